@@ -1,0 +1,9 @@
+#pragma once
+#include <QtCore>
+#include <QtNetwork>
+#include <QtXml>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>

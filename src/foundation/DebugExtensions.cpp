@@ -1,0 +1,41 @@
+#include "DebugExtensions.h"
+
+#include "DialogPresenter.h"
+#include "RuntimeException.h"
+
+namespace {
+DebugExtensions::LogSink& Sink() {
+  static DebugExtensions::LogSink sink;
+  return sink;
+}
+}  // namespace
+
+void DebugExtensions::Log(const QString& message) {
+  if (Sink()) Sink()(message);
+}
+
+DebugExtensions::LogSink DebugExtensions::SetLogSink(LogSink sink) {
+  LogSink previous = std::move(Sink());
+  Sink() = std::move(sink);
+  return previous;
+}
+
+void DebugExtensions::Assert(bool condition, const QString& message) {
+  if (condition) return;
+  Log(message.isEmpty() ? QStringLiteral("Assertion Failed") : QStringLiteral("Assertion Failed: ") + message);
+
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("Assertion Failed");
+  dialog.explanation = message;
+  dialog.actionCaption = QStringLiteral("Yes");
+  dialog.cancelVisible = true;
+  dialog.cancelCaption = QStringLiteral("No");
+
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) throw RuntimeException(QStringLiteral("No dialog presenter is installed"));
+  if (presenter->ShowModal(dialog) == DialogPresenter::Button::Action) return;
+  throw RuntimeException(message, -1);
+}
+
+void DebugExtensions::Assert(const QString& message) { Assert(false, message); }

@@ -1,0 +1,49 @@
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+std::map<std::string, TestRegistry::Factory>& Registry() {
+  static std::map<std::string, TestRegistry::Factory> registry;
+  return registry;
+}
+}  // namespace
+
+bool TestRegistry::Add(const char* name, Factory factory) {
+  Registry().emplace(name, std::move(factory));
+  return true;
+}
+
+int TestRegistry::RunAll(int argc, char** argv) {
+  // "-class Name" picks classes; every other argument goes to each class's QTest run.
+  QStringList wanted;
+  QStringList qtestArgs{QString::fromLocal8Bit(argv[0])};
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg == QLatin1String("-class") && i + 1 < argc)
+      wanted << QString::fromLocal8Bit(argv[++i]);
+    else
+      qtestArgs << arg;
+  }
+  int failedClasses = 0, ran = 0;
+  for (auto& [name, factory] : Registry()) {
+    if (!wanted.isEmpty() && !wanted.contains(QString::fromStdString(name))) continue;
+    std::unique_ptr<QObject> test = factory();
+    ++ran;
+    if (QTest::qExec(test.get(), qtestArgs) != 0) ++failedClasses;
+  }
+  std::printf("%d test classes, %d failed\n", ran, failedClasses);
+  if (ran == 0) return 1;
+  return failedClasses;
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("Vestro Studio Tests"));
+  return TestRegistry::RunAll(argc, argv);
+}
