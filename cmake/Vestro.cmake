@@ -3,10 +3,18 @@
 set(VS_PCH_CORE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
 set(VS_PCH_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
 
-# Globbed sources added after configuring are not in moc's own dependency file; naming them
-# as the moc step's inputs makes a new file's moc run on the next build.
+# Globbed sources added after configuring are not in moc's own dependency file, so moc
+# would skip a new file: when a target's list of sources changes, drop its moc timestamp.
 function(vs_moc_follows_sources target sources)
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${sources})
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  set(_old "")
+  if(EXISTS "${_list}")
+    file(READ "${_list}" _old)
+  endif()
+  if(NOT _old STREQUAL "${sources}")
+    file(WRITE "${_list}" "${sources}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
 endfunction()
 
 function(vs_library name)
