@@ -1,0 +1,39 @@
+// Discovery replies arrive from anyone on the network: split them and take them into a device
+// of each class that reads them, then open the station page the reply names.
+#include <QCoreApplication>
+
+#include "Device.h"
+#include "DeviceExtensions.h"
+#include "DeviceWindowPresenter.h"
+#include "Touchscreen.h"
+
+namespace {
+class NullPresenter : public DeviceWindowPresenter {
+ public:
+  void OpenURL(const QUrl& url) override {
+    if (!url.isValid()) __builtin_trap();
+  }
+  void ShowNetworkSettingsWindow(Device&) override {}
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static NullPresenter presenter;
+  static const bool installed = (DeviceWindowPresenter::Install(&presenter), true);
+  (void)installed;
+  const QByteArray reply(reinterpret_cast<const char*>(data), qsizetype(size));
+  const std::optional<QStringList> fields = Device::ParsePingReply(reply);
+  if (!fields) return 0;
+  Device device;
+  Touchscreen station;
+  for (int round = 0; round < 2; ++round) {
+    device.UpdateFromPingString(*fields, QStringLiteral("key"), round);
+    station.UpdateFromPingString(*fields, QStringLiteral("key"), round);
+  }
+  device.UpdateOnlineState();
+  DeviceExtensions::GetModelFromID(device.model);
+  DeviceExtensions::GetDescriptionFromID(device.model);
+  DeviceExtensions::GetRevisionFromID(device.model);
+  station.OpenEditorWindow();
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The device classes open windows and browser pages that live in the user-interface layers;
+// those layers install a presenter at start-up, and tests install their own.
+#include <QUrl>
+
+class Device;
+
+class DeviceWindowPresenter {
+ public:
+  virtual ~DeviceWindowPresenter() = default;
+  // Opens the page in the system's web browser.
+  virtual void OpenURL(const QUrl& url) = 0;
+  // Shows the network settings dialog that belongs to the device's class, modally.
+  virtual void ShowNetworkSettingsWindow(Device& device) = 0;
+
+  // The presenter in use, or nullptr when none is installed (then nothing is opened).
+  static DeviceWindowPresenter* Current();
+  // Installs a presenter (nullptr removes it) and returns the previous one.
+  static DeviceWindowPresenter* Install(DeviceWindowPresenter* presenter);
+};

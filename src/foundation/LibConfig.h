@@ -1,0 +1,130 @@
+#pragma once
+// The nested configuration text of the controller's settings files ("show.cfg", "patch.cfg",
+// "station.cfg", ...): groups of `name = value;` entries, "(" lists ")", words and quoted text.
+// A file is read into a tree of Config nodes, changed by comma-separated paths such as
+// "dmx,universes,3,name", and written back whole with StringValue(0).
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace LibConfig {
+
+class Config;
+// Nodes hold their children by reference: a node handed out by a getter is the node in the tree.
+using ConfigRef = std::shared_ptr<Config>;
+
+// One value of the tree: the raw text of its token exactly as written (quotes and escapes
+// included, never converted), a child node, or unset (only in lists, for slots a path setter
+// skipped). "Nothing" from a lookup is an unset value as well.
+class Value {
+ public:
+  enum class Kind { Unset, Text, Node };
+
+  Value() = default;
+  Value(QByteArray text) : mKind(Kind::Text), mText(std::move(text)) {}
+  Value(const char* text) : Value(QByteArray(text)) {}
+  // A null node makes an unset value.
+  Value(ConfigRef node) : mKind(node ? Kind::Node : Kind::Unset), mNode(std::move(node)) {}
+
+  Kind kind() const { return mKind; }
+  bool IsUnset() const { return mKind == Kind::Unset; }
+  bool IsText() const { return mKind == Kind::Text; }
+  bool IsNode() const { return mKind == Kind::Node; }
+  // Empty unless IsText().
+  const QByteArray& Text() const { return mText; }
+  // Null unless IsNode().
+  const ConfigRef& Node() const { return mNode; }
+
+ private:
+  Kind mKind = Kind::Unset;
+  QByteArray mText;
+  ConfigRef mNode;
+};
+
+// Returns the next token of `text` and shortens `text` to what follows it; empty when no token is
+// left. A "{" or "(" token runs to its matching closing bracket (brackets inside quoted text and
+// comments do not count); an unclosed one runs to the end of the text.
+QByteArray GetNextToken(QByteArray& text);
+
+// `text` with four spaces put in front of it once per level (a negative level counts as 0).
+QByteArray Indent(const QByteArray& text, qint64 level);
+
+// One node of a configuration tree. A node with list elements is a list; any other node is a
+// group (an empty list reads and writes as an empty group). Group entry names may repeat and keep
+// their case; path lookups ignore case.
+class Config {
+ public:
+  Config() = default;
+  virtual ~Config() = default;
+  Config(const Config&) = delete;
+  Config& operator=(const Config&) = delete;
+
+  // Parses the body of a group (a whole file, or the inside of a "{" block) and appends its
+  // entries. Returns false on a syntax error; the node then holds exactly what it held before the
+  // call, and parseError() says what is wrong and on which line.
+  virtual bool AddDataToConfig(const QByteArray& text);
+  // Parses the body of a list (the inside of a "(" block) and appends its elements; failure as
+  // for AddDataToConfig.
+  virtual bool AddListToConfig(const QByteArray& text);
+
+  // Typed getters: `defaultValue` when the path holds nothing or a node.
+  // True exactly for the unquoted word "true" in any case.
+  virtual bool GetBoolValue(const QString& path, bool defaultValue) const;
+  // The node at the path; null when the path holds text or nothing.
+  virtual ConfigRef GetConfigValue(const QString& path) const;
+  // The leading decimal number of the text, 0 when it starts with none (quoted text reads as 0).
+  virtual double GetDoubleValue(const QString& path, double defaultValue) const;
+  virtual qint64 GetIntValue(const QString& path, qint64 defaultValue) const;
+  // Quoted text comes back unquoted with its escapes decoded; other text unchanged.
+  virtual QString GetStringValue(const QString& path, const QString& defaultValue) const;
+  // The value at the path, unset for nothing. A list element comes back as held when `asHeld` is
+  // true; otherwise as text (a node as its written form, an unset element as empty text).
+  virtual Value GetValue(const QString& path, bool asHeld) const;
+
+  // Removes the entry or list element at the path; false when there is none.
+  virtual bool RemoveValue(const QString& path);
+
+  // Setters create the groups and lists a path needs; false when the path runs through text or
+  // an unset element, uses a negative index (or one of a million or more), or would store a name
+  // or raw text that does not read back as one word or one quoted text.
+  virtual bool SetBoolValue(const QString& path, bool value);
+  virtual bool SetDoubleValue(const QString& path, double value);
+  virtual bool SetIntValue(const QString& path, qint64 value);
+  // Stores `text` quoted and escaped; with `removeIfEmpty` an empty text removes the entry.
+  virtual bool SetStringValue(const QString& path, const QString& text, bool removeIfEmpty);
+  // Stores a raw token text or a node as it is.
+  virtual bool SetValue(const QString& path, const Value& value);
+
+  // This node's entries or elements as text lines at the given indentation level.
+  virtual QByteArray StringValue(qint64 level) const;
+
+  // The number of list elements; 0 for a group.
+  qint64 listCount() const { return _list.size(); }
+  bool IsList() const { return !_list.isEmpty(); }
+  // The group's entries (parallel names and values) and the list's elements, in text order.
+  const QByteArrayList& names() const { return _names; }
+  const QList<Value>& values() const { return _values; }
+  const QList<Value>& list() const { return _list; }
+
+  // Empty after a parse that succeeded; else "Line N: what is wrong" for the last failed parse.
+  const QString& parseError() const { return mParseError; }
+
+ protected:
+  QList<Value> _list;
+  QByteArrayList _names;
+  QList<Value> _values;
+
+ private:
+  friend class Parser;
+  static bool IsComment(const QByteArray& token);
+  static QByteArray VariantStringValue(const Value& value, qint64 level);
+  bool Parse(const QByteArray& text, bool asList);
+  void AppendText(QByteArray& out, qint64 level) const;
+  static void AppendValue(QByteArray& out, const Value& value, qint64 level);
+
+  QString mParseError;
+};
+
+}  // namespace LibConfig

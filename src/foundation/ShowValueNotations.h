@@ -1,0 +1,55 @@
+#pragma once
+// The short texts in which the show editors show and accept fade times, cue numbers, DMX levels
+// and decimal numbers, and the record that carries a cue's four fade values.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+namespace ResourceExtensions {
+// Four fade values, copied by value between cues and editors.
+struct FadeTimes {
+  float upTime = 0;     // duration of the fade when levels rise
+  float upDelay = 0;    // wait before the rising fade starts
+  float downTime = 0;   // duration of the fade when levels fall
+  float downDelay = 0;  // wait before the falling fade starts
+
+  // 16 bytes: the four fields in the order above, each an IEEE-754 single. With littleEndian
+  // true each field is little-endian, otherwise big-endian.
+  QByteArray StringValue(bool littleEndian) const;
+  // Takes the first 16 bytes of an image written by StringValue with the same flag. Fewer than
+  // 16 bytes raise OutOfBoundsException and leave the record unchanged.
+  void SetStringValue(bool littleEndian, const QByteArray& bytes);
+  // Reverses the byte order of each field in place; twice restores the record.
+  void EndianSwap();
+};
+
+// True when all four fields are exactly equal; an edit that changes nothing compares equal.
+bool FadeTimesEqual(const FadeTimes& a, const FadeTimes& b);
+}  // namespace ResourceExtensions
+
+namespace StringConversions {
+// The number a text begins with: optional white space, an optional sign, digits, an optional
+// "." and fraction digits. "." is the decimal mark in every locale, anything after the number is
+// ignored and a text that does not begin with a number reads as 0. Never fails.
+double LeadingNumber(QStringView text);
+
+// "delay-time/delay-time": a delay is written only when it is not 0, the down part only when it
+// differs from the up part ("2", "1-2", "2/3", "1-2/3-4").
+QString FadeTimeString(const ResourceExtensions::FadeTimes& times);
+// Reads what a user typed into a fade-time field; unreadable pieces are 0, extra pieces ignored.
+ResourceExtensions::FadeTimes FadeTimesFromString(QStringView text);
+
+// A cue id is the cue number times 100 (1250 is "12.5", 50 is ".5"); negative ids are markers:
+// -1 "-", -2 "Active Channels", any other "Unknown".
+QString CueNumberFromID(qint32 id);
+
+// The level in percent without a sign: 0 is "0", full (255) is "FL"; no level reads "100"
+// and only 0 reads "0".
+QString ValueToPercent(quint8 level);
+
+// The value with at most (fixed false) or exactly (fixed true) `decimals` decimals, 0 to 5, in
+// the user's locale's decimal mark, never ending in a decimal mark. Any other count of decimals
+// is logged and the value written in its shortest form.
+QString FloatString(double value, qint64 decimals, bool fixed);
+}  // namespace StringConversions

@@ -1,0 +1,40 @@
+#pragma once
+// What configuration objects and panels use of the window of one open show: its queue of file
+// operations and the file requests that the queued items make against the show folder. The
+// window is held by reference and never owned by them.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class AsyncItem;
+class VSWebDAVListener;
+
+class EditorWindow {
+ public:
+  virtual ~EditorWindow() = default;
+
+  // Binds the item to this window (AsyncItem::setEditorWindow), puts it at the head of the queue
+  // when atFront is true and at its end otherwise, and starts the head item when none is running.
+  // Items run one at a time in queue order, each until it reports that it has finished.
+  virtual void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) = 0;
+
+  // Called by the running item once, after its last reply, with true: the queue takes the next
+  // item. With false it only starts an item when none is running. The window keeps the running
+  // item alive until it has finished.
+  virtual void AsyncContinue(bool itemFinished) = 0;
+
+  // Reads `path` (relative to the window's show) for the listener: FILE_ReceiveObjectData with
+  // the file's bytes or FILE_ReceiveError. False, with no callback, when the window has no
+  // device or the device did not take the request.
+  virtual bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
+
+  // Writes `data` to `path` (relative to the window's show): FILE_ReceiveACK on success,
+  // FILE_ReceiveError on failure. False, with no callback, when the request was not started.
+  virtual bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
+                                const QVariant& userData) = 0;
+
+  // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)
+  // and tells the window's configuration and warning observers.
+  virtual void UpdateShowConfig(const QByteArray& text) = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The tree of a show's "show.cfg", with the questions the editor window asks about the
+// controller hardware the show is written for: preferred model, universes, ports and whether
+// a port's settings conflict with the model, the installed I/O modules or the universe count.
+#include <QList>
+#include <QtGlobal>
+
+#include "LibConfig.h"
+
+// Error number given to the owner when a configuration file arrived but does not parse; it
+// stands beside the file channel's HTTP statuses ("Unprocessable Content").
+inline constexpr qint64 kConfigParseError = 422;
+
+class ShowConfig : public LibConfig::Config {
+ public:
+  // Bits of PortWarnings.
+  enum PortWarning : quint32 {
+    kWarningTypeNotForModel = 1,       // the preferred model does not accept the port's type there
+    kWarningDirectionNotForModel = 2,  // model 224 cannot drive that DMX port in that direction
+    kWarningUniverseOutOfRange = 4,    // a DMX port carries a universe beyond the universe count
+    kWarningTypeNotForModule = 8,      // the port's type does not fit the installed module
+  };
+
+  // Elements of the list "dmx,ports"; 0 when the configuration has no such list.
+  virtual qint64 PortCount() const;
+  // The port's "type"; without one (or a negative one) the preferred model's default type, else
+  // -1 for a port in use (direction input or output) and 0 for an empty port.
+  virtual qint64 PortType(qint64 index) const;
+  // The warning bits of port `portIndex`, or of every port when it is negative. moduleIDs[i] is
+  // the module the controller reports for port i; it may be shorter than the port list.
+  virtual quint32 PortWarnings(qint64 portIndex, const QList<quint8>& moduleIDs) const;
+  // "preferredModel": the model id the show is written for, 0 when none is chosen.
+  virtual qint64 PreferredModel() const;
+  // "dmx,universeCount".
+  virtual qint64 UniverseCount() const;
+};

@@ -1,0 +1,32 @@
+#include "StringExtensionsTruncate.h"
+
+namespace {
+const QString kEllipsis(QChar(0x2026));
+
+// Drops trailing blanks, and never leaves half of a surrogate pair at the end.
+void TrimEnd(QString& candidate) {
+  while (!candidate.isEmpty() && (candidate.back() == u' ' || candidate.back().isHighSurrogate())) candidate.chop(1);
+}
+
+// Removes the last character, both halves when it is a surrogate pair.
+void DropLast(QString& candidate) {
+  const qsizetype n = candidate.size();
+  const bool pair = n >= 2 && candidate.at(n - 1).isLowSurrogate() && candidate.at(n - 2).isHighSurrogate();
+  candidate.chop(pair ? 2 : 1);
+}
+}  // namespace
+
+QString StringExtensions::Truncate(const QString& text, const QFontMetrics& graphics, qint64 width) {
+  if (graphics.horizontalAdvance(text) <= width) return text;
+  // A first guess from the width of ".", so that few lengths need measuring. Should "." measure
+  // nothing in this font, start from the whole text.
+  const int dot = graphics.horizontalAdvance(QStringLiteral("."));
+  const qint64 guess = dot > 0 ? width / dot : text.size();
+  QString candidate = guess > 0 ? text.left(static_cast<qsizetype>(qMin<qint64>(guess, text.size()))) : QString();
+  TrimEnd(candidate);
+  while (!candidate.isEmpty() && graphics.horizontalAdvance(candidate + kEllipsis) > width) {
+    DropLast(candidate);
+    TrimEnd(candidate);
+  }
+  return candidate + kEllipsis;
+}

@@ -1,0 +1,84 @@
+#include <QFont>
+#include <QFontMetrics>
+#include <QTest>
+
+#include "StringExtensionsTruncate.h"
+#include "TestRegistry.h"
+
+namespace {
+const QString kEllipsis(QChar(0x2026));
+
+// A fixed-pitch and a proportional font: the first guess from the width of "." is exact in one
+// and far too long in the other.
+QFont FontNamed(const QString& family) {
+  QFont font(family);
+  font.setPixelSize(14);
+  return font;
+}
+}  // namespace
+
+class TruncateTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cutsToTheWidth_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    // The width is that of `fitting` plus `extra` pixels.
+    QTest::addColumn<QString>("fitting");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<QString>("expected");
+    for (const QString& family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("DejaVu Sans")}) {
+      const QByteArray f = family.toUtf8();
+      auto row = [&f](const char* name) -> QTestData& { return QTest::newRow((f + ": " + name).constData()); };
+      row("fits exactly") << family << "Channel 12"
+                          << "Channel 12" << 0 << "Channel 12";
+      row("fits with room") << family << "Cue"
+                            << "Cue" << 40 << "Cue";
+      row("trailing blanks kept when it fits") << family << "ab  "
+                                               << "ab  " << 0 << "ab  ";
+      row("cut near the end") << family << "abcdefghijklmn" << QString("abcdefghi" + kEllipsis) << 0
+                              << QString("abcdefghi" + kEllipsis);
+      row("cut short") << family << "abcdefghij" << QString("abc" + kEllipsis) << 0 << QString("abc" + kEllipsis);
+      row("one pixel short of the next") << family << "abcdefghij" << QString("abcd" + kEllipsis) << -1
+                                         << QString("abc" + kEllipsis);
+      row("wide letters") << family << "WWWWWWWWWW" << QString("WWW" + kEllipsis) << 0 << QString("WWW" + kEllipsis);
+      row("blank before the cut") << family << "abc   defgh" << QString("abc d" + kEllipsis) << -1
+                                  << QString("abc" + kEllipsis);
+      row("nothing fits") << family << "abcdef" << kEllipsis << -1 << kEllipsis;
+      row("zero width") << family << "abcdef"
+                        << "" << 0 << kEllipsis;
+      row("negative width") << family << "abcdef"
+                            << "" << -50 << kEllipsis;
+      row("only blanks before the cut") << family << "   abcdef" << QString("   a" + kEllipsis) << -1 << kEllipsis;
+    }
+  }
+
+  void cutsToTheWidth() {
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, fitting);
+    QFETCH(int, extra);
+    QFETCH(QString, expected);
+    const QFontMetrics metrics(FontNamed(family));
+    const qint64 width = metrics.horizontalAdvance(fitting) + extra;
+    QCOMPARE(StringExtensions::Truncate(text, metrics, width), expected);
+  }
+
+  void neverSplitsASurrogatePair() {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    const QString text = face.repeated(12);
+    const QFontMetrics metrics(FontNamed(QStringLiteral("DejaVu Sans")));
+    for (int kept = 0; kept < 6; ++kept) {
+      const QString expected = face.repeated(kept) + kEllipsis;
+      for (int extra : {0, 1}) {
+        // Widths just above a fitting length may yield a first guess that ends inside a pair.
+        const QString answer = StringExtensions::Truncate(text, metrics, metrics.horizontalAdvance(expected) + extra);
+        QVERIFY2(answer.isValidUtf16(), qPrintable(answer));
+        QCOMPARE(answer, expected);
+      }
+    }
+  }
+};
+
+VS_TEST(TruncateTest)
+#include "Truncate_test.moc"

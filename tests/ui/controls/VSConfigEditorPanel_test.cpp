@@ -1,0 +1,225 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "../../show/ShowTestDoubles.h"
+#include "ApplyRevertDelegate.h"
+#include "DialogPresenter.h"
+#include "RuntimeException.h"
+#include "TestRegistry.h"
+#include "VSConfigEditorPanel.h"
+
+namespace {
+class TalvicVestro : public FakeVestro {
+ public:
+  QStringList commands;
+  bool SendTalvic(const QString& text, VSHTTPListener*, const QVariant&, qint64 user) override {
+    commands << QStringLiteral("%1 (%2)").arg(text).arg(user);
+    return true;
+  }
+};
+
+class TestPanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
+ public:
+  explicit TestPanel(const QString& file) { path = file; }
+  int copyToFields = 0, applies = 0, reverts = 0;
+  void CopyToFields(const QVariant&, bool) override { ++copyToFields; }
+  void DoApply() override { ++applies; }
+  void DoRevert() override { ++reverts; }
+};
+
+class RecordingPresenter : public DialogPresenter {
+ public:
+  Button ShowModal(const MessageDialog& d) override {
+    shown << d.message;
+    return Button::Action;
+  }
+  QStringList shown;
+};
+
+const QByteArray kShow = "name = \"Main\";\ndmx = {\n    universeCount = 2;\n};\n";
+
+// A device, a window over it and a panel bound to both, loaded with `text` as `file`.
+struct Fixture {
+  explicit Fixture(const QString& file, const QByteArray& text = kShow) : window(&vestro), panel(file) {
+    vestro.files.insert(file, text);
+    panel.setVestro(&vestro);
+    panel.setEditorWindow(&window);
+  }
+  bool Load() {
+    panel.NotifyPanelDidBecomeActive();
+    return QTest::qWaitFor([this] { return panel.config != nullptr; });
+  }
+  void Settle() {
+    QVERIFY(QTest::qWaitFor([this] { return window.idle(); }));
+    QCoreApplication::processEvents();
+  }
+  TalvicVestro vestro;
+  QueueEditorWindow window;
+  TestPanel panel;
+};
+}  // namespace
+
+class VSConfigEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void loadMakesTwoDistinctEqualTrees() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    QVERIFY(f.panel.configBackup);
+    QVERIFY(f.panel.config != f.panel.configBackup);
+    QCOMPARE(f.panel.config->StringValue(0), f.panel.configBackup->StringValue(0));
+    QCOMPARE(f.panel.copyToFields, 1);
+    QVERIFY(!f.panel.IsConfigTouched());
+    f.panel.config->SetIntValue("dmx,universeCount", 3);
+    QVERIFY(f.panel.IsConfigTouched());
+    QCOMPARE(f.panel.configBackup->GetIntValue("dmx,universeCount", 0), 2);
+  }
+
+  void letterCaseIsAChange() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    f.panel.config->SetStringValue("name", "MAIN", false);
+    f.panel.CheckTouched();
+    QVERIFY(f.panel.touched());
+  }
+
+  void applyStoresThenReloads_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("updatesWindow");
+    QTest::newRow("show.cfg") << "/show.cfg" << true;
+    QTest::newRow("variables.cfg") << "/variables.cfg" << false;
+  }
+
+  void applyStoresThenReloads() {
+    QFETCH(QString, file);
+    QFETCH(bool, updatesWindow);
+    Fixture f(file);
+    QVERIFY(f.Load());
+    f.panel.config->SetIntValue("dmx,universeCount", 4);
+    f.panel.CheckTouched();
+    f.panel.ApplyChanges();
+    QCOMPARE(f.panel.applies, 1);
+    f.Settle();
+    QCOMPARE(f.window.log.filter("run").join("|"), "run Store " + file + "|run Callback");
+    QCOMPARE(f.vestro.files.value(file), f.panel.config->StringValue(0));
+    QCOMPARE(f.vestro.commands, QStringList{"LOAD CONFIG (-1)"});
+    QCOMPARE(f.window.showConfigUpdates.size(), updatesWindow ? 1 : 0);
+    QVERIFY(!f.panel.touched());
+    QCOMPARE(f.panel.configBackup->StringValue(0), f.panel.config->StringValue(0));
+  }
+
+  void untouchedApplyDoesNothing() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    f.panel.config->SetIntValue("dmx,universeCount", 9);  // changed, but never marked touched
+    f.panel.ApplyChanges();
+    f.Settle();
+    QVERIFY(f.window.log.filter("run").isEmpty());
+    QVERIFY(f.vestro.commands.isEmpty());
+    QCOMPARE(f.panel.configBackup->GetIntValue("dmx,universeCount", 0), 2);
+  }
+
+  void failedStoreStaysUnsaved() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    const QByteArray before = f.panel.configBackup->StringValue(0);
+    f.window.storeErrors.insert("/show.cfg", 401);
+    f.panel.config->SetIntValue("dmx,universeCount", 5);
+    f.panel.CheckTouched();
+    f.panel.ApplyChanges();
+    f.Settle();
+    QVERIFY(f.panel.touched());
+    QCOMPARE(f.panel.configBackup->StringValue(0), before);
+    QVERIFY(f.vestro.commands.isEmpty());
+    QVERIFY(f.window.showConfigUpdates.isEmpty());
+    QCOMPARE(f.vestro.files.value("/show.cfg"), kShow);
+  }
+
+  void reloadFollowsTheFlagWhenTheCallbackRuns() {
+    for (bool clearedOnly : {true, false}) {
+      Fixture f("/show.cfg");
+      QVERIFY(f.Load());
+      f.panel.config->SetIntValue("dmx,universeCount", 6);
+      f.panel.CheckTouched();
+      f.panel.ApplyChanges();
+      f.panel.autoReloadConfig = false;
+      if (!clearedOnly) f.panel.autoReloadConfig = true;
+      f.Settle();
+      QCOMPARE(f.vestro.commands.size(), clearedOnly ? 0 : 1);
+    }
+  }
+
+  void withoutDeviceTheCallbackSendsNothing() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    f.panel.setVestro(nullptr);
+    f.panel.config->SetIntValue("dmx,universeCount", 7);
+    f.panel.CheckTouched();
+    f.panel.ApplyChanges();
+    f.Settle();
+    QCOMPARE(f.window.log.filter("run").size(), 2);
+    QVERIFY(f.vestro.commands.isEmpty());
+  }
+
+  void revertReturnsToTheAppliedState() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    f.panel.config->SetIntValue("dmx,universeCount", 8);
+    f.panel.CheckTouched();
+    f.panel.ApplyChanges();
+    f.Settle();
+    f.panel.config->SetIntValue("dmx,universeCount", 1);
+    f.panel.setTouched(true);
+    f.panel.RevertConfig();
+    QCOMPARE(f.panel.config->GetIntValue("dmx,universeCount", 0), 8);
+    QVERIFY(!f.panel.touched());
+    QCOMPARE(f.panel.reverts, 1);
+  }
+
+  void revertBeforeLoadLeavesNothingToStore() {
+    Fixture f("/show.cfg");
+    f.panel.RevertConfig();
+    QVERIFY(!f.panel.config);
+    f.panel.setTouched(true);
+    f.panel.ApplyChanges();
+    f.Settle();
+    QVERIFY(f.window.log.filter("run").isEmpty());
+  }
+
+  void unreadableFileIsNotTaken() {
+    RecordingPresenter presenter;
+    DialogPresenter* previous = DialogPresenter::Install(&presenter);
+    Fixture f("/show.cfg", "dmx = { universeCount = 2;\nname = \"unterminated;\n");
+    f.panel.NotifyPanelDidBecomeActive();
+    QTRY_COMPARE(presenter.shown.size(), 1);
+    QVERIFY(presenter.shown[0].contains("/show.cfg"));
+    QVERIFY(!f.panel.config);
+    QCOMPARE(f.panel.copyToFields, 0);
+    DialogPresenter::Install(previous);
+  }
+
+  void refusedLoadAsserts() {
+    RecordingPresenter presenter;
+    DialogPresenter* previous = DialogPresenter::Install(&presenter);
+    Fixture f("/variables.cfg");
+    f.vestro.accepting = false;
+    f.panel.LoadConfig();
+    DialogPresenter::Install(previous);
+    QCOMPARE(presenter.shown, QStringList{"Assertion Failed"});
+  }
+
+  void replyAfterCloseIsDropped() {
+    TalvicVestro vestro;
+    vestro.files.insert("/show.cfg", kShow);
+    QueueEditorWindow window(&vestro);
+    auto* panel = new TestPanel("/show.cfg");
+    panel->setEditorWindow(&window);
+    panel->LoadConfig();
+    delete panel;
+    QTest::qWait(20);  // the reply arrives and must not reach the destroyed panel
+    QCOMPARE(vestro.loads.size(), 1);
+  }
+};
+
+VS_TEST(VSConfigEditorPanelTest)
+#include "VSConfigEditorPanel_test.moc"
