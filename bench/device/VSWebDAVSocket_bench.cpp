@@ -1,0 +1,176 @@
+// The file channel against Apache with mod_dav: a large file read and stored through it, each
+// beside curl on the same file in the same run (curl's own transfer time, without its start-up),
+// and a listing of 10,000 entries timed to its last callback.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <algorithm>
+
+#include "ApachePeer.h"
+#include "HTTPResponseParser.h"
+#include "TestRegistry.h"
+#include "VSWebDAVListener.h"
+#include "VSWebDAVSocket.h"
+
+namespace {
+constexpr qint64 kWantedBytes = 64 * 1024 * 1024;
+constexpr int kRuns = 5;
+
+class Owner : public VSWebDAVOwner {
+ public:
+  QString FileChannelAddress() const override { return address; }
+  QString address;
+};
+
+class Listener : public VSWebDAVListener {
+ public:
+  void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override { done = true; }
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool, const QVariant&) override {
+    ++items;
+    if (path.isEmpty()) done = true;
+  }
+  void FILE_ReceiveError(qint64 code, const QString&, const QVariant&) override {
+    error = code;
+    done = true;
+  }
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant&) override {
+    bytes = data.toByteArray().size();
+    done = true;
+  }
+  bool done = false;
+  qint64 error = 0;
+  qint64 bytes = 0;
+  qint64 items = 0;
+};
+
+double MBps(qint64 bytes, double seconds) { return seconds > 0 ? bytes / seconds / 1e6 : 0; }
+
+// curl's transfer time in seconds, or -1. output: where curl puts what it reads.
+double Curl(const QStringList& arguments, const QString& output = QStringLiteral("/dev/null")) {
+  QProcess curl;
+  curl.start(QStringLiteral("curl"), QStringList{"-s", "-f", "-o", output, "-w", "%{time_total}"} + arguments);
+  if (!curl.waitForFinished(120000) || curl.exitCode() != 0) return -1;
+  return curl.readAllStandardOutput().toDouble();
+}
+}  // namespace
+
+class VSWebDAVSocketBench : public QObject {
+  Q_OBJECT
+
+  ApachePeer mPeer;
+  Owner mOwner;
+  QByteArray mContent;
+
+  // Runs one request to its end; the seconds it took, or -1 on failure.
+  template <typename Operation>
+  double Time(Operation start, Listener& listener) {
+    VSWebDAVSocket socket(&mOwner, QString());
+    QElapsedTimer clock;
+    clock.start();
+    start(socket, &listener);
+    while (!listener.done && clock.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return listener.done && listener.error == 0 ? seconds : -1;
+  }
+
+  static double Median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+  }
+
+  void Report(const QString& what, qint64 bytes, const QList<double>& channel, const QList<double>& curl) {
+    const double ours = MBps(bytes, Median(channel));
+    const double theirs = MBps(bytes, Median(curl));
+    qInfo().noquote() << QStringLiteral("%1 of %2 MiB, median of %3: file channel %4 MB/s, curl %5 MB/s, ratio %6")
+                             .arg(what)
+                             .arg(bytes / (1024 * 1024))
+                             .arg(kRuns)
+                             .arg(ours, 0, 'f', 0)
+                             .arg(theirs, 0, 'f', 0)
+                             .arg(theirs > 0 ? ours / theirs : 0, 0, 'f', 2);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(mPeer.Start(), qPrintable(mPeer.errorText()));
+    mOwner.address = mPeer.address();
+    mOwner.httpAuthCache = QString::fromLatin1((mPeer.userName() + u':' + mPeer.password()).toUtf8().toBase64());
+    // A read is held whole in memory and bounded by the reply parser's limit.
+    const qint64 size = std::min<qint64>(kWantedBytes, HTTPResponseParser::kMaxBodyBytes);
+    mContent = QByteArray(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < mContent.size(); ++i) mContent[i] = char(i * 31 + i / 4096);
+    QVERIFY(mPeer.WriteFile(QStringLiteral("big.bin"), mContent));
+  }
+
+  // curl either drops what it reads (/dev/null) or writes it to a file; the channel holds the
+  // whole body in memory, which costs fresh pages that a dropped transfer never touches.
+  void get() {
+    QTemporaryDir folder;
+    QList<double> channel, curl, curlToFile;
+    for (int run = 0; run < kRuns; ++run) {
+      Listener listener;
+      const double seconds =
+          Time([](VSWebDAVSocket& s, Listener* l) { s.GetDataForObjectAtPath("big.bin", QVariant(), l, 0); }, listener);
+      QVERIFY(seconds > 0);
+      QCOMPARE(listener.bytes, mContent.size());
+      channel.append(seconds);
+      const double curlSeconds = Curl({"-u", mPeer.userName() + u':' + mPeer.password(), mPeer.baseURL() + "big.bin"});
+      QVERIFY(curlSeconds > 0);
+      curl.append(curlSeconds);
+      const double fileSeconds = Curl({"-u", mPeer.userName() + u':' + mPeer.password(), mPeer.baseURL() + "big.bin"},
+                                      folder.filePath(QStringLiteral("got%1.bin").arg(run)));
+      QVERIFY(fileSeconds > 0);
+      curlToFile.append(fileSeconds);
+    }
+    Report(QStringLiteral("GET (curl to /dev/null)"), mContent.size(), channel, curl);
+    Report(QStringLiteral("GET (curl to a file)"), mContent.size(), channel, curlToFile);
+  }
+
+  void put() {
+    const QByteArray data(kWantedBytes, 'p');
+    QTemporaryFile source;
+    QVERIFY(source.open());
+    QCOMPARE(source.write(data), data.size());
+    source.flush();
+    QList<double> channel, curl;
+    for (int run = 0; run < kRuns; ++run) {
+      Listener listener;
+      const double seconds =
+          Time([&](VSWebDAVSocket& s, Listener* l) { s.PutDataAtPath("put.bin", data, l, 0); }, listener);
+      QVERIFY(seconds > 0);
+      channel.append(seconds);
+      const double curlSeconds = Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-T", source.fileName(),
+                                       mPeer.baseURL() + "put-curl.bin"});
+      QVERIFY(curlSeconds > 0);
+      curl.append(curlSeconds);
+    }
+    QCOMPARE(QFileInfo(mPeer.root() + "/put.bin").size(), data.size());
+    Report(QStringLiteral("PUT (curl from a file)"), data.size(), channel, curl);
+  }
+
+  void listingOfTenThousand() {
+    for (int i = 0; i < 10000; ++i) {
+      QVERIFY(mPeer.WriteFile(QStringLiteral("many/entry %1.cue").arg(i), QByteArray::number(i)));
+    }
+    QList<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+      Listener listener;
+      const double seconds =
+          Time([](VSWebDAVSocket& s, Listener* l) { s.GetDirectoryListingFromPath("many/", l, 0); }, listener);
+      QVERIFY(seconds > 0);
+      QCOMPARE(listener.items, 10002);
+      times.append(seconds);
+    }
+    std::sort(times.begin(), times.end());
+    qInfo().noquote() << QStringLiteral("PROPFIND of 10,000 entries, median of %1: %2 ms to the last callback")
+                             .arg(kRuns)
+                             .arg(times.at(times.size() / 2) * 1000, 0, 'f', 1);
+  }
+};
+VS_TEST(VSWebDAVSocketBench)
+
+#include "VSWebDAVSocket_bench.moc"

@@ -1,0 +1,38 @@
+#pragma once
+// The directory listing of the file channel: the PROPFIND query that asks for the four
+// properties a listing shows, and the reading of the multistatus reply. Elements are matched by
+// their namespace ("DAV:") and local name, whatever prefixes the server chose, so the controller's
+// server and any other WebDAV server are read alike.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+#include <optional>
+
+namespace WebDAVListing {
+// One entry of a directory.
+struct Entry {
+  QString path;        // relative to the listed prefix, as the caller writes paths ("cues/1 a.cue")
+  QDateTime modified;  // invalid when the server gave no readable date
+  qint64 size = 0;     // 0 when the server gave none
+  bool isDirectory = false;
+};
+
+// The body of the listing request (depth 1 is sent as a header).
+QByteArray Query();
+
+// Reads a multistatus reply. hrefPrefix ("/sdcard/" + prefix) is cut off every href after it is
+// percent-decoded; an href may also be a full "http://host/..." URL. Entries whose href lies
+// outside the prefix, that have no href, or whose path would be empty without a date (which would
+// read as the end of the listing) are left out and logged. nullopt when the body is not a
+// well-formed XML document whose root is DAV:multistatus.
+std::optional<QList<Entry>> Parse(QByteArrayView body, const QString& hrefPrefix);
+
+// An HTTP date, "Tue, 15 Dec 2026 09:05:07 GMT", read in the zone the text names (GMT, UT, UTC or
+// a "+hhmm"/"-hhmm" offset; none means GMT) and returned in local time. An unknown month
+// abbreviation reads as January and is logged; anything else unreadable gives an invalid value.
+QDateTime ParseDate(QStringView text);
+}  // namespace WebDAVListing

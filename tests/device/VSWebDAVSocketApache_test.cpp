@@ -1,0 +1,301 @@
+#include <utime.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "ApachePeer.h"
+#include "TestRegistry.h"
+#include "VSWebDAVSocket.h"
+#include "WebDAVTestDoubles.h"
+
+using namespace WebDAVTest;
+
+namespace {
+QByteArray Pattern(qsizetype size, int seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 7 + seed + i / 256) & 0xFF);
+  return bytes;
+}
+}  // namespace
+
+// The file channel against Apache with mod_dav, the server the controller runs.
+class VSWebDAVSocketApacheTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ApachePeer> mPeer;
+  Owner mOwner;
+
+  // Starts one request through `start` and returns the callbacks once it has ended.
+  template <typename Operation>
+  QStringList Run(Operation start, Recorder& listener, const QString& prefix = QString()) {
+    VSWebDAVSocket socket(&mOwner, prefix);
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    start(socket, &listener);
+    if (!WaitReleased(socket, released, 30000)) return {QStringLiteral("not released")};
+    return listener.events;
+  }
+  template <typename Operation>
+  QStringList Run(Operation start, const QString& prefix = QString()) {
+    Recorder listener;
+    return Run(start, listener, prefix);
+  }
+
+ private slots:
+  void initTestCase() {
+    mPeer = std::make_unique<ApachePeer>();
+    QVERIFY2(mPeer->Start(QStringLiteral("admin"), QStringLiteral("s3cret:pw")), qPrintable(mPeer->errorText()));
+    mOwner.address = mPeer->address();
+  }
+
+  void cleanupTestCase() { mPeer.reset(); }
+
+  void init() {
+    mOwner.httpAuthCache = Basic(mPeer->userName(), mPeer->password());
+    mOwner.authFailCount = 0;
+    mOwner.httpUnlocked = false;
+  }
+
+  void cleanup() {
+    if (QTest::currentTestFailed()) qWarning().noquote() << mPeer->ErrorLog().right(2000);
+  }
+
+  void get() {
+    const QByteArray content = Pattern(100000, 1);
+    QVERIFY(mPeer->WriteFile(QStringLiteral("shows/a+b%.bin"), content));
+    Recorder listener;
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDataForObjectAtPath("a+b%.bin", QVariant(), l, 4); },
+                 listener, QStringLiteral("shows/"))
+                 .size(),
+             1);
+    QCOMPARE(listener.objects.first().toByteArray(), content);
+    QVERIFY(mOwner.httpUnlocked);
+  }
+
+  void getRange_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("cue record") << qint64(0) << qint64(24576);
+    QTest::newRow("middle") << qint64(100) << qint64(50);
+    QTest::newRow("last byte") << qint64(29999) << qint64(1);
+  }
+
+  void getRange() {
+    QFETCH(qint64, start);
+    QFETCH(qint64, length);
+    const QByteArray content = Pattern(30000, 2);
+    QVERIFY(mPeer->WriteFile(QStringLiteral("range.cue"), content));
+    Record record;
+    Recorder listener;
+    Run(
+        [&](VSWebDAVSocket& s, Recorder* l) {
+          s.GetDataForObjectAtPath("range.cue", QVariant::fromValue<VSWebDAVRecord*>(&record), l, 4,
+                                   VSWebDAVSocket::ByteRange{start, length});
+        },
+        listener);
+    QCOMPARE(listener.objects.size(), 1);
+    QCOMPARE(listener.objects.first().value<VSWebDAVRecord*>(), &record);
+    QCOMPARE(record.image, content.mid(start, length));
+  }
+
+  void put() {
+    const QByteArray content = Pattern(300000, 3);
+    QVERIFY(mPeer->MakeFolder(QStringLiteral("shows")));
+    QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("new file+%.bin", content, l, 5); },
+                 QStringLiteral("shows/")),
+             QStringList{"ACK new file+%.bin 4 5"});
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("shows/new file+%.bin")), content);
+    // Storing again replaces the file.
+    QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("new file+%.bin", "short", l, 5); },
+                 QStringLiteral("shows/")),
+             QStringList{"ACK new file+%.bin 4 5"});
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("shows/new file+%.bin")), QByteArray("short"));
+  }
+
+  void putEmptyAndWaiting() {
+    QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("empty.txt", QByteArray(), l, 5); }),
+             QStringList{"ACK empty.txt 4 5"});
+    QVERIFY(mPeer->Exists(QStringLiteral("empty.txt")));
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("empty.txt")), QByteArray());
+    const QByteArray content = Pattern(2000000, 4);
+    QCOMPARE(
+        Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("waited.bin", content, l, 6, std::nullopt, true); }),
+        QStringList{"ACK waited.bin 4 6"});
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("waited.bin")), content);
+  }
+
+  // Only the record's range of the file is written; the rest stays.
+  void putRange() {
+    const QByteArray original = Pattern(30000, 5);
+    QVERIFY(mPeer->WriteFile(QStringLiteral("cues/1.cue"), original));
+    const QByteArray part = Pattern(1000, 6);
+    QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) {
+               s.PutDataAtPath("cues/1.cue", part, l, 1, VSWebDAVSocket::ByteRange{500, 1000});
+             }),
+             QStringList{"ACK cues/1.cue 4 1"});
+    QByteArray expected = original;
+    expected.replace(500, 1000, part);
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("cues/1.cue")), expected);
+  }
+
+  void createDirectory() {
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.CreateDirectory("made dir/", l, 2); }),
+             QStringList{"ACK made dir/ 1 2"});
+    QVERIFY(QFileInfo(QDir(mPeer->root()).filePath(QStringLiteral("made dir"))).isDir());
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.CreateDirectory("made dir/", l, 2); }),
+             QStringList{"ERR 405 made dir/ 2"});
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.CreateDirectory("no parent/child/", l, 2); }),
+             QStringList{"ERR 409 no parent/child/ 2"});
+  }
+
+  void deletePath() {
+    QVERIFY(mPeer->WriteFile(QStringLiteral("gone.txt"), "x"));
+    QVERIFY(mPeer->WriteFile(QStringLiteral("gone dir/inner/file.txt"), "y"));
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.DeleteFileAtPath("gone.txt", l, 3); }),
+             QStringList{"ACK gone.txt 2 3"});
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.DeleteFileAtPath("gone dir/", l, 3); }),
+             QStringList{"ACK gone dir/ 2 3"});
+    QVERIFY(!mPeer->Exists(QStringLiteral("gone.txt")));
+    QVERIFY(!mPeer->Exists(QStringLiteral("gone dir")));
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.DeleteFileAtPath("gone.txt", l, 3); }),
+             QStringList{"ERR 404 gone.txt 3"});
+  }
+
+  void moveAndCopy() {
+    QVERIFY(mPeer->WriteFile(QStringLiteral("show/a b.cfg"), "config"));
+    QVERIFY(mPeer->MakeFolder(QStringLiteral("show/moved")));
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.CopyFile("a b.cfg", "a b copy.cfg", l, 7); },
+                 QStringLiteral("show/")),
+             QStringList{"ACK a b.cfg,a b copy.cfg 5 7"});
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.MoveFile("a b.cfg", "moved/a+b.cfg", l, 7); },
+                 QStringLiteral("show/")),
+             QStringList{"ACK a b.cfg,moved/a+b.cfg 3 7"});
+    QVERIFY(!mPeer->Exists(QStringLiteral("show/a b.cfg")));
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("show/a b copy.cfg")), QByteArray("config"));
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("show/moved/a+b.cfg")), QByteArray("config"));
+    // Into a folder that does not exist: the server answers 500, which is reported like any other error.
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.MoveFile("a b copy.cfg", "none/x.cfg", l, 7); },
+                 QStringLiteral("show/")),
+             QStringList{"ERR 500 a b copy.cfg,none/x.cfg 7"});
+    QCOMPARE(
+        Run([](VSWebDAVSocket& s, Recorder* l) { s.CopyFile("missing.cfg", "x.cfg", l, 7); }, QStringLiteral("show/")),
+        QStringList{"ERR 404 missing.cfg,x.cfg 7"});
+  }
+
+  void listing() {
+    QVERIFY(mPeer->WriteFile(QStringLiteral("list/cues/1 a.cue"), Pattern(24576, 7)));
+    QVERIFY(mPeer->MakeFolder(QStringLiteral("list/cues/sub")));
+    // A name beyond ASCII, stored through the channel, comes back as it was given.
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("cues/é ü €.txt", "abc", l, 1); },
+                 QStringLiteral("list/")),
+             QStringList{"ACK cues/é ü €.txt 4 1"});
+    // A known modification time, to see that the zone the server names is honoured.
+    const QString file = QDir(mPeer->root()).filePath(QStringLiteral("list/cues/1 a.cue"));
+    const QDateTime modified(QDate(2026, 12, 2), QTime(18, 0, 59), Qt::UTC);
+    utimbuf times{modified.toSecsSinceEpoch(), modified.toSecsSinceEpoch()};
+    QCOMPARE(::utime(QFile::encodeName(file).constData(), &times), 0);
+    Recorder listener;
+    QStringList events = Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("cues/", l, 8); },
+                             listener, QStringLiteral("list/"));
+    QCOMPARE(events.takeLast(), QStringLiteral("END 8"));
+    QCOMPARE(events.takeFirst(), QStringLiteral("ITEM cues/ 0 D 8"));
+    std::sort(events.begin(), events.end());
+    QCOMPARE(events, (QStringList{"ITEM cues/1 a.cue 24576 F 8", "ITEM cues/sub/ 0 D 8", "ITEM cues/é ü €.txt 3 F 8"}));
+    const qsizetype index = listener.events.indexOf(QStringLiteral("ITEM cues/1 a.cue 24576 F 8"));
+    QCOMPARE(listener.dates.at(index).toUTC(), modified);
+    // The name that came back reads the file it names.
+    Recorder reader;
+    Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDataForObjectAtPath("cues/é ü €.txt", QVariant(), l, 1); }, reader,
+        QStringLiteral("list/"));
+    QCOMPARE(reader.events, QStringList{"DATA abc 1"});
+  }
+
+  void emptyFolderListing() {
+    QVERIFY(mPeer->MakeFolder(QStringLiteral("empty")));
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("empty/", l, 8); }),
+             (QStringList{"ITEM empty/ 0 D 8", "END 8"}));
+  }
+
+  // Large enough that the server sends it chunked.
+  void listingOfTenThousand() {
+    QVERIFY(mPeer->MakeFolder(QStringLiteral("many")));
+    for (int i = 0; i < 10000; ++i) {
+      QVERIFY(mPeer->WriteFile(QStringLiteral("many/file %1.cue").arg(i, 5, 10, QChar(u'0')), QByteArray::number(i)));
+    }
+    QStringList events = Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("many/", l, 8); });
+    QCOMPARE(events.size(), 10002);
+    QCOMPARE(events.takeLast(), QStringLiteral("END 8"));
+    QCOMPARE(events.takeFirst(), QStringLiteral("ITEM many/ 0 D 8"));
+    std::sort(events.begin(), events.end());
+    for (int i = 0; i < 10000; ++i) {
+      const QString expected =
+          QStringLiteral("ITEM many/file %1.cue %2 F 8").arg(i, 5, 10, QChar(u'0')).arg(QByteArray::number(i).size());
+      QCOMPARE(events.at(i), expected);
+    }
+  }
+
+  void wrongPassword_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("get") << "get"
+                         << "x.txt";
+    QTest::newRow("list") << "list"
+                          << "";
+    QTest::newRow("move") << "move"
+                          << "x.txt,y.txt";
+  }
+
+  void wrongPassword() {
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    QVERIFY(mPeer->WriteFile(QStringLiteral("x.txt"), "x"));
+    mOwner.httpAuthCache = Basic(mPeer->userName(), QStringLiteral("wrong"));
+    mOwner.authFailCount = 1;
+    mOwner.httpUnlocked = true;
+    const auto start = [&](VSWebDAVSocket& s, Recorder* l) {
+      if (operation == u"get") s.GetDataForObjectAtPath("x.txt", QVariant(), l, 1);
+      if (operation == u"list") s.GetDirectoryListingFromPath("", l, 1);
+      if (operation == u"move") s.MoveFile("x.txt", "y.txt", l, 1);
+    };
+    QCOMPARE(Run(start), QStringList{QStringLiteral("ERR 401 %1 1").arg(path)});
+    QCOMPARE(mOwner.authFailCount, 2);
+    QVERIFY(!mOwner.httpUnlocked);
+    QVERIFY(mPeer->Exists(QStringLiteral("x.txt")));
+  }
+
+  void forbidden() {
+    ScopedLog log;
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("forbidden/x.cfg", "x", l, 1); }),
+             QStringList{"ERR 403 forbidden/x.cfg 1"});
+    QCOMPARE(
+        log.lines,
+        QStringList{QStringLiteral("Could not store the file \"forbidden/x.cfg\" because permission was denied.")});
+    QVERIFY(!mPeer->Exists(QStringLiteral("forbidden/x.cfg")));
+  }
+
+  void notFound() {
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDataForObjectAtPath("missing.txt", QVariant(), l, 1); }),
+             QStringList{"ERR 404 missing.txt 1"});
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("missing/", l, 1); }),
+             QStringList{"ERR 404 missing/ 1"});
+  }
+
+  // The eight connections of a controller's pool at once.
+  void eightAtOnce() {
+    std::vector<std::unique_ptr<VSWebDAVSocket>> sockets;
+    Recorder listener;
+    for (int i = 0; i < 8; ++i) {
+      QVERIFY(mPeer->WriteFile(QStringLiteral("par/%1.txt").arg(i), QByteArray::number(i)));
+      sockets.push_back(std::make_unique<VSWebDAVSocket>(&mOwner, QString()));
+      sockets.back()->GetDataForObjectAtPath(QStringLiteral("par/%1.txt").arg(i), QVariant(), &listener, i);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(listener.events.size(), 8, 20000);
+    std::sort(listener.events.begin(), listener.events.end());
+    for (int i = 0; i < 8; ++i) QCOMPARE(listener.events.at(i), QStringLiteral("DATA %1 %1").arg(i));
+  }
+};
+VS_TEST(VSWebDAVSocketApacheTest)
+
+#include "VSWebDAVSocketApache_test.moc"

@@ -1,0 +1,293 @@
+#include <QTest>
+#include <QTimeZone>
+#include <ctime>
+
+#include "DebugExtensions.h"
+#include "TestRegistry.h"
+#include "WebDAVListing.h"
+
+namespace {
+struct ScopedLog {
+  ScopedLog() {
+    previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
+  }
+  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
+  QStringList lines;
+  DebugExtensions::LogSink previous;
+};
+
+QDateTime Utc(int year, int month, int day, int hour, int minute, int second) {
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+}
+
+// The controller's server writes the DAV elements with "D:" and the live properties with "lp1:"
+// (and a property it does not have with yet another prefix).
+const QByteArray kApacheReply = R"(<?xml version="1.0" encoding="utf-8"?>
+<D:multistatus xmlns:D="DAV:" xmlns:ns0="DAV:">
+<D:response xmlns:lp1="DAV:" xmlns:lp2="http://apache.org/dav/props/" xmlns:g0="DAV:">
+<D:href>/sdcard/cues/</D:href>
+<D:propstat>
+<D:prop>
+<lp1:getlastmodified>Tue, 15 Dec 2026 09:05:07 GMT</lp1:getlastmodified>
+<lp1:creationdate>2026-12-15T09:05:07Z</lp1:creationdate>
+<lp1:resourcetype><D:collection/></lp1:resourcetype>
+</D:prop>
+<D:status>HTTP/1.1 200 OK</D:status>
+</D:propstat>
+<D:propstat>
+<D:prop>
+<g0:getcontentlength/>
+</D:prop>
+<D:status>HTTP/1.1 404 Not Found</D:status>
+</D:propstat>
+</D:response>
+<D:response xmlns:lp1="DAV:" xmlns:lp2="http://apache.org/dav/props/">
+<D:href>/sdcard/cues/1%20a.cue</D:href>
+<D:propstat>
+<D:prop>
+<lp1:getlastmodified>Wed, 02 Dec 2026 18:00:59 GMT</lp1:getlastmodified>
+<lp1:getcontentlength>24576</lp1:getcontentlength>
+<lp1:creationdate>2026-12-02T18:00:59Z</lp1:creationdate>
+<lp1:resourcetype/>
+</D:prop>
+<D:status>HTTP/1.1 200 OK</D:status>
+</D:propstat>
+</D:response>
+</D:multistatus>
+)";
+
+// The same listing as another compliant server may write it: a default namespace, other
+// prefixes, full URLs as hrefs, white space inside the elements.
+const QByteArray kOtherServerReply = R"(<?xml version="1.0"?>
+<multistatus xmlns="DAV:" xmlns:x="http://example.com/ns">
+  <response>
+    <href>http://10.0.0.5/sdcard/cues/</href>
+    <propstat>
+      <prop>
+        <getlastmodified>Tue, 15 Dec 2026 09:05:07 GMT</getlastmodified>
+        <resourcetype>
+          <collection/>
+        </resourcetype>
+        <x:getcontentlength>999</x:getcontentlength>
+      </prop>
+      <status>HTTP/1.1 200 OK</status>
+    </propstat>
+  </response>
+  <response>
+    <href>http://10.0.0.5/sdcard/cues/1%20a.cue</href>
+    <propstat>
+      <prop>
+        <getlastmodified>Wed, 02 Dec 2026 18:00:59 GMT</getlastmodified>
+        <getcontentlength>24576</getcontentlength>
+        <resourcetype>
+        </resourcetype>
+      </prop>
+    </propstat>
+  </response>
+</multistatus>
+)";
+
+QByteArray Response(const QByteArray& href, const QByteArray& props) {
+  return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop>" + props +
+         "</D:prop></D:propstat></D:response>";
+}
+
+QByteArray Multistatus(const QByteArray& responses) {
+  return "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">" + responses + "</D:multistatus>";
+}
+
+const QByteArray kDate = "<D:getlastmodified>Tue, 15 Dec 2026 09:05:07 GMT</D:getlastmodified>";
+}  // namespace
+
+class WebDAVListingTest : public QObject {
+  Q_OBJECT
+
+  QByteArray mOldZone;
+  bool mHadZone = false;
+
+ private slots:
+  // A zone far from GMT, so that a date read in the wrong zone shows.
+  void initTestCase() {
+    mHadZone = qEnvironmentVariableIsSet("TZ");
+    mOldZone = qgetenv("TZ");
+    qputenv("TZ", "NZST-12NZDT,M9.5.0,M4.1.0/3");
+    tzset();
+  }
+
+  void cleanupTestCase() {
+    if (mHadZone) {
+      qputenv("TZ", mOldZone);
+    } else {
+      qunsetenv("TZ");
+    }
+    tzset();
+  }
+
+  void query() {
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:propfind xmlns:D=\"DAV:\">\n<D:prop>\n"
+        "<D:getlastmodified/>\n<D:getcontentlength/>\n<D:creationdate/>\n<D:resourcetype/>\n</D:prop>\n"
+        "</D:propfind>\n";
+    QCOMPARE(WebDAVListing::Query(), expected);
+  }
+
+  void dates_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");  // invalid: unreadable
+    QTest::newRow("GMT") << "Tue, 15 Dec 2026 09:05:07 GMT" << Utc(2026, 12, 15, 9, 5, 7);
+    QTest::newRow("UTC") << "Wed, 02 Dec 2026 18:00:59 UTC" << Utc(2026, 12, 2, 18, 0, 59);
+    QTest::newRow("no zone is GMT") << "Wed, 02 Dec 2026 18:00:59" << Utc(2026, 12, 2, 18, 0, 59);
+    QTest::newRow("east offset") << "Wed, 02 Dec 2026 18:00:59 +0130" << Utc(2026, 12, 2, 16, 30, 59);
+    QTest::newRow("west offset") << "Wed, 02 Dec 2026 18:00:59 -0500" << Utc(2026, 12, 2, 23, 0, 59);
+    QTest::newRow("month letter case") << "Mon, 01 jAN 2024 00:00:00 GMT" << Utc(2024, 1, 1, 0, 0, 0);
+    QTest::newRow("single-digit day") << "Sun, 1 Sep 2024 23:59:59 GMT" << Utc(2024, 9, 1, 23, 59, 59);
+    QTest::newRow("leap day") << "Thu, 29 Feb 2024 12:00:00 GMT" << Utc(2024, 2, 29, 12, 0, 0);
+    QTest::newRow("unknown zone") << "Wed, 02 Dec 2026 18:00:59 CET" << QDateTime();
+    QTest::newRow("bad offset") << "Wed, 02 Dec 2026 18:00:59 +2500" << QDateTime();
+    QTest::newRow("too few fields") << "02 Dec 2026 18:00:59" << QDateTime();
+    QTest::newRow("time without seconds") << "Wed, 02 Dec 2026 18:00 GMT" << QDateTime();
+    QTest::newRow("hour 24") << "Wed, 02 Dec 2026 24:00:00 GMT" << QDateTime();
+    QTest::newRow("day 31 of November") << "Mon, 31 Nov 2026 10:00:00 GMT" << QDateTime();
+    QTest::newRow("year unreadable") << "Wed, 02 Dec 2x26 18:00:59 GMT" << QDateTime();
+    QTest::newRow("year of five digits") << "Wed, 02 Dec 20260 18:00:59 GMT" << QDateTime();
+    QTest::newRow("letters for numbers") << "Wed, xx Dec 2026 18:00:59 GMT" << QDateTime();
+    QTest::newRow("ISO form") << "2026-12-02T18:00:59Z" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+  }
+
+  void dates() {
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const QDateTime actual = WebDAVListing::ParseDate(text);
+    QCOMPARE(actual.isValid(), expected.isValid());
+    if (!expected.isValid()) return;
+    QCOMPARE(actual.toUTC(), expected);
+    // Handed out in the computer's zone, as every other date the program shows.
+    QCOMPARE(actual.timeSpec(), Qt::LocalTime);
+  }
+
+  void unknownMonthIsJanuaryAndLogged() {
+    ScopedLog log;
+    QCOMPARE(WebDAVListing::ParseDate(u"Wed, 02 Foo 2026 18:00:59 GMT").toUTC(), Utc(2026, 1, 2, 18, 0, 59));
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Unknown month abbreviation Foo")});
+  }
+
+  void readsByNamespaceWhateverThePrefixes_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("controller's server") << kApacheReply << "/sdcard/";
+    QTest::newRow("other server") << kOtherServerReply << "/sdcard/";
+    QTest::newRow("prefix letter case") << kApacheReply << "/SDCARD/";
+  }
+
+  void readsByNamespaceWhateverThePrefixes() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, prefix);
+    const auto entries = WebDAVListing::Parse(reply, prefix);
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), 2);
+    const WebDAVListing::Entry& folder = entries->at(0);
+    QCOMPARE(folder.path, QStringLiteral("cues/"));
+    QCOMPARE(folder.modified.toUTC(), Utc(2026, 12, 15, 9, 5, 7));
+    // A size in another namespace is not the DAV property.
+    QCOMPARE(folder.size, 0);
+    QVERIFY(folder.isDirectory);
+    const WebDAVListing::Entry& file = entries->at(1);
+    QCOMPARE(file.path, QStringLiteral("cues/1 a.cue"));
+    QCOMPARE(file.modified.toUTC(), Utc(2026, 12, 2, 18, 0, 59));
+    QCOMPARE(file.size, 24576);
+    QVERIFY(!file.isDirectory);
+  }
+
+  void prefixIsCutOff() {
+    const QByteArray reply =
+        Multistatus(Response("/sdcard/shows/a/", kDate) + Response("/sdcard/shows/a/x%2By%25.cfg", kDate));
+    const auto entries = WebDAVListing::Parse(reply, QStringLiteral("/sdcard/shows/"));
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), 2);
+    QCOMPARE(entries->at(0).path, QStringLiteral("a/"));
+    QCOMPARE(entries->at(1).path, QStringLiteral("a/x+y%.cfg"));
+  }
+
+  void entries_data() {
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("isDirectory");
+    QTest::addColumn<bool>("dated");
+    QTest::newRow("empty size and type") << Response("/sdcard/a", kDate + "<D:getcontentlength/><D:resourcetype/>")
+                                         << true << "a" << qint64(0) << false << true;
+    QTest::newRow("size with blanks") << Response("/sdcard/a", kDate + "<D:getcontentlength> 12 </D:getcontentlength>")
+                                      << true << "a" << qint64(12) << false << true;
+    QTest::newRow("size not a number") << Response("/sdcard/a", kDate + "<D:getcontentlength>abc</D:getcontentlength>")
+                                       << true << "a" << qint64(0) << false << true;
+    QTest::newRow("negative size") << Response("/sdcard/a", kDate + "<D:getcontentlength>-5</D:getcontentlength>")
+                                   << true << "a" << qint64(0) << false << true;
+    QTest::newRow("resource type of another kind")
+        << Response("/sdcard/a", kDate + "<D:resourcetype><D:principal/></D:resourcetype>") << true << "a" << qint64(0)
+        << false << true;
+    QTest::newRow("no properties") << QByteArray("<D:response><D:href>/sdcard/a</D:href></D:response>") << true << "a"
+                                   << qint64(0) << false << false;
+    QTest::newRow("no href") << QByteArray("<D:response><D:propstat><D:prop>" + kDate +
+                                           "</D:prop></D:propstat></D:response>")
+                             << false << "" << qint64(0) << false << false;
+    QTest::newRow("outside the folder") << Response("/etc/passwd", kDate) << false << "" << qint64(0) << false << false;
+    QTest::newRow("folder itself, dated") << Response("/sdcard/", kDate) << true << "" << qint64(0) << false << true;
+    // Without a date it would read as the end of the listing.
+    QTest::newRow("folder itself, undated") << Response("/sdcard/", "") << false << "" << qint64(0) << false << false;
+    QTest::newRow("later href wins")
+        << QByteArray("<D:response><D:href>/sdcard/a</D:href><D:href>/sdcard/b</D:href></D:response>") << true << "b"
+        << qint64(0) << false << false;
+    QTest::newRow("huge size") << Response("/sdcard/a",
+                                           kDate + "<D:getcontentlength>99999999999999999999999</D:getcontentlength>")
+                               << true << "a" << std::numeric_limits<qint64>::max() << false << true;
+  }
+
+  void entries() {
+    QFETCH(QByteArray, response);
+    QFETCH(bool, delivered);
+    QFETCH(QString, path);
+    QFETCH(qint64, size);
+    QFETCH(bool, isDirectory);
+    QFETCH(bool, dated);
+    ScopedLog log;
+    const auto entries = WebDAVListing::Parse(Multistatus(response), QStringLiteral("/sdcard/"));
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), delivered ? 1 : 0);
+    if (!delivered) {
+      QCOMPARE(log.lines.size(), 1);
+      return;
+    }
+    QCOMPARE(entries->at(0).path, path);
+    QCOMPARE(entries->at(0).size, size);
+    QCOMPARE(entries->at(0).isDirectory, isDirectory);
+    QCOMPARE(entries->at(0).modified.isValid(), dated);
+  }
+
+  void notAListing_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not XML") << QByteArray("<html><body>Hello</body>");
+    QTest::newRow("cut short") << kApacheReply.left(kApacheReply.size() / 2);
+    QTest::newRow("other root") << QByteArray("<D:error xmlns:D=\"DAV:\"/>");
+    QTest::newRow("multistatus of another namespace") << QByteArray("<D:multistatus xmlns:D=\"urn:x\"/>");
+    QTest::newRow("undeclared prefix") << QByteArray("<D:multistatus/>");
+    QTest::newRow("two roots") << QByteArray("<D:multistatus xmlns:D=\"DAV:\"/><D:multistatus xmlns:D=\"DAV:\"/>");
+    QTest::newRow("unknown entity") << QByteArray("<D:multistatus xmlns:D=\"DAV:\">&bogus;</D:multistatus>");
+  }
+
+  void notAListing() {
+    QFETCH(QByteArray, body);
+    QVERIFY(!WebDAVListing::Parse(body, QStringLiteral("/sdcard/")));
+  }
+
+  void emptyListing() {
+    const auto entries = WebDAVListing::Parse("<D:multistatus xmlns:D=\"DAV:\"/>", QStringLiteral("/sdcard/"));
+    QVERIFY(entries);
+    QVERIFY(entries->isEmpty());
+  }
+};
+VS_TEST(WebDAVListingTest)
+
+#include "WebDAVListing_test.moc"

@@ -1,0 +1,197 @@
+#include "ApachePeer.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <filesystem>
+
+namespace {
+const QString kApache = QStringLiteral("/usr/sbin/apache2");
+const QString kModules = QStringLiteral("/usr/lib/apache2/modules/");
+
+quint16 FreePort() {
+  QTcpServer server;
+  if (!server.listen(QHostAddress::LocalHost)) return 0;
+  return server.serverPort();
+}
+
+bool WriteWhole(const QString& path, const QByteArray& data) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+}  // namespace
+
+ApachePeer::ApachePeer() = default;
+
+ApachePeer::~ApachePeer() {
+  Stop();
+  // Names the server wrote need not be valid UTF-8, which QDir cannot remove; the byte-wise
+  // removal can.
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(mDir.path()).toStdString()), ignored);
+}
+
+QString ApachePeer::address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+
+QString ApachePeer::baseURL() const { return QStringLiteral("http://") + address() + QStringLiteral("/sdcard/"); }
+
+QString ApachePeer::root() const { return mDir.filePath(QStringLiteral("sdcard")); }
+
+QString ApachePeer::ErrorLog() const {
+  QFile file(mDir.filePath(QStringLiteral("error.log")));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool ApachePeer::HandToServer(const QString& path) const {
+  if (mServerUid < 0) return true;
+  return ::chown(QFile::encodeName(path).constData(), uid_t(mServerUid), gid_t(mServerGid)) == 0;
+}
+
+bool ApachePeer::Start(const QString& userName, const QString& password) {
+  mUserName = userName;
+  mPassword = password;
+  if (!mDir.isValid()) {
+    mError = QStringLiteral("no temporary folder");
+    return false;
+  }
+  if (!QFileInfo::exists(kApache)) {
+    mError = kApache + QStringLiteral(" is not installed");
+    return false;
+  }
+  QDir dir(mDir.path());
+  if (!dir.mkpath(QStringLiteral("sdcard")) || !dir.mkpath(QStringLiteral("lock")) ||
+      !dir.mkpath(QStringLiteral("run"))) {
+    mError = QStringLiteral("cannot create the server's folders");
+    return false;
+  }
+
+  // Apache refuses to serve as root; its workers then run as an ordinary account.
+  QByteArray userLines;
+  if (::geteuid() == 0) {
+    const passwd* account = ::getpwnam("www-data");
+    if (!account) account = ::getpwnam("nobody");
+    if (!account) {
+      mError = QStringLiteral("no unprivileged account for the server");
+      return false;
+    }
+    mServerUid = int(account->pw_uid);
+    mServerGid = int(account->pw_gid);
+    const group* group = ::getgrgid(account->pw_gid);
+    userLines = QByteArray("User ") + account->pw_name + "\nGroup " + (group ? group->gr_name : "nogroup") + "\n";
+  }
+
+  // The {SHA} form of a password entry, which needs no helper program.
+  const QByteArray passwordHash = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1).toBase64();
+  if (!WriteWhole(mDir.filePath(QStringLiteral("users")), userName.toUtf8() + ":{SHA}" + passwordHash + "\n")) {
+    mError = QStringLiteral("cannot write the password file");
+    return false;
+  }
+
+  mPort = FreePort();
+  const QByteArray base = QFile::encodeName(mDir.path());
+  const QByteArray modules = QFile::encodeName(kModules);
+  QByteArray config;
+  config += "ServerRoot \"" + base + "\"\n";
+  config += "ServerName 127.0.0.1\n";
+  config += "Listen 127.0.0.1:" + QByteArray::number(mPort) + "\n";
+  config += "PidFile \"" + base + "/run/httpd.pid\"\n";
+  config += "DefaultRuntimeDir \"" + base + "/run\"\n";
+  config += "ErrorLog \"" + base + "/error.log\"\n";
+  config += "LogLevel warn\n";
+  const char* const loaded[][2] = {
+      {"mpm_event_module", "mod_mpm_event.so"},   {"authn_core_module", "mod_authn_core.so"},
+      {"authn_file_module", "mod_authn_file.so"}, {"authz_core_module", "mod_authz_core.so"},
+      {"authz_user_module", "mod_authz_user.so"}, {"auth_basic_module", "mod_auth_basic.so"},
+      {"alias_module", "mod_alias.so"},           {"dav_module", "mod_dav.so"},
+      {"dav_fs_module", "mod_dav_fs.so"}};
+  for (const auto& module : loaded) {
+    config += QByteArray("LoadModule ") + module[0] + " \"" + modules + module[1] + "\"\n";
+  }
+  config += userLines;
+  config += "Timeout 30\nKeepAlive On\nLimitRequestBody 0\n";
+  config += "DAVLockDB \"" + base + "/lock/DAVLock\"\n";
+  config += "Alias /sdcard \"" + base + "/sdcard\"\n";
+  config += "<Directory \"" + base + "/sdcard\">\n";
+  config += "  DAV On\n  AuthType Basic\n  AuthName \"sdcard\"\n";
+  config += "  AuthUserFile \"" + base + "/users\"\n  Require valid-user\n</Directory>\n";
+  config += "<Location /sdcard/forbidden>\n  Require all denied\n</Location>\n";
+  if (!WriteWhole(mDir.filePath(QStringLiteral("httpd.conf")), config)) {
+    mError = QStringLiteral("cannot write the configuration");
+    return false;
+  }
+
+  // The workers must reach everything below the temporary folder.
+  QDirIterator it(mDir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  bool handed = HandToServer(mDir.path());
+  while (it.hasNext()) handed = HandToServer(it.next()) && handed;
+  if (!handed) {
+    mError = QStringLiteral("cannot hand the served folder to the server's account");
+    return false;
+  }
+
+  mProcess.setProcessChannelMode(QProcess::MergedChannels);
+  mProcess.start(kApache,
+                 {QStringLiteral("-f"), mDir.filePath(QStringLiteral("httpd.conf")), QStringLiteral("-DFOREGROUND")});
+  if (!mProcess.waitForStarted(5000)) {
+    mError = QStringLiteral("apache2 did not start: ") + mProcess.errorString();
+    return false;
+  }
+  const QDeadlineTimer deadline(15000);
+  while (!deadline.hasExpired()) {
+    if (mProcess.state() != QProcess::Running) break;
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, mPort);
+    if (probe.waitForConnected(200)) return true;
+    QThread::msleep(50);
+  }
+  mError = QStringLiteral("apache2 did not answer: ") + QString::fromUtf8(mProcess.readAll()) + ErrorLog();
+  Stop();
+  return false;
+}
+
+void ApachePeer::Stop() {
+  if (mProcess.state() == QProcess::NotRunning) return;
+  // SIGTERM makes the parent stop its workers before it exits.
+  mProcess.terminate();
+  if (!mProcess.waitForFinished(10000)) {
+    mProcess.kill();
+    mProcess.waitForFinished(5000);
+  }
+}
+
+bool ApachePeer::MakeFolder(const QString& relativePath) {
+  const QString path = QDir(root()).filePath(relativePath);
+  if (!QDir().mkpath(path)) return false;
+  // Hand over every folder from the served root down, the new parents included.
+  bool handed = true;
+  for (QString folder = QDir::cleanPath(path); folder.size() > root().size(); folder = QFileInfo(folder).path()) {
+    handed = HandToServer(folder) && handed;
+  }
+  return handed;
+}
+
+bool ApachePeer::WriteFile(const QString& relativePath, const QByteArray& data) {
+  const QString path = QDir(root()).filePath(relativePath);
+  const QString folder = QFileInfo(relativePath).path();
+  if (folder != QStringLiteral(".") && !MakeFolder(folder)) return false;
+  return WriteWhole(path, data) && HandToServer(path);
+}
+
+QByteArray ApachePeer::ReadFile(const QString& relativePath) const {
+  QFile file(QDir(root()).filePath(relativePath));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool ApachePeer::Exists(const QString& relativePath) const {
+  return QFileInfo::exists(QDir(root()).filePath(relativePath));
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Apache 2 with mod_dav as the controller's file channel for tests: its own apache2 process on
+// 127.0.0.1 and a free port, with its own configuration in a private temporary folder, serving
+// a fresh folder as "/sdcard" behind Basic authentication. "/sdcard/forbidden/" is refused to
+// everyone (403). Stopped when the object goes away.
+//
+// Run as root, the server works as the unprivileged user www-data (Apache will not serve as
+// root), and every file the test puts in the served folder is handed to that user so the
+// server may change it; run as anyone else, it works as that user.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+class ApachePeer {
+ public:
+  ApachePeer();
+  ~ApachePeer();
+  ApachePeer(const ApachePeer&) = delete;
+  ApachePeer& operator=(const ApachePeer&) = delete;
+
+  // Starts the server and waits until its port answers. False, with errorText(), when it could
+  // not be started.
+  bool Start(const QString& userName = QStringLiteral("admin"), const QString& password = QStringLiteral("secret"));
+  void Stop();
+
+  QString errorText() const { return mError; }
+  // The server's error log so far, for failure messages.
+  QString ErrorLog() const;
+
+  quint16 port() const { return mPort; }
+  // "127.0.0.1:port", the form a test gives a device as its address.
+  QString address() const;
+  // "http://127.0.0.1:port/sdcard/"
+  QString baseURL() const;
+  QString userName() const { return mUserName; }
+  QString password() const { return mPassword; }
+
+  // The folder served as "/sdcard/".
+  QString root() const;
+  // Fixtures inside the served folder (relative paths, parents created as needed).
+  bool WriteFile(const QString& relativePath, const QByteArray& data);
+  bool MakeFolder(const QString& relativePath);
+  QByteArray ReadFile(const QString& relativePath) const;
+  bool Exists(const QString& relativePath) const;
+
+ private:
+  bool HandToServer(const QString& path) const;
+
+  QTemporaryDir mDir;
+  QProcess mProcess;
+  quint16 mPort = 0;
+  QString mUserName;
+  QString mPassword;
+  QString mError;
+  // The account the server's workers run as when started by root; -1 when unchanged.
+  int mServerUid = -1;
+  int mServerGid = -1;
+};
