@@ -1,0 +1,66 @@
+#pragma once
+// Helpers shared by the splitter tests: a host window, log and dialog recorders, pixel reading.
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "splitter/SmartSplitter.h"
+
+namespace SplitterTest {
+
+// Keeps every message it is asked to show and answers with the default button.
+class RecordingPresenter : public DialogPresenter {
+ public:
+  RecordingPresenter() : mPrevious(DialogPresenter::Install(this)) {}
+  ~RecordingPresenter() override { DialogPresenter::Install(mPrevious); }
+  Button ShowModal(const MessageDialog& dialog) override {
+    messages << dialog.message;
+    return Button::Action;
+  }
+  QStringList messages;
+
+ private:
+  DialogPresenter* mPrevious;
+};
+
+struct RecordingLog {
+  RecordingLog() {
+    mPrevious = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
+  }
+  ~RecordingLog() { DebugExtensions::SetLogSink(mPrevious); }
+  QStringList lines;
+
+ private:
+  DebugExtensions::LogSink mPrevious;
+};
+
+// A top-level window holding a splitter and the controls around it; the splitter is created
+// last unless the test creates it itself, and nothing is initialised before the test asks.
+struct Host {
+  explicit Host(int width = 400, int height = 400) : window(std::make_unique<QWidget>()) {
+    window->resize(width, height);
+  }
+  template <typename T = QWidget>
+  T* add(int x, int y, int width, int height, QWidget* parent = nullptr) {
+    auto* widget = new T(parent ? parent : window.get());
+    widget->setGeometry(x, y, width, height);
+    return widget;
+  }
+  SmartSplitter* addSplitter(int x, int y, int width, int height) { return add<SmartSplitter>(x, y, width, height); }
+  std::unique_ptr<QWidget> window;
+};
+
+// The widget as drawn, at device pixel ratio 1.
+inline QImage Render(QWidget* widget) {
+  QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+inline QRgb GreyPixel(double value) { return QColor::fromHsvF(0, 0, value).rgb(); }
+
+}  // namespace SplitterTest
