@@ -1,0 +1,77 @@
+#include "Resource.h"
+
+#include "DebugExtensions.h"
+
+std::shared_ptr<Resource> Resource::Clone() const {
+  std::shared_ptr<Resource> copy = NewInstance();
+  if (!copy) return nullptr;
+  copy->directory = directory;
+  copy->resID = resID;
+  copy->resType = resType;
+  copy->resModified = resModified;
+  copy->resName = resName;
+  copy->SetStringValue(StringValue());
+  return copy;
+}
+
+QString Resource::FileExtension() const {
+  DebugExtensions::Assert(QStringLiteral("Resource subclasses must implement FileExtension()"));
+  return QString();
+}
+
+QString Resource::FileName() const { return (resName.isEmpty() ? QString::number(resID) : resName) + FileExtension(); }
+
+QString Resource::IDString() const { return QString::number(resID); }
+
+bool Resource::IsEqualTo(const Resource* other) const {
+  if (!other) return false;
+  if (resID != other->resID || newResID != other->newResID || resType != other->resType ||
+      externalChanges != other->externalChanges) {
+    return false;
+  }
+  try {
+    return StringValue() == other->StringValue();
+  } catch (const RecordLimitException&) {
+    // A record its format cannot carry was edited past what any stored record holds.
+    return false;
+  }
+}
+
+void Resource::Load(ResourceLoadedDelegate delegate) { mResourceLoadedDelegate = std::move(delegate); }
+
+std::shared_ptr<Resource> Resource::NewInstance() const {
+  DebugExtensions::Assert(QStringLiteral("Resource subclasses must implement NewInstance()"));
+  return nullptr;
+}
+
+QString Resource::Path() const { return directory + FileName(); }
+
+void Resource::Revert() {
+  if (!mOriginal) return;
+  directory = mOriginal->directory;
+  resID = mOriginal->resID;
+  resModified = mOriginal->resModified;
+  resName = mOriginal->resName;
+}
+
+bool Resource::Touched() const {
+  if (!mOriginal) return true;
+  return resID != mOriginal->resID || resModified != mOriginal->resModified ||
+         resName.compare(mOriginal->resName, Qt::CaseInsensitive) != 0 || resType != mOriginal->resType;
+}
+
+void Resource::SetStringValue(const QByteArray& image) {
+  mLoadedImage = image;
+  DecodeImage(image);
+}
+
+bool Resource::PartialStoreAllowed() const {
+  const std::optional<ByteRange> range = Range();
+  if (!range || !mLoadedImage || mLoadedImage->size() != range->length) return false;
+  return StringValue().size() == mLoadedImage->size();
+}
+
+std::optional<ByteRange> Resource::StoreRange() const {
+  if (!PartialStoreAllowed()) return std::nullopt;
+  return Range();
+}

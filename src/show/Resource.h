@@ -1,0 +1,145 @@
+#pragma once
+// The base of every numbered show object that a controller keeps as one file of a show: its
+// number, name, kind, place on the device, file image, copy and comparison.
+//
+// Records travel as whole file images. The device client loads a record by fetching its file (only
+// Range() of it when the record names a range) and assigning the bytes with SetStringValue(); it
+// stores a record by writing StringValue() to Path(), as a partial write over StoreRange() when that
+// names a range and as the whole file otherwise. Records are shared by the lists, editors and queued
+// file operations that use them (std::shared_ptr); Clone() is the only deep copy.
+//
+// A record kind derives from Resource and overrides FileExtension(), NewInstance(), EncodeImage()
+// and DecodeImage() (the two halves of the file image), and whichever other hooks it needs.
+// RecordImage.h holds the header and tail readers that the binary kinds share. The factories below
+// know every kind (ResourceFactory.cpp); they make a record with the kind's constructor by number
+// (-1) or, where the kind has one, its constructor without arguments.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "RuntimeException.h"
+
+class EditorWindow;
+
+// A record that its file format cannot carry (more rules than the count byte holds, texts that would
+// run into a stream cue's stream data, ...). Raised by the encoder instead of writing a file that
+// reads back as something else.
+class RecordLimitException : public RuntimeException {
+ public:
+  using RuntimeException::RuntimeException;
+};
+
+// A part of a file: `length` bytes from byte `start` (counted from 0).
+struct ByteRange {
+  qint64 start = 0;
+  qint64 length = 0;
+  friend bool operator==(const ByteRange&, const ByteRange&) = default;
+};
+
+class Resource {
+ public:
+  // Told about the record whose content has arrived.
+  using ResourceLoadedDelegate = std::function<void(Resource& record)>;
+
+  // Number 0, no editor window.
+  Resource() = default;
+  // Works through the given show editor window; number 0.
+  explicit Resource(EditorWindow& editorWindow) : mEditorWindow(&editorWindow) {}
+  explicit Resource(qint64 number) : resID(number) {}
+  virtual ~Resource() = default;
+  // Only Clone() copies a record.
+  Resource(const Resource&) = delete;
+  Resource& operator=(const Resource&) = delete;
+
+  // A new record of the class with that name (letter case ignored), numbered -1; none for any
+  // other name. Serves the paste operation of the resource lists. The names are those of the record
+  // classes: ScriptResource, CueResource, DMXTrigResource, GroupResource, MacroResource,
+  // OutputResource, PageResource, PortResource, RuleResource, StationResource, TimecodeResource,
+  // TimerResource, TriggerResource and ZoneResource.
+  static std::shared_ptr<Resource> FromClassName(const QString& className);
+
+  // A new record, numbered -1, of the kind that the file at `path` holds, told by the file's name
+  // alone ("12.timer" is a timer, "12.button" a button trigger, "station.cfg" a station): several
+  // kinds share a kind letter and version, so the content cannot tell them apart. `directory` is
+  // set to the path's folder and, for triggers, `resType` to the trigger kind. None when the name
+  // belongs to no record kind.
+  static std::shared_ptr<Resource> FromPath(const QString& path);
+
+  // The only deep copy: NewInstance(), then directory, resID, resType, resModified and resName, then
+  // this record's file image assigned to the copy. Fields the image does not carry keep the values
+  // NewInstance() gives them (newResID -1, externalChanges false, no editor window, no snapshot).
+  // None when the class has no NewInstance().
+  virtual std::shared_ptr<Resource> Clone() const;
+  virtual void Delete() {}
+  // ".cue", ".timer", ...; the base asserts that the record kind forgot to give one and answers "".
+  virtual QString FileExtension() const;
+  // resName when it is not empty, else the number in decimal; then FileExtension().
+  virtual QString FileName() const;
+  // The number as the lists show it; the base gives it in decimal.
+  virtual QString IDString() const;
+  // True for a record whose editor shows an empty slot.
+  virtual bool IsEmpty() const { return false; }
+  // False for no record; else true when both file images are byte for byte equal and resID,
+  // newResID, resType and externalChanges are equal. A record that cannot be encoded equals none.
+  virtual bool IsEqualTo(const Resource* other) const;
+  // Remembers the delegate; the base loads nothing.
+  virtual void Load(ResourceLoadedDelegate delegate);
+  // A new empty record of the same class, numbered -1; the base asserts and answers none.
+  virtual std::shared_ptr<Resource> NewInstance() const;
+  // True when the record holds only the leading part of its file (copying it whole is refused).
+  virtual bool PartiallyLoaded() const { return false; }
+  // directory followed by FileName().
+  virtual QString Path() const;
+  // The part of the file that a load fetches; none for the whole file.
+  virtual std::optional<ByteRange> Range() const { return std::nullopt; }
+  // Copies directory, resID, resModified and resName back from the snapshot when there is one.
+  virtual void Revert();
+  virtual void Store() {}
+  // True without a snapshot; else true when resID, resModified, resName (letter case ignored) or
+  // resType differs from it.
+  virtual bool Touched() const;
+
+  // The file image: encodes the record. May raise RecordLimitException when the record does not fit
+  // its format.
+  QByteArray StringValue() const { return EncodeImage(); }
+  // Decodes a file image into the record and remembers its length for StoreRange(). A binary record
+  // sets `valid`; an image with the wrong kind letter or version changes nothing else.
+  void SetStringValue(const QByteArray& image);
+
+  // Whether a store may be a partial write over Range(): only when the last image assigned filled
+  // the whole range (so the file may go on beyond it) and the current image is exactly as long.
+  // An image of another length must replace the whole file, or the old file's tail would outlive
+  // it. Record kinds add their own conditions.
+  virtual bool PartialStoreAllowed() const;
+  // What a store writes: Range() when PartialStoreAllowed(), else none (the whole file).
+  std::optional<ByteRange> StoreRange() const;
+  // The length of the last image assigned with SetStringValue(); -1 before the first.
+  qint64 LoadedImageLength() const { return mLoadedImage ? mLoadedImage->size() : -1; }
+
+  qint64 resID = 0;       // the number in the file name; -1 for a record made by a factory
+  qint64 newResID = -1;   // the number the next store gives the record; -1 when none is pending
+  QString resName;        // base file name of a resource known by name (folder resources)
+  qint64 resType = 0;     // kind within one record class (button, contact or control trigger)
+  QDateTime resModified;  // modification time the device listed; invalid when not known
+  QString directory;      // device folder of the file, ending with "/"
+  bool externalChanges = false;
+  bool valid = false;                     // the last image assigned had a kind letter and version this kind reads
+  bool visited = false;                   // mark of the resource managers while they walk a device folder
+  EditorWindow* mEditorWindow = nullptr;  // not owned
+  std::shared_ptr<Resource> mOriginal;    // snapshot as last loaded; folder resources only
+  ResourceLoadedDelegate mResourceLoadedDelegate;
+
+ protected:
+  // The two halves of the file image. The base encodes to nothing and ignores what it is given.
+  virtual QByteArray EncodeImage() const { return QByteArray(); }
+  virtual void DecodeImage(const QByteArray& image) { Q_UNUSED(image); }
+  // The last image assigned with SetStringValue(); none before the first.
+  const std::optional<QByteArray>& LoadedImage() const { return mLoadedImage; }
+
+ private:
+  std::optional<QByteArray> mLoadedImage;
+};
