@@ -1,0 +1,645 @@
+#include "VestroProjectArchiver.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "RuntimeException.h"
+#include "StringHelpers.h"
+
+namespace {
+constexpr char kPrefix[] = "Vestro 2";
+constexpr qsizetype kPrefixLength = 8;
+constexpr size_t kBufferSize = size_t(1) << 20;
+
+// A failure inside one operation; the public functions turn it into a log line and false.
+class ArchiveFailure : public RuntimeException {
+ public:
+  using RuntimeException::RuntimeException;
+};
+
+[[noreturn]] void Fail(const QString& text) { throw ArchiveFailure(text); }
+
+QString Quoted(const QByteArray& name) { return QLatin1Char('"') + QString::fromUtf8(name) + QLatin1Char('"'); }
+
+QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// `what` + " failed with \"status:library text\"", the form of every library status failure.
+void Check(int status, const char* what, archive* a) {
+  if (status == ARCHIVE_OK) return;
+  const char* text = archive_error_string(a);
+  Fail(QString::fromLatin1(what) + QStringLiteral(" failed with \"") + QString::number(status) + QLatin1Char(':') +
+       QString::fromLocal8Bit(text ? text : "") + QLatin1Char('"'));
+}
+
+struct ReadArchiveDeleter {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteArchiveDeleter {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+using ReadArchive = std::unique_ptr<archive, ReadArchiveDeleter>;
+using WriteArchive = std::unique_ptr<archive, WriteArchiveDeleter>;
+
+// An owned file descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : mFd(fd) {}
+  Fd(Fd&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Close();
+      mFd = std::exchange(other.mFd, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  int get() const { return mFd; }
+  bool valid() const { return mFd >= 0; }
+  // Closes now and answers close()'s result, which tells whether written data reached the file.
+  int Close() {
+    const int result = mFd >= 0 ? ::close(mFd) : 0;
+    mFd = -1;
+    return result;
+  }
+
+ private:
+  int mFd;
+};
+
+// The locale's medium style: the long form without weekday and with abbreviated month names, and
+// the time with seconds but without a time zone.
+QString MediumDateTime(const QLocale& locale, const QDateTime& when) {
+  QString dateFormat = locale.dateFormat(QLocale::LongFormat);
+  dateFormat.remove(QRegularExpression(QStringLiteral("d{4}[^dMy']*")));
+  dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+  timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+  return locale.toString(when.date(), dateFormat.trimmed()) + QStringLiteral(", ") +
+         locale.toString(when.time(), timeFormat.trimmed());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packing
+
+la_ssize_t WriteToSaveFile(archive* a, void* context, const void* buffer, size_t length) {
+  auto* file = static_cast<QSaveFile*>(context);
+  if (file->write(static_cast<const char*>(buffer), qint64(length)) != qint64(length)) {
+    archive_set_error(a, EIO, "%s", file->errorString().toLocal8Bit().constData());
+    return -1;
+  }
+  return la_ssize_t(length);
+}
+
+void WriteAll(archive* writer, const void* data, size_t size) {
+  const la_ssize_t written = archive_write_data(writer, data, size);
+  if (written < 0) Check(int(written), "writer.WriteData", writer);
+  if (size_t(written) != size) Fail(QStringLiteral("writer.WriteData failed: the archive took less than was given"));
+}
+
+// Writes the entries below one folder, each folder's own entry followed at once by its contents,
+// so that every tar restores folder times (GNU tar sets a folder's times when its entries end).
+class Packer {
+ public:
+  Packer(archive* disk, archive* writer)
+      : mDisk(disk), mWriter(writer), mBuffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
+  // `path` is the folder on disk, `name` its entry name ("." for the source folder).
+  void AddFolder(const QByteArray& path, const QByteArray& name) {
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+      Fail(QStringLiteral("reader.Open failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
+           SystemError(errno));
+    std::vector<QByteArray> children;
+    errno = 0;
+    while (const dirent* child = ::readdir(dir)) {
+      const QByteArray leaf(child->d_name);
+      if (leaf != "." && leaf != "..") children.push_back(leaf);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error)
+      Fail(QStringLiteral("reader.NextHeader failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
+           SystemError(error));
+    for (const QByteArray& leaf : children) AddEntry(path + '/' + leaf, name + '/' + leaf, leaf.startsWith('.'));
+  }
+
+ private:
+  void AddEntry(const QByteArray& path, const QByteArray& name, bool hidden) {
+    std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
+    if (!entry) throw std::bad_alloc();
+    archive_entry_copy_sourcepath(entry.get(), path.constData());
+    archive_entry_copy_pathname(entry.get(), name.constData());
+    Check(archive_read_disk_entry_from_file(mDisk, entry.get(), -1, nullptr), "reader.NextHeader", mDisk);
+    const bool folder = archive_entry_filetype(entry.get()) == AE_IFDIR;
+    // A hidden folder's own entry is left out, what it holds is not.
+    if (!hidden) {
+      Check(archive_write_header(mWriter, entry.get()), "writer.WriteHeader", mWriter);
+      if (archive_entry_filetype(entry.get()) == AE_IFREG) CopyFile(path, archive_entry_size(entry.get()));
+      Check(archive_write_finish_entry(mWriter), "writer.FinishEntry", mWriter);
+    }
+    if (folder) AddFolder(path, name);
+  }
+
+  // Streams `size` bytes of the file, the size its header announced.
+  void CopyFile(const QByteArray& path, la_int64_t size) {
+    Fd file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.valid())
+      Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
+           SystemError(errno));
+    for (la_int64_t done = 0; done < size;) {
+      const ssize_t n =
+          ::read(file.get(), mBuffer.get(), size_t(std::min<la_int64_t>(la_int64_t(kBufferSize), size - done)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0)
+        Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
+             SystemError(errno));
+      if (n == 0)
+        Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) +
+             QStringLiteral(": the file shrank while it was packed"));
+      WriteAll(mWriter, mBuffer.get(), size_t(n));
+      done += n;
+    }
+  }
+
+  archive* mDisk;
+  archive* mWriter;
+  std::unique_ptr<char[]> mBuffer;
+};
+
+void Pack(const QString& sourceFolder, const QString& destinationPath) {
+  const QString source =
+      sourceFolder.size() > 1 ? StringExtensions::PathStripTrailingSlash(sourceFolder) : sourceFolder;
+  const QFileInfo sourceInfo(source);
+  if (!sourceInfo.isDir()) Fail(QStringLiteral("reader.Open failed = ") + source);
+
+  // The temporary file is written beside the destination; inside the source it would pack itself.
+  const QFileInfo destinationInfo(destinationPath);
+  const QString sourceCanonical = sourceInfo.canonicalFilePath();
+  const QString destinationCanonical =
+      QFileInfo(destinationInfo.absolutePath()).canonicalFilePath() + QLatin1Char('/') + destinationInfo.fileName();
+  if (destinationCanonical.startsWith(StringExtensions::PathForceTrailingSlash(sourceCanonical)))
+    Fail(QStringLiteral("destination lies inside the source folder = ") + destinationPath);
+
+  // The disk reader only describes entries (links as links, owner names looked up); no access
+  // lists, extended attributes or file flags, which a GNU tar archive cannot hold.
+  ReadArchive disk(archive_read_disk_new());
+  if (!disk) throw std::bad_alloc();
+  archive_read_disk_set_symlink_physical(disk.get());
+  archive_read_disk_set_standard_lookup(disk.get());
+  archive_read_disk_set_behavior(disk.get(), ARCHIVE_READDISK_NO_XATTR | ARCHIVE_READDISK_NO_ACL |
+                                                 ARCHIVE_READDISK_NO_FFLAGS | ARCHIVE_READDISK_NO_SPARSE);
+
+  QSaveFile output(destinationPath);
+  if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    Fail(QStringLiteral("writer.CreateFile failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
+  const QByteArray header = VestroProjectArchiver::HeaderLine() + '\0';
+  if (output.write(header) != header.size())
+    Fail(QStringLiteral("writer.CreateFile failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
+
+  WriteArchive writer(archive_write_new());
+  if (!writer) throw std::bad_alloc();
+  Check(archive_write_set_format_gnutar(writer.get()), "writer.SetFormat", writer.get());
+  // As the library writes a regular file: the end is not padded to a whole block, so larger
+  // blocks (fewer writes) change nothing in the file.
+  archive_write_set_bytes_per_block(writer.get(), 256 * 1024);
+  archive_write_set_bytes_in_last_block(writer.get(), 1);
+  Check(archive_write_open(writer.get(), &output, nullptr, WriteToSaveFile, nullptr), "writer.Open", writer.get());
+
+  Packer(disk.get(), writer.get()).AddFolder(QFile::encodeName(source), ".");
+  Check(archive_write_close(writer.get()), "writer.Close", writer.get());
+  if (!output.commit())
+    Fail(QStringLiteral("writer.Commit failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unpacking
+
+// The archive part of the input file, read with its own offset so that nothing is shared.
+struct Input {
+  int fd = -1;
+  off_t offset = 0;
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+};
+
+la_ssize_t ReadInput(archive* a, void* context, const void** block) {
+  auto* input = static_cast<Input*>(context);
+  ssize_t n;
+  do n = ::pread(input->fd, input->buffer.get(), kBufferSize, input->offset);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    archive_set_error(a, errno, "%s", std::strerror(errno));
+    return -1;
+  }
+  input->offset += n;
+  *block = input->buffer.get();
+  return n;
+}
+
+// Where the archive starts: after the first NUL from byte 8 on in a file starting "Vestro 2", else
+// the file's start for such a file without NUL and for a bzip2 file; nothing for anything else.
+std::optional<off_t> ArchiveStart(int fd) {
+  char head[kPrefixLength] = {};
+  const ssize_t got = ::pread(fd, head, sizeof head, 0);
+  const QByteArray start(head, got > 0 ? got : 0);
+  if (start == QByteArray(kPrefix)) {
+    constexpr size_t kChunk = 64 * 1024;
+    const std::unique_ptr<char[]> chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    for (off_t offset = kPrefixLength;;) {
+      const ssize_t n = ::pread(fd, chunk.get(), kChunk, offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return 0;
+      if (const void* nul = std::memchr(chunk.get(), 0, size_t(n)))
+        return offset + (static_cast<const char*>(nul) - chunk.get()) + 1;
+      offset += n;
+    }
+  }
+  if (start.startsWith("BZ")) return 0;
+  return std::nullopt;
+}
+
+// The components of an entry name inside the destination; "" and "." components are dropped, so
+// an empty list is the destination itself.
+std::vector<QByteArray> EntryComponents(const QByteArray& name, const QString& kind) {
+  // Every path below the destination then fits the system's path length, also when removing it.
+  if (name.size() >= PATH_MAX)
+    Fail(kind + QLatin1Char(' ') + Quoted(name.left(64) + "...") +
+         QStringLiteral(" has a name longer than %1 bytes").arg(PATH_MAX - 1));
+  if (name.startsWith('/')) Fail(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" has an absolute path"));
+  std::vector<QByteArray> components;
+  for (const QByteArray& part : name.split('/')) {
+    if (part.isEmpty() || part == ".") continue;
+    if (part == "..")
+      Fail(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" leads outside the destination folder"));
+    components.push_back(part);
+  }
+  return components;
+}
+
+// A symbolic link at `depth` folders below the destination may lead up at most that far, and only
+// at its start: "../../a/b". Folders are never replaced by links, so every ".." climbs a real
+// folder, and a link made only of downward steps after that cannot reach out even through other
+// such links; ".." after a name could climb out of where another link led.
+bool LinkStaysInside(const QByteArray& target, size_t depth) {
+  if (target.isEmpty() || target.startsWith('/')) return false;
+  size_t ups = 0;
+  bool descended = false;
+  for (const QByteArray& part : target.split('/')) {
+    if (part.isEmpty() || part == ".") continue;
+    if (part == "..") {
+      if (descended || ++ups > depth) return false;
+    } else {
+      descended = true;
+    }
+  }
+  return true;
+}
+
+struct FolderTimes {
+  std::vector<QByteArray> components;
+  timespec times[2];
+};
+
+class Unpacker {
+ public:
+  explicit Unpacker(int root) : mRoot(root) {}
+
+  void Extract(archive* reader) {
+    for (;;) {
+      archive_entry* entry = nullptr;
+      const int status = archive_read_next_header(reader, &entry);
+      if (status == ARCHIVE_EOF) break;
+      Check(status, "reader.NextHeader", reader);
+      if (++mEntries > VestroProjectArchiver::kMaxEntries)
+        Fail(QStringLiteral("the archive holds more than %1 entries").arg(VestroProjectArchiver::kMaxEntries));
+      ExtractEntry(reader, entry);
+    }
+    // Folder times last: making their contents changed them.
+    for (const FolderTimes& folder : mFolderTimes) {
+      Fd fd = OpenFolder(folder.components, folder.components.size(), false, QByteArray());
+      if (::futimens(fd.get(), folder.times) != 0)
+        Fail(QStringLiteral("setting the times of a folder failed: ") + SystemError(errno));
+    }
+  }
+
+ private:
+  // Opens the first `count` components as folders below the destination, never through a link;
+  // missing ones are made when `create`.
+  Fd OpenFolder(const std::vector<QByteArray>& components, size_t count, bool create, const QByteArray& name) {
+    Fd folder(::dup(mRoot));
+    if (!folder.valid()) Fail(QStringLiteral("opening the destination failed: ") + SystemError(errno));
+    for (size_t i = 0; i < count; ++i) {
+      const char* part = components[i].constData();
+      if (create && ::mkdirat(folder.get(), part, 0777) != 0 && errno != EEXIST)
+        Fail(QStringLiteral("making a folder for ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+      Fd next(::openat(folder.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!next.valid()) {
+        const int error = errno;
+        struct stat st {};
+        if (::fstatat(folder.get(), part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+          Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" leads through a symbolic link"));
+        Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" needs a folder that cannot be opened: ") +
+             SystemError(error));
+      }
+      folder = std::move(next);
+    }
+    return folder;
+  }
+
+  // Removes what a new entry replaces; a folder is never replaced.
+  void RemoveExisting(int folder, const QByteArray& leaf, const QByteArray& name) {
+    struct stat st {};
+    if (::fstatat(folder, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISDIR(st.st_mode)) Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" would replace a folder"));
+    if (::unlinkat(folder, leaf.constData(), 0) != 0)
+      Fail(QStringLiteral("replacing ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+  }
+
+  static bool EntryTimes(archive_entry* entry, timespec times[2]) {
+    const bool atime = archive_entry_atime_is_set(entry);
+    const bool mtime = archive_entry_mtime_is_set(entry);
+    times[0] = atime ? timespec{archive_entry_atime(entry), archive_entry_atime_nsec(entry)} : timespec{0, UTIME_OMIT};
+    times[1] = mtime ? timespec{archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)} : timespec{0, UTIME_OMIT};
+    return atime || mtime;
+  }
+
+  void ExtractEntry(archive* reader, archive_entry* entry) {
+    const char* rawName = archive_entry_pathname(entry);
+    if (!rawName) Fail(QStringLiteral("an entry has no name"));
+    const QByteArray name(rawName);
+    const std::vector<QByteArray> components = EntryComponents(name, QStringLiteral("entry"));
+    const char* hardlink = archive_entry_hardlink(entry);
+    const mode_t type = archive_entry_filetype(entry);
+    if (components.empty()) {
+      if (type == AE_IFDIR && !hardlink) return;  // "./", the destination itself
+      Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" names the destination folder itself"));
+    }
+    const size_t depth = components.size() - 1;
+    const QByteArray& leaf = components.back();
+    Fd parent = OpenFolder(components, depth, true, name);
+
+    if (hardlink) {
+      const QByteArray targetName(hardlink);
+      const std::vector<QByteArray> target = EntryComponents(targetName, QStringLiteral("hard link target"));
+      if (target.empty()) Fail(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" has no target"));
+      Fd targetParent = OpenFolder(target, target.size() - 1, false, targetName);
+      struct stat st {};
+      if (::fstatat(targetParent.get(), target.back().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISREG(st.st_mode))
+        Fail(QStringLiteral("hard link ") + Quoted(name) +
+             QStringLiteral(" does not lead to a file unpacked before it"));
+      RemoveExisting(parent.get(), leaf, name);
+      if (::linkat(targetParent.get(), target.back().constData(), parent.get(), leaf.constData(), 0) != 0)
+        Fail(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+      return;
+    }
+
+    const mode_t permissions = archive_entry_perm(entry) & 0777;
+    timespec times[2];
+    const bool hasTimes = EntryTimes(entry, times);
+    switch (type) {
+      case AE_IFREG:
+        ExtractFile(reader, entry, parent.get(), leaf, name, permissions | 0600, hasTimes ? times : nullptr);
+        return;
+      case AE_IFDIR: {
+        if (::mkdirat(parent.get(), leaf.constData(), permissions | 0700) != 0) {
+          struct stat st {};
+          if (errno != EEXIST || ::fstatat(parent.get(), leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+              !S_ISDIR(st.st_mode)) {
+            RemoveExisting(parent.get(), leaf, name);
+            if (::mkdirat(parent.get(), leaf.constData(), permissions | 0700) != 0)
+              Fail(QStringLiteral("making folder ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+          }
+        }
+        if (hasTimes) mFolderTimes.push_back({components, {times[0], times[1]}});
+        return;
+      }
+      case AE_IFLNK: {
+        const char* rawTarget = archive_entry_symlink(entry);
+        const QByteArray target(rawTarget ? rawTarget : "");
+        if (!LinkStaysInside(target, depth))
+          Fail(QStringLiteral("symbolic link ") + Quoted(name) +
+               QStringLiteral(" leads outside the destination folder (to ") + Quoted(target) + QLatin1Char(')'));
+        RemoveExisting(parent.get(), leaf, name);
+        if (::symlinkat(target.constData(), parent.get(), leaf.constData()) != 0)
+          Fail(QStringLiteral("making symbolic link ") + Quoted(name) + QStringLiteral(" failed: ") +
+               SystemError(errno));
+        return;
+      }
+      default:
+        Fail(QStringLiteral("entry ") + Quoted(name) +
+             QStringLiteral(" is a device, FIFO or socket, which a project cannot hold"));
+    }
+  }
+
+  void CheckSize(qint64 entryBytes, const QByteArray& name) {
+    if (entryBytes > VestroProjectArchiver::kMaxEntryBytes)
+      Fail(QStringLiteral("entry ") + Quoted(name) +
+           QStringLiteral(" is larger than the limit of %1 bytes").arg(VestroProjectArchiver::kMaxEntryBytes));
+    if (mTotalBytes + entryBytes > VestroProjectArchiver::kMaxTotalBytes)
+      Fail(QStringLiteral("the archive unpacks to more than the limit of %1 bytes")
+               .arg(VestroProjectArchiver::kMaxTotalBytes));
+  }
+
+  void ExtractFile(archive* reader, archive_entry* entry, int parent, const QByteArray& leaf, const QByteArray& name,
+                   mode_t mode, const timespec* times) {
+    const qint64 declared = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : 0;
+    CheckSize(declared, name);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Fd file(::openat(parent, leaf.constData(), flags, mode));
+    if (!file.valid() && errno == EEXIST) {
+      RemoveExisting(parent, leaf, name);
+      file = Fd(::openat(parent, leaf.constData(), flags, mode));
+    }
+    if (!file.valid())
+      Fail(QStringLiteral("creating ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+
+    qint64 end = 0;
+    for (;;) {
+      const void* buffer = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      const int status = archive_read_data_block(reader, &buffer, &size, &offset);
+      if (status == ARCHIVE_EOF) break;
+      Check(status, "reader.ReadData", reader);
+      end = std::max(end, qint64(offset) + qint64(size));
+      CheckSize(std::max(end, declared), name);
+      for (size_t done = 0; done < size;) {
+        const ssize_t n =
+            ::pwrite(file.get(), static_cast<const char*>(buffer) + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+          Fail(QStringLiteral("writing ") + Quoted(name) + QStringLiteral(" failed: ") +
+               SystemError(n < 0 ? errno : ENOSPC));
+        done += size_t(n);
+      }
+    }
+    // A sparse file may end in a hole.
+    if (declared > end && ::ftruncate(file.get(), off_t(declared)) != 0)
+      Fail(QStringLiteral("writing ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+    mTotalBytes += std::max(end, declared);
+    if (times && ::futimens(file.get(), times) != 0)
+      Fail(QStringLiteral("setting the times of ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+    if (file.Close() != 0)
+      Fail(QStringLiteral("writing ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
+  }
+
+  int mRoot;
+  std::vector<FolderTimes> mFolderTimes;
+  qint64 mTotalBytes = 0;
+  qint64 mEntries = 0;
+};
+
+// Removes everything below the folder `relative` of `root` (the folder itself too unless it is
+// `root`), never following links. Paths stay relative to `root`, so no descriptor is held per
+// level and names that are no valid text are removed as well.
+void RemoveBelow(int root, const QByteArray& relative) {
+  const char* path = relative.isEmpty() ? "." : relative.constData();
+  const int fd = ::openat(root, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    ::unlinkat(root, path, 0);
+    return;
+  }
+  std::vector<QByteArray> children;
+  if (DIR* dir = ::fdopendir(fd)) {
+    while (const dirent* child = ::readdir(dir)) {
+      const QByteArray name(child->d_name);
+      if (name != "." && name != "..") children.push_back(relative.isEmpty() ? name : relative + '/' + name);
+    }
+    ::closedir(dir);
+  } else {
+    ::close(fd);
+  }
+  for (const QByteArray& child : children) RemoveBelow(root, child);
+  if (!relative.isEmpty()) ::unlinkat(root, path, AT_REMOVEDIR);
+}
+
+void ShowUnrecognisedFormat() {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
+  presenter->ShowModal(dialog);
+}
+
+// Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
+// the destination's place once complete.
+void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging) {
+  Fd input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat inputStat {};
+  if (!input.valid() || ::fstat(input.get(), &inputStat) != 0)
+    Fail(QStringLiteral("reader.OpenData failed = ") + filePath + QStringLiteral(": ") + SystemError(errno));
+  if (!S_ISREG(inputStat.st_mode)) Fail(QStringLiteral("not a regular file = ") + filePath);
+
+  const std::optional<off_t> start = ArchiveStart(input.get());
+  if (!start) {
+    ShowUnrecognisedFormat();
+    Fail(QStringLiteral("File format not understood = ") + filePath);
+  }
+
+  ReadArchive reader(archive_read_new());
+  if (!reader) throw std::bad_alloc();
+  // Any format and compression the library reads; what comes out is extracted by the checks below,
+  // whatever the format.
+  archive_read_support_format_all(reader.get());
+  archive_read_support_filter_all(reader.get());
+  Input source;
+  source.fd = input.get();
+  source.offset = *start;
+  if (archive_read_open(reader.get(), &source, nullptr, ReadInput, nullptr) != ARCHIVE_OK)
+    Fail(QStringLiteral("reader.OpenData failed = ") + filePath);
+
+  Unpacker(root).Extract(reader.get());
+  Check(archive_read_close(reader.get()), "reader.Close", reader.get());
+
+  struct stat destinationStat {};
+  if (::lstat(QFile::encodeName(destination).constData(), &destinationStat) != 0 ||
+      ::fchmod(root, destinationStat.st_mode & 07777) != 0)
+    Fail(QStringLiteral("reading the destination folder failed: ") + SystemError(errno));
+  // Renaming over an empty folder replaces it in one step.
+  if (::rename(staging.constData(), QFile::encodeName(destination).constData()) != 0)
+    Fail(QStringLiteral("moving the unpacked files into ") + destination + QStringLiteral(" failed: ") +
+         SystemError(errno));
+}
+}  // namespace
+
+QByteArray VestroProjectArchiver::HeaderLine() {
+  return (QStringLiteral("Vestro 2 Data File v1.1, Created by Vestro Studio v") +
+          QCoreApplication::applicationVersion() + QStringLiteral(" on ") +
+          MediumDateTime(QLocale(), QDateTime::currentDateTime()))
+      .toUtf8();
+}
+
+bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath) {
+  try {
+    Pack(sourceFolder, destinationPath);
+    return true;
+  } catch (const RuntimeException& e) {
+    DebugExtensions::Log(QStringLiteral("PackProject: ") + e.Message());
+  } catch (const std::exception& e) {
+    DebugExtensions::Log(QStringLiteral("PackProject: ") + QString::fromLocal8Bit(e.what()));
+  }
+  return false;
+}
+
+bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileInfo& destinationFolder) {
+  if (destinationFolder.filePath().isEmpty()) {
+    DebugExtensions::Log(QStringLiteral("UnpackProject: no destination folder"));
+    return false;
+  }
+  // Without a final "/": the private folder goes beside the destination, not into it.
+  const QFileInfo folder(QDir::cleanPath(destinationFolder.absoluteFilePath()));
+  const QString destination = folder.filePath();
+  QDir destinationDir(destination);
+  if (!folder.isDir() || folder.isSymLink() ||
+      !destinationDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    // Not a folder made empty for this unpack: someone else's files stay untouched.
+    DebugExtensions::Log(QStringLiteral("UnpackProject: destination folder is missing or not empty = ") + destination);
+    return false;
+  }
+  QByteArray staging = QFile::encodeName(folder.absolutePath() + QStringLiteral("/.") + folder.fileName() +
+                                         QStringLiteral(".unpacking-XXXXXX"));
+  Fd root;
+  if (::mkdtemp(staging.data()))
+    root = Fd(::open(staging.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  try {
+    if (!root.valid())
+      Fail(QStringLiteral("making a folder beside ") + destination + QStringLiteral(" failed: ") + SystemError(errno));
+    Unpack(filePath, destination, root.get(), staging);
+    return true;
+  } catch (const RuntimeException& e) {
+    DebugExtensions::Log(QStringLiteral("UnpackProject: ") + e.Message());
+  } catch (const std::exception& e) {
+    DebugExtensions::Log(QStringLiteral("UnpackProject: ") + QString::fromLocal8Bit(e.what()));
+  }
+  if (root.valid()) {
+    RemoveBelow(root.get(), QByteArray());
+    ::rmdir(staging.constData());
+  }
+  destinationDir.rmdir(destination);  // empty: it was checked above and nothing went into it
+  return false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Packs a show folder into a project data file (".vs2") and unpacks project data files and plugin
+// packages (".v2p"), which share one container: a text header line starting "Vestro 2", a NUL
+// byte and a GNU tar archive. A file starting "BZ" is read as a bzip2-compressed tar archive.
+//
+// Both operations keep no state, never raise, report failures to the debug log ("PackProject: " or
+// "UnpackProject: " and the reason) and answer false. They use neither the process's working
+// directory nor any shared state, so several may run at once on different threads.
+#include <QFileInfo>
+#include <QString>
+#include <QtGlobal>
+
+namespace VestroProjectArchiver {
+// Bounds against archives that expand far beyond their own size (a few kilobytes of bzip2 can
+// claim terabytes): an unpack stops with an error once one entry, the sum of all entries, or the
+// number of entries would pass them. A show with its media stays well inside.
+constexpr qint64 kMaxEntryBytes = qint64(8) << 30;   // 8 GiB for one file
+constexpr qint64 kMaxTotalBytes = qint64(32) << 30;  // 32 GiB for the whole archive
+constexpr qint64 kMaxEntries = 500000;
+
+// The text before the NUL of a file written now: "Vestro 2 Data File v1.1, Created by Vestro
+// Studio v" + the application's version + " on " + the local date and time in the locale's medium
+// style. Informational only; nothing reads it back.
+QByteArray HeaderLine();
+
+// Writes every file and folder below `sourceFolder` (entry names "./" + relative path, folders
+// before their contents, no entry for the source folder, no entry whose own name starts with ".")
+// into `destinationPath`. The archive streams into a temporary file beside the destination that
+// replaces it only when complete, so a failure leaves any previous file as it was. A destination
+// inside the source folder is refused. The source folder is never changed.
+bool PackProject(const QString& sourceFolder, const QString& destinationPath);
+
+// Unpacks the project data file or plugin package `filePath` into `destinationFolder`, which must
+// exist and be empty. Entries are extracted into a private folder beside it that takes its place
+// only when every entry was extracted, so the destination never shows a partial project; on
+// failure the (empty) destination folder is removed. Every entry must stay inside the
+// destination: names with "..", absolute names, names through a symbolic link, links leading
+// out, hard links to anything but an entry extracted before, devices, FIFOs and sockets are
+// refused, as are truncated or damaged archives and archives beyond the bounds above. Files get
+// the archive's read/write/execute bits within the user's file-creation mask and always stay
+// readable and writable by the user; set-id bits, ownership, access lists, extended attributes
+// and file flags are not applied. A file that is no recognised container shows a message.
+bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder);
+}  // namespace VestroProjectArchiver
