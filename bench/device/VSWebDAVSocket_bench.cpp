@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "ApachePeer.h"
-#include "HTTPResponseParser.h"
 #include "TestRegistry.h"
 #include "VSWebDAVListener.h"
 #include "VSWebDAVSocket.h"
@@ -99,8 +98,8 @@ class VSWebDAVSocketBench : public QObject {
     QVERIFY2(mPeer.Start(), qPrintable(mPeer.errorText()));
     mOwner.address = mPeer.address();
     mOwner.httpAuthCache = QString::fromLatin1((mPeer.userName() + u':' + mPeer.password()).toUtf8().toBase64());
-    // A read is held whole in memory and bounded by the reply parser's limit.
-    const qint64 size = std::min<qint64>(kWantedBytes, HTTPResponseParser::kMaxBodyBytes);
+    // A read is held whole in memory and bounded by the file channel's limit.
+    const qint64 size = std::min<qint64>(kWantedBytes, VSWebDAVSocket::kMaxFileBytes);
     mContent = QByteArray(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < mContent.size(); ++i) mContent[i] = char(i * 31 + i / 4096);
     QVERIFY(mPeer.WriteFile(QStringLiteral("big.bin"), mContent));

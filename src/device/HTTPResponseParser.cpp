@@ -37,13 +37,23 @@ bool HTTPResponseParser::TakeLine(QByteArray& line) {
   return true;
 }
 
-void HTTPResponseParser::AppendBody(QByteArrayView bytes, QByteArray& fresh) {
-  if (mBody.size() + bytes.size() > kMaxBodyBytes) {
+bool HTTPResponseParser::InBody() const {
+  return mState == State::FixedBody || mState == State::ChunkData || mState == State::UntilClose;
+}
+
+qint64 HTTPResponseParser::TakeBody(QByteArrayView bytes) {
+  const qint64 take = mState == State::UntilClose ? bytes.size() : qMin<qint64>(mRemaining, bytes.size());
+  if (take == 0) return 0;
+  if (mBody.size() + take > mMaxBodyBytes) {
     Fail(EMSGSIZE);
-    return;
+    return 0;
   }
-  mBody.append(bytes);
-  fresh.append(bytes);
+  mBody.append(bytes.first(take));
+  if (mState != State::UntilClose) {
+    mRemaining -= take;
+    if (mRemaining == 0) mState = mState == State::FixedBody ? State::Done : State::ChunkDataEnd;
+  }
+  return take;
 }
 
 // Decides how the body is framed once the headers are in; false when the response is unusable.
@@ -86,115 +96,120 @@ bool HTTPResponseParser::HeadersComplete() {
     mState = State::UntilClose;
     return true;
   }
-  if (mRemaining > kMaxBodyBytes) {
+  if (mRemaining > mMaxBodyBytes) {
     Fail(EMSGSIZE);
     return false;
   }
-  mBody.reserve(mRemaining);
+  // A stated length is only a promise: room beyond this is made as the bytes arrive.
+  mBody.reserve(qMin<qint64>(mRemaining, kMaxUpFrontBytes));
   mState = mRemaining == 0 ? State::Done : State::FixedBody;
   return true;
 }
 
-QByteArray HTTPResponseParser::Feed(QByteArrayView data) {
-  QByteArray fresh;
-  if (mOutcome != Outcome::NeedMore) return fresh;
-  if (mState == State::UntilClose) {
-    AppendBody(data, fresh);
-    return fresh;
-  }
-  mBuffer.append(data);
+bool HTTPResponseParser::Step() {
   QByteArray line;
-  while (mOutcome == Outcome::NeedMore) {
-    switch (mState) {
-      case State::StatusLine: {
-        if (!TakeLine(line)) break;
-        // "HTTP/1.1 200 OK": the version, a space and three digits.
-        if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ') {
-          Fail(EPROTO);
-          break;
-        }
-        const QByteArray code = line.mid(9, 3);
-        if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            (line.size() > 12 && line.at(12) != ' ')) {
-          Fail(EPROTO);
-          break;
-        }
-        mStatus = code.toInt();
-        mState = State::Headers;
-        continue;
+  switch (mState) {
+    case State::StatusLine: {
+      if (!TakeLine(line)) return false;
+      // "HTTP/1.1 200 OK": the version, a space and three digits.
+      if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ') {
+        Fail(EPROTO);
+        return false;
       }
-      case State::Headers:
-      case State::Trailers: {
-        if (!TakeLine(line)) break;
-        mHeaderBytes += line.size() + 2;
-        if (mHeaderBytes > kMaxHeaderBytes) {
-          Fail(EMSGSIZE);
-          break;
-        }
-        if (line.isEmpty()) {
-          if (mState == State::Trailers) {
-            mState = State::Done;
-          } else if (!HeadersComplete() && mOutcome == Outcome::NeedMore) {
-            Fail(EPROTO);
-          }
-          continue;
-        }
-        if (mState == State::Trailers) continue;
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
-          Fail(EPROTO);
-          break;
-        }
-        mHeaders.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-        continue;
+      const QByteArray code = line.mid(9, 3);
+      if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+          (line.size() > 12 && line.at(12) != ' ')) {
+        Fail(EPROTO);
+        return false;
       }
-      case State::ChunkSize: {
-        if (!TakeLine(line)) break;
-        // The size in hexadecimal, possibly followed by ";" and an extension.
-        const qint64 size = StringExtensions::HexValue(QString::fromLatin1(line.left(32)));
-        if (size < 0) {
-          Fail(EPROTO);
-          break;
-        }
-        if (size > kMaxBodyBytes - mBody.size()) {
-          Fail(EMSGSIZE);
-          break;
-        }
-        mRemaining = size;
-        mState = size == 0 ? State::Trailers : State::ChunkData;
-        continue;
-      }
-      case State::FixedBody:
-      case State::ChunkData: {
-        const qint64 available = qMin<qint64>(mRemaining, mBuffer.size() - mPos);
-        if (available == 0) break;
-        AppendBody(QByteArrayView(mBuffer).sliced(mPos, available), fresh);
-        if (mOutcome != Outcome::NeedMore) break;
-        mPos += available;
-        mScan = mPos;
-        mRemaining -= available;
-        if (mRemaining == 0) mState = mState == State::FixedBody ? State::Done : State::ChunkDataEnd;
-        continue;
-      }
-      case State::ChunkDataEnd: {
-        if (!TakeLine(line)) break;
-        if (!line.isEmpty()) {
-          Fail(EPROTO);
-          break;
-        }
-        mState = State::ChunkSize;
-        continue;
-      }
-      case State::UntilClose:
-        AppendBody(QByteArrayView(mBuffer).sliced(mPos), fresh);
-        mBuffer.clear();
-        mPos = mScan = 0;
-        return fresh;
-      case State::Done:
-        mOutcome = Outcome::Complete;
-        break;
+      mStatus = code.toInt();
+      mState = State::Headers;
+      return true;
     }
-    break;
+    case State::Headers:
+    case State::Trailers: {
+      if (!TakeLine(line)) return false;
+      mHeaderBytes += line.size() + 2;
+      if (mHeaderBytes > kMaxHeaderBytes) {
+        Fail(EMSGSIZE);
+        return false;
+      }
+      if (line.isEmpty()) {
+        if (mState == State::Trailers) {
+          mState = State::Done;
+        } else if (!HeadersComplete() && mOutcome == Outcome::NeedMore) {
+          Fail(EPROTO);
+        }
+        return mOutcome == Outcome::NeedMore;
+      }
+      if (mState == State::Trailers) return true;
+      const qsizetype colon = line.indexOf(':');
+      if (colon <= 0) {
+        Fail(EPROTO);
+        return false;
+      }
+      mHeaders.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+      return true;
+    }
+    case State::ChunkSize: {
+      if (!TakeLine(line)) return false;
+      // The size in hexadecimal, possibly followed by ";" and an extension.
+      const qint64 size = StringExtensions::HexValue(QString::fromLatin1(line.left(32)));
+      if (size < 0) {
+        Fail(EPROTO);
+        return false;
+      }
+      if (size > mMaxBodyBytes - mBody.size()) {
+        Fail(EMSGSIZE);
+        return false;
+      }
+      mRemaining = size;
+      mState = size == 0 ? State::Trailers : State::ChunkData;
+      return true;
+    }
+    case State::FixedBody:
+    case State::ChunkData:
+    case State::UntilClose: {
+      const qint64 taken = TakeBody(QByteArrayView(mBuffer).sliced(mPos));
+      mPos += taken;
+      mScan = mPos;
+      return taken > 0;
+    }
+    case State::ChunkDataEnd: {
+      if (!TakeLine(line)) return false;
+      if (!line.isEmpty()) {
+        Fail(EPROTO);
+        return false;
+      }
+      mState = State::ChunkSize;
+      return true;
+    }
+    case State::Done:
+      return false;
+  }
+  return false;
+}
+
+qsizetype HTTPResponseParser::Consume(QByteArrayView data) {
+  const qsizetype before = mBody.size();
+  QByteArrayView input = data;  // not yet moved into mBuffer
+  while (mOutcome == Outcome::NeedMore && mState != State::Done) {
+    if (InBody() && mPos == mBuffer.size()) {
+      // Nothing buffered: body bytes go straight from the input into the body.
+      mBuffer.clear();
+      mPos = mScan = 0;
+      const qint64 taken = TakeBody(input);
+      if (taken == 0) break;
+      input = input.sliced(taken);
+      continue;
+    }
+    if (Step()) continue;
+    if (input.isEmpty()) break;
+    // Lines are read from the buffer; feed it a bounded piece at a time, so that the body
+    // behind the headers soon goes the direct way.
+    const qsizetype piece = qMin<qsizetype>(input.size(), kMaxLineBytes + 2);
+    mBuffer.append(input.first(piece));
+    input = input.sliced(piece);
   }
   // Drop what has been read so the buffer holds only the unread tail.
   if (mPos > 0 && (mPos >= mBuffer.size() || mPos > 64 * 1024)) {
@@ -203,7 +218,12 @@ QByteArray HTTPResponseParser::Feed(QByteArrayView data) {
     mPos = 0;
   }
   if (mState == State::Done && mOutcome == Outcome::NeedMore) mOutcome = Outcome::Complete;
-  return fresh;
+  return mBody.size() - before;
+}
+
+QByteArray HTTPResponseParser::Feed(QByteArrayView data) {
+  const qsizetype added = Consume(data);
+  return mBody.last(added);
 }
 
 void HTTPResponseParser::FinishAtClose() {

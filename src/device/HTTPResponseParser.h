@@ -2,7 +2,8 @@
 // Reads one HTTP/1.x response as it arrives: status line, headers and a body framed by
 // Content-Length, chunked transfer coding or the end of the connection. Sizes are bounded and
 // every received byte is looked at a fixed number of times, so a hostile peer can neither make
-// it allocate without limit nor make it slow.
+// it allocate without limit nor make it slow. Body bytes that arrive after the headers are
+// copied once, straight into the body.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -14,12 +15,21 @@ class HTTPResponseParser {
   // Limits on what a device may send.
   static constexpr qsizetype kMaxLineBytes = 8 * 1024;
   static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+  // The body limit unless the owner gives another.
   static constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
   static constexpr int kMaxInterimResponses = 8;
+  // Room made for a body before its bytes arrive, whatever length the headers state.
+  static constexpr qint64 kMaxUpFrontBytes = 128 * 1024 * 1024;
 
   enum class Outcome { NeedMore, Complete, Failed };
 
-  // Takes the next received bytes and returns the body bytes they completed (de-chunked).
+  // maxBodyBytes: the largest body accepted; a larger one fails with EMSGSIZE.
+  explicit HTTPResponseParser(qint64 maxBodyBytes = kMaxBodyBytes) : mMaxBodyBytes(maxBodyBytes) {}
+
+  // Takes the next received bytes; returns how many body bytes (de-chunked) they added at the
+  // end of body().
+  qsizetype Consume(QByteArrayView data);
+  // Consume, returning a copy of the body bytes added.
   QByteArray Feed(QByteArrayView data);
   // The peer closed the connection: a body framed by the end of the connection is complete;
   // anything else unfinished fails.
@@ -35,6 +45,7 @@ class HTTPResponseParser {
   // The value of the first header of that name (names compare without regard to case).
   QByteArray header(QByteArrayView name) const;
   const QByteArray& body() const { return mBody; }
+  qint64 maxBodyBytes() const { return mMaxBodyBytes; }
 
  private:
   enum class State { StatusLine, Headers, FixedBody, ChunkSize, ChunkData, ChunkDataEnd, Trailers, UntilClose, Done };
@@ -42,7 +53,12 @@ class HTTPResponseParser {
   // The next line without its CR LF (or bare LF); false when it has not fully arrived.
   bool TakeLine(QByteArray& line);
   bool HeadersComplete();
-  void AppendBody(QByteArrayView bytes, QByteArray& fresh);
+  bool InBody() const;
+  // Moves the body bytes at the start of bytes (as many as the framing allows) into the body;
+  // how many it took.
+  qint64 TakeBody(QByteArrayView bytes);
+  // One step on the buffered bytes; false when they do not suffice for one.
+  bool Step();
   void Fail(int error);
 
   QByteArray mBuffer;
@@ -57,4 +73,5 @@ class HTTPResponseParser {
   QList<QPair<QByteArray, QByteArray>> mHeaders;
   qint64 mRemaining = 0;  // bytes left of the fixed body or of the current chunk
   QByteArray mBody;
+  qint64 mMaxBodyBytes;
 };

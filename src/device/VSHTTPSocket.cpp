@@ -7,6 +7,7 @@
 
 #include "DebugExtensions.h"
 #include "ShowValueNotations.h"
+#include "SocketErrors.h"
 #include "URLEncoding.h"
 #include "VSHTTPListener.h"
 
@@ -73,26 +74,6 @@ std::optional<Target> ParseURL(const QString& url) {
   return target;
 }
 
-qint64 ErrorNumber(QAbstractSocket::SocketError error) {
-  switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-      return ECONNREFUSED;
-    case QAbstractSocket::RemoteHostClosedError:
-      return ECONNRESET;
-    case QAbstractSocket::HostNotFoundError:
-      return EHOSTUNREACH;
-    case QAbstractSocket::SocketTimeoutError:
-      return ETIMEDOUT;
-    case QAbstractSocket::NetworkError:
-      return ENETUNREACH;
-    case QAbstractSocket::SocketAccessError:
-      return EACCES;
-    case QAbstractSocket::SocketResourceError:
-      return ENOBUFS;
-    default:
-      return EIO;
-  }
-}
 }  // namespace
 
 VSHTTPSocket::VSHTTPSocket(QObject* owner) : QObject(owner), mTimeoutTimer(new QTimer(this)) {
@@ -182,11 +163,13 @@ void VSHTTPSocket::OnConnected() {
 void VSHTTPSocket::OnReadyRead() {
   if (mFinished) return;
   mTimeoutTimer->start();
-  const QByteArray fresh = mParser.Feed(mSocket->readAll());
+  const qsizetype added = mParser.Consume(mSocket->readAll());
   // An upload's reply body is the device's progress report, one line per step.
-  if (mReceiveProgress && mListener && !fresh.isEmpty() && mParser.status() / 100 == 2) {
+  if (mReceiveProgress && mListener && added > 0 && mParser.status() / 100 == 2) {
     const QPointer<VSHTTPSocket> alive(this);
-    for (const QString& line : QString::fromUtf8(fresh).split(u'\n')) {
+    // Copied: a listener may release this object, and the parser with it.
+    const QString fresh = QString::fromUtf8(QByteArrayView(mParser.body()).last(added));
+    for (const QString& line : fresh.split(u'\n')) {
       DecodeProgressString(line);
       if (!alive || mReleased) return;
     }
@@ -211,7 +194,7 @@ void VSHTTPSocket::OnSocketError() {
     return;
   }
   mFinished = true;
-  Deliver(QByteArray(), mRequestType, mUserData, ErrorNumber(mSocket->error()));
+  Deliver(QByteArray(), mRequestType, mUserData, SocketErrors::ErrorNumber(mSocket->error()));
 }
 
 void VSHTTPSocket::TimeoutTimerAction() {

@@ -119,6 +119,7 @@ void VSWebDAVSocket::DeleteFileAtPath(const QString& path, VSWebDAVListener* aLi
 void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant& object, VSWebDAVListener* aListener,
                                             const QVariant& userData, std::optional<ByteRange> range) {
   if (!BeginNewRequest(aListener, userData)) return;
+  mParser = HTTPResponseParser(kMaxFileBytes);
   mObject = object;
   mRequest.path = path;
   if (range) {
@@ -283,7 +284,7 @@ void VSWebDAVSocket::OnReadyRead() {
   while (alive && !mFinished) {
     const qint64 count = mSocket->read(mReadBuffer.data(), mReadBuffer.size());
     if (count <= 0) break;
-    mParser.Feed(QByteArrayView(mReadBuffer.constData(), count));
+    mParser.Consume(QByteArrayView(mReadBuffer.constData(), count));
     Judge();
   }
 }

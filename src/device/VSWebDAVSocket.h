@@ -51,6 +51,9 @@ class VSWebDAVSocket : public QObject {
   // A request is given up with kNoAnswer when nothing was sent or received for this long.
   static constexpr int kInactivityTimeoutMs = 30000;
   static constexpr qint64 kNoAnswer = 110;
+  // The largest file a read accepts (it is held whole in memory); other replies keep the
+  // parser's smaller limit.
+  static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
   // prefix is put between "/sdcard/" and every path of the request. When the owner has no
   // credentials yet, it gets the default ones.

@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""Joins a multicast group on the given interfaces and prints each datagram received as
+"<interface name> <hex of the bytes>", one line each. Prints "ready" once joined; ends after
+`quiet` seconds without a datagram.
+
+usage: multicast_receiver.py GROUP PORT QUIET_SECONDS INTERFACE_ADDRESS...
+"""
+import socket
+import struct
+import sys
+
+# Linux's value; older Pythons do not name it.
+IP_PKTINFO = getattr(socket, "IP_PKTINFO", 8)
+
+
+def main():
+    group, port, quiet = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.setsockopt(socket.IPPROTO_IP, IP_PKTINFO, 1)
+    sock.bind(("", port))
+    for address in sys.argv[4:]:
+        membership = socket.inet_aton(group) + socket.inet_aton(address)
+        sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, membership)
+    print("ready", flush=True)
+    sock.settimeout(quiet)
+    while True:
+        try:
+            data, ancillary, _flags, _peer = sock.recvmsg(65536, socket.CMSG_SPACE(12))
+        except socket.timeout:
+            break
+        name = "?"
+        for level, kind, payload in ancillary:
+            if level == socket.IPPROTO_IP and kind == IP_PKTINFO:
+                name = socket.if_indextoname(struct.unpack("i", payload[:4])[0])
+        print(name, data.hex(), flush=True)
+
+
+if __name__ == "__main__":
+    main()
