@@ -1,0 +1,150 @@
+#include "IndicatorCore.h"
+
+#include <QPainter>
+
+namespace IndicatorCore {
+namespace {
+const QColor kRing(0x33, 0x33, 0x33);
+
+void DrawLEDIn(QPainter& painter, const QColor& colour, const QRect& disc, const QRect& ring) {
+  painter.save();
+  painter.setPen(QPen(colour, 2));
+  painter.setBrush(colour);
+  painter.drawEllipse(disc);
+  painter.setPen(QPen(kRing, 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(ring);
+  painter.restore();
+}
+}  // namespace
+
+void DrawLED(QPainter& painter, const QColor& colour) {
+  const int width = painter.device()->width();
+  const int height = painter.device()->height();
+  DrawLEDIn(painter, colour, QRect(1, 1, width - 2, height - 2), QRect(0, 0, width, height));
+}
+
+void DrawLED(QPainter& painter, const QColor& colour, double x, double y, double radius) {
+  const int cx = int(x), cy = int(y), r = int(radius);
+  DrawLEDIn(painter, colour, QRect(cx - (r - 1), cy - (r - 1), 2 * (r - 1), 2 * (r - 1)),
+            QRect(cx - r, cy - r, 2 * r, 2 * r));
+}
+
+bool GetLEDFlashState(quint8 flashType, qint64 step) {
+  switch (flashType) {
+    case 1:
+      return step >= 0 && step <= 3;
+    case 2:
+      return step == 0 || step == 1 || step == 4 || step == 5;
+    case 3:
+      return step == 0 || step == 2 || step == 4 || step == 6;
+    case 4:
+      return step != 5 && step != 7;
+    default:
+      return true;
+  }
+}
+
+void GetLEDInfoFromPCBValue(quint8 value, QColor& onColour, QColor& offColour, quint8& flashType) {
+  const QColor red(0xFF0022), green(0x00FF44), yellow(0xFFFF22), blue(0x0066FF), magenta(0xFF22FF), cyan(0x22FFFF),
+      white(0xFFFFFF), unlit(0x181818);
+  struct Entry {
+    QColor on;
+    QColor off;
+    quint8 flash;
+  };
+  Entry entry{QColor(0x804000), unlit, 0};
+  switch (value) {
+    case 0:
+      entry = {unlit, unlit, 0};
+      break;
+    case 1:
+      entry = {red, unlit, 0};
+      break;
+    case 2:
+      entry = {red, unlit, 3};
+      break;
+    case 3:
+      entry = {red, unlit, 1};
+      break;
+    case 4:
+      entry = {green, unlit, 0};
+      break;
+    case 5:
+      entry = {yellow, unlit, 0};
+      break;
+    case 6:
+      entry = {yellow, green, 3};
+      break;
+    case 7:
+      entry = {yellow, green, 1};
+      break;
+    case 8:
+      entry = {green, unlit, 3};
+      break;
+    case 9:
+      entry = {yellow, red, 3};
+      break;
+    case 10:
+      entry = {yellow, unlit, 3};
+      break;
+    case 12:
+      entry = {green, unlit, 1};
+      break;
+    case 13:
+      entry = {yellow, red, 1};
+      break;
+    case 15:
+      entry = {yellow, unlit, 1};
+      break;
+    case 16:
+      entry = {blue, unlit, 0};
+      break;
+    case 17:
+      entry = {magenta, unlit, 0};
+      break;
+    case 18:
+      entry = {magenta, blue, 3};
+      break;
+    case 19:
+      entry = {magenta, blue, 1};
+      break;
+    case 20:
+      entry = {cyan, unlit, 0};
+      break;
+    case 21:
+      entry = {white, unlit, 0};
+      break;
+    case 32:
+      entry = {blue, unlit, 3};
+      break;
+    case 34:
+      entry = {magenta, unlit, 3};
+      break;
+    case 40:
+      entry = {cyan, unlit, 3};
+      break;
+    case 42:
+      entry = {white, unlit, 3};
+      break;
+    case 48:
+      entry = {blue, unlit, 1};
+      break;
+    case 51:
+      entry = {magenta, unlit, 1};
+      break;
+    case 60:
+      entry = {cyan, unlit, 1};
+      break;
+    case 63:
+      entry = {white, unlit, 1};
+      break;
+    default:
+      break;
+  }
+  onColour = entry.on;
+  offColour = entry.off;
+  flashType = entry.flash;
+}
+
+}  // namespace IndicatorCore

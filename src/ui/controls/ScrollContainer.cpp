@@ -1,0 +1,120 @@
+#include "ScrollContainer.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "ColorExtensions.h"
+
+namespace {
+constexpr int kBarWidth = 15;
+}
+
+ScrollContainer::ScrollContainer(QWidget* parent) : QWidget(parent) {
+  ScrollBarV = new QScrollBar(Qt::Vertical, this);
+  ScrollBarV->setRange(0, 100);
+  ScrollBarV->setValue(0);
+  ScrollBarV->setSingleStep(1);
+  ScrollBarV->setPageStep(20);
+  ScrollBarV->setTracking(true);
+  ScrollBarV->setFocusPolicy(Qt::StrongFocus);
+  ScrollCanvas = new QWidget(this);
+  ScrollCanvas->setFocusPolicy(Qt::NoFocus);
+  ScrollCanvas->setAutoFillBackground(true);
+  setFocusPolicy(Qt::NoFocus);
+  connect(ScrollBarV, &QScrollBar::valueChanged, this, &ScrollContainer::ScrollBarV_ValueChanged);
+  resize(300, 300);
+  LayOutInnerControls();
+}
+
+void ScrollContainer::setBorderVisible(bool visible) {
+  if (visible == mBorderVisible) return;
+  mBorderVisible = visible;
+  update();
+}
+
+void ScrollContainer::setContentHeight(qint64 height) {
+  mContentHeight = height;
+  UpdateScrollBars();
+}
+
+bool ScrollContainer::scrollBarVisible() const { return !ScrollBarV->isHidden(); }
+
+void ScrollContainer::setScrollBarVisible(bool visible) {
+  if (visible == scrollBarVisible()) return;
+  ScrollBarV->setVisible(visible);
+  if (!visible) setContentHeight(0);
+  LayOutInnerControls();
+}
+
+void ScrollContainer::LayOutInnerControls() {
+  // The canvas keeps a 1-pixel margin and ends where the bar begins.
+  ScrollBarV->setGeometry(width() - 1 - kBarWidth, 1, kBarWidth, height() - 2);
+  ScrollCanvas->setGeometry(1, 1, width() - 2 - (scrollBarVisible() ? kBarWidth : 0), height() - 2);
+}
+
+void ScrollContainer::EmbedPanel(QWidget* panel, qint64 left, qint64 top, bool showScrollBar) {
+  if (!panel) return;
+  setScrollBarVisible(showScrollBar);
+  panel->setParent(ScrollCanvas);
+  panel->move(int(left), int(top - currentValue));
+  panel->resize(ScrollCanvas->width(), panel->height());
+  if (showScrollBar) {
+    mContentHeight = std::max(mContentHeight, top + panel->height());
+    UpdateScrollBars();
+    panel->show();
+    mCurrentPanel = panel;
+  } else {
+    panel->resize(panel->width(), ScrollCanvas->height());
+    panel->show();
+  }
+}
+
+void ScrollContainer::UpdateScrollBars() {
+  const qint64 canvasHeight = ScrollCanvas->height();
+  // The bar's range is an int: content beyond it scrolls only that far.
+  const qint64 maximum = std::clamp<qint64>(mContentHeight - canvasHeight, 0, INT_MAX);
+  ScrollBarV->setMaximum(int(maximum));
+  ScrollBarV->setMinimum(0);
+  const int pageStep = int(std::ceil(canvasHeight * 0.9));
+  ScrollBarV->setPageStep(pageStep);
+  ScrollBarV->setSingleStep(int(std::ceil(pageStep * 0.1)));
+}
+
+void ScrollContainer::ScrollContentTo(qint64 value) {
+  // QWidget::scroll moves the embedded panels with their controls.
+  const qint64 delta = currentValue - value;
+  if (delta != 0) ScrollCanvas->scroll(0, int(delta));
+  currentValue = value;
+}
+
+void ScrollContainer::ScrollBarV_ValueChanged() { ScrollContentTo(std::max(0, ScrollBarV->value())); }
+
+void ScrollContainer::wheelEvent(QWheelEvent* event) {
+  // Qt reports wheel-away-from-the-user as positive; here positive moves towards the end.
+  const QPoint pixels = event->pixelDelta();
+  const qint64 deltaY = -(pixels.isNull() ? event->angleDelta().y() : pixels.y());
+  const qint64 wanted = std::clamp<qint64>(ScrollBarV->value() + deltaY, INT_MIN, INT_MAX);
+  ScrollBarV->setValue(int(wanted));
+  ScrollContentTo(ScrollBarV->value());
+  // Consumed even when nothing can scroll, so enclosing views never scroll instead.
+  event->accept();
+}
+
+void ScrollContainer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutInnerControls();
+  UpdateScrollBars();
+}
+
+void ScrollContainer::paintEvent(QPaintEvent*) {
+  if (!mBorderVisible) return;
+  QPainter painter(this);
+  const bool dark = ColorExtensions::IsDarkAppearance();
+  painter.setPen(ColorExtensions::CorrectSRGB(dark ? QColor(60, 60, 60) : QColor(206, 206, 206)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(0, 0, width() - 1, height() - 1);
+}

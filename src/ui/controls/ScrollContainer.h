@@ -1,0 +1,54 @@
+#pragma once
+// A container that shows embedded panels in a vertically scrolling area beside its own scroll
+// bar, with an optional 1-pixel border. Panels sit in content coordinates: a panel embedded at
+// top t stays at content position t whatever the current scroll offset. Hosts report later
+// height changes of their content through setContentHeight.
+#include <QPointer>
+#include <QWidget>
+
+class QScrollBar;
+
+class ScrollContainer : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ScrollContainer(QWidget* parent = nullptr);
+
+  // Scroll offset in pixels applied to the content so far; follows the bar.
+  qint64 currentValue = 0;
+
+  bool borderVisible() const { return mBorderVisible; }
+  void setBorderVisible(bool visible);
+  qint64 contentHeight() const { return mContentHeight; }
+  // Stored as given, then the bar's range follows.
+  void setContentHeight(qint64 height);
+  // The panel last embedded with the scroll bar.
+  QWidget* currentPanel() const { return mCurrentPanel; }
+  bool scrollBarVisible() const;
+  // Hiding the bar resets the content height to 0, so nothing stays scrollable.
+  void setScrollBarVisible(bool visible);
+
+  // Places panel (reparented to the scrolling area) at content position (left, top) at the
+  // area's width. With the scroll bar the content height grows to cover the panel; without it
+  // the panel is stretched to the area's height. Earlier panels are left where they are.
+  void EmbedPanel(QWidget* panel, qint64 left, qint64 top, bool showScrollBar);
+  // The bar's range from the content height and the visible height.
+  void UpdateScrollBars();
+
+  // The inner controls, for hosts that lay out beside them.
+  QScrollBar* ScrollBarV;
+  QWidget* ScrollCanvas;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void ScrollBarV_ValueChanged();
+  void ScrollContentTo(qint64 value);
+  void LayOutInnerControls();
+
+  bool mBorderVisible = true;
+  qint64 mContentHeight = 0;
+  QPointer<QWidget> mCurrentPanel;
+};

@@ -1,0 +1,946 @@
+#include "base/SuperListBox.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "ColorExtensions.h"
+#include "base/GeometryExtensions.h"
+#include "base/SystemBeep.h"
+
+using ListBoxExtensions::kCellTagRole;
+using ListBoxExtensions::kRowTagRole;
+
+namespace {
+constexpr int kDepthRole = Qt::UserRole + 102;
+constexpr int kExpandedRole = Qt::UserRole + 103;
+constexpr qint64 kTextInset = 4;
+constexpr qint64 kIndent = 12;
+constexpr qint64 kDragBaseline = 14;
+const QChar kUpArrow(30);
+const QChar kDownArrow(31);
+
+// Sets a value for the life of a scope and puts the old one back however the scope ends, so a
+// failing owner handler never leaves a user-change state behind.
+template <typename T>
+class Restore {
+ public:
+  Restore(T& target, T value) : mTarget(target), mSaved(target) { mTarget = value; }
+  ~Restore() { mTarget = mSaved; }
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+
+ private:
+  T& mTarget;
+  T mSaved;
+};
+
+// Runs an action when the scope ends, however it ends.
+template <typename F>
+class AtExit {
+ public:
+  explicit AtExit(F action) : mAction(std::move(action)) {}
+  ~AtExit() { mAction(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+
+ private:
+  F mAction;
+};
+
+bool SectionText(const QString& text) { return text.startsWith(QLatin1Char('-')); }
+
+// The leading number of a column-width field, blanks before it ignored; 0 when it has none.
+double LeadingNumber(const QString& field) {
+  const QString text = field.trimmed();
+  qsizetype end = 0;
+  while (end < text.size() && (text[end].isDigit() || text[end] == QLatin1Char('.'))) ++end;
+  return text.left(end).toDouble();
+}
+}  // namespace
+
+// Hands the tree view's cell painting and editors to the list's own handlers.
+class SuperListBoxDelegate : public QStyledItemDelegate {
+ public:
+  explicit SuperListBoxDelegate(SuperListBox* list) : QStyledItemDelegate(list), mList(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const qint64 row = index.row();
+    const qint64 column = index.column();
+    const int width = option.rect.width();
+    const int height = option.rect.height();
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    painter->setClipRect(QRect(0, 0, width, height));
+    const bool painted = mList->HandlePaintCellBackground(*painter, row, column, width, height);
+    painter->restore();
+    if (!painted) {
+      QStyleOptionViewItem platform = option;
+      initStyleOption(&platform, index);
+      platform.text.clear();
+      platform.icon = QIcon();
+      platform.features &= ~QStyleOptionViewItem::HasDisplay;
+      mList->style()->drawControl(QStyle::CE_ItemViewItem, &platform, painter, mList);
+    }
+    painter->save();
+    painter->translate(option.rect.topLeft());
+    painter->setClipRect(QRect(0, 0, width, height));
+    painter->setFont(option.font);
+    const QFontMetricsF metrics(option.font);
+    const qint64 baseline = qint64((height + metrics.ascent() - metrics.descent()) / 2);
+    mList->HandlePaintCellText(*painter, row, column, kTextInset, baseline, width, height);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (mList->mDefaultRowHeight > 0) size.setHeight(int(mList->mDefaultRowHeight));
+    return size;
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    mList->mEditor = qobject_cast<QLineEdit*>(editor);
+    return editor;
+  }
+
+ private:
+  SuperListBox* mList;
+};
+
+SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
+  setItemDelegate(new SuperListBoxDelegate(this));
+  setHeaderHidden(true);
+  setRootIsDecorated(false);
+  setIndentation(0);
+  setUniformRowHeights(true);
+  setFrameShape(QFrame::NoFrame);
+  setMouseTracking(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setColumnCount(1);
+  header()->setStretchLastSection(true);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { OnPlatformSelectionChanged(); });
+}
+
+SuperListBox::~SuperListBox() = default;
+
+// ---- rows and cells ------------------------------------------------------------------------
+
+QTreeWidgetItem* SuperListBox::Row(qint64 row) const {
+  if (row < 0 || row >= topLevelItemCount()) return nullptr;
+  return topLevelItem(int(row));
+}
+
+void SuperListBox::AddRow(const QStringList& cells) { addTopLevelItem(new QTreeWidgetItem(cells)); }
+
+void SuperListBox::AddRows(const QList<QStringList>& rows) {
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
+  for (const QStringList& cells : rows) items.append(new QTreeWidgetItem(cells));
+  addTopLevelItems(items);
+}
+
+void SuperListBox::RemoveRow(qint64 row) {
+  Q_ASSERT(Row(row));
+  delete takeTopLevelItem(int(row));
+}
+
+void SuperListBox::DeleteAllRows() { clear(); }
+
+QString SuperListBox::CellText(qint64 row, qint64 column) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item ? item->text(int(column)) : QString();
+}
+
+void SuperListBox::SetCellText(qint64 row, qint64 column, const QString& text) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  item->setText(int(column), text);
+}
+
+QVariant SuperListBox::RowTag(qint64 row) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item ? item->data(0, kRowTagRole) : QVariant();
+}
+
+void SuperListBox::SetRowTag(qint64 row, const QVariant& tag) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  item->setData(0, kRowTagRole, tag);
+}
+
+QVariant SuperListBox::CellTag(qint64 row, qint64 column) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item ? item->data(int(column), kCellTagRole) : QVariant();
+}
+
+void SuperListBox::SetCellTag(qint64 row, qint64 column, const QVariant& tag) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  item->setData(int(column), kCellTagRole, tag);
+}
+
+qint64 SuperListBox::RowDepth(qint64 row) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item ? item->data(0, kDepthRole).toLongLong() : 0;
+}
+
+void SuperListBox::SetRowDepth(qint64 row, qint64 depth) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  item->setData(0, kDepthRole, depth);
+}
+
+void SuperListBox::SetRowExpanded(qint64 row, bool expanded) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  if (item->data(0, kExpandedRole).toBool() == expanded) return;
+  item->setData(0, kExpandedRole, expanded);
+  mMouseDown = false;
+  if (expanded) {
+    emit RowExpanding(row);
+  } else {
+    emit RowCollapsing(row);
+  }
+}
+
+bool SuperListBox::RowExpanded(qint64 row) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item && item->data(0, kExpandedRole).toBool();
+}
+
+bool SuperListBox::RowSelected(qint64 row) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item && item->isSelected();
+}
+
+void SuperListBox::SetRowSelected(qint64 row, bool selected) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  const QModelIndex index = indexFromItem(item);
+  if (selected && selectionMode() == QAbstractItemView::SingleSelection) {
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  } else {
+    selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                        QItemSelectionModel::Rows);
+  }
+}
+
+bool SuperListBox::IsSectionRow(qint64 row) const {
+  const QTreeWidgetItem* item = Row(row);
+  return item && SectionText(item->text(0));
+}
+
+qint64 SuperListBox::ScrollPosition() const { return verticalScrollBar()->value(); }
+
+void SuperListBox::SetScrollPosition(qint64 row) { verticalScrollBar()->setValue(int(std::max<qint64>(row, 0))); }
+
+void SuperListBox::SetDefaultRowHeight(qint64 height) {
+  mDefaultRowHeight = height;
+  // Uniform row heights are measured once; have the view measure again.
+  doItemsLayout();
+}
+
+qint64 SuperListBox::RowHeight() const {
+  if (mDefaultRowHeight > 0) return mDefaultRowHeight;
+  if (topLevelItemCount() > 0) return visualItemRect(topLevelItem(0)).height();
+  return QFontMetrics(font()).height() + 4;
+}
+
+void SuperListBox::SetColumnWidths(const QString& widths) {
+  mColumnWidths = widths;
+  ApplyColumnWidths();
+}
+
+void SuperListBox::ApplyColumnWidths() {
+  if (mColumnWidths.isEmpty()) return;
+  const QStringList fields = mColumnWidths.split(QLatin1Char(','));
+  const double total = viewport()->width();
+  QList<double> widths(columnCount(), -1);
+  double used = 0;
+  double shares = 0;
+  for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
+    const QString field = fields[c].trimmed();
+    if (field.endsWith(QLatin1Char('*'))) {
+      shares += std::max(LeadingNumber(field), 1.0);
+      continue;
+    }
+    widths[c] = field.endsWith(QLatin1Char('%')) ? total * LeadingNumber(field) / 100 : LeadingNumber(field);
+    used += widths[c];
+  }
+  for (int c = 0; c < columnCount(); ++c) {
+    if (widths[c] < 0 && c < fields.size() && shares > 0) {
+      widths[c] = std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares;
+    }
+    if (widths[c] >= 0) setColumnWidth(c, int(widths[c]));
+  }
+}
+
+// ---- selection ------------------------------------------------------------------------------
+
+qint64 SuperListBox::selectedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  qint64 lowest = -1;
+  for (const QModelIndex& index : rows) {
+    if (!index.parent().isValid() && (lowest < 0 || index.row() < lowest)) lowest = index.row();
+  }
+  return lowest;
+}
+
+void SuperListBox::SelectOnly(const QList<qint64>& rows) {
+  QItemSelection selection;
+  for (qint64 row : rows) {
+    const QModelIndex index = indexFromItem(topLevelItem(int(row)));
+    selection.select(index, index);
+  }
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void SuperListBox::setSelectedRow(qint64 row) {
+  if (row == -1) {
+    SelectOnly({});
+  } else if (selectionMode() != QAbstractItemView::SingleSelection) {
+    SelectOnly(row >= 0 && row < RowCount() ? QList<qint64>{row} : QList<qint64>{});
+  } else {
+    SetRowSelected(row, true);
+    mLastSelectedRow = row;
+  }
+}
+
+QList<qint64> SuperListBox::SelectedRows() const {
+  QList<qint64> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) {
+    if (!index.parent().isValid()) rows.append(index.row());
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+QString SuperListBox::GetSelectedItemName() const { return CellText(selectedRow(), 0).trimmed(); }
+
+bool SuperListBox::IsSelectionVisible() const {
+  const qint64 s = selectedRow();
+  if (s < 0) return false;
+  const qint64 t = ScrollPosition();
+  const qint64 visible = qint64(double(viewport()->height()) / double(std::max<qint64>(RowHeight(), 1)));
+  return t <= s && s <= t + visible - 1;
+}
+
+void SuperListBox::ScrollSelectionToMiddle() {
+  const qint64 s = selectedRow();
+  if (s < 0) return;
+  const qint64 visible = qint64(double(viewport()->height()) / double(std::max<qint64>(RowHeight(), 1)));
+  SetScrollPosition(qint64(double(s) - double(visible) / 2));
+}
+
+void SuperListBox::MakeSureSelectionIsVisible() {
+  if (!IsSelectionVisible()) ScrollSelectionToMiddle();
+}
+
+// ---- sections -------------------------------------------------------------------------------
+
+namespace {
+// Walks the rows in numbering A or B; visit answers false to stop.
+template <typename Visit>
+void WalkSections(const SuperListBox& list, bool numberingB, Visit visit) {
+  qint64 section = -1;
+  qint64 item = -1;
+  bool previousSection = false;
+  for (qint64 row = 0; row < list.RowCount(); ++row) {
+    const bool isSection = list.IsSectionRow(row);
+    if (numberingB) {
+      if (!previousSection) {
+        if (isSection) {
+          ++section;
+          item = 0;
+        } else {
+          ++item;
+        }
+      }
+      section = std::max<qint64>(section, 0);
+    } else if (isSection) {
+      if (!previousSection) ++section;
+      item = -1;
+    } else {
+      ++item;
+    }
+    previousSection = isSection;
+    if (!visit(row, section, item)) return;
+  }
+}
+}  // namespace
+
+qint64 SuperListBox::RowSection(qint64 row) const {
+  qint64 answer = -1;
+  WalkSections(*this, true, [&](qint64 r, qint64 section, qint64) {
+    answer = section;
+    return r != row;
+  });
+  return answer;
+}
+
+qint64 SuperListBox::GetFirstRowOfSection(qint64 section) const {
+  qint64 answer = -1;
+  WalkSections(*this, false, [&](qint64 r, qint64 s, qint64) {
+    if (s == section && !IsSectionRow(r)) answer = r;
+    return answer < 0;
+  });
+  return answer;
+}
+
+void SuperListBox::GetSectionAndItemFromRow(qint64 row, qint64& section, qint64& item) const {
+  section = -1;
+  item = -1;
+  WalkSections(*this, false, [&](qint64 r, qint64 s, qint64 i) {
+    section = s;
+    item = i;
+    return r != row;
+  });
+}
+
+void SuperListBox::GetSectionedSelection(qint64& section, qint64& item) const {
+  section = -1;
+  item = -1;
+  WalkSections(*this, true, [&](qint64 r, qint64 s, qint64 i) {
+    if (!RowSelected(r)) return true;
+    section = s;
+    item = i;
+    return false;
+  });
+}
+
+void SuperListBox::SetSectionedSelection(qint64 section, qint64 item) {
+  QList<qint64> rows;
+  WalkSections(*this, true, [&](qint64 r, qint64 s, qint64 i) {
+    if (s == section && i == item) rows.append(r);
+    return true;
+  });
+  // One selection change for the whole walk; a single-selection list keeps the last match.
+  if (selectionMode() == QAbstractItemView::SingleSelection && rows.size() > 1) rows = {rows.last()};
+  SelectOnly(rows);
+}
+
+// ---- look-ups -------------------------------------------------------------------------------
+
+qint64 SuperListBox::FindRowByName(const QString& name, qint64 column) const {
+  for (int row = 0; row < topLevelItemCount(); ++row) {
+    if (topLevelItem(row)->text(int(column)).trimmed().compare(name, Qt::CaseInsensitive) == 0) return row;
+  }
+  return -1;
+}
+
+qint64 SuperListBox::FindRowByNameStartsWith(const QString& prefix, qint64 column) const {
+  for (int row = 0; row < topLevelItemCount(); ++row) {
+    if (topLevelItem(row)->text(int(column)).startsWith(prefix, Qt::CaseInsensitive)) return row;
+  }
+  return -1;
+}
+
+qint64 SuperListBox::ExpandableParentForRow(qint64 row) const {
+  Q_ASSERT(Row(row));
+  const qint64 depth = RowDepth(row);
+  for (qint64 r = row - 1; r >= 0; --r) {
+    if (RowDepth(r) < depth) return r;
+  }
+  return -1;
+}
+
+// ---- badges and buttons ---------------------------------------------------------------------
+
+bool SuperListBox::HasBadgeList(qint64 row) const { return RowTag(row).canConvert<QList<QPixmap>>(); }
+
+QList<QPixmap> SuperListBox::BadgeList(qint64 row) const {
+  const QVariant tag = RowTag(row);
+  return tag.metaType() == QMetaType::fromType<QList<QPixmap>>() ? tag.value<QList<QPixmap>>() : QList<QPixmap>();
+}
+
+void SuperListBox::SetBadgeList(qint64 row, const QList<QPixmap>& pictures) {
+  SetRowTag(row, QVariant::fromValue(pictures));
+  viewport()->update();
+}
+
+namespace {
+qsizetype IndexOfPicture(const QList<QPixmap>& pictures, const QPixmap& picture) {
+  for (qsizetype i = 0; i < pictures.size(); ++i) {
+    if (pictures[i].cacheKey() == picture.cacheKey()) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+void SuperListBox::BadgeAdd(qint64 row, const QPixmap& picture, bool first) {
+  QList<QPixmap> pictures = BadgeList(row);
+  if (IndexOfPicture(pictures, picture) >= 0) return;
+  if (first) {
+    pictures.prepend(picture);
+  } else {
+    pictures.append(picture);
+  }
+  SetBadgeList(row, pictures);
+  InvalidateCell(row, 0);
+}
+
+void SuperListBox::BadgeRemove(qint64 row, const QPixmap& picture) {
+  QList<QPixmap> pictures = BadgeList(row);
+  const qsizetype index = IndexOfPicture(pictures, picture);
+  if (index < 0) return;
+  pictures.removeAt(index);
+  SetBadgeList(row, pictures);
+  InvalidateCell(row, 0);
+}
+
+void SuperListBox::ButtonAdd(qint64 row, const QPixmap& normal, const QPixmap& hover, const QPixmap& darkNormal,
+                             const QPixmap& darkHover) {
+  auto button = std::make_shared<SuperListBoxButton>();
+  button->buttonNormal = normal;
+  button->buttonHover = hover;
+  button->darkButtonNormal = darkNormal;
+  button->darkButtonHover = darkHover;
+  SetButtonObject(row, button);
+  InvalidateCell(row, 0);
+}
+
+SuperListBoxButtonPtr SuperListBox::ButtonObject(qint64 row) const {
+  return CellTag(row, 0).value<SuperListBoxButtonPtr>();
+}
+
+void SuperListBox::SetButtonObject(qint64 row, const SuperListBoxButtonPtr& button) {
+  SetCellTag(row, 0, button ? QVariant::fromValue(button) : QVariant());
+  viewport()->update();
+}
+
+// Buttons stay until an owner stores none in their place.
+void SuperListBox::ButtonRemove(qint64) {}
+
+// ---- editing, drawing support, sorting ------------------------------------------------------
+
+void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
+  QTreeWidgetItem* item = Row(row);
+  Q_ASSERT(item);
+  const bool editing = mEditingRow != -1 && mEditingColumn != -1;
+  if (editing && (mEditingRow != row || mEditingColumn != column)) {
+    const QString text = mEditor ? mEditor->text() : CellText(mEditingRow, mEditingColumn);
+    if (ValidateCell && ValidateCell(mEditingRow, mEditingColumn, text)) {
+      SystemBeep::Beep();
+      return;
+    }
+  }
+  lastRow = row;
+  lastColumn = column;
+  if (editing && mEditor && (mEditingRow != row || mEditingColumn != column)) {
+    QWidget* editor = mEditor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  editItem(item, int(column));
+  mEditingRow = row;
+  mEditingColumn = column;
+}
+
+void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTreeWidget::closeEditor(editor, hint);
+  if (mEditor == editor) mEditor = nullptr;
+  const qint64 row = mEditingRow;
+  const qint64 column = mEditingColumn;
+  AtExit reset([this] {
+    mEditingRow = -1;
+    mEditingColumn = -1;
+  });
+  emit CellAction(row, column);
+}
+
+void SuperListBox::InvalidateCell(qint64 row, qint64 column) {
+  const QTreeWidgetItem* item = Row(row);
+  if (!item) return;
+  viewport()->update(visualRect(indexFromItem(item, int(column))));
+}
+
+void SuperListBox::InvalidateAllCells() {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    for (qint64 column = 0; column < columnCount(); ++column) InvalidateCell(row, column);
+  }
+}
+
+void SuperListBox::GetRowColors(bool selected, QColor& text, QColor& background) const {
+  const bool active = isActiveWindow();
+  text = ColorExtensions::UIColor(selected && active ? 0 : 4);
+  background = ColorExtensions::UIColor(!selected ? 2 : (active ? 30 : 46));
+}
+
+void SuperListBox::SortWithNoUpdates() {
+  Restore<qint64> suppress(mSurpressUserChanged, mSurpressUserChanged + 1);
+  const int column = std::max(0, header()->sortIndicatorSection());
+  const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  const qint64 count = RowCount();
+  QList<qint64> order(count);
+  for (qint64 i = 0; i < count; ++i) order[i] = i;
+  // Compared by their places before the sort, which the owner's comparison reads.
+  std::stable_sort(order.begin(), order.end(), [&](qint64 a, qint64 b) {
+    qint64 result = 0;
+    if (!(RowComparison && RowComparison(a, b, column, result))) {
+      result = topLevelItem(int(a))->text(column).compare(topLevelItem(int(b))->text(column), Qt::CaseInsensitive);
+    }
+    return ascending ? result < 0 : result > 0;
+  });
+  const QList<qint64> selected = SelectedRows();
+  QList<bool> wasSelected(count, false);
+  for (qint64 row : selected) wasSelected[row] = true;
+  QList<QTreeWidgetItem*> items(count);
+  for (qint64 i = count - 1; i >= 0; --i) items[i] = takeTopLevelItem(int(i));
+  QList<QTreeWidgetItem*> sorted;
+  sorted.reserve(count);
+  QList<qint64> reselect;
+  for (qint64 i = 0; i < count; ++i) {
+    sorted.append(items[order[i]]);
+    if (wasSelected[order[i]]) reselect.append(i);
+  }
+  addTopLevelItems(sorted);
+  SelectOnly(reselect);
+}
+
+// ---- painting ---------------------------------------------------------------------------------
+
+bool SuperListBox::HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height) {
+  if (PaintCellBackground && PaintCellBackground(g, row, column)) return true;
+  const QString first = CellText(row, 0);
+  if (row < RowCount() && SectionText(first) && first.size() >= 2) {
+    g.fillRect(QRect(0, 0, width, height), ColorExtensions::UIColor(43));
+    return true;
+  }
+  return false;
+}
+
+bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
+                                       int height) {
+  qint64 right = width;
+  const bool dark = ColorExtensions::IsDarkAppearance();
+  if (const SuperListBoxButtonPtr button = ButtonObject(row)) {
+    const QPixmap& dim = dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
+    const QPixmap& lit = dark && !button->darkButtonHover.isNull() ? button->darkButtonHover : button->buttonHover;
+    const QPixmap& picture = button->hover ? lit : dim;
+    g.drawPixmap(QPointF(double(width) - picture.width() - 2, double(height - picture.height()) / 2), picture);
+    right -= picture.width() + 2;
+  }
+  for (const QPixmap& badge : BadgeList(row)) {
+    right -= badge.width() + 2;
+    g.drawPixmap(QPointF(double(right), double(height - badge.height()) / 2), badge);
+  }
+  if (CellIconPaint) CellIconPaint(g, row, column, x, y);
+  const QString first = CellText(row, 0);
+  if (!SectionText(first)) {
+    if (PaintCellText && PaintCellText(g, row, column, x, y, false)) return true;
+    if (column == 0 && Indent) x += kIndent;
+    g.setPen(ColorExtensions::UIColor(22));
+    g.drawText(QPointF(double(x), double(y)), CellText(row, column));
+    return true;
+  }
+  QFont bold = g.font();
+  bold.setBold(true);
+  g.setFont(bold);
+  g.setPen(ColorExtensions::UIColor(22));
+  g.drawText(QPointF(double(x), double(y)), column == 0 ? first.mid(1) : CellText(row, column));
+  return true;
+}
+
+// ---- mouse ----------------------------------------------------------------------------------
+
+qint64 SuperListBox::RowAt(const QPoint& point) const {
+  const QModelIndex index = indexAt(point);
+  if (!index.isValid()) return -1;
+  return index.parent().isValid() ? -1 : index.row();
+}
+
+qint64 SuperListBox::ColumnAt(const QPoint& point) const {
+  return header()->logicalIndexAt(point.x() + horizontalOffset());
+}
+
+bool SuperListBox::HandleCellPressed(qint64 row, qint64 column, qint64 x, qint64 y) {
+  lastRow = row;
+  lastColumn = column;
+  if (row >= 0 && row < RowCount() && !IsSectionRow(row)) return CellClick && CellClick(row, column, x, y);
+  return true;
+}
+
+void SuperListBox::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  mPressConsumed = true;
+  mMouseDown = false;
+  if (MouseDown && MouseDown(point.x(), point.y())) return;
+  const qint64 column = ColumnAt(point);
+  const qint64 row = RowAt(point);
+  if (column == 0 && row >= 0 && row == mHoverButton && ButtonObject(row)) {
+    emit ButtonAction(row);
+    return;
+  }
+  if (hoverColumn >= 0 && column == hoverColumn) {
+    hoverInButton = true;
+    mHoverMouseDown = true;
+    hoverDeadZone = QPointF(0, 0);
+    InvalidateCell(row, hoverColumn);
+    if (event->button() == Qt::RightButton) {
+      emit HoverContextualAction(row, point.x(), point.y());
+      mHoverMouseDown = false;
+      hoverInButton = false;
+    }
+    return;
+  }
+  if (row != mLastSelectedRow && SelectionWillChange && SelectionWillChange(mLastSelectedRow, row)) return;
+  mMouseDown = true;
+  if (row >= 0) {
+    const QRect cell = visualRect(indexFromItem(topLevelItem(int(row)), int(column)));
+    if (HandleCellPressed(row, column, point.x() - cell.left(), point.y() - cell.top())) return;
+  }
+  mPressConsumed = false;
+  QTreeWidget::mousePressEvent(event);
+}
+
+void SuperListBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (event->buttons() == Qt::NoButton) {
+    HandleMouseMove(point);
+    QTreeWidget::mouseMoveEvent(event);
+  } else if (mPressConsumed) {
+    HandleMouseDrag(point);
+  } else {
+    QTreeWidget::mouseMoveEvent(event);
+  }
+}
+
+void SuperListBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (mPressConsumed) {
+    mPressConsumed = false;
+    HandleMouseUp(event->position().toPoint());
+    return;
+  }
+  QTreeWidget::mouseReleaseEvent(event);
+}
+
+void SuperListBox::mouseDoubleClickEvent(QMouseEvent*) { ReportSelection(true); }
+
+void SuperListBox::HandleMouseDrag(const QPoint& point) {
+  if (hoverRow < 0) return;
+  const bool inside = ColumnAt(point) == hoverColumn && RowAt(point) == hoverRow;
+  if (inside != hoverInButton) {
+    hoverInButton = inside;
+    InvalidateCell(hoverRow, hoverColumn);
+  }
+}
+
+void SuperListBox::HandleMouseUp(const QPoint& point) {
+  mHoverMouseDown = false;
+  if (!hoverInButton) return;
+  hoverInButton = false;
+  emit HoverAction(hoverRow);
+  hoverDeadZone = QPointF(point);
+  InvalidateCell(hoverRow, hoverColumn);
+}
+
+void SuperListBox::ClearHotButton(bool redrawWhenHot) {
+  if (mHoverButton == -1) return;
+  if (const SuperListBoxButtonPtr button = ButtonObject(mHoverButton)) {
+    if (button->hover) {
+      button->hover = false;
+      if (redrawWhenHot) InvalidateCell(mHoverButton, 0);
+    }
+  }
+  mHoverButton = -1;
+}
+
+void SuperListBox::HandleMouseMove(const QPoint& point) {
+  emit MouseMove(point.x(), point.y());
+  const qint64 column = ColumnAt(point);
+  const qint64 row = RowAt(point);
+  bool madeHot = false;
+  const SuperListBoxButtonPtr button = column == 0 && row >= 0 ? ButtonObject(row) : nullptr;
+  if (button && point.x() > viewport()->width() - button->buttonNormal.width() - 4) {
+    if (mHoverButton != -1) {
+      if (const SuperListBoxButtonPtr hot = ButtonObject(mHoverButton); hot && hot->hover) {
+        hot->hover = false;
+        InvalidateCell(mHoverButton, 0);
+      }
+    }
+    mHoverButton = row;
+    if (!button->hover) {
+      button->hover = true;
+      InvalidateCell(row, 0);
+    }
+    madeHot = true;
+  }
+  if (!madeHot) ClearHotButton(true);
+  const double x = point.x();
+  const double y = point.y();
+  if (hoverDeadZone.x() != 0) {
+    if (hoverDeadZone.x() - 3 <= x && x <= hoverDeadZone.x() + 3 && hoverDeadZone.y() - 3 <= y &&
+        y <= hoverDeadZone.y() + 3) {
+      return;
+    }
+    hoverDeadZone = QPointF(0, 0);
+  }
+  if (column == hoverColumn && row != hoverRow) {
+    if (hoverRow >= 0) InvalidateCell(hoverRow, hoverColumn);
+    hoverRow = row;
+    InvalidateCell(row, hoverColumn);
+  } else if (column != hoverColumn && hoverRow >= 0) {
+    InvalidateCell(hoverRow, hoverColumn);
+    hoverRow = -1;
+  }
+}
+
+void SuperListBox::HandleMouseExit() {
+  emit MouseExit();
+  ClearHotButton(true);
+  if (mHoverMouseDown) {
+    if (hoverInButton) {
+      hoverInButton = false;
+      InvalidateCell(hoverRow, hoverColumn);
+    }
+  } else if (hoverRow >= 0) {
+    InvalidateCell(hoverRow, hoverColumn);
+    hoverRow = -1;
+  }
+}
+
+bool SuperListBox::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) HandleMouseExit();
+  return QTreeWidget::viewportEvent(event);
+}
+
+// ---- keyboard -------------------------------------------------------------------------------
+
+bool SuperListBox::HandleKeyDown(const QString& key) {
+  if (KeyDown && KeyDown(key)) return true;
+  const bool up = key == QString(kUpArrow);
+  const bool down = key == QString(kDownArrow);
+  if (!up && !down) return false;
+  const qint64 current = selectedRow();
+  qint64 n = current;
+  if (up) {
+    if (n < 0) n = RowCount();
+    do --n;
+    while (n >= 0 && IsSectionRow(n));
+  } else {
+    do ++n;
+    while (n < RowCount() && IsSectionRow(n));
+  }
+  if (n < 0 || n >= RowCount()) return true;
+  if (SelectionWillChange && SelectionWillChange(current, n)) return true;
+  {
+    Restore<bool> keyboard(mKeyboardNav, true);
+    setSelectedRow(n);
+  }
+  MakeSureSelectionIsVisible();
+  return true;
+}
+
+void SuperListBox::keyPressEvent(QKeyEvent* event) {
+  QString key = event->text();
+  if (event->key() == Qt::Key_Up) key = QString(kUpArrow);
+  if (event->key() == Qt::Key_Down) key = QString(kDownArrow);
+  if (event->matches(QKeySequence::Copy) && EditCopy()) return;
+  if (event->matches(QKeySequence::Cut) && EditCut()) return;
+  if (event->matches(QKeySequence::Paste) && EditPaste()) return;
+  if (HandleKeyDown(key)) return;
+  QTreeWidget::keyPressEvent(event);
+}
+
+bool SuperListBox::EditCopy() { return HandleEditCopy && HandleEditCopy(); }
+bool SuperListBox::EditCut() { return HandleEditCut && HandleEditCut(); }
+bool SuperListBox::EditPaste() { return HandleEditPaste && HandleEditPaste(); }
+
+// ---- selection reports ----------------------------------------------------------------------
+
+qint64 SuperListBox::MoveOffSectionRow() {
+  qint64 s = selectedRow();
+  Restore<bool> moving(mMovingOffSection, true);
+  while (s >= 0 && IsSectionRow(s)) {
+    // A section row at the end leaves nothing to move to: select nothing.
+    setSelectedRow(s + 1 < RowCount() ? s + 1 : -1);
+    s = selectedRow();
+  }
+  return s;
+}
+
+void SuperListBox::ReportSelection(bool doublePressed) {
+  // The flags of this report are cleared however the owner's handlers end.
+  AtExit clear([this] {
+    mMouseDown = false;
+    forceUserChanged = false;
+  });
+  const qint64 s = MoveOffSectionRow();
+  if (doublePressed && s == mLastSelectedRow) {
+    emit DoublePressed();
+    return;
+  }
+  mLastSelectedRow = s;
+  const bool user = forceUserChanged || ((mMouseDown || mKeyboardNav) && mSurpressUserChanged == 0);
+  emit SelectionChanged();
+  if (user) emit UserChanged();
+}
+
+void SuperListBox::OnPlatformSelectionChanged() {
+  // Moving off a section row reports once, for the row it lands on.
+  if (mMovingOffSection) return;
+  ReportSelection(false);
+}
+
+// ---- opening, resizing, dragging ------------------------------------------------------------
+
+void SuperListBox::showEvent(QShowEvent* event) {
+  QTreeWidget::showEvent(event);
+  if (mOpened) return;
+  mOpened = true;
+  mLastSelectedRow = -1;
+  emit Opening();
+  hoverDeadZone = QPointF(0, 0);
+}
+
+void SuperListBox::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  ApplyColumnWidths();
+}
+
+QPixmap SuperListBox::DragPicture(qint64 row) {
+  QPixmap picture(viewport()->width(), int(RowHeight()));
+  picture.fill(Qt::transparent);
+  QPainter g(&picture);
+  g.setFont(QApplication::font());
+  const QStringList fields = mColumnWidths.split(QLatin1Char(','));
+  double x = kTextInset;
+  for (int column = 0; column < columnCount(); ++column) {
+    if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true))) {
+      g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));
+    }
+    const QString field = column < fields.size() ? fields[column].trimmed() : QString();
+    const double width = field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100
+                                                          : LeadingNumber(field);
+    x = double(qint64(x + width));
+  }
+  return picture;
+}
+
+bool SuperListBox::HandleDragRow(QDrag& drag, qint64 row) {
+  if (!(DragRow && DragRow(drag, row))) return false;
+  if (dragRealImage) drag.setPixmap(DragPicture(row));
+  return true;
+}
+
+void SuperListBox::startDrag(Qt::DropActions supportedActions) {
+  const QModelIndex index = currentIndex();
+  if (!index.isValid()) return;
+  auto* drag = new QDrag(this);
+  if (!HandleDragRow(*drag, index.row())) {
+    delete drag;
+    return;
+  }
+  if (!drag->mimeData()) drag->setMimeData(new QMimeData);
+  drag->exec(supportedActions);
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The list box every list of the application is built on. Rows are the top-level items of the
+// tree widget (a hierarchy is shown through row depths, as flat rows). On top of the tree widget:
+// section rows (first-column text beginning with "-") that cannot be selected, picture badges in
+// the row tag, one hover-lit button per row in the first cell's tag, a hover column whose cells
+// act as buttons, a selection change the owner may refuse, a separate report of changes made by
+// the user's mouse or keyboard, validated in-place editing, look-ups by name and section, and a
+// sort that reports no user change.
+//
+// Events with an answer are std::function hooks (unset answers false); the others are signals.
+#include <QDrag>
+#include <QLineEdit>
+#include <QList>
+#include <QPixmap>
+#include <QPointF>
+#include <QPointer>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+struct SuperListBoxButton {
+  QPixmap buttonHover;
+  QPixmap buttonNormal;  // its width also sets the hot area
+  QPixmap darkButtonHover;   // null: buttonHover serves the dark appearance too
+  QPixmap darkButtonNormal;  // null: buttonNormal serves the dark appearance too
+  bool hover = false;
+};
+using SuperListBoxButtonPtr = std::shared_ptr<SuperListBoxButton>;
+Q_DECLARE_METATYPE(SuperListBoxButtonPtr)
+
+class SuperListBox : public QTreeWidget {
+  Q_OBJECT
+ public:
+  explicit SuperListBox(QWidget* parent = nullptr);
+  ~SuperListBox() override;
+
+  // Owner-settable state.
+  bool dragRealImage = false;
+  bool forceUserChanged = false;
+  qint64 hoverColumn = -1;
+  QPointF hoverDeadZone;
+  bool hoverInButton = false;
+  qint64 hoverRow = -1;
+  bool Indent = false;
+  qint64 lastColumn = 0;
+  qint64 lastRow = 0;
+  qint64 editingColumn() const { return mEditingColumn; }
+  qint64 editingRow() const { return mEditingRow; }
+  qint64 hoverButtonRow() const { return mHoverButton; }
+
+  // Events the owner answers.
+  std::function<bool(qint64 row, qint64 column, qint64 x, qint64 y)> CellClick;
+  std::function<void(QPainter& g, qint64 row, qint64 column, qint64& x, qint64 y)> CellIconPaint;
+  std::function<bool(QDrag& drag, qint64 row)> DragRow;
+  std::function<bool()> HandleEditCopy;
+  std::function<bool()> HandleEditCut;
+  std::function<bool()> HandleEditPaste;
+  std::function<bool(const QString& key)> KeyDown;
+  std::function<bool(qint64 x, qint64 y)> MouseDown;
+  std::function<bool(QPainter& g, qint64 row, qint64 column)> PaintCellBackground;
+  std::function<bool(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool dragging)> PaintCellText;
+  std::function<bool(qint64 first, qint64 second, qint64 column, qint64& result)> RowComparison;
+  std::function<bool(qint64 current, qint64 next)> SelectionWillChange;
+  std::function<bool(qint64 row, qint64 column, const QString& text)> ValidateCell;
+
+  // Rows and cells, as the list keeps them.
+  qint64 RowCount() const { return topLevelItemCount(); }
+  void AddRow(const QStringList& cells);
+  void AddRows(const QList<QStringList>& rows);
+  void RemoveRow(qint64 row);
+  void DeleteAllRows();
+  QString CellText(qint64 row, qint64 column) const;
+  void SetCellText(qint64 row, qint64 column, const QString& text);
+  QVariant RowTag(qint64 row) const;
+  void SetRowTag(qint64 row, const QVariant& tag);
+  QVariant CellTag(qint64 row, qint64 column) const;
+  void SetCellTag(qint64 row, qint64 column, const QVariant& tag);
+  qint64 RowDepth(qint64 row) const;
+  void SetRowDepth(qint64 row, qint64 depth);
+  bool RowSelected(qint64 row) const;
+  void SetRowSelected(qint64 row, bool selected);
+  bool IsSectionRow(qint64 row) const;
+  qint64 ScrollPosition() const;
+  void SetScrollPosition(qint64 row);
+  // Each row's height; 0 leaves it to the font.
+  void SetDefaultRowHeight(qint64 height);
+  qint64 RowHeight() const;
+  // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
+  void SetColumnWidths(const QString& widths);
+  QString ColumnWidths() const { return mColumnWidths; }
+  // Expanding or collapsing a row raises RowExpanding or RowCollapsing; the owner adds or removes
+  // the rows below it.
+  void SetRowExpanded(qint64 row, bool expanded);
+  bool RowExpanded(qint64 row) const;
+
+  // Selection.
+  qint64 selectedRow() const;
+  void setSelectedRow(qint64 row);
+  QList<qint64> SelectedRows() const;
+  QString GetSelectedItemName() const;
+  virtual void MakeSureSelectionIsVisible();
+
+  // Sections: numbering A counts rows above the first section as section -1 and a section row as
+  // item -1; numbering B counts them as section 0, and a section row as item 0 of the section
+  // it opens.
+  virtual qint64 RowSection(qint64 row) const;
+  virtual qint64 GetFirstRowOfSection(qint64 section) const;
+  virtual void GetSectionAndItemFromRow(qint64 row, qint64& section, qint64& item) const;
+  virtual void GetSectionedSelection(qint64& section, qint64& item) const;
+  virtual void SetSectionedSelection(qint64 section, qint64 item);
+
+  // Look-ups.
+  virtual qint64 FindRowByName(const QString& name, qint64 column) const;
+  virtual qint64 FindRowByNameStartsWith(const QString& prefix, qint64 column) const;
+  virtual qint64 ExpandableParentForRow(qint64 row) const;
+
+  // Badges, drawn right-aligned with the first rightmost.
+  virtual QList<QPixmap> BadgeList(qint64 row) const;
+  virtual bool HasBadgeList(qint64 row) const;
+  virtual void SetBadgeList(qint64 row, const QList<QPixmap>& pictures);
+  virtual void BadgeAdd(qint64 row, const QPixmap& picture, bool first);
+  virtual void BadgeRemove(qint64 row, const QPixmap& picture);
+
+  // Row buttons.
+  virtual void ButtonAdd(qint64 row, const QPixmap& normal, const QPixmap& hover, const QPixmap& darkNormal,
+                         const QPixmap& darkHover);
+  virtual SuperListBoxButtonPtr ButtonObject(qint64 row) const;
+  virtual void SetButtonObject(qint64 row, const SuperListBoxButtonPtr& button);
+  virtual void ButtonRemove(qint64 row);
+
+  virtual void EditCellBegin(qint64 row, qint64 column);
+  virtual void InvalidateAllCells();
+  void InvalidateCell(qint64 row, qint64 column);
+  virtual void GetRowColors(bool selected, QColor& text, QColor& background) const;
+  virtual void SortWithNoUpdates();
+
+  // Handlers of the list's own events; subclasses may extend them.
+  virtual bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height);
+  virtual bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
+                                   int height);
+  virtual bool HandleCellPressed(qint64 row, qint64 column, qint64 x, qint64 y);
+  virtual bool HandleKeyDown(const QString& key);
+  virtual bool HandleDragRow(QDrag& drag, qint64 row);
+  virtual bool EditCopy();
+  virtual bool EditCut();
+  virtual bool EditPaste();
+  // The picture of a row's cells shown while it is dragged.
+  QPixmap DragPicture(qint64 row);
+
+ signals:
+  void ButtonAction(qint64 row);
+  void CellAction(qint64 row, qint64 column);
+  void DoublePressed();
+  void HoverAction(qint64 row);
+  void HoverContextualAction(qint64 row, qint64 x, qint64 y);
+  void MouseExit();
+  void MouseMove(qint64 x, qint64 y);
+  void Opening();
+  void RowCollapsing(qint64 row);
+  void RowExpanding(qint64 row);
+  void SelectionChanged();
+  void UserChanged();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  friend class SuperListBoxDelegate;
+  QTreeWidgetItem* Row(qint64 row) const;
+  qint64 RowAt(const QPoint& point) const;
+  qint64 ColumnAt(const QPoint& point) const;
+  bool IsSelectionVisible() const;
+  void ScrollSelectionToMiddle();
+  void ApplyColumnWidths();
+  void OnPlatformSelectionChanged();
+  void ReportSelection(bool doublePressed);
+  qint64 MoveOffSectionRow();
+  void HandleMouseDrag(const QPoint& point);
+  void HandleMouseUp(const QPoint& point);
+  void HandleMouseMove(const QPoint& point);
+  void HandleMouseExit();
+  void ClearHotButton(bool redrawWhenHot);
+  void SelectOnly(const QList<qint64>& rows);
+
+  qint64 mEditingColumn = -1;
+  qint64 mEditingRow = -1;
+  qint64 mHoverButton = -1;
+  bool mHoverMouseDown = false;
+  bool mKeyboardNav = false;
+  qint64 mLastSelectedRow = 0;
+  bool mMouseDown = false;
+  qint64 mSurpressUserChanged = 0;
+  bool mOpened = false;
+  bool mPressConsumed = false;
+  bool mMovingOffSection = false;
+  qint64 mDefaultRowHeight = 0;
+  QString mColumnWidths;
+  QPointer<QLineEdit> mEditor;
+};

@@ -1,0 +1,846 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ColorExtensions.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "base/GeometryExtensions.h"
+#include "base/GraphicsExtensions.h"
+#include "base/SuperListBox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+#include "base/SystemBeep.h"
+
+namespace {
+// Counts beeps for the life of a test.
+struct BeepCounter {
+  int count = 0;
+  std::function<void()> previous;
+  BeepCounter() { previous = SystemBeep::SetBeep([this] { ++count; }); }
+  ~BeepCounter() { SystemBeep::SetBeep(previous); }
+};
+
+QPixmap Solid(int w, int h, QColor c) {
+  QPixmap p(w, h);
+  p.fill(c);
+  return p;
+}
+
+QImage Grab(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+void Save(QWidget& w, const QString& name) { Grab(w).save(QDir(TestSupport::OutputDir()).filePath(name)); }
+
+void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
+                                       ? Qt::NoButton
+                                       : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+const QStringList kStatusRows = {"-Status", "  Front Panel", "  System Clock", "-", "-Diagnostics", "  CPU Info"};
+
+void Fill(SuperListBox& list, const QStringList& rows) {
+  for (const QString& r : rows) list.AddRow({r});
+}
+}  // namespace
+
+class GraphicsExtensionsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void printCutsAtLineLimit() {
+    QImage image(300, 100, QImage::Format_RGB32);
+    QPainter g(&image);
+    const QString text = QString(40, QChar('W'));
+    GraphicsExtensions::PrintOrigin(g, 10, 20, 100);
+    GraphicsExtensions::Print(g, text);
+    const auto& c = GraphicsExtensions::Cursor();
+    QVERIFY(c.truncated);
+    QVERIFY(c.printX < 110);
+    QVERIFY(c.printX > 10);
+    const double after = c.printX;
+    GraphicsExtensions::Print(g, QStringLiteral("more"));
+    QCOMPARE(c.printX, after);
+    GraphicsExtensions::Print(g, QStringLiteral("\\nnext"));
+    QVERIFY(!c.truncated);
+    QCOMPARE(c.printY, 20 + QFontMetricsF(g.font()).height());
+    QCOMPARE(c.printX, 10 + QFontMetricsF(g.font()).horizontalAdvance(QStringLiteral("next")));
+  }
+
+  void fieldWidthCutsWithoutEndingLine() {
+    QImage image(300, 100, QImage::Format_RGB32);
+    QPainter g(&image);
+    GraphicsExtensions::PrintOrigin(g, 10, 20, 100);
+    GraphicsExtensions::Print(g, QString(40, QChar('W')), 50);
+    const auto& c = GraphicsExtensions::Cursor();
+    QVERIFY(!c.truncated);
+    QVERIFY(c.printX < 10 + 51);
+    QCOMPARE(c.limitX, qint64(110));
+    // Text exactly reaching the limit is cut: the field is the text's own width minus one.
+    GraphicsExtensions::PrintOrigin(g, 0, 20, 1000);
+    const qint64 w = qint64(QFontMetricsF(g.font()).horizontalAdvance(QStringLiteral("ab")));
+    GraphicsExtensions::Print(g, QStringLiteral("ab"), w - 1);
+    QVERIFY(c.printX != QFontMetricsF(g.font()).horizontalAdvance(QStringLiteral("ab")));
+    // Too narrow for anything: the ellipsis alone.
+    GraphicsExtensions::PrintOrigin(g, 0, 20, 1000);
+    GraphicsExtensions::PrintBold(g, QStringLiteral("abc"), 1);
+    QCOMPARE(c.printX, QFontMetricsF(g.font()).horizontalAdvance(QString(QChar(0x2026))));
+    QVERIFY(g.font().bold());
+  }
+
+  void lineFeedIsNotABreak() {
+    QImage image(300, 100, QImage::Format_RGB32);
+    QPainter g(&image);
+    GraphicsExtensions::PrintOrigin(g, 0, 20, 1000);
+    GraphicsExtensions::Print(g, QStringLiteral("a\nb"));
+    QCOMPARE(GraphicsExtensions::Cursor().printY, 20.0);
+    GraphicsExtensions::Print(g, QStringLiteral("end\\n"));
+    QCOMPARE(GraphicsExtensions::Cursor().printX, 0.0);
+    QVERIFY(GraphicsExtensions::Cursor().printY > 20);
+  }
+
+  void centredStringAndTiles() {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    const qint64 w = qint64(QFontMetricsF(g.font()).horizontalAdvance(QStringLiteral("Centre")));
+    QCOMPARE(GraphicsExtensions::DrawCenteredString(g, QStringLiteral("Centre"), 50, 50), w / 2);
+    QPixmap tile(48, 48);
+    tile.fill(Qt::red);
+    GraphicsExtensions::TilePicture(g, tile);
+    g.end();
+    for (int x : {0, 48, 96}) {
+      for (int y : {0, 48, 96}) QCOMPARE(image.pixelColor(x, y), QColor(Qt::red));
+    }
+  }
+
+  void circlesAndShapes() {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    g.setPen(Qt::blue);
+    GraphicsExtensions::FillCenteredCircle(g, 20, 20, 10);
+    g.end();
+    QCOMPARE(image.pixelColor(20, 20), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(20, 5), QColor(Qt::white));
+    const QPainterPath t = Polygons::PlaybackTriangle(20, 10);
+    QCOMPARE(t.elementAt(0).x, 16.0);
+    QCOMPARE(t.elementAt(1).x, 26.0);
+    QCOMPARE(t.elementAt(2).y, 15.0);
+    const QPainterPath b = Polygons::PlaybackTriangleBorder(20, 10);
+    QCOMPARE(QPointF(b.elementAt(0)), QPointF(15, 3));
+    QCOMPARE(QPointF(b.elementAt(1)), QPointF(28, 10));
+    QCOMPARE(QPointF(b.elementAt(2)), QPointF(15, 17));
+    QCOMPARE(Polygons::MenuTriangle(10, 10).boundingRect(), QRectF(6, 7, 8, 6));
+    QCOMPARE(Polygons::PlaybackDiamond().boundingRect(), QRectF(2, 2, 28, 28));
+    QCOMPARE(GraphicsExtensions::OffsetCopy(QRectF(1, 2, 3, 4), QPointF(10, 20)), QRectF(11, 22, 3, 4));
+  }
+};
+VS_TEST(GraphicsExtensionsTest)
+
+class GeometryExtensionsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void positions() {
+    QWidget parent;
+    QWidget c(&parent);
+    c.setProperty("LockTop", true);
+    DesktopUIExtensions::SetPosition(c, 10, 20, 110, 220, -1);
+    QCOMPARE(c.geometry(), QRect(10, 20, 100, 200));
+    QVERIFY(c.property("LockTop").toBool());
+    DesktopUIExtensions::SetPosition(c, 10, 20, -30, -40, 5);
+    QCOMPARE(c.geometry(), QRect(10, 20, 30, 40));
+    QVERIFY(c.property("LockLeft").toBool() && c.property("LockRight").toBool());
+    QVERIFY(!c.property("LockTop").toBool() && !c.property("LockBottom").toBool());
+    c.setGeometry(30, 0, 100, 10);
+    QCOMPARE(DesktopUIExtensions::SetLeft(c, 50, false), qint64(20));
+    QCOMPARE(c.geometry(), QRect(50, 0, 80, 10));
+    c.setGeometry(30, 0, 100, 10);
+    QCOMPARE(DesktopUIExtensions::SetLeft(c, -10, true), qint64(-10));
+    QCOMPARE(c.geometry(), QRect(20, 0, 110, 10));
+    QWidget other(&parent);
+    other.setGeometry(0, 40, 50, 22);
+    DesktopUIExtensions::CascadeBottomLeftOf(c, other, -1);
+    QCOMPARE(c.y(), 61);
+    c.setGeometry(10, 0, 5, 5);
+    QCOMPARE(DesktopUIExtensions::CenterX(c), qint64(12));
+    QWidget window, parentWindow;
+    window.resize(400, 300);
+    parentWindow.setGeometry(100, 100, 800, 600);
+    WindowExtensions::CenterOnParentWindow(window, parentWindow);
+    QCOMPARE(window.pos(), QPoint(300, 150));
+  }
+
+  void listLookups() {
+    QTreeWidget list;
+    QCOMPARE(ListBoxExtensions::FirstSelectedRow(list), qint64(-1));
+    QCOMPARE(ListBoxExtensions::RowWithTag(list, 3), qint64(-1));
+    for (int i = 0; i < 3; ++i) {
+      auto* item = new QTreeWidgetItem({QString::number(i)});
+      item->setData(0, ListBoxExtensions::kRowTagRole, i == 2 ? QVariant("Tag") : QVariant(i));
+      list.addTopLevelItem(item);
+    }
+    QCOMPARE(ListBoxExtensions::RowWithTag(list, QVariant(1.0)), qint64(1));
+    QCOMPARE(ListBoxExtensions::RowWithTag(list, QVariant("tag")), qint64(2));
+    list.topLevelItem(2)->setSelected(true);
+    QCOMPARE(ListBoxExtensions::FirstSelectedRow(list), qint64(2));
+    QComboBox popup;
+    popup.addItems({"One", "Two"});
+    popup.setCurrentIndex(0);
+    ListBoxExtensions::SelectByText(popup, "three");
+    QCOMPARE(popup.currentIndex(), 0);
+    ListBoxExtensions::SelectByText(popup, "TWO");
+    QCOMPARE(popup.currentIndex(), 1);
+  }
+};
+VS_TEST(GeometryExtensionsTest)
+
+class SuperListBoxTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void numberings_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<qint64>>("a");  // section, item pairs flattened
+    QTest::addColumn<QList<qint64>>("b");
+    QTest::newRow("starts with section") << kStatusRows << QList<qint64>{0, -1, 0, 0, 0, 1, 1, -1, 1, -1, 1, 0}
+                                         << QList<qint64>{0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 1, 0};
+    QTest::newRow("starts with items") << QStringList{"A", "B", "-X", "C"} << QList<qint64>{-1, 0, -1, 1, 0, -1, 0, 0}
+                                       << QList<qint64>{0, 0, 0, 1, 1, 0, 1, 0};
+  }
+  void numberings() {
+    QFETCH(QStringList, rows);
+    QFETCH(QList<qint64>, a);
+    QFETCH(QList<qint64>, b);
+    SuperListBox list;
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Fill(list, rows);
+    for (int r = 0; r < rows.size(); ++r) {
+      qint64 s, i;
+      list.GetSectionAndItemFromRow(r, s, i);
+      QCOMPARE(s, a[2 * r]);
+      QCOMPARE(i, a[2 * r + 1]);
+      QCOMPARE(list.RowSection(r), b[2 * r]);
+      list.setSelectedRow(r);
+      list.GetSectionedSelection(s, i);
+      QCOMPARE(s, b[2 * r]);
+      QCOMPARE(i, b[2 * r + 1]);
+    }
+  }
+
+  void sectionLookups() {
+    SuperListBox list;
+    Fill(list, kStatusRows);
+    QCOMPARE(list.GetFirstRowOfSection(1), qint64(5));
+    QCOMPARE(list.GetFirstRowOfSection(2), qint64(-1));
+    QCOMPARE(list.RowSection(-1), qint64(1));
+    QCOMPARE(list.RowSection(99), qint64(1));
+    QCOMPARE(list.FindRowByName("front panel", 0), qint64(1));
+    QCOMPARE(list.FindRowByNameStartsWith("  CPU", 0), qint64(5));
+    QCOMPARE(list.FindRowByNameStartsWith("CPU", 0), qint64(-1));
+    list.SetSectionedSelection(1, 0);
+    QCOMPARE(list.selectedRow(), qint64(5));
+    list.SetSectionedSelection(7, 7);
+    QCOMPARE(list.selectedRow(), qint64(-1));
+    SuperListBox empty;
+    qint64 s, i;
+    empty.GetSectionedSelection(s, i);
+    QCOMPARE(s, qint64(-1));
+    QCOMPARE(empty.RowSection(0), qint64(-1));
+    SuperListBox mixed;
+    Fill(mixed, {"A", "B", "-X", "C"});
+    QCOMPARE(mixed.GetFirstRowOfSection(-1), qint64(0));
+  }
+
+  void selectionSkipsSectionsAndReportsUser() {
+    SuperListBox list;
+    Fill(list, kStatusRows);
+    list.show();
+    QSignalSpy changed(&list, &SuperListBox::SelectionChanged);
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    list.setSelectedRow(3);
+    QCOMPARE(list.selectedRow(), qint64(5));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(user.count(), 0);
+    // Keys: down from nothing selects 1, up from nothing 5.
+    list.setSelectedRow(-1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedRow(), qint64(1));
+    QCOMPARE(user.count(), 1);
+    list.setSelectedRow(2);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedRow(), qint64(5));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedRow(), qint64(5));
+    list.setSelectedRow(1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.selectedRow(), qint64(1));
+    list.setSelectedRow(-1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.selectedRow(), qint64(5));
+  }
+
+  void refusedArrowChangesNothing() {
+    SuperListBox list;
+    Fill(list, kStatusRows);
+    list.show();
+    list.setSelectedRow(1);
+    list.SelectionWillChange = [](qint64, qint64) { return true; };
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedRow(), qint64(1));
+    QCOMPARE(user.count(), 0);
+  }
+
+  void failingHandlerLeavesNoUserState() {
+    SuperListBox list;
+    Fill(list, kStatusRows);
+    list.show();
+    bool fail = true;
+    connect(&list, &SuperListBox::SelectionChanged, &list, [&fail] {
+      if (fail) throw std::runtime_error("owner failed");
+    });
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, QTest::keyClick(&list, Qt::Key_Down));
+    fail = false;
+    list.setSelectedRow(2);
+    QCOMPARE(user.count(), 0);
+    list.forceUserChanged = true;
+    list.setSelectedRow(1);
+    QCOMPARE(user.count(), 1);
+    QVERIFY(!list.forceUserChanged);
+  }
+
+  void sortReportsNoUserChange() {
+    SuperListBox list;
+    Fill(list, {"b", "c", "a"});
+    list.show();
+    list.setSelectedRow(0);
+    QSignalSpy changed(&list, &SuperListBox::SelectionChanged);
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    list.SortWithNoUpdates();
+    QCOMPARE(list.CellText(0, 0), QString("a"));
+    QCOMPARE(list.GetSelectedItemName(), QString("b"));
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(user.count(), 0);
+    list.RowComparison = [&list](qint64 a, qint64 b, qint64, qint64& result) {
+      result = list.CellText(b, 0).compare(list.CellText(a, 0));
+      return true;
+    };
+    list.SortWithNoUpdates();
+    QCOMPARE(list.CellText(0, 0), QString("c"));
+  }
+
+  void multipleSelection() {
+    SuperListBox list;
+    list.setSelectionMode(QAbstractItemView::MultiSelection);
+    Fill(list, {"a", "b", " c ", "d", "e", "f"});
+    list.SetRowSelected(2, true);
+    list.SetRowSelected(5, true);
+    QCOMPARE(list.selectedRow(), qint64(2));
+    QCOMPARE(list.SelectedRows(), (QList<qint64>{2, 5}));
+    QCOMPARE(list.GetSelectedItemName(), QString("c"));
+    list.setSelectedRow(5);
+    QCOMPARE(list.SelectedRows(), (QList<qint64>{5}));
+  }
+
+  void badgesAndButtons() {
+    SuperListBox list;
+    Fill(list, {"a"});
+    const QPixmap p = Solid(16, 16, Qt::red), q = Solid(16, 16, Qt::blue), r = Solid(16, 16, Qt::green);
+    list.SetRowTag(0, 42);
+    list.BadgeAdd(0, p, true);
+    QCOMPARE(list.BadgeList(0).size(), 1);
+    list.BadgeAdd(0, q, true);
+    list.BadgeAdd(0, p, true);
+    list.BadgeAdd(0, r, false);
+    const QList<QPixmap> badges = list.BadgeList(0);
+    QCOMPARE(badges.size(), 3);
+    QCOMPARE(badges[0].cacheKey(), q.cacheKey());
+    QCOMPARE(badges[2].cacheKey(), r.cacheKey());
+    list.BadgeRemove(0, Solid(1, 1, Qt::black));
+    QCOMPARE(list.BadgeList(0).size(), 3);
+    list.ButtonAdd(0, p, q, QPixmap(), QPixmap());
+    list.ButtonRemove(0);
+    QVERIFY(list.ButtonObject(0));
+    list.SetButtonObject(0, nullptr);
+    QVERIFY(!list.ButtonObject(0));
+    QVERIFY(!list.ButtonObject(7));
+  }
+
+  void paintsSectionsBadgesAndButton() {
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 100);
+    list.setColumnWidth(0, 200);
+    list.AddRow({"-Status", "x", "y"});
+    list.AddRow({"Item"});
+    list.AddRow({"-"});
+    list.ButtonAdd(1, Solid(16, 16, QColor(0, 200, 0)), Solid(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
+    list.BadgeAdd(1, Solid(16, 16, QColor(0, 0, 200)), false);
+    list.BadgeAdd(1, Solid(16, 16, QColor(200, 200, 0)), false);
+    bool iconPainted = false;
+    bool textAskedForSection = false;
+    list.CellIconPaint = [&](QPainter&, qint64 row, qint64, qint64&, qint64) { iconPainted |= row == 0; };
+    list.PaintCellText = [&](QPainter&, qint64 row, qint64, qint64, qint64, bool) {
+      textAskedForSection |= row == 0;
+      return false;
+    };
+    list.show();
+    const QImage image = Grab(list);
+    Save(list, "SuperListBox_sections.png");
+    QVERIFY(iconPainted);
+    QVERIFY(!textAskedForSection);
+    QCOMPARE(image.pixelColor(150, 1), ColorExtensions::UIColor(43));
+    QVERIFY(image.pixelColor(150, 41) != ColorExtensions::UIColor(43));
+    // Row 1 spans y 20-39: button at (182, 22), badges at (164, 22) and (146, 22).
+    QCOMPARE(image.pixelColor(182, 22), QColor(0, 200, 0));
+    QCOMPARE(image.pixelColor(197, 37), QColor(0, 200, 0));
+    QVERIFY(image.pixelColor(198, 22) != QColor(0, 200, 0));
+    QCOMPARE(image.pixelColor(164, 22), QColor(0, 0, 200));
+    QCOMPARE(image.pixelColor(146, 22), QColor(200, 200, 0));
+    QVERIFY(image.pixelColor(145, 22) != QColor(200, 200, 0));
+  }
+
+  void rowButtonHotZone() {
+    SuperListBox list;
+    list.resize(300, 100);
+    Fill(list, {"a", "b"});
+    list.ButtonAdd(0, Solid(16, 16, Qt::green), Solid(16, 16, Qt::red), QPixmap(), QPixmap());
+    list.show();
+    QSignalSpy action(&list, &SuperListBox::ButtonAction);
+    const int y = list.visualItemRect(list.topLevelItem(0)).center().y();
+    Send(list.viewport(), QEvent::MouseMove, {280, y}, Qt::NoButton);
+    QCOMPARE(list.hoverButtonRow(), qint64(-1));
+    Send(list.viewport(), QEvent::MouseMove, {281, y}, Qt::NoButton);
+    QCOMPARE(list.hoverButtonRow(), qint64(0));
+    QVERIFY(list.ButtonObject(0)->hover);
+    Send(list.viewport(), QEvent::MouseButtonPress, {281, y});
+    Send(list.viewport(), QEvent::MouseButtonRelease, {281, y});
+    QCOMPARE(action.count(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list.viewport(), &leave);
+    QCOMPARE(list.hoverButtonRow(), qint64(-1));
+    QVERIFY(!list.ButtonObject(0)->hover);
+  }
+
+  void hoverColumnAndDeadZone() {
+    SuperListBox list;
+    list.setColumnCount(2);
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    list.setColumnWidth(0, 100);
+    list.hoverColumn = 1;
+    Fill(list, {"a", "b", "c"});
+    list.show();
+    QSignalSpy action(&list, &SuperListBox::HoverAction);
+    QSignalSpy contextual(&list, &SuperListBox::HoverContextualAction);
+    Send(list.viewport(), QEvent::MouseMove, {150, 10}, Qt::NoButton);
+    QCOMPARE(list.hoverRow, qint64(0));
+    Send(list.viewport(), QEvent::MouseButtonPress, {150, 10});
+    Send(list.viewport(), QEvent::MouseButtonRelease, {150, 10});
+    QCOMPARE(action.count(), 1);
+    QCOMPARE(action[0][0].toLongLong(), qint64(0));
+    QCOMPARE(list.hoverDeadZone, QPointF(150, 10));
+    Send(list.viewport(), QEvent::MouseMove, {153, 13}, Qt::NoButton);
+    Send(list.viewport(), QEvent::MouseMove, {147, 7}, Qt::NoButton);
+    QCOMPARE(list.hoverDeadZone, QPointF(150, 10));
+    Send(list.viewport(), QEvent::MouseMove, {150, 30}, Qt::NoButton);
+    QCOMPARE(list.hoverDeadZone, QPointF(0, 0));
+    QCOMPARE(list.hoverRow, qint64(1));
+    // Dragged out and released: nothing; dragged back in: the action.
+    Send(list.viewport(), QEvent::MouseButtonPress, {150, 30});
+    Send(list.viewport(), QEvent::MouseMove, {50, 30}, Qt::LeftButton);
+    QVERIFY(!list.hoverInButton);
+    Send(list.viewport(), QEvent::MouseButtonRelease, {50, 30});
+    QCOMPARE(action.count(), 1);
+    Send(list.viewport(), QEvent::MouseButtonPress, {150, 30});
+    Send(list.viewport(), QEvent::MouseMove, {50, 30}, Qt::LeftButton);
+    Send(list.viewport(), QEvent::MouseMove, {150, 30}, Qt::LeftButton);
+    Send(list.viewport(), QEvent::MouseButtonRelease, {150, 30});
+    QCOMPARE(action.count(), 2);
+    Send(list.viewport(), QEvent::MouseButtonPress, {150, 30}, Qt::RightButton);
+    Send(list.viewport(), QEvent::MouseButtonRelease, {150, 30}, Qt::RightButton);
+    QCOMPARE(contextual.count(), 1);
+    QCOMPARE(action.count(), 2);
+    // Below the last row.
+    Send(list.viewport(), QEvent::MouseMove, {150, 150}, Qt::NoButton);
+    Send(list.viewport(), QEvent::MouseButtonPress, {150, 150});
+    Send(list.viewport(), QEvent::MouseButtonRelease, {150, 150});
+    QCOMPARE(action.last()[0].toLongLong(), qint64(-1));
+  }
+
+  void pressOnSectionRow() {
+    SuperListBox list;
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    Fill(list, kStatusRows);
+    list.show();
+    list.setSelectedRow(1);
+    qint64 from = -9, to = -9;
+    list.SelectionWillChange = [&](qint64 a, qint64 b) {
+      from = a;
+      to = b;
+      return false;
+    };
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    Send(list.viewport(), QEvent::MouseButtonPress, {50, 90});
+    Send(list.viewport(), QEvent::MouseButtonRelease, {50, 90});
+    QCOMPARE(from, qint64(1));
+    QCOMPARE(to, qint64(4));
+    QCOMPARE(list.selectedRow(), qint64(1));
+    list.setSelectedRow(2);
+    QCOMPARE(user.count(), 1);
+    // A press on an item row selects it and is the user's.
+    Send(list.viewport(), QEvent::MouseButtonPress, {50, 110});
+    Send(list.viewport(), QEvent::MouseButtonRelease, {50, 110});
+    QCOMPARE(list.selectedRow(), qint64(5));
+    QCOMPARE(user.count(), 2);
+    QSignalSpy doubled(&list, &SuperListBox::DoublePressed);
+    Send(list.viewport(), QEvent::MouseButtonDblClick, {50, 110});
+    QCOMPARE(doubled.count(), 1);
+  }
+
+  void editingValidation() {
+    SuperListBox list;
+    list.setColumnCount(2);
+    Fill(list, {"a", "b", "c", "d"});
+    list.show();
+    BeepCounter beeps;
+    list.ValidateCell = [](qint64, qint64, const QString&) { return true; };
+    list.EditCellBegin(2, 1);
+    QCOMPARE(list.editingRow(), qint64(2));
+    list.EditCellBegin(2, 1);
+    QCOMPARE(beeps.count, 0);
+    list.EditCellBegin(3, 1);
+    QCOMPARE(beeps.count, 1);
+    QCOMPARE(list.editingRow(), qint64(2));
+    QCOMPARE(list.lastRow, qint64(2));
+    qint64 seenRow = -9;
+    connect(&list, &SuperListBox::CellAction, &list, [&](qint64, qint64) { seenRow = list.editingRow(); });
+    list.ValidateCell = nullptr;
+    list.EditCellBegin(3, 0);
+    QCOMPARE(seenRow, qint64(2));
+    QCOMPARE(list.editingRow(), qint64(3));
+  }
+
+  void dragPicture() {
+    SuperListBox list;
+    list.setColumnCount(6);
+    list.resize(596, 100);
+    list.SetColumnWidths("30, 72, 40%, 16%, 8%, 1*");
+    list.AddRow({"a", "b", "c", "d", "e", "f"});
+    list.show();
+    list.dragRealImage = true;
+    QList<qint64> xs;
+    list.PaintCellText = [&](QPainter&, qint64, qint64, qint64 x, qint64 y, bool dragging) {
+      if (dragging && y == 14) xs.append(x);
+      return true;
+    };
+    QDrag refused(&list);
+    QVERIFY(!list.HandleDragRow(refused, 0));
+    list.DragRow = [](QDrag&, qint64) { return true; };
+    QDrag drag(&list);
+    QVERIFY(list.HandleDragRow(drag, 0));
+    QCOMPARE(xs, (QList<qint64>{4, 34, 106, 344, 439, 486}));
+    QCOMPARE(drag.pixmap().width(), 596);
+  }
+
+  void scrollsSelectionToMiddle() {
+    SuperListBox list;
+    list.SetDefaultRowHeight(20);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.resize(200, 100);
+    for (int i = 0; i < 30; ++i) list.AddRow({QString::number(i)});
+    list.show();
+    list.setSelectedRow(12);
+    list.MakeSureSelectionIsVisible();
+    QCOMPARE(list.ScrollPosition(), qint64(9));
+    list.setSelectedRow(11);
+    list.MakeSureSelectionIsVisible();
+    QCOMPARE(list.ScrollPosition(), qint64(9));
+  }
+
+  void rowColors() {
+    SuperListBox list;
+    QColor text, background;
+    list.GetRowColors(false, text, background);
+    QCOMPARE(text, ColorExtensions::UIColor(4));
+    QCOMPARE(background, ColorExtensions::UIColor(2));
+    list.GetRowColors(true, text, background);
+    QCOMPARE(background, ColorExtensions::UIColor(46));
+  }
+};
+VS_TEST(SuperListBoxTest)
+
+class SuperPopupMenuTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void build_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<qint64>>("tags");
+    QTest::newRow("protocols") << "0|Off\r-\r1|sACN\r4|Art-Net\r2|KiNET v1\r3|KiNET v2"
+                               << QStringList{"Off", "-", "sACN", "Art-Net", "KiNET v1", "KiNET v2"}
+                               << QList<qint64>{0, 2147483647, 1, 4, 2, 3};
+    QTest::newRow("plain lines") << "1\r2\r3" << QStringList{"1", "2", "3"} << QList<qint64>{0, 1, 2};
+    QTest::newRow("odd tags") << "|Text\rabc|Text\r5|a|b\r7|-\r2.9|x\r-2.9|y"
+                              << QStringList{"Text", "Text", "a|b", "-", "x", "y"}
+                              << QList<qint64>{0, 1, 5, 2147483647, 2, -2};
+    QTest::newRow("empty") << "" << QStringList{} << QList<qint64>{};
+  }
+  void build() {
+    QFETCH(QString, list);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<qint64>, tags);
+    SuperPopupMenu menu;
+    menu.itemList = list;
+    menu.show();
+    QCOMPARE(menu.count(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+      QCOMPARE(menu.RowText(i), texts[i]);
+      QCOMPARE(menu.RowTag(i), tags[i]);
+    }
+    QCOMPARE(menu.itemIndex(), qint64(-1));
+  }
+
+  void undefinedRows() {
+    SuperPopupMenu menu;
+    menu.BuildMenu("0|Off\r-\r1|sACN\r4|Art-Net");
+    QSignalSpy changed(&menu, &SuperPopupMenu::SelectionChanged);
+    QSignalSpy user(&menu, &SuperPopupMenu::UserChanged);
+    menu.setItemIndex(4);
+    QCOMPARE(menu.currentIndex(), 3);
+    menu.setItemIndex(17);
+    QCOMPARE(menu.currentIndex(), -1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(user.count(), 0);
+    QVERIFY(!menu.HandleMouseDown(1, 1));
+    QCOMPARE(menu.itemText(0), QString("* Undefined * (17)"));
+    QCOMPARE(menu.RowText(1), QString("-"));
+    QCOMPARE(menu.rowOffset(), qint64(2));
+    menu.setItemIndex(99);
+    QCOMPARE(menu.itemText(0), QString("* Undefined * (17)"));
+    menu.setCurrentIndex(4);  // the user picks "sACN"
+    QCOMPARE(user.count(), 1);
+    QVERIFY(!menu.HandleMouseDown(1, 1));
+    QCOMPARE(menu.rowOffset(), qint64(0));
+    QCOMPARE(menu.itemText(menu.currentIndex()), QString("sACN"));
+    // Choosing the undefined row leaves nothing selected and is no user change.
+    menu.setItemIndex(55);
+    menu.HandleMouseDown(1, 1);
+    menu.setCurrentIndex(0);
+    QCOMPARE(menu.currentIndex(), -1);
+    QCOMPARE(user.count(), 1);
+    menu.BuildMenu("0|Off\r1|On\r2|Auto");
+    QCOMPARE(menu.rowOffset(), qint64(0));
+  }
+
+  void specialSeparator() {
+    SuperPopupMenu menu;
+    menu.BuildMenu("0|Off\r-\r1|On");
+    menu.setItemIndex(-1);
+    QCOMPARE(menu.currentIndex(), 1);
+    menu.BuildMenu("0|Off\r1|On");
+    menu.setItemIndex(-1);
+    QCOMPARE(menu.currentIndex(), -1);
+  }
+
+  void selectByNameAndReplace() {
+    SuperPopupMenu menu;
+    menu.BuildMenu("0|None\r-\r1|A");
+    QSignalSpy user(&menu, &SuperPopupMenu::UserChanged);
+    menu.SelectItemByName("Foo", 2, true);
+    QCOMPARE(menu.count(), 5);
+    QCOMPARE(menu.itemText(4), QString("Foo"));
+    QCOMPARE(menu.currentIndex(), 4);
+    menu.SelectItemByName("Bar", 2, true);
+    QCOMPARE(menu.count(), 7);
+    QCOMPARE(menu.itemText(6), QString("Bar"));
+    menu.SelectItemByName("Baz", 0, true);
+    QCOMPARE(menu.count(), 7);
+    QCOMPARE(menu.itemText(6), QString("Baz"));
+    menu.SelectItemByName("a", 0, false);
+    QCOMPARE(menu.currentIndex(), 2);
+    menu.ReplaceRow(2, "Alpha");
+    QCOMPARE(menu.RowTag(2), qint64(1));
+    QCOMPARE(menu.currentIndex(), 2);
+    menu.ReplaceRow(menu.count(), "nothing");
+    QCOMPARE(user.count(), 0);
+    menu.RebuildMenu("0|None<br>1|A<BR>2|B", "<br>");
+    QCOMPARE(menu.count(), 3);
+    QCOMPARE(menu.itemIndex(), qint64(1));
+  }
+};
+VS_TEST(SuperPopupMenuTest)
+
+class SuperTextFieldTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void filters_data() {
+    QTest::addColumn<bool>("negatives");
+    QTest::addColumn<bool>("decimals");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    for (const char* ok : {"-", ".", "-.5", "12."}) QTest::addRow("signed decimal %s", ok) << true << true << false << ok << ok << 0;
+    QTest::newRow("1.2.3") << true << true << false << "1.2.3" << "1.23" << 1;
+    QTest::newRow("--1") << true << true << false << "--1" << "-1" << 1;
+    QTest::newRow("letter") << false << false << false << "12a" << "12" << 1;
+    QTest::newRow("hex upper") << false << false << true << "a" << "A" << 0;
+    QTest::newRow("hex G") << false << false << true << "1G" << "1" << 1;
+  }
+  void filters() {
+    QFETCH(bool, negatives);
+    QFETCH(bool, decimals);
+    QFETCH(bool, hex);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    SuperTextField field;
+    field.allowNumbersOnly = true;
+    field.allowNegatives = negatives;
+    field.allowDecimals = decimals;
+    field.allowHexadecimal = hex;
+    field.show();
+    BeepCounter counter;
+    QTest::keyClicks(&field, typed);
+    QCOMPARE(field.text(), shown);
+    QCOMPARE(counter.count, beeps);
+  }
+
+  void rejectionKeepsSelection() {
+    SuperTextField field;
+    field.allowNumbersOnly = true;
+    field.show();
+    QTest::keyClicks(&field, "12");
+    field.setCursorPosition(1);
+    QTest::keyClicks(&field, "a");
+    QCOMPARE(field.text(), QString("12"));
+    QCOMPARE(field.cursorPosition(), 1);
+  }
+
+  void pins_data() {
+    QTest::addColumn<qint64>("pinMin");
+    QTest::addColumn<qint64>("pinMax");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("above") << qint64(1) << qint64(512) << "600" << "512";
+    QTest::newRow("below") << qint64(1) << qint64(512) << "0" << "1";
+    QTest::newRow("no limits") << qint64(0) << qint64(0) << "99999" << "99999";
+    QTest::newRow("minimum only") << qint64(5) << qint64(0) << "900" << "900";
+    QTest::newRow("maximum only") << qint64(0) << qint64(50) << "90" << "50";
+  }
+  void pins() {
+    QFETCH(qint64, pinMin);
+    QFETCH(qint64, pinMax);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    SuperTextField field;
+    field.allowNumbersOnly = true;
+    field.pinDuringEntry = true;
+    field.pinMin = pinMin;
+    field.pinMax = pinMax;
+    field.show();
+    QTest::keyClicks(&field, typed);
+    QCOMPARE(field.text(), shown);
+    QCOMPARE(field.cursorPosition(), shown.size());
+    field.clear();
+    QCOMPARE(field.text(), QString());
+  }
+
+  void numericValue() {
+    SuperTextField field;
+    field.allowHexadecimal = true;
+    field.setMText("FF");
+    QCOMPARE(field.numericValue(), qint64(255));
+    field.setNumericValue(254);
+    QCOMPARE(field.text(), QString("FE"));
+    SuperTextField decimal;
+    QSignalSpy changed(&decimal, &SuperTextField::TextChanged);
+    decimal.setNumericValue(42);
+    QCOMPARE(decimal.text(), QString("42"));
+    QCOMPARE(changed.count(), 0);
+    decimal.pinMin = 50;
+    QCOMPARE(decimal.numericValue(), qint64(50));
+    decimal.setMText("1000");
+    QCOMPARE(decimal.numericValue(), qint64(1000));
+    decimal.setMText("abc");
+    decimal.setMText("ABC");
+    QCOMPARE(decimal.text(), QString("abc"));
+  }
+
+  void uncommittedEntry() {
+    QWidget window;
+    auto* field = new SuperTextField(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    field->setMText("10");
+    QVERIFY(field->ShouldCommitText("10"));
+    field->setText("12x");
+    QVERIFY(!field->ShouldCommitText("12"));
+    field->SetTextWithUncommittedOverride("10");
+    QCOMPARE(field->text(), QString("12x"));
+    QCOMPARE(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QString shownAtFocusLost;
+    connect(field, &SuperTextField::FocusLost, field, [&] { shownAtFocusLost = field->text(); });
+    other->setFocus();
+    QCOMPARE(shownAtFocusLost, QString("10"));
+    QCOMPARE(field->palette().color(QPalette::Text), QColor(0, 0, 0));
+    field->SetTextWithUncommittedOverride("11");
+    QCOMPARE(field->text(), QString("11"));
+    Save(window, "SuperTextField.png");
+  }
+
+  void ipv4Keys_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("swallowed");
+    QTest::newRow("7") << "7" << false;
+    QTest::newRow(".") << "." << false;
+    QTest::newRow("backspace") << QString(QChar(8)) << false;
+    QTest::newRow("left") << QString(QChar(28)) << false;
+    QTest::newRow("down") << QString(QChar(31)) << false;
+    QTest::newRow("a") << "a" << true;
+    QTest::newRow(":") << ":" << true;
+    QTest::newRow("space") << " " << true;
+  }
+  void ipv4Keys() {
+    QFETCH(QString, key);
+    QFETCH(bool, swallowed);
+    SuperTextField field;
+    BeepCounter beeps;
+    QCOMPARE(field.CheckKey_IPv4(key), swallowed);
+    QCOMPARE(beeps.count, swallowed ? 1 : 0);
+  }
+
+  void selectAllOnFocus() {
+    QWidget window;
+    auto* field = new SuperTextField(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    field->selectAllOnFocus = true;
+    field->setText("hello");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(field->selectedText(), QString("hello"));
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(field->selectedText(), QString());
+    other->setFocus();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(field->selectedText(), QString("hello"));
+  }
+};
+VS_TEST(SuperTextFieldTest)
+
+#include "BaseControls_test.moc"
