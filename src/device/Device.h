@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class Device : public QObject {
@@ -48,6 +49,14 @@ class Device : public QObject {
   // True for an address of exactly four decimal numbers 0 to 255 joined by "." ("10.0.0.5").
   // Addresses from replies are checked with it before they become part of a URL.
   static bool IsDottedIPv4(const QString& text);
+
+  // A new device of the kind the model id names: a Touchscreen for a station id, a Node for a
+  // network-node id, a controller (a Vestro, unless a test installed another creator) for any
+  // other id; nullptr when the installed creator is empty. Defined in DeviceFactory.cpp.
+  static Device* NewInstanceFromModel(qint64 model);
+  // Tests replace the controller class by a recording one. Returns the previous creator.
+  using ControllerCreator = std::function<Device*()>;
+  static ControllerCreator InstallControllerCreator(ControllerCreator creator);
 
   QString ipAddress() const { return mIPAddress; }
   // An empty value is ignored. Controllers replace it to restart their live channel.

@@ -12,6 +12,9 @@ class DeviceWindowPresenter {
   virtual void OpenURL(const QUrl& url) = 0;
   // Shows the network settings dialog that belongs to the device's class, modally.
   virtual void ShowNetworkSettingsWindow(Device& device) = 0;
+  // Opens a new window of the device's own kind (a network node's placeholder window). A
+  // presenter without such windows opens nothing.
+  virtual void OpenDeviceWindow(Device& device) { (void)device; }
 
   // The presenter in use, or nullptr when none is installed (then nothing is opened).
   static DeviceWindowPresenter* Current();

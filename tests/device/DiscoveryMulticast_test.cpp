@@ -1,0 +1,133 @@
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "DeviceManager.h"
+#include "DiscoveryTestDoubles.h"
+#include "Node.h"
+#include "PreferencesModule.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "Touchscreen.h"
+
+using namespace DiscoveryTest;
+
+// Discovery for real: the manager's sockets and a python responder live in a network namespace
+// of this test's own, with loop-back multicast and two more interfaces (a veth pair), so every
+// reply could reach three sockets.
+class DiscoveryMulticastTest : public QObject {
+  Q_OBJECT
+
+  ScopedControllerCreator mCreator;
+  QString mIP;
+  QString mNamespace;
+  int mHomeNamespace = -1;
+  bool mEntered = false;
+  QProcess mResponder;
+  int mPings = 0;
+
+  bool Run(const QStringList& arguments) { return QProcess::execute(mIP, arguments) == 0; }
+  void SetDevices(const QList<QStringList>& replies) {
+    QJsonArray list;
+    for (const QStringList& fields : replies) list.append(QJsonArray::fromStringList(fields));
+    mResponder.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n');
+  }
+  void ReadResponder() {
+    while (mResponder.canReadLine()) {
+      if (mResponder.readLine().trimmed() == "ping") ++mPings;
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    // No remote devices stored by earlier tests: only what answers here is listed.
+    PreferencesModule::Initialize(QStringLiteral("vs-multicast-test"));
+    if (geteuid() != 0) QSKIP("needs root for a network namespace");
+    mIP = QStandardPaths::findExecutable(QStringLiteral("ip"), {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+    if (mIP.isEmpty()) QSKIP("the ip tool is missing");
+    mNamespace = QStringLiteral("vsdisc%1").arg(QCoreApplication::applicationPid());
+    if (!Run({"netns", "add", mNamespace})) QSKIP("cannot create a network namespace here");
+    QVERIFY(Run({"-n", mNamespace, "link", "set", "lo", "up"}));
+    QVERIFY(Run({"netns", "exec", mNamespace, mIP, "link", "set", "lo", "multicast", "on"}));
+    QVERIFY(Run({"netns", "exec", mNamespace, mIP, "route", "add", "224.0.0.0/4", "dev", "lo"}));
+    if (Run({"-n", mNamespace, "link", "add", "v0", "type", "veth", "peer", "name", "v1"})) {
+      QVERIFY(Run({"-n", mNamespace, "addr", "add", "10.77.0.1/24", "dev", "v0"}));
+      QVERIFY(Run({"-n", mNamespace, "addr", "add", "10.77.0.2/24", "dev", "v1"}));
+      QVERIFY(Run({"-n", mNamespace, "link", "set", "v0", "up"}));
+      QVERIFY(Run({"-n", mNamespace, "link", "set", "v1", "up"}));
+    }
+    // Sockets belong to the namespace of the thread that makes them: this one, from here on.
+    mHomeNamespace = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    const int target = open(QFile::encodeName("/run/netns/" + mNamespace).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(mHomeNamespace >= 0 && target >= 0);
+    mEntered = setns(target, CLONE_NEWNET) == 0;
+    close(target);
+    QVERIFY(mEntered);
+
+    mResponder.start(mIP, {"netns", "exec", mNamespace, "/usr/bin/python3",
+                           TestSupport::SupportDir() + QStringLiteral("/discovery_responder.py")});
+    while (!mResponder.canReadLine()) QVERIFY(mResponder.waitForReadyRead(10000));
+    QCOMPARE(mResponder.readLine().trimmed(), QByteArray("ready"));
+    connect(&mResponder, &QProcess::readyReadStandardOutput, this, &DiscoveryMulticastTest::ReadResponder);
+  }
+  void cleanupTestCase() {
+    if (mResponder.state() != QProcess::NotRunning) {
+      mResponder.kill();
+      mResponder.waitForFinished(5000);
+    }
+    if (mEntered) setns(mHomeNamespace, CLONE_NEWNET);
+    if (mHomeNamespace >= 0) close(mHomeNamespace);
+    if (!mNamespace.isEmpty()) Run({"netns", "del", mNamespace});
+  }
+
+  void devicesAppearChangeAndTimeOut() {
+    const QStringList controller = ControllerReply("C1", "127.0.0.1");
+    const QStringList station = Fields(13, {{0, "T1"}, {1, "127.0.0.1"}, {3, "Lobby"}, {7, "4100"}, {10, "aa:bb"}});
+    const QStringList node = Fields(11, {{0, "N1"}, {1, "127.0.0.1"}, {3, "Truss"}, {7, "12300"}, {10, "cc:dd"}});
+    SetDevices({controller, station, node});
+    QTest::qWait(200);
+    DeviceManager manager;
+    RecordingDelegate delegate;
+    manager.AddDeviceManagerDelegate(&delegate);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.devices.size(), 3, 10000);
+    QTest::qWait(300);
+    QCOMPARE(manager.devices.size(), 3);  // every later reply matched its device
+    auto* found = dynamic_cast<TestController*>(manager.devices.at(0));
+    QVERIFY(found);
+    QCOMPARE(found->serialNumber, QString("C1"));
+    QVERIFY(dynamic_cast<Touchscreen*>(manager.devices.at(1)));
+    QVERIFY(dynamic_cast<Node*>(manager.devices.at(2)));
+    QCOMPARE(manager.devices.at(2)->ipAddress(), QString("127.0.0.1"));
+    // Each reply is taken once, however many discovery sockets share the port.
+    ReadResponder();
+    QVERIFY(found->replies >= 1);
+    QVERIFY2(found->replies <= mPings,
+             qPrintable(QStringLiteral("%1 replies taken for %2 sent").arg(found->replies).arg(mPings)));
+
+    QStringList renamed = station;
+    renamed[3] = QStringLiteral("Foyer");
+    SetDevices({controller, renamed, node});
+    QTRY_COMPARE_WITH_TIMEOUT(manager.devices.at(1)->deviceName, QString("Foyer"), 10000);
+    QVERIFY(delegate.events.contains("updated:T1"));
+    QCOMPARE(manager.devices.size(), 3);
+
+    delegate.events.clear();
+    SetDevices({});
+    for (Device* device : std::as_const(manager.devices)) {
+      QTRY_COMPARE_WITH_TIMEOUT(device->onlineState, qint64(Device::kStateNotAnswering), 15000);
+    }
+    QCOMPARE(delegate.events.count("timeout:C1"), 1);
+    QCOMPARE(delegate.events.count("timeout:T1"), 1);
+    QCOMPARE(delegate.events.count("timeout:N1"), 1);
+  }
+};
+VS_TEST(DiscoveryMulticastTest)
+
+#include "DiscoveryMulticast_test.moc"

@@ -1,0 +1,432 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "ApachePeer.h"
+#include "TestRegistry.h"
+#include "Vestro.h"
+#include "VestroExceptions.h"
+#include "WebDAVTestDoubles.h"
+
+using namespace WebDAVTest;
+
+namespace {
+// The controller with command execution answered locally, so the file requests can be tested
+// on their own.
+class TestVestro : public Vestro {
+ public:
+  bool SendTalvic(const QString&, VSHTTPListener*, const QVariant&, qint64) override { return false; }
+};
+
+QByteArray Pattern(qsizetype size, int seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 13 + seed) & 0xFF);
+  return bytes;
+}
+
+bool Write(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file below `root` with its content, by relative path.
+QMap<QString, QByteArray> Tree(const QString& root) {
+  QMap<QString, QByteArray> tree;
+  const QDir dir(root);
+  std::function<void(const QString&)> walk = [&](const QString& folder) {
+    for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      if (e.isDir()) {
+        tree.insert(dir.relativeFilePath(e.filePath()) + u'/', QByteArray());
+        walk(e.filePath());
+      } else {
+        tree.insert(dir.relativeFilePath(e.filePath()), Read(e.filePath()));
+      }
+    }
+  };
+  walk(root);
+  return tree;
+}
+
+// Waits until the listener has `count` events.
+bool WaitEvents(const Recorder& listener, int count, int ms = 20000) {
+  return QTest::qWaitFor([&] { return listener.events.size() >= count; }, ms);
+}
+}  // namespace
+
+// The controller's file requests on an offline project folder.
+class VestroOfflineTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> mDir;
+  QString mPrefix;
+  TestVestro mVestro;
+
+ private slots:
+  void init() {
+    mDir = std::make_unique<QTemporaryDir>();
+    mPrefix = mDir->path() + u'/';
+  }
+
+  // Every outcome arrives after the request has returned, exactly once.
+  void outcomes_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("load missing") << "load show.cfg"
+                                  << "ERR 404 show.cfg 7";
+    QTest::newRow("load file") << "load a.txt"
+                               << "DATA hello 7";
+    QTest::newRow("load folder") << "load cues"
+                                 << "DATA  7";
+    QTest::newRow("store") << "store x/y/z.bin"
+                           << "ACK x/y/z.bin 4 7";
+    QTest::newRow("delete missing") << "delete nothing"
+                                    << "ACK nothing 2 7";
+    QTest::newRow("delete folder") << "delete cues"
+                                   << "ACK cues 2 7";
+    QTest::newRow("move") << "move a.txt b.txt"
+                          << "ACK a.txt,b.txt 3 7";
+    QTest::newRow("copy") << "copy a.txt b.txt"
+                          << "ACK a.txt,b.txt 5 7";
+    QTest::newRow("move missing") << "move none.txt b.txt"
+                                  << "ERR 404 none.txt,b.txt 7";
+    QTest::newRow("copy missing") << "copy none.txt b.txt"
+                                  << "ERR 404 none.txt,b.txt 7";
+    QTest::newRow("create directory") << "mkdir cues/new/"
+                                      << "ACK cues/new/ 1 7";
+    QTest::newRow("dotdot") << "load ../outside.txt"
+                            << "ERR 403 ../outside.txt 7";
+    QTest::newRow("dotdot store") << "store cues/../../evil"
+                                  << "ERR 403 cues/../../evil 7";
+    QTest::newRow("link out") << "load out/secret"
+                              << "ERR 403 out/secret 7";
+    QTest::newRow("store through link") << "store out/new"
+                                        << "ERR 403 out/new 7";
+  }
+  void outcomes() {
+    QFETCH(QString, request);
+    QFETCH(QString, expected);
+    QTemporaryDir outside;
+    QVERIFY(Write(outside.filePath("secret"), "top secret"));
+    QVERIFY(QFile::link(outside.path(), mPrefix + "out"));
+    QVERIFY(Write(mPrefix + "a.txt", "hello"));
+    QVERIFY(Write(mPrefix + "cues/1/1.cue", "cue"));
+    const QStringList words = request.split(u' ');
+    Recorder listener;
+    bool result = false;
+    const QString& verb = words[0];
+    if (verb == "load") result = mVestro.RequestLoadFile(mPrefix, words[1], &listener, 7);
+    if (verb == "store") result = mVestro.RequestStoreFile(mPrefix, words[1], "data", &listener, 7);
+    if (verb == "delete") result = mVestro.RequestDeletePath(mPrefix, words[1], &listener, 7);
+    if (verb == "move") result = mVestro.RequestMoveFile(mPrefix, words[1], words[2], &listener, 7);
+    if (verb == "copy") result = mVestro.RequestCopyFile(mPrefix, words[1], words[2], &listener, 7);
+    if (verb == "mkdir") result = mVestro.RequestCreateDirectory(mPrefix, words[1], &listener, 7);
+    QVERIFY(result);
+    QVERIFY(listener.events.isEmpty());  // nothing inside the request
+    QVERIFY(WaitEvents(listener, 1));
+    QTest::qWait(10);
+    QCOMPARE(listener.events, QStringList{expected});
+    QCOMPARE(Read(outside.filePath("secret")), QByteArray("top secret"));
+    QVERIFY(!QFileInfo::exists(mDir->path() + "/../evil"));
+  }
+
+  void listing() {
+    QVERIFY(Write(mPrefix + "cues/1.cue", "12345"));
+    QVERIFY(Write(mPrefix + "cues/.hidden", "h"));
+    QVERIFY(QDir().mkpath(mPrefix + "cues/sub"));
+    Recorder listener;
+    QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
+    QVERIFY(listener.events.isEmpty());
+    QVERIFY(WaitEvents(listener, 5));
+    QCOMPARE(listener.events.first(), QStringLiteral("ITEM cues/ 0 D 3"));
+    QCOMPARE(listener.events.last(), QStringLiteral("END 3"));
+    QStringList middle = listener.events.mid(1, 3);
+    middle.sort();
+    QCOMPARE(middle, (QStringList{"ITEM cues/.hidden 1 F 3", "ITEM cues/1.cue 5 F 3", "ITEM cues/sub/ 4096 D 3"}));
+  }
+
+  void listingOfGoneFolderClosesWindow() {
+    TestVestro vestro;
+    Recorder listener;
+    QVERIFY_THROWS_EXCEPTION(VestroExceptions::CloseEditorWindow,
+                             vestro.GetDirectoryListingFromPath(mPrefix + "gone/", "cues/", &listener, 0));
+  }
+
+  void missingRecordGivesOneOutcome() {
+    Record record;
+    Recorder listener;
+    QVERIFY(mVestro.RequestLoadResource(mPrefix, "groups/5.grp", &record, std::nullopt, &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    QTest::qWait(10);
+    QCOMPARE(listener.events, QStringList{"ERR 404 groups/5.grp 1"});
+    QCOMPARE(record.calls, 0);
+  }
+
+  void recordRange_data() {
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("longer file") << 30000 << 24576;
+    QTest::newRow("shorter file") << 10000 << 10000;
+  }
+  void recordRange() {
+    QFETCH(int, fileSize);
+    QFETCH(int, expected);
+    const QByteArray content = Pattern(fileSize, 3);
+    QVERIFY(Write(mPrefix + "cues/1/1.cue", content));
+    Record record;
+    Recorder listener;
+    QVERIFY(mVestro.RequestLoadResource(mPrefix, "cues/1/1.cue", &record, Vestro::ByteRange{0, 24576}, &listener, 2));
+    QVERIFY(WaitEvents(listener, 1));
+    QCOMPARE(record.image, content.left(expected));
+    QCOMPARE(listener.objects.first().value<VSWebDAVRecord*>(), static_cast<VSWebDAVRecord*>(&record));
+  }
+
+  void storeRecord_data() {
+    QTest::addColumn<bool>("ranged");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray old = Pattern(100, 1);
+    QTest::newRow("whole file: no stale tail") << false << QByteArray("0123456789");
+    QTest::newRow("range: tail kept") << true << QByteArray("0123456789") + old.mid(10);
+  }
+  void storeRecord() {
+    QFETCH(bool, ranged);
+    QFETCH(QByteArray, expected);
+    QVERIFY(Write(mPrefix + "macros/1.mac", Pattern(100, 1)));
+    Recorder listener;
+    Vestro::RecordImage image{"macros/1.mac", "0123456789", std::nullopt, QString()};
+    if (ranged) image.range = Vestro::ByteRange{0, 10};
+    QVERIFY(mVestro.RequestStoreResource(mPrefix, image, &listener, 4));
+    QVERIFY(WaitEvents(listener, 1));
+    QCOMPARE(listener.events, QStringList{"ACK macros/1.mac 4 4"});
+    QCOMPARE(Read(mPrefix + "macros/1.mac"), expected);
+  }
+
+  void renumber_data() {
+    QTest::addColumn<QString>("oldPath");
+    QTest::addColumn<QString>("newPath");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("oldGone");
+    QTest::newRow("5 to 9") << "groups/5.grp"
+                            << "groups/9.grp"
+                            << "ACK groups/5.grp,groups/9.grp 4 1" << true;
+    QTest::newRow("same path keeps the file") << "groups/5.grp"
+                                              << "groups/5.grp"
+                                              << "ACK groups/5.grp 4 1" << false;
+  }
+  void renumber() {
+    QFETCH(QString, oldPath);
+    QFETCH(QString, newPath);
+    QFETCH(QString, expected);
+    QFETCH(bool, oldGone);
+    QVERIFY(Write(mPrefix + oldPath, "old record"));
+    QVERIFY(Write(mPrefix + "groups/9.grp", Pattern(500, 2)));  // a longer file in the way
+    Recorder listener;
+    QVERIFY(mVestro.RequestStoreResource(mPrefix, {newPath, "new", std::nullopt, oldPath}, &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    QCOMPARE(listener.events, QStringList{expected});
+    QCOMPARE(Read(mPrefix + newPath), QByteArray("new"));
+    QCOMPARE(!QFileInfo::exists(mPrefix + oldPath), oldGone);
+  }
+
+  void failedWriteReportsErrorAndKeepsOld() {
+    QVERIFY(Write(mPrefix + "groups/5.grp", "old record"));
+    QVERIFY(QDir().mkpath(mPrefix + "groups/9.grp"));  // a folder where the file should go
+    Recorder listener;
+    QVERIFY(mVestro.RequestStoreResource(mPrefix, {"groups/9.grp", "new", std::nullopt, "groups/5.grp"}, &listener, 1));
+    QVERIFY(WaitEvents(listener, 1));
+    QCOMPARE(listener.events, QStringList{"ERR 500 groups/9.grp 1"});
+    QCOMPARE(Read(mPrefix + "groups/5.grp"), QByteArray("old record"));
+    Recorder plain;
+    QVERIFY(mVestro.RequestStoreFile(mPrefix, "groups/9.grp", "x", &plain, 2));
+    QVERIFY(WaitEvents(plain, 1));
+    QCOMPARE(plain.events, QStringList{"ERR 500 groups/9.grp 2"});
+  }
+
+  void dequeuedListenerHearsNothing() {
+    Recorder listener;
+    QVERIFY(mVestro.RequestStoreFile(mPrefix, "a", "1", &listener, 0));
+    mVestro.DequeueRequestsForListener(&listener);
+    QTest::qWait(20);
+    QVERIFY(listener.events.isEmpty());
+    QCOMPARE(Read(mPrefix + "a"), QByteArray("1"));
+  }
+
+  // A queue of stores that starts each from the previous acknowledgement: under the sanitizers a
+  // nested delivery would overflow the stack long before the end.
+  void chainedStoresDoNotNest() {
+    const int total = 1000;
+    Recorder listener;
+    int stored = 0;
+    int depth = 0;
+    int maxDepth = 0;
+    listener.onEvent = [&](const QString& line) {
+      QVERIFY(line.startsWith("ACK"));
+      ++depth;
+      maxDepth = qMax(maxDepth, depth);
+      if (++stored < total) mVestro.RequestStoreFile(mPrefix, QString("f/%1").arg(stored % 50), "x", &listener, stored);
+      --depth;
+    };
+    QVERIFY(mVestro.RequestStoreFile(mPrefix, "f/0", "x", &listener, 0));
+    QVERIFY2(QTest::qWaitFor([&] { return stored >= total; }, 120000), qPrintable(QString::number(stored)));
+    QCOMPARE(maxDepth, 1);
+  }
+};
+VS_TEST(VestroOfflineTest)
+
+// The same requests against Apache with mod_dav, the controller's file channel, and against an
+// offline folder holding the same files: the outcomes and the resulting trees must agree.
+class VestroApacheTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ApachePeer> mPeer;
+  TestVestro mDevice;
+  TestVestro mOffline;
+  QTemporaryDir mOfflineDir;
+
+  struct Step {
+    std::function<bool(Vestro&, const QString& prefix, Recorder*)> run;
+    int events;
+  };
+
+  // Runs the step on both and answers both event lists.
+  QPair<QStringList, QStringList> RunBoth(const Step& step) {
+    Recorder device;
+    Recorder offline;
+    if (!step.run(mDevice, "shows/demo/", &device)) return {{"refused"}, {}};
+    if (!step.run(mOffline, mOfflineDir.path() + "/shows/demo/", &offline)) return {{}, {"refused"}};
+    WaitEvents(device, step.events);
+    WaitEvents(offline, step.events);
+    QTest::qWait(50);
+    return {device.events, offline.events};
+  }
+
+ private slots:
+  void initTestCase() {
+    mPeer = std::make_unique<ApachePeer>();
+    QVERIFY2(mPeer->Start(), qPrintable(mPeer->errorText()));
+    mDevice.setIPAddress(mPeer->address());
+    mDevice.httpAuthCache = Basic(mPeer->userName(), mPeer->password());
+  }
+  void cleanupTestCase() { mPeer.reset(); }
+
+  void sameRequestsSameResults() {
+    const QByteArray cue = Pattern(30000, 9);
+    for (const auto& [path, data] : {std::pair<QString, QByteArray>{"show.cfg", "config"},
+                                     {"cues/1/1.cue", cue},
+                                     {"groups/5.grp", "group five"},
+                                     {"cues/1/2.cue", cue}}) {
+      QVERIFY(mPeer->WriteFile("shows/demo/" + path, data));
+      QVERIFY(Write(mOfflineDir.path() + "/shows/demo/" + path, data));
+    }
+    Record deviceRecord;
+    Record offlineRecord;
+    const QList<Step> steps = {
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestLoadFile(p, "show.cfg", l, 1); }, 1},
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestLoadFile(p, "missing.cfg", l, 2); }, 1},
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestStoreFile(p, "groups/a.txt", "stored", l, 3); },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestCreateDirectory(p, "cues/7/", l, 4); }, 1},
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestCopyFile(p, "show.cfg", "copy.cfg", l, 5); },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestMoveFile(p, "copy.cfg", "moved.cfg", l, 6); },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestDeletePath(p, "moved.cfg", l, 7); }, 1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return v.RequestStoreResource(p, {"cues/1/1.cue", Pattern(24576, 1), Vestro::ByteRange{0, 24576}, {}}, l,
+                                         8);
+         },
+         1},
+        {[](Vestro& v, const QString& p, Recorder* l) {
+           return v.RequestStoreResource(p, {"groups/5.grp", "short", std::nullopt, {}}, l, 9);
+         },
+         1},
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+      const auto [device, offline] = RunBoth(steps[i]);
+      QVERIFY2(device == offline, qPrintable(QString("step %1: %2 | %3").arg(i).arg(device.join(';'), offline.join(';'))));
+    }
+    const auto [deviceLoad, offlineLoad] = RunBoth({[&](Vestro& v, const QString& p, Recorder* l) {
+                                                      return v.RequestLoadResource(
+                                                          p, "cues/1/2.cue", &v == &mDevice ? &deviceRecord : &offlineRecord,
+                                                          Vestro::ByteRange{0, 24576}, l, 10);
+                                                    },
+                                                    1});
+    QCOMPARE(deviceLoad.size(), 1);
+    QCOMPARE(deviceRecord.image, cue.left(24576));
+    QCOMPARE(offlineRecord.image, cue.left(24576));
+    QCOMPARE(Tree(mPeer->root() + "/shows/demo"), Tree(mOfflineDir.path() + "/shows/demo"));
+  }
+
+  // A renumbered record: stored at the new path, then the old file removed, on both.
+  void renumber_data() {
+    QTest::addColumn<bool>("ranged");
+    QTest::addColumn<QStringList>("deviceEvents");
+    QTest::newRow("group") << false << QStringList{"ACK groups/9.grp 4 1"};
+    QTest::newRow("cue") << true << QStringList{"ACK cues/9/9.cue 4 1", "ACK cues/5/5.cue 2 "};
+  }
+  void renumber() {
+    QFETCH(bool, ranged);
+    QFETCH(QStringList, deviceEvents);
+    const QString oldPath = ranged ? "cues/5/5.cue" : "groups/5.grp";
+    const QString newPath = ranged ? "cues/9/9.cue" : "groups/9.grp";
+    const QByteArray image = ranged ? Pattern(24576, 4) : QByteArray("renumbered");
+    QVERIFY(mPeer->WriteFile("shows/demo/" + oldPath, ranged ? Pattern(30000, 5) : QByteArray("old")));
+    QVERIFY(mPeer->WriteFile("shows/demo/" + newPath, Pattern(40000, 6)));  // longer file in the way
+    QVERIFY(mPeer->MakeFolder("shows/demo/" + QFileInfo(newPath).path()));
+    std::optional<Vestro::ByteRange> range;
+    if (ranged) range = Vestro::ByteRange{0, 24576};
+    Recorder listener;
+    QVERIFY(mDevice.RequestStoreResource("shows/demo/", {newPath, image, range, oldPath}, &listener, 1));
+    QVERIFY(WaitEvents(listener, deviceEvents.size()));
+    QTest::qWait(300);
+    QCOMPARE(listener.events, deviceEvents);
+    QVERIFY(!mPeer->Exists("shows/demo/" + oldPath));
+    const QByteArray stored = mPeer->ReadFile("shows/demo/" + newPath);
+    QCOMPARE(stored.left(image.size()), image);
+    if (!ranged) QCOMPARE(stored.size(), image.size());
+  }
+
+  void failedRenumberKeepsOldFile() {
+    QVERIFY(mPeer->WriteFile("shows/demo/groups/6.grp", "six"));
+    Recorder listener;
+    QVERIFY(mDevice.RequestStoreResource("shows/demo/", {"../../forbidden/6.grp", "x", std::nullopt, "groups/6.grp"},
+                                         &listener, 3));
+    QVERIFY(WaitEvents(listener, 1));
+    QTest::qWait(200);
+    QCOMPARE(listener.events.size(), 1);
+    QVERIFY(listener.events.first().startsWith("ERR "));
+    QCOMPARE(mPeer->ReadFile("shows/demo/groups/6.grp"), QByteArray("six"));
+  }
+
+  void fullPoolRefuses() {
+    ScopedLog log;
+    TestVestro silent;
+    silent.setIPAddress("127.0.0.1:9");  // nothing listens: requests stay until released
+    QList<std::shared_ptr<Recorder>> listeners;
+    for (int i = 0; i < 8; ++i) {
+      listeners << std::make_shared<Recorder>();
+      QVERIFY(silent.RequestLoadFile("shows/", "x", listeners.last().get(), i));
+    }
+    Recorder ninth;
+    QVERIFY(!silent.RequestLoadFile("shows/", "x", &ninth, 9));
+    QVERIFY(log.lines.contains("No WebDAV Sockets Available"));
+    for (auto& l : listeners) silent.DequeueRequestsForListener(l.get());
+    QTest::qWait(20);
+    QVERIFY(silent.RequestLoadFile("shows/", "x", &ninth, 9));
+    silent.DequeueRequestsForListener(&ninth);
+    QTest::qWait(20);
+    QVERIFY(ninth.events.isEmpty());
+  }
+};
+VS_TEST(VestroApacheTest)
+
+#include "Vestro_test.moc"

@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""Plays a controller for the tests: its live channel and its HTTP interface on one port.
+
+Listens on 127.0.0.1 on a free port and prints the port on the first line of its output.
+
+Live channel: a WebSocket at "/vsws/studio" with the subprotocol "vsws". Every binary message
+the program sends is cut into records and each record is checked against its layout; one line
+is printed per record:
+  GSUB flags=XXXXXXXX          SUBL kind:number,...        PRSM
+  EXCS context=N flag=F text=T FPEV code x y               RLOG text=T
+  BAD <reason>                 (a record that breaks its layout)
+Once a channel is open, "OPEN" is printed; when it ends, "CLOSED".
+
+Commands on standard input, one a line (the peer ends when standard input closes):
+  push R [+ R ...]   sends the records R, built here, back to back in one message:
+                     STAT word sd | FPIN backlight | CTXD playback stack filter | SHOW path |
+                     SRDA | VARL name=value... | PLAD number name | LOGR text | PSUS |
+                     notice CODE | MODD-MIDI count
+  hex HEX            sends the bytes written in hexadecimal as one message
+  drop               drops every live connection without closing handshake
+  upload MODE        how the next uploads are answered: ok, status (500 error page)
+Each command is acknowledged with "DONE" once carried out.
+
+HTTP on the same port, one line printed per request:
+  GET /get.cgi?QUERY      req=cpu: the 144-byte CPU information body; req=log: two log lines;
+                          else "INFO " + QUERY                     -> "GET QUERY" (as sent)
+  GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page
+                          -> "EXE usr=U cmd=C" (decoded)
+  POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
+                          -> "UPLOAD field=F name=N size=S" or "BAD <reason>"
+"""
+import asyncio
+import http
+import struct
+import sys
+import urllib.parse
+
+import websockets
+import websockets.legacy.http
+import websockets.legacy.server
+
+BOUNDARY = b"--0xKhTmLbOuNdArY"
+clients = set()
+upload_mode = "ok"
+
+
+def say(line):
+    print(line, flush=True)
+
+
+def header(code, length):
+    return code.encode() + struct.pack(">I", length)
+
+
+def padded(text, width):
+    data = text.encode()[:width]
+    return data + b"\0" * (width - len(data))
+
+
+def literal_runs(data):
+    """Packs data as literal runs (at most 128 bytes each), the simplest valid packing."""
+    out = b""
+    for i in range(0, len(data), 128):
+        piece = data[i:i + 128]
+        out += bytes([0x80 | (len(piece) - 1)]) + piece
+    return out
+
+
+def build(words):
+    kind, args = words[0], words[1:]
+    if kind == "STAT":
+        body = struct.pack(">IHHHHII", 0, int(args[0]), 0, 0, 0, 0, 0) + bytes([int(args[1])]) + b"\0" * 3
+        body += bytes([1, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF]) + b"\0" * 12
+        return header("STAT", 52) + body
+    if kind == "FPIN":
+        body = bytes(range(1, 13)) + b"\0" * 28 + padded("LIVE PANEL", 80) + bytes([int(args[0]), 4]) + b"\0" * 10
+        return header("FPIN", 140) + body
+    if kind == "CTXD":
+        fixed = struct.pack(">HBBBBhhH", 0, int(args[0]), 2, 7, 1, 3, -1, 0)
+        fixed += struct.pack(">4f", 1.0, 0.5, 2.0, 0.0) + padded(args[1], 16) + padded("Zone", 16)
+        buffers = [b"\xF0\x0F", b"\x80", b"", b"\x01", b"\xAA\xBB"]
+        packed = b"".join(struct.pack(">H", len(literal_runs(b))) + literal_runs(b) for b in buffers)
+        tail = packed + args[2].encode() + b"\0"
+        return header("CTXD", 8 + len(fixed) + len(tail)) + fixed + tail
+    if kind == "SHOW":
+        return header("SHOW", 332) + b"\0" * 68 + padded(args[0], 256)
+    if kind == "SRDA":
+        return header("SRDA", 20) + struct.pack(">II", 7, 9) + b"\1\2\3\4"
+    if kind == "VARL":
+        text = b"".join(p.encode().replace(b"=", b"\0", 1) + b"\0" for p in args)
+        return header("VARL", 12 + len(text)) + b"\0\0\0\0" + text
+    if kind == "PLAD":
+        body = bytes([int(args[0]), 1, 2, 0]) + b"\0" * 68 + padded("Stack", 16) + b"\0" * 64 + padded(args[1], 32)
+        return header("PLAD", 192) + body
+    if kind == "LOGR":
+        return header("LOGR", 272) + b"\0" * 8 + padded(" ".join(args), 256)
+    if kind == "PSUS":
+        return header("PSUS", 8)
+    if kind == "notice":
+        return header(args[0], 8)
+    if kind == "MODD-MIDI":
+        count = int(args[0])
+        block = struct.pack("<IIIHH", 1, 2, 3, 0, count)
+        items = b"".join(struct.pack("<IBBH", 1000 + i, 0, 0, 3) + padded("\x90\x40\x7f", 64) for i in range(count))
+        body = b"\0" * 4 + bytes([24, 0, 0, 0]) + block + items
+        return header("MODD", 8 + len(body)) + body
+    raise ValueError("unknown record " + kind)
+
+
+def check(code, record):
+    """One line describing a record the program sent, or why it breaks its layout."""
+    length = len(record)
+    if code == "GSUB":
+        if length != 24:
+            return "BAD GSUB length %d" % length
+        flags, zero, one, a, b, c = struct.unpack(">IIHHHH", record[8:])
+        if flags & 0x400040 != 0x400040 or zero or one != 1 or a or b or c:
+            return "BAD GSUB fields"
+        return "GSUB flags=%08X" % flags
+    if code == "SUBL":
+        zero, count = struct.unpack(">HH", record[8:12])
+        if zero or length != 12 + 8 * count:
+            return "BAD SUBL length %d count %d" % (length, count)
+        entries = []
+        for i in range(count):
+            entry = record[12 + 8 * i:20 + 8 * i]
+            if entry[0] not in (3, 13) or entry[1:4] != b"\0\0\0" or entry[5:8] != b"\0\0\0":
+                return "BAD SUBL entry %d" % i
+            entries.append("%d:%d" % (entry[0], entry[4]))
+        return "SUBL " + ",".join(entries)
+    if code == "PRSM":
+        return "PRSM" if length == 8 else "BAD PRSM length %d" % length
+    if code == "EXCS":
+        if length < 20:
+            return "BAD EXCS length %d" % length
+        context, zero, z1, flag = struct.unpack(">HHBB", record[8:14])
+        if zero or z1 or flag not in (0, 1) or record[14:20] != b"\0" * 6:
+            return "BAD EXCS fields"
+        return "EXCS context=%d flag=%d text=%s" % (context, flag, record[20:].decode())
+    if code == "FPEV":
+        if length != 16 or record[14:16] != b"\0\0":
+            return "BAD FPEV"
+        return "FPEV %d %d %d" % struct.unpack(">hhh", record[8:14])
+    if code == "RLOG":
+        return "RLOG text=" + record[8:].decode()
+    return "BAD unknown code " + repr(code)
+
+
+def check_message(message):
+    position = 0
+    while position < len(message):
+        if len(message) - position < 8:
+            say("BAD %d stray bytes" % (len(message) - position))
+            return
+        code = message[position:position + 4].decode("latin-1")
+        length = struct.unpack(">I", message[position + 4:position + 8])[0]
+        if length < 8 or position + length > len(message):
+            say("BAD %s length %d" % (code, length))
+            return
+        say(check(code, message[position:position + length]))
+        position += length
+
+
+def cpu_info():
+    info = struct.pack("<I3I6IHHIII", 3600, 65536, 2 * 65536, 3 * 65536, 1000, 500, 10, 20, 0, 0, 42, 0, 0, 0, 4096)
+    info += struct.pack("<III", 0, 77, 55) + struct.pack("<HHHH", 4, 1200, 800, 0)
+    info += padded("IOP 1.0", 16) + struct.pack("<HBB", 0, 9, 0) + padded("5.61", 16) + padded("core 5.2.4", 32)
+    return info
+
+
+def upload_reply(body):
+    """Checks the multipart form the program posts; returns the reply."""
+    opening = b"--" + BOUNDARY + b"\r\n"
+    closing = b"\r\n--" + BOUNDARY + b"--\r\n\r\n"
+    if not body.startswith(opening) or not body.endswith(closing):
+        say("BAD upload framing")
+        return http.HTTPStatus.BAD_REQUEST, [], b"bad form\n"
+    head, _, data = body[len(opening):-len(closing)].partition(b"\r\n\r\n")
+    lines = head.split(b"\r\n")
+    if len(lines) != 2 or lines[1] != b"Content-Type: application/octet-stream":
+        say("BAD upload part headers")
+        return http.HTTPStatus.BAD_REQUEST, [], b"bad part\n"
+    prefix = b'Content-Disposition: form-data; name="'
+    field, _, rest = lines[0][len(prefix):].partition(b'"; filename="')
+    if not lines[0].startswith(prefix) or not rest.endswith(b'"'):
+        say("BAD upload disposition")
+        return http.HTTPStatus.BAD_REQUEST, [], b"bad disposition\n"
+    name = urllib.parse.unquote(rest[:-1].decode())
+    say("UPLOAD field=%s name=%s size=%d" % (field.decode(), name, len(data)))
+    if upload_mode == "status":
+        return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html><body>Upload failed</body></html>\n"
+    return http.HTTPStatus.OK, [], b"[10]Receiving\n[45]Writing flash\nDone\n"
+
+
+class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
+    """Reads GET and POST requests; everything that is not the live channel is answered here."""
+
+    async def read_http_request(self):
+        request_line = await websockets.legacy.http.read_line(self.reader)
+        method, path, _ = request_line.decode("latin-1").split(" ", 2)
+        headers = await websockets.legacy.http.read_headers(self.reader)
+        self.method = method
+        self.body = b""
+        if method == "POST":
+            self.body = await self.reader.readexactly(int(headers.get("Content-Length", "0")))
+        self.path = path
+        self.request_headers = headers
+        return path, headers
+
+    async def process_request(self, path, headers):
+        url = urllib.parse.urlsplit(path)
+        query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+        if self.method == "POST" and url.path == "/cgi-bin/vsupload.cgi":
+            return upload_reply(self.body)
+        if self.method != "GET":
+            return http.HTTPStatus.METHOD_NOT_ALLOWED, [], b""
+        if url.path == "/vsws/studio":
+            return None
+        if url.path == "/exe.cgi":
+            command = query.get("cmd", [""])[0]
+            say("EXE usr=%s cmd=%s" % (query.get("usr", [""])[0], command))
+            if command == "EMPTY":
+                return http.HTTPStatus.OK, [], b""
+            if command == "FAIL":
+                return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>error</html>"
+            return http.HTTPStatus.OK, [], b"OK " + command.encode()
+        if url.path == "/get.cgi":
+            request = query.get("req", [""])[0]
+            say("GET " + url.query)
+            if request == "cpu":
+                return http.HTTPStatus.OK, [], cpu_info()
+            if request == "log":
+                return http.HTTPStatus.OK, [], b"line one\nline two\n"
+            return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
+        return http.HTTPStatus.NOT_FOUND, [], b"not here\n"
+
+
+async def handler(ws):
+    clients.add(ws)
+    say("OPEN")
+    try:
+        async for message in ws:
+            if isinstance(message, bytes):
+                check_message(message)
+            else:
+                say("BAD text message")
+    except websockets.ConnectionClosed:
+        pass
+    finally:
+        clients.discard(ws)
+        say("CLOSED")
+
+
+async def command(line):
+    global upload_mode
+    name, _, rest = line.partition(" ")
+    if name == "push":
+        message = b"".join(build(part.split()) for part in rest.split("+"))
+        await asyncio.gather(*(ws.send(message) for ws in clients))
+    elif name == "hex":
+        await asyncio.gather(*(ws.send(bytes.fromhex(rest)) for ws in clients))
+    elif name == "drop":
+        for ws in list(clients):
+            ws.transport.abort()
+    elif name == "upload":
+        upload_mode = rest.strip()
+    say("DONE")
+
+
+async def main():
+    async with websockets.serve(handler, "127.0.0.1", 0, subprotocols=["vsws"], create_protocol=ControllerProtocol,
+                                ping_interval=None, max_size=1 << 24, compression=None) as server:
+        say(server.sockets[0].getsockname()[1])
+        loop = asyncio.get_running_loop()
+        reader = asyncio.StreamReader()
+        await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(reader), sys.stdin)
+        while True:
+            line = await reader.readline()
+            if not line:
+                break
+            if line.strip():
+                await command(line.decode().strip())
+
+
+asyncio.run(main())

@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Answers the multicast discovery ping like a set of devices, for the tests.
+
+Joins 239.255.204.2 on port 52737 and prints "ready" once listening. Each line read on stdin
+replaces the set of devices: a JSON list with one entry per device, each entry the list of
+its reply fields (field 0 first, the "#PING" marker is added here). An empty list makes every
+device go silent. For each "#PING#" request received it sends one reply per device to the
+group and prints "ping".
+"""
+import json
+import socket
+import struct
+import sys
+import threading
+
+GROUP = "239.255.204.2"
+PORT = 52737
+
+devices = []
+lock = threading.Lock()
+
+
+def read_commands():
+    global devices
+    for line in sys.stdin:
+        line = line.strip()
+        if not line:
+            continue
+        with lock:
+            devices = json.loads(line)
+        print("set %d" % len(devices), flush=True)
+    sys.exit(0)
+
+
+def main():
+    listener = socket.socket(socket.AF_INET, socket.SOCK_DGRAM, socket.IPPROTO_UDP)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
+    listener.bind(("", PORT))
+    membership = struct.pack("4s4s", socket.inet_aton(GROUP), socket.inet_aton("127.0.0.1"))
+    listener.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, membership)
+    sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM, socket.IPPROTO_UDP)
+    sender.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF, socket.inet_aton("127.0.0.1"))
+    sender.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_LOOP, 1)
+    threading.Thread(target=read_commands, daemon=True).start()
+    print("ready", flush=True)
+    while True:
+        data, _ = listener.recvfrom(65536)
+        if data != b"#PING#":
+            continue
+        with lock:
+            replies = ["|".join(["#PING"] + fields) for fields in devices]
+        for reply in replies:
+            sender.sendto(reply.encode("utf-8"), (GROUP, PORT))
+        print("ping", flush=True)
+
+
+if __name__ == "__main__":
+    main()

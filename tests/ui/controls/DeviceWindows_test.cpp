@@ -1,0 +1,158 @@
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Node.h"
+#include "TestRegistry.h"
+#include "devices/NodeWindow.h"
+#include "devices/WaitForConnectionWindow.h"
+
+class WaitForConnectionWindowTest : public QObject {
+  Q_OBJECT
+
+  Vestro mController;
+
+ private slots:
+  void init() {
+    mController.deviceName = QStringLiteral("Main Stage");
+    mController.setIPAddress(QStringLiteral("10.0.0.5"));
+    mController.onlineState = Device::kStateNoLiveChannel;
+  }
+
+  void layout() {
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    window.show();
+    QCOMPARE(window.windowTitle(), QString("Waiting for Connection"));
+    QCOMPARE(window.size(), QSize(600, 92));
+    QCOMPARE(window.TitleLabel->text(), QString("Waiting for connection to \"Main Stage\" at 10.0.0.5."));
+    QCOMPARE(window.CancelButton->text(), QString("Cancel"));
+    QCOMPARE(window.ProgressIndicator->maximum(), window.ProgressIndicator->minimum());
+  }
+
+  void nameWithPlaceholderText() {
+    mController.deviceName = QStringLiteral("Odd %2 name");
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    window.show();
+    QCOMPARE(window.TitleLabel->text(), QString("Waiting for connection to \"Odd %2 name\" at 10.0.0.5."));
+  }
+
+  // Whatever state the controller leaves "answering without live channel" for, the opener is
+  // told once, with the controller and the show, and the dialog closes.
+  void stateLeavesWaiting_data() {
+    QTest::addColumn<qint64>("state");
+    QTest::newRow("connected") << qint64(Device::kStateAnswering);
+    QTest::newRow("timed out") << qint64(Device::kStateNotAnswering);
+    QTest::newRow("pinging off") << qint64(Device::kStatePingDisabled);
+  }
+  void stateLeavesWaiting() {
+    QFETCH(qint64, state);
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
+    window.open();
+    QTest::qWait(3 * WaitForConnectionWindow::kPollMs);
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(window.isVisible());
+    mController.onlineState = state;
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().at(0).value<Vestro*>(), &mController);
+    QCOMPARE(spy.first().at(1).toString(), QString("/sdcard/show1"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+  }
+
+  void notWaitingAtOpening() {
+    mController.onlineState = Device::kStateAnswering;
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
+    QElapsedTimer clock;
+    clock.start();
+    window.open();
+    QTRY_COMPARE(spy.size(), 1);
+    QVERIFY(clock.elapsed() >= WaitForConnectionWindow::kPollMs - 20);
+  }
+
+  // A handler that shows its own modal message keeps the event loop running: the event must
+  // not come a second time meanwhile.
+  void handlerRunningItsOwnLoop() {
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    int calls = 0;
+    connect(&window, &WaitForConnectionWindow::DeviceBecameConnected, this, [&calls] {
+      ++calls;
+      QTest::qWait(4 * WaitForConnectionWindow::kPollMs);
+    });
+    window.open();
+    mController.onlineState = Device::kStateAnswering;
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(calls, 1);
+  }
+
+  void cancelAndEscape_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("cancel button") << false;
+    QTest::newRow("escape key") << true;
+  }
+  void cancelAndEscape() {
+    QFETCH(bool, escape);
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
+    window.open();
+    if (escape) {
+      QTest::keyClick(&window, Qt::Key_Escape);
+    } else {
+      window.CancelButton->click();
+    }
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    mController.onlineState = Device::kStateAnswering;
+    QTest::qWait(3 * WaitForConnectionWindow::kPollMs);
+    QCOMPARE(spy.size(), 0);
+  }
+
+  void controllerGoneWhileWaiting() {
+    auto* controller = new Vestro;
+    controller->onlineState = Device::kStateNoLiveChannel;
+    WaitForConnectionWindow window(controller, "/sdcard/show1");
+    QSignalSpy spy(&window, &WaitForConnectionWindow::DeviceBecameConnected);
+    window.open();
+    delete controller;
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(spy.size(), 0);
+  }
+};
+VS_TEST(WaitForConnectionWindowTest)
+
+class NodeWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void twoWindowsForOneNode() {
+    Node node;
+    node.deviceName = QStringLiteral("Truss Left");
+    QPointer<NodeWindow> first = new NodeWindow(&node);
+    QPointer<NodeWindow> second = new NodeWindow(&node);
+    QVERIFY(first->isVisible());
+    QVERIFY(second->isVisible());
+    QCOMPARE(first->windowTitle(), QString("Truss Left"));
+    QCOMPARE(second->windowTitle(), QString("Truss Left"));
+    QCOMPARE(first->node(), &node);
+    QCOMPARE(first->size(), QSize(400, 200));
+    QVERIFY(first->Label1->text().startsWith("A future version of Vestro Studio"));
+    // The File menu's Close item closes the window, which goes away.
+    auto* close = first->findChild<QAction*>(QStringLiteral("FileClose"));
+    QVERIFY(close);
+    close->trigger();
+    QTRY_VERIFY(!first);
+    QVERIFY(second);
+    second->close();
+    QTRY_VERIFY(!second);
+  }
+};
+VS_TEST(NodeWindowTest)
+
+#include "DeviceWindows_test.moc"
