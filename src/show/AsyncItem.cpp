@@ -1,6 +1,8 @@
 #include "AsyncItem.h"
 
+#include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "Resource.h"
 #include "Vestro.h"
 
 std::shared_ptr<AsyncItem> AsyncItem::Callback(CallbackDelegate callback, const QVariant& userData) {
@@ -15,6 +17,31 @@ std::shared_ptr<AsyncItem> AsyncItem::LoadFile(const QString& srcPath, LoadFileD
 std::shared_ptr<AsyncItem> AsyncItem::StoreFile(const QString& dstPath, const QByteArray& data,
                                                 const QVariant& userData, StoreFileDelegate delegate) {
   return std::make_shared<AsyncStoreFile>(dstPath, data, userData, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::CreateDirectory(const QString& path, CreateDirectoryDelegate delegate,
+                                                      const QVariant& userData) {
+  return std::make_shared<AsyncCreateDirectory>(path, std::move(delegate), userData);
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::DeleteFile(const QString& path, const QVariant& userData,
+                                                 DeleteFileDelegate delegate) {
+  return std::make_shared<AsyncDeleteFile>(path, userData, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::GetDirectory(const QString& path, GetDirectoryDelegate delegate,
+                                                   const QVariant& userData) {
+  return std::make_shared<AsyncGetDirectory>(path, std::move(delegate), userData);
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::MovePath(const QString& srcPath, const QString& dstPath,
+                                               MovePathDelegate delegate) {
+  return std::make_shared<AsyncMovePath>(srcPath, dstPath, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
+                                                    StoreResourceDelegate delegate) {
+  return std::make_shared<AsyncStoreResource>(res, userData, std::move(delegate));
 }
 
 QString AsyncItem::Description() const { return QString(); }
@@ -100,5 +127,141 @@ void AsyncStoreFile::FILE_ReceiveError(qint64 code, const QString&, const QVaria
 void AsyncStoreFile::Report(qint64 result, const QVariant& context) {
   Finish([&] {
     if (mDelegate) mDelegate(mDstPath, result, context);
+  });
+}
+
+AsyncCreateDirectory::AsyncCreateDirectory(const QString& path, CreateDirectoryDelegate delegate,
+                                           const QVariant& userData)
+    : mDelegate(std::move(delegate)), mPath(path), mUserData(userData) {}
+
+QString AsyncCreateDirectory::Description() const { return QStringLiteral("Create Directory ") + mPath; }
+
+bool AsyncCreateDirectory::Execute() {
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && window->RequestCreateDirectory(mPath, this, QVariant()), mPath, QVariant());
+}
+
+void AsyncCreateDirectory::FILE_ReceiveACK(const QString& path, qint64, const QVariant&) {
+  Report(path, kResultSuccess);
+}
+
+void AsyncCreateDirectory::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) {
+  Report(path, FailureCode(code));
+}
+
+void AsyncCreateDirectory::Report(const QString& path, qint64 result) {
+  Finish([&] {
+    if (mDelegate) mDelegate(path, mUserData, result);
+  });
+}
+
+AsyncDeleteFile::AsyncDeleteFile(const QString& path, const QVariant& userData, DeleteFileDelegate delegate)
+    : mDelegate(std::move(delegate)), mPath(path), mUserData(userData) {}
+
+QString AsyncDeleteFile::Description() const { return QStringLiteral("Delete ") + mPath; }
+
+bool AsyncDeleteFile::Execute() {
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && window->RequestDeletePath(mPath, this, mUserData), mPath, mUserData);
+}
+
+void AsyncDeleteFile::FILE_ReceiveACK(const QString& path, qint64, const QVariant& userData) {
+  Report(path, kResultSuccess, userData);
+}
+
+void AsyncDeleteFile::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  Report(path, FailureCode(code), userData);
+}
+
+void AsyncDeleteFile::Report(const QString& path, qint64 result, const QVariant& context) {
+  Finish([&] {
+    if (mDelegate) mDelegate(path, result, context);
+  });
+}
+
+AsyncGetDirectory::AsyncGetDirectory(const QString& path, GetDirectoryDelegate delegate, const QVariant& userData)
+    : mDelegate(std::move(delegate)), mPath(path), mUserData(userData) {}
+
+QString AsyncGetDirectory::Description() const { return QStringLiteral("GetDirectory ") + mPath; }
+
+bool AsyncGetDirectory::Execute() {
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && window->GetDirectoryListingFromPath(mPath, this, mUserData), mPath, mUserData);
+}
+
+void AsyncGetDirectory::FILE_ReceiveDirectoryItem(const QString& name, const QDateTime& modified, qint64 size,
+                                                  bool isDirectory, const QVariant& userData) {
+  if (finished()) return;
+  if (name.isEmpty()) {
+    Finish([&] {
+      if (mDelegate) mDelegate(QString(), QDateTime(), 0, false, userData, kResultEndOfListing);
+    });
+    return;
+  }
+  // Entry names begin with the listed path; the folder's own entry is no longer than it.
+  QString relative;
+  if (mPath == QStringLiteral("/"))
+    relative = name;
+  else if (name.size() > mPath.size())
+    relative = name.mid(mPath.size());
+  else
+    return;
+  if (mDelegate) mDelegate(relative, modified, size, isDirectory, userData, kResultSuccess);
+}
+
+void AsyncGetDirectory::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  Finish([&] {
+    if (mDelegate) mDelegate(path, QDateTime(), 0, false, userData, FailureCode(code));
+  });
+}
+
+AsyncMovePath::AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate)
+    : mDstPath(dstPath), mSrcPath(srcPath), mDelegate(std::move(delegate)) {}
+
+QString AsyncMovePath::Description() const { return QStringLiteral("Move ") + mSrcPath + " -> " + mDstPath; }
+
+bool AsyncMovePath::Execute() {
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && window->RequestMoveFile(mSrcPath, mDstPath, this, QVariant()), mSrcPath, QVariant());
+}
+
+void AsyncMovePath::FILE_ReceiveACK(const QString&, qint64, const QVariant&) { Report(kResultSuccess); }
+
+void AsyncMovePath::FILE_ReceiveError(qint64 code, const QString&, const QVariant&) {
+  DebugExtensions::Log(QStringLiteral("Move failed %1: ").arg(code) + mSrcPath + " -> " + mDstPath);
+  Report(FailureCode(code));
+}
+
+void AsyncMovePath::Report(qint64 result) {
+  Finish([&] {
+    if (mDelegate) mDelegate(mSrcPath, mDstPath, result);
+  });
+}
+
+AsyncStoreResource::AsyncStoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
+                                       StoreResourceDelegate delegate)
+    : mRes(res), mDelegate(std::move(delegate)), mUserData(userData) {}
+
+QString AsyncStoreResource::Description() const {
+  return QStringLiteral("Store Resource ") + (mRes ? mRes->Path() : QString());
+}
+
+bool AsyncStoreResource::Execute() {
+  EditorWindow* window = editorWindow();
+  const QString path = mRes ? mRes->Path() : QString();
+  return RequestStarted(window && mRes && window->RequestStoreResource(mRes, this, mUserData), path, mUserData);
+}
+
+void AsyncStoreResource::FILE_ReceiveACK(const QString&, qint64, const QVariant& userData) {
+  Report(kResultSuccess, userData);
+}
+
+void AsyncStoreResource::FILE_ReceiveError(qint64 code, const QString&, const QVariant& userData) {
+  Report(FailureCode(code), userData);
+}
+
+void AsyncStoreResource::Report(qint64 result, const QVariant& context) {
+  Finish([&] {
+    if (mDelegate) mDelegate(mRes, result, context);
   });
 }

@@ -12,6 +12,7 @@
 #include "VSWebDAVListener.h"
 
 class EditorWindow;
+class Resource;
 
 class AsyncItem : public VSWebDAVListener {
  public:
@@ -19,12 +20,21 @@ class AsyncItem : public VSWebDAVListener {
   using LoadFileDelegate =
       std::function<void(const QString& path, const QByteArray& contents, const QVariant& userData, qint64 result)>;
   using StoreFileDelegate = std::function<void(const QString& path, qint64 result, const QVariant& userData)>;
+  using CreateDirectoryDelegate = std::function<void(const QString& path, const QVariant& userData, qint64 result)>;
+  using DeleteFileDelegate = std::function<void(const QString& path, qint64 result, const QVariant& userData)>;
+  using GetDirectoryDelegate = std::function<void(const QString& name, const QDateTime& modified, qint64 size,
+                                                  bool isDirectory, const QVariant& userData, qint64 result)>;
+  using MovePathDelegate = std::function<void(const QString& srcPath, const QString& dstPath, qint64 result)>;
+  using StoreResourceDelegate =
+      std::function<void(const std::shared_ptr<Resource>& resource, qint64 result, const QVariant& userData)>;
 
   // Result codes handed to the delegates besides the file channel's error numbers.
   static constexpr qint64 kResultSuccess = 0;
   // A failure the channel reported with the number 0 (a socket's "connection refused" is 0):
   // 0 means success to every delegate, so such a failure is passed on under this number.
   static constexpr qint64 kResultFailedWithoutCode = -2;
+  // Handed to a listing's delegate, with an empty name, after its last entry.
+  static constexpr qint64 kResultEndOfListing = -1;
 
   // Factories; each returns a new item that is not queued yet. A delegate may be empty.
   // Calls callback(userData) when its turn comes, then lets the queue go on.
@@ -35,6 +45,26 @@ class AsyncItem : public VSWebDAVListener {
   // Writes the bytes to dstPath; delegate(dstPath, 0, userData), or (dstPath, error, userData).
   static std::shared_ptr<AsyncItem> StoreFile(const QString& dstPath, const QByteArray& data, const QVariant& userData,
                                               StoreFileDelegate delegate);
+  // Creates the directory; delegate(reply path, userData, 0 or error). The request carries no
+  // context: the item hands its own userData on.
+  static std::shared_ptr<AsyncItem> CreateDirectory(const QString& path, CreateDirectoryDelegate delegate,
+                                                    const QVariant& userData);
+  // Deletes a file, or a folder with everything in it; delegate(reply path, 0 or error, userData).
+  static std::shared_ptr<AsyncItem> DeleteFile(const QString& path, const QVariant& userData,
+                                               DeleteFileDelegate delegate);
+  // Lists `path` (a folder path ending in "/"; "/" for the show folder). The delegate gets every
+  // entry with its name relative to `path` and result 0 (the folder's own entry is left out), then
+  // (empty name, no date, 0, false, userData, kResultEndOfListing); or once, on a failure,
+  // (path, no date, 0, false, userData, error).
+  static std::shared_ptr<AsyncItem> GetDirectory(const QString& path, GetDirectoryDelegate delegate,
+                                                 const QVariant& userData);
+  // Moves or renames srcPath to dstPath; the delegate, when given, hears (srcPath, dstPath,
+  // 0 or error), so that a failed move need not go unnoticed.
+  static std::shared_ptr<AsyncItem> MovePath(const QString& srcPath, const QString& dstPath,
+                                             MovePathDelegate delegate = nullptr);
+  // Writes the record's file; delegate(res, 0 or error, userData).
+  static std::shared_ptr<AsyncItem> StoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData,
+                                                  StoreResourceDelegate delegate);
 
   ~AsyncItem() override = default;
   AsyncItem(const AsyncItem&) = delete;
@@ -121,4 +151,83 @@ class AsyncStoreFile : public AsyncItem {
   const QByteArray mData;
   const QVariant mUserData;
   const StoreFileDelegate mDelegate;
+};
+
+class AsyncCreateDirectory : public AsyncItem {
+ public:
+  AsyncCreateDirectory(const QString& path, CreateDirectoryDelegate delegate, const QVariant& userData);
+  QString Description() const override;
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  void Report(const QString& path, qint64 result);
+
+  const CreateDirectoryDelegate mDelegate;
+  const QString mPath;
+  const QVariant mUserData;
+};
+
+class AsyncDeleteFile : public AsyncItem {
+ public:
+  AsyncDeleteFile(const QString& path, const QVariant& userData, DeleteFileDelegate delegate);
+  QString Description() const override;
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  void Report(const QString& path, qint64 result, const QVariant& context);
+
+  const DeleteFileDelegate mDelegate;
+  const QString mPath;
+  const QVariant mUserData;
+};
+
+class AsyncGetDirectory : public AsyncItem {
+ public:
+  AsyncGetDirectory(const QString& path, GetDirectoryDelegate delegate, const QVariant& userData);
+  QString Description() const override;
+  bool Execute() override;
+  void FILE_ReceiveDirectoryItem(const QString& name, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  const GetDirectoryDelegate mDelegate;
+  const QString mPath;
+  const QVariant mUserData;
+};
+
+class AsyncMovePath : public AsyncItem {
+ public:
+  AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate);
+  QString Description() const override;
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  void Report(qint64 result);
+
+  const QString mDstPath;
+  const QString mSrcPath;
+  const MovePathDelegate mDelegate;
+};
+
+class AsyncStoreResource : public AsyncItem {
+ public:
+  AsyncStoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData, StoreResourceDelegate delegate);
+  QString Description() const override;
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  void Report(qint64 result, const QVariant& context);
+
+  const std::shared_ptr<Resource> mRes;
+  const StoreResourceDelegate mDelegate;
+  const QVariant mUserData;
 };

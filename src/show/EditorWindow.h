@@ -8,6 +8,7 @@
 #include <memory>
 
 class AsyncItem;
+class Resource;
 class VSWebDAVListener;
 
 class EditorWindow {
@@ -33,6 +34,27 @@ class EditorWindow {
   // FILE_ReceiveError on failure. False, with no callback, when the request was not started.
   virtual bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                                 const QVariant& userData) = 0;
+
+  // The requests below report to the listener as RequestStoreFile does: FILE_ReceiveACK on
+  // success, FILE_ReceiveError(code, path, userData) on failure, paths relative to the window's
+  // show. Each answers false, with no callback, when the request was not started. An offline
+  // project may answer before the call returns.
+
+  // Creates the directory `path`.
+  virtual bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
+  // Deletes the file or folder `path`, a folder with everything in it.
+  virtual bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) = 0;
+  // Moves or renames srcPath to dstPath.
+  virtual bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                               const QVariant& userData) = 0;
+  // Writes the record's file image to its Path().
+  virtual bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                                    const QVariant& userData) = 0;
+  // Lists the directory `path`: one FILE_ReceiveDirectoryItem per entry, its name relative to the
+  // show (beginning with `path`, a folder's ending in "/", the directory itself among them), then
+  // one with an empty name; or FILE_ReceiveError.
+  virtual bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener,
+                                           const QVariant& userData) = 0;
 
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)
   // and tells the window's configuration and warning observers.

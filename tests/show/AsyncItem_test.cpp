@@ -1,6 +1,8 @@
 #include <QTest>
+#include <QTimeZone>
 
 #include "AsyncItem.h"
+#include "Resource.h"
 #include "ShowTestDoubles.h"
 #include "TestRegistry.h"
 
@@ -17,7 +19,39 @@ struct StoreCall {
   qint64 result;
   QVariant userData;
 };
+
+struct ListCall {
+  QString name;
+  QDateTime modified;
+  qint64 size;
+  bool isDirectory;
+  QVariant userData;
+  qint64 result;
+};
+
+// A window with files and folders, and a listing item of `path` whose delegate calls collect.
+std::shared_ptr<AsyncItem> Listing(const QString& path, QList<ListCall>& calls, const QVariant& userData = {}) {
+  return AsyncItem::GetDirectory(
+      path,
+      [&calls](const QString& n, const QDateTime& m, qint64 s, bool d, const QVariant& u, qint64 r) {
+        calls.append({n, m, s, d, u, r});
+      },
+      userData);
+}
+
+// Every request kind, refused or failing, for the table of outcomes.
+enum class Kind { CreateDirectory, Delete, List, Move, StoreResource };
+
+class NamedRecord : public Resource {
+ public:
+  QString FileExtension() const override { return QStringLiteral(".txt"); }
+  QByteArray text;
+
+ protected:
+  QByteArray EncodeImage() const override { return text; }
+};
 }  // namespace
+Q_DECLARE_METATYPE(Kind)
 
 class AsyncItemTest : public QObject {
   Q_OBJECT
@@ -265,6 +299,263 @@ class AsyncItemTest : public QObject {
     QVERIFY(window.idle());
     QCOMPARE(seconds, QStringList({"b.cfg"}));
     QVERIFY(thirdRan);
+  }
+
+  void newKindDescriptions_data() {
+    QTest::addColumn<std::shared_ptr<AsyncItem>>("item");
+    QTest::addColumn<QString>("description");
+    auto record = std::make_shared<NamedRecord>();
+    record->directory = "notes/";
+    record->resName = "intro";
+    QTest::newRow("create directory") << AsyncItem::CreateDirectory("functions/", nullptr, QVariant())
+                                      << "Create Directory functions/";
+    QTest::newRow("delete") << AsyncItem::DeleteFile("functions/a.code", QVariant(), nullptr)
+                            << "Delete functions/a.code";
+    QTest::newRow("list") << AsyncItem::GetDirectory("plugins/", nullptr, QVariant()) << "GetDirectory plugins/";
+    QTest::newRow("move") << AsyncItem::MovePath("a/b.cfg", "c/d.cfg") << "Move a/b.cfg -> c/d.cfg";
+    QTest::newRow("store resource") << AsyncItem::StoreResource(record, QVariant(), nullptr)
+                                    << "Store Resource notes/intro.txt";
+  }
+
+  void newKindDescriptions() {
+    QFETCH(std::shared_ptr<AsyncItem>, item);
+    QFETCH(QString, description);
+    QCOMPARE(item->Description(), description);
+  }
+
+  void listingGivesRelativeNamesThenEnd() {
+    FakeVestro vestro;
+    vestro.files.insert("plugins/readme.md", "abc");
+    vestro.files.insert("plugins/clock/meta.json", "{}");
+    QueueEditorWindow window(&vestro);
+    window.directories = {"plugins/", "plugins/clock/", "plugins/clock/img/"};
+    const QDateTime when(QDate(2026, 3, 1), QTime(12, 30), Qt::UTC);
+    window.modified.insert("plugins/clock/", when);
+    QList<ListCall> calls;
+    window.AsyncAdd(Listing("plugins/", calls, QVariant("ctx")), false);
+    bool nextRan = false;
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+    QTRY_VERIFY(window.idle());
+    QVERIFY(nextRan);
+    QCOMPARE(calls.size(), 3);  // the folder itself is left out; nothing two levels down comes
+    QCOMPARE(calls[0].name, QString("clock/"));
+    QCOMPARE(calls[0].modified, when);
+    QVERIFY(calls[0].isDirectory);
+    QCOMPARE(calls[0].result, qint64(0));
+    QCOMPARE(calls[0].userData, QVariant("ctx"));
+    QCOMPARE(calls[1].name, QString("readme.md"));
+    QCOMPARE(calls[1].size, qint64(3));
+    QVERIFY(!calls[1].isDirectory);
+    QCOMPARE(calls[2].name, QString());
+    QVERIFY(!calls[2].modified.isValid());
+    QCOMPARE(calls[2].result, AsyncItem::kResultEndOfListing);
+    QCOMPARE(calls[2].userData, QVariant("ctx"));
+  }
+
+  // Entry names as a channel may send them, against the listed path.
+  void listingEntryNames_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("delivered");  // null: skipped
+    QTest::newRow("show folder passes names unchanged") << "/"
+                                                        << "/show.cfg"
+                                                        << "/show.cfg";
+    QTest::newRow("show folder, its own entry") << "/"
+                                                << "/"
+                                                << "/";
+    QTest::newRow("file below") << "functions/"
+                                << "functions/a.code"
+                                << "a.code";
+    QTest::newRow("folder's own entry") << "functions/"
+                                        << "functions/" << QString();
+    QTest::newRow("as long as the path") << "functions/"
+                                         << "handlers/!" << QString();
+    QTest::newRow("shorter than the path") << "functions/"
+                                           << "f" << QString();
+    QTest::newRow("one character more") << "functions/"
+                                        << "functions/x"
+                                        << "x";
+  }
+
+  void listingEntryNames() {
+    QFETCH(QString, path);
+    QFETCH(QString, entry);
+    QFETCH(QString, delivered);
+    QueueEditorWindow window(nullptr);
+    QList<ListCall> calls;
+    const std::shared_ptr<AsyncItem> item = Listing(path, calls);
+    item->setEditorWindow(&window);
+    item->FILE_ReceiveDirectoryItem(entry, QDateTime(), 5, false, QVariant());
+    QCOMPARE(calls.size(), delivered.isNull() ? 0 : 1);
+    if (!delivered.isNull()) {
+      QCOMPARE(calls[0].name, delivered);
+      QCOMPARE(calls[0].result, qint64(0));
+    }
+    QVERIFY(!item->finished());  // a skipped entry does not end the listing
+    item->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant());
+    QVERIFY(item->finished());
+    QCOMPARE(calls.last().result, AsyncItem::kResultEndOfListing);
+  }
+
+  // Whether refused or failing, every kind reports an error result once and the next item runs.
+  void failuresReportAndGoOn_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("accepting");
+    QTest::addColumn<qint64>("result");
+    const struct {
+      const char* name;
+      Kind kind;
+    } kinds[] = {{"create directory", Kind::CreateDirectory},
+                 {"delete", Kind::Delete},
+                 {"list", Kind::List},
+                 {"move", Kind::Move},
+                 {"store resource", Kind::StoreResource}};
+    for (const auto& k : kinds) {
+      QTest::addRow("%s, refused", k.name) << k.kind << false << Vestro::kErrorRequestNotAccepted;
+      QTest::addRow("%s, 404", k.name) << k.kind << true << qint64(404);
+      QTest::addRow("%s, failure numbered 0", k.name) << k.kind << true << AsyncItem::kResultFailedWithoutCode;
+    }
+  }
+
+  void failuresReportAndGoOn() {
+    QFETCH(Kind, kind);
+    QFETCH(bool, accepting);
+    QFETCH(qint64, result);
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    window.acceptingRequests = accepting;
+    const QString path = "x/y/";
+    window.requestErrors.insert(path, result == AsyncItem::kResultFailedWithoutCode ? 0 : result);
+    window.listErrors = window.requestErrors;
+    auto record = std::make_shared<NamedRecord>();
+    record->directory = "x/";
+    record->resName = "y";  // Path() "x/y.txt"
+    window.requestErrors.insert(record->Path(), window.requestErrors.value(path));
+    QStringList reports;
+    const QVariant context("ctx");
+    std::shared_ptr<AsyncItem> item;
+    switch (kind) {
+      case Kind::CreateDirectory:
+        item = AsyncItem::CreateDirectory(
+            path,
+            [&](const QString& p, const QVariant& u, qint64 r) {
+              reports << QString("%1 %2 %3").arg(p, u.toString()).arg(r);
+            },
+            context);
+        break;
+      case Kind::Delete:
+        item = AsyncItem::DeleteFile(path, context, [&](const QString& p, qint64 r, const QVariant& u) {
+          reports << QString("%1 %2 %3").arg(p, u.toString()).arg(r);
+        });
+        break;
+      case Kind::List:
+        item = AsyncItem::GetDirectory(
+            path,
+            [&](const QString& p, const QDateTime& m, qint64 s, bool d, const QVariant& u, qint64 r) {
+              QVERIFY(!m.isValid() && s == 0 && !d);
+              reports << QString("%1 %2 %3").arg(p, u.toString()).arg(r);
+            },
+            context);
+        break;
+      case Kind::Move:
+        item = AsyncItem::MovePath(path, "z/", [&](const QString& src, const QString& dst, qint64 r) {
+          reports << QString("%1 %2 %3").arg(src, dst).arg(r);
+        });
+        break;
+      case Kind::StoreResource:
+        item = AsyncItem::StoreResource(record, context,
+                                        [&](const std::shared_ptr<Resource>& res, qint64 r, const QVariant& u) {
+                                          reports << QString("%1 %2 %3").arg(res->Path(), u.toString()).arg(r);
+                                        });
+        break;
+    }
+    window.AsyncAdd(item, false);
+    bool nextRan = false;
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+    QTRY_VERIFY(window.idle());
+    QVERIFY(nextRan);
+    const QString expected = kind == Kind::Move            ? QString("x/y/ z/ %1").arg(result)
+                             : kind == Kind::StoreResource ? QString("x/y.txt ctx %1").arg(result)
+                                                           : QString("x/y/ ctx %1").arg(result);
+    QCOMPARE(reports, QStringList{expected});
+  }
+
+  void successesReportAndChangeFiles() {
+    FakeVestro vestro;
+    vestro.files.insert("old/a.cfg", "A");
+    vestro.files.insert("gone.cfg", "G");
+    QueueEditorWindow window(&vestro);
+    auto record = std::make_shared<NamedRecord>();
+    record->directory = "notes/";
+    record->resName = "intro";
+    record->text = "hello";
+    QStringList reports;
+    window.AsyncAdd(AsyncItem::CreateDirectory(
+                        "functions/",
+                        [&](const QString& p, const QVariant& u, qint64 r) {
+                          reports << QString("mkdir %1 %2 %3").arg(p, u.toString()).arg(r);
+                        },
+                        QVariant("own")),
+                    false);
+    window.AsyncAdd(AsyncItem::DeleteFile("gone.cfg", QVariant(3),
+                                          [&](const QString& p, qint64 r, const QVariant& u) {
+                                            reports << QString("delete %1 %2 %3").arg(p).arg(r).arg(u.toInt());
+                                          }),
+                    false);
+    window.AsyncAdd(AsyncItem::MovePath("old/a.cfg", "new/a.cfg",
+                                        [&](const QString& s, const QString& d, qint64 r) {
+                                          reports << QString("move %1 %2 %3").arg(s, d).arg(r);
+                                        }),
+                    false);
+    window.AsyncAdd(AsyncItem::StoreResource(record, QVariant(9),
+                                             [&](const std::shared_ptr<Resource>& res, qint64 r, const QVariant& u) {
+                                               QCOMPARE(res, std::shared_ptr<Resource>(record));
+                                               reports << QString("store %1 %2").arg(r).arg(u.toInt());
+                                             }),
+                    false);
+    QTRY_VERIFY(window.idle());
+    QCOMPARE(reports,
+             QStringList({"mkdir functions/ own 0", "delete gone.cfg 0 3", "move old/a.cfg new/a.cfg 0", "store 0 9"}));
+    QVERIFY(window.directories.contains("functions/"));
+    QVERIFY(!vestro.files.contains("gone.cfg"));
+    QCOMPARE(vestro.files.value("new/a.cfg"), QByteArray("A"));
+    QVERIFY(!vestro.files.contains("old/a.cfg"));
+    QCOMPARE(vestro.files.value("notes/intro.txt"), QByteArray("hello"));
+  }
+
+  // An offline project answers create-directory and move before the request returns: the run of
+  // such items works off at once, each once, in order.
+  void answersBeforeRequestReturnsRunInOrder() {
+    FakeVestro vestro;
+    vestro.files.insert("a", "A");
+    QueueEditorWindow window(&vestro);
+    window.answerAtOnce = true;
+    QStringList reports;
+    window.AsyncAdd(
+        AsyncItem::CreateDirectory(
+            "d/", [&](const QString& p, const QVariant&, qint64 r) { reports << p + QString::number(r); }, QVariant()),
+        false);
+    window.AsyncAdd(
+        AsyncItem::MovePath("a", "d/a",
+                            [&](const QString&, const QString& d, qint64 r) { reports << d + QString::number(r); }),
+        false);
+    window.AsyncAdd(AsyncItem::MovePath("missing", "d/b"), false);  // no delegate: still ends
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "last"; }, QVariant()), false);
+    QVERIFY(window.idle());
+    QCOMPARE(reports, QStringList({"d/0", "d/a0", "last"}));
+  }
+
+  void emptyListingDelegateStillEnds() {
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    window.directories = {"functions/"};
+    vestro.files.insert("functions/a.code", "{}");
+    window.AsyncAdd(AsyncItem::GetDirectory("functions/", nullptr, QVariant()), false);
+    window.AsyncAdd(AsyncItem::GetDirectory("missing/", nullptr, QVariant()), false);
+    bool lastRan = false;
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { lastRan = true; }, QVariant()), false);
+    QTRY_VERIFY(window.idle());
+    QVERIFY(lastRan);
   }
 };
 

@@ -277,6 +277,15 @@ class ResourceTest : public QObject {
       bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
         return false;
       }
+      bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+      bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+      bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override {
+        return false;
+      }
+      bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
+        return false;
+      }
+      bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
       void UpdateShowConfig(const QByteArray&) override {}
     } window;
     IncompleteRecord record(window);

@@ -2,13 +2,16 @@
 // Test doubles for the show library: a controller serving files from memory and an editor
 // window that runs the real queue protocol over it. Both answer later through the event loop,
 // as the real ones do, unless told to answer at once (an offline project's missing file).
+#include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QTimer>
 #include <deque>
 #include <memory>
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "Resource.h"
 #include "Vestro.h"
 
 class FakeVestro : public Vestro {
@@ -74,8 +77,20 @@ class QueueEditorWindow : public EditorWindow {
   // Stores fail with these numbers by path; stores of other paths land in vestro->files.
   QMap<QString, qint64> storeErrors;
   bool acceptingStores = true;
-  // Every request and queue step, in order: "load PATH", "store PATH", "run DESCRIPTION".
+  // Every request and queue step, in order: "load PATH", "store PATH", "run DESCRIPTION",
+  // "mkdir PATH", "delete PATH", "move SRC DST", "list PATH".
   QStringList log;
+  // Folders of the show (ending in "/") for listings; files are vestro->files. A listing of a
+  // folder not in here fails with 404. Listed dates come from `modified` (invalid when missing).
+  QSet<QString> directories;
+  QMap<QString, QDateTime> modified;
+  // Create-directory, delete, move and store-resource requests fail with these numbers, by path
+  // (a move by its source); listings with listErrors. False: those requests are not taken.
+  QMap<QString, qint64> requestErrors;
+  QMap<QString, qint64> listErrors;
+  bool acceptingRequests = true;
+  // True: create-directory and move answer before the request returns, as for an offline project.
+  bool answerAtOnce = false;
   QList<QByteArray> showConfigUpdates;
 
   bool idle() const { return !mRunning && mQueue.empty(); }
@@ -120,9 +135,90 @@ class QueueEditorWindow : public EditorWindow {
     return true;
   }
 
+  bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    log << QStringLiteral("mkdir ") + path;
+    Answer(answerAtOnce, path, listener, userData, VSWebDAVListener::kAckCreateDirectory,
+           [=, this] { directories.insert(path); });
+    return true;
+  }
+
+  bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    log << QStringLiteral("delete ") + path;
+    Answer(false, path, listener, userData, VSWebDAVListener::kAckDelete, [=, this] {
+      for (const QString& file : vestro->files.keys())
+        if (file == path || (path.endsWith('/') && file.startsWith(path))) vestro->files.remove(file);
+      for (const QString& dir : QSet<QString>(directories))
+        if (dir.startsWith(path)) directories.remove(dir);
+    });
+    return true;
+  }
+
+  bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                       const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    log << QStringLiteral("move ") + srcPath + ' ' + dstPath;
+    Answer(answerAtOnce, srcPath, listener, userData, VSWebDAVListener::kAckMove,
+           [=, this] { vestro->files.insert(dstPath, vestro->files.take(srcPath)); });
+    return true;
+  }
+
+  bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                            const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    const QString path = resource->Path();
+    log << QStringLiteral("store ") + path;
+    Answer(false, path, listener, userData, VSWebDAVListener::kAckStore,
+           [=, this] { vestro->files.insert(path, resource->StringValue()); });
+    return true;
+  }
+
+  bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    log << QStringLiteral("list ") + path;
+    QTimer::singleShot(0, vestro, [=, this] {
+      if (listErrors.contains(path) || !directories.contains(path)) {
+        listener->FILE_ReceiveError(listErrors.value(path, 404), path, userData);
+        return;
+      }
+      // The folder itself, then its files and folders one level down.
+      listener->FILE_ReceiveDirectoryItem(path, modified.value(path), 0, true, userData);
+      for (const QString& dir : directories) {
+        const QString rest = dir.mid(path.size());
+        if (dir.startsWith(path) && !rest.isEmpty() && rest.indexOf('/') == rest.size() - 1)
+          listener->FILE_ReceiveDirectoryItem(dir, modified.value(dir), 0, true, userData);
+      }
+      for (auto it = vestro->files.cbegin(); it != vestro->files.cend(); ++it) {
+        const QString rest = it.key().mid(path.size());
+        if (it.key().startsWith(path) && !rest.isEmpty() && !rest.contains('/'))
+          listener->FILE_ReceiveDirectoryItem(it.key(), modified.value(it.key()), it.value().size(), false, userData);
+      }
+      listener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    });
+    return true;
+  }
+
   void UpdateShowConfig(const QByteArray& text) override { showConfigUpdates.append(text); }
 
  private:
+  // Fails with requestErrors[path] or carries out `change` and acknowledges, now or later.
+  void Answer(bool now, const QString& path, VSWebDAVListener* listener, const QVariant& userData, qint64 ackType,
+              std::function<void()> change) {
+    auto answer = [=, this] {
+      if (requestErrors.contains(path)) {
+        listener->FILE_ReceiveError(requestErrors.value(path), path, userData);
+      } else {
+        change();
+        listener->FILE_ReceiveACK(path, ackType, userData);
+      }
+    };
+    if (now)
+      answer();
+    else
+      QTimer::singleShot(0, vestro, answer);
+  }
+
   std::deque<std::shared_ptr<AsyncItem>> mQueue;
   std::shared_ptr<AsyncItem> mRunning;
 };

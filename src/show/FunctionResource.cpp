@@ -1,0 +1,153 @@
+#include "FunctionResource.h"
+
+#include <nlohmann/json.hpp>
+
+#include "AsyncItem.h"
+#include "EditorWindow.h"
+#include "StringHelpers.h"
+
+namespace {
+// A member's text: a text as it is, a number or flag in its written form, anything else empty.
+QString MemberText(const nlohmann::ordered_json& object, const char* key, const QString& fallback = QString()) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+  if (it->is_number() || it->is_boolean()) return QString::fromStdString(it->dump());
+  return QString();
+}
+}  // namespace
+
+FunctionResource::FunctionResource(EditorWindow& editorWindow) : Resource(editorWindow) {}
+
+std::shared_ptr<Resource> FunctionResource::NewInstance() const {
+  return std::make_shared<FunctionResource>(*mEditorWindow);
+}
+
+std::shared_ptr<Resource> FunctionResource::Clone() const {
+  const std::shared_ptr<Resource> copy = Resource::Clone();
+  auto& function = static_cast<FunctionResource&>(*copy);
+  function.className = className;
+  function.code = code;
+  function.language = language;
+  function.name = name;
+  function.parameters = parameters;
+  function.returns = returns;
+  return copy;
+}
+
+void FunctionResource::Delete() { mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr), false); }
+
+void FunctionResource::Load(ResourceLoadedDelegate delegate) {
+  Resource::Load(std::move(delegate));
+  mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
+                              Path(),
+                              [weak = std::weak_ptr<FunctionResource*>(mSelf)](const QString&, const QByteArray& data,
+                                                                               const QVariant&, qint64) {
+                                const auto self = weak.lock();
+                                if (!self) return;
+                                FunctionResource& record = **self;
+                                // A failed load arrives as empty data, which is no JSON object.
+                                if (record.ReadJSON(data)) {
+                                  record.valid = true;
+                                  record.TakeSnapshot();
+                                }
+                                if (record.mResourceLoadedDelegate) record.mResourceLoadedDelegate(record);
+                              },
+                              QVariant()),
+                          false);
+}
+
+bool FunctionResource::ReadJSON(const QByteArray& data) {
+  const nlohmann::ordered_json object =
+      nlohmann::ordered_json::parse(data.constBegin(), data.constEnd(), nullptr, /*allow_exceptions=*/false);
+  if (!object.is_object()) return false;
+  className = MemberText(object, "class");
+  code = MemberText(object, "code");
+  name = MemberText(object, "name");
+  parameters = MemberText(object, "params");
+  returns = MemberText(object, "returns");
+  language =
+      MemberText(object, "language", QStringLiteral("Talvic")).compare(QStringLiteral("Talvic"), Qt::CaseInsensitive) ==
+              0
+          ? kTalvic
+          : kJavaScript;
+  return true;
+}
+
+QByteArray FunctionResource::JSONText() const {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  object["class"] = className.toStdString();
+  object["code"] = code.toStdString();
+  object["language"] = language == kJavaScript ? "JavaScript" : "Talvic";
+  object["name"] = name.toStdString();
+  object["params"] = parameters.toStdString();
+  object["returns"] = returns.toStdString();
+  return QByteArray::fromStdString(object.dump(4));
+}
+
+bool FunctionResource::Touched() const {
+  if (Resource::Touched()) return true;
+  const std::shared_ptr<FunctionResource> original = mOriginalResource();
+  return !original || code != original->code || language != original->language || name != original->name ||
+         className != original->className || parameters != original->parameters || returns != original->returns;
+}
+
+void FunctionResource::Store() {
+  if (Touched()) {
+    const std::shared_ptr<FunctionResource> original = mOriginalResource();
+    if (original && original->name != name)
+      mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(original->Path(), QVariant(), nullptr), false);
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(Path(), JSONText(), QVariant(), nullptr), false);
+  }
+  TakeSnapshot();
+}
+
+void FunctionResource::Revert() {
+  const std::shared_ptr<FunctionResource> original = mOriginalResource();
+  if (!original) return;
+  Resource::Revert();
+  className = original->className;
+  code = original->code;
+  language = original->language;
+  name = original->name;
+  parameters = original->parameters;
+  returns = original->returns;
+}
+
+std::shared_ptr<FunctionResource> FunctionResource::mOriginalResource() const {
+  return std::dynamic_pointer_cast<FunctionResource>(mOriginal);
+}
+
+QString FunctionResource::oldName() const {
+  const std::shared_ptr<FunctionResource> original = mOriginalResource();
+  return original ? original->name : QString();
+}
+
+void FunctionResource::TakeSnapshot() { mOriginal = Clone(); }
+
+FunctionResourceManager::FunctionResourceManager(EditorWindow& editorWindow, bool eventMode)
+    : ResourceManager(editorWindow, eventMode ? QStringLiteral("handlers/") : QStringLiteral("functions/")),
+      mEventMode(eventMode) {}
+
+int FunctionResourceManager::CompareResources(const Resource& a, const Resource& b) const {
+  return static_cast<const FunctionResource&>(a).name.compare(static_cast<const FunctionResource&>(b).name,
+                                                              Qt::CaseSensitive);
+}
+
+std::shared_ptr<Resource> FunctionResourceManager::CreateResource(const QString& name, const QDateTime& modified,
+                                                                  qint64, bool isDirectory) {
+  if (isDirectory) return nullptr;
+  if (StringExtensions::PathExtension(name).compare(QStringLiteral("code"), Qt::CaseInsensitive) != 0) return nullptr;
+  auto function = std::make_shared<FunctionResource>(editorWindow());
+  function->resName = StringExtensions::PathFileNoExtension(name);
+  function->directory = directory();
+  function->resModified = modified;
+  const QStringList parts = function->resName.split(QLatin1Char('.'));
+  if (parts.size() > 1) {
+    function->className = parts[0];
+    function->name = parts[1];
+  } else {
+    function->name = function->resName;
+  }
+  return function;
+}

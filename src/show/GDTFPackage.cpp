@@ -1,0 +1,273 @@
+// Unpacking and reading of GDTF packages, and the number and name readings every GDTF build uses.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <functional>
+
+#include "GDTFHelpers.h"
+
+namespace GDTFHelpers {
+
+namespace {
+struct ReaderFree {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using Reader = std::unique_ptr<archive, ReaderFree>;
+
+Reader NewReader() {
+  Reader reader(archive_read_new());
+  archive_read_support_filter_all(reader.get());
+  archive_read_support_format_all(reader.get());
+  return reader;
+}
+
+QString ArchiveError(archive* a) {
+  const char* text = archive_error_string(a);
+  return text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown error");
+}
+
+// The entry name as a clean relative path, or empty when it would leave the package folder.
+QString ConfinedName(const QString& raw) {
+  if (raw.isEmpty() || raw.startsWith(u'/') || raw.contains(u'\\')) return QString();
+  QStringList kept;
+  for (const QString& component : raw.split(u'/', Qt::SkipEmptyParts)) {
+    if (component == u"..") return QString();
+    if (component != u".") kept << component;
+  }
+  return kept.join(u'/');
+}
+
+// Hands each regular file of an opened archive to `take`, bounded in size and count. Folders
+// are skipped (their files create them); links and special files are refused.
+bool ForEachEntry(archive* reader, const std::function<bool(PackageEntry&&, QString&)>& take, QString& error) {
+  qint64 total = 0;
+  for (qint64 count = 0;; ++count) {
+    archive_entry* entry = nullptr;
+    const int status = archive_read_next_header(reader, &entry);
+    if (status == ARCHIVE_EOF) return true;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      error = QStringLiteral("reader.NextHeader failed = ") + ArchiveError(reader);
+      return false;
+    }
+    if (count >= kMaxEntries) {
+      error = QStringLiteral("too many entries");
+      return false;
+    }
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    const QString raw = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
+    const auto type = archive_entry_filetype(entry);
+    if (type == AE_IFDIR) continue;
+    const QString name = ConfinedName(raw);
+    if (name.isEmpty()) {
+      error = QStringLiteral("unsafe entry name = ") + raw;
+      return false;
+    }
+    if (type != AE_IFREG || archive_entry_hardlink(entry)) {
+      error = QStringLiteral("unsupported entry type = ") + raw;
+      return false;
+    }
+    PackageEntry file{name, QByteArray()};
+    char buffer[16384];
+    for (;;) {
+      const la_ssize_t got = archive_read_data(reader, buffer, sizeof buffer);
+      if (got == 0) break;
+      if (got < 0) {
+        error = QStringLiteral("reader.ReadData failed = ") + ArchiveError(reader);
+        return false;
+      }
+      total += got;
+      if (file.data.size() + got > kMaxEntryBytes || total > kMaxTotalBytes) {
+        error = QStringLiteral("entry too large = ") + raw;
+        return false;
+      }
+      file.data.append(buffer, got);
+    }
+    if (!take(std::move(file), error)) return false;
+  }
+}
+
+QDateTime YearOne() { return QDateTime(QDate(1, 1, 1), QTime(0, 0, 0)); }
+
+QDateTime RevisionDate(QString text) {
+  const qsizetype t = text.indexOf(u'T');
+  if (t >= 0) text[t] = u' ';
+  QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!date.isValid()) {
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid()) date = QDateTime(day, QTime(0, 0, 0));
+  }
+  return date.isValid() ? date : YearOne();
+}
+}  // namespace
+
+bool ReadPackage(const QByteArray& archiveBytes, std::vector<PackageEntry>& entries, QString& error) {
+  Reader reader = NewReader();
+  if (archive_read_open_memory(reader.get(), archiveBytes.constData(), size_t(archiveBytes.size())) != ARCHIVE_OK) {
+    error = QStringLiteral("reader.OpenMemory failed = ") + ArchiveError(reader.get());
+    return false;
+  }
+  std::vector<PackageEntry> read;
+  const bool ok = ForEachEntry(
+      reader.get(), [&](PackageEntry&& entry, QString&) { return read.push_back(std::move(entry)), true; }, error);
+  if (ok) entries = std::move(read);
+  return ok;
+}
+
+bool UnpackGDTF(const QString& gdtfFile, const QString& destinationFolder, QStringList& errors) {
+  QString failure;
+  const QDir destination(destinationFolder);
+  Reader reader = NewReader();
+  const QByteArray path = QFile::encodeName(gdtfFile);
+  bool ok = archive_read_open_filename(reader.get(), path.constData(), 10240) == ARCHIVE_OK;
+  if (!ok) {
+    failure = QStringLiteral("reader.OpenFile failed = ") + QDir::toNativeSeparators(gdtfFile);
+  } else if (!destination.exists()) {
+    failure = QStringLiteral("destination missing = ") + QDir::toNativeSeparators(destinationFolder);
+    ok = false;
+  } else {
+    ok = ForEachEntry(
+        reader.get(),
+        [&](PackageEntry&& entry, QString& error) {
+          const QString target = destination.filePath(entry.name);
+          // A new file only: the folder is fresh, so an existing name is a repeated entry, and
+          // O_EXCL never follows a link planted there.
+          QFile file(target);
+          if (!QDir().mkpath(QFileInfo(target).absolutePath()) ||
+              !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(entry.data) != entry.data.size() ||
+              !file.flush()) {
+            error = QStringLiteral("writer.WriteFile failed = ") + QDir::toNativeSeparators(target);
+            return false;
+          }
+          return true;
+        },
+        failure);
+  }
+  if (!ok)
+    errors << QStringLiteral("An error occurred while unpacking GDTF file \"%1\" (%2)")
+                  .arg(QFileInfo(gdtfFile).fileName(), failure);
+  return ok;
+}
+
+std::unique_ptr<AvailableFixtureDefinition> LoadGDTF(const QString& folder) {
+  QFile file(QDir(folder).filePath(QStringLiteral("description.xml")));
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes) return nullptr;
+  return LoadGDTFDescription(file.readAll(), folder);
+}
+
+std::unique_ptr<AvailableFixtureDefinition> LoadGDTFDescription(const QByteArray& xml, const QString& directory) {
+  std::shared_ptr<const XmlElement> root = XmlElement::Parse(xml);
+  if (!root) return nullptr;
+  const QList<const XmlElement*> types = root->Children(u"FixtureType");
+  if (types.isEmpty()) return nullptr;
+  const XmlElement* type = types.first();
+
+  auto definition = std::make_unique<AvailableFixtureDefinition>();
+  definition->document = root;
+  definition->gdtf = type;
+  definition->description = type->Attribute(u"Description");
+  definition->longName = type->Attribute(u"LongName");
+  definition->manufacturer = type->Attribute(u"Manufacturer");
+  definition->name = type->Attribute(u"Name");
+  definition->shortName = type->Attribute(u"ShortName");
+  definition->thumbnail = type->Attribute(u"Thumbnail");
+  definition->directory = directory;
+  definition->fixtureTypeID = type->Attribute(u"FixtureTypeID").remove(u'-');
+
+  definition->revisionDate = YearOne();
+  for (const XmlElement* revision : type->Path(u"Revisions/Revision")) {
+    const QDateTime date = RevisionDate(revision->Attribute(u"Date"));
+    if (date > definition->revisionDate) {
+      definition->revisionDate = date;
+      definition->revisionNote = revision->Attribute(u"Text");
+    }
+  }
+
+  for (const XmlElement* element : type->Path(u"DMXModes/DMXMode")) {
+    auto mode = std::make_unique<DMXMode>();
+    mode->name = element->Attribute(u"Name");
+    mode->id = ModeID(mode->name);
+    mode->uuid = ModeUUID(definition->fixtureTypeID, mode->name);
+    mode->fixtureDefinition = definition.get();
+    for (const XmlElement* channel : element->Path(u"DMXChannels/DMXChannel")) {
+      const QString offset = channel->Attribute(u"Offset");
+      mode->channels = std::max(mode->channels, LeadingInteger(offset.mid(offset.lastIndexOf(u',') + 1)));
+    }
+    definition->modes.push_back(std::move(mode));
+  }
+  return definition;
+}
+
+QString ModeID(const QString& modeName) {
+  return QString::fromLatin1(QCryptographicHash::hash(modeName.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+quint32 ModeUUID(const QString& fixtureTypeID, const QString& modeName) {
+  const QByteArray digest = QCryptographicHash::hash(modeName.toUtf8(), QCryptographicHash::Md5);
+  quint32 uuid = 0;
+  auto hexDigit = [](QChar c) { return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f'); };
+  for (int i = 0; i < 4; ++i) {
+    const QString pair = fixtureTypeID.mid(2 * i, 2);
+    const bool whole = pair.size() == 2 && hexDigit(pair[0]) && hexDigit(pair[1]);
+    uuid = (uuid << 8) | ((whole ? pair.toUInt(nullptr, 16) : 0u) ^ quint8(digest[i]));
+  }
+  return uuid;
+}
+
+double LeadingNumber(QStringView text) {
+  qsizetype i = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  const qsizetype start = i;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+  const qsizetype digitsStart = i;
+  while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) ++i;
+  bool digits = i > digitsStart;
+  if (i < text.size() && text[i] == u'.') {
+    const qsizetype fraction = ++i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) ++i;
+    digits = digits || i > fraction;
+  }
+  if (!digits) return 0;
+  // Parsed in the C locale, so a German or French user gets the same values.
+  const double value = text.mid(start, i - start).toString().toDouble();
+  return std::isfinite(value) ? value : 0;
+}
+
+qint64 LeadingInteger(QStringView text) {
+  const double value = std::trunc(LeadingNumber(text));
+  constexpr double kLimit = 9.2e18;
+  return value >= kLimit ? qint64(kLimit) : value <= -kLimit ? -qint64(kLimit) : qint64(value);
+}
+
+qint64 DMXValue(QStringView text, int byteCount) {
+  const qint64 value = LeadingInteger(text);
+  const qsizetype slash = text.indexOf(u'/');
+  if (slash < 0 || byteCount < 1 || byteCount > 4) return value;
+  QStringView count = text.mid(slash + 1).trimmed();
+  const bool shift = count.endsWith(u's');
+  if (shift) count.chop(1);
+  bool ok = false;
+  const int given = count.toInt(&ok);
+  if (!ok || given < 1 || given > 4 || value < 0) return value;
+  const quint64 raw = quint64(value) & ((quint64(1) << (8 * given)) - 1);
+  if (given >= byteCount) return qint64(raw >> (8 * (given - byteCount)));
+  if (shift) return qint64(raw << (8 * (byteCount - given)));
+  // Mirroring repeats the given bytes, most significant first, into the missing ones: 255/1 on a
+  // 16-bit channel is 65535, so full stays full.
+  quint64 result = 0;
+  for (int i = 0; i < byteCount; ++i) result = (result << 8) | ((raw >> (8 * (given - 1 - i % given))) & 0xFF);
+  return qint64(result);
+}
+
+bool IsSafeMediaName(const QString& name) {
+  if (name.isEmpty() || name == u"." || name == u"..") return false;
+  for (QChar c : name)
+    if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32 || c.unicode() == 127) return false;
+  return true;
+}
+
+}  // namespace GDTFHelpers

@@ -1,0 +1,285 @@
+#include "PluginResource.h"
+
+#include "AsyncItem.h"
+#include "DictionaryExtensions.h"
+#include "EditorWindow.h"
+#include "StringHelpers.h"
+
+namespace {
+using Json = PluginResource::Json;
+
+Json ParseObject(const QByteArray& data) {
+  Json parsed = Json::parse(data.constBegin(), data.constEnd(), nullptr, /*allow_exceptions=*/false);
+  return parsed.is_object() ? parsed : Json();
+}
+
+// A member's text: a text as it is, a number or flag in its written form, else empty.
+QString MemberText(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) return QString();
+  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+  if (it->is_number() || it->is_boolean()) return QString::fromStdString(it->dump());
+  return QString();
+}
+
+Json ToArray(const PluginResource::JsonList& list) {
+  Json array = Json::array();
+  for (const Json& entry : list) array.push_back(entry);
+  return array;
+}
+
+bool ListsEqual(const PluginResource::JsonList& a, const PluginResource::JsonList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (!DictionaryExtensions::DeepEqual(a[i], b[i])) return false;
+  return true;
+}
+}  // namespace
+
+PluginResource::PluginResource(EditorWindow& editorWindow) : Resource(editorWindow) {}
+
+std::shared_ptr<Resource> PluginResource::NewInstance() const {
+  return std::make_shared<PluginResource>(*mEditorWindow);
+}
+
+void PluginResource::CopyMetaFrom(const PluginResource& other) {
+  author = other.author;
+  brief = other.brief;
+  className = other.className;
+  date = other.date;
+  description = other.description;
+  email = other.email;
+  service = other.service;
+  version = other.version;
+  web = other.web;
+  exports = other.exports;
+  handlers = other.handlers;
+  instanceExports = other.instanceExports;
+  instanceHandlers = other.instanceHandlers;
+  settings = other.settings;
+}
+
+std::shared_ptr<Resource> PluginResource::Clone() const {
+  const std::shared_ptr<Resource> copy = Resource::Clone();
+  auto& plugin = static_cast<PluginResource&>(*copy);
+  plugin.name = name;
+  plugin.CopyMetaFrom(*this);
+  plugin.instances = DictionaryExtensions::DeepClone(instances);
+  plugin.code = code;
+  plugin.info = info;
+  plugin.icon = icon;
+  return copy;
+}
+
+QString PluginResource::InstanceFilePath() const {
+  return StringExtensions::PathStripTrailingSlash(directory) + QStringLiteral(".conf");
+}
+
+void PluginResource::Load(ResourceLoadedDelegate delegate) {
+  Resource::Load(std::move(delegate));
+  const std::weak_ptr<PluginResource*> weak = mSelf;
+  // Each reader runs with the record while it lives; a failed load arrives as empty data.
+  auto queueLoad = [&](const QString& path, std::function<void(PluginResource&, const QByteArray&)> read) {
+    mEditorWindow->AsyncAdd(AsyncItem::LoadFile(
+                                path,
+                                [weak, read](const QString&, const QByteArray& data, const QVariant&, qint64) {
+                                  if (const auto self = weak.lock()) read(**self, data);
+                                },
+                                QVariant()),
+                            false);
+  };
+  queueLoad(InstanceFilePath(), [](PluginResource& r, const QByteArray& data) { r.ReadConfig(data); });
+  queueLoad(directory + QStringLiteral("meta.json"),
+            [](PluginResource& r, const QByteArray& data) { r.ReadMeta(data); });
+  queueLoad(directory + QStringLiteral("plugin.js"),
+            [](PluginResource& r, const QByteArray& data) { r.code = QString::fromUtf8(data); });
+  queueLoad(directory + QStringLiteral("readme.md"),
+            [](PluginResource& r, const QByteArray& data) { r.info = QString::fromUtf8(data); });
+  queueLoad(directory + QStringLiteral("icon.png"), [](PluginResource& r, const QByteArray& data) {
+    if (!data.isEmpty()) r.icon = data;
+    r.valid = true;
+    if (r.mResourceLoadedDelegate) r.mResourceLoadedDelegate(r);
+    r.TakeSnapshot();
+  });
+}
+
+void PluginResource::ReadConfig(const QByteArray& data) {
+  const Json object = ParseObject(data);
+  if (object.is_null()) return;
+  const auto it = object.find("instances");
+  if (it != object.end() && !it->is_object()) return;
+  instances = it == object.end() ? Json() : *it;
+  // Reloaded instances are no change.
+  if (const std::shared_ptr<PluginResource> original = mOriginalResource())
+    original->instances = DictionaryExtensions::DeepClone(instances);
+}
+
+void PluginResource::ReadMeta(const QByteArray& data) {
+  const Json object = ParseObject(data);
+  if (object.is_null()) return;
+  author = MemberText(object, "author");
+  brief = MemberText(object, "brief");
+  className = MemberText(object, "class");
+  date = MemberText(object, "date");
+  description = MemberText(object, "description");
+  email = MemberText(object, "email");
+  const auto serviceMember = object.find("service");
+  service = serviceMember != object.end() && serviceMember->is_boolean() && serviceMember->get<bool>();
+  version = MemberText(object, "version");
+  web = MemberText(object, "web");
+  const std::pair<const char*, JsonList*> lists[] = {{"exports", &exports},
+                                                     {"handlers", &handlers},
+                                                     {"instanceExports", &instanceExports},
+                                                     {"instanceHandlers", &instanceHandlers},
+                                                     {"settings", &settings}};
+  for (const auto& [key, list] : lists) {
+    const auto it = object.find(key);
+    if (it == object.end()) continue;
+    list->clear();
+    if (!it->is_array()) return;
+    for (const Json& entry : *it) {
+      if (!entry.is_object()) return;
+      list->append(entry);
+    }
+  }
+}
+
+QByteArray PluginResource::MetaText() const {
+  Json meta = Json::object();
+  meta["author"] = author.toStdString();
+  meta["brief"] = brief.toStdString();
+  if (service) meta["class"] = className.toStdString();
+  meta["date"] = date.toStdString();
+  meta["description"] = description.toStdString();
+  meta["email"] = email.toStdString();
+  meta["exports"] = ToArray(exports);
+  meta["handlers"] = ToArray(handlers);
+  meta["instanceExports"] = ToArray(instanceExports);
+  meta["instanceHandlers"] = ToArray(instanceHandlers);
+  meta["service"] = service;
+  meta["settings"] = ToArray(settings);
+  meta["version"] = version.toStdString();
+  meta["web"] = web.toStdString();
+  return QByteArray::fromStdString(meta.dump(4));
+}
+
+QByteArray PluginResource::InstancesText() const {
+  Json file = Json::object();
+  file["instances"] = instances;
+  return QByteArray::fromStdString(file.dump(4));
+}
+
+bool PluginResource::IsCodeChanged() const {
+  const std::shared_ptr<PluginResource> original = mOriginalResource();
+  return original && code != original->code;
+}
+
+bool PluginResource::IsInfoChanged() const {
+  const std::shared_ptr<PluginResource> original = mOriginalResource();
+  return original && info != original->info;
+}
+
+bool PluginResource::IsMetaChanged() const {
+  const std::shared_ptr<PluginResource> o = mOriginalResource();
+  if (!o) return false;
+  return author != o->author || brief != o->brief || className != o->className || date != o->date ||
+         description != o->description || email != o->email || !ListsEqual(exports, o->exports) ||
+         !ListsEqual(handlers, o->handlers) || !ListsEqual(instanceExports, o->instanceExports) ||
+         !ListsEqual(instanceHandlers, o->instanceHandlers) || !ListsEqual(settings, o->settings) ||
+         service != o->service || version != o->version || web != o->web;
+}
+
+bool PluginResource::IsInstancesChanged() const {
+  const std::shared_ptr<PluginResource> original = mOriginalResource();
+  return original && !DictionaryExtensions::DeepEqual(instances, original->instances);
+}
+
+bool PluginResource::Touched() const {
+  if (Resource::Touched()) return true;
+  return IsInstancesChanged() || IsMetaChanged() || IsCodeChanged() || IsInfoChanged();
+}
+
+void PluginResource::Store() {
+  const std::shared_ptr<PluginResource> previous = mOriginalResource();
+  if (!previous) return;  // never loaded: nothing to compare with, nothing known to write
+  const bool instancesChanged = IsInstancesChanged();
+  const bool metaChanged = IsMetaChanged();
+  const bool codeChanged = IsCodeChanged();
+  const bool infoChanged = IsInfoChanged();
+  TakeSnapshot();
+  const std::shared_ptr<PluginResource> snapshot = mOriginalResource();
+  // A file whose store fails gets its part of the snapshot back from before, so that the record
+  // shows the edits as unsaved again.
+  enum Part { kInstances, kMeta, kCode, kInfo };
+  auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
+    mEditorWindow->AsyncAdd(
+        AsyncItem::StoreFile(path, data, QVariant(),
+                             [snapshot, previous, part](const QString&, qint64 result, const QVariant&) {
+                               if (result == AsyncItem::kResultSuccess) return;
+                               switch (part) {
+                                 case kInstances:
+                                   snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
+                                   break;
+                                 case kMeta:
+                                   snapshot->CopyMetaFrom(*previous);
+                                   break;
+                                 case kCode:
+                                   snapshot->code = previous->code;
+                                   break;
+                                 case kInfo:
+                                   snapshot->info = previous->info;
+                                   break;
+                               }
+                             }),
+        false);
+  };
+  if (instancesChanged) queueStore(InstanceFilePath(), InstancesText(), kInstances);
+  if (metaChanged) queueStore(directory + QStringLiteral("meta.json"), MetaText(), kMeta);
+  if (codeChanged) queueStore(directory + QStringLiteral("plugin.js"), code.toUtf8(), kCode);
+  if (infoChanged) queueStore(directory + QStringLiteral("readme.md"), info.toUtf8(), kInfo);
+}
+
+void PluginResource::Revert() {
+  const std::shared_ptr<PluginResource> original = mOriginalResource();
+  if (!original) return;
+  Resource::Revert();
+  CopyMetaFrom(*original);
+  code = original->code;
+  info = original->info;
+  icon = original->icon;
+  instances = DictionaryExtensions::DeepClone(original->instances);
+}
+
+void PluginResource::Delete() {
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr), false);
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(InstanceFilePath(), QVariant(), nullptr), false);
+}
+
+std::shared_ptr<PluginResource> PluginResource::mOriginalResource() const {
+  return std::dynamic_pointer_cast<PluginResource>(mOriginal);
+}
+
+void PluginResource::TakeSnapshot() { mOriginal = Clone(); }
+
+PluginResourceManager::PluginResourceManager(EditorWindow& editorWindow)
+    : ResourceManager(editorWindow, QStringLiteral("plugins/")) {}
+
+int PluginResourceManager::CompareResources(const Resource& a, const Resource& b) const {
+  return static_cast<const PluginResource&>(a).name.compare(static_cast<const PluginResource&>(b).name,
+                                                            Qt::CaseSensitive);
+}
+
+std::shared_ptr<Resource> PluginResourceManager::CreateResource(const QString& name, const QDateTime& modified, qint64,
+                                                                bool isDirectory) {
+  if (!isDirectory) return nullptr;
+  const QString folder = name.endsWith(QLatin1Char('/')) ? name.chopped(1) : name;
+  // The name becomes a path that is stored to and deleted: it must be one folder inside "plugins/".
+  if (folder.isEmpty() || folder == QStringLiteral(".") || folder == QStringLiteral("..") ||
+      folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')))
+    return nullptr;
+  auto plugin = std::make_shared<PluginResource>(editorWindow());
+  plugin->name = folder;
+  plugin->directory = directory() + folder + QLatin1Char('/');
+  plugin->resModified = modified;
+  return plugin;
+}

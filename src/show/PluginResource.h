@@ -1,0 +1,100 @@
+#pragma once
+// An installed plugin of a show: the folder "plugins/" + name + "/" with "meta.json",
+// "plugin.js", "readme.md" and "icon.png", and beside it the instance file "plugins/" + name +
+// ".conf". The record loads the five files through the editor window's queue, keeps a snapshot
+// of what was loaded or stored and writes back only the files whose content changed.
+//
+// The snapshot is a full copy: lists and instances are values, so a change inside a list is a
+// change. Texts compare exactly, letter case included.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "Resource.h"
+#include "ResourceManager.h"
+
+class PluginResource : public Resource {
+ public:
+  using Json = nlohmann::ordered_json;
+  using JsonList = QList<Json>;  // entries are JSON objects
+
+  explicit PluginResource(EditorWindow& editorWindow);
+
+  // A full copy of the fields (not the snapshot, load delegate or `valid`).
+  std::shared_ptr<Resource> Clone() const override;
+  // Queues the deletion of the folder and of the instance file.
+  void Delete() override;
+  QString FileExtension() const override { return QString(); }
+  // Queues the loads of the instance file, meta.json, plugin.js, readme.md and icon.png; the
+  // delegate is called after the last, whatever failed, then the snapshot is taken.
+  void Load(ResourceLoadedDelegate delegate) override;
+  std::shared_ptr<Resource> NewInstance() const override;
+  // The folder path, `directory`.
+  QString Path() const override { return directory; }
+  // Copies every field but `name` back from the snapshot.
+  void Revert() override;
+  // Queues the stores of the changed files (instance file, meta.json, plugin.js, readme.md) and
+  // takes the snapshot at once; a file whose store fails counts as changed again.
+  void Store() override;
+  bool Touched() const override;
+
+  // Each false without a snapshot.
+  bool IsCodeChanged() const;
+  bool IsInfoChanged() const;
+  bool IsMetaChanged() const;
+  bool IsInstancesChanged() const;
+
+  // "plugins/<name>.conf": beside the folder.
+  QString InstanceFilePath() const;
+  // The texts written to meta.json and the instance file.
+  QByteArray MetaText() const;
+  QByteArray InstancesText() const;
+
+  // The readers of the files, as the loads use them. Data that is not what the file holds
+  // changes nothing or, for meta.json, stops at the first member that is not.
+  void ReadConfig(const QByteArray& data);
+  void ReadMeta(const QByteArray& data);
+
+  std::shared_ptr<PluginResource> mOriginalResource() const;
+  void setOriginalResource(const std::shared_ptr<PluginResource>& original) { mOriginal = original; }
+
+  QString name;  // the folder name; never loaded from a file nor written
+  QString author;
+  QString brief;
+  QString className;
+  QString date;
+  QString description;
+  QString email;
+  bool service = false;
+  QString version;
+  QString web;
+  JsonList exports;
+  JsonList handlers;
+  JsonList instanceExports;
+  JsonList instanceHandlers;
+  JsonList settings;
+  Json instances;  // an object; null when absent
+  QString code;
+  QString info;
+  QByteArray icon;  // the PNG bytes as loaded; empty when absent (the interface decodes them)
+
+ private:
+  void CopyMetaFrom(const PluginResource& other);
+  void TakeSnapshot();
+
+  std::shared_ptr<PluginResource*> mSelf = std::make_shared<PluginResource*>(this);
+};
+
+class PluginResourceManager : public ResourceManager {
+ public:
+  explicit PluginResourceManager(EditorWindow& editorWindow);
+
+  // By name, by character code (capitals first).
+  int CompareResources(const Resource& a, const Resource& b) const override;
+  // A record for a folder entry (trailing "/" optional); none for files and for names that are
+  // no single folder name ("", ".", "..", or holding "/").
+  std::shared_ptr<Resource> CreateResource(const QString& name, const QDateTime& modified, qint64 size,
+                                           bool isDirectory) override;
+};

@@ -1,0 +1,208 @@
+#include "ResourceManager.h"
+
+#include <algorithm>
+
+#include "DebugExtensions.h"
+#include "EditorWindow.h"
+#include "StringHelpers.h"
+
+namespace {
+// Runs `action` with the manager when it still exists.
+template <typename Action>
+auto Guarded(const std::shared_ptr<ResourceManager*>& self, Action action) {
+  return [weak = std::weak_ptr<ResourceManager*>(self), action](auto&&... args) {
+    if (const auto self = weak.lock()) action(**self, std::forward<decltype(args)>(args)...);
+  };
+}
+}  // namespace
+
+ResourceManager::ResourceManager(EditorWindow& editorWindow, const QString& directory)
+    : mEditorWindow(&editorWindow), mDirectory(directory) {}
+
+void ResourceManager::Subscribe(ResourceListDelegate* delegate) {
+  if (delegate && !mDelegates.contains(delegate)) mDelegates.append(delegate);
+  if (mListState != kNotListed) {
+    if (delegate) delegate->ResourceListChanged(kAdded, mList);
+    return;
+  }
+  if (delegate) delegate->ResourceListChanged(kNotListedYet, ResourceList());
+  Refresh();
+}
+
+void ResourceManager::Unsubscribe(ResourceListDelegate* delegate) { mDelegates.removeAll(delegate); }
+
+void ResourceManager::Refresh() {
+  if (mListState == kListing) return;
+  mStateBeforeListing = mListState;
+  mListState = kListing;
+  ++mListing;
+  mListAdd.clear();
+  mListRemove.clear();
+  mListUpdate.clear();
+  mListLoading.clear();
+  for (const std::shared_ptr<Resource>& resource : mList) resource->visited = false;
+  QueueListing(false);
+}
+
+void ResourceManager::Flush() {
+  mList.clear();
+  mListAdd.clear();
+  mListRemove.clear();
+  mListUpdate.clear();
+  mListLoading.clear();
+  mListState = kNotListed;
+  mCreateDirectoryFailed = false;
+  ++mListing;  // whatever is still queued for the old list changes nothing
+}
+
+void ResourceManager::AddResource(const std::shared_ptr<Resource>& resource, bool store) {
+  if (!resource) return;
+  // A listing running now may have passed the resource's path before it was added; it is no
+  // vanished resource.
+  resource->visited = true;
+  mList.append(resource);
+  Sort(mList);
+  Notify(kAdded, ResourceList{resource});
+  if (store) resource->Store();
+}
+
+void ResourceManager::RemoveResource(std::shared_ptr<Resource> resource) {
+  if (!resource) return;
+  mList.removeAll(resource);
+  Notify(kRemoved, ResourceList{resource});
+  resource->Delete();
+}
+
+std::shared_ptr<AsyncItem> ResourceManager::GetEnumeratorItem(ResourceEnumeratedDelegate delegate) {
+  return AsyncItem::GetDirectory(mDirectory, std::move(delegate), QVariant());
+}
+
+std::shared_ptr<AsyncItem> ResourceManager::GetCreateDirectoryItem() {
+  return AsyncItem::CreateDirectory(mDirectory, nullptr, QVariant());
+}
+
+void ResourceManager::AddCustomCreateDirectoryItems(EditorWindow&) {}
+
+QString ResourceManager::ListedPath(const Resource& resource) const { return resource.Path(); }
+
+void ResourceManager::QueueListing(bool atFront) {
+  const quint64 listing = mListing;
+  mEditorWindow->AsyncAdd(
+      GetEnumeratorItem(Guarded(mSelf,
+                                [listing](ResourceManager& manager, const QString& name, const QDateTime& modified,
+                                          qint64 size, bool isDirectory, const QVariant&, qint64 result) {
+                                  manager.EnumerationCallback(listing, name, modified, size, isDirectory, result);
+                                })),
+      atFront);
+}
+
+void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
+                                          bool isDirectory, qint64 result) {
+  if (listing != mListing || mListState != kListing) return;
+  if (result == 404 && !mCreateDirectoryFailed) {
+    // Create the directory, then list it again: both go ahead of everything waiting.
+    mCreateDirectoryFailed = true;
+    QueueListing(true);
+    AddCustomCreateDirectoryItems(*mEditorWindow);
+    mEditorWindow->AsyncAdd(GetCreateDirectoryItem(), true);
+    return;
+  }
+  if (result == AsyncItem::kResultEndOfListing) {
+    mEditorWindow->AsyncAdd(AsyncItem::Callback(Guarded(mSelf,
+                                                        [listing](ResourceManager& manager, const QVariant&) {
+                                                          if (listing == manager.mListing)
+                                                            manager.EnumerationFinishedCallback();
+                                                        }),
+                                                QVariant()),
+                            false);
+    return;
+  }
+  if (result != AsyncItem::kResultSuccess) {
+    if (result != 404) DebugExtensions::Log(QStringLiteral("GetDirectoryCallback Error %1").arg(result));
+    ListingFailed();
+    return;
+  }
+  const auto match = FindListed(mDirectory + name);
+  if (match != mList.cend()) {
+    const std::shared_ptr<Resource>& resource = *match;
+    resource->visited = true;
+    if (resource->resModified.isValid() == modified.isValid() &&
+        (!modified.isValid() || resource->resModified == modified))
+      return;
+    resource->resModified = modified;
+    resource->Load(
+        Guarded(mSelf, [listing, weak = std::weak_ptr<Resource>(resource)](ResourceManager& manager, Resource&) {
+          const std::shared_ptr<Resource> loaded = weak.lock();
+          if (loaded && listing == manager.mListing) manager.mListUpdate.append(loaded);
+        }));
+    return;
+  }
+  const std::shared_ptr<Resource> resource = CreateResource(name, modified, size, isDirectory);
+  if (!resource) return;
+  mListLoading.append(resource);
+  resource->Load(
+      Guarded(mSelf, [listing, weak = std::weak_ptr<Resource>(resource)](ResourceManager& manager, Resource&) {
+        const std::shared_ptr<Resource> loaded = weak.lock();
+        if (!loaded || listing != manager.mListing) return;
+        manager.mListLoading.removeAll(loaded);
+        manager.mListAdd.append(loaded);
+      }));
+}
+
+void ResourceManager::EnumerationFinishedCallback() {
+  for (const std::shared_ptr<Resource>& resource : mList)
+    if (!resource->visited) mListRemove.append(resource);
+  // A path listed before AddResource put a resource of its own there is not added twice.
+  mListAdd.erase(std::remove_if(mListAdd.begin(), mListAdd.end(),
+                                [this](const std::shared_ptr<Resource>& added) {
+                                  return FindListed(ListedPath(*added)) != mList.cend();
+                                }),
+                 mListAdd.end());
+  Sort(mListAdd);
+  mList.append(mListAdd);
+  Sort(mList);
+  bool told = false;
+  if (!mListAdd.isEmpty()) Notify(kAdded, mListAdd), told = true;
+  if (!mListUpdate.isEmpty()) Notify(kUpdated, mListUpdate), told = true;
+  if (!mListRemove.isEmpty()) Notify(kRemoved, mListRemove), told = true;
+  for (const std::shared_ptr<Resource>& removed : std::as_const(mListRemove)) mList.removeAll(removed);
+  if (!told) Notify(kUnchanged, mList);
+  mListState = kListed;
+  mListAdd.clear();
+  mListUpdate.clear();
+  mListRemove.clear();
+  mListLoading.clear();
+}
+
+void ResourceManager::ListingFailed() {
+  mListState = mStateBeforeListing;
+  // The next listing is a new attempt, which may create the directory again.
+  mCreateDirectoryFailed = false;
+  ++mListing;
+  mListAdd.clear();
+  mListUpdate.clear();
+  mListRemove.clear();
+  mListLoading.clear();
+}
+
+void ResourceManager::Notify(qint64 code, const ResourceList& resources) {
+  // A subscriber may unsubscribe while it is told.
+  const QList<ResourceListDelegate*> delegates = mDelegates;
+  for (ResourceListDelegate* delegate : delegates)
+    if (mDelegates.contains(delegate)) delegate->ResourceListChanged(code, resources);
+}
+
+void ResourceManager::Sort(ResourceList& list) const {
+  std::stable_sort(list.begin(), list.end(),
+                   [this](const std::shared_ptr<Resource>& a, const std::shared_ptr<Resource>& b) {
+                     return CompareResources(*a, *b) < 0;
+                   });
+}
+
+ResourceManager::ResourceList::const_iterator ResourceManager::FindListed(const QString& path) const {
+  // A folder may be listed with or without its trailing "/".
+  const QString key = StringExtensions::PathStripTrailingSlash(path);
+  return std::find_if(mList.cbegin(), mList.cend(), [&](const std::shared_ptr<Resource>& resource) {
+    return StringExtensions::PathStripTrailingSlash(ListedPath(*resource)).compare(key, Qt::CaseInsensitive) == 0;
+  });
+}

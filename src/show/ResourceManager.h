@@ -1,0 +1,118 @@
+#pragma once
+// Keeps a sorted, in-memory list of the folder resources of one directory of a show in step with
+// the controller: lists the directory through the editor window's queue, makes and loads a
+// resource for each new entry, reloads resources whose date changed, drops vanished ones and
+// tells its subscribers. A missing directory is created once and listed again.
+//
+// Everything runs on the UI thread; the queue's order replaces locks: the loads of a listing are
+// queued before the callback item that settles it.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "AsyncItem.h"
+#include "Resource.h"
+
+class EditorWindow;
+
+class ResourceManager {
+ public:
+  using ResourceList = QList<std::shared_ptr<Resource>>;
+
+  // Notification codes of ResourceListDelegate::ResourceListChanged.
+  enum Code : qint64 {
+    kAdded = 1,         // new resources (sorted), or the whole list for a new subscriber
+    kNotListedYet = 2,  // the first listing is starting; no resources
+    kUnchanged = 3,     // a listing found nothing to report; the whole list
+    kRemoved = 4,       // resources no longer listed, or removed with RemoveResource
+    kUpdated = 5,       // cached resources reloaded because their date changed
+  };
+
+  // A subscriber. The lists passed are the manager's own and change later: keep a copy of the
+  // entries when they are needed afterwards.
+  class ResourceListDelegate {
+   public:
+    virtual ~ResourceListDelegate() = default;
+    virtual void ResourceListChanged(qint64 code, const ResourceList& resources) = 0;
+  };
+
+  // Lists `directory` (ending in "/") of the window's show.
+  ResourceManager(EditorWindow& editorWindow, const QString& directory);
+  virtual ~ResourceManager() = default;
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+  // Registers the subscriber (once; null registers nobody) and brings it up to date: the cached
+  // list when listing or listed, else kNotListedYet and a first listing.
+  virtual void Subscribe(ResourceListDelegate* delegate);
+  virtual void Unsubscribe(ResourceListDelegate* delegate);
+  // Lists the directory again; ignored while a listing runs.
+  virtual void Refresh();
+  // Forgets the list; the next Subscribe or Refresh lists from scratch. Nobody is told.
+  virtual void Flush();
+  virtual bool IsValid() const { return mListState == kListed; }
+  // The cached list, sorted.
+  virtual const ResourceList& List() const { return mList; }
+  // Adds a resource made by the caller, tells every subscriber (kAdded) and, with `store`, stores it.
+  virtual void AddResource(const std::shared_ptr<Resource>& resource, bool store);
+  // Drops a resource, tells every subscriber (kRemoved) and deletes it on the controller. Taken
+  // by value: the caller may pass an element of List(), which this drops.
+  virtual void RemoveResource(std::shared_ptr<Resource> resource);
+
+  // The resource for one listed entry (name relative to the directory), unloaded; none when the
+  // entry is not one of this manager's. Also makes new resources for editors.
+  virtual std::shared_ptr<Resource> CreateResource(const QString& name, const QDateTime& modified, qint64 size,
+                                                   bool isDirectory) = 0;
+  // Sort order: negative when a sorts before b, 0 when equal, positive otherwise.
+  virtual int CompareResources(const Resource& a, const Resource& b) const = 0;
+
+  const QString& directory() const { return mDirectory; }
+  EditorWindow& editorWindow() const { return *mEditorWindow; }
+
+ protected:
+  using ResourceEnumeratedDelegate = AsyncItem::GetDirectoryDelegate;
+
+  // A listing of the directory reporting to `delegate`.
+  virtual std::shared_ptr<AsyncItem> GetEnumeratorItem(ResourceEnumeratedDelegate delegate);
+  // Creates the directory.
+  virtual std::shared_ptr<AsyncItem> GetCreateDirectoryItem();
+  // Queued when a listing finds the directory missing, after the new listing and before the
+  // creation went to the head of the queue; an item put at the head runs between the two.
+  virtual void AddCustomCreateDirectoryItems(EditorWindow& editorWindow);
+  // The path under which a listing reports the resource, relative to the show: by default its
+  // Path(). A resource kept in a folder of its own answers the folder's path.
+  virtual QString ListedPath(const Resource& resource) const;
+
+ private:
+  enum ListState { kNotListed = 0, kListing = 1, kListed = 2 };
+
+  void EnumerationCallback(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
+                           bool isDirectory, qint64 result);
+  void EnumerationFinishedCallback();
+  // Ends a listing that failed: the list stays as it was, and the next Refresh lists again.
+  void ListingFailed();
+  void QueueListing(bool atFront);
+  void Notify(qint64 code, const ResourceList& resources);
+  void Sort(ResourceList& list) const;
+  ResourceList::const_iterator FindListed(const QString& path) const;
+
+  EditorWindow* mEditorWindow;
+  const QString mDirectory;
+  bool mCreateDirectoryFailed = false;
+  QList<ResourceListDelegate*> mDelegates;
+  ResourceList mList;
+  ResourceList mListAdd;
+  ResourceList mListRemove;
+  ResourceList mListUpdate;
+  // New resources whose load is under way; nothing else holds them meanwhile.
+  ResourceList mListLoading;
+  ListState mListState = kNotListed;
+  // The state the running listing started from, restored when it fails.
+  ListState mStateBeforeListing = kNotListed;
+  // Numbers the listings, so that replies of an abandoned one change nothing.
+  quint64 mListing = 0;
+  // Queued items reach the manager only while it lives.
+  std::shared_ptr<ResourceManager*> mSelf = std::make_shared<ResourceManager*>(this);
+};

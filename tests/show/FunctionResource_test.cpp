@@ -1,0 +1,287 @@
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+#include "FunctionResource.h"
+#include "ShowTestDoubles.h"
+#include "TestRegistry.h"
+
+namespace {
+struct Setup {
+  FakeVestro vestro;
+  QueueEditorWindow window{&vestro};
+  FunctionResourceManager functions{window, false};
+  FunctionResourceManager handlers{window, true};
+
+  std::shared_ptr<FunctionResource> Make(FunctionResourceManager& manager, const QString& fileName) {
+    return std::static_pointer_cast<FunctionResource>(manager.CreateResource(fileName, QDateTime(), 0, false));
+  }
+  // Loads `content` as functions/<fileName> and waits for the queue.
+  std::shared_ptr<FunctionResource> Loaded(const QString& fileName, const QByteArray& content) {
+    vestro.files.insert("functions/" + fileName, content);
+    auto record = Make(functions, fileName);
+    bool told = false;
+    record->Load([&](Resource& r) { told = &r == record.get(); });
+    while (!window.idle()) QTest::qWait(1);
+    if (!told) qWarning("loaded delegate not called");
+    window.log.clear();
+    return record;
+  }
+};
+}  // namespace
+
+class FunctionResourceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void createResourceFromEntry_data() {
+    QTest::addColumn<bool>("eventMode");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("isDirectory");
+    QTest::addColumn<QString>("resName");  // null: no record
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("function") << false << "press.code" << false << "press"
+                              << ""
+                              << "press";
+    QTest::newRow("extension upper case") << false << "press.CODE" << false << "press"
+                                          << ""
+                                          << "press";
+    QTest::newRow("other extension") << false << "press.txt" << false << QString() << ""
+                                     << "";
+    QTest::newRow("folder") << false << "press.code" << true << QString() << ""
+                            << "";
+    QTest::newRow("no extension") << false << "code" << false << QString() << ""
+                                  << "";
+    QTest::newRow("handler") << true << "station.press.code" << false << "station.press"
+                             << "station"
+                             << "press";
+    QTest::newRow("handler, second dot dropped") << true << "a.b.c.code" << false << "a.b.c"
+                                                 << "a"
+                                                 << "b";
+  }
+
+  void createResourceFromEntry() {
+    QFETCH(bool, eventMode);
+    QFETCH(QString, entry);
+    QFETCH(bool, isDirectory);
+    QFETCH(QString, resName);
+    Setup s;
+    FunctionResourceManager& manager = eventMode ? s.handlers : s.functions;
+    const QDateTime when(QDate(2026, 2, 3), QTime(4, 5), Qt::UTC);
+    const auto record =
+        std::dynamic_pointer_cast<FunctionResource>(manager.CreateResource(entry, when, 9, isDirectory));
+    QCOMPARE(bool(record), !resName.isNull());
+    if (!record) return;
+    QCOMPARE(record->resName, resName);
+    QTEST(record->className, "className");
+    QTEST(record->name, "name");
+    QCOMPARE(record->directory, QString(eventMode ? "handlers/" : "functions/"));
+    QCOMPARE(record->resModified, when);
+    QVERIFY(!record->valid);
+    QVERIFY(record->Touched());  // no snapshot yet
+  }
+
+  void loadReadsMembers_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<qint64>("language");
+    QTest::newRow("all members")
+        << QByteArray(
+               R"({"returns":"n","params":"a, b","name":"add","language":"JavaScript","code":"return a+b;","class":""})")
+        << true << "add"
+        << "return a+b;" << qint64(1);
+    QTest::newRow("no language is Talvic") << QByteArray(R"({"name":"x"})") << true << "x"
+                                           << "" << qint64(0);
+    QTest::newRow("talvic any case") << QByteArray(R"({"name":"x","language":"talvic"})") << true << "x"
+                                     << "" << qint64(0);
+    QTest::newRow("javascript any case") << QByteArray(R"({"name":"x","language":"javascript"})") << true << "x"
+                                         << "" << qint64(1);
+    QTest::newRow("other language") << QByteArray(R"({"name":"x","language":"Lua"})") << true << "x"
+                                    << "" << qint64(1);
+    QTest::newRow("no name: empty, not the file's") << QByteArray(R"({"code":"go"})") << true << ""
+                                                    << "go" << qint64(0);
+    QTest::newRow("number and flag as text") << QByteArray(R"({"name":12,"code":true})") << true << "12"
+                                             << "true" << qint64(0);
+    QTest::newRow("list member empty") << QByteArray(R"({"name":[1],"code":{}})") << true << ""
+                                       << "" << qint64(0);
+    QTest::newRow("empty file") << QByteArray() << false << "fn"
+                                << "" << qint64(0);
+    QTest::newRow("not JSON") << QByteArray("{\"name\":") << false << "fn"
+                              << "" << qint64(0);
+    QTest::newRow("not an object") << QByteArray("[\"name\"]") << false << "fn"
+                                   << "" << qint64(0);
+    QTest::newRow("bad UTF-8") << QByteArray("{\"name\":\"\xff\"}") << false << "fn"
+                               << "" << qint64(0);
+  }
+
+  void loadReadsMembers() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, valid);
+    Setup s;
+    const auto record = s.Loaded("fn.code", content);
+    QCOMPARE(record->valid, valid);
+    QTEST(record->name, "name");
+    QTEST(record->code, "code");
+    QTEST(record->language, "language");
+    QCOMPARE(record->Touched(), !valid);  // a loaded record matches its snapshot
+  }
+
+  void missingFileStillCallsBack() {
+    Setup s;
+    auto record = s.Make(s.functions, "gone.code");
+    int told = 0;
+    record->Load([&](Resource&) { ++told; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(told, 1);
+    QVERIFY(!record->valid);
+    QVERIFY(!record->mOriginalResource());
+  }
+
+  void storeWritesMembersInOrder_data() {
+    QTest::addColumn<qint64>("language");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("JavaScript") << qint64(1) << "JavaScript";
+    QTest::newRow("Talvic") << qint64(0) << "Talvic";
+    QTest::newRow("other value") << qint64(7) << "Talvic";
+  }
+
+  void storeWritesMembersInOrder() {
+    QFETCH(qint64, language);
+    QFETCH(QString, written);
+    Setup s;
+    auto record = s.Make(s.handlers, "station.press.code");
+    record->code = "say \"hi\"\n";
+    record->language = language;
+    record->parameters = "x";
+    record->returns = "nothing";
+    record->Store();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
+             QStringList{"store handlers/station.press.code"});
+    const auto json = nlohmann::ordered_json::parse(s.vestro.files.value("handlers/station.press.code").toStdString());
+    QStringList keys;
+    for (auto it = json.begin(); it != json.end(); ++it) keys << QString::fromStdString(it.key());
+    QCOMPARE(keys, QStringList({"class", "code", "language", "name", "params", "returns"}));
+    QCOMPARE(QString::fromStdString(json["class"].get<std::string>()), QString("station"));
+    QCOMPARE(QString::fromStdString(json["code"].get<std::string>()), QString("say \"hi\"\n"));
+    QCOMPARE(QString::fromStdString(json["language"].get<std::string>()), written);
+    QCOMPARE(QString::fromStdString(json["name"].get<std::string>()), QString("press"));
+    QVERIFY(!record->Touched());
+  }
+
+  void renameDeletesOldThenStoresNew() {
+    Setup s;
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    record->name = "beta";
+    record->resName = "beta";
+    QCOMPARE(record->oldName(), QString("alpha"));
+    record->Store();
+    QCOMPARE(record->oldName(), QString("beta"));
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
+             QStringList({"delete functions/alpha.code", "store functions/beta.code"}));
+    QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
+    QVERIFY(s.vestro.files.contains("functions/beta.code"));
+  }
+
+  // A change of letter case is a change: scripts and names tell case apart.
+  void caseChangeIsStored_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("code") << "code";
+    QTest::newRow("parameters") << "parameters";
+    QTest::newRow("returns") << "returns";
+    QTest::newRow("class") << "className";
+  }
+
+  void caseChangeIsStored() {
+    QFETCH(QString, field);
+    Setup s;
+    auto record = s.Loaded("f.code", R"({"class":"abc","name":"f","code":"abc","params":"abc","returns":"abc"})");
+    QVERIFY(!record->Touched());
+    QString& text = field == "code"         ? record->code
+                    : field == "parameters" ? record->parameters
+                    : field == "returns"    ? record->returns
+                                            : record->className;
+    text = "aBc";
+    QVERIFY(record->Touched());
+    record->Store();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")), QStringList{"store functions/f.code"});
+  }
+
+  void unchangedStoreQueuesNothing() {
+    Setup s;
+    auto record = s.Loaded("f.code", R"({"name":"f","code":"x"})");
+    record->Store();
+    QVERIFY(s.window.idle());
+    QVERIFY(s.window.log.isEmpty());
+  }
+
+  void revertRestoresSnapshot() {
+    Setup s;
+    auto record = s.Loaded("f.code", R"({"name":"f","code":"x","language":"JavaScript"})");
+    record->code = "y";
+    record->name = "g";
+    record->resName = "g";
+    record->language = 0;
+    record->Revert();
+    QCOMPARE(record->code, QString("x"));
+    QCOMPARE(record->name, QString("f"));
+    QCOMPARE(record->resName, QString("f"));
+    QCOMPARE(record->language, qint64(1));
+    QVERIFY(!record->Touched());
+
+    auto never = s.Make(s.functions, "n.code");
+    never->code = "z";
+    never->Revert();  // no snapshot: nothing to go back to
+    QCOMPARE(never->code, QString("z"));
+  }
+
+  void deleteQueuesCurrentPath() {
+    Setup s;
+    auto record = s.Loaded("f.code", R"({"name":"f"})");
+    record->resName = "renamed";
+    record->Delete();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.window.log.filter("delete "), QStringList{"delete functions/renamed.code"});
+  }
+
+  void sortByCharacterCode() {
+    Setup s;
+    s.window.directories = {"functions/"};
+    s.vestro.files.insert("functions/1.code", R"({"name":"beta"})");
+    s.vestro.files.insert("functions/2.code", R"({"name":"alpha"})");
+    s.vestro.files.insert("functions/3.code", R"({"name":"Alpha"})");
+    s.functions.Subscribe(nullptr);
+    QTRY_VERIFY(s.window.idle());
+    QStringList names;
+    for (const auto& r : s.functions.List()) names << static_cast<FunctionResource&>(*r).name;
+    QCOMPARE(names, QStringList({"Alpha", "alpha", "beta"}));
+  }
+
+  void missingFolderIsCreated() {
+    Setup s;
+    s.handlers.Subscribe(nullptr);
+    QTRY_VERIFY(s.window.idle());
+    QVERIFY(s.window.log.contains("mkdir handlers/"));
+    QVERIFY(s.handlers.IsValid());
+  }
+
+  // A record dropped while its load waits in the queue is not reached by the reply.
+  void recordGoneBeforeItsLoad() {
+    Setup s;
+    s.vestro.files.insert("functions/f.code", R"({"name":"f"})");
+    int told = 0;
+    {
+      auto record = s.Make(s.functions, "f.code");
+      record->Load([&](Resource&) { ++told; });
+    }
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(told, 0);
+  }
+};
+
+VS_TEST(FunctionResourceTest)
+#include "FunctionResource_test.moc"

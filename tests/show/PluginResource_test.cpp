@@ -1,0 +1,297 @@
+#include <QTest>
+
+#include "PluginResource.h"
+#include "ShowTestDoubles.h"
+#include "TestRegistry.h"
+
+namespace {
+using Json = PluginResource::Json;
+
+const char* kMeta =
+    R"({"name":"Clock","author":"Ann","brief":"Shows time","class":"Clock","date":"2026-01-01",)"
+    R"("description":"A clock","email":"ann@example.org","service":true,"version":2,"web":"https://example.org",)"
+    R"("exports":[{"name":"now","params":"","returns":"time"}],"handlers":[{"name":"tick"}],)"
+    R"("instanceExports":[],"instanceHandlers":[],"settings":[{"name":"Zone","type":"text","key":"zone"}],)"
+    R"("extra":1})";
+
+struct Setup {
+  FakeVestro vestro;
+  QueueEditorWindow window{&vestro};
+  PluginResourceManager plugins{window};
+
+  std::shared_ptr<PluginResource> Make(const QString& entry) {
+    return std::static_pointer_cast<PluginResource>(plugins.CreateResource(entry, QDateTime(), 0, true));
+  }
+  // Loads plugins/<name>/ from the files given and waits for the queue.
+  std::shared_ptr<PluginResource> Loaded(const QString& name, int* told = nullptr) {
+    auto record = Make(name + "/");
+    record->Load([told](Resource&) {
+      if (told) ++*told;
+    });
+    while (!window.idle()) QTest::qWait(1);
+    window.log.clear();
+    return record;
+  }
+  void PutAll(const QString& name) {
+    vestro.files.insert("plugins/" + name + "/meta.json", kMeta);
+    vestro.files.insert("plugins/" + name + "/plugin.js", "export const a = 1;");
+    vestro.files.insert("plugins/" + name + "/readme.md", "# Clock");
+    vestro.files.insert("plugins/" + name + "/icon.png", "\x89PNG");
+    vestro.files.insert("plugins/" + name + ".conf", R"({"instances":{"main":{"zone":"UTC"}},"other":1})");
+  }
+  QStringList Writes() const { return window.log.filter(QRegularExpression("^(store|delete)")); }
+};
+}  // namespace
+
+class PluginResourceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loadsAllFiles() {
+    Setup s;
+    s.PutAll("Clock");
+    int told = 0;
+    const auto p = s.Loaded("Clock", &told);
+    QCOMPARE(told, 1);
+    QVERIFY(p->valid);
+    QCOMPARE(p->name, QString("Clock"));
+    QCOMPARE(p->Path(), QString("plugins/Clock/"));
+    QCOMPARE(p->author, QString("Ann"));
+    QCOMPARE(p->className, QString("Clock"));
+    QVERIFY(p->service);
+    QCOMPARE(p->version, QString("2"));
+    QCOMPARE(p->exports.size(), 1);
+    QCOMPARE(p->settings.size(), 1);
+    QCOMPARE(p->instances, Json::parse(R"({"main":{"zone":"UTC"}})"));
+    QCOMPARE(p->code, QString("export const a = 1;"));
+    QCOMPARE(p->info, QString("# Clock"));
+    QCOMPARE(p->icon, QByteArray("\x89PNG"));
+    QVERIFY(!p->Touched());
+  }
+
+  void onlyCode() {
+    Setup s;
+    s.vestro.files.insert("plugins/a b.c/plugin.js", "x");
+    int told = 0;
+    const auto p = s.Loaded("a b.c", &told);
+    QCOMPARE(told, 1);
+    QVERIFY(p->valid);
+    QVERIFY(p->author.isEmpty() && !p->service && p->exports.isEmpty());
+    QVERIFY(p->instances.is_null());
+    QVERIFY(p->icon.isEmpty());
+    QCOMPARE(p->code, QString("x"));
+    QCOMPARE(p->InstanceFilePath(), QString("plugins/a b.c.conf"));
+  }
+
+  void instanceFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("instances");  // "null": absent
+    QTest::newRow("empty instances") << QByteArray(R"({"instances":{}})") << QByteArray("{}");
+    QTest::newRow("no member") << QByteArray(R"({"other":{}})") << QByteArray("null");
+    QTest::newRow("member not an object keeps old") << QByteArray(R"({"instances":[1]})") << QByteArray("{\"x\":1}");
+    QTest::newRow("not JSON keeps old") << QByteArray("{") << QByteArray("{\"x\":1}");
+  }
+
+  void instanceFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, instances);
+    Setup s;
+    auto p = s.Make("P/");
+    p->instances = Json::parse(R"({"x":1})");
+    p->ReadConfig(content);
+    QCOMPARE(p->instances, Json::parse(instances.toStdString()));
+  }
+
+  void metaReading_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("exports");
+    QTest::addColumn<int>("handlers");
+    QTest::addColumn<int>("settings");
+    QTest::newRow("service absent, class still read") << QByteArray(R"({"class":"K"})") << false << "K" << 9 << 9 << 9;
+    QTest::newRow("handlers not a list stops reading")
+        << QByteArray(R"({"exports":[{"a":1},{"b":2}],"handlers":"x","settings":[]})") << false << "" << 2 << 0 << 9;
+    QTest::newRow("element not an object stops")
+        << QByteArray(R"({"exports":[{"a":1},3,{"c":1}],"settings":[]})") << false << "" << 1 << 9 << 9;
+    QTest::newRow("not JSON changes nothing") << QByteArray("nope") << true << "Old" << 9 << 9 << 9;
+  }
+
+  void metaReading() {
+    QFETCH(QByteArray, content);
+    Setup s;
+    auto p = s.Make("P/");
+    p->service = true;
+    p->className = "Old";
+    const PluginResource::JsonList nine(9, Json::object());
+    p->exports = p->handlers = p->settings = nine;
+    p->ReadMeta(content);
+    QTEST(p->service, "service");
+    QTEST(p->className, "className");
+    QTEST(int(p->exports.size()), "exports");
+    QTEST(int(p->handlers.size()), "handlers");
+    QTEST(int(p->settings.size()), "settings");
+  }
+
+  void unchangedStoreWritesNothing() {
+    Setup s;
+    s.PutAll("Clock");
+    auto p = s.Loaded("Clock");
+    p->Store();
+    QVERIFY(s.window.idle());
+    QVERIFY(s.Writes().isEmpty());
+  }
+
+  // Edits are seen exactly: letter case counts, and changes inside lists count.
+  void editsAreChanges_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("writes");
+    const QStringList meta{"store plugins/Clock/meta.json"};
+    QTest::newRow("description case") << "description" << meta;
+    QTest::newRow("entry inside exports") << "exports" << meta;
+    QTest::newRow("settings replaced") << "settings" << meta;
+    QTest::newRow("instance added") << "instances" << QStringList{"store plugins/Clock.conf"};
+    QTest::newRow("code") << "code" << QStringList{"store plugins/Clock/plugin.js"};
+    QTest::newRow("all") << "all"
+                         << QStringList({"store plugins/Clock.conf", "store plugins/Clock/meta.json",
+                                         "store plugins/Clock/plugin.js", "store plugins/Clock/readme.md"});
+  }
+
+  void editsAreChanges() {
+    QFETCH(QString, edit);
+    QFETCH(QStringList, writes);
+    Setup s;
+    s.PutAll("Clock");
+    auto p = s.Loaded("Clock");
+    if (edit == "description") p->description = "A CLOCK";
+    if (edit == "exports") p->exports[0]["params"] = "zone";
+    if (edit == "settings") p->settings = {Json::parse(R"({"name":"Other"})")};
+    if (edit == "instances" || edit == "all") p->instances["second"] = Json::object();
+    if (edit == "code" || edit == "all") p->code += "\n";
+    if (edit == "all") {
+      p->author = "Bob";
+      p->info = "changed";
+    }
+    QVERIFY(p->Touched());
+    p->Store();
+    QVERIFY(!p->Touched());
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.Writes(), writes);
+    // What was stored reads back as the record holds it.
+    auto again = s.Loaded("Clock");
+    QCOMPARE(again->MetaText(), p->MetaText());
+    QCOMPARE(again->instances, p->instances);
+    QCOMPARE(again->code, p->code);
+  }
+
+  void failedStoreKeepsEditsUnsaved() {
+    Setup s;
+    s.PutAll("Clock");
+    auto p = s.Loaded("Clock");
+    s.window.storeErrors.insert("plugins/Clock/meta.json", 507);
+    p->author = "Bob";
+    p->code = "new";
+    p->Store();
+    QTRY_VERIFY(s.window.idle());
+    QVERIFY(p->Touched());
+    QVERIFY(p->IsMetaChanged());
+    QVERIFY(!p->IsCodeChanged());  // plugin.js was written
+    s.window.storeErrors.clear();
+    s.window.log.clear();
+    p->Store();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.Writes(), QStringList{"store plugins/Clock/meta.json"});
+    QVERIFY(!p->Touched());
+  }
+
+  void serviceFalseWritesNoClass() {
+    Setup s;
+    s.PutAll("Clock");
+    auto p = s.Loaded("Clock");
+    p->service = false;
+    p->Store();
+    QTRY_VERIFY(s.window.idle());
+    const Json meta = Json::parse(s.vestro.files.value("plugins/Clock/meta.json").toStdString());
+    QVERIFY(!meta.contains("class"));
+    QVERIFY(!meta.contains("name"));
+    QVERIFY(!meta.contains("extra"));
+    QCOMPARE(meta["service"], Json(false));
+  }
+
+  void revertKeepsName() {
+    Setup s;
+    s.PutAll("Clock");
+    auto p = s.Loaded("Clock");
+    p->name = "Renamed";
+    p->author = "Bob";
+    p->instances["main"]["zone"] = "CET";
+    p->exports[0]["name"] = "later";
+    p->Revert();
+    QCOMPARE(p->name, QString("Renamed"));
+    QCOMPARE(p->author, QString("Ann"));
+    QCOMPARE(p->instances["main"]["zone"], Json("UTC"));
+    QCOMPARE(p->exports[0]["name"], Json("now"));
+    QVERIFY(!p->Touched());
+  }
+
+  void cloneIsIndependent() {
+    Setup s;
+    s.PutAll("Clock");
+    auto p = s.Loaded("Clock");
+    auto copy = std::static_pointer_cast<PluginResource>(p->Clone());
+    copy->instances["main"]["zone"] = "CET";
+    copy->exports.clear();
+    QCOMPARE(p->instances["main"]["zone"], Json("UTC"));
+    QCOMPARE(p->exports.size(), 1);
+    QVERIFY(!copy->mOriginal);
+    QVERIFY(!copy->valid);
+  }
+
+  void deleteQueuesFolderAndInstanceFile() {
+    Setup s;
+    s.Make("Clock/")->Delete();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.Writes(), QStringList({"delete plugins/Clock/", "delete plugins/Clock.conf"}));
+  }
+
+  void managerListsFoldersSorted() {
+    Setup s;
+    s.window.directories = {"plugins/", "plugins/beta/", "plugins/Alpha/", "plugins/a/", "plugins/B/"};
+    s.vestro.files.insert("plugins/Alpha.conf", "{}");
+    s.vestro.files.insert("plugins/notes.txt", "x");
+    s.plugins.Subscribe(nullptr);
+    QTRY_VERIFY(s.window.idle());
+    QStringList names;
+    for (const auto& r : s.plugins.List()) names << static_cast<PluginResource&>(*r).name;
+    QCOMPARE(names, QStringList({"Alpha", "B", "a", "beta"}));
+    const auto first = s.plugins.List()[0];
+    s.plugins.Refresh();  // folders already held are kept
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(s.plugins.List()[0], first);
+  }
+
+  void createResourceNames_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("isDirectory");
+    QTest::addColumn<QString>("directory");  // null: none
+    QTest::newRow("folder") << "X/" << true << "plugins/X/";
+    QTest::newRow("folder without slash") << "X" << true << "plugins/X/";
+    QTest::newRow("file") << "X.conf" << false << QString();
+    QTest::newRow("parent") << "../" << true << QString();
+    QTest::newRow("nested") << "a/b/" << true << QString();
+    QTest::newRow("empty") << "/" << true << QString();
+  }
+
+  void createResourceNames() {
+    QFETCH(QString, entry);
+    QFETCH(bool, isDirectory);
+    QFETCH(QString, directory);
+    Setup s;
+    const auto r = s.plugins.CreateResource(entry, QDateTime(), 0, isDirectory);
+    QCOMPARE(bool(r), !directory.isNull());
+    if (r) QCOMPARE(r->directory, directory);
+  }
+};
+
+VS_TEST(PluginResourceTest)
+#include "PluginResource_test.moc"

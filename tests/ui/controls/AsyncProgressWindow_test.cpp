@@ -1,0 +1,81 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "queue/AsyncProgressWindow.h"
+
+class AsyncProgressWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controlsAsMade() {
+    AsyncProgressWindow window;
+    QCOMPARE(window.windowTitle(), QString("File Progress"));
+    QCOMPARE(window.size(), QSize(500, 92));
+    QVERIFY(window.isModal());
+    QVERIFY(!window.isVisible());
+    QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(window.TitleLabel()->text(), QString("Please wait..."));
+    QCOMPARE(window.TitleLabel()->geometry(), QRect(20, 20, 460, 20));
+    QCOMPARE(window.Progress()->geometry(), QRect(20, 52, 460, 20));
+    QCOMPARE(window.Progress()->maximum(), 100);
+    QCOMPARE(window.Progress()->value(), 0);
+  }
+
+  void placement_data() {
+    QTest::addColumn<QRect>("parent");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("even") << QRect(100, 200, 1000, 800) << 500 << QPoint(350, 400);
+    QTest::newRow("fractions truncated") << QRect(0, 0, 801, 603) << 500 << QPoint(150, 150);
+    QTest::newRow("negative truncated toward zero") << QRect(-301, -7, 101, 3) << 500 << QPoint(-500, -6);
+  }
+
+  void placement() {
+    QFETCH(QRect, parent);
+    QFETCH(int, width);
+    QTEST(AsyncProgressWindow::PlacementOver(parent, width), "topLeft");
+  }
+
+  // Five items queued: the bar runs 0 of 4; it moves as items are taken; the window goes when the
+  // queue runs empty.
+  void barFollowsTheQueue() {
+    AsyncProgress progress;
+    QWidget parent;
+    parent.setGeometry(100, 100, 800, 600);
+    progress.Open("Uploading clock", &parent, 5);
+    QPointer<AsyncProgressWindow> window = progress.window();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->TitleLabel()->text(), QString("Uploading clock"));
+    QCOMPARE(window->Progress()->maximum(), 4);
+    QCOMPARE(window->Progress()->value(), 0);
+    progress.ItemTaken(4);
+    QCOMPARE(window->Progress()->value(), 0);
+    progress.ItemTaken(2);
+    QCOMPARE(window->Progress()->value(), 2);
+    // Opening again updates the same window.
+    progress.Open("Uploading lamp", &parent, 3);
+    QCOMPARE(progress.window(), window.data());
+    QCOMPARE(window->TitleLabel()->text(), QString("Uploading lamp"));
+    QCOMPARE(window->Progress()->maximum(), 2);
+    QCOMPARE(window->Progress()->value(), 0);
+    progress.ItemTaken(0);
+    QCOMPARE(window->Progress()->value(), 2);
+    progress.Close();
+    QVERIFY(!window);
+    QVERIFY(!progress.window());
+    progress.ItemTaken(0);  // no window: nothing to move
+  }
+
+  void emptyQueueGivesAnEmptyBar() {
+    AsyncProgress progress;
+    progress.Open("Saving", nullptr, 0);
+    QCOMPARE(progress.window()->Progress()->maximum(), 0);
+    QCOMPARE(progress.window()->Progress()->value(), 0);
+  }
+};
+
+VS_TEST(AsyncProgressWindowTest)
+#include "AsyncProgressWindow_test.moc"
