@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "Device.h"
+#include "NumberNotations.h"
 #include "VSHTTPListener.h"
 #include "VSWebDAVListener.h"
 #include "VSWebDAVRecord.h"
@@ -245,6 +246,52 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   virtual bool RequestTimeStatus(VSHTTPListener* listener, const QVariant& userData);
   virtual bool RequestVariables(VSHTTPListener* listener, const QVariant& userData);
   virtual bool RequestZoneData(VSHTTPListener* listener, const QVariant& userData);
+
+  // Settings requests (VestroSettings.cpp): GETs of "/set.cgi" that change one group of the
+  // controller's settings at once. Same steps and outcome as the information requests; the user
+  // data comes back as an integer variant. Most callers pass no listener.
+  enum SettingsRequest : qint64 {
+    kRequestSetKeepAlive = 16,
+    kRequestSetStationColor = 20,
+    kRequestSetAudioVolume = 21,
+    kRequestSetLCDBacklight = 22,
+    kRequestSetLCDField = 23,
+    kRequestSetTime = 25,
+    kRequestSetNet = 26,
+    kRequestSetVariableScope = 27,
+    kRequestSetSDCard = 29,
+    kRequestSetPassword = 30,
+  };
+  virtual bool RequestSetAudioVolume(qint64 volume, VSHTTPListener* listener, qint64 userData);
+  virtual bool RequestSetKeepAlive(qint64 time, VSHTTPListener* listener, qint64 userData);
+  // level 0 to 255.
+  virtual bool RequestSetLCDBacklight(qint64 level, VSHTTPListener* listener, qint64 userData);
+  // field: the front LCD's corner (1 top left, 2 top right, 3 bottom left, 4 bottom right); id:
+  // what it shows.
+  virtual bool RequestSetLCDField(qint64 field, qint64 id, VSHTTPListener* listener, qint64 userData);
+  // Addresses and masks with the first octet in the most significant byte. All ten values are
+  // always sent, also when the second interface is not in use.
+  virtual bool RequestSetNet(const QString& name, qint64 interfaces, quint32 gateway, quint32 addressA, quint32 maskA,
+                             bool dhcpA, quint32 addressB, quint32 maskB, bool dhcpB, quint8 networkOptions,
+                             VSHTTPListener* listener, qint64 userData);
+  // Both passwords travel in Base64 (UTF-8), the only credentials in these queries.
+  virtual bool RequestSetPassword(const QString& currentPassword, const QString& newPassword, VSHTTPListener* listener,
+                                  qint64 userData);
+  virtual bool RequestSetSDCard(qint64 mode, VSHTTPListener* listener, qint64 userData);
+  // A negative station, and a button below 1, is left out of the query (station -1 and button -1:
+  // the default colours of all stations); key names the indicator state ("on", "user1", ...).
+  virtual bool RequestSetStationColor(qint64 station, qint64 button, const QString& key, const Color& colour,
+                                      VSHTTPListener* listener, qint64 userData);
+  // The full year, month 1 to 12, day 1 to 31.
+  virtual bool RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
+                                    const QString& timeZone, quint8 formatFlags, VSHTTPListener* listener,
+                                    qint64 userData);
+  virtual bool RequestSetTimeNTP(const QString& ntpList, const QString& timeZone, quint8 formatFlags,
+                                 VSHTTPListener* listener, qint64 userData);
+  // Comma-separated variable names: those that start empty and those that keep their value
+  // over a restart.
+  virtual bool RequestSetVariableScope(const QString& volatileNames, const QString& nonVolatileNames,
+                                       VSHTTPListener* listener, qint64 userData);
 
   // Discovery fields and online state (VestroDiscovery.cpp).
   bool UpdateFromPingString(const QStringList& fields, const QString& key, qint64 interfaceNumber) override;

@@ -26,6 +26,7 @@ HTTP on the same port, one line printed per request:
                           else "INFO " + QUERY                     -> "GET QUERY" (as sent)
   GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page
                           -> "EXE usr=U cmd=C" (decoded)
+  GET /set.cgi?QUERY      "SET " + QUERY                           -> "SET QUERY" (as sent)
   POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
                           -> "UPLOAD field=F name=N size=S" or "BAD <reason>"
 """
@@ -232,6 +233,9 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             if request == "log":
                 return http.HTTPStatus.OK, [], b"line one\nline two\n"
             return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
+        if url.path == "/set.cgi":
+            say("SET " + url.query)
+            return http.HTTPStatus.OK, [], b"SET " + url.query.encode()
         return http.HTTPStatus.NOT_FOUND, [], b"not here\n"
 
 
