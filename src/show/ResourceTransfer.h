@@ -1,0 +1,35 @@
+#pragma once
+// Show records on the controller's file channel. The device client knows records only as file
+// images (Vestro::RecordImage) and read targets (VSWebDAVRecord); this turns a record into the one
+// and wraps a record as the other.
+#include <QByteArray>
+#include <memory>
+#include <optional>
+
+#include "Resource.h"
+#include "VSWebDAVRecord.h"
+#include "Vestro.h"
+
+namespace ResourceTransfer {
+// What storing the record writes: its file image at Path(), over StoreRange() when that names a
+// range. A record with a pending new number (newResID not -1 and not resID) goes to the path that
+// number gives and names its current path as oldPath, so the old file is removed once the new
+// one is stored. Raises RecordLimitException when the record does not fit its format.
+Vestro::RecordImage RecordImageOf(const Resource& record);
+
+// The part of a record's file that a load fetches (its Range()) as the file channel takes it.
+std::optional<Vestro::ByteRange> LoadRangeOf(const Resource& record);
+}  // namespace ResourceTransfer
+
+// The read target of RequestLoadResource for one record: the file image the read brings is decoded
+// into the record. The listener gets this object back as the delivered VSWebDAVRecord*.
+class ResourceReader : public VSWebDAVRecord {
+ public:
+  explicit ResourceReader(std::shared_ptr<Resource> record) : mRecord(std::move(record)) {}
+
+  void SetStringValue(const QByteArray& image) override;
+  const std::shared_ptr<Resource>& record() const { return mRecord; }
+
+ private:
+  std::shared_ptr<Resource> mRecord;
+};
