@@ -6,7 +6,34 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "VSHTTPListener.h"
 #include "Vestro.h"
+
+// One HTTP reply as a listener received it.
+struct Call {
+  QByteArray text;
+  qint64 requestType;
+  QVariant userData;
+  qint64 errorCode;
+};
+
+// Keeps every HTTP reply it receives, in order.
+class RecordingListener : public VSHTTPListener {
+ public:
+  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
+                            qint64 errorCode) override {
+    calls.append({text, requestType, userData, errorCode});
+  }
+  // The calls of one request type.
+  QList<Call> OfType(qint64 type) const {
+    QList<Call> out;
+    for (const Call& c : calls) {
+      if (c.requestType == type) out << c;
+    }
+    return out;
+  }
+  QList<Call> calls;
+};
 
 class ControllerPeer {
  public:

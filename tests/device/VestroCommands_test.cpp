@@ -10,30 +10,6 @@
 #include "VSHTTPListener.h"
 
 namespace {
-struct Call {
-  QByteArray text;
-  qint64 requestType;
-  QVariant userData;
-  qint64 errorCode;
-};
-
-class RecordingListener : public VSHTTPListener {
- public:
-  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
-                            qint64 errorCode) override {
-    calls.append({text, requestType, userData, errorCode});
-  }
-  // The calls of one request type.
-  QList<Call> OfType(qint64 type) const {
-    QList<Call> out;
-    for (const Call& c : calls) {
-      if (c.requestType == type) out << c;
-    }
-    return out;
-  }
-  QList<Call> calls;
-};
-
 struct ScopedLog {
   ScopedLog() {
     previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });

@@ -7,22 +7,6 @@
 #include "VSHTTPListener.h"
 
 namespace {
-struct Call {
-  QByteArray text;
-  qint64 requestType;
-  QVariant userData;
-  qint64 errorCode;
-};
-
-class RecordingListener : public VSHTTPListener {
- public:
-  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
-                            qint64 errorCode) override {
-    calls.append({text, requestType, userData, errorCode});
-  }
-  QList<Call> calls;
-};
-
 // Runs the request named in the test table.
 bool Request(Vestro& vestro, const QString& which, VSHTTPListener* listener) {
   const QVariant data = QStringLiteral("ctx");

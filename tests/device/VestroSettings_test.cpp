@@ -9,22 +9,6 @@
 #include "VSHTTPListener.h"
 
 namespace {
-struct Call {
-  QByteArray text;
-  qint64 requestType;
-  QVariant userData;
-  qint64 errorCode;
-};
-
-class RecordingListener : public VSHTTPListener {
- public:
-  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
-                            qint64 errorCode) override {
-    calls.append({text, requestType, userData, errorCode});
-  }
-  QList<Call> calls;
-};
-
 struct ScopedLogLines {
   ScopedLogLines() {
     previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
