@@ -24,6 +24,7 @@ Vestro::Vestro(QObject* parent) : Device(parent) {}
 Vestro::~Vestro() {
   // Connections still running must not report to a controller that is gone.
   VSWebDAVSocket::CancelRequestsForListener(this);
+  CloseLiveWindows();
 }
 
 quint32 Vestro::GetModuleDataMessageID(qint64 module) { return 0x04000000u + quint32(module & 0xFF); }
@@ -159,19 +160,11 @@ OfflineFileService& Vestro::Offline() {
 // Windows
 
 void Vestro::NotifyEditorWindowClosed(EditorWindow* window) {
+  RemoveWebSocketSubscriptionsOfWindow(window);
   editorWindows.removeAll(window);
   if (activeEditorWindow == window) activeEditorWindow = nullptr;
 }
 
-void Vestro::DelegateCloseCPUInfoWindow(QObject*) { mCPUInfoWindow = nullptr; }
-void Vestro::DelegateCloseFrontPanelWindow(QObject*) { mFrontPanelWindow = nullptr; }
-void Vestro::DelegateClosePlaybacksWindow(QObject*) { mPlaybacksWindow = nullptr; }
-void Vestro::DelegateCloseStageWindow(QObject*) { mStageWindow = nullptr; }
-void Vestro::DelegateCloseSystemClockWindow(QObject*) { mSystemClockWindow = nullptr; }
-void Vestro::DelegateCloseSystemLogWindow(QObject*) { mSystemLogWindow = nullptr; }
-void Vestro::DelegateCloseTimecodeWindow(QObject*) { mTimecodeWindow = nullptr; }
-void Vestro::DelegateCloseVariablesWindow(QObject*) { mVariablesWindow = nullptr; }
-void Vestro::DelegateCloseZonesWindow(QObject*) { mZonesWindow = nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // File requests

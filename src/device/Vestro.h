@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "Device.h"
+#include "LiveWindow.h"
 #include "NumberNotations.h"
 #include "VSHTTPListener.h"
 #include "VSWebDAVListener.h"
@@ -83,17 +84,30 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   QList<EditorWindow*> editorWindows;
   EditorWindow* activeEditorWindow = nullptr;
 
+  // The nine live windows, at most one of each kind per controller (VestroLiveWindows.cpp). The
+  // first call makes the window through the installed LiveWindowFactory, titles it with this
+  // controller's name, binds and shows it; a call while it is open only brings it to the front.
+  // Without a factory nothing opens.
+  virtual void ShowCPUInfoWindow();
+  virtual void ShowFrontPanelWindow();
+  virtual void ShowPlaybacksWindow();
+  virtual void ShowStageWindow();
+  virtual void ShowSystemClockWindow();
+  virtual void ShowSystemLogWindow();
+  virtual void ShowTimecodeWindow();
+  virtual void ShowVariablesWindow();
+  virtual void ShowZonesWindow();
   // Closing handlers of the nine live windows: each forgets its window so that the next
   // Show...Window call makes a fresh one.
-  virtual void DelegateCloseCPUInfoWindow(QObject* window);
-  virtual void DelegateCloseFrontPanelWindow(QObject* window);
-  virtual void DelegateClosePlaybacksWindow(QObject* window);
-  virtual void DelegateCloseStageWindow(QObject* window);
-  virtual void DelegateCloseSystemClockWindow(QObject* window);
-  virtual void DelegateCloseSystemLogWindow(QObject* window);
-  virtual void DelegateCloseTimecodeWindow(QObject* window);
-  virtual void DelegateCloseVariablesWindow(QObject* window);
-  virtual void DelegateCloseZonesWindow(QObject* window);
+  virtual void DelegateCloseCPUInfoWindow(LiveWindow* window);
+  virtual void DelegateCloseFrontPanelWindow(LiveWindow* window);
+  virtual void DelegateClosePlaybacksWindow(LiveWindow* window);
+  virtual void DelegateCloseStageWindow(LiveWindow* window);
+  virtual void DelegateCloseSystemClockWindow(LiveWindow* window);
+  virtual void DelegateCloseSystemLogWindow(LiveWindow* window);
+  virtual void DelegateCloseTimecodeWindow(LiveWindow* window);
+  virtual void DelegateCloseVariablesWindow(LiveWindow* window);
+  virtual void DelegateCloseZonesWindow(LiveWindow* window);
 
   // File requests. prefix: on a device the path after "/sdcard/", offline the project folder;
   // paths are relative to it and come back exactly as given. True when the request was taken
@@ -332,16 +346,21 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   QHash<qint64, PendingRenumber> mPendingRenumbers;
   qint64 mNextRenumberTicket = 1;
 
-  // The live windows, made on first use by the Show...Window operations.
-  QPointer<QObject> mCPUInfoWindow;
-  QPointer<QObject> mFrontPanelWindow;
-  QPointer<QObject> mPlaybacksWindow;
-  QPointer<QObject> mStageWindow;
-  QPointer<QObject> mSystemClockWindow;
-  QPointer<QObject> mSystemLogWindow;
-  QPointer<QObject> mTimecodeWindow;
-  QPointer<QObject> mVariablesWindow;
-  QPointer<QObject> mZonesWindow;
+  // The live windows, made on first use by the Show...Window operations; the controller owns
+  // each while it is open.
+  struct LiveWindowKindInfo;
+  void ShowLiveWindow(const LiveWindowKindInfo& info);
+  void ForgetLiveWindow(QPointer<LiveWindow>& reference, LiveWindow* window);
+  void CloseLiveWindows();
+  QPointer<LiveWindow> mCPUInfoWindow;
+  QPointer<LiveWindow> mFrontPanelWindow;
+  QPointer<LiveWindow> mPlaybacksWindow;
+  QPointer<LiveWindow> mStageWindow;
+  QPointer<LiveWindow> mSystemClockWindow;
+  QPointer<LiveWindow> mSystemLogWindow;
+  QPointer<LiveWindow> mTimecodeWindow;
+  QPointer<LiveWindow> mVariablesWindow;
+  QPointer<LiveWindow> mZonesWindow;
 
   // ---- Live channel, information, settings, commands, discovery fields and upload (second share, private)
   // The live channel's state, made on first use; a child object, so it goes with this one.

@@ -203,6 +203,24 @@ class VestroLiveChannelTest : public QObject {
     QVERIFY(!vestro.RemoveWebSocketSubscriptionsOfWindow(&kWindowB));
   }
 
+  void closingAnEditorWindowDropsItsSubscriptions() {
+    Vestro vestro;
+    RecordingObserver observer;
+    QVERIFY(Open(vestro));
+    // The controller only compares window addresses; it never reaches into the window.
+    auto* window = static_cast<EditorWindow*>(static_cast<void*>(&kWindowA));
+    vestro.editorWindows << window;
+    vestro.activeEditorWindow = window;
+    vestro.WebSocketObserverAdd(&observer, window, {kCULC, kTMLC});
+    QVERIFY(mPeer.WaitFor(QStringLiteral("GSUB flags=00404140")));
+    vestro.WebSocketObserverAdd(&observer, &kWindowB, {kTMLC});
+    vestro.NotifyEditorWindowClosed(window);
+    QVERIFY(mPeer.WaitFor(QStringLiteral("GSUB flags=00404040")));
+    QVERIFY(vestro.editorWindows.isEmpty());
+    QCOMPARE(vestro.activeEditorWindow, nullptr);
+    QVERIFY(!vestro.RemoveWebSocketSubscriptionsOfWindow(window));
+  }
+
   void observersMayChangeTheListWhileDelivered() {
     Vestro vestro;
     RecordingObserver first, second, late;
