@@ -1,6 +1,9 @@
 // Replies come from devices on the network. The first input byte chooses how the rest is cut
-// into receive events; however it is cut, the parser must reach the same outcome and body as
-// when it gets everything at once, and stay within its limits.
+// into receive events; however it is cut, and whether body bytes are handed over or read
+// straight into the body, the parser must reach the same outcome and body as when it gets
+// everything at once, and stay within its limits.
+#include <cstring>
+
 #include "HTTPResponseParser.h"
 
 namespace {
@@ -26,6 +29,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   pieces.FinishAtClose();
 
+  // A receiver that reads body bytes straight into the body whenever the parser allows it.
+  HTTPResponseParser direct;
+  for (qsizetype pos = 0; pos < input.size() && direct.outcome() == HTTPResponseParser::Outcome::NeedMore;) {
+    const qsizetype piece = qMin(step, input.size() - pos);
+    if (direct.ReceivingBody()) {
+      const qint64 stored = direct.ReceiveBody([&](char* destination, qint64 room) {
+        Check(room > 0);
+        const qsizetype count = qMin<qsizetype>(piece, room);
+        memcpy(destination, input.data() + pos, size_t(count));
+        return qint64(count);
+      });
+      Check(stored > 0);
+      pos += stored;
+    } else {
+      direct.Consume(input.sliced(pos, piece));
+      pos += piece;
+    }
+  }
+  direct.FinishAtClose();
+
+  Check(whole.outcome() == direct.outcome());
+  Check(whole.error() == direct.error());
+  Check(whole.body() == direct.body());
+  Check(whole.status() == direct.status());
   Check(whole.outcome() == pieces.outcome());
   Check(whole.error() == pieces.error());
   Check(whole.body() == pieces.body());

@@ -5,6 +5,30 @@
 
 #include "StringHelpers.h"
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
+namespace {
+// A large body lands in fresh memory, which the system maps a small page at a time on first
+// touch; for a body of many megabytes those faults cost more than receiving the bytes. Where
+// the system offers large pages, ask for them on the body's storage (whole large pages inside
+// it only, so no neighbouring allocation is touched).
+void AdviseLargePages(const QByteArray& storage) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+  constexpr quintptr kLargePage = 2 * 1024 * 1024;
+  constexpr qsizetype kWorthIt = 4 * kLargePage;
+  if (storage.capacity() < kWorthIt) return;
+  const quintptr start = quintptr(storage.constData());
+  const quintptr begin = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const quintptr end = (start + quintptr(storage.capacity())) & ~(kLargePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  Q_UNUSED(storage);
+#endif
+}
+}  // namespace
+
 QByteArray HTTPResponseParser::header(QByteArrayView name) const {
   for (const auto& [key, value] : mHeaders) {
     if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
@@ -48,12 +72,44 @@ qint64 HTTPResponseParser::TakeBody(QByteArrayView bytes) {
     Fail(EMSGSIZE);
     return 0;
   }
+  const qsizetype capacity = mBody.capacity();
   mBody.append(bytes.first(take));
-  if (mState != State::UntilClose) {
-    mRemaining -= take;
-    if (mRemaining == 0) mState = mState == State::FixedBody ? State::Done : State::ChunkDataEnd;
-  }
+  if (mBody.capacity() != capacity) AdviseLargePages(mBody);
+  CountBody(take);
   return take;
+}
+
+void HTTPResponseParser::CountBody(qint64 count) {
+  if (mState == State::UntilClose) return;
+  mRemaining -= count;
+  if (mRemaining == 0) mState = mState == State::FixedBody ? State::Done : State::ChunkDataEnd;
+}
+
+bool HTTPResponseParser::ReceivingBody() const {
+  // At the limit, a body framed by the close takes the buffered way, which fails on its next byte.
+  return mOutcome == Outcome::NeedMore && InBody() && mPos == mBuffer.size() &&
+         (mState != State::UntilClose || mBody.size() < mMaxBodyBytes);
+}
+
+qint64 HTTPResponseParser::OpenBodyRoom() {
+  if (!ReceivingBody()) return 0;
+  // The limit was checked against a stated length or chunk size when it was read.
+  const qint64 wanted = mState == State::UntilClose ? mMaxBodyBytes - mBody.size() : mRemaining;
+  // Fill what was reserved first; past it, grow a bounded step at a time, so that a length the
+  // peer only claims costs no memory before its bytes arrive.
+  const qint64 reserved = mBody.capacity() - mBody.size();
+  const qint64 room = qMin(wanted, qMax(reserved, kBodyGrowthBytes));
+  const qsizetype capacity = mBody.capacity();
+  mBody.resize(mBody.size() + room);
+  if (mBody.capacity() != capacity) AdviseLargePages(mBody);
+  return room;
+}
+
+void HTTPResponseParser::CloseBodyRoom(qint64 room, qint64 count) {
+  const qint64 stored = qBound<qint64>(0, count, room);
+  mBody.resize(mBody.size() - (room - stored));
+  if (stored > 0) CountBody(stored);
+  if (mState == State::Done) mOutcome = Outcome::Complete;
 }
 
 // Decides how the body is framed once the headers are in; false when the response is unusable.
@@ -102,6 +158,7 @@ bool HTTPResponseParser::HeadersComplete() {
   }
   // A stated length is only a promise: room beyond this is made as the bytes arrive.
   mBody.reserve(qMin<qint64>(mRemaining, kMaxUpFrontBytes));
+  AdviseLargePages(mBody);
   mState = mRemaining == 0 ? State::Done : State::FixedBody;
   return true;
 }

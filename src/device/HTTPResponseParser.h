@@ -3,7 +3,8 @@
 // Content-Length, chunked transfer coding or the end of the connection. Sizes are bounded and
 // every received byte is looked at a fixed number of times, so a hostile peer can neither make
 // it allocate without limit nor make it slow. Body bytes that arrive after the headers are
-// copied once, straight into the body.
+// copied once, straight into the body; a receiver can even have them read there directly
+// (ReceiveBody), so a large body is never staged in a buffer of its own.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -20,6 +21,9 @@ class HTTPResponseParser {
   static constexpr int kMaxInterimResponses = 8;
   // Room made for a body before its bytes arrive, whatever length the headers state.
   static constexpr qint64 kMaxUpFrontBytes = 128 * 1024 * 1024;
+  // Room added at a time for a body whose length is not known (or beyond what was made up
+  // front); the body's own storage then grows geometrically.
+  static constexpr qint64 kBodyGrowthBytes = 256 * 1024;
 
   enum class Outcome { NeedMore, Complete, Failed };
 
@@ -31,6 +35,19 @@ class HTTPResponseParser {
   qsizetype Consume(QByteArrayView data);
   // Consume, returning a copy of the body bytes added.
   QByteArray Feed(QByteArrayView data);
+  // True while the next received bytes are body bytes that may go straight into the body (no
+  // line is pending, the body has room within its limit): ReceiveBody takes them then.
+  bool ReceivingBody() const;
+  // Lets read(char* destination, qint64 room) store up to room received bytes at the end of the
+  // body; it returns how many it stored (0 or less for none). The body is framed and bounded as
+  // in Consume. Returns what read returned; while not ReceivingBody(), 0 without calling read.
+  template <typename Read>
+  qint64 ReceiveBody(Read&& read) {
+    const qint64 room = OpenBodyRoom();
+    const qint64 count = room > 0 ? qint64(read(mBody.data() + mBody.size() - room, room)) : 0;
+    CloseBodyRoom(room, count);
+    return count;
+  }
   // The peer closed the connection: a body framed by the end of the connection is complete;
   // anything else unfinished fails.
   void FinishAtClose();
@@ -57,6 +74,12 @@ class HTTPResponseParser {
   // Moves the body bytes at the start of bytes (as many as the framing allows) into the body;
   // how many it took.
   qint64 TakeBody(QByteArrayView bytes);
+  // Grows the body by the room the next direct read may fill; how much (0 when not receiving).
+  qint64 OpenBodyRoom();
+  // Gives back the room a direct read left unfilled and accounts for the bytes it stored.
+  void CloseBodyRoom(qint64 room, qint64 count);
+  // Adds count bytes just placed at the end of the body to the framing's count.
+  void CountBody(qint64 count);
   // One step on the buffered bytes; false when they do not suffice for one.
   bool Step();
   void Fail(int error);

@@ -214,15 +214,17 @@ void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, c
   mPutData = body;
 
   mSocket = new QTcpSocket(this);
-  mSocket->setReadBufferSize(4 * kReadSegmentBytes);
   connect(mSocket, &QTcpSocket::connected, this, &VSWebDAVSocket::WriteRequestPacket);
   connect(mSocket, &QTcpSocket::readyRead, this, &VSWebDAVSocket::OnReadyRead);
   connect(mSocket, &QTcpSocket::disconnected, this, &VSWebDAVSocket::OnDisconnected);
   connect(mSocket, &QTcpSocket::errorOccurred, this, &VSWebDAVSocket::OnSocketError);
   // Any byte moving either way keeps the request alive.
   connect(mSocket, &QTcpSocket::bytesWritten, mInactivityTimer, qOverload<>(&QTimer::start));
+  connect(mSocket, &QTcpSocket::bytesWritten, this, &VSWebDAVSocket::WriteMoreBody);
   mInactivityTimer->start();
-  mSocket->connectToHost(address, port);
+  // Unbuffered: a read takes the bytes straight from the system, so a file's body is copied
+  // once, into its place in memory.
+  mSocket->connectToHost(address, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
   if (waitUntilSent) WaitUntilSent();
 }
 
@@ -238,6 +240,9 @@ void VSWebDAVSocket::WaitUntilSent() {
   const auto check = [&] {
     if (sent()) loop.quit();
   };
+  // A request the system takes whole is out as soon as it is written on connection (that slot
+  // runs first); a larger one is out once its last buffered bytes are written.
+  connect(mSocket, &QTcpSocket::connected, &loop, check);
   connect(mSocket, &QTcpSocket::bytesWritten, &loop, check);
   connect(mSocket, &QTcpSocket::stateChanged, &loop, check);
   connect(mSocket, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -264,9 +269,31 @@ void VSWebDAVSocket::WriteRequestPacket() {
   }
   head += "\r\n";
   mInactivityTimer->start();
-  mSocket->write(head);
-  // Written on its own so that a large body is not copied into the header block.
-  if (!mPutData.isEmpty()) mSocket->write(mPutData);
+  if (mSocket->write(head) < 0) {
+    OnSocketError();
+    return;
+  }
+  WriteMoreBody();
+}
+
+// The body goes out a bounded piece at a time as the connection takes it: the system takes
+// each piece straight from the caller's data, and a large file is never copied whole into a
+// send buffer of its own.
+void VSWebDAVSocket::WriteMoreBody() {
+  if (mFinished || mRequestWritten || !mSocket) return;
+  while (mPutSent < mPutData.size() && mSocket->bytesToWrite() < kWriteAheadBytes) {
+    const qint64 written =
+        mSocket->write(mPutData.constData() + mPutSent, qMin(kWriteAheadBytes, mPutData.size() - mPutSent));
+    if (written < 0) {
+      // A write the system refuses straight away ends the request like any other socket error.
+      OnSocketError();
+      return;
+    }
+    if (written == 0) return;
+    mPutSent += written;
+    mInactivityTimer->start();
+  }
+  if (mPutSent < mPutData.size()) return;
   mPutData.clear();
   mRequestWritten = true;
 }
@@ -277,14 +304,25 @@ void VSWebDAVSocket::WriteRequestPacket() {
 void VSWebDAVSocket::OnReadyRead() {
   if (mFinished) return;
   mInactivityTimer->start();
-  // Read in bounded segments through one buffer: large replies then cost no fresh memory beyond
-  // the body itself, and an error status is judged on the first segment that holds it.
-  if (mReadBuffer.size() != kReadSegmentBytes) mReadBuffer.resize(kReadSegmentBytes);
+  // The status line and headers are read in bounded segments through one reused buffer, so an
+  // error status is judged on the first segment that holds it; body bytes are then read
+  // straight into the body, never staged or copied again.
   const QPointer<VSWebDAVSocket> alive(this);
   while (alive && !mFinished) {
-    const qint64 count = mSocket->read(mReadBuffer.data(), mReadBuffer.size());
-    if (count <= 0) break;
-    mParser.Consume(QByteArrayView(mReadBuffer.constData(), count));
+    qint64 count = 0;
+    if (mParser.ReceivingBody()) {
+      count = mParser.ReceiveBody([this](char* destination, qint64 room) { return mSocket->read(destination, room); });
+    } else {
+      if (mReadBuffer.size() != kReadSegmentBytes) mReadBuffer.resize(kReadSegmentBytes);
+      count = mSocket->read(mReadBuffer.data(), mReadBuffer.size());
+      if (count > 0) mParser.Consume(QByteArrayView(mReadBuffer.constData(), count));
+    }
+    if (count < 0) {
+      // The connection has ended; an unbuffered socket reports that through the read.
+      OnSocketError();
+      return;
+    }
+    if (count == 0) break;
     Judge();
   }
 }

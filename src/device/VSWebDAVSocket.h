@@ -116,6 +116,7 @@ class VSWebDAVSocket : public QObject {
   void SendRequest(const QByteArray& method, const QString& url, const QByteArray& body, bool waitUntilSent);
   void WaitUntilSent();
   void WriteRequestPacket();
+  void WriteMoreBody();
   // The path text of a callback: the path, or source "," destination.
   QString PathText() const;
   void HandleHTTPError(qint64 code);
@@ -144,6 +145,9 @@ class VSWebDAVSocket : public QObject {
   QVariant mObject;
   QString mPrefix;
   QByteArray mPutData;
+  qsizetype mPutSent = 0;  // bytes of mPutData handed to the socket
+  // How much of the body may wait in the socket's own send buffer.
+  static constexpr qsizetype kWriteAheadBytes = 1024 * 1024;
   Request mRequest;
   bool mSendDirectoryTerminate = false;
   QVariant mUserData;
@@ -155,7 +159,7 @@ class VSWebDAVSocket : public QObject {
   static constexpr qsizetype kReadSegmentBytes = 256 * 1024;
   QByteArray mReadBuffer;
   bool mStarted = false;         // a request was handed to this object
-  bool mRequestWritten = false;  // the request is in the socket's send buffer
+  bool mRequestWritten = false;  // the whole request, body too, has been handed to the socket
   bool mStatusJudged = false;    // the final status has been looked at
   bool mFinished = false;        // the outcome is known; nothing more is read
 };

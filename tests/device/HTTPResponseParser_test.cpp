@@ -1,4 +1,5 @@
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 
 #include "HTTPResponseParser.h"
@@ -6,6 +7,29 @@
 
 using Outcome = HTTPResponseParser::Outcome;
 Q_DECLARE_METATYPE(HTTPResponseParser::Outcome)
+
+namespace {
+// Hands raw over in reads of at most step bytes the way a socket receiver does: body bytes are
+// read straight into the body whenever the parser allows it, everything else is consumed.
+void FeedDirect(HTTPResponseParser& parser, const QByteArray& raw, qsizetype step) {
+  qsizetype pos = 0;
+  while (pos < raw.size() && parser.outcome() == Outcome::NeedMore) {
+    const qsizetype piece = qMin(step, raw.size() - pos);
+    if (!parser.ReceivingBody()) {
+      parser.Consume(QByteArrayView(raw).sliced(pos, piece));
+      pos += piece;
+      continue;
+    }
+    const qint64 stored = parser.ReceiveBody([&](char* destination, qint64 room) {
+      const qsizetype count = qMin<qsizetype>(piece, room);
+      std::copy_n(raw.constData() + pos, count, destination);
+      return qint64(count);
+    });
+    QVERIFY(stored > 0);
+    pos += stored;
+  }
+}
+}  // namespace
 
 class HTTPResponseParserTest : public QObject {
   Q_OBJECT
@@ -100,7 +124,67 @@ class HTTPResponseParserTest : public QObject {
         QCOMPARE(parser.body(), body);
         QCOMPARE(fresh, body);
       }
+      HTTPResponseParser direct;
+      FeedDirect(direct, raw, step);
+      if (closed) direct.FinishAtClose();
+      QCOMPARE(direct.outcome(), outcome);
+      QCOMPARE(direct.status(), status);
+      QCOMPARE(direct.error(), error);
+      if (outcome != Outcome::Failed) QCOMPARE(direct.body(), body);
     }
+  }
+
+  // A direct read is offered exactly the bytes the framing still expects, so nothing of what
+  // follows the body is taken, and the response is complete on the read that ends it.
+  void directReadsStopAtTheFraming() {
+    HTTPResponseParser parser;
+    parser.Consume("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nab");
+    QVERIFY(parser.ReceivingBody());
+    qint64 offered = 0;
+    QCOMPARE(parser.ReceiveBody([&](char* destination, qint64 room) {
+      offered = room;
+      std::copy_n("cdefNEXT", room, destination);
+      return room;
+    }),
+             4);
+    QCOMPARE(offered, 4);
+    QCOMPARE(parser.outcome(), Outcome::Complete);
+    QCOMPARE(parser.body(), QByteArray("abcdef"));
+    QVERIFY(!parser.ReceivingBody());
+  }
+
+  // A read that brings nothing (or fails) leaves the body as it was.
+  void emptyDirectReadChangesNothing() {
+    for (qint64 result : {qint64(0), qint64(-1)}) {
+      HTTPResponseParser parser;
+      parser.Consume("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab");
+      QCOMPARE(parser.ReceiveBody([&](char*, qint64) { return result; }), result);
+      QCOMPARE(parser.body(), QByteArray("ab"));
+      QCOMPARE(parser.outcome(), Outcome::NeedMore);
+      parser.Feed("cde\r\n0\r\n\r\n");
+      QCOMPARE(parser.outcome(), Outcome::Complete);
+      QCOMPARE(parser.body(), QByteArray("abcde"));
+    }
+  }
+
+  // A body framed by the close fills up to the limit by direct reads; its next byte fails.
+  void directReadsKeepTheLimit() {
+    constexpr qint64 kLimit = 1000;
+    HTTPResponseParser parser(kLimit);
+    parser.Consume("HTTP/1.0 200 OK\r\n\r\n");
+    const QByteArray block(300, 'x');
+    while (parser.ReceivingBody()) {
+      parser.ReceiveBody([&](char* destination, qint64 room) {
+        const qint64 count = qMin<qint64>(room, block.size());
+        std::copy_n(block.constData(), count, destination);
+        return count;
+      });
+    }
+    QCOMPARE(parser.body().size(), kLimit);
+    QCOMPARE(parser.outcome(), Outcome::NeedMore);
+    parser.Consume("y");
+    QCOMPARE(parser.outcome(), Outcome::Failed);
+    QCOMPARE(parser.error(), EMSGSIZE);
   }
 
   void headerLookupIgnoresCase() {

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -668,6 +669,47 @@ class VSWebDAVSocketTest : public QObject {
     QVERIFY(WaitReleased(putSocket, released));
     QCOMPARE(putListener.events, QStringList{"ACK big 4 2"});
     QCOMPARE(mPeer->RequestBody(), data);
+  }
+
+  // A small request goes out in one write; the call returns then, not when the peer answers
+  // or the inactivity time-out ends the wait.
+  void waitUntilSentReturnsWhenOut() {
+    mPeer->steps.clear();
+    mPeer->closeAtEnd = false;
+    Recorder listener;
+    VSWebDAVSocket socket(&mOwner, QString());
+    socket.SetInactivityTimeout(20000);
+    QElapsedTimer clock;
+    clock.start();
+    socket.PutDataAtPath(QStringLiteral("small"), "abc", &listener, 3, std::nullopt, true);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(listener.events.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(mPeer->RequestBody(), QByteArray("abc"), 5000);
+  }
+
+  // A controller that drops the connection in the middle of a large store: the failure is
+  // reported at once, not after the inactivity time-out.
+  void connectionDroppedDuringStore() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, &server, [&server] {
+      QTcpSocket* connection = server.nextPendingConnection();
+      connect(connection, &QTcpSocket::readyRead, connection, [connection] { connection->abort(); });
+    });
+    Owner owner;
+    owner.address = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    Recorder listener;
+    VSWebDAVSocket socket(&owner, QString());
+    socket.SetInactivityTimeout(20000);
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    QElapsedTimer clock;
+    clock.start();
+    socket.PutDataAtPath(QStringLiteral("big"), QByteArray(32 * 1024 * 1024, 'd'), &listener, 4);
+    QVERIFY(WaitReleased(socket, released, 30000));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(listener.events.size(), 1);
+    QVERIFY2(listener.events.first().startsWith(u"ERR ") && !listener.events.first().startsWith(u"ERR 110 "),
+             qPrintable(listener.events.first()));
   }
 
   void secretsNeverLogged() {
