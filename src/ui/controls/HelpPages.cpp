@@ -24,3 +24,17 @@ QString HelpExtensions::HelpTextTemplate(const QString& body) {
          QStringLiteral("</head>") + QStringLiteral("<body>") + QStringLiteral("    <div class='wrapper'>") + body +
          QStringLiteral("</div>") + QStringLiteral("</body>") + QStringLiteral("</html>");
 }
+
+QString HelpExtensions::HelpPopoverPage(const QString& helpText) {
+  return QStringLiteral(
+             "<html><head><style>body,table{font-family:-apple-system,sans-serif;font-size:10pt}</style>"
+             "<style>html{overscroll-behavior:none;-webkit-user-select:none}</style>"
+             "<style>body{overflow:hidden; background-color:") +
+         PageColor(kBackground) + QStringLiteral("; color:") + PageColor(kText) +
+         QStringLiteral("}</style><style>a{color:") + PageColor(kLink) +
+         QStringLiteral("}</style><style>div{padding:10px}</style><style>code{color:") + PageColor(kCode) +
+         QStringLiteral(
+             ";font-family:Monaco,monospace}</style><style>li{margin-bottom:6px;margin-left:-10px}</style>"
+             "</head><body><div class=wrapper>") +
+         helpText + QStringLiteral("</div></body></html>");
+}

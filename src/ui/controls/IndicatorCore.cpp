@@ -2,32 +2,34 @@
 
 #include <QPainter>
 
+#include "base/GraphicsExtensions.h"
+
 namespace IndicatorCore {
 namespace {
 const QColor kRing(0x33, 0x33, 0x33);
-
-void DrawLEDIn(QPainter& painter, const QColor& colour, const QRect& disc, const QRect& ring) {
-  painter.save();
-  painter.setPen(QPen(colour, 2));
-  painter.setBrush(colour);
-  painter.drawEllipse(disc);
-  painter.setPen(QPen(kRing, 2));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(ring);
-  painter.restore();
-}
 }  // namespace
 
 void DrawLED(QPainter& painter, const QColor& colour) {
   const int width = painter.device()->width();
   const int height = painter.device()->height();
-  DrawLEDIn(painter, colour, QRect(1, 1, width - 2, height - 2), QRect(0, 0, width, height));
+  painter.save();
+  painter.setPen(QPen(colour, 2));
+  painter.setBrush(colour);
+  painter.drawEllipse(QRect(1, 1, width - 2, height - 2));
+  painter.setPen(QPen(kRing, 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QRect(0, 0, width, height));
+  painter.restore();
 }
 
 void DrawLED(QPainter& painter, const QColor& colour, double x, double y, double radius) {
-  const int cx = int(x), cy = int(y), r = int(radius);
-  DrawLEDIn(painter, colour, QRect(cx - (r - 1), cy - (r - 1), 2 * (r - 1), 2 * (r - 1)),
-            QRect(cx - r, cy - r, 2 * r, 2 * r));
+  const qint64 cx = qint64(x), cy = qint64(y), r = qint64(radius);
+  painter.save();
+  painter.setPen(QPen(colour, 2));
+  GraphicsExtensions::FillCenteredCircle(painter, cx, cy, r - 1);
+  painter.setPen(QPen(kRing, 2));
+  GraphicsExtensions::DrawCenteredCircle(painter, cx, cy, r);
+  painter.restore();
 }
 
 bool GetLEDFlashState(quint8 flashType, qint64 step) {

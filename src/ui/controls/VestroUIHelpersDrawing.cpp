@@ -12,6 +12,12 @@ qint64 Pin(qint64 value, qint64 minimum, qint64 maximum) {
   return value;
 }
 
+quint32 Pin(quint32 value, quint32 minimum, quint32 maximum) {
+  if (value < minimum) return minimum;
+  if (value > maximum) return maximum;
+  return value;
+}
+
 void DrawPanelBackground(QPainter& painter, int left, int top, int width, int height, bool selected, double hue) {
   const QPen pen = painter.pen();
   const QBrush brush = painter.brush();
@@ -20,7 +26,7 @@ void DrawPanelBackground(QPainter& painter, int left, int top, int width, int he
     fill = ColorExtensions::UIColor(30);
   } else if (hue >= 0) {
     fill = QColor::fromHsvF(float(hue), 0.9f, 0.9f, 0.25f);
-    outline = QColor::fromHsvF(float(hue), 0.9f, 0.75f);
+    outline = QColor::fromHsvF(float(hue), 0.9f, 0.75f, 0.25f);  // the tint's transparency holds for both
   } else {
     const bool dark = ColorExtensions::IsDarkAppearance();
     fill = QColor::fromHsvF(0, 0, dark ? 0.125f : 0.975f);

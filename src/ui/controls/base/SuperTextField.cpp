@@ -89,9 +89,14 @@ bool SuperTextField::ShouldCommitText(const QString& value) {
   return false;
 }
 
-void SuperTextField::SetTextColour(const QColor& colour) {
+void SuperTextField::SetTextColour(const std::optional<QColor>& colour) {
+  if (!colour) {
+    // The appearance's own text colour (fixed black would vanish on a dark field).
+    setPalette(QPalette());
+    return;
+  }
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Text, colour);
+  palette.setColor(QPalette::Text, *colour);
   setPalette(palette);
 }
 
@@ -101,7 +106,7 @@ void SuperTextField::SetTextWithUncommittedOverride(const QString& value) {
     SetTextColour(QColor(255, 0, 0));
   } else {
     setMText(value);
-    SetTextColour(QColor(0, 0, 0));
+    SetTextColour(std::nullopt);
   }
 }
 
@@ -204,7 +209,7 @@ void SuperTextField::focusOutEvent(QFocusEvent* event) {
   if (mHasUncommittedText) {
     mHasUncommittedText = false;
     setMText(mLastCommittedText);
-    SetTextColour(QColor(0, 0, 0));
+    SetTextColour(std::nullopt);
   }
   emit FocusLost();
 }

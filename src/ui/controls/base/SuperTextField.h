@@ -4,6 +4,7 @@
 // until the owner accepts it or the field loses the focus, a key filter for IPv4 address fields
 // and an optional select-all on the first click.
 #include <QLineEdit>
+#include <optional>
 #include <QVariantMap>
 #include <memory>
 
@@ -56,7 +57,8 @@ class SuperTextField : public QLineEdit {
   void OnTextChanged();
   void OnSelectionChanged();
   void Reject();
-  void SetTextColour(const QColor& colour);
+  // A colour, or none for the appearance's own text colour.
+  void SetTextColour(const std::optional<QColor>& colour);
   qint64 SelectionStart() const;
   qint64 SelectionLength() const;
   // Whether pinMin, pinMax bound the value and where.

@@ -1,0 +1,91 @@
+#include "ChannelGrid.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+#include "ColorExtensions.h"
+#include "FrameDrawing.h"
+#include "base/GraphicsExtensions.h"
+
+namespace {
+constexpr int kMargin = 6;
+constexpr int kCellWidth = 24;
+constexpr int kCellHeight = 28;
+constexpr int kGap = 2;
+constexpr int kNumberY = 8;
+constexpr int kLevelY = 19;
+
+// Scroll bar values are ints and not negative: a grid too low for one row gets page step 0.
+int ToInt(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
+}  // namespace
+
+ChannelGrid::ChannelGrid(QWidget* parent) : QWidget(parent) {}
+
+void ChannelGrid::setStartingRow(qint64 row) {
+  mStartingRow = row;
+  update();
+}
+
+void ChannelGrid::UpdateScrollBar() {
+  if (!scrollControl) return;
+  scrollControl->setMaximum(mVisibleRows < mRowCount ? ToInt(mRowCount - mVisibleRows) : 0);
+  scrollControl->setPageStep(ToInt(mVisibleRows - 1));
+}
+
+void ChannelGrid::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  const int w = width();
+  const int h = height();
+  g.fillRect(0, 0, w, h, ColorExtensions::UIColor(2));
+  g.setPen(ColorExtensions::UIColor(42));
+  FrameDrawing::FrameRect(g, QRect(0, 0, w, h));
+
+  QRect cell(kMargin, kMargin, kCellWidth, kCellHeight);
+  qint64 skip = mStartingRow;
+  qint64 rows = 1;
+  if (!values.isEmpty()) {
+    QFont font = g.font();
+    font.setPointSize(10);
+    g.setFont(font);
+    const QColor fill = ColorExtensions::UIColor(36);
+    const QColor number = ColorExtensions::UIColor(42);
+    const QColor level = ColorExtensions::UIColor(22);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      // Cells below the bottom edge are laid out for the row count but cannot be seen.
+      if (skip <= 0 && cell.top() < h) {
+        g.fillRect(cell, fill);
+        const int centre = cell.left() + kCellWidth / 2;
+        g.setPen(number);
+        GraphicsExtensions::DrawFullyCenteredString(g, QString::number(i + 1), centre, cell.top() + kNumberY);
+        g.setPen(level);
+        GraphicsExtensions::DrawFullyCenteredString(g, QString::number(quint8(values[i])), centre,
+                                                    cell.top() + kLevelY);
+      }
+      cell.translate(kCellWidth + kGap, 0);
+      if (cell.left() + cell.width() >= w - kMargin) {
+        // A skipped row is laid out on the line the first drawn row will use.
+        if (skip > 0) {
+          --skip;
+        } else {
+          cell.translate(0, kCellHeight + kGap);
+        }
+        cell.moveLeft(kMargin);
+        ++rows;
+      }
+    }
+  } else {
+    QFont font = g.font();
+    font.setPointSize(18);
+    g.setFont(font);
+    g.setPen(ColorExtensions::UIColor(40));
+    GraphicsExtensions::DrawFullyCenteredString(g, QStringLiteral("No DMX Input Detected"), w / 2, 36);
+  }
+
+  const qint64 visible = (h - 2) / (kCellHeight + kGap);
+  if (rows != mRowCount || visible != mVisibleRows) {
+    mRowCount = rows;
+    mVisibleRows = visible;
+    UpdateScrollBar();
+  }
+}

@@ -1,0 +1,64 @@
+#include "base/StatusBubbleControl.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ColorExtensions.h"
+#include "ResourcePictures.h"
+
+namespace {
+struct Look {
+  const char* bullet;
+  qint64 uiColour;
+};
+
+// Indexed by status.
+constexpr Look kLooks[] = {{"Bullet_Green", 38}, {"Bullet_Warning", 41}, {"Bullet_Red", 40}};
+
+// Half circles at both ends: corner arcs as wide and high as the bubble.
+QPainterPath Pill(const QRectF& area) {
+  QPainterPath path;
+  path.addRoundedRect(area, area.height() / 2, area.height() / 2);
+  return path;
+}
+}  // namespace
+
+StatusBubbleControl::StatusBubbleControl(QWidget* parent) : QWidget(parent) {}
+
+void StatusBubbleControl::setCaption(const QString& text) {
+  mCaption = text;
+  update();
+}
+
+void StatusBubbleControl::paintEvent(QPaintEvent*) {
+  if (status < kGood || status > kError) return;
+  const Look& look = kLooks[status];
+  const QImage bullet = ResourcePictures::Picture(QString::fromLatin1(look.bullet));
+  const QColor colour = ColorExtensions::UIColor(look.uiColour);
+  const QColor outline = QColor::fromHsvF(colour.hsvHueF(), colour.hsvSaturationF(), colour.valueF() * 0.75);
+
+  QPainter painter(this);
+  const QFontMetricsF metrics(painter.font());
+  const double height = this->height();
+  const double margin = (height - bullet.height()) / 2;
+  const double width = align == kFill
+                           ? this->width()
+                           : double(qint64(bullet.width() + metrics.horizontalAdvance(mCaption) + 4 * margin));
+  double left = 0;
+  if (align == kCentre) left = double(qint64((this->width() - width) / 2));
+  if (align == kRight) left = double(qint64(this->width() - width));
+
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor tint = colour;
+  tint.setAlphaF(0.15f);
+  painter.fillPath(Pill(QRectF(left, 0, width, height)), tint);
+  // The 1-pixel line runs inside the bubble's edges, as the fill does.
+  painter.setPen(QPen(outline, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(Pill(QRectF(left + 0.5, 0.5, width - 1, height - 1)));
+
+  painter.drawImage(QPointF(left + margin, margin), bullet);
+  const double baseline = metrics.ascent() + (height - metrics.height()) / 2;
+  painter.drawText(QPointF(left + margin + bullet.width() + margin, baseline), mCaption);
+}

@@ -1,0 +1,91 @@
+#include "base/SuperSpriteButton.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include "ColorExtensions.h"
+#include "base/VestroUIHelpers.h"
+
+SuperSpriteButton::SuperSpriteButton(QWidget* parent) : QWidget(parent) {}
+
+SuperSpriteButton::~SuperSpriteButton() = default;
+
+void SuperSpriteButton::setSprite(const QImage& sprite) {
+  mSprite = sprite;
+  update();
+}
+
+void SuperSpriteButton::setDarkSprite(const QImage& sprite) {
+  mDarkSprite = sprite;
+  update();
+}
+
+void SuperSpriteButton::SetHighlighted(bool highlighted) {
+  mHighlighted = highlighted;
+  update();
+}
+
+void SuperSpriteButton::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  SetHighlighted(true);
+  std::unique_ptr<QMenu> menu = BuildMenu ? BuildMenu() : nullptr;
+  if (!menu) {
+    mClickPress = true;
+    return;
+  }
+  // Left-aligned with the button, 3 pixels below its bottom edge; waits for the choice.
+  mClickPress = false;
+  int x = 0;
+  int y = 0;
+  VestroUIHelpers::ConvertToGlobalCoordinates(this, x, y);
+  const QPointer<SuperSpriteButton> alive(this);
+  QAction* chosen = menu->exec(QPoint(x, y + height() + 3));
+  if (!alive) return;
+  if (chosen) emit MenuAction(chosen);
+  if (alive) SetHighlighted(false);
+}
+
+void SuperSpriteButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!mClickPress) return;
+  const bool inside = rect().contains(event->position().toPoint());
+  if (inside != mHighlighted) SetHighlighted(inside);
+}
+
+void SuperSpriteButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !mClickPress) return;
+  mClickPress = false;
+  if (!mHighlighted) return;
+  const QPointer<SuperSpriteButton> alive(this);
+  emit Action();
+  if (alive) SetHighlighted(false);
+}
+
+void SuperSpriteButton::enterEvent(QEnterEvent*) {
+  if (!mHasHover) return;
+  mHovering = true;
+  update();
+}
+
+void SuperSpriteButton::leaveEvent(QEvent*) {
+  if (mHighlighted) SetHighlighted(false);
+  if (!mHasHover) return;
+  mHovering = false;
+  update();
+}
+
+void SuperSpriteButton::paintEvent(QPaintEvent*) {
+  if (mFirstPaint) {
+    // Fixed at the first paint; a strip given later does not change it.
+    mFirstPaint = false;
+    mHasHover = height() * 3.5 <= mSprite.height();
+  }
+  int frame = !isEnabled() ? 2 : mHighlighted ? 1 : 0;
+  if (frame == 0 && mHasHover && !mHovering) frame = 3;
+  const QImage& strip = ColorExtensions::IsDarkAppearance() && !mDarkSprite.isNull() ? mDarkSprite : mSprite;
+  if (strip.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), strip, QRect(0, frame * height(), width(), height()));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A field for a timecode in the fixed form HH:MM:SS:FF, kept in step with a packed value (hours
+// in the top byte, frames in the lowest). Typed digits overwrite in place and step over the
+// colons; at the end of the text they shift in from the right as on a calculator; a colon jumps
+// to the next part; backspace zeroes. A key or paste that would leave a part it changed beyond a
+// timecode's range (23 hours, 59 minutes, 59 seconds, 29 frames) is refused with the alert and
+// the field stays as it was. Values set by the program are shown as they are.
+#include <QLineEdit>
+#include <QtGlobal>
+
+class TimecodeTextField : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TimecodeTextField(QWidget* parent = nullptr);
+
+  quint32 timecode() const { return mTimecode; }
+  // Stores the value and shows it, keeping the caret and selection; raises no UserChanged.
+  void setTimecode(quint32 value);
+
+  // The packed value of "HH:MM:SS:FF": each part's leading digits (0 without any); 0 for a text
+  // that is not four parts.
+  static quint32 StringToTimecode(const QString& text);
+  // "HH:MM:SS:FF" from eight digits.
+  static QString AddColons(const QString& digits);
+  static QString RemoveColons(const QString& text);
+  // The text with the character at the 1-based position replaced.
+  static QString ReplaceChar(const QString& text, const QString& replacement, qint64 position);
+  // The first count characters, the replacement, then the text after the first count + length.
+  static QString ReplaceString(const QString& text, const QString& replacement, qint64 count, qint64 length);
+  // Applies one typed character to the text and caret (not to the value).
+  void InsertKey(const QString& key);
+
+  // Edit > Paste: the clipboard's digits and colons typed one by one. Always takes the command.
+  virtual bool EditPaste();
+
+ signals:
+  void UserChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // After a key or paste: takes the edited text as the new value, or refuses it.
+  void Commit(const QString& before, qint64 start, qint64 length);
+  qint64 SelectionStart() const;
+  qint64 SelectionLength() const;
+  void Select(qint64 start, qint64 length);
+
+  quint32 mTimecode = 0;
+  bool mOpened = false;
+};

@@ -1,0 +1,96 @@
+#include "decorations/DrawnDecorations.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QStringList>
+#include <cmath>
+
+#include "ColorExtensions.h"
+#include "FrameDrawing.h"
+#include "PlatformFonts.h"
+#include "base/GraphicsExtensions.h"
+
+namespace {
+void Frame(QPainter& g, const QColor& colour, int x, int y, int w, int h) {
+  g.setPen(colour);
+  FrameDrawing::FrameRect(g, QRect(x, y, w, h));
+}
+
+constexpr int kFocusWidth = 3;
+}  // namespace
+
+BorderBox::BorderBox(QWidget* parent) : QWidget(parent) {}
+
+void BorderBox::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  Frame(g, ColorExtensions::UIColor(18), 0, 0, width(), height());
+}
+
+DarkModeCanvas::DarkModeCanvas(QWidget* parent) : QWidget(parent) {}
+
+void DarkModeCanvas::paintEvent(QPaintEvent*) {
+  const bool dark = ColorExtensions::IsDarkAppearance() && !darkModeBackgrop.isNull();
+  const QPixmap& picture = dark ? darkModeBackgrop : backdrop;
+  // Without a picture the canvas leaves its parent's background showing.
+  if (picture.isNull()) return;
+  QPainter g(this);
+  g.setRenderHint(QPainter::SmoothPixmapTransform);
+  g.drawPixmap(rect(), picture);
+}
+
+DarkPlacard::DarkPlacard(QWidget* parent) : QWidget(parent) {}
+
+void DarkPlacard::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  const int w = width();
+  const int h = height();
+  Frame(g, QColor(194, 194, 194), 0, 0, w, h);
+  Frame(g, QColor(221, 221, 221), 1, 1, w - 2, h - 2);
+  if (w > 4 && h > 4) g.fillRect(2, 2, w - 4, h - 4, QColor(34, 34, 34));
+  // The owner starts with the fill's colour as its drawing colour.
+  g.setPen(QColor(34, 34, 34));
+  emit DrawDecorations(g);
+}
+
+FocusRing::FocusRing(QWidget* parent) : QWidget(parent) {}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  // Kept inside the rectangle so that the whole ring shows, none of it cut off at the canvas's edges.
+  QPainterPath ring;
+  ring.setFillRule(Qt::OddEvenFill);
+  ring.addRect(rect());
+  ring.addRect(rect().adjusted(kFocusWidth, kFocusWidth, -kFocusWidth, -kFocusWidth));
+  g.fillPath(ring, ColorExtensions::UIColor(21));
+}
+
+HeadingLabel::HeadingLabel(QWidget* parent) : QWidget(parent) {}
+
+void HeadingLabel::setLabel(const QString& text) {
+  mLabel = text;
+  update();
+}
+
+void HeadingLabel::paintEvent(QPaintEvent*) {
+  if (alignment != 0 && alignment != 1) return;
+  QPainter g(this);
+  g.setPen(ColorExtensions::UIColor(22));
+  QFont font = PlatformFonts::SmallSystem();
+  font.setUnderline(true);
+  const QStringList lines = mLabel.split(QStringLiteral("\\n"));
+  g.setFont(font);
+  // Measured with the painter's font, which is resolved for the device actually drawn on.
+  const double lineStep = QFontMetricsF(g.font()).height() - 2;
+  double baseline = std::trunc(height() - 3.0);
+  for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+    g.setFont(font);
+    if (alignment == 0) {
+      GraphicsExtensions::DrawCenteredString(g, lines[i], width() / 2, qint64(baseline));
+    } else {
+      g.drawText(QPointF(0, baseline), lines[i]);
+    }
+    // Only the bottom line, drawn first, is underlined.
+    font.setUnderline(false);
+    baseline = std::trunc(baseline - lineStep);
+  }
+}

@@ -1,0 +1,206 @@
+#include "help/HelpPopover.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <memory>
+
+#include "HelpExtensions.h"
+#include "HelpPages.h"
+#include "help/HelpRegionControl.h"
+
+namespace {
+// The help page's wrapper keeps this much room around its text. Qt's text layout gives a block
+// no padding, so the document margin stands in for it.
+constexpr int kPadding = 10;
+constexpr int kWidth = 300;
+
+// A plain viewer filling its owner edge to edge, which never navigates by itself.
+QTextBrowser* MakeViewer(QWidget& owner) {
+  auto* view = new QTextBrowser(&owner);
+  view->setFrameShape(QFrame::NoFrame);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setOpenLinks(false);
+  // The owner's size is the page's; a scroll area's own minimum must not enlarge it.
+  view->setMinimumSize(1, 1);
+  auto* layout = new QVBoxLayout(&owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  return view;
+}
+
+void ShowPage(QTextBrowser& view, const QString& html) {
+  view.setHtml(html);
+  view.document()->setDocumentMargin(kPadding);
+}
+
+// Only web addresses go to the browser: a help page must not be able to start programs or open
+// local files through the system's URL handlers.
+void OpenInBrowser(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  const QString scheme = url.scheme();
+  if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+    QDesktopServices::openUrl(url);
+}
+
+// The helper to which the completion handler has been attached; a new helper needs it again.
+QPointer<HelpPopoverHelper>& AttachedHelper() {
+  static QPointer<HelpPopoverHelper> helper;
+  return helper;
+}
+}  // namespace
+
+HelpPopoverHelper& HelpPopoverHelper::Instance() {
+  static QPointer<HelpPopoverHelper> instance;
+  // A closed window is only waiting to be deleted: it is gone for its users.
+  if (!instance || instance->mClosed) instance = new HelpPopoverHelper;
+  return *instance;
+}
+
+HelpPopoverHelper::HelpPopoverHelper() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Untitled"));
+  setMinimumSize(64, 64);
+  resize(kWidth, 800);
+  mView = MakeViewer(*this);
+}
+
+void HelpPopoverHelper::LoadPage(const QString& html) {
+  ShowPage(*mView, html);
+  const quint64 load = ++mLoads;
+  QMetaObject::invokeMethod(
+      this,
+      [this, load] {
+        if (load == mLoads) emit DocumentComplete(QStringLiteral("about:blank"));
+      },
+      Qt::QueuedConnection);
+}
+
+QString HelpPopoverHelper::HTMLView_JavaScriptRequest(const QString& method, const QVariantList& parameters) {
+  Q_UNUSED(parameters)
+  if (!method.isEmpty()) OpenInBrowser(method);
+  return {};
+}
+
+void HelpPopoverHelper::closeEvent(QCloseEvent* event) {
+  mClosed = true;
+  emit DidClose();
+  QWidget::closeEvent(event);
+}
+
+HelpPopover::HelpPopover(const QString& content, qint64 height, HelpRegionControl* parentControl)
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), parentControl(parentControl) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  mView = MakeViewer(*this);
+  connect(mView, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    // The page was loaded from text, so its links resolve against "about:blank".
+    HTMLView_CancelLoad(QUrl(QStringLiteral("about:blank")).resolved(link).toString());
+  });
+  resize(kWidth, int(qBound(qint64(0), height, qint64(QWIDGETSIZE_MAX))));
+  mContent = content;
+  if (parentControl) {
+    // An icon that goes away takes its popover with it, without being told.
+    connect(parentControl, &QObject::destroyed, this, [this] {
+      this->parentControl = nullptr;
+      close();
+    });
+  }
+}
+
+void HelpPopover::ShowHelpPopover(const QString& uri, HelpRegionControl* parentControl, DisplaySide facing) {
+  HelpPopoverHelper& helper = HelpPopoverHelper::Instance();
+  if (AttachedHelper() != &helper) {
+    connect(&helper, &HelpPopoverHelper::DocumentComplete, &helper, [&helper] { HelperDocumentComplete(helper); });
+    AttachedHelper() = &helper;
+  }
+  const QString text = HelpExtensions::HelpTextDatabase().value(uri, QStringLiteral("No help topic found for ") + uri);
+  // A request replaced before its page rendered never opens: its icon must not stay pressed.
+  if (mSharedParentControl && mSharedParentControl != parentControl) mSharedParentControl->HandlePopoverClosing();
+  mSharedParentControl = parentControl;
+  mFacing = facing;
+  mContent = HelpExtensions::HelpPopoverPage(text);
+  helper.LoadPage(mContent);
+}
+
+void HelpPopover::HelperDocumentComplete(HelpPopoverHelper& helper) {
+  HelpRegionControl* anchor = mSharedParentControl;
+  mSharedParentControl = nullptr;
+  if (!anchor) return;
+  // The wrapper's height at the helper's width, its padding included. A copy is laid out, as the
+  // viewer of a window never shown keeps the width it had when created.
+  const std::unique_ptr<QTextDocument> page(helper.HTMLView()->document()->clone());
+  page->setTextWidth(helper.width());
+  const qint64 wrapperHeight = qCeil(page->size().height());
+  auto* popover = new HelpPopover(mContent, wrapperHeight + 2 * kPadding, anchor);
+  popover->InternalLink = [](HelpPopover& sender, const QString& url) { return sender.PopoverLink(url); };
+  connect(popover, &HelpPopover::Closing, popover, [popover] { popover->PopoverClosing(); });
+  popover->ShowAnchored(*anchor, mFacing);
+}
+
+bool HelpPopover::PopoverLink(const QString& url) {
+  return parentControl && parentControl->HandleInternalLinkEvent(url);
+}
+
+void HelpPopover::PopoverClosing() {
+  if (parentControl) parentControl->HandlePopoverClosing();
+}
+
+bool HelpPopover::HTMLView_CancelLoad(const QString& url) {
+  if (url.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0 ||
+      url.left(5).compare(QLatin1String("data:"), Qt::CaseInsensitive) == 0)
+    return false;
+  if (!(InternalLink && InternalLink(*this, url))) OpenInBrowser(url);
+  close();
+  return true;
+}
+
+void HelpPopover::showEvent(QShowEvent* event) {
+  ShowPage(*mView, mContent);
+  // The popover is the wrapper's height plus the page's margin, shared above and below the text.
+  QTextFrame* root = mView->document()->rootFrame();
+  QTextFrameFormat frame = root->frameFormat();
+  frame.setTopMargin(2 * kPadding);
+  frame.setBottomMargin(2 * kPadding);
+  root->setFrameFormat(frame);
+  QWidget::showEvent(event);
+}
+
+void HelpPopover::closeEvent(QCloseEvent* event) {
+  emit Closing();
+  QWidget::closeEvent(event);
+}
+
+void HelpPopover::ShowAnchored(QWidget& anchor, DisplaySide facing) {
+  const QRect at(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+  const QPoint middle(at.x() + at.width() / 2, at.y() + at.height() / 2);
+  QPoint topLeft;
+  switch (facing) {
+    case DisplaySide::Left:
+      topLeft = QPoint(at.x() - width(), middle.y() - height() / 2);
+      break;
+    case DisplaySide::Right:
+      topLeft = QPoint(at.x() + at.width(), middle.y() - height() / 2);
+      break;
+    case DisplaySide::Top:
+      topLeft = QPoint(middle.x() - width() / 2, at.y() - height());
+      break;
+    case DisplaySide::Bottom:
+      topLeft = QPoint(middle.x() - width() / 2, at.y() + at.height());
+      break;
+  }
+  // Kept on the anchor's screen where it fits.
+  if (const QScreen* screen = anchor.screen()) {
+    const QRect room = screen->availableGeometry();
+    topLeft.setX(qBound(room.x(), topLeft.x(), qMax(room.x(), room.x() + room.width() - width())));
+    topLeft.setY(qBound(room.y(), topLeft.y(), qMax(room.y(), room.y() + room.height() - height())));
+  }
+  move(topLeft);
+  show();
+}

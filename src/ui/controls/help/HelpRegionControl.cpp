@@ -1,0 +1,167 @@
+#include "help/HelpRegionControl.h"
+
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "ColorExtensions.h"
+#include "DebugExtensions.h"
+#include "HelpExtensions.h"
+#include "ResourcePictures.h"
+#include "base/GeometryExtensions.h"
+#include "help/HelpPopover.h"
+
+namespace {
+// Every picture is drawn in the box of this one, so both icon kinds share its size.
+QSize IconSize() { return ResourcePictures::Picture(QStringLiteral("Help_Normal")).size(); }
+
+// Width of a text in a control's font, truncated to whole pixels.
+qint64 TextWidth(const QString& text, const QFont& font, const QWidget& device) {
+  return qint64(QFontMetricsF(font, &device).horizontalAdvance(text));
+}
+
+// Centre of a control in its parent, computed with fractions and truncated toward zero.
+QPoint Centre(const QWidget& control) {
+  return QPoint(int(control.x() + control.width() / 2.0), int(control.y() + control.height() / 2.0));
+}
+}  // namespace
+
+HelpRegionControl::HelpRegionControl(QWidget* parent) : QWidget(parent) {
+  // The region lies over the control it explains: it draws only its icon.
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+void HelpRegionControl::setUri(const QString& value) {
+  mURI = value;
+  Reset();
+}
+
+bool HelpRegionControl::HandleInternalLinkEvent(const QString& url) { return InternalLink ? InternalLink(url) : false; }
+
+void HelpRegionControl::HandlePopoverClosing() {
+  mPopoverOpen = false;
+  update();
+}
+
+void HelpRegionControl::Reset() {
+  mInitialized = false;
+  QTimer::singleShot(1, this, &HelpRegionControl::RefreshCallback);
+}
+
+void HelpRegionControl::RefreshCallback() { update(); }
+
+QWidget* HelpRegionControl::FindParentControl() const {
+  const QWidget* panel = parentWidget();
+  if (panel) {
+    const QRect region = geometry();
+    for (QObject* child : panel->children()) {
+      auto* control = qobject_cast<QWidget*>(child);
+      if (!control || control == this || control->isWindow()) continue;
+      // Right and bottom edges are exclusive, as QRect::contains treats them.
+      if (region.contains(Centre(*control)) && control->isVisibleTo(panel)) return control;
+    }
+  }
+  DebugExtensions::Log(QStringLiteral("WARNING: Control Not Found"));
+  return nullptr;
+}
+
+void HelpRegionControl::Initialize() {
+  mURINotFound = !HelpExtensions::HelpTextDatabase().contains(mURI);
+  mHovering = false;
+  mLeftJustify = false;
+  const QSize icon = IconSize();
+  QWidget* control = FindParentControl();
+  if (!control) {
+    mIconX = width() - icon.width();
+  } else {
+    mLeftJustify = DesktopUIExtensions::CenterX(*this) < DesktopUIExtensions::CenterX(*control);
+    const int offset = control->x() - x();
+    mIconX = mLeftJustify ? offset - icon.width() - 4 : offset + control->width() + 4;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      QString text = label->text();
+      const int textWidth =
+          int(TextWidth(text.replace(QStringLiteral("&&"), QStringLiteral("&")), label->font(), *this));
+      if (label->width() != textWidth + 1) label->resize(textWidth + 1, label->height());
+      if (width() != label->width() + 24) resize(label->width() + 24, height());
+      mIconX = offset + textWidth + 4;
+    } else if (auto* checkBox = qobject_cast<QCheckBox*>(control)) {
+      const int textWidth = int(TextWidth(checkBox->text(), checkBox->font(), *this));
+      if (checkBox->width() != textWidth + 26) checkBox->resize(textWidth + 26, checkBox->height());
+      if (width() != checkBox->width() + 20) resize(checkBox->width() + 20, height());
+      mIconX = offset + textWidth + 26;
+    }
+  }
+  mIconY = (height() - icon.height()) / 2;
+  mInitialized = true;
+}
+
+void HelpRegionControl::HitTest(int x, int y) {
+  if (!mIconVisible) return;
+  const bool inside = QRect(QPoint(mIconX, mIconY), IconSize()).contains(x, y);
+  if (inside != mHovering) {
+    mHovering = inside;
+    update();
+  }
+}
+
+void HelpRegionControl::enterEvent(QEnterEvent* event) {
+  mIconVisible = true;
+  update();
+  QWidget::enterEvent(event);
+}
+
+void HelpRegionControl::leaveEvent(QEvent* event) {
+  mIconVisible = false;
+  mHovering = false;
+  mMouseDown = false;
+  update();
+  QWidget::leaveEvent(event);
+}
+
+void HelpRegionControl::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  HitTest(at.x(), at.y());
+}
+
+void HelpRegionControl::mousePressEvent(QMouseEvent* event) {
+  // Every press is taken, so the drag and the release come here too.
+  event->accept();
+  if (mHovering) {
+    mMouseDown = true;
+    update();
+  }
+}
+
+void HelpRegionControl::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (mMouseDown && mHovering) {
+    HelpPopover::ShowHelpPopover(mURI, this, mLeftJustify ? DisplaySide::Left : DisplaySide::Right);
+    mPopoverOpen = true;
+  }
+  mMouseDown = false;
+  update();
+}
+
+void HelpRegionControl::paintEvent(QPaintEvent*) {
+  if (!mInitialized) Initialize();
+  if (!mIconVisible && !helpIcon && !mPopoverOpen && !mURINotFound) return;
+  const QString kind = helpIcon ? QStringLiteral("Help_") : QStringLiteral("Info_");
+  QString name;
+  if (mURINotFound)
+    name = QStringLiteral("Bullet_Exclamation");
+  else if (mPopoverOpen || (mMouseDown && mHovering))
+    name = kind + QStringLiteral("Pressed");
+  else if (mMouseDown || mHovering)
+    name = kind + QStringLiteral("Hover");
+  else
+    name = kind + (ColorExtensions::IsDarkAppearance() ? QStringLiteral("Normal_Dark") : QStringLiteral("Normal"));
+  QPainter painter(this);
+  painter.drawImage(QPoint(mIconX, mIconY), ResourcePictures::Picture(name));
+}

@@ -1,0 +1,273 @@
+#include "panels/ModelEditorPanel.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+#include "ColorExtensions.h"
+#include "DebugExtensions.h"
+#include "DeviceExtensions.h"
+#include "ResourcePictures.h"
+#include "Vestro.h"
+#include "base/GraphicsExtensions.h"
+
+namespace {
+const QString kPreferredModel = QStringLiteral("preferredModel");
+// The live comparison keeps the family and the model within it, so every hardware revision of
+// a model matches its row.
+constexpr qint64 kModelMask = 0xF0F0;
+
+// Runs for the life of a scope with a counter raised, however the scope ends.
+class Raised {
+ public:
+  explicit Raised(qint64& counter) : mCounter(counter) { ++mCounter; }
+  ~Raised() { --mCounter; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  qint64& mCounter;
+};
+}  // namespace
+
+const QList<qint64>& ModelEditorPanel::ModelIDs() {
+  static const QList<qint64> ids = {160, 176, 224, 208, 8256, 8272, 8304, 8352, 8368, 8208, 0};
+  return ids;
+}
+
+ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent) {
+  path = QStringLiteral("/show.cfg");
+  resize(620, 500);
+
+  TitleLabel = new QLabel(QStringLiteral("Preferred Hardware Model"), this);
+  QFont bold = TitleLabel->font();
+  bold.setBold(true);
+  TitleLabel->setFont(bold);
+
+  DescriptionLabel = new QLabel(
+      QStringLiteral("Set the preferred hardware model of Vestro that will be used with this show file.  Setting the "
+                     "model allows Vestro Studio to properly indicate a model's hardware capabilities."),
+      this);
+  DescriptionLabel->setWordWrap(true);
+  DescriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  StatusBubble = new StatusBubbleControl(this);
+  // Fitted to bullet and caption, centred.
+  StatusBubble->align = StatusBubbleControl::kCentre;
+
+  ModelList = new SuperListBox(this);
+  ModelList->setColumnCount(3);
+  ModelList->SetColumnWidths(QStringLiteral("40,185,*"));
+  ModelList->setHeaderHidden(true);
+  ModelList->SetDefaultRowHeight(100);
+  ModelList->setSelectionMode(QAbstractItemView::SingleSelection);
+  ModelList->setFrameShape(QFrame::StyledPanel);
+  ModelList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  ModelList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64, qint64, bool) {
+    return ModelList_PaintCellText(g, row, column);
+  };
+  ModelList->KeyDown = [this](const QString& key) { return ModelList_KeyDown(key); };
+  connect(ModelList, &SuperListBox::UserChanged, this, [this] { ModelList_UserChanged(); });
+  connect(ModelList, &SuperListBox::Opening, this, [this] { ModelList_Opening(); });
+  // The list reports a toggled check box as a change of the row's check state.
+  connect(ModelList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (mDisableCheckEvents > 0 || column != 0) return;
+    ModelList_CellAction(ModelList->indexOfTopLevelItem(item), column);
+  });
+}
+
+void ModelEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSConfigEditorPanel::resizeEvent(event);
+  // Labels and bubble follow the left and right edges, the list all four.
+  const int w = width() - 24;
+  TitleLabel->setGeometry(12, 8, w, 20);
+  DescriptionLabel->setGeometry(12, 40, w, 36);
+  StatusBubble->setGeometry(12, 86, w, 24);
+  ModelList->setGeometry(12, 124, w, height() - 136);
+}
+
+VSConfigEditorPanel* ModelEditorPanel::ParentConfigPanel() const {
+  return dynamic_cast<VSConfigEditorPanel*>(parentPanel);
+}
+
+// ---- list -------------------------------------------------------------------------------------
+
+void ModelEditorPanel::ModelList_Opening() { AddModelsToList(); }
+
+void ModelEditorPanel::AddModelsToList() {
+  // Filled once: the list opens when first shown, which may come after the configuration was
+  // read into a page that is not on screen yet.
+  if (ModelList->RowCount() > 0) return;
+  const QStringList cells(ModelList->columnCount(), QString());
+  Raised quiet(mDisableCheckEvents);
+  for (qint64 id : ModelIDs()) {
+    ModelList->AddRow(cells);
+    const qint64 row = ModelList->RowCount() - 1;
+    ModelList->SetRowTag(row, id);
+    // Column 0 is a check-box column: every row starts unticked.
+    QTreeWidgetItem* item = ModelList->topLevelItem(int(row));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+  }
+}
+
+bool ModelEditorPanel::RowChecked(qint64 row) const {
+  const QTreeWidgetItem* item = row >= 0 && row < ModelList->RowCount() ? ModelList->topLevelItem(int(row)) : nullptr;
+  return item && item->checkState(0) == Qt::Checked;
+}
+
+void ModelEditorPanel::SetRowChecked(qint64 row, bool checked) {
+  Raised quiet(mDisableCheckEvents);
+  ModelList->topLevelItem(int(row))->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void ModelEditorPanel::TickOnly(qint64 row) {
+  for (qint64 i = 0; i < ModelList->RowCount(); ++i) {
+    SetRowChecked(i, i == row);
+    ModelList->SetRowSelected(i, false);
+  }
+}
+
+bool ModelEditorPanel::ModelList_PaintCellText(QPainter& g, qint64 row, qint64 column) {
+  if (column == 1) {
+    RowPicture(*ModelList, g, row);
+    return true;
+  }
+  if (column == 2) {
+    RowDescription(*ModelList, g, row);
+    return true;
+  }
+  return false;
+}
+
+void ModelEditorPanel::RowPicture(SuperListBox& list, QPainter& g, qint64 row) {
+  const qint64 id = list.RowTag(row).toLongLong();
+  const QImage picture = ResourcePictures::Picture(DeviceExtensions::GetThumbnailFromID(id));
+  if (picture.isNull()) return;
+  // The list clips the painter to the cell, with the cell's top-left corner at the origin.
+  const QRectF cell = g.clipBoundingRect();
+  g.drawImage(QPointF((cell.width() - picture.width()) / 2.0, (cell.height() - picture.height()) / 2.0), picture);
+}
+
+void ModelEditorPanel::RowDescription(SuperListBox& list, QPainter& g, qint64 row) {
+  // 11 points of the 72-per-inch layout the page is drawn in: 11 pixels, whatever the screen's
+  // own resolution, so that title and description fit the 100-pixel rows.
+  QFont font = g.font();
+  font.setPixelSize(11);
+  g.setFont(font);
+  const qint64 id = list.RowTag(row).toLongLong();
+  const QString title = DeviceExtensions::GetModelFromID(id) + ' ' + DeviceExtensions::GetNameFromID(id);
+  const QString description = DeviceExtensions::GetDescriptionFromID(id);
+  Vestro* device = vestro();
+  const bool live = device && device->isRealDevice() && id == (device->model & kModelMask);
+  const QRectF cell = g.clipBoundingRect();
+  g.setPen(ColorExtensions::UIColor(22));
+  GraphicsExtensions::PrintOrigin(g, 10, 32, 99999);
+  if (live) {
+    GraphicsExtensions::PrintBold(g, title + QStringLiteral("  "), -1, false);
+    g.setPen(ColorExtensions::UIColor(38));
+    GraphicsExtensions::PrintBold(g, QStringLiteral("(LIVE)\\n"), -1, false);
+    g.setPen(ColorExtensions::UIColor(22));
+  } else {
+    GraphicsExtensions::PrintBold(g, title + QStringLiteral("\\n"), -1, false);
+  }
+  GraphicsExtensions::Print(g, description, qint64(cell.width()) - 32, true);
+}
+
+void ModelEditorPanel::ModelList_UserChanged() {
+  const qint64 r = ModelList->selectedRow();
+  if (r < 0) return;
+  TickOnly(r);
+  DoSelectRow(r);
+}
+
+void ModelEditorPanel::ModelList_CellAction(qint64 row, qint64) {
+  if (row < 0) return;
+  // The boxes act as radio buttons: clicking the ticked one leaves it ticked.
+  TickOnly(row);
+  DoSelectRow(row);
+}
+
+bool ModelEditorPanel::ModelList_KeyDown(const QString&) {
+  // The choice changes only by mouse: no keyboard navigation, no type-ahead.
+  return true;
+}
+
+// ---- choice -----------------------------------------------------------------------------------
+
+qint64 ModelEditorPanel::GetSelectedModel() const {
+  for (qint64 row = 0; row < ModelList->RowCount(); ++row)
+    if (RowChecked(row)) return ModelList->RowTag(row).toLongLong();
+  return 0;
+}
+
+void ModelEditorPanel::DoSelectRow(qint64 row) {
+  if (row < 0 || row >= ModelList->RowCount()) return;
+  if (VSConfigEditorPanel* parent = ParentConfigPanel())
+    parent->setTouched(ModelList->RowTag(row).toLongLong() != mOriginalModel);
+}
+
+void ModelEditorPanel::DoSelectModel(qint64 model) {
+  bool matched = false;
+  for (qint64 row = 0; row < ModelList->RowCount(); ++row) {
+    const bool match = ModelList->RowTag(row).toLongLong() == model;
+    SetRowChecked(row, match);
+    matched = matched || match;
+  }
+  if (!matched && ModelList->RowCount() > 0) SetRowChecked(ModelList->RowCount() - 1, true);
+  if (VSConfigEditorPanel* parent = ParentConfigPanel()) parent->setTouched(model != mOriginalModel);
+  UpdateStatusBubble();
+}
+
+// ---- configuration ----------------------------------------------------------------------------
+
+void ModelEditorPanel::CopyToFields(const QVariant&, bool) {
+  // The value is read from the parent's configuration, never from this panel's own copy.
+  VSConfigEditorPanel* parent = ParentConfigPanel();
+  if (!parent || !parent->config) return;
+  mOriginalModel = parent->config->GetIntValue(kPreferredModel, 0);
+  // Without its rows the page would tick nothing, and the next apply would store 0 over the
+  // show's model.
+  AddModelsToList();
+  DoSelectModel(mOriginalModel);
+}
+
+void ModelEditorPanel::CopyFromFields(const QVariant&) {
+  VSConfigEditorPanel* parent = ParentConfigPanel();
+  const bool present = parent && parent->config;
+  DebugExtensions::Assert(present, QStringLiteral("Can't CopyFromFields with a nil config"));
+  if (present) parent->config->SetIntValue(kPreferredModel, GetSelectedModel());
+}
+
+void ModelEditorPanel::DoApply() {
+  mOriginalModel = GetSelectedModel();
+  UpdateStatusBubble();
+}
+
+void ModelEditorPanel::DoRevert() {
+  DoSelectModel(mOriginalModel);
+  UpdateStatusBubble();
+}
+
+// ---- status -----------------------------------------------------------------------------------
+
+void ModelEditorPanel::PanelDidBecomeActive() {
+  Vestro* device = vestro();
+  StatusBubble->setVisible(device && device->isRealDevice());
+}
+
+void ModelEditorPanel::PanelWillBecomeInactive() {}
+
+void ModelEditorPanel::UpdateStatusBubble() {
+  // The bubble's own flag: the panel may be off screen while it is set up.
+  if (StatusBubble->isHidden()) return;
+  const qint64 live = vestro() ? (vestro()->model & kModelMask) : 0;
+  // The bubble draws its status at the caption's redraw.
+  if (GetSelectedModel() == live) {
+    StatusBubble->status = StatusBubbleControl::kGood;
+    StatusBubble->setCaption(QStringLiteral("Selected model matches live hardware."));
+  } else {
+    StatusBubble->status = StatusBubbleControl::kWarning;
+    StatusBubble->setCaption(QStringLiteral("Selected model does not match live hardware."));
+  }
+}

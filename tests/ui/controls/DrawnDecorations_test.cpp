@@ -1,0 +1,263 @@
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+
+#include "ColorExtensions.h"
+#include "DrawnControlTestSupport.h"
+#include "PlatformFonts.h"
+#include "TestRegistry.h"
+#include "decorations/DrawnDecorations.h"
+
+using namespace DrawnControlTest;
+
+namespace {
+QRgb Background() { return QApplication::palette().color(QPalette::Window).rgb(); }
+
+// Pixels that a text or line drew, told apart from the background by their brightness.
+bool Ink(const QImage& image, int x, int y) { return std::abs(qGray(Pixel(image, x, y)) - qGray(Background())) > 60; }
+
+// The longest horizontal run of ink in the row.
+int LongestRun(const QImage& image, int y) {
+  int best = 0, run = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    run = Ink(image, x, y) ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+// The ink of the rows top..bottom (inclusive), as a bounding rectangle.
+QRect InkBox(const QImage& image, int top, int bottom) {
+  QRect box;
+  for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Ink(image, x, y)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+QPixmap Solid(const QColor& left, const QColor& right) {
+  QImage image(2, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, left.rgb());
+  image.setPixel(1, 0, right.rgb());
+  return QPixmap::fromImage(image);
+}
+
+// The small system font as measured by a painter on a grabbed canvas, so that the expected
+// positions use the same resolution as the picture.
+QFontMetricsF GrabbedMetrics() {
+  struct Canvas : QWidget {
+    QFont font;
+    void paintEvent(QPaintEvent*) override {
+      QPainter g(this);
+      g.setFont(PlatformFonts::SmallSystem());
+      font = g.font();
+    }
+  } canvas;
+  canvas.resize(10, 10);
+  Grab(canvas);
+  return QFontMetricsF(canvas.font);
+}
+
+struct Probe {
+  QPoint at;
+  QRgb colour;
+};
+}  // namespace
+Q_DECLARE_METATYPE(QList<Probe>)
+
+class DrawnDecorationsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void appearance_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void borderBox_data() { appearance_data(); }
+  void borderBox() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    BorderBox box;
+    box.resize(60, 40);
+    const QImage image = Grab(box);
+    Keep(image, dark ? "BorderBox-dark" : "BorderBox-light");
+    const QRgb frame = ColorExtensions::UIColor(18).rgb();
+    for (const QPoint& p : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 39), QPoint(59, 39), QPoint(30, 0), QPoint(59, 20)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), frame);
+    for (const QPoint& p : {QPoint(1, 1), QPoint(58, 38), QPoint(30, 20)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), Background());
+  }
+
+  void focusRing_data() { appearance_data(); }
+  void focusRing() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    FocusRing ring;
+    ring.resize(50, 30);
+    const QImage image = Grab(ring);
+    Keep(image, dark ? "FocusRing-dark" : "FocusRing-light");
+    const QRgb colour = ColorExtensions::UIColor(21).rgb();
+    for (int d = 0; d < 3; ++d) {
+      QCOMPARE(Pixel(image, d, 15), colour);
+      QCOMPARE(Pixel(image, 49 - d, 15), colour);
+      QCOMPARE(Pixel(image, 25, d), colour);
+      QCOMPARE(Pixel(image, 25, 29 - d), colour);
+    }
+    for (const QPoint& p : {QPoint(3, 15), QPoint(46, 15), QPoint(25, 3), QPoint(25, 26), QPoint(3, 3)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), Background());
+  }
+
+  void darkPlacard_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QList<Probe>>("probes");
+    const QRgb outer = qRgb(194, 194, 194), inner = qRgb(221, 221, 221), fill = qRgb(34, 34, 34);
+    const QList<Probe> probes{{{0, 0}, outer},  {{99, 0}, outer},  {{0, 29}, outer},  {{99, 29}, outer},
+                              {{50, 0}, outer}, {{0, 15}, outer},  {{1, 1}, inner},   {{98, 1}, inner},
+                              {{1, 28}, inner}, {{98, 28}, inner}, {{50, 28}, inner}, {{2, 2}, fill},
+                              {{97, 2}, fill},  {{2, 27}, fill},   {{97, 27}, fill},  {{20, 15}, fill}};
+    QTest::newRow("light") << false << probes;
+    QTest::newRow("dark") << true << probes;
+  }
+  void darkPlacard() {
+    QFETCH(bool, dark);
+    QFETCH(QList<Probe>, probes);
+    ScopedAppearance appearance(dark);
+    DarkPlacard placard;
+    placard.resize(100, 30);
+    int paints = 0;
+    connect(&placard, &DarkPlacard::DrawDecorations, [&](QPainter& g) {
+      ++paints;
+      g.fillRect(40, 10, 20, 10, Qt::white);
+    });
+    const QImage image = Grab(placard);
+    Keep(image, dark ? "DarkPlacard-dark" : "DarkPlacard-light");
+    QCOMPARE(paints, 1);
+    for (const Probe& probe : probes) QCOMPARE(Pixel(image, probe.at.x(), probe.at.y()), probe.colour);
+    // The owner's drawing lies on top of the placard.
+    QCOMPARE(Pixel(image, 50, 15), qRgb(255, 255, 255));
+  }
+
+  void darkModeCanvas_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("withDark");
+    QTest::addColumn<QColor>("left");
+    QTest::addColumn<QColor>("right");
+    QTest::newRow("light") << false << true << QColor(Qt::red) << QColor(Qt::green);
+    QTest::newRow("dark with a dark picture") << true << true << QColor(Qt::blue) << QColor(Qt::yellow);
+    QTest::newRow("dark without one") << true << false << QColor(Qt::red) << QColor(Qt::green);
+  }
+  void darkModeCanvas() {
+    QFETCH(bool, dark);
+    QFETCH(bool, withDark);
+    QFETCH(QColor, left);
+    QFETCH(QColor, right);
+    ScopedAppearance appearance(dark);
+    DarkModeCanvas canvas;
+    canvas.resize(40, 20);
+    canvas.backdrop = Solid(Qt::red, Qt::green);
+    if (withDark) canvas.darkModeBackgrop = Solid(Qt::blue, Qt::yellow);
+    const QImage image = Grab(canvas);
+    Keep(image, QString("DarkModeCanvas-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    // Stretched over the whole canvas: each source pixel covers one half.
+    for (const QPoint& p : {QPoint(0, 0), QPoint(5, 10), QPoint(0, 19)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), left.rgb());
+    for (const QPoint& p : {QPoint(39, 0), QPoint(34, 10), QPoint(39, 19)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), right.rgb());
+  }
+
+  void darkModeCanvasWithoutPicture() {
+    DarkModeCanvas canvas;
+    canvas.resize(40, 20);
+    const QImage image = Grab(canvas);
+    QCOMPARE(Pixel(image, 0, 0), Background());
+    QCOMPARE(Pixel(image, 20, 10), Background());
+  }
+
+  void headingLines_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("centred light") << false << 0;
+    QTest::newRow("centred dark") << true << 0;
+    QTest::newRow("left light") << false << 1;
+  }
+  void headingLines() {
+    QFETCH(bool, dark);
+    QFETCH(int, alignment);
+    ScopedAppearance appearance(dark);
+    HeadingLabel heading;
+    heading.resize(200, 40);
+    heading.alignment = alignment;
+    // A wide top line over a narrow bottom one, so that an underline is told from the letters.
+    const QString top = "Start Channel Number";
+    const QString bottom = "Ch";
+    heading.setLabel(top + "\\n" + bottom);
+    QCOMPARE(heading.label(), top + "\\n" + bottom);
+    const QImage image = Grab(heading);
+    Keep(image, QString("HeadingLabel-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    const QFontMetricsF metrics = GrabbedMetrics();
+    const int baseline = 37;
+    const int topBaseline = int(std::trunc(baseline - (metrics.height() - 2)));
+    const int topWidth = int(metrics.horizontalAdvance(top));
+    const int bottomWidth = int(metrics.horizontalAdvance(bottom));
+
+    // The bottom line's letters stand on the baseline; it is underlined just below, across its letters.
+    const QRect bottomInk = InkBox(image, topBaseline + 2, baseline);
+    QVERIFY(bottomInk.isValid());
+    QVERIFY(bottomInk.bottom() >= baseline - 1);
+    QVERIFY(bottomInk.width() >= bottomWidth / 2);
+    int underline = 0;
+    for (int y = baseline + 1; y <= std::min(baseline + 2, 39); ++y)
+      underline = std::max(underline, LongestRun(image, y));
+    QVERIFY2(underline >= bottomInk.width() - 1, qPrintable(QString("%1 of %2").arg(underline).arg(bottomInk.width())));
+    // The top line stands one line height minus 2 higher, without underline.
+    const QRect topInk = InkBox(image, 0, topBaseline);
+    QVERIFY(topInk.isValid());
+    QVERIFY2(qAbs(topInk.bottom() - (topBaseline - 1)) <= 1, qPrintable(QString::number(topInk.bottom())));
+    QVERIFY(topInk.width() >= topWidth - 4);
+    for (int y = topBaseline + 1; y <= topBaseline + 2; ++y)
+      QVERIFY2(LongestRun(image, y) < topWidth / 2, qPrintable(QString::number(y)));
+    // Each line on its own alignment.
+    for (const QRect& ink : {topInk, bottomInk}) {
+      if (alignment == 0) {
+        QVERIFY2(qAbs(ink.center().x() - 100) <= 2, qPrintable(QString::number(ink.center().x())));
+      } else {
+        QVERIFY2(ink.left() <= 2, qPrintable(QString::number(ink.left())));
+      }
+    }
+  }
+
+  void headingSingleLineIsUnderlined() {
+    ScopedAppearance light(false);
+    HeadingLabel heading;
+    heading.resize(120, 20);
+    heading.setLabel("Universe");
+    const QImage image = Grab(heading);
+    Keep(image, "HeadingLabel-single");
+    const QRect ink = InkBox(image, 0, 17);
+    QVERIFY(ink.width() > 20);
+    int underline = 0;
+    for (int y = 18; y <= 19; ++y) underline = std::max(underline, LongestRun(image, y));
+    QVERIFY2(underline >= ink.width() - 1, qPrintable(QString::number(underline)));
+  }
+
+  void headingOtherAlignmentsDrawNothing_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("2") << 2;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("100") << 100;
+  }
+  void headingOtherAlignmentsDrawNothing() {
+    QFETCH(int, alignment);
+    HeadingLabel heading;
+    heading.resize(120, 40);
+    heading.alignment = alignment;
+    heading.setLabel("Start\\nChannel");
+    QVERIFY(!InkBox(Grab(heading), 0, 39).isValid());
+  }
+};
+
+VS_TEST(DrawnDecorationsTest)
+#include "DrawnDecorations_test.moc"

@@ -1,0 +1,509 @@
+#include <QDesktopServices>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QtMath>
+
+#include "ColorExtensions.h"
+#include "DrawnControlTestSupport.h"
+#include "HelpPages.h"
+#include "HelpTestSupport.h"
+#include "TestRegistry.h"
+#include "help/HelpPopover.h"
+#include "help/HelpRegionControl.h"
+
+using namespace DrawnControlTest;
+using namespace HelpTest;
+
+namespace {
+// Takes the place of the system browser for every scheme a help page could hand on, so nothing
+// is really opened and each address that reached the browser is listed.
+class BrowserRecorder : public QObject {
+  Q_OBJECT
+ public:
+  BrowserRecorder() {
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+  }
+  ~BrowserRecorder() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  QStringList opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+
+ private:
+  static constexpr const char* kSchemes[] = {"http", "https", "file", "about", "javascript", "mailto", "data", "ftp"};
+};
+
+// A help icon that counts the closing notices it gets, in a counter that outlives it.
+class CountingRegion : public HelpRegionControl {
+ public:
+  CountingRegion(QWidget* parent, int& closings) : HelpRegionControl(parent), mClosings(closings) {}
+  void HandlePopoverClosing() override {
+    ++mClosings;
+    HelpRegionControl::HandlePopoverClosing();
+  }
+
+ private:
+  int& mClosings;
+};
+
+// A window with two help icons, placed where a popover fits on either side of them.
+struct Panel {
+  Panel() {
+    window.setGeometry(320, 200, 160, 80);
+    first = new CountingRegion(&window, closings);
+    first->setGeometry(10, 10, 40, 20);
+    first->setUri(QStringLiteral("known"));
+    second = new CountingRegion(&window, closings);
+    second->setGeometry(100, 40, 40, 20);
+    second->setUri(QStringLiteral("other"));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qWarning("panel not exposed");
+  }
+  QRect Global(const QWidget& region) const { return QRect(region.mapToGlobal(QPoint(0, 0)), region.size()); }
+
+  int closings = 0;
+  QWidget window;
+  QPointer<CountingRegion> first;
+  QPointer<CountingRegion> second;
+};
+
+// Opens the help of an icon and waits for its popover.
+HelpPopover* Open(HelpRegionControl& region, DisplaySide side = DisplaySide::Right) {
+  HelpPopover::ShowHelpPopover(region.uri(), &region, side);
+  Settle();
+  return OpenPopovers().isEmpty() ? nullptr : OpenPopovers().constLast();
+}
+
+// The rows of an image that hold anything but the given colour.
+QPair<int, int> InkRows(const QImage& image, QRgb background) {
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (Pixel(image, x, y) != background) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  return {top, bottom};
+}
+
+// Whether some pixel is within a few steps of the colour in every channel.
+bool HasInk(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor seen(Pixel(image, x, y));
+      if (qAbs(seen.red() - colour.red()) <= 24 && qAbs(seen.green() - colour.green()) <= 24 &&
+          qAbs(seen.blue() - colour.blue()) <= 24)
+        return true;
+    }
+  return false;
+}
+
+QString Lines(int count) {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) lines << QStringLiteral("Line %1 of the help text.").arg(i);
+  return lines.join(QStringLiteral("<br>"));
+}
+
+const QString kLinkTopic = QStringLiteral(
+    "links\tCreate an <a href=about:blank#new-item>example item</a> or read on. <b>Bold</b> "
+    "<code>Cue 1 Go</code>\texample.com/manual:Manual\texample.org/faq:Questions");
+
+const QStringList kTopics = {QStringLiteral("known\tA topic that exists."),
+                             QStringLiteral("other\tAnother topic that exists."),
+                             kLinkTopic,
+                             QStringLiteral("one\t") + Lines(1),
+                             QStringLiteral("two\t") + Lines(2),
+                             QStringLiteral("eight\t") + Lines(8),
+                             QStringLiteral("prose\t") + QStringLiteral("Help text that runs on. ").repeated(30)};
+}  // namespace
+
+class HelpPopoverTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { CloseAll(); }
+
+  void page_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("expected");
+    const QString before = QStringLiteral(
+        "<html><head><style>body,table{font-family:-apple-system,sans-serif;font-size:10pt}</style>"
+        "<style>html{overscroll-behavior:none;-webkit-user-select:none}</style>"
+        "<style>body{overflow:hidden; background-color:");
+    const QString after = QStringLiteral(
+        ";font-family:Monaco,monospace}</style><style>li{margin-bottom:6px;margin-left:-10px}</style>"
+        "</head><body><div class=wrapper>A <b>text</b> & more</div></body></html>");
+    QTest::newRow("light") << false
+                           << before +
+                                  "#E5E7E8; color:#0A0A0A}</style><style>a{color:#2A66D3}</style>"
+                                  "<style>div{padding:10px}</style><style>code{color:#FF0000" +
+                                  after;
+    QTest::newRow("dark") << true
+                          << before +
+                                 "#2B2C2E; color:#EBEBEB}</style><style>a{color:#599AF7}</style>"
+                                 "<style>div{padding:10px}</style><style>code{color:#FF0000" +
+                                 after;
+  }
+  void page() {
+    QFETCH(bool, dark);
+    QFETCH(QString, expected);
+    ScopedAppearance appearance(dark);
+    QCOMPARE(HelpExtensions::HelpPopoverPage(QStringLiteral("A <b>text</b> & more")), expected);
+  }
+
+  // The popover is 300 wide and as high as the wrapper measured in the helper at its width, plus 20.
+  void sizeFromText_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<int>("helperWidth");
+    for (const char* topic : {"known", "one", "two", "eight", "prose", "links", "missing"}) {
+      QTest::addRow("%s", topic) << QString::fromLatin1(topic) << 300;
+      QTest::addRow("%s, helper 180 wide", topic) << QString::fromLatin1(topic) << 180;
+    }
+  }
+  void sizeFromText() {
+    QFETCH(QString, topic);
+    QFETCH(int, helperWidth);
+    ScopedHelpTable table(kTopics);
+    ScopedAppearance appearance(false);
+    HelpPopoverHelper::Instance().resize(helperWidth, 800);
+    Panel panel;
+    panel.first->setUri(topic);
+    HelpPopover* popover = Open(*panel.first);
+    QVERIFY(popover);
+
+    QTextDocument wrapper;
+    wrapper.setHtml(HelpExtensions::HelpPopoverPage(
+        HelpExtensions::HelpTextDatabase().value(topic, QStringLiteral("No help topic found for ") + topic)));
+    wrapper.setDocumentMargin(10);
+    wrapper.setTextWidth(helperWidth);
+    QCOMPARE(popover->size(), QSize(300, qCeil(wrapper.size().height()) + 20));
+
+    if (helperWidth == 300) {
+      // Shown at the width it was measured at, the text fills the popover with 20 pixels above
+      // and below and nothing cut off.
+      QCOMPARE(qCeil(popover->HTMLView()->document()->size().height()), popover->height());
+      const QImage image = Grab(*popover);
+      const QPair<int, int> ink = InkRows(image, ColorExtensions::UIColor(25).rgb());
+      QVERIFY2(ink.first >= 20 && ink.first < 30, qPrintable(QString::number(ink.first)));
+      QVERIFY2(ink.second < popover->height() - 20 && ink.second > popover->height() - 30,
+               qPrintable(QString::number(ink.second)));
+      Keep(image, QStringLiteral("HelpPopover-") + topic);
+    }
+  }
+
+  // More lines make the popover taller by the same step each.
+  void heightGrowsWithLines() {
+    ScopedHelpTable table(kTopics);
+    Panel panel;
+    QList<int> heights;
+    for (const char* topic : {"one", "two", "eight"}) {
+      panel.first->setUri(QString::fromLatin1(topic));
+      HelpPopover* popover = Open(*panel.first);
+      QVERIFY(popover);
+      heights << popover->height();
+      popover->close();
+    }
+    const int line = heights[1] - heights[0];
+    QVERIFY(line > 8);
+    QVERIFY(qAbs(heights[2] - heights[0] - 7 * line) <= 7);
+  }
+
+  void pageColours_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void pageColours() {
+    QFETCH(bool, dark);
+    ScopedHelpTable table(kTopics);
+    ScopedAppearance appearance(dark);
+    Panel panel;
+    panel.first->setUri(QStringLiteral("links"));
+    HelpPopover* popover = Open(*panel.first);
+    QVERIFY(popover);
+    const QImage image = Grab(*popover);
+    const QRgb background = ColorExtensions::UIColor(25).rgb();
+    QCOMPARE(Pixel(image, 0, 0), background);
+    QCOMPARE(Pixel(image, image.width() - 1, image.height() - 1), background);
+    QCOMPARE(Pixel(image, 5, image.height() / 2), background);
+    QVERIFY(HasInk(image, ColorExtensions::UIColor(22)));
+    QVERIFY(HasInk(image, ColorExtensions::UIColor(23)));
+    QVERIFY(HasInk(image, ColorExtensions::UIColor(40)));
+    Keep(image, QStringLiteral("HelpPopover-links-") + (dark ? "dark" : "light"));
+  }
+
+  void missingTopic() {
+    ScopedHelpTable table(kTopics);
+    Panel panel;
+    panel.first->setUri(QStringLiteral("no-such-topic"));
+    HelpPopover* popover = Open(*panel.first);
+    QVERIFY(popover);
+    QCOMPARE(popover->HTMLView()->toPlainText().trimmed(), QStringLiteral("No help topic found for no-such-topic"));
+  }
+
+  void opensOnTheRequestedSide_data() {
+    QTest::addColumn<DisplaySide>("side");
+    QTest::newRow("left") << DisplaySide::Left;
+    QTest::newRow("right") << DisplaySide::Right;
+    QTest::newRow("top") << DisplaySide::Top;
+    QTest::newRow("bottom") << DisplaySide::Bottom;
+  }
+  void opensOnTheRequestedSide() {
+    QFETCH(DisplaySide, side);
+    ScopedHelpTable table(kTopics);
+    Panel panel;
+    HelpPopover* popover = Open(*panel.first, side);
+    QVERIFY(popover);
+    const QRect at = panel.Global(*panel.first);
+    const QRect shown = popover->frameGeometry();
+    switch (side) {
+      case DisplaySide::Left:
+        QCOMPARE(shown.x() + shown.width(), at.x());
+        QCOMPARE(shown.y() + shown.height() / 2, at.y() + at.height() / 2);
+        break;
+      case DisplaySide::Right:
+        QCOMPARE(shown.x(), at.x() + at.width());
+        QCOMPARE(shown.y() + shown.height() / 2, at.y() + at.height() / 2);
+        break;
+      case DisplaySide::Top:
+        QCOMPARE(shown.y() + shown.height(), at.y());
+        QCOMPARE(shown.x() + shown.width() / 2, at.x() + at.width() / 2);
+        break;
+      case DisplaySide::Bottom:
+        QCOMPARE(shown.y(), at.y() + at.height());
+        QCOMPARE(shown.x() + shown.width() / 2, at.x() + at.width() / 2);
+        break;
+    }
+  }
+
+  // The second request before the first page has rendered wins: one popover, its text, its side.
+  void latestRequestWins() {
+    ScopedHelpTable table(kTopics);
+    Panel panel;
+    HelpPopover::ShowHelpPopover(QStringLiteral("known"), panel.first, DisplaySide::Right);
+    HelpPopover::ShowHelpPopover(QStringLiteral("other"), panel.second, DisplaySide::Left);
+    // The first icon's request is over: it is told so at once and leaves its pressed look.
+    QCOMPARE(panel.closings, 1);
+    Settle();
+    QCOMPARE(OpenPopovers().size(), 1);
+    HelpPopover* popover = OpenPopovers().constFirst();
+    QVERIFY(popover->HTMLView()->toPlainText().contains(QStringLiteral("Another topic")));
+    QCOMPARE(popover->frameGeometry().right() + 1, panel.Global(*panel.second).x());
+    popover->close();
+    QCOMPARE(panel.closings, 2);
+  }
+
+  // A page the helper completes with no help request pending opens nothing.
+  void completionWithoutRequest() {
+    ScopedHelpTable table(kTopics);
+    Panel panel;
+    QVERIFY(Open(*panel.first));
+    HelpPopoverHelper::Instance().LoadPage(QStringLiteral("<p>A page of the web library</p>"));
+    Settle();
+    QCOMPARE(OpenPopovers().size(), 1);
+  }
+
+  // A closed helper is replaced at the next request; a live one keeps a single completion handler,
+  // so each request opens exactly one popover.
+  void helperWindow() {
+    ScopedHelpTable table(kTopics);
+    Panel panel;
+    QPointer<HelpPopoverHelper> helper = &HelpPopoverHelper::Instance();
+    QCOMPARE(&HelpPopoverHelper::Instance(), helper.data());
+    QCOMPARE(helper->size(), QSize(300, 800));
+    QCOMPARE(helper->minimumSize(), QSize(64, 64));
+    QCOMPARE(helper->windowTitle(), QStringLiteral("Untitled"));
+    QVERIFY(!helper->isVisible());
+    for (int request = 1; request <= 3; ++request) {
+      QVERIFY(Open(*panel.first));
+      QCOMPARE(OpenPopovers().size(), request);
+    }
+    CloseAll();
+    QCOMPARE(panel.closings, 3);
+
+    helper = &HelpPopoverHelper::Instance();
+    QSignalSpy closed(helper.data(), &HelpPopoverHelper::DidClose);
+    helper->close();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(&HelpPopoverHelper::Instance() != helper.data() || helper.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(helper.isNull());
+    QVERIFY(Open(*panel.second));
+    QVERIFY(Open(*panel.second));
+    QCOMPARE(OpenPopovers().size(), 2);
+  }
+
+  // Followed links: offered to the icon's owner, else web addresses go to the browser; the page
+  // never navigates and the popover closes.
+  void followedLinks_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("owner");  // -1 no handler, 0 declines, 1 handles
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("opened");
+    const QString none;
+    QTest::newRow("the page itself") << "about:blank" << 0 << false << none << none;
+    QTest::newRow("the page itself, in capitals") << "ABOUT:BLANK" << 0 << false << none << none;
+    QTest::newRow("data address") << "data:text/html,<p>x</p>" << 0 << false << none << none;
+    QTest::newRow("data address, mixed case") << "DaTa:image/png;base64,AAAA" << 1 << false << none << none;
+    QTest::newRow("in-page anchor, handled") << "about:blank#new-item" << 1 << true << "about:blank#new-item" << none;
+    QTest::newRow("in-page anchor, declined, not a web address")
+        << "about:blank#new-item" << 0 << true << "about:blank#new-item" << none;
+    QTest::newRow("web address, no handler")
+        << "https://example.com/manual" << -1 << true << "https://example.com/manual"
+        << "https://example.com/manual";
+    QTest::newRow("web address, declined") << "http://example.org/faq" << 0 << true << "http://example.org/faq"
+                                           << "http://example.org/faq";
+    QTest::newRow("web address, handled")
+        << "https://example.com/manual" << 1 << true << "https://example.com/manual" << none;
+    QTest::newRow("web address in capitals") << "HTTPS://Example.com/x" << 0 << true << "HTTPS://Example.com/x"
+                                             << "https://example.com/x";
+    QTest::newRow("local file refused") << "file:///etc/passwd" << 0 << true << "file:///etc/passwd" << none;
+    QTest::newRow("script refused") << "javascript:alert(1)" << -1 << true << "" << none;
+    QTest::newRow("mail refused") << "mailto:someone@example.com" << 0 << true << "mailto:someone@example.com" << none;
+    QTest::newRow("web scheme without host refused") << "https:///nohost" << 0 << true << "https:///nohost" << none;
+  }
+  void followedLinks() {
+    QFETCH(QString, url);
+    QFETCH(int, owner);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, offered);
+    QFETCH(QString, opened);
+    ScopedHelpTable table(kTopics);
+    BrowserRecorder browser;
+    Panel panel;
+    QStringList seen;
+    if (owner >= 0)
+      panel.first->InternalLink = [&seen, owner](const QString& link) {
+        seen << link;
+        return owner == 1;
+      };
+    QPointer<HelpPopover> popover = Open(*panel.first);
+    QVERIFY(popover);
+    QCOMPARE(popover->HTMLView_CancelLoad(url), cancelled);
+    QCOMPARE(seen, owner >= 0 && !offered.isEmpty() ? QStringList{offered} : QStringList{});
+    QCOMPARE(browser.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+    QCOMPARE(OpenPopovers().isEmpty(), cancelled);
+    QCOMPARE(panel.closings, cancelled ? 1 : 0);
+    if (cancelled) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(popover.isNull());
+    }
+  }
+
+  // A real click on a link in the page takes the same way.
+  void clickedLink_data() {
+    QTest::addColumn<QString>("anchorText");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("in-page link") << "example item"
+                                  << "about:blank#new-item"
+                                  << "";
+    QTest::newRow("manual link") << "Manual"
+                                 << "https://example.com/manual"
+                                 << "https://example.com/manual";
+  }
+  void clickedLink() {
+    QFETCH(QString, anchorText);
+    QFETCH(QString, offered);
+    QFETCH(QString, opened);
+    ScopedHelpTable table(kTopics);
+    BrowserRecorder browser;
+    Panel panel;
+    QStringList seen;
+    panel.first->InternalLink = [&seen](const QString& link) {
+      seen << link;
+      return false;
+    };
+    panel.first->setUri(QStringLiteral("links"));
+    HelpPopover* popover = Open(*panel.first);
+    QVERIFY(popover);
+    QTextBrowser* view = popover->HTMLView();
+    const QTextCursor found = view->document()->find(anchorText);
+    QVERIFY(!found.isNull());
+    QTextCursor middle(view->document());
+    middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+    const QPoint at = view->cursorRect(middle).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(seen, QStringList{offered});
+    QCOMPARE(browser.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+    QVERIFY(OpenPopovers().isEmpty());
+    QCOMPARE(panel.closings, 1);
+  }
+
+  void scriptRequest_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("empty method") << ""
+                                  << "";
+    QTest::newRow("web address") << "https://example.com/store"
+                                 << "https://example.com/store";
+    QTest::newRow("local file refused") << "file:///tmp/x"
+                                        << "";
+    QTest::newRow("not an address") << "openSettings"
+                                    << "";
+  }
+  void scriptRequest() {
+    QFETCH(QString, method);
+    QFETCH(QString, opened);
+    BrowserRecorder browser;
+    const QString reply = HelpPopoverHelper::Instance().HTMLView_JavaScriptRequest(method, {QStringLiteral("p")});
+    QVERIFY(reply.isEmpty());
+    QCOMPARE(browser.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+  }
+
+  // The icon goes away while its help is on the way or on screen: nothing opens or stays open,
+  // and nothing is called on the icon that is gone.
+  void anchorGone_data() {
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<bool>("withWindow");
+    QTest::newRow("pending, icon deleted") << false << false;
+    QTest::newRow("pending, window deleted") << false << true;
+    QTest::newRow("open, icon deleted") << true << false;
+    QTest::newRow("open, window deleted") << true << true;
+  }
+  void anchorGone() {
+    QFETCH(bool, whileOpen);
+    QFETCH(bool, withWindow);
+    ScopedHelpTable table(kTopics);
+    int closings = 0;
+    auto* window = new QWidget;
+    window->setGeometry(320, 200, 160, 80);
+    QPointer<CountingRegion> region = new CountingRegion(window, closings);
+    region->setGeometry(10, 10, 40, 20);
+    region->setUri(QStringLiteral("known"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    HelpPopover::ShowHelpPopover(region->uri(), region, DisplaySide::Right);
+    QPointer<HelpPopover> popover;
+    if (whileOpen) {
+      Settle();
+      QCOMPARE(OpenPopovers().size(), 1);
+      popover = OpenPopovers().constFirst();
+    }
+    if (withWindow)
+      delete window;
+    else
+      delete region.data();
+    QVERIFY(region.isNull());
+    Settle();
+    QVERIFY(OpenPopovers().isEmpty());
+    QCOMPARE(closings, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(popover.isNull());
+    if (!withWindow) delete window;
+    // The next request works as before.
+    Panel panel;
+    QVERIFY(Open(*panel.first));
+  }
+};
+
+VS_TEST(HelpPopoverTest)
+#include "HelpPopover_test.moc"

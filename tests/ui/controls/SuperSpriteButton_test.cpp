@@ -1,0 +1,324 @@
+#include <QEnterEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "DrawnControlTestSupport.h"
+#include "TestRegistry.h"
+#include "base/SuperSpriteButton.h"
+
+using namespace DrawnControlTest;
+
+namespace {
+constexpr int kWidth = 24;
+constexpr int kHeight = 20;
+
+// Frame k is filled with kFrameColours[k] and its last row with kFrameBottoms[k], so a frame drawn
+// from the wrong rows shows at once. Dark strips use the inverted colours.
+const QRgb kFrameColours[] = {qRgb(220, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 220), qRgb(230, 200, 30)};
+const QRgb kFrameBottoms[] = {qRgb(120, 0, 0), qRgb(0, 100, 0), qRgb(0, 0, 120), qRgb(130, 100, 0)};
+
+QRgb Inverted(QRgb colour) { return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour)); }
+
+QImage Strip(int stripHeight, bool dark = false) {
+  QImage strip(kWidth, stripHeight, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < stripHeight; ++y) {
+    const int frame = std::min(y / kHeight, 3);
+    const QRgb colour = y % kHeight == kHeight - 1 ? kFrameBottoms[frame] : kFrameColours[frame];
+    for (int x = 0; x < kWidth; ++x) strip.setPixel(x, y, dark ? Inverted(colour) : colour);
+  }
+  return strip;
+}
+
+struct Window {
+  explicit Window(int stripHeight) {
+    button.setGeometry(10, 10, kWidth, kHeight);
+    button.setSprite(Strip(stripHeight));
+    window.resize(60, 40);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+  }
+  QWidget window;
+  SuperSpriteButton button{&window};
+};
+
+void Enter(QWidget& widget) {
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(&widget, &enter);
+}
+
+void Leave(QWidget& widget) {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&widget, &leave);
+}
+
+// Sends a mouse move with the left button held, which QTest::mouseMove does not do.
+void DragTo(QWidget& widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+}
+
+// The frame shown, by its colours: -1 when the button shows none of them. A frame that lies whole
+// in the strip must also show its last row at the button's bottom.
+int ShownFrame(SuperSpriteButton& button, bool dark = false) {
+  const QImage image = Grab(button);
+  const int stripHeight = (dark && !button.darkSprite().isNull() ? button.darkSprite() : button.sprite()).height();
+  for (int frame = 0; frame < 4; ++frame) {
+    const QRgb top = dark ? Inverted(kFrameColours[frame]) : kFrameColours[frame];
+    const QRgb bottom = dark ? Inverted(kFrameBottoms[frame]) : kFrameBottoms[frame];
+    if (Pixel(image, 0, 0) != top || Pixel(image, kWidth - 1, kHeight / 2 - 1) != top) continue;
+    if ((frame + 1) * kHeight <= stripHeight && Pixel(image, kWidth / 2, kHeight - 1) != bottom) continue;
+    return frame;
+  }
+  return -1;
+}
+
+// Answers the next menu that opens: checks its position and the button's look, then chooses the
+// entry named text, or dismisses the menu when text is empty.
+struct MenuAnswer {
+  void Arm(const QString& text) {
+    QTimer::singleShot(50, [this, text] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      opened = true;
+      at = menu->pos();
+      highlightedWhileOpen = button && button->highlighted();
+      for (QAction* action : menu->actions())
+        if (!text.isEmpty() && action->text() == text) {
+          menu->setActiveAction(action);
+          QTest::keyClick(menu, Qt::Key_Return);
+          return;
+        }
+      menu->close();
+    });
+  }
+  SuperSpriteButton* button = nullptr;
+  bool opened = false;
+  bool highlightedWhileOpen = false;
+  QPoint at;
+};
+
+std::unique_ptr<QMenu> TwoItems() {
+  auto menu = std::make_unique<QMenu>();
+  menu->addAction("One");
+  menu->addAction("Two");
+  return menu;
+}
+}  // namespace
+
+class SuperSpriteButtonTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void frames_data() {
+    QTest::addColumn<int>("stripHeight");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<int>("frame");
+    QTest::newRow("three frames, idle") << 60 << true << false << false << 0;
+    QTest::newRow("three frames, hovered") << 60 << true << true << false << 0;
+    QTest::newRow("just under 3.5 heights, idle") << 69 << true << false << false << 0;
+    QTest::newRow("hover strip, mouse away") << 70 << true << false << false << 3;
+    QTest::newRow("hover strip, hovered") << 70 << true << true << false << 0;
+    QTest::newRow("four frames, mouse away") << 80 << true << false << false << 3;
+    QTest::newRow("three frames, pressed") << 60 << true << true << true << 1;
+    QTest::newRow("hover strip, pressed") << 80 << true << true << true << 1;
+    QTest::newRow("three frames, disabled") << 60 << false << false << false << 2;
+    QTest::newRow("hover strip, disabled and hovered") << 80 << false << true << false << 2;
+    QTest::newRow("hover strip, disabled and pressed") << 80 << false << true << true << 2;
+  }
+  void frames() {
+    QFETCH(int, stripHeight);
+    QFETCH(bool, enabled);
+    QFETCH(bool, hovered);
+    QFETCH(bool, pressed);
+    QFETCH(int, frame);
+    Window w(stripHeight);
+    w.button.setEnabled(enabled);
+    ShownFrame(w.button);  // the first paint decides whether the strip has the hover frame
+    if (hovered) Enter(w.button);
+    if (pressed) QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(ShownFrame(w.button), frame);
+    if (pressed) QTest::mouseRelease(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+  }
+
+  void hoverFollowsEnterAndExit() {
+    Window w(80);
+    QCOMPARE(ShownFrame(w.button), 3);
+    Enter(w.button);
+    QCOMPARE(ShownFrame(w.button), 0);
+    Leave(w.button);
+    QCOMPARE(ShownFrame(w.button), 3);
+  }
+
+  void hoverFrameDecidedAtFirstPaintOnly() {
+    Window w(60);
+    QCOMPARE(ShownFrame(w.button), 0);
+    w.button.setSprite(Strip(80));
+    QCOMPARE(ShownFrame(w.button), 0);  // still no hover frame: the new strip's frame 3 stays unused
+  }
+
+  void darkStripInTheDarkAppearance() {
+    Window w(60);
+    {
+      ScopedAppearance dark(true);
+      QCOMPARE(ShownFrame(w.button), 0);  // no dark strip: the light one
+      w.button.setDarkSprite(Strip(60, true));
+      QCOMPARE(ShownFrame(w.button, true), 0);
+      QCOMPARE(w.button.darkSprite(), Strip(60, true));
+    }
+    QCOMPARE(ShownFrame(w.button), 0);  // light appearance again: the light strip
+  }
+
+  void noSpriteDrawsNothing() {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(10, 120, 200));
+    window.setPalette(palette);
+    SuperSpriteButton button(&window);
+    button.setGeometry(0, 0, kWidth, kHeight);
+    window.resize(40, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = Grab(window);
+    for (const QPoint at : {QPoint(0, 0), QPoint(12, 10), QPoint(kWidth - 1, kHeight - 1)})
+      QCOMPARE(Pixel(image, at.x(), at.y()), qRgb(10, 120, 200));
+    Enter(button);
+    QCOMPARE(ShownFrame(button), -1);
+  }
+
+  void clicks_data() {
+    QTest::addColumn<QList<QPoint>>("drags");
+    QTest::addColumn<int>("actions");
+    QTest::newRow("click") << QList<QPoint>{} << 1;
+    QTest::newRow("drag inside") << QList<QPoint>{{3, 3}, {20, 15}} << 1;
+    QTest::newRow("out and back in") << QList<QPoint>{{40, 5}, {5, 5}} << 1;
+    QTest::newRow("out") << QList<QPoint>{{40, 5}} << 0;
+    QTest::newRow("above") << QList<QPoint>{{5, -3}} << 0;
+    QTest::newRow("in, out, in, out") << QList<QPoint>{{5, 5}, {5, 30}, {5, 5}, {-2, 5}} << 0;
+  }
+  void clicks() {
+    QFETCH(QList<QPoint>, drags);
+    QFETCH(int, actions);
+    Window w(60);
+    QSignalSpy action(&w.button, &SuperSpriteButton::Action);
+    QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(w.button.highlighted());
+    for (const QPoint at : drags) {
+      DragTo(w.button, at);
+      QCOMPARE(w.button.highlighted(), w.button.rect().contains(at));
+    }
+    QTest::mouseRelease(&w.button, Qt::LeftButton, {}, drags.isEmpty() ? QPoint(5, 5) : drags.last());
+    QCOMPARE(action.size(), actions);
+    QVERIFY(!w.button.highlighted());
+  }
+
+  void mouseExitEndsThePress() {
+    Window w(60);
+    QSignalSpy action(&w.button, &SuperSpriteButton::Action);
+    QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    Leave(w.button);
+    QVERIFY(!w.button.highlighted());
+    QTest::mouseRelease(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(action.size(), 0);
+  }
+
+  void menuChoiceRaisesMenuActionOnly() {
+    Window w(60);
+    QSignalSpy action(&w.button, &SuperSpriteButton::Action);
+    QString chosen;
+    connect(&w.button, &SuperSpriteButton::MenuAction, [&](QAction* item) { chosen = item->text(); });
+    int builds = 0;
+    w.button.BuildMenu = [&] {
+      ++builds;
+      return TwoItems();
+    };
+    MenuAnswer answer;
+    answer.button = &w.button;
+    answer.Arm("Two");
+    QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(answer.opened);
+    QVERIFY(answer.highlightedWhileOpen);
+    QCOMPARE(chosen, QString("Two"));
+    QCOMPARE(builds, 1);
+    QVERIFY(!w.button.highlighted());
+    QTest::mouseRelease(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(action.size(), 0);
+  }
+
+  void dismissedMenuRaisesNothing() {
+    Window w(60);
+    QSignalSpy action(&w.button, &SuperSpriteButton::Action);
+    QSignalSpy menuAction(&w.button, &SuperSpriteButton::MenuAction);
+    w.button.BuildMenu = [] { return TwoItems(); };
+    MenuAnswer answer;
+    answer.Arm(QString());
+    QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(answer.opened);
+    QTest::mouseRelease(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(menuAction.size(), 0);
+    QCOMPARE(action.size(), 0);
+    QVERIFY(!w.button.highlighted());
+  }
+
+  void ownerWithoutAMenuGetsAClick() {
+    Window w(60);
+    QSignalSpy action(&w.button, &SuperSpriteButton::Action);
+    int builds = 0;
+    w.button.BuildMenu = [&]() -> std::unique_ptr<QMenu> {
+      ++builds;
+      return nullptr;
+    };
+    QTest::mouseClick(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(builds, 1);
+    QCOMPARE(action.size(), 1);
+  }
+
+  void menuOpensThreePixelsBelow() {
+    SuperSpriteButton button;
+    button.setSprite(Strip(66));
+    button.setGeometry(500, 300, kWidth, 22);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QCOMPARE(button.mapToGlobal(QPoint(0, 0)), QPoint(500, 300));
+    button.BuildMenu = [] { return TwoItems(); };
+    MenuAnswer answer;
+    answer.Arm(QString());
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(answer.opened);
+    QCOMPARE(answer.at, QPoint(500, 325));
+  }
+
+  void dictionaryIsKeptForTheOwner() {
+    SuperSpriteButton button;
+    QCOMPARE(button.dictionary(), nullptr);
+    auto entries = std::make_shared<QVariantMap>(QVariantMap{{"setting", 7}});
+    DictionaryInterface& carrier = button;
+    carrier.setDictionary(entries);
+    QCOMPARE(carrier.dictionary(), entries);
+    QCOMPARE(*button.dictionary(), (QVariantMap{{"setting", 7}}));
+  }
+
+  void renderStates() {
+    for (const bool dark : {false, true}) {
+      ScopedAppearance appearance(dark);
+      const QString suffix = dark ? "-dark" : "-light";
+      Window w(80);
+      w.button.setDarkSprite(Strip(80, true));
+      Keep(Grab(w.button), "SuperSpriteButton-away" + suffix);
+      Enter(w.button);
+      Keep(Grab(w.button), "SuperSpriteButton-hovered" + suffix);
+      QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+      Keep(Grab(w.button), "SuperSpriteButton-pressed" + suffix);
+      QTest::mouseRelease(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
+      w.button.setEnabled(false);
+      Keep(Grab(w.button), "SuperSpriteButton-disabled" + suffix);
+      QCOMPARE(ShownFrame(w.button, dark), 2);
+    }
+  }
+};
+
+VS_TEST(SuperSpriteButtonTest)
+#include "SuperSpriteButton_test.moc"

@@ -1,0 +1,479 @@
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include "DrawnControlTestSupport.h"
+#include "RuntimeException.h"
+#include "Talvic.h"
+#include "TestRegistry.h"
+#include "base/TalvicDisplay.h"
+#include "base/TalvicDrawing.h"
+
+using namespace DrawnControlTest;
+using TalvicDrawing::Entries;
+
+namespace {
+
+// A token as the parser would hand it over, with its display text given directly.
+class Token : public TalvicToken {
+ public:
+  Token(qint64 kind, QString text, bool warning = false) : mText(std::move(text)) {
+    type = kind;
+    setValueWarning(warning);
+  }
+  QString ToStr() const override { return mText; }
+
+ private:
+  QString mText;
+};
+
+class Script : public Talvic {
+ public:
+  QList<std::shared_ptr<TalvicCommand>> GetCommands() override { return commands; }
+  QList<std::shared_ptr<TalvicCommand>> commands;
+};
+
+std::shared_ptr<TalvicToken> Tok(qint64 kind, const QString& text, bool warning = false) {
+  return std::make_shared<Token>(kind, text, warning);
+}
+
+std::shared_ptr<TalvicCommand> Command(QList<std::shared_ptr<TalvicToken>> params) {
+  auto command = std::make_shared<TalvicCommand>();
+  command->params = std::move(params);
+  return command;
+}
+
+std::shared_ptr<TalvicToken> Nested(QList<std::shared_ptr<TalvicCommand>> commands) {
+  auto token =
+      std::make_shared<Token>(TalvicToken::NestedScript, QStringLiteral("(Can't ToStr Nested Script Directly)"));
+  auto script = std::make_shared<Script>();
+  script->commands = std::move(commands);
+  token->nestedScript = script;
+  return token;
+}
+
+// Text drawn without smoothing, so every glyph pixel has the exact pen colour.
+QFont PlainFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+qint64 Width(const QString& text, bool bold, bool italic) {
+  QFont font = PlainFont();
+  font.setBold(bold);
+  font.setItalic(italic);
+  return qint64(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+const QColor kBackground(255, 0, 255);
+
+// A canvas with a painter in the plain font, cleared to a colour no drawing uses.
+struct Canvas {
+  explicit Canvas(int width = 400, int height = 40) : image(width, height, QImage::Format_RGB32) {
+    image.fill(kBackground);
+    painter.begin(&image);
+    painter.setFont(PlainFont());
+  }
+  QImage Done() {
+    painter.end();
+    return image;
+  }
+  QImage image;
+  QPainter painter;
+};
+
+qint64 Sum(const QList<qint64>& widths) {
+  qint64 sum = 0;
+  for (const qint64 w : widths) sum += w;
+  return sum;
+}
+
+// The columns in which a colour occurs inside a rectangle; empty when it does not.
+QPair<int, int> Columns(const QImage& image, const QRect& area, QRgb colour) {
+  int first = -1, last = -1;
+  for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (Pixel(image, x, y) == colour) {
+        if (first < 0) first = x;
+        last = x;
+      }
+  return {first, last};
+}
+
+// Records what the caret tracking sets, in order.
+class RecordingDisplay : public TalvicDisplay {
+ public:
+  void setLineNumber(qint64 number) override { calls << QStringLiteral("line %1").arg(number); }
+  void setCodeString(const QString& code) override { calls << QStringLiteral("code ") + code; }
+  void setOverrideString(const QString& text) override { calls << QStringLiteral("override ") + text; }
+  QStringList calls;
+};
+
+const QString kScript = QStringLiteral("GO 1\nSTOP 2\nRESET");
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<TalvicCommand>)
+
+class TalvicDrawingTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void entryStyle_data() {
+    QTest::addColumn<qint64>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<qint64>("colourKind");
+    const qint64 kKeyword = TalvicToken::Keyword, kNumber = TalvicToken::Number, kString = TalvicToken::TypedString;
+    QTest::newRow("hint") << kString << "#level#" << false << "<level>" << false << true << qint64(3);
+    QTest::newRow("flagged hint stays a hint")
+        << kString << "#level#" << true << "<level>" << false << true << qint64(3);
+    QTest::newRow("empty hint") << kString << "##" << false << "<>" << false << true << qint64(3);
+    QTest::newRow("lone hash") << kString << "#" << false << "<>" << false << true << qint64(3);
+    QTest::newRow("keyword") << kKeyword << "GO" << false << "GO" << true << false << qint64(0);
+    QTest::newRow("flagged keyword") << kKeyword << "GO" << true << "GO" << true << false << qint64(1);
+    QTest::newRow("hash number") << kNumber << "#12" << false << "#12" << false << false << qint64(0);
+    QTest::newRow("hex number") << kNumber << "$1F" << false << "$1F" << false << false << qint64(0);
+    QTest::newRow("flagged number") << kNumber << "300" << true << "300" << false << false << qint64(1);
+    QTest::newRow("quoted text") << kString << "\"Blue\"" << false << "\"Blue\"" << false << false << qint64(0);
+    QTest::newRow("array") << qint64(TalvicToken::Array) << "{1,2}" << false << "{1,2}" << false << false << qint64(0);
+    QTest::newRow("line comment") << qint64(TalvicToken::LineComment) << "// house" << false << "// house" << false
+                                  << false << qint64(2);
+    QTest::newRow("block comment") << qint64(TalvicToken::BlockComment) << "/* x */" << false << "/* x */" << false
+                                   << false << qint64(2);
+    QTest::newRow("flagged comment") << qint64(TalvicToken::LineComment) << "// x" << true << "// x" << false << false
+                                     << qint64(1);
+    QTest::newRow("empty text") << kString << "" << false << "" << false << false << qint64(0);
+  }
+  void entryStyle() {
+    QFETCH(qint64, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, warning);
+    QFETCH(QString, shown);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(qint64, colourKind);
+    Canvas canvas;
+    QFont start = canvas.painter.font();
+    start.setBold(!bold);
+    start.setItalic(!italic);
+    canvas.painter.setFont(start);
+    Entries entries;
+    const qint64 width = TalvicDrawing::AddParamsForToken(canvas.painter, Token(kind, text, warning), entries);
+    QCOMPARE(entries.texts, QStringList{shown});
+    QCOMPARE(entries.bold, QList<bool>{bold});
+    QCOMPARE(entries.italic, QList<bool>{italic});
+    QCOMPARE(entries.colourKinds, QList<qint64>{colourKind});
+    QCOMPARE(width, Width(shown, bold, italic));
+    QCOMPARE(entries.widths, QList<qint64>{width});
+    QCOMPARE(canvas.painter.font().bold(), bold);
+    QCOMPARE(canvas.painter.font().italic(), italic);
+  }
+
+  void warningFlagOnlyTurnsOn() {
+    Token token(TalvicToken::Number, QStringLiteral("5"));
+    QVERIFY(!token.valueWarning());
+    token.setValueWarning(false);
+    QVERIFY(!token.valueWarning());
+    token.setValueWarning(true);
+    token.setValueWarning(false);
+    QVERIFY(token.valueWarning());
+  }
+
+  // Every layout occupies the widths of its entries plus 6 pixels between neighbours.
+  void commandLayout_data() {
+    QTest::addColumn<std::shared_ptr<TalvicCommand>>("command");
+    QTest::addColumn<QStringList>("texts");
+    const auto kw = [](const char* t) { return Tok(TalvicToken::Keyword, QString::fromUtf8(t)); };
+    const auto num = [](const char* t) { return Tok(TalvicToken::Number, QString::fromUtf8(t)); };
+    QTest::newRow("one token") << Command({kw("GO")}) << QStringList{"GO"};
+    QTest::newRow("three tokens") << Command({kw("GO"), Tok(TalvicToken::TypedString, "#cue#"), num("#12")})
+                                  << QStringList{"GO", "<cue>", "#12"};
+    QTest::newRow("empty nested script") << Command({kw("IF"), Nested({})}) << QStringList{"IF", "(", ")"};
+    QTest::newRow("nested script of two commands")
+        << Command({kw("IF"), Nested({Command({kw("AT"), num("50%")}), Command({kw("GO")})}), num("3")})
+        << QStringList{"IF", "(", "AT", "50%", "GO", ")", "3"};
+    QTest::newRow("nested two deep") << Command({Nested({Command({Nested({Command({kw("X")})})})})})
+                                     << QStringList{"(", "(", "X", ")", ")"};
+    QTest::newRow("no tokens") << Command({}) << QStringList{};
+  }
+  void commandLayout() {
+    QFETCH(std::shared_ptr<TalvicCommand>, command);
+    QFETCH(QStringList, texts);
+    Canvas canvas;
+    Entries entries;
+    const qint64 total = TalvicDrawing::AddTokensForCommand(canvas.painter, *command, entries);
+    QCOMPARE(entries.texts, texts);
+    QCOMPARE(entries.widths.size(), texts.size());
+    QCOMPARE(entries.bold.size(), texts.size());
+    QCOMPARE(entries.italic.size(), texts.size());
+    QCOMPARE(entries.colourKinds.size(), texts.size());
+    QCOMPARE(total, Sum(entries.widths) + 6 * std::max<qint64>(texts.size() - 1, 0));
+    // Parentheses are plain and normal-coloured, also right after a bold keyword.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+      if (texts[i] != QStringLiteral("(") && texts[i] != QStringLiteral(")")) continue;
+      QVERIFY(!entries.bold[i]);
+      QVERIFY(!entries.italic[i]);
+      QCOMPARE(entries.colourKinds[i], qint64(0));
+      QCOMPARE(entries.widths[i], Width(texts[i], false, false));
+    }
+  }
+
+  void emptyNestedScriptWidth() {
+    Canvas canvas;
+    Entries entries;
+    const qint64 width = TalvicDrawing::AddParamsForToken(canvas.painter, *Nested({}), entries);
+    QCOMPARE(width, Width("(", false, false) + 6 + Width(")", false, false));
+  }
+
+  void missingObjectsAreReported() {
+    Canvas canvas;
+    Entries entries;
+    Token orphan(TalvicToken::NestedScript, QString());
+    QVERIFY_THROWS_EXCEPTION(RuntimeException, TalvicDrawing::AddParamsForToken(canvas.painter, orphan, entries));
+    QVERIFY_THROWS_EXCEPTION(RuntimeException,
+                             TalvicDrawing::AddTokensForCommand(canvas.painter, *Command({nullptr}), entries));
+    QVERIFY_THROWS_EXCEPTION(RuntimeException,
+                             TalvicDrawing::AddParamsForToken(canvas.painter, *Nested({nullptr}), entries));
+  }
+
+  // One token of width w: a box w + 8 wide from 12 above the baseline to 4 below; x moves w + 10.
+  void boxGeometry_data() {
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<QColor>("box");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << true << QColor(221, 221, 221) << QColor(34, 34, 34);
+    QTest::newRow("dark") << false << QColor(68, 68, 68) << QColor(204, 204, 204);
+  }
+  void boxGeometry() {
+    QFETCH(bool, light);
+    QFETCH(QColor, box);
+    QFETCH(QColor, text);
+    Canvas canvas;
+    const qint64 w = Width(QStringLiteral("5"), false, false);
+    qint64 x = 10;
+    const qint64 y = 20;
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, y, *Command({Tok(TalvicToken::Number, "5")}), light);
+    QCOMPARE(x, 10 + w + 10);
+    const QImage image = canvas.Done();
+    const int right = int(10 + w + 8);  // exclusive
+    for (const QPoint p : {QPoint(10, 8), QPoint(right - 1, 8), QPoint(10, 23), QPoint(right - 1, 23)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), box.rgb());
+    for (const QPoint p : {QPoint(9, 15), QPoint(right, 15), QPoint(12, 7), QPoint(12, 24)})
+      QCOMPARE(Pixel(image, p.x(), p.y()), kBackground.rgb());
+    const QRect inside(10, 8, right - 10, 16);
+    const auto [first, last] = Columns(image, inside, text.rgb());
+    QVERIFY(first >= 14);
+    QVERIFY(last < 14 + w + 1);
+    for (int py = inside.top(); py <= inside.bottom(); ++py)
+      for (int px = inside.left(); px <= inside.right(); ++px)
+        QVERIFY(Pixel(image, px, py) == box.rgb() || Pixel(image, px, py) == text.rgb());
+  }
+
+  // Entries 6 pixels apart from x + 4, each in its colour; x ends 2 right of the box.
+  void entryPlacesAndColours_data() {
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<QColor>("normal");
+    QTest::addColumn<QColor>("warning");
+    QTest::addColumn<QColor>("comment");
+    QTest::addColumn<QColor>("hint");
+    QTest::newRow("light") << true << QColor(34, 34, 34) << QColor(192, 153, 0) << QColor(51, 115, 128)
+                           << QColor(136, 136, 136);
+    QTest::newRow("dark") << false << QColor(204, 204, 204) << QColor(255, 204, 0) << QColor(92, 207, 229)
+                          << QColor(136, 136, 136);
+  }
+  void entryPlacesAndColours() {
+    QFETCH(bool, light);
+    QFETCH(QColor, normal);
+    QFETCH(QColor, warning);
+    QFETCH(QColor, comment);
+    QFETCH(QColor, hint);
+    Canvas canvas;
+    const auto command =
+        Command({Tok(TalvicToken::Keyword, "LEVEL"), Tok(TalvicToken::Number, "300", true),
+                 Tok(TalvicToken::TypedString, "#time#", true), Tok(TalvicToken::LineComment, "// x")});
+    const QList<qint64> widths{Width("LEVEL", true, false), Width("300", false, false), Width("<time>", false, true),
+                               Width("// x", false, false)};
+    qint64 x = 5;
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *command, light);
+    const qint64 total = Sum(widths) + 18;
+    QCOMPARE(x, 5 + total + 10);
+    // The painter keeps the style and colour of the last entry.
+    QVERIFY(!canvas.painter.font().bold() && !canvas.painter.font().italic());
+    QCOMPARE(canvas.painter.pen().color(), comment);
+    const QImage image = canvas.Done();
+    qint64 start = 9;
+    const QList<QColor> colours{normal, warning, hint, comment};
+    for (int i = 0; i < 4; ++i) {
+      const auto [first, last] = Columns(image, QRect(5, 8, int(total + 8), 16), colours[i].rgb());
+      QVERIFY2(first >= 0, qPrintable(QStringLiteral("entry %1 not drawn").arg(i)));
+      // The slanted hint may lean one pixel past its advance on either side.
+      const int lean = i == 2 ? 1 : 0;
+      QVERIFY(first >= start - lean);
+      QVERIFY(last < start + widths[i] + 1 + lean);
+      start += widths[i] + 6;
+    }
+  }
+
+  void worksWithConsecutiveCommands() {
+    Canvas canvas;
+    qint64 x = 0;
+    const auto one = Command({Tok(TalvicToken::Keyword, "GO")});
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *one, true);
+    const qint64 secondStart = x;
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *one, true);
+    const QImage image = canvas.Done();
+    const QRgb box = QColor(221, 221, 221).rgb();
+    QCOMPARE(Pixel(image, int(secondStart - 3), 9), box);
+    QCOMPARE(Pixel(image, int(secondStart - 2), 9), kBackground.rgb());
+    QCOMPARE(Pixel(image, int(secondStart - 1), 9), kBackground.rgb());
+    QCOMPARE(Pixel(image, int(secondStart), 9), box);
+  }
+
+  void unparsedRest_data() {
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<QColor>("box");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << true << QColor(229, 207, 115) << QColor(51, 51, 51);
+    QTest::newRow("dark") << false << QColor(128, 102, 0) << QColor(204, 204, 204);
+  }
+  void unparsedRest() {
+    QFETCH(bool, light);
+    QFETCH(QColor, box);
+    QFETCH(QColor, text);
+    Canvas canvas;
+    QFont bold = canvas.painter.font();
+    bold.setBold(true);
+    bold.setItalic(true);
+    canvas.painter.setFont(bold);
+    qint64 x = 30;
+    TalvicDrawing::DrawUnparsedString(canvas.painter, QStringLiteral("@@ junk"), x, 20, light);
+    QCOMPARE(x, 34);
+    QVERIFY(!canvas.painter.font().bold() && !canvas.painter.font().italic());
+    const qint64 w = Width(QStringLiteral("@@ junk"), false, false);
+    const QImage image = canvas.Done();
+    const int right = int(30 + w + 8);
+    QCOMPARE(Pixel(image, 30, 8), box.rgb());
+    QCOMPARE(Pixel(image, right - 1, 23), box.rgb());
+    QCOMPARE(Pixel(image, right, 15), kBackground.rgb());
+    QCOMPARE(Pixel(image, 29, 15), kBackground.rgb());
+    QCOMPARE(Pixel(image, 30, 24), kBackground.rgb());
+    const auto [first, last] = Columns(image, QRect(30, 8, right - 30, 16), text.rgb());
+    QVERIFY(first >= 34);
+    QVERIFY(last < right);
+  }
+
+  void emptyUnparsedRestDrawsNothing() {
+    Canvas canvas;
+    QFont bold = canvas.painter.font();
+    bold.setBold(true);
+    canvas.painter.setFont(bold);
+    qint64 x = 30;
+    TalvicDrawing::DrawUnparsedString(canvas.painter, QString(), x, 20, true);
+    QCOMPARE(x, 30);
+    QVERIFY(!canvas.painter.font().bold());
+    const QImage image = canvas.Done();
+    QImage blank(image.size(), image.format());
+    blank.fill(kBackground);
+    QCOMPARE(image, blank);
+  }
+
+  // Caret or selection (start, length) in "GO 1\nSTOP 2\nRESET" and what the display is told.
+  void caretTracking_data() {
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("calls");
+    for (const bool plain : {true, false}) {
+      const char* kind = plain ? "plain" : "rich";
+      const QStringList first{"line 1", "code GO 1", "override "};
+      const QStringList second{"line 2", "code STOP 2", "override "};
+      QTest::addRow("%s, caret at the start", kind) << plain << 0 << 0 << first;
+      QTest::addRow("%s, caret before the line break", kind) << plain << 4 << 0 << first;
+      QTest::addRow("%s, caret at a line start", kind) << plain << 5 << 0 << second;
+      QTest::addRow("%s, caret inside a line", kind) << plain << 7 << 0 << second;
+      QTest::addRow("%s, caret at the end", kind)
+          << plain << 17 << 0 << QStringList{"line 3", "code RESET", "override "};
+      QTest::addRow("%s, selection inside a line", kind) << plain << 6 << 3 << second;
+      QTest::addRow("%s, whole line with its break", kind) << plain << 0 << 5 << first;
+      QTest::addRow("%s, selection over two lines", kind)
+          << plain << 3 << 4 << QStringList{"override Multiple Line Selection"};
+      QTest::addRow("%s, all selected", kind) << plain << 0 << 17 << QStringList{"override Multiple Line Selection"};
+    }
+  }
+  void caretTracking() {
+    QFETCH(bool, plain);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QStringList, calls);
+    QPlainTextEdit plainEdit(kScript);
+    QTextEdit richEdit;
+    richEdit.setPlainText(kScript);
+    QWidget* area = plain ? static_cast<QWidget*>(&plainEdit) : &richEdit;
+    QTextCursor cursor = plain ? plainEdit.textCursor() : richEdit.textCursor();
+    // Selected backwards, to show that the selection start counts, not where the caret is.
+    cursor.setPosition(start + length);
+    cursor.setPosition(start, QTextCursor::KeepAnchor);
+    plain ? plainEdit.setTextCursor(cursor) : richEdit.setTextCursor(cursor);
+    RecordingDisplay display;
+    TalvicDrawing::UpdateScriptDisplay(display, area);
+    QCOMPARE(display.calls, calls);
+  }
+
+  void wrappedLineIsOneLine() {
+    QPlainTextEdit edit;
+    edit.resize(80, 200);
+    edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const QString longLine = QStringLiteral("FADE 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
+    edit.setPlainText(QStringLiteral("GO\n") + longLine);
+    edit.show();
+    QVERIFY(edit.document()->findBlockByNumber(1).layout()->lineCount() > 1);
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(3 + longLine.size() - 2);
+    edit.setTextCursor(cursor);
+    RecordingDisplay display;
+    TalvicDrawing::UpdateScriptDisplay(display, &edit);
+    QCOMPARE(display.calls, (QStringList{"line 2", "code " + longLine, "override "}));
+  }
+
+  void withoutTextAreaTheDisplayIsCleared() {
+    QLineEdit notAnArea(QStringLiteral("GO 1"));
+    for (const QWidget* area : {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&notAnArea)}) {
+      RecordingDisplay display;
+      TalvicDrawing::UpdateScriptDisplay(display, area);
+      QCOMPARE(display.calls, (QStringList{"line 0", "code ", "override "}));
+    }
+  }
+
+  void pictures() {
+    const auto kw = [](const char* t) { return Tok(TalvicToken::Keyword, QString::fromUtf8(t)); };
+    const auto num = [](const char* t, bool warn = false) {
+      return Tok(TalvicToken::Number, QString::fromUtf8(t), warn);
+    };
+    const QList<std::shared_ptr<TalvicCommand>> line{
+        Command({kw("GO"), Tok(TalvicToken::TypedString, "#cue#"), num("#12")}),
+        Command({kw("IF"), Nested({Command({kw("AT"), num("50%")})}), Tok(TalvicToken::LineComment, "// house")}),
+        Command({kw("LEVEL"), num("300", true), Tok(TalvicToken::TypedString, "#time#", true)}),
+    };
+    for (const bool light : {true, false}) {
+      Canvas canvas(520, 24);
+      canvas.image.fill(light ? QColor(250, 250, 250) : QColor(24, 24, 24));
+      qint64 x = 4;
+      for (const auto& command : line) TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 16, *command, light);
+      TalvicDrawing::DrawUnparsedString(canvas.painter, QStringLiteral("@@ junk"), x, 16, light);
+      const QString name = light ? QStringLiteral("TalvicDrawing-light") : QStringLiteral("TalvicDrawing-dark");
+      Keep(canvas.Done(), name);
+      QVERIFY(!QImage(QDir(TestSupport::OutputDir()).filePath(name + ".png")).isNull());
+    }
+  }
+};
+
+VS_TEST(TalvicDrawingTest)
+#include "TalvicDrawing_test.moc"
