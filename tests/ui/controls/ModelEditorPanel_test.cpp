@@ -4,8 +4,10 @@
 #include "../../show/ShowTestDoubles.h"
 #include "ApplyRevertDelegate.h"
 #include "ColorExtensions.h"
+#include "DeviceExtensions.h"
 #include "DialogPresenter.h"
 #include "DrawnControlTestSupport.h"
+#include "ResourcePictures.h"
 #include "RuntimeException.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
@@ -130,6 +132,10 @@ class ModelEditorPanelTest : public QObject {
       QCOMPARE(list->RowTag(r).toLongLong(), expected[r]);
       for (int c = 0; c < 3; ++c) QCOMPARE(list->CellText(r, c), QString());
       QVERIFY(!list->IsSectionRow(r));
+      // Every row has its product picture, and it fits the picture cell (185 x 100).
+      const QImage picture = ResourcePictures::Picture(DeviceExtensions::GetThumbnailFromID(expected[r]));
+      QVERIFY2(!picture.isNull(), qPrintable(DeviceExtensions::GetThumbnailFromID(expected[r])));
+      QVERIFY(picture.width() <= 185 && picture.height() <= 100);
     }
     QCOMPARE(list->RowHeight(), 100);
   }

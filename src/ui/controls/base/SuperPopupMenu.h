@@ -7,8 +7,9 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include "base/DictionaryInterface.h"
 
-class SuperPopupMenu : public QComboBox {
+class SuperPopupMenu : public QComboBox, public DictionaryInterface {
   Q_OBJECT
  public:
   static constexpr qint64 kSeparatorTag = 2147483647;
@@ -36,8 +37,8 @@ class SuperPopupMenu : public QComboBox {
   virtual void SelectItemByName(const QString& name, qint64 startRow, bool addIfMissing);
   virtual void SelectSeparatorItem();
 
-  std::shared_ptr<QVariantMap> dictionary() const { return mDictionary; }
-  void setDictionary(std::shared_ptr<QVariantMap> dictionary) { mDictionary = std::move(dictionary); }
+  std::shared_ptr<QVariantMap> dictionary() const override { return mDictionary; }
+  void setDictionary(std::shared_ptr<QVariantMap> dictionary) override { mDictionary = std::move(dictionary); }
 
   // Answer true to keep the menu from opening.
   std::function<bool(qint64 x, qint64 y)> MouseDown;

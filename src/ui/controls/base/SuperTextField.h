@@ -4,11 +4,12 @@
 // until the owner accepts it or the field loses the focus, a key filter for IPv4 address fields
 // and an optional select-all on the first click.
 #include <QLineEdit>
-#include <optional>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
+#include "base/DictionaryInterface.h"
 
-class SuperTextField : public QLineEdit {
+class SuperTextField : public QLineEdit, public DictionaryInterface {
   Q_OBJECT
  public:
   explicit SuperTextField(QWidget* parent = nullptr);
@@ -39,8 +40,8 @@ class SuperTextField : public QLineEdit {
   // True when the key is to be swallowed (with a beep).
   virtual bool CheckKey_IPv4(const QString& key);
 
-  std::shared_ptr<QVariantMap> dictionary() const { return mDictionary; }
-  void setDictionary(std::shared_ptr<QVariantMap> dictionary) { mDictionary = std::move(dictionary); }
+  std::shared_ptr<QVariantMap> dictionary() const override { return mDictionary; }
+  void setDictionary(std::shared_ptr<QVariantMap> dictionary) override { mDictionary = std::move(dictionary); }
 
  signals:
   void TextChanged();
