@@ -53,12 +53,6 @@ QRgb Over(const QColor& top, int alpha, const QColor& under) {
   return qRgb(mix(top.red(), under.red()), mix(top.green(), under.green()), mix(top.blue(), under.blue()));
 }
 
-bool HasPixel(const QImage& image, const QRect& area, QRgb colour) {
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (Pixel(image, x, y) == colour) return true;
-  return false;
-}
 }  // namespace
 
 class BarGraphTest : public QObject {
@@ -436,9 +430,7 @@ class BarGraphControlTest : public QObject {
   }
 
   void arrowsMarkTheValue_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    AppearanceRows();
   }
   void arrowsMarkTheValue() {
     QFETCH(bool, dark);

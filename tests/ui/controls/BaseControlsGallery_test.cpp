@@ -27,13 +27,7 @@ class BaseControlsGalleryTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void appearance_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
-
-  void listBox_data() { appearance_data(); }
+  void listBox_data() { AppearanceRows(); }
   void listBox() {
     QFETCH(bool, dark);
     ScopedAppearance appearance(dark);
@@ -65,7 +59,7 @@ class BaseControlsGalleryTest : public QObject {
     QCOMPARE(picture.pixelColor(section.left() + 120, section.center().y()), sectionBackground);
   }
 
-  void popupMenu_data() { appearance_data(); }
+  void popupMenu_data() { AppearanceRows(); }
   void popupMenu() {
     QFETCH(bool, dark);
     ScopedAppearance appearance(dark);
@@ -92,7 +86,7 @@ class BaseControlsGalleryTest : public QObject {
     Keep(Grab(window), "SuperPopupMenu-" + Appearance(dark));
   }
 
-  void textField_data() { appearance_data(); }
+  void textField_data() { AppearanceRows(); }
   void textField() {
     QFETCH(bool, dark);
     ScopedAppearance appearance(dark);

@@ -32,12 +32,6 @@ struct PortView {
 
 QPoint CellOrigin(int column, int row) { return QPoint(6 + 26 * column, 6 + 30 * row); }
 
-bool HasPixel(const QImage& image, const QRect& area, QRgb colour) {
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (Pixel(image, x, y) == colour) return true;
-  return false;
-}
 }  // namespace
 
 class ChannelGridTest : public QObject {
@@ -81,9 +75,7 @@ class ChannelGridTest : public QObject {
   }
 
   void cellGeometry_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    AppearanceRows();
   }
   void cellGeometry() {
     QFETCH(bool, dark);
@@ -190,9 +182,7 @@ class ChannelGridTest : public QObject {
   }
 
   void noInput_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    AppearanceRows();
   }
   void noInput() {
     QFETCH(bool, dark);

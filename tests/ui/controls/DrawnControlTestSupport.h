@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPalette>
+#include <QTest>
 #include <QWidget>
 
 #include "TestSupport.h"
@@ -32,6 +33,21 @@ inline QImage Grab(QWidget& widget) {
 
 // Opaque colour at a point, for comparing with QColor values.
 inline QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+
+// True when some pixel inside area (edges included) has exactly the colour.
+inline bool HasPixel(const QImage& image, const QRect& area, QRgb colour) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (Pixel(image, x, y) == colour) return true;
+  return false;
+}
+
+// The rows of a test that runs once in the light and once in the dark appearance: column "dark".
+inline void AppearanceRows() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
 
 // Saves the picture as <name>.png in the output folder.
 inline void Keep(const QImage& image, const QString& name) {

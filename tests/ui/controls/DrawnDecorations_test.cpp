@@ -70,13 +70,7 @@ Q_DECLARE_METATYPE(QList<Probe>)
 class DrawnDecorationsTest : public QObject {
   Q_OBJECT
  private slots:
-  void appearance_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
-
-  void borderBox_data() { appearance_data(); }
+  void borderBox_data() { AppearanceRows(); }
   void borderBox() {
     QFETCH(bool, dark);
     ScopedAppearance appearance(dark);
@@ -91,7 +85,7 @@ class DrawnDecorationsTest : public QObject {
       QCOMPARE(Pixel(image, p.x(), p.y()), Background());
   }
 
-  void focusRing_data() { appearance_data(); }
+  void focusRing_data() { AppearanceRows(); }
   void focusRing() {
     QFETCH(bool, dark);
     ScopedAppearance appearance(dark);

@@ -216,9 +216,7 @@ class HelpPopoverTest : public QObject {
   }
 
   void pageColours_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    AppearanceRows();
   }
   void pageColours() {
     QFETCH(bool, dark);

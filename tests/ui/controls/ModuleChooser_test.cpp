@@ -134,9 +134,7 @@ class ModuleChooserTest : public QObject {
   }
 
   void tiles_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    AppearanceRows();
   }
   void tiles() {
     QFETCH(bool, dark);

@@ -114,9 +114,7 @@ class WarningIconCanvasTest : public QObject {
 
   // The icon is the 16-by-16 warning bullet, drawn at its own size.
   void picture_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    AppearanceRows();
   }
   void picture() {
     QFETCH(bool, dark);
