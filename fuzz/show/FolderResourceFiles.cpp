@@ -5,34 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "EditorWindow.h"
+#include "../../tests/show/ShowTestDoubles.h"
 #include "FixtureResource.h"
 #include "FunctionResource.h"
 #include "PluginResource.h"
 
-namespace {
-// The readers make no requests; a window that takes none is enough.
-class NoWindow : public EditorWindow {
- public:
-  void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override {}
-  void AsyncContinue(bool) override {}
-  bool RequestLoadFile(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
-    return false;
-  }
-  bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
-    return false;
-  }
-  bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  void UpdateShowConfig(const QByteArray&) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static NoWindow window;
+  // The readers make no requests; a window that takes none is enough.
+  static NullEditorWindow window;
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
   FunctionResource function(window);

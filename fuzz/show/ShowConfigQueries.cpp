@@ -3,36 +3,24 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "../../tests/show/ShowTestDoubles.h"
 #include "AsyncItem.h"
-#include "EditorWindow.h"
 #include "VSPatchConfig.h"
 #include "VSShowConfig.h"
 
 namespace {
 // Answers every load with the same bytes before the request returns; runs each item at once.
-class InstantWindow : public EditorWindow {
+class InstantWindow : public NullEditorWindow {
  public:
   explicit InstantWindow(QByteArray data) : mData(std::move(data)) {}
   void AsyncAdd(std::shared_ptr<AsyncItem> item, bool) override {
     item->setEditorWindow(this);
     item->Execute();
   }
-  void AsyncContinue(bool) override {}
   bool RequestLoadFile(const QString&, VSWebDAVListener* listener, const QVariant& userData) override {
     listener->FILE_ReceiveObjectData(QVariant(mData), userData);
     return true;
   }
-  bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
-    return false;
-  }
-  bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
-    return false;
-  }
-  bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  void UpdateShowConfig(const QByteArray&) override {}
 
  private:
   QByteArray mData;

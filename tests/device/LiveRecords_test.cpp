@@ -3,6 +3,7 @@
 #include "DebugExtensions.h"
 #include "LiveRecords.h"
 #include "PortStatusRecords.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 
 using namespace LiveRecords;
@@ -20,15 +21,6 @@ QByteArray MakeRecord(const char* code, quint32 length, const QByteArray& payloa
   if (fill) bytes.resize(length, '\0');
   return bytes;
 }
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
 
 // "CODE:size" for every record.
 QStringList Describe(const QList<Record>& records) {

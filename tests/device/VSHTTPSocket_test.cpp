@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "DebugExtensions.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VSHTTPListener.h"
@@ -27,15 +28,6 @@ class RecordingListener : public VSHTTPListener {
   }
   std::vector<Call> calls;
   std::function<void()> onCall;
-};
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
 };
 
 // A port on 127.0.0.1 where nothing listens.

@@ -6,19 +6,11 @@
 #include "DebugExtensions.h"
 #include "LiveRecords.h"
 #include "NumberNotations.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "VSHTTPListener.h"
 
 namespace {
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
-
 // A controller on the peer whose live channel stays shut (its firmware predates it), so that
 // only HTTP goes to the peer.
 void AimAt(Vestro& vestro, const QString& address) {

@@ -5,19 +5,11 @@
 #include "ControllerPeer.h"
 #include "DebugExtensions.h"
 #include "NumberNotations.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "VSHTTPListener.h"
 
 namespace {
-struct ScopedLogLines {
-  ScopedLogLines() {
-    previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
-  }
-  ~ScopedLogLines() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
-
 constexpr quint32 IP(quint8 a, quint8 b, quint8 c, quint8 d) {
   return quint32(a) << 24 | quint32(b) << 16 | quint32(c) << 8 | d;
 }
@@ -162,7 +154,7 @@ class VestroSettingsTest : public QObject {
     vestro.firmware = QStringLiteral("4.0.0");
     vestro.firmwareNumeric = StringConversions::VersionStringToNumber(vestro.firmware);
     vestro.setIPAddress(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
-    ScopedLogLines log;
+    ScopedLog log;
     RecordingListener listener;
     for (int i = 0; i < Vestro::kPoolSize; ++i)
       QVERIFY(vestro.RequestSetPassword("hunter2", "swordfish", &listener, i));

@@ -3,19 +3,11 @@
 #include <ctime>
 
 #include "DebugExtensions.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "WebDAVListing.h"
 
 namespace {
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
-
 QDateTime Utc(int year, int month, int day, int hour, int minute, int second) {
   return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "DebugExtensions.h"
+#include "ScopedLog.h"
 #include "VSWebDAVListener.h"
 #include "VSWebDAVRecord.h"
 #include "VSWebDAVSocket.h"
@@ -70,15 +71,6 @@ class Record : public VSWebDAVRecord {
   }
   QByteArray image;
   int calls = 0;
-};
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
 };
 
 inline QString Basic(const QString& user, const QString& password) {

@@ -3,6 +3,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "RuntimeException.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 
 namespace {
@@ -26,12 +27,6 @@ struct ScopedPresenter {
   DialogPresenter* previous;
 };
 
-struct ScopedLog {
-  ScopedLog() { previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; }); }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
 }  // namespace
 
 class DebugExtensionsTest : public QObject {

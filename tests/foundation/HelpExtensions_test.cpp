@@ -7,20 +7,12 @@
 #include "DebugExtensions.h"
 #include "HelpExtensions.h"
 #include "RuntimeException.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 
 namespace {
 const QString kErrorLine = QStringLiteral("Error in reading Help Text file");
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
 
 QVariantMap AsVariantMap(const QHash<QString, QString>& database) {
   QVariantMap map;

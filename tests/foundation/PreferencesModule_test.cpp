@@ -8,6 +8,7 @@
 
 #include "DebugExtensions.h"
 #include "PreferencesModule.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 
 using PreferencesModule::Prefs;
@@ -28,14 +29,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 
 QJsonObject ParseObject(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
 
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
 }  // namespace
 
 class PreferencesModuleTest : public QObject {

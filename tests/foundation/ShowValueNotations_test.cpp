@@ -6,6 +6,7 @@
 
 #include "DebugExtensions.h"
 #include "RuntimeException.h"
+#include "ScopedLog.h"
 #include "ShowValueNotations.h"
 #include "TestRegistry.h"
 
@@ -21,15 +22,6 @@ struct ScopedLocale {
 
 const QLocale kPeriodLocale(QLocale::English, QLocale::UnitedStates);
 const QLocale kCommaLocale(QLocale::German, QLocale::Germany);
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
 
 // Columns in the order a fade-time text spells them.
 FadeTimes Times(float upDelay, float upTime, float downDelay, float downTime) {

@@ -3,6 +3,7 @@
 
 #include "CueResource.h"
 #include "DebugExtensions.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "ZoneResource.h"
 
@@ -38,15 +39,6 @@ struct ScopedLocale {
   explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
   ~ScopedLocale() { QLocale::setDefault(previous); }
   QLocale previous;
-};
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
 };
 
 // A stream cue file of `size` bytes whose stream bytes count up from offset 4096.

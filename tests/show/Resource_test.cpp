@@ -6,6 +6,7 @@
 #include "RecordImage.h"
 #include "Resource.h"
 #include "RuntimeException.h"
+#include "ShowTestDoubles.h"
 #include "TestRegistry.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
@@ -269,25 +270,7 @@ class ResourceTest : public QObject {
   }
 
   void editorWindowConstructor() {
-    class Window : public EditorWindow {
-     public:
-      void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override {}
-      void AsyncContinue(bool) override {}
-      bool RequestLoadFile(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-      bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
-        return false;
-      }
-      bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-      bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-      bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override {
-        return false;
-      }
-      bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
-        return false;
-      }
-      bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-      void UpdateShowConfig(const QByteArray&) override {}
-    } window;
+    NullEditorWindow window;
     IncompleteRecord record(window);
     QCOMPARE(record.mEditorWindow, &window);
     QCOMPARE(record.resID, 0);

@@ -67,6 +67,25 @@ class FakeVestro : public Vestro {
   bool SendTalvic(const QString&, VSHTTPListener*, const QVariant&, qint64) override { return false; }
 };
 
+// An editor window that takes no request: enough for code that only needs a window to belong to.
+class NullEditorWindow : public EditorWindow {
+ public:
+  void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override {}
+  void AsyncContinue(bool) override {}
+  bool RequestLoadFile(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
+    return false;
+  }
+  bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
+    return false;
+  }
+  bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  void UpdateShowConfig(const QByteArray&) override {}
+};
+
 class QueueEditorWindow : public EditorWindow {
  public:
   explicit QueueEditorWindow(FakeVestro* device, QString showPath = QStringLiteral("/shows/main/"))

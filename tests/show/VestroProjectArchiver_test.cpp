@@ -15,6 +15,7 @@
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
@@ -22,16 +23,6 @@
 namespace {
 const QByteArray kHeaderStart = "Vestro 2 Data File v1.1, Created by Vestro Studio v";
 constexpr qint64 kFixedTime = 1700000000;
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& l) { lines << l; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QString all() const { return lines.join(QLatin1Char('\n')); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
 
 class RecordingPresenter : public DialogPresenter {
  public:

@@ -8,6 +8,7 @@
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "ScopedLog.h"
 #include "splitter/SmartSplitter.h"
 
 namespace SplitterTest {
@@ -25,17 +26,6 @@ class RecordingPresenter : public DialogPresenter {
 
  private:
   DialogPresenter* mPrevious;
-};
-
-struct RecordingLog {
-  RecordingLog() {
-    mPrevious = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
-  }
-  ~RecordingLog() { DebugExtensions::SetLogSink(mPrevious); }
-  QStringList lines;
-
- private:
-  DebugExtensions::LogSink mPrevious;
 };
 
 // A top-level window holding a splitter and the controls around it; the splitter is created

@@ -420,7 +420,7 @@ class SmartSplitterSetUpTest : public QObject {
     splitter->position();
     QAction action(nullptr);
     QWidget otherWindow;
-    RecordingLog log;
+    ScopedLog log;
     splitter->attach(&action);
     splitter->attach(&otherWindow);
     QCOMPARE(splitter->attachedControls().size(), 1);
@@ -453,7 +453,7 @@ class SmartSplitterSetUpTest : public QObject {
     stranger->setObjectName("Stranger");
     splitter->position();
     const qint64 minOffset = splitter->MinLimitOffset;
-    RecordingLog log;
+    ScopedLog log;
     splitter->unAttach(stranger, false);
     QCOMPARE(splitter->attachedControls().size(), 2);
     QVERIFY(log.lines.isEmpty());
@@ -514,7 +514,7 @@ class SmartSplitterSetUpTest : public QObject {
     splitter->MinLimit = 50;
     splitter->position();
     QAction menuItem(nullptr);
-    RecordingLog log;
+    ScopedLog log;
     splitter->setMinLimitOffset(&menuItem);
     QCOMPARE(log.lines, QStringList{"The object passed to getObjectBounds is an unrecognized type"});
     QCOMPARE(splitter->MinLimitOffset, -50);
@@ -567,7 +567,7 @@ class SmartSplitterSetUpTest : public QObject {
   void warningsBeforeAnythingIsAttached() {
     Host host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
-    RecordingLog log;
+    ScopedLog log;
     splitter->setPosition(200);
     QCOMPARE(splitter->position(), 100);
     QVERIFY(log.lines.isEmpty());
@@ -1189,7 +1189,7 @@ class SmartSplitterControlFlagsTest : public QObject {
     splitter->position();
     const SmartSplitter::AttachedControl before = *EntryFor(splitter, attached);
     splitter->showWarningsDialogs = true;
-    RecordingLog log;
+    ScopedLog log;
     const std::map<QString, std::function<void()>> calls = {
         {"setAttachedControlBehavior", [&] { splitter->setAttachedControlBehavior(stranger, 3); }},
         {"setAttachedControlMinSizeVisible", [&] { splitter->setAttachedControlMinSizeVisible(stranger, 300); }},

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "../../show/ShowTestDoubles.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "DrawnControlTestSupport.h"
-#include "EditorWindow.h"
 #include "IndicatorStates.h"
 #include "LibConfig.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "VestroUIHelpersDrawing.h"
 #include "base/VestroUIHelpers.h"
@@ -19,32 +20,7 @@ using namespace DrawnControlTest;
 
 namespace {
 // A window that is a show editor window, and nothing more.
-class FakeEditorWindow : public QWidget, public EditorWindow {
- public:
-  void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override {}
-  void AsyncContinue(bool) override {}
-  bool RequestLoadFile(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestStoreFile(const QString&, const QByteArray&, VSWebDAVListener*, const QVariant&) override {
-    return false;
-  }
-  bool RequestCreateDirectory(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestDeletePath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestMoveFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  bool RequestStoreResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
-    return false;
-  }
-  bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
-  void UpdateShowConfig(const QByteArray&) override {}
-};
-
-struct ScopedLog {
-  ScopedLog() {
-    previous = DebugExtensions::SetLogSink([this](const QString& line) { lines << line; });
-  }
-  ~ScopedLog() { DebugExtensions::SetLogSink(previous); }
-  QStringList lines;
-  DebugExtensions::LogSink previous;
-};
+class FakeEditorWindow : public QWidget, public NullEditorWindow {};
 
 std::unique_ptr<LibConfig::Config> Configuration(const QByteArray& text) {
   auto config = std::make_unique<LibConfig::Config>();
