@@ -9,10 +9,10 @@ qint64 CenterX(const QWidget& control) { return qint64(double(control.x()) + dou
 
 void SetLocks(QWidget& control, qint64 lockFlags) {
   if (lockFlags < 0) return;
-  control.setProperty("LockLeft", (lockFlags & 1) != 0);
-  control.setProperty("LockTop", (lockFlags & 2) != 0);
-  control.setProperty("LockRight", (lockFlags & 4) != 0);
-  control.setProperty("LockBottom", (lockFlags & 8) != 0);
+  control.setProperty("LockLeft", (lockFlags & kLockLeft) != 0);
+  control.setProperty("LockTop", (lockFlags & kLockTop) != 0);
+  control.setProperty("LockRight", (lockFlags & kLockRight) != 0);
+  control.setProperty("LockBottom", (lockFlags & kLockBottom) != 0);
 }
 
 void SetPosition(QWidget& control, qint64 left, qint64 top, qint64 right, qint64 bottom, qint64 lockFlags) {

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 namespace DesktopUIExtensions {
+// The bits of lock flags.
+constexpr qint64 kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8;
 qint64 Bottom(const QWidget& control);
 qint64 Right(const QWidget& control);
 qint64 CenterX(const QWidget& control);

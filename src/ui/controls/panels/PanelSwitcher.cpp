@@ -6,8 +6,6 @@
 namespace {
 // Where a host leaves its mark on a panel it closed; every host reads the same mark.
 constexpr char kClosedProperty[] = "vsClosedByPanelHost";
-
-constexpr qint64 kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8;
 }  // namespace
 
 bool PanelSwitcher::IsClosed(const VSEditorPanel& panel) { return panel.property(kClosedProperty).toBool(); }
@@ -49,7 +47,8 @@ void PanelSwitcher::Show(VSEditorPanel* panel, const QVariant& data, bool lockBo
   }
   QPointer<VSEditorPanel> arriving(panel);
   panel->setVisible(false);
-  DesktopUIExtensions::SetLocks(*panel, kLockLeft | kLockTop | kLockRight | (lockBottom ? kLockBottom : 0));
+  using namespace DesktopUIExtensions;
+  SetLocks(*panel, kLockLeft | kLockTop | kLockRight | (lockBottom ? kLockBottom : 0));
   place(*panel);
   if (!arriving) return;
   panel->setVisible(true);
