@@ -3,8 +3,8 @@
 // Unchanged replies (the usual case) and replies that all change a value are measured apart.
 #include <QTest>
 
-#include "Device.h"
-#include "DeviceManager.h"
+#include "catalogue/Device.h"
+#include "discovery/DeviceManager.h"
 #include "TestRegistry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the number of segments.
 #include <QTest>
 
-#include "HTTPResponseParser.h"
+#include "transport/HTTPResponseParser.h"
 #include "TestRegistry.h"
 
 namespace {

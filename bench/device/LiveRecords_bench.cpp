@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "LiveRecords.h"
+#include "live/LiveRecords.h"
 #include "TestRegistry.h"
-#include "Vestro.h"
-#include "WebSocketObserver.h"
+#include "controller/Vestro.h"
+#include "controller/WebSocketObserver.h"
 
 using namespace LiveRecords;
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "TestRegistry.h"
-#include "VSWebDAVListener.h"
-#include "Vestro.h"
+#include "transport/VSWebDAVListener.h"
+#include "controller/Vestro.h"
 
 namespace {
 constexpr int kStores = 10000;

@@ -12,8 +12,8 @@
 
 #include "ApachePeer.h"
 #include "TestRegistry.h"
-#include "VSWebDAVListener.h"
-#include "VSWebDAVSocket.h"
+#include "transport/VSWebDAVListener.h"
+#include "transport/VSWebDAVSocket.h"
 
 namespace {
 constexpr qint64 kWantedBytes = 64 * 1024 * 1024;

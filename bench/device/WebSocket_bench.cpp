@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "WebSocketFrames.h"
+#include "transport/WebSocketFrames.h"
 
 using WebSockets::Frame;
 using WebSockets::FrameReader;

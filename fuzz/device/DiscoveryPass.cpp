@@ -4,8 +4,8 @@
 // after each input so that inputs stay independent.
 #include <QCoreApplication>
 
-#include "Device.h"
-#include "DeviceManager.h"
+#include "catalogue/Device.h"
+#include "discovery/DeviceManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int argc = 1;

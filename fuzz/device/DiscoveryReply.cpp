@@ -2,10 +2,10 @@
 // of each class that reads them, then open the station page the reply names.
 #include <QCoreApplication>
 
-#include "Device.h"
-#include "DeviceExtensions.h"
-#include "DeviceWindowPresenter.h"
-#include "Touchscreen.h"
+#include "catalogue/Device.h"
+#include "catalogue/DeviceExtensions.h"
+#include "catalogue/DeviceWindowPresenter.h"
+#include "catalogue/Touchscreen.h"
 
 namespace {
 class NullPresenter : public DeviceWindowPresenter {

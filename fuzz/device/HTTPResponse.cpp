@@ -4,7 +4,7 @@
 // everything at once, and stay within its limits.
 #include <cstring>
 
-#include "HTTPResponseParser.h"
+#include "transport/HTTPResponseParser.h"
 
 namespace {
 void Check(bool condition) {

@@ -2,8 +2,8 @@
 // the whole input as one record too, goes through every decoder: none may read outside its bytes,
 // every cut record must agree with its own length field, and the context buffers and the module
 // items must keep their sizes.
-#include "LiveRecords.h"
-#include "PortStatusRecords.h"
+#include "live/LiveRecords.h"
+#include "live/PortStatusRecords.h"
 
 using namespace LiveRecords;
 

@@ -1,7 +1,7 @@
 // Listing replies come from the controller's file server. Whatever the body holds, reading it
 // must end in a list of entries or a refusal, every entry path must be what follows the listed
 // folder in its href, and the dates read must be valid or plainly absent.
-#include "WebDAVListing.h"
+#include "transport/WebDAVListing.h"
 
 namespace {
 void Check(bool condition) {

@@ -4,7 +4,7 @@
 // survive encoding and decoding again. Fragments are assembled as the client does.
 #include <optional>
 
-#include "WebSocketFrames.h"
+#include "transport/WebSocketFrames.h"
 
 using WebSockets::Frame;
 using WebSockets::FrameReader;

@@ -1,7 +1,7 @@
 // The answer to the opening handshake comes from the device. The first input byte chooses how the
 // rest is cut into reads; however it is cut, the reader must find the same end of the header
 // block, hand the same bytes on as frames, stay within its bound and reach the same verdict.
-#include "WebSocketHandshake.h"
+#include "transport/WebSocketHandshake.h"
 
 using WebSockets::HandshakeReply;
 

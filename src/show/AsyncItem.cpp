@@ -3,7 +3,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "Resource.h"
-#include "Vestro.h"
+#include "controller/Vestro.h"
 
 std::shared_ptr<AsyncItem> AsyncItem::Callback(CallbackDelegate callback, const QVariant& userData) {
   return std::make_shared<AsyncCallback>(std::move(callback), userData);

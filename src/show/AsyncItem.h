@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "VSWebDAVListener.h"
+#include "transport/VSWebDAVListener.h"
 
 class EditorWindow;
 class Resource;

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "Resource.h"
-#include "VSWebDAVRecord.h"
-#include "Vestro.h"
+#include "transport/VSWebDAVRecord.h"
+#include "controller/Vestro.h"
 
 namespace ResourceTransfer {
 // What storing the record writes: its file image at Path(), over StoreRange() when that names a

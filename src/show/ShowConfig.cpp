@@ -1,7 +1,7 @@
 #include "ShowConfig.h"
 
-#include "DeviceExtensions.h"
-#include "VestroDeviceExtensions.h"
+#include "catalogue/DeviceExtensions.h"
+#include "controller/VestroDeviceExtensions.h"
 
 namespace {
 QString PortPath(qint64 index, const char* key) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "GuardedWebDAVListener.h"
-#include "Vestro.h"
+#include "transport/GuardedWebDAVListener.h"
+#include "controller/Vestro.h"
 
 namespace {
 // A universe without a channel count has a full DMX frame.

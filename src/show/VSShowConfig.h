@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ShowConfig.h"
-#include "VSWebDAVListener.h"
+#include "transport/VSWebDAVListener.h"
 
 class Vestro;
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <thread>
 
-#include "CommandMulticast.h"
+#include "discovery/CommandMulticast.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 

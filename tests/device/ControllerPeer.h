@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "VSHTTPListener.h"
-#include "Vestro.h"
+#include "transport/VSHTTPListener.h"
+#include "controller/Vestro.h"
 
 // One HTTP reply as a listener received it.
 struct Call {

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "Device.h"
-#include "DeviceExtensions.h"
+#include "catalogue/Device.h"
+#include "catalogue/DeviceExtensions.h"
 #include "TestRegistry.h"
 
 namespace {

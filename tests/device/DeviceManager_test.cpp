@@ -6,15 +6,15 @@
 
 #include "ControllerPeer.h"
 #include "DebugExtensions.h"
-#include "DeviceManager.h"
-#include "DeviceWindowPresenter.h"
+#include "discovery/DeviceManager.h"
+#include "catalogue/DeviceWindowPresenter.h"
 #include "DiscoveryTestDoubles.h"
-#include "Node.h"
+#include "catalogue/Node.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Touchscreen.h"
-#include "Vestro.h"
+#include "catalogue/Touchscreen.h"
+#include "controller/Vestro.h"
 
 using namespace DiscoveryTest;
 

@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "Device.h"
-#include "DeviceWindowPresenter.h"
+#include "catalogue/Device.h"
+#include "catalogue/DeviceWindowPresenter.h"
 #include "TestRegistry.h"
-#include "Touchscreen.h"
+#include "catalogue/Touchscreen.h"
 
 namespace {
 // A controller reply in the order of its fields.

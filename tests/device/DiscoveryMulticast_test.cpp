@@ -9,13 +9,13 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "DeviceManager.h"
+#include "discovery/DeviceManager.h"
 #include "DiscoveryTestDoubles.h"
-#include "Node.h"
+#include "catalogue/Node.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "Touchscreen.h"
+#include "catalogue/Touchscreen.h"
 
 using namespace DiscoveryTest;
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "Device.h"
-#include "DeviceManagerDelegate.h"
+#include "catalogue/Device.h"
+#include "discovery/DeviceManagerDelegate.h"
 #include "DialogPresenter.h"
 
 namespace DiscoveryTest {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "FirmwareExtensions.h"
+#include "catalogue/FirmwareExtensions.h"
 #include "TestRegistry.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "HTTPResponseParser.h"
+#include "transport/HTTPResponseParser.h"
 #include "TestRegistry.h"
 
 using Outcome = HTTPResponseParser::Outcome;

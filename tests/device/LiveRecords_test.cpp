@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "LiveRecords.h"
-#include "PortStatusRecords.h"
+#include "live/LiveRecords.h"
+#include "live/PortStatusRecords.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "NetworkUtilities.h"
+#include "discovery/NetworkUtilities.h"
 #include "TestRegistry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "DeviceWindowPresenter.h"
-#include "Node.h"
+#include "catalogue/DeviceWindowPresenter.h"
+#include "catalogue/Node.h"
 #include "TestRegistry.h"
 
 namespace {

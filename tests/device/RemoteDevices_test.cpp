@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "DeviceManager.h"
+#include "discovery/DeviceManager.h"
 #include "DiscoveryTestDoubles.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"

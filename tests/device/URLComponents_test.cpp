@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "URLComponents.h"
+#include "transport/URLComponents.h"
 
 using WebSockets::URLComponents;
 using Pairs = QList<QPair<QString, QString>>;

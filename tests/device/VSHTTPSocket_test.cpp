@@ -8,8 +8,8 @@
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "VSHTTPListener.h"
-#include "VSHTTPSocket.h"
+#include "transport/VSHTTPListener.h"
+#include "transport/VSHTTPSocket.h"
 
 namespace {
 struct Call {

@@ -8,7 +8,7 @@
 
 #include "ApachePeer.h"
 #include "TestRegistry.h"
-#include "VSWebDAVSocket.h"
+#include "transport/VSWebDAVSocket.h"
 #include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;

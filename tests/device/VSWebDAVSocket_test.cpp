@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "TestRegistry.h"
-#include "VSWebDAVSocket.h"
-#include "WebDAVListing.h"
+#include "transport/VSWebDAVSocket.h"
+#include "transport/WebDAVListing.h"
 #include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;

@@ -4,11 +4,11 @@
 
 #include "ControllerPeer.h"
 #include "DebugExtensions.h"
-#include "LiveRecords.h"
+#include "live/LiveRecords.h"
 #include "NumberNotations.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
-#include "VSHTTPListener.h"
+#include "transport/VSHTTPListener.h"
 
 namespace {
 // A controller on the peer whose live channel stays shut (its firmware predates it), so that

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "VestroDeviceExtensions.h"
+#include "controller/VestroDeviceExtensions.h"
 
 using namespace VestroDeviceExtensions;
 

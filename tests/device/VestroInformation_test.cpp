@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "ControllerPeer.h"
-#include "LiveRecords.h"
+#include "live/LiveRecords.h"
 #include "NumberNotations.h"
 #include "TestRegistry.h"
-#include "VSHTTPListener.h"
+#include "transport/VSHTTPListener.h"
 
 namespace {
 // Runs the request named in the test table.

@@ -2,9 +2,9 @@
 #include <QTest>
 #include <memory>
 
-#include "LiveWindow.h"
+#include "controller/LiveWindow.h"
 #include "TestRegistry.h"
-#include "Vestro.h"
+#include "controller/Vestro.h"
 
 namespace {
 

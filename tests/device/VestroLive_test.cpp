@@ -2,10 +2,10 @@
 #include <QTest>
 
 #include "ControllerPeer.h"
-#include "LiveRecords.h"
+#include "live/LiveRecords.h"
 #include "TestRegistry.h"
-#include "VestroLive.h"
-#include "WebSocketObserver.h"
+#include "controller/VestroLive.h"
+#include "controller/WebSocketObserver.h"
 
 using namespace LiveRecords;
 

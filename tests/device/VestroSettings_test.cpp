@@ -7,7 +7,7 @@
 #include "NumberNotations.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
-#include "VSHTTPListener.h"
+#include "transport/VSHTTPListener.h"
 
 namespace {
 constexpr quint32 IP(quint8 a, quint8 b, quint8 c, quint8 d) {

@@ -8,8 +8,8 @@
 
 #include "ApachePeer.h"
 #include "TestRegistry.h"
-#include "Vestro.h"
-#include "VestroExceptions.h"
+#include "controller/Vestro.h"
+#include "controller/VestroExceptions.h"
 #include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;

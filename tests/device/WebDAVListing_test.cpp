@@ -5,7 +5,7 @@
 #include "DebugExtensions.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
-#include "WebDAVListing.h"
+#include "transport/WebDAVListing.h"
 
 namespace {
 QDateTime Utc(int year, int month, int day, int hour, int minute, int second) {

@@ -10,9 +10,9 @@
 
 #include "DebugExtensions.h"
 #include "ScopedLog.h"
-#include "VSWebDAVListener.h"
-#include "VSWebDAVRecord.h"
-#include "VSWebDAVSocket.h"
+#include "transport/VSWebDAVListener.h"
+#include "transport/VSWebDAVRecord.h"
+#include "transport/VSWebDAVSocket.h"
 
 namespace WebDAVTest {
 // One callback, written as one line: "ACK path type user", "ERR code path user",

@@ -8,7 +8,7 @@
 #include "DebugExtensions.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "WebSocketClient.h"
+#include "transport/WebSocketClient.h"
 
 using WebSockets::WebSocketClient;
 

@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "URLComponents.h"
-#include "WebSocketFrames.h"
-#include "WebSocketHandshake.h"
+#include "transport/URLComponents.h"
+#include "transport/WebSocketFrames.h"
+#include "transport/WebSocketHandshake.h"
 
 using WebSockets::HandshakeReply;
 using WebSockets::HandshakeVerdict;

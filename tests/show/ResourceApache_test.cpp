@@ -12,7 +12,7 @@
 #include "TextResources.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
-#include "Vestro.h"
+#include "controller/Vestro.h"
 #include "ZoneResource.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "AsyncItem.h"
 #include "EditorWindow.h"
 #include "Resource.h"
-#include "Vestro.h"
+#include "controller/Vestro.h"
 
 class FakeVestro : public Vestro {
  public:

@@ -344,7 +344,8 @@ class VestroProjectArchiverTest : public QObject {
     QTemporaryDir work;
     MakeShow(work.path() + "/show");
     const QString archive = work.path() + "/peer.tar";
-    QCOMPARE(Run(command.takeFirst(), command + QStringList{archive, "-C", work.path() + "/show", "."}), QByteArray());
+    const QString program = command.takeFirst();  // before the list is used: argument order is unspecified
+    QCOMPARE(Run(program, command + QStringList{archive, "-C", work.path() + "/show", "."}), QByteArray());
     const Sandbox box;
     WriteFile(box.input(), header.isNull() ? ReadFile(archive) : Container(header, ReadFile(archive)));
     ScopedLog log;

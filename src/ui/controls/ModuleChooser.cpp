@@ -6,7 +6,7 @@
 #include "ColorExtensions.h"
 #include "IndicatorCore.h"
 #include "ResourcePictures.h"
-#include "VestroDeviceExtensions.h"
+#include "controller/VestroDeviceExtensions.h"
 #include "VestroUIHelpersDrawing.h"
 #include "base/GraphicsExtensions.h"
 

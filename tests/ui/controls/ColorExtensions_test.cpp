@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "ColorExtensions.h"
-#include "HelpPages.h"
+#include "help/HelpPages.h"
 #include "TestRegistry.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Node.h"
+#include "catalogue/Node.h"
 #include "TestRegistry.h"
 #include "devices/NodeWindow.h"
 #include "devices/WaitForConnectionWindow.h"

@@ -11,7 +11,7 @@
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
-#include "VSEditorPanel.h"
+#include "panels/VSEditorPanel.h"
 #include "panels/EditorPanelScrollContainer.h"
 #include "panels/EditorPanelView.h"
 

@@ -9,7 +9,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
-#include "HelpPages.h"
+#include "help/HelpPages.h"
 #include "HelpTestSupport.h"
 #include "TestRegistry.h"
 #include "help/HelpPopover.h"

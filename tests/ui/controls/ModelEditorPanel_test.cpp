@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "../../show/ShowTestDoubles.h"
-#include "ApplyRevertDelegate.h"
+#include "panels/ApplyRevertDelegate.h"
 #include "ColorExtensions.h"
-#include "DeviceExtensions.h"
+#include "catalogue/DeviceExtensions.h"
 #include "DialogPresenter.h"
 #include "DrawnControlTestSupport.h"
 #include "ResourcePictures.h"

@@ -2,7 +2,7 @@
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
-#include "SegmentedBarGraph.h"
+#include "graphs/SegmentedBarGraph.h"
 #include "TestRegistry.h"
 
 using namespace DrawnControlTest;

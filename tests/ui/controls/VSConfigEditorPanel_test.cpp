@@ -2,11 +2,11 @@
 #include <QTest>
 
 #include "../../show/ShowTestDoubles.h"
-#include "ApplyRevertDelegate.h"
+#include "panels/ApplyRevertDelegate.h"
 #include "DialogPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
-#include "VSConfigEditorPanel.h"
+#include "panels/VSConfigEditorPanel.h"
 
 namespace {
 class TalvicVestro : public FakeVestro {

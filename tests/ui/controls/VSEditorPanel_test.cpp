@@ -3,8 +3,8 @@
 #include "DialogPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
-#include "VSController.h"
-#include "VSEditorPanel.h"
+#include "panels/VSController.h"
+#include "panels/VSEditorPanel.h"
 
 // Stands in for the device resource list; the panel recognises it by class name.
 class VSResourceListBox : public QWidget {

@@ -5,7 +5,7 @@
 // screen picture.
 #include <QPointer>
 
-#include "Vestro.h"
+#include "controller/Vestro.h"
 #include "base/BackdropCanvas.h"
 
 class TouchscreenView : public BackdropCanvas {

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QLabel>
 
-#include "Node.h"
+#include "catalogue/Node.h"
 
 NodeWindow::NodeWindow(Node* node, QWidget* parent) : QMainWindow(parent), mNode(node) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "Node.h"
+#include "catalogue/Node.h"
 
 class QLabel;
 

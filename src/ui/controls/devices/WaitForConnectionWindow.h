@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Vestro.h"
+#include "controller/Vestro.h"
 
 class QLabel;
 class QProgressBar;

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "HelpExtensions.h"
-#include "HelpPages.h"
+#include "help/HelpPages.h"
 #include "help/HelpRegionControl.h"
 
 namespace {

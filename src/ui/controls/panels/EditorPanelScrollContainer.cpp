@@ -1,6 +1,6 @@
 #include "panels/EditorPanelScrollContainer.h"
 
-#include "VSEditorPanel.h"
+#include "panels/VSEditorPanel.h"
 
 EditorPanelScrollContainer::EditorPanelScrollContainer(QWidget* parent) : ScrollContainer(parent) {}
 

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 #include "ScrollContainer.h"
-#include "Vestro.h"
+#include "controller/Vestro.h"
 #include "panels/PanelSwitcher.h"
 
 class EditorWindow;

@@ -5,7 +5,7 @@
 
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
-#include "VSEditorPanel.h"
+#include "panels/VSEditorPanel.h"
 
 EditorPanelView::EditorPanelView(QWidget* parent) : QWidget(parent) {}
 

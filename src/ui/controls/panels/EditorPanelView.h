@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Vestro.h"
+#include "controller/Vestro.h"
 #include "panels/PanelSwitcher.h"
 
 class EditorWindow;

@@ -5,9 +5,9 @@
 
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
-#include "DeviceExtensions.h"
+#include "catalogue/DeviceExtensions.h"
 #include "ResourcePictures.h"
-#include "Vestro.h"
+#include "controller/Vestro.h"
 #include "base/GraphicsExtensions.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // tells whether the ticked model matches the controller on the network.
 #include <QLabel>
 
-#include "ApplyRevertDelegate.h"
-#include "VSConfigEditorPanel.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/VSConfigEditorPanel.h"
 #include "base/StatusBubbleControl.h"
 #include "base/SuperListBox.h"
 

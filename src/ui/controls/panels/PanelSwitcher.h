@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "VSEditorPanel.h"
+#include "panels/VSEditorPanel.h"
 
 class EditorWindow;
 class Vestro;

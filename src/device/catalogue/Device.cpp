@@ -1,0 +1,109 @@
+#include "catalogue/Device.h"
+
+#include <cmath>
+
+#include "NumberNotations.h"
+#include "ShowValueNotations.h"
+
+namespace {
+// A reply's number field: its leading number cut toward zero; values beyond the integer range
+// are held at its ends so a hostile field cannot overflow the conversion.
+qint64 LeadingInteger(const QString& text) {
+  const double value = std::trunc(StringConversions::LeadingNumber(text));
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9.2e18;
+  return qint64(std::clamp(value, -kLimit, kLimit));
+}
+}  // namespace
+
+Device::Device(QObject* parent) : QObject(parent) {}
+
+Device::~Device() = default;
+
+std::optional<QStringList> Device::ParsePingReply(const QByteArray& reply) {
+  QStringList fields = QString::fromUtf8(reply).split(QLatin1Char('|'));
+  if (fields.first() != QLatin1String("#PING")) return std::nullopt;
+  fields.removeFirst();
+  return fields;
+}
+
+bool Device::IsDottedIPv4(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('.'));
+  if (parts.size() != 4) return false;
+  for (const QString& part : parts) {
+    if (part.isEmpty() || part.size() > 3) return false;
+    for (QChar c : part) {
+      if (c < u'0' || c > u'9') return false;
+    }
+    if (part.toInt() > 255) return false;
+  }
+  return true;
+}
+
+void Device::setIPAddress(const QString& value) {
+  if (value.isEmpty()) return;
+  mIPAddress = value;
+}
+
+void Device::Dispose() {}
+bool Device::MenuEnableTimeSettings() { return false; }
+bool Device::MenuEnableUpdateFirmware() { return false; }
+void Device::OpenEditorWindow() {}
+void Device::OpenNetworkSettingsWindow() {}
+void Device::OpenTimeSettingsWindow() {}
+
+bool Device::UpdateFromPingString(const QStringList& fields, const QString& key, qint64 interfaceIndex) {
+  bool changed = false;
+  serialNumber = UpdatePingParam(fields, kFieldSerialNumber, changed, serialNumber);
+  ipAddressA = UpdatePingParam(fields, kFieldIPAddressA, changed, ipAddressA);
+  firmware = UpdatePingParam(fields, kFieldFirmware, changed, firmware);
+  deviceName = UpdatePingParam(fields, kFieldDeviceName, changed, deviceName);
+  subnetMaskA = UpdatePingParam(fields, kFieldSubnetMaskA, changed, subnetMaskA);
+  gateway = UpdatePingParam(fields, kFieldGateway, changed, gateway);
+  dhcpA = UpdatePingParam(fields, kFieldDHCPA, changed, dhcpA, QStringLiteral("1"));
+  model = UpdatePingParam(fields, kFieldModel, changed, model);
+  time = UpdatePingParam(fields, kFieldTime, changed, time);
+  firmwareNumeric = StringConversions::VersionStringToNumber(firmware);
+  if (interfaceIndex != pingInterface) {
+    pingInterface = interfaceIndex;
+    changed = true;
+  }
+  if (key.compare(macAddress, Qt::CaseInsensitive) != 0) {
+    macAddress = key;
+    changed = true;
+  }
+  return changed;
+}
+
+qint64 Device::UpdateOnlineState() {
+  if (stateUnknown) {
+    onlineState = kStateUnknown;
+  } else if (pingDisabled) {
+    onlineState = kStatePingDisabled;
+  } else if (refreshTimeout > 0) {
+    onlineState = kStateAnswering;
+  } else {
+    onlineState = kStateNotAnswering;
+  }
+  return onlineState;
+}
+
+bool Device::UpdatePingParam(const QStringList& fields, qsizetype index, bool& changed, bool current,
+                             const QString& matchText) {
+  const bool value =
+      index >= 0 && index < fields.size() && fields.at(index).compare(matchText, Qt::CaseInsensitive) == 0;
+  if (value != current) changed = true;
+  return value;
+}
+
+qint64 Device::UpdatePingParam(const QStringList& fields, qsizetype index, bool& changed, qint64 current) {
+  const qint64 value = index >= 0 && index < fields.size() ? LeadingInteger(fields.at(index)) : 0;
+  if (value != current) changed = true;
+  return value;
+}
+
+QString Device::UpdatePingParam(const QStringList& fields, qsizetype index, bool& changed, const QString& current) {
+  const QString value = index >= 0 && index < fields.size() ? fields.at(index) : QString();
+  if (value.compare(current, Qt::CaseInsensitive) != 0) changed = true;
+  return value;
+}

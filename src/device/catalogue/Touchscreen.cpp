@@ -1,0 +1,35 @@
+#include "catalogue/Touchscreen.h"
+
+#include "DebugExtensions.h"
+#include "catalogue/DeviceWindowPresenter.h"
+
+bool Touchscreen::MenuEnableUpdateFirmware() { return onlineState == kStateAnswering; }
+
+void Touchscreen::OpenEditorWindow() {
+  // targetIP comes straight from a network reply: only a plain address may become a URL, so a
+  // crafted reply cannot send the browser to another page or scheme.
+  if (!IsDottedIPv4(targetIP)) {
+    DebugExtensions::Log(QStringLiteral("Touchscreen station has no valid controller address: ") + targetIP);
+    return;
+  }
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) {
+    presenter->OpenURL(QUrl(QStringLiteral("http://%1/station/%2").arg(targetIP).arg(stationID)));
+  }
+}
+
+void Touchscreen::OpenNetworkSettingsWindow() {
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->ShowNetworkSettingsWindow(*this);
+}
+
+bool Touchscreen::UpdateFromPingString(const QStringList& fields, const QString& macAddress, qint64 interfaceIndex) {
+  bool changed = Device::UpdateFromPingString(fields, macAddress, interfaceIndex);
+  macAddressA = UpdatePingParam(fields, kFieldMacAddress, changed, macAddressA);
+  targetIP = UpdatePingParam(fields, kFieldTargetIP, changed, targetIP);
+  stationID = UpdatePingParam(fields, kFieldStationID, changed, stationID);
+  // An empty address is never stored, so it is no change either.
+  if (!ipAddressA.isEmpty() && ipAddress().compare(ipAddressA, Qt::CaseInsensitive) != 0) {
+    setIPAddress(ipAddressA);
+    changed = true;
+  }
+  return changed;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A touchscreen station: a panel that belongs to one controller and is edited through a page
+// on that controller's web server.
+#include "catalogue/Device.h"
+
+class Touchscreen : public Device {
+  Q_OBJECT
+
+ public:
+  // Positions of the station's own reply fields.
+  enum StationField : qsizetype { kFieldMacAddress = 10, kFieldTargetIP = 11, kFieldStationID = 12 };
+
+  using Device::Device;
+
+  bool MenuEnableUpdateFirmware() override;
+  // Opens the station's page on its controller in the web browser.
+  void OpenEditorWindow() override;
+  void OpenNetworkSettingsWindow() override;
+  bool UpdateFromPingString(const QStringList& fields, const QString& macAddress, qint64 interfaceIndex) override;
+
+  // The station's number on its controller.
+  qint64 stationID = 0;
+  // Address of the controller the station belongs to.
+  QString targetIP;
+};

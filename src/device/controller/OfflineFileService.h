@@ -1,0 +1,117 @@
+#pragma once
+// The file requests of a controller object that stands for an offline project: the same requests
+// as the file channel's, carried out on the folder the project was unpacked into, answered through
+// the same VSWebDAVListener callbacks and acknowledgement types.
+//
+// The file work is done inside the request; every outcome is queued and delivered from the event
+// loop (first after 1 ms, then at once while more are waiting), never from inside the request. So a
+// listener that starts its next request from a callback does not nest one request inside the
+// other, and a long chain of stores runs in constant stack depth. Each request ends in exactly one
+// outcome for its listener (a listing: its items, then the end item).
+//
+// Paths come from show files and device listings: a path with a ".." component, or one that
+// reaches outside the project folder through a link, is refused with FILE_ReceiveError(403).
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <deque>
+#include <optional>
+
+#include "transport/VSWebDAVSocket.h"
+
+class QTimer;
+class VSWebDAVListener;
+class VSWebDAVRecord;
+
+class OfflineFileService : public QObject {
+  Q_OBJECT
+
+ public:
+  // Error numbers besides the file channel's: nothing at the path, a path that leaves the project
+  // folder, and a failure of the local file system.
+  static constexpr qint64 kNotFound = 404;
+  static constexpr qint64 kRefused = 403;
+  static constexpr qint64 kLocalFailure = 500;
+  // Delay of the first delivery after a request.
+  static constexpr int kDeliveryDelayMs = 1;
+  // The message shown when a listing finds the project folder gone.
+  static QString FolderGoneMessage();
+
+  using ByteRange = VSWebDAVSocket::ByteRange;
+
+  explicit OfflineFileService(QObject* parent = nullptr);
+  ~OfflineFileService() override;
+
+  // prefix: the project folder; paths are relative to it and come back exactly as given. A
+  // listener of none: the work is done, nothing is reported. Each returns true (the request was
+  // taken; its outcome follows), except that a listing raises VestroExceptions::CloseEditorWindow,
+  // after telling the user, when the project folder no longer exists.
+  bool ListDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  bool LoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  // The bytes (only `range` of the file when given) go into the record, which is then delivered
+  // as QVariant::fromValue<VSWebDAVRecord*>(record). The record is filled also without listener.
+  bool LoadRecord(const QString& prefix, const QString& path, VSWebDAVRecord* record, std::optional<ByteRange> range,
+                  VSWebDAVListener* listener, const QVariant& userData);
+  // Writes data to the path, creating missing folders. Without range the file holds exactly
+  // data afterwards; with a range, data is written at the range's start and the rest of the file
+  // stays. A failure is reported as FILE_ReceiveError(500).
+  bool StoreFile(const QString& prefix, const QString& path, const QByteArray& data, std::optional<ByteRange> range,
+                 VSWebDAVListener* listener, const QVariant& userData);
+  // A record that moves to a new number: stores it at path, then removes oldPath (only once the
+  // new file is written, and never when both name the same file); acknowledged with type 4 and
+  // oldPath + "," + path.
+  bool StoreRenumberedRecord(const QString& prefix, const QString& oldPath, const QString& path,
+                             const QByteArray& data, std::optional<ByteRange> range, VSWebDAVListener* listener,
+                             const QVariant& userData);
+  // Deletes a file, or a folder with everything in it; acknowledged also when nothing was there.
+  bool DeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  // Move and copy replace an existing destination, as the file channel does. A missing source
+  // is reported as FILE_ReceiveError(404, source, userData).
+  bool MoveFile(const QString& prefix, const QString& source, const QString& destination, VSWebDAVListener* listener,
+                const QVariant& userData);
+  bool CopyFile(const QString& prefix, const QString& source, const QString& destination, VSWebDAVListener* listener,
+                const QVariant& userData);
+  // Creates every missing folder up to the path's last "/".
+  bool CreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                       const QVariant& userData);
+
+  // Drops every outcome not yet delivered to that listener; a listener calls it when it goes away.
+  void CancelRequestsForListener(VSWebDAVListener* listener);
+
+ private:
+  struct Completion {
+    enum class Kind { Ack, Error, Data, Item };
+    Kind kind = Kind::Ack;
+    VSWebDAVListener* listener = nullptr;
+    QString path;
+    qint64 number = 0;  // ack type, error number or size
+    QVariant data;
+    QDateTime modified;
+    bool isDirectory = false;
+    QVariant userData;
+    quint64 sequence = 0;
+  };
+
+  // The local path of a request path, or none when it would leave the project folder.
+  static std::optional<QString> LocalPath(const QString& prefix, const QString& path);
+  // Writes data as StoreFile describes; false on any failure.
+  static bool WriteLocalFile(const QString& localPath, const QByteArray& data, std::optional<ByteRange> range);
+  // Move (or copy) with the file channel's replace-the-destination rule; false on failure.
+  bool Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
+                VSWebDAVListener* listener, const QVariant& userData);
+
+  void Enqueue(Completion completion);
+  void Ack(VSWebDAVListener* listener, const QString& path, qint64 ackType, const QVariant& userData);
+  void Error(VSWebDAVListener* listener, qint64 code, const QString& path, const QVariant& userData);
+  void Data(VSWebDAVListener* listener, const QVariant& data, const QVariant& userData);
+  void Item(VSWebDAVListener* listener, const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+            const QVariant& userData);
+  void Drain();
+
+  std::deque<Completion> mQueue;
+  quint64 mNextSequence = 0;
+  QTimer* mTimer;
+};

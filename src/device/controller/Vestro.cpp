@@ -1,0 +1,316 @@
+#include "controller/Vestro.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+
+#include "DebugExtensions.h"
+#include "catalogue/DeviceExtensions.h"
+#include "controller/OfflineFileService.h"
+#include "transport/VSHTTPSocket.h"
+
+namespace {
+// The context value of this object's own file-channel requests: the number of a pending step.
+struct RenumberTicket {
+  qint64 id = 0;
+};
+
+const QString kNoWebDAVSockets = QStringLiteral("No WebDAV Sockets Available");
+}  // namespace
+
+Q_DECLARE_METATYPE(RenumberTicket)
+
+Vestro::Vestro(QObject* parent) : Device(parent) {}
+
+Vestro::~Vestro() {
+  // Connections still running must not report to a controller that is gone.
+  VSWebDAVSocket::CancelRequestsForListener(this);
+  CloseLiveWindows();
+}
+
+quint32 Vestro::GetModuleDataMessageID(qint64 module) { return 0x04000000u + quint32(module & 0xFF); }
+
+quint32 Vestro::GetPlaybackDataMessageID(qint64 playback) { return 0x03000000u + quint32(playback & 0xFF); }
+
+bool Vestro::IsReachable() {
+  if (isRemote) return true;
+  QString host = ipAddress();
+  host = host.left(host.indexOf(QLatin1Char(':')) < 0 ? host.size() : host.indexOf(QLatin1Char(':')));
+  const QHostAddress address(host);
+  if (address.isNull()) return false;
+  for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+    for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+      if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+      if (address.isInSubnet(entry.ip(), entry.prefixLength())) return true;
+    }
+  }
+  return false;
+}
+
+bool Vestro::MenuEnableTimeSettings() {
+  return DeviceExtensions::IsVestro2or3(*this) && (onlineState == kStateAnswering || onlineState == kStateOldFirmware);
+}
+
+bool Vestro::MenuEnableUpdateFirmware() {
+  return DeviceExtensions::IsVestro2or3(*this) && onlineState == kStateAnswering;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pools
+
+VSHTTPSocket* Vestro::NextAvailableHTTPSocket(VSHTTPListener* listener) {
+  for (int slot = 0; slot < kPoolSize; ++slot) {
+    if (mHTTPSocket[slot]) continue;
+    auto* socket = new VSHTTPSocket(this);
+    socket->index = slot;
+    connect(socket, &VSHTTPSocket::Released, this, [this](VSHTTPSocket* s) {
+      ReleaseHTTPSocket(s);
+      s->deleteLater();
+    });
+    mHTTPSocket[slot] = socket;
+    mHTTPListener[slot] = listener;
+    return socket;
+  }
+  DebugExtensions::Log(QStringLiteral("No HTTP Sockets"));
+  for (int slot = 0; slot < kPoolSize; ++slot) {
+    DebugExtensions::Log(QStringLiteral("  s(%1) = %2").arg(slot).arg(mHTTPSocket[slot]->LoggableURL()));
+  }
+  return nullptr;
+}
+
+VSWebDAVSocket* Vestro::NextAvailableWebDAVSocket(const QString& prefix) {
+  for (int slot = 0; slot < kPoolSize; ++slot) {
+    if (mWebDAVSocket[slot]) continue;
+    auto* socket = new VSWebDAVSocket(this, prefix, this);
+    socket->index = slot;
+    connect(socket, &VSWebDAVSocket::Released, this, [this](VSWebDAVSocket* s) {
+      ReleaseWebDAVSocket(s);
+      s->deleteLater();
+    });
+    mWebDAVSocket[slot] = socket;
+    return socket;
+  }
+  return nullptr;
+}
+
+VSWebDAVSocket* Vestro::TakeWebDAVSocket(const QString& prefix) {
+  VSWebDAVSocket* socket = NextAvailableWebDAVSocket(prefix);
+  if (!socket) DebugExtensions::Log(kNoWebDAVSockets);
+  return socket;
+}
+
+void Vestro::ReleaseHTTPSocket(VSHTTPSocket* socket) {
+  for (int slot = 0; slot < kPoolSize; ++slot) {
+    if (socket && mHTTPSocket[slot] == socket) {
+      mHTTPSocket[slot] = nullptr;
+      mHTTPListener[slot] = nullptr;
+      return;
+    }
+  }
+  DebugExtensions::Log(QStringLiteral("Somehow a non-existent socket is being released by ReleaseHTTPSocket()"));
+}
+
+void Vestro::ReleaseWebDAVSocket(VSWebDAVSocket* socket) {
+  for (int slot = 0; slot < kPoolSize; ++slot) {
+    if (socket && mWebDAVSocket[slot] == socket) {
+      mWebDAVSocket[slot] = nullptr;
+      return;
+    }
+  }
+  DebugExtensions::Log(QStringLiteral("Somehow a non-existent socket is being released by ReleaseWebDAVSocket()"));
+}
+
+void Vestro::DequeueRequestsForListener(VSHTTPListener* listener) {
+  if (!listener) return;
+  for (int slot = 0; slot < kPoolSize; ++slot) {
+    if (!mHTTPSocket[slot] || mHTTPListener[slot] != listener) continue;
+    QPointer<VSHTTPSocket> socket = mHTTPSocket[slot];
+    socket->Release();
+    mHTTPSocket[slot] = nullptr;
+    mHTTPListener[slot] = nullptr;
+  }
+  if (auto* fileListener = dynamic_cast<VSWebDAVListener*>(listener)) {
+    if (fileListener != static_cast<VSWebDAVListener*>(this)) DequeueRequestsForListener(fileListener);
+  }
+}
+
+void Vestro::DequeueRequestsForListener(VSWebDAVListener* listener) {
+  if (!listener || listener == static_cast<VSWebDAVListener*>(this)) return;
+  VSWebDAVSocket::CancelRequestsForListener(listener);
+  if (mOffline) mOffline->CancelRequestsForListener(listener);
+  // A renumbering store still finishes its file work, but reports to nobody.
+  for (PendingRenumber& pending : mPendingRenumbers) {
+    if (pending.listener == listener) pending.listener = nullptr;
+  }
+  if (auto* httpListener = dynamic_cast<VSHTTPListener*>(listener)) {
+    for (int slot = 0; slot < kPoolSize; ++slot) {
+      if (mHTTPSocket[slot] && mHTTPListener[slot] == httpListener) {
+        DequeueRequestsForListener(httpListener);
+        break;
+      }
+    }
+  }
+}
+
+OfflineFileService& Vestro::Offline() {
+  if (!mOffline) mOffline = new OfflineFileService(this);
+  return *mOffline;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+void Vestro::NotifyEditorWindowClosed(EditorWindow* window) {
+  RemoveWebSocketSubscriptionsOfWindow(window);
+  editorWindows.removeAll(window);
+  if (activeEditorWindow == window) activeEditorWindow = nullptr;
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// File requests
+
+bool Vestro::GetDirectoryListingFromPath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                                         const QVariant& userData) {
+  if (IsOffline()) return Offline().ListDirectory(prefix, path, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->GetDirectoryListingFromPath(path, listener, userData);
+  return true;
+}
+
+bool Vestro::RequestCopyFile(const QString& prefix, const QString& source, const QString& destination,
+                             VSWebDAVListener* listener, const QVariant& userData) {
+  if (IsOffline()) return Offline().CopyFile(prefix, source, destination, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->CopyFile(source, destination, listener, userData);
+  return true;
+}
+
+bool Vestro::RequestCreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                                    const QVariant& userData) {
+  if (IsOffline()) return Offline().CreateDirectory(prefix, path, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->CreateDirectory(path, listener, userData);
+  return true;
+}
+
+bool Vestro::RequestDeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                               const QVariant& userData) {
+  if (IsOffline()) return Offline().DeletePath(prefix, path, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->DeleteFileAtPath(path, listener, userData);
+  return true;
+}
+
+bool Vestro::RequestLoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
+                             const QVariant& userData) {
+  if (IsOffline()) return Offline().LoadFile(prefix, path, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->GetDataForObjectAtPath(path, QVariant(), listener, userData);
+  return true;
+}
+
+bool Vestro::RequestLoadResource(const QString& prefix, const QString& path, VSWebDAVRecord* record,
+                                 std::optional<ByteRange> range, VSWebDAVListener* listener,
+                                 const QVariant& userData) {
+  if (IsOffline()) return Offline().LoadRecord(prefix, path, record, range, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->GetDataForObjectAtPath(path, QVariant::fromValue<VSWebDAVRecord*>(record), listener, userData, range);
+  return true;
+}
+
+bool Vestro::RequestMoveFile(const QString& prefix, const QString& source, const QString& destination,
+                             VSWebDAVListener* listener, const QVariant& userData) {
+  if (IsOffline()) return Offline().MoveFile(prefix, source, destination, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->MoveFile(source, destination, listener, userData);
+  return true;
+}
+
+bool Vestro::RequestStoreFile(const QString& prefix, const QString& path, const QByteArray& data,
+                              VSWebDAVListener* listener, const QVariant& userData) {
+  if (IsOffline()) return Offline().StoreFile(prefix, path, data, std::nullopt, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->PutDataAtPath(path, data, listener, userData);
+  return true;
+}
+
+bool Vestro::RequestStoreResource(const QString& prefix, const RecordImage& record, VSWebDAVListener* listener,
+                                  const QVariant& userData) {
+  // Case is ignored: the controller's card does not tell names apart by case, and removing the
+  // "old" file would remove the new one.
+  const bool renumbered =
+      !record.oldPath.isEmpty() && record.oldPath.compare(record.path, Qt::CaseInsensitive) != 0;
+  if (IsOffline()) {
+    if (renumbered) {
+      return Offline().StoreRenumberedRecord(prefix, record.oldPath, record.path, record.image, record.range,
+                                             listener, userData);
+    }
+    return Offline().StoreFile(prefix, record.path, record.image, record.range, listener, userData);
+  }
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  if (!renumbered) {
+    socket->PutDataAtPath(record.path, record.image, listener, userData, record.range);
+    return true;
+  }
+  // The new file is stored first; the old one is removed when that store is acknowledged
+  // (FILE_ReceiveACK below), so a failure never loses the record.
+  const qint64 ticket = mNextRenumberTicket++;
+  mPendingRenumbers.insert(ticket,
+                           PendingRenumber{listener, prefix, record.path, record.oldPath, userData, record.range.has_value()});
+  socket->PutDataAtPath(record.path, record.image, this, QVariant::fromValue(RenumberTicket{ticket}), record.range);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controller's own listeners
+
+std::optional<Vestro::PendingRenumber> Vestro::TakePendingRenumber(const QVariant& userData) {
+  if (!userData.canConvert<RenumberTicket>() || userData.metaType() != QMetaType::fromType<RenumberTicket>()) {
+    return std::nullopt;
+  }
+  const qint64 ticket = userData.value<RenumberTicket>().id;
+  if (!mPendingRenumbers.contains(ticket)) return std::nullopt;
+  return mPendingRenumbers.take(ticket);
+}
+
+void Vestro::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) {
+  Q_UNUSED(path);
+  if (ackType != kAckStore) return;
+  const std::optional<PendingRenumber> pending = TakePendingRenumber(userData);
+  if (!pending) return;
+  if (pending->listener) pending->listener->FILE_ReceiveACK(pending->path, kAckStore, pending->userData);
+  VSWebDAVSocket* socket = NextAvailableWebDAVSocket(pending->prefix);
+  if (!socket) {
+    DebugExtensions::Log(QStringLiteral("No WebDAV Sockets Available when trying to remove source of moved resource"));
+    return;
+  }
+  socket->DeleteFileAtPath(pending->oldPath, pending->reportRemoval ? pending->listener : nullptr, QVariant());
+}
+
+void Vestro::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
+
+void Vestro::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  const std::optional<PendingRenumber> pending = TakePendingRenumber(userData);
+  if (!pending) {
+    DebugExtensions::Log(QStringLiteral("Received error %1 for %2 in Vestro FILE_ReceiveError").arg(code).arg(path));
+    return;
+  }
+  // The store at the new path failed: the old file stays, and the requester hears of it.
+  if (pending->listener) pending->listener->FILE_ReceiveError(code, pending->path, pending->userData);
+}
+
+void Vestro::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
+
+void Vestro::HTTP_ReceiveResponse(const QByteArray&, qint64, const QVariant&, qint64 errorCode) {
+  if (errorCode == 0 || errorCode == 22) return;
+  DebugExtensions::Log(QStringLiteral("Received error %1 in Vestro HTTP_ReceiveResponse").arg(errorCode));
+}

@@ -1,0 +1,475 @@
+#include "discovery/DeviceManager.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QTimer>
+#include <QUdpSocket>
+#include <cmath>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
+
+#include "DebugExtensions.h"
+#include "catalogue/Device.h"
+#include "catalogue/DeviceExtensions.h"
+#include "discovery/DeviceManagerDelegate.h"
+#include "catalogue/DeviceWindowPresenter.h"
+#include "DialogPresenter.h"
+#include "PreferencesModule.h"
+#include "ShowValueNotations.h"
+#include "transport/VSHTTPSocket.h"
+#include "controller/Vestro.h"
+
+namespace {
+constexpr qsizetype kFieldInterfaceCount = 13;
+constexpr qsizetype kFieldIPAddressB = 14;
+constexpr qsizetype kFieldMacAddressA = 17;
+constexpr qsizetype kFieldMacAddressB = 18;
+constexpr qsizetype kFieldStationKey = 10;
+// Fewer fields than this in an HTTP reply (marker included) are not a discovery reply.
+constexpr qsizetype kRemoteReplyMinimumFields = 12;
+// The model id of a controller not heard from yet: remote devices are always controllers.
+constexpr qint64 kUnheardControllerModel = -1;
+constexpr qint64 kLowestHTTPStatus = 300;
+constexpr qint64 kStatusGone = 410;
+
+const QString kNullAddress = QStringLiteral("0.0.0.0");
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The leading decimal number of a field, cut toward zero and held inside the integer range.
+qint64 FieldNumber(const QStringList& fields, qsizetype index) {
+  if (index >= fields.size()) return 0;
+  const double value = std::trunc(StringConversions::LeadingNumber(fields.at(index)));
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9.2e18;
+  return qint64(std::clamp(value, -kLimit, kLimit));
+}
+
+bool IsController(qint64 model) { return DeviceExtensions::IsVestro1or2(model) || DeviceExtensions::IsVestro3(model); }
+
+bool IsControllerDevice(const Device& device) {
+  return !DeviceExtensions::IsTarbel(device.model) && !DeviceExtensions::IsQuentaNode(device.model);
+}
+
+// Whether a controller's live channel is up; such a controller is never timed out by the pass.
+bool IsLiveChannelConnected(const Device& device) {
+  const auto* vestro = dynamic_cast<const Vestro*>(&device);
+  return vestro && vestro->isWebSocketConnected();
+}
+
+QString ValueText(const QJsonObject& entry, const char* key) {
+  return entry.value(QLatin1String(key)).toVariant().toString();
+}
+
+// The stored remote devices; nullopt when there are no preferences or the value is unreadable.
+std::optional<QList<QJsonValue>> ReadRemoteEntries() {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  if (!prefs) return std::nullopt;
+  try {
+    return prefs->JSONArrayValue(QString::fromLatin1(DeviceManager::kRemoteDevicesKey));
+  } catch (const RuntimeException& error) {
+    DebugExtensions::Log(QStringLiteral("Remote devices preference unreadable: ") + error.Message());
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+DeviceManager::DeviceManager(std::function<qint64()> promptCounter, QObject* parent)
+    : QObject(parent), mPromptCounter(std::move(promptCounter)) {
+  CheckInterfaces();
+  mAutodiscoveryTimer = new QTimer(this);
+  connect(mAutodiscoveryTimer, &QTimer::timeout, this, &DeviceManager::AutodiscoveryTimer);
+  mAutodiscoveryTimer->setInterval(kFirstPeriodMs);
+  mAutodiscoveryTimer->start();
+  AutodiscoveryTimer();
+  LoadRemoteDevices();
+}
+
+DeviceManager::~DeviceManager() {
+  // Pings still in flight are children and die with the manager; none reports back.
+  for (Device* device : std::as_const(devices)) device->Dispose();
+}
+
+int DeviceManager::autodiscoveryPeriod() const { return mAutodiscoveryTimer->interval(); }
+
+// ---- Discovery sockets and the tick
+
+void DeviceManager::CheckInterfaces() {
+  const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+  const qint64 count = interfaces.size();
+  if (count == mLastInterfaceCount) return;
+  mLastInterfaceCount = count;
+  for (QUdpSocket* socket : std::as_const(mDiscoverySockets)) {
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();
+  }
+  mDiscoverySockets.clear();
+  const QHostAddress group(QString::fromLatin1(kDiscoveryGroup));
+  for (const QNetworkInterface& networkInterface : interfaces) {
+    auto* socket = new QUdpSocket(this);
+    // Every socket binds the same port; failures leave a socket that simply receives nothing.
+    socket->bind(QHostAddress::AnyIPv4, kDiscoveryPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+#if defined(Q_OS_LINUX) && defined(IP_MULTICAST_ALL)
+    // Linux hands a multicast datagram to every socket bound to the port unless this is off;
+    // with it off each socket gets only the group it joined on its own interface, so a reply
+    // is read once and not once per interface.
+    if (socket->socketDescriptor() >= 0) {
+      const int off = 0;
+      setsockopt(int(socket->socketDescriptor()), IPPROTO_IP, IP_MULTICAST_ALL, &off, sizeof off);
+    }
+#endif
+    socket->setMulticastInterface(networkInterface);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    socket->joinMulticastGroup(group, networkInterface);
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { DiscoverySocketDataAvailable(socket); });
+    mDiscoverySockets.append(socket);
+  }
+}
+
+void DeviceManager::AutodiscoveryTimer() {
+  if (mPromptCounter && mPromptCounter() > 0) return;
+  if (mPassPromptOpen) return;
+  CheckInterfaces();
+  const QHostAddress group(QString::fromLatin1(kDiscoveryGroup));
+  const QByteArray request(kPingRequest);
+  for (QUdpSocket* socket : std::as_const(mDiscoverySockets)) socket->writeDatagram(request, group, kDiscoveryPort);
+  DecrementTimeouts();
+  if (mStartupCount > 0) {
+    --mStartupCount;
+    if (mStartupCount == 0) NotifyEnableNoDevicesMessage();
+  }
+  mAutodiscoveryTimer->setInterval(std::min(mAutodiscoveryTimer->interval() + kPeriodStepMs, kLastPeriodMs));
+}
+
+std::optional<QStringList> DeviceManager::SplitReply(const QByteArray& payload) {
+  QStringList fields = QString::fromUtf8(payload).split(QLatin1Char('|'));
+  if (!SameText(fields.first(), QStringLiteral("#PING"))) return std::nullopt;
+  fields.removeFirst();
+  return fields;
+}
+
+qint64 DeviceManager::InterfaceNumber(const QStringList& fields, const QString& senderAddress) {
+  if (fields.size() <= kFieldIPAddressB || FieldNumber(fields, kFieldInterfaceCount) != 2) {
+    return Device::kInterfaceUnknown;
+  }
+  if (SameText(fields.at(Device::kFieldIPAddressA), senderAddress)) return Device::kInterfaceA;
+  if (SameText(fields.at(kFieldIPAddressB), senderAddress)) return Device::kInterfaceB;
+  return Device::kInterfaceUnknown;
+}
+
+void DeviceManager::DiscoverySocketDataAvailable(QUdpSocket* socket) {
+  const QPointer<QUdpSocket> alive(socket);
+  while (alive && socket->hasPendingDatagrams()) {
+    const QNetworkDatagram datagram = socket->receiveDatagram();
+    const std::optional<QStringList> fields = SplitReply(datagram.data());
+    if (!fields) continue;
+    const QString sender = QHostAddress(datagram.senderAddress().toIPv4Address()).toString();
+    ProcessPingReply(*fields, InterfaceNumber(*fields, sender), QString());
+  }
+}
+
+void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress) {
+  const bool remote = !remoteAddress.isEmpty();
+  if (fields.isEmpty()) return;
+  const qint64 model = fields.size() > Device::kFieldModel ? FieldNumber(fields, Device::kFieldModel) : 0;
+  QString key;
+  if (IsController(model)) {
+    if (fields.size() > kFieldMacAddressB) {
+      key = fields.at(interfaceNumber == Device::kInterfaceB ? kFieldMacAddressB : kFieldMacAddressA);
+    }
+    if (key.isEmpty()) key = fields.at(Device::kFieldSerialNumber);
+  } else if (DeviceExtensions::IsTarbel(model) || DeviceExtensions::IsQuentaNode(model)) {
+    if (fields.size() <= kFieldStationKey) return;
+    key = fields.at(kFieldStationKey);
+  } else {
+    DebugExtensions::Log(QStringLiteral("Unknown Device Model Responded to PING Request"));
+    return;
+  }
+
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    Device* device = devices.at(i);
+    const bool matches = remote ? device->isRemote && SameText(device->ipAddress(), remoteAddress)
+                                : !device->isRemote && SameText(device->macAddress, key);
+    if (!matches) continue;
+    const QPointer<Device> alive(device);
+    const bool changed = device->UpdateFromPingString(fields, key, interfaceNumber);
+    device->stateUnknown = false;
+    device->refreshTimeout = kRefreshTicks;
+    if (remote) device->remotePingTimeout = kRemotePingTicks;
+    device->isRemote = remote;
+    RefreshOnlineState(device);
+    if (changed && alive) NotifyDeviceUpdated(device);
+    return;
+  }
+
+  Device* device = Device::NewInstanceFromModel(model);
+  if (!device) return;
+  device->setParent(this);
+  device->UpdateFromPingString(fields, key, interfaceNumber);
+  device->stateUnknown = false;
+  device->refreshTimeout = kRefreshTicks;
+  if (remote) device->remotePingTimeout = kRemotePingTicks;
+  device->isRemote = remote;
+  devices.append(device);
+  RefreshOnlineState(device);
+  NotifyDeviceListUpdated();
+}
+
+// ---- The device list and its observers
+
+void DeviceManager::AddDevice(Device* device) {
+  if (!device) return;
+  device->setParent(this);
+  devices.append(device);
+  if (device->isRemote) UpdateRemoteDevicePreferences(device);
+  NotifyDeviceListUpdated();
+}
+
+void DeviceManager::AddDeviceManagerDelegate(DeviceManagerDelegate* delegate) { mDelegates.append(delegate); }
+
+void DeviceManager::RemoveDeviceManagerDelegate(DeviceManagerDelegate* delegate) { mDelegates.removeOne(delegate); }
+
+void DeviceManager::DeviceBecameOnline(Device* device) { NotifyDeviceUpdated(device); }
+
+void DeviceManager::RemoveDevice(Device* device) {
+  if (!device) return;
+  const qsizetype index = devices.indexOf(device);
+  if (index >= 0) devices.removeAt(index);
+  DiscardDevice(device);
+  if (index >= 0) NotifyDeviceListUpdated();
+}
+
+void DeviceManager::DiscardDevice(Device* device) {
+  if (device->isRemote) RemoveRemoteDevicePreferences(device->ipAddress());
+  device->Dispose();
+  // A device listed twice stays alive while one listing remains. Deleted later: observers and
+  // callers up the stack may still hold it during this turn of the event loop.
+  if (device->parent() == this && !devices.contains(device)) device->deleteLater();
+}
+
+void DeviceManager::SetPingDisabled(Device* device, bool disabled) {
+  if (!device) return;
+  device->pingDisabled = disabled;
+  if (!disabled) device->remotePingTimeout = kRemotePingTicks;
+  if (device->isRemote) UpdateRemoteDevicePreferences(device);
+}
+
+void DeviceManager::Notify(const std::function<void(DeviceManagerDelegate*)>& call) {
+  // The length is read at every step: a delegate may remove itself or others from inside.
+  for (qsizetype i = 0; i < mDelegates.size(); ++i) call(mDelegates.at(i));
+}
+
+void DeviceManager::NotifyDeviceChangedState(Device* device) {
+  Notify([device](DeviceManagerDelegate* d) { d->DeviceChangedState(device); });
+}
+void DeviceManager::NotifyDeviceListUpdated() {
+  Notify([](DeviceManagerDelegate* d) { d->DeviceListUpdated(); });
+}
+void DeviceManager::NotifyDeviceTimeout(Device* device) {
+  Notify([device](DeviceManagerDelegate* d) { d->DeviceTimedOut(device); });
+}
+void DeviceManager::NotifyDeviceUpdated(Device* device) {
+  Notify([device](DeviceManagerDelegate* d) { d->DeviceUpdated(device); });
+}
+void DeviceManager::NotifyEnableNoDevicesMessage() {
+  Notify([](DeviceManagerDelegate* d) { d->EnableNoDevicesMessage(); });
+}
+
+void DeviceManager::RefreshOnlineState(Device* device) {
+  const qint64 old = device->onlineState;
+  if (device->UpdateOnlineState() != old) NotifyDeviceChangedState(device);
+}
+
+// ---- The count-downs
+
+void DeviceManager::DecrementTimeouts() {
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    QPointer<Device> device = devices.at(i);
+    if (SameText(device->ipAddress(), kNullAddress) && !device->hasDismissedNullIP && IsControllerDevice(*device)) {
+      if (device->nullIPCounter < kNullIPTicks) {
+        ++device->nullIPCounter;
+      } else {
+        device->hasDismissedNullIP = true;
+        PromptForMissingAddress(device);
+        // The list may have changed while the prompt was open.
+        if (!device || i >= devices.size() || devices.at(i) != device) continue;
+      }
+    }
+    if (device->isRemote) {
+      if (device->pingDisabled) continue;
+      --device->remotePingTimeout;
+      if (device->remotePingTimeout == kRemotePingAt) {
+        SendRemotePing(device);
+      } else if (device->remotePingTimeout == 0) {
+        device->stateUnknown = false;
+        device->refreshTimeout = 0;
+        device->remotePingTimeout = kRemotePingTicks;
+        RefreshOnlineState(device);
+        if (device) NotifyDeviceTimeout(device);
+      }
+    } else if (device->refreshTimeout > 0 && !(IsControllerDevice(*device) && IsLiveChannelConnected(*device))) {
+      --device->refreshTimeout;
+      if (device->refreshTimeout == 0) {
+        device->stateUnknown = false;
+        RefreshOnlineState(device);
+        if (device) NotifyDeviceTimeout(device);
+      }
+    }
+  }
+}
+
+void DeviceManager::PromptForMissingAddress(Device* device) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("A Vestro with serial number ") + device->serialNumber +
+                   QStringLiteral(" does not have an IP Address. Do you want to assign a static address now?");
+  dialog.explanation = QStringLiteral("Without an IP Address, you will not be able to connect to this Vestro.");
+  dialog.actionCaption = QStringLiteral("Assign Static IP");
+  dialog.cancelVisible = true;
+  const QPointer<Device> alive(device);
+  mPassPromptOpen = true;
+  const DialogPresenter::Button button = presenter->ShowModal(dialog);
+  if (button == DialogPresenter::Button::Action && alive) {
+    if (DeviceWindowPresenter* windows = DeviceWindowPresenter::Current()) windows->ShowNetworkSettingsWindow(*device);
+  }
+  mPassPromptOpen = false;
+}
+
+// ---- Remote devices
+
+void DeviceManager::LoadRemoteDevices() {
+  const std::optional<QList<QJsonValue>> entries = ReadRemoteEntries();
+  if (!entries) return;
+  for (const QJsonValue& value : *entries) {
+    const QJsonObject entry = value.toObject();
+    if (!entry.contains(QLatin1String("Name")) || !entry.contains(QLatin1String("Address")) ||
+        !entry.contains(QLatin1String("Serial")) || !entry.contains(QLatin1String("Model"))) {
+      continue;
+    }
+    Device* device = Device::NewInstanceFromModel(kUnheardControllerModel);
+    if (!device) return;
+    device->deviceName = ValueText(entry, "Name");
+    device->serialNumber = ValueText(entry, "Serial");
+    device->model = entry.value(QLatin1String("Model")).toVariant().toLongLong();
+    device->pingDisabled = entry.value(QLatin1String("Disabled")).toVariant().toBool();
+    device->isRemote = true;
+    device->onlineState = Device::kStateUnknown;
+    device->setIPAddress(ValueText(entry, "Address"));
+    // Taken in without writing back: the entry is already stored as it is.
+    device->setParent(this);
+    devices.append(device);
+    NotifyDeviceListUpdated();
+  }
+}
+
+void DeviceManager::SendRemotePing(Device* device) {
+  auto* socket = new VSHTTPSocket(this);
+  connect(socket, &VSHTTPSocket::Released, socket, &QObject::deleteLater);
+  const QString url = QStringLiteral("http://") + device->ipAddress() + QStringLiteral("/get.cgi?req=ping");
+  socket->SendGETRequest(url, 0, this, url);
+}
+
+void DeviceManager::HTTP_ReceiveResponse(const QByteArray& text, qint64, const QVariant& userData, qint64 errorCode) {
+  if (errorCode == kNoError) {
+    HandlePingReplyReceived(userData.toString(), 200, text);
+  } else if (errorCode >= kLowestHTTPStatus) {
+    // A reply outside 2xx: its status, without a body.
+    HandlePingReplyReceived(userData.toString(), errorCode, QByteArray());
+  } else {
+    HandlePingReplyError(errorCode);
+  }
+}
+
+void DeviceManager::HandlePingReplyReceived(const QString& url, qint64 status, const QByteArray& body) {
+  const QString rest = url.mid(7);
+  const qsizetype slash = rest.indexOf(u'/');
+  if (slash < 0) return;
+  const QString host = rest.left(slash);
+
+  if (status == kStatusGone) {
+    bool removed = false;
+    for (qsizetype i = devices.size() - 1; i >= 0; --i) {
+      if (i >= devices.size()) continue;
+      Device* device = devices.at(i);
+      if (!SameText(device->ipAddress(), host)) continue;
+      devices.removeAt(i);
+      DiscardDevice(device);
+      removed = true;
+    }
+    if (removed) NotifyDeviceListUpdated();
+    if (DialogPresenter* presenter = DialogPresenter::Current()) {
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Note;
+      dialog.message = QStringLiteral("The Vestro located at \"") + host + QStringLiteral("\" is no longer available.");
+      dialog.explanation = QStringLiteral("This unit will automatically be removed from your list of remote devices.");
+      presenter->ShowModal(dialog);
+    }
+    return;
+  }
+
+  if (body.count('|') + 1 < kRemoteReplyMinimumFields) return;
+  const std::optional<QStringList> fields = SplitReply(body);
+  if (!fields) return;
+  Device* target = nullptr;
+  for (Device* device : std::as_const(devices)) {
+    if (device->isRemote && !device->pingDisabled && SameText(device->ipAddress(), host)) {
+      target = device;
+      break;
+    }
+  }
+  if (!target) return;
+  const QPointer<Device> alive(target);
+  ProcessPingReply(*fields, Device::kInterfaceUnknown, host);
+  if (alive) UpdateRemoteDevicePreferences(target);
+}
+
+void DeviceManager::HandlePingReplyError(qint64 errorNumber) {
+  // No answer in time is the ordinary case of a device that is off; its count-down times it out.
+  if (errorNumber == kNoAnswer) return;
+  DebugExtensions::Log(QStringLiteral("Unexpected PING Error ") + QString::number(errorNumber) + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(std::strerror(int(errorNumber))));
+}
+
+void DeviceManager::UpdateRemoteDevicePreferences(Device* device) {
+  std::optional<QList<QJsonValue>> entries = ReadRemoteEntries();
+  if (!entries) return;
+  QJsonObject fresh;
+  fresh.insert(QStringLiteral("Name"), device->deviceName);
+  fresh.insert(QStringLiteral("Address"), device->ipAddress());
+  fresh.insert(QStringLiteral("Serial"), device->serialNumber);
+  fresh.insert(QStringLiteral("Model"), device->model);
+  fresh.insert(QStringLiteral("Disabled"), device->pingDisabled);
+  bool matched = false;
+  for (QJsonValue& value : *entries) {
+    const QJsonObject entry = value.toObject();
+    if (!entry.contains(QLatin1String("Address")) || !SameText(ValueText(entry, "Address"), device->ipAddress())) {
+      continue;
+    }
+    value = fresh;
+    matched = true;
+  }
+  if (!matched) entries->append(fresh);
+  PreferencesModule::Preferences()->SetJSONArrayValue(QString::fromLatin1(kRemoteDevicesKey), *entries);
+}
+
+void DeviceManager::RemoveRemoteDevicePreferences(const QString& address) {
+  std::optional<QList<QJsonValue>> entries = ReadRemoteEntries();
+  if (!entries) return;
+  for (qsizetype i = entries->size() - 1; i >= 0; --i) {
+    const QJsonObject entry = entries->at(i).toObject();
+    if (entry.contains(QLatin1String("Address")) && SameText(ValueText(entry, "Address"), address)) {
+      entries->removeAt(i);
+    }
+  }
+  PreferencesModule::Preferences()->SetJSONArrayValue(QString::fromLatin1(kRemoteDevicesKey), *entries);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Finds the devices on the network and keeps the one list of them: a multicast ping on every
+// network interface, HTTP pings to the controllers the user entered by address, count-downs
+// that notice devices which went silent, and observers told of every change.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+#include "transport/VSHTTPListener.h"
+
+class Device;
+class DeviceManagerDelegate;
+class QTimer;
+class QUdpSocket;
+
+class DeviceManager : public QObject, private VSHTTPListener {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kDiscoveryGroup = "239.255.204.2";
+  static constexpr quint16 kDiscoveryPort = 52737;
+  static constexpr const char* kPingRequest = "#PING#";
+  static constexpr int kFirstPeriodMs = 1000;
+  static constexpr int kPeriodStepMs = 100;
+  static constexpr int kLastPeriodMs = 3500;
+  // Count-down starts after a reply: a local device times out at the third tick without one;
+  // a remote device is pinged again when its count-down reaches kRemotePingAt.
+  static constexpr qint64 kRefreshTicks = 3;
+  static constexpr qint64 kRemotePingTicks = 5;
+  static constexpr qint64 kRemotePingAt = 4;
+  // Ticks on which a device's address reads "0.0.0.0" before the user is asked to assign one.
+  static constexpr qint64 kNullIPTicks = 5;
+  static constexpr int kRemotePingTimeoutSeconds = 60;
+  static constexpr const char* kRemoteDevicesKey = "RemoteDevices";
+
+  // Opens the discovery sockets, starts the tick, runs the first tick at once and loads the
+  // remote devices from the preferences. promptCounter reports how many modal prompts of the
+  // application are open; while it is above 0 the tick does nothing.
+  explicit DeviceManager(std::function<qint64()> promptCounter = {}, QObject* parent = nullptr);
+  ~DeviceManager() override;
+
+  // Appends the device (the manager takes it over) and tells the observers. A remote device is
+  // written to the preferences at once, so one the user adds survives a restart even if it has
+  // not answered yet.
+  virtual void AddDevice(Device* device);
+  virtual void AddDeviceManagerDelegate(DeviceManagerDelegate* delegate);
+  // The live channel of the device reports a change of its status.
+  virtual void DeviceBecameOnline(Device* device);
+  // Removes the device for good: its preference entry (when remote), Dispose, the list.
+  virtual void RemoveDevice(Device* device);
+  // Removes the first registration of the delegate, if any.
+  virtual void RemoveDeviceManagerDelegate(DeviceManagerDelegate* delegate);
+
+  // Switches the pinging of a remote device off or back on and saves the switch; switching it
+  // on pings the device at the next tick.
+  void SetPingDisabled(Device* device, bool disabled);
+
+  // Applies one reply (marker removed). interfaceNumber: 1 interface A, 2 interface B, 0 not
+  // known; remoteAddress: empty for a multicast reply, else the address the device was pinged at.
+  void ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress);
+  // The reply's fields without the marker; nullopt when the text does not start with "#PING"
+  // (letter case ignored).
+  static std::optional<QStringList> SplitReply(const QByteArray& payload);
+  // Over which interface of a two-interface controller the reply came, by its sender address.
+  static qint64 InterfaceNumber(const QStringList& fields, const QString& senderAddress);
+
+  // One discovery tick; the timer runs it, tests may too.
+  void AutodiscoveryTimer();
+  int autodiscoveryPeriod() const;
+
+  QList<Device*> devices;
+
+ private:
+  void CheckInterfaces();
+  void DecrementTimeouts();
+  void DiscoverySocketDataAvailable(QUdpSocket* socket);
+  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
+                            qint64 errorCode) override;
+  void HandlePingReplyReceived(const QString& url, qint64 status, const QByteArray& body);
+  void HandlePingReplyError(qint64 errorNumber);
+  void LoadRemoteDevices();
+  void NotifyDeviceChangedState(Device* device);
+  void NotifyDeviceListUpdated();
+  void NotifyDeviceTimeout(Device* device);
+  void NotifyDeviceUpdated(Device* device);
+  void NotifyEnableNoDevicesMessage();
+  void Notify(const std::function<void(DeviceManagerDelegate*)>& call);
+  void SendRemotePing(Device* device);
+  void UpdateRemoteDevicePreferences(Device* device);
+  void RemoveRemoteDevicePreferences(const QString& address);
+  // Asks for an address for a device whose address reads "0.0.0.0".
+  void PromptForMissingAddress(Device* device);
+  // Disposes of a device that has left the list (or never was in it) for good.
+  void DiscardDevice(Device* device);
+  // Sets the device's state code anew; tells the observers when it changed.
+  void RefreshOnlineState(Device* device);
+
+  QTimer* mAutodiscoveryTimer = nullptr;
+  QList<DeviceManagerDelegate*> mDelegates;
+  QList<QUdpSocket*> mDiscoverySockets;
+  qint64 mLastInterfaceCount = 0;
+  qint64 mStartupCount = 2;
+  std::function<qint64()> mPromptCounter;
+  // Set while the pass shows its own modal prompt: ticks run inside that prompt's event loop
+  // would otherwise re-enter the pass.
+  bool mPassPromptOpen = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// Carries one HTTP request to a device and reports its one outcome to a VSHTTPListener: the
+// reply body with code 0, or empty text with an error code (110 when the device stops
+// answering, the HTTP status for a reply outside 2xx, else the platform's error number). An
+// object carries one request; its pool frees the slot and deletes it after Released.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include "transport/HTTPResponseParser.h"
+
+class QTcpSocket;
+class QTimer;
+class VSHTTPListener;
+
+class VSHTTPSocket : public QObject {
+  Q_OBJECT
+
+ public:
+  // A GET is given up when the device sends nothing for this long, or when the whole exchange
+  // takes longer than the request time-out.
+  static constexpr int kWatchdogMs = 3000;
+  // An upload has no watchdog: it is given up when nothing moves for the request time-out.
+  static constexpr int kRequestTimeoutMs = 60000;
+  // The boundary parameter of the upload's content type.
+  static constexpr const char* kBoundary = "--0xKhTmLbOuNdArY";
+
+  explicit VSHTTPSocket(QObject* owner = nullptr);
+  ~VSHTTPSocket() override;
+
+  // url: "http://host[:port]/path?query". The outcome arrives later, exactly once, unless the
+  // object is released first.
+  void SendGETRequest(const QString& url, qint64 requestType, VSHTTPListener* listener, const QVariant& userData);
+  // POSTs fileData as the one file of a multipart form. While the upload runs, every line the
+  // device sends back is reported with request type 10 and its progress number as userData;
+  // then the whole reply with request type 0.
+  void UploadFormData(const QString& url, const QString& fieldName, const QString& fileName, const QByteArray& fileData,
+                      VSHTTPListener* listener);
+  // Abandons the request (no callback follows) and emits Released; later calls do nothing.
+  void Release();
+
+  // The multipart body UploadFormData sends.
+  static QByteArray FormDataBody(const QString& fieldName, const QString& fileName, const QByteArray& fileData);
+
+  // The request's URL. Settings requests carry passwords in the query, so log LoggableURL.
+  QString URL() const { return mURL; }
+  // The URL without its query.
+  QString LoggableURL() const;
+  bool isReleased() const { return mReleased; }
+
+  // Number of this object's slot in its owner's pool.
+  qint64 index = 0;
+
+ signals:
+  void Released(VSHTTPSocket* socket);
+
+ private:
+  void Start(const QByteArray& method, const QString& url, const QByteArray& extraHeaders, const QByteArray& body,
+             int inactivityMs, int totalMs);
+  void OnConnected();
+  void OnReadyRead();
+  void OnDisconnected();
+  void OnSocketError();
+  void TimeoutTimerAction();
+  void Finish();
+  void Deliver(const QByteArray& text, qint64 requestType, const QVariant& userData, qint64 errorCode);
+  void FailLater(qint64 errorCode);
+  void DecodeProgressString(const QString& line);
+
+  VSHTTPListener* mListener = nullptr;
+  bool mReceiveProgress = false;
+  qint64 mRequestType = 0;
+  QTimer* mTimeoutTimer = nullptr;
+  QTimer* mDeadlineTimer = nullptr;
+  QString mURL;
+  QVariant mUserData;
+
+  QTcpSocket* mSocket = nullptr;
+  QByteArray mRequest;
+  HTTPResponseParser mParser;
+  bool mFinished = false;
+  bool mReleased = false;
+};

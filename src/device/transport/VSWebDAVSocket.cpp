@@ -1,0 +1,520 @@
+#include "transport/VSWebDAVSocket.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cerrno>
+
+#include "DebugExtensions.h"
+#include "transport/SocketErrors.h"
+#include "URLEncoding.h"
+#include "transport/VSWebDAVListener.h"
+#include "transport/VSWebDAVRecord.h"
+#include "transport/WebDAVListing.h"
+
+namespace {
+QString gDefaultUserName = QStringLiteral("admin");
+QString gDefaultPassword;
+
+// Every object with a request, so that a listener that goes away can end its requests. All of
+// them live on the UI thread.
+QList<VSWebDAVSocket*>& LiveSockets() {
+  static QList<VSWebDAVSocket*> sockets;
+  return sockets;
+}
+
+bool HasHeader(const QList<QPair<QByteArray, QByteArray>>& headers, QByteArrayView name) {
+  for (const auto& header : headers) {
+    if (header.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+// A header line must not be able to end early or start another line.
+bool IsSafeHeaderText(const QByteArray& text) {
+  for (char c : text) {
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  }
+  return true;
+}
+
+// Ends the request when the handler that runs in its scope returns, or throws.
+class ReleaseAtExit {
+ public:
+  explicit ReleaseAtExit(VSWebDAVSocket* socket) : mSocket(socket) {}
+  ~ReleaseAtExit() {
+    if (mSocket) mSocket->Release();
+  }
+
+ private:
+  QPointer<VSWebDAVSocket> mSocket;
+};
+}  // namespace
+
+VSWebDAVSocket::VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObject* parent)
+    : QObject(parent), mOwner(owner), mPrefix(prefix), mInactivityTimer(new QTimer(this)) {
+  mInactivityTimer->setSingleShot(true);
+  mInactivityTimer->setInterval(kInactivityTimeoutMs);
+  connect(mInactivityTimer, &QTimer::timeout, this, &VSWebDAVSocket::OnInactivity);
+  if (mOwner && mOwner->httpAuthCache.isEmpty()) {
+    mOwner->httpAuthCache = QString::fromLatin1((gDefaultUserName + u':' + gDefaultPassword).toUtf8().toBase64());
+  }
+  LiveSockets().append(this);
+}
+
+VSWebDAVSocket::~VSWebDAVSocket() {
+  LiveSockets().removeOne(this);
+  // Nobody hears of a request still running when its object goes away.
+  listener = nullptr;
+  if (mSocket) {
+    mSocket->disconnect(this);
+    mSocket->abort();
+  }
+}
+
+void VSWebDAVSocket::SetDefaultLogin(const QString& userName, const QString& password) {
+  gDefaultUserName = userName;
+  gDefaultPassword = password;
+}
+
+void VSWebDAVSocket::SetInactivityTimeout(int milliseconds) { mInactivityTimer->setInterval(milliseconds); }
+
+void VSWebDAVSocket::CancelRequestsForListener(VSWebDAVListener* target) {
+  if (!target) return;
+  const QList<QPointer<VSWebDAVSocket>> sockets(LiveSockets().begin(), LiveSockets().end());
+  for (const QPointer<VSWebDAVSocket>& socket : sockets) {
+    if (!socket || socket->listener != target) continue;
+    socket->listener = nullptr;
+    socket->mSendDirectoryTerminate = false;
+    socket->Release();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operations
+
+void VSWebDAVSocket::CopyFile(const QString& source, const QString& destination, VSWebDAVListener* aListener,
+                              const QVariant& userData) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.srcPath = source;
+  mRequest.dstPath = destination;
+  SetRequestHeader("Destination", "http://" + MakePath(destination).toUtf8());
+  SendRequest("COPY", MakePath(source), QByteArray(), false);
+}
+
+void VSWebDAVSocket::CreateDirectory(const QString& path, VSWebDAVListener* aListener, const QVariant& userData) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.path = path;
+  SendRequest("MKCOL", MakePath(path), QByteArray(), false);
+}
+
+void VSWebDAVSocket::DeleteFileAtPath(const QString& path, VSWebDAVListener* aListener, const QVariant& userData) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.path = path;
+  SendRequest("DELETE", MakePath(path), QByteArray(), false);
+}
+
+void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant& object, VSWebDAVListener* aListener,
+                                            const QVariant& userData, std::optional<ByteRange> range) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mParser = HTTPResponseParser(kMaxFileBytes);
+  mObject = object;
+  mRequest.path = path;
+  if (range) {
+    SetRequestHeader("Range", "bytes=" + QByteArray::number(range->start) + '-' + QByteArray::number(range->end() - 1));
+  }
+  SendRequest("GET", MakePath(path), QByteArray(), false);
+}
+
+void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* aListener,
+                                                 const QVariant& userData) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.path = path;
+  SetRequestHeader("Depth", "1");
+  SendRequest("PROPFIND", MakePath(path), WebDAVListing::Query(), false);
+}
+
+void VSWebDAVSocket::MoveFile(const QString& source, const QString& destination, VSWebDAVListener* aListener,
+                              const QVariant& userData) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.srcPath = source;
+  mRequest.dstPath = destination;
+  SetRequestHeader("Destination", "http://" + MakePath(destination).toUtf8());
+  SendRequest("MOVE", MakePath(source), QByteArray(), false);
+}
+
+void VSWebDAVSocket::PutDataAtPath(const QString& path, const QByteArray& data, VSWebDAVListener* aListener,
+                                   const QVariant& userData, std::optional<ByteRange> range, bool waitUntilSent) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.path = path;
+  if (range) {
+    SetRequestHeader("Content-Range",
+                     "bytes " + QByteArray::number(range->start) + '-' + QByteArray::number(range->end() - 1) + "/*");
+  }
+  SendRequest("PUT", MakePath(path), data, waitUntilSent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The request on the wire
+
+bool VSWebDAVSocket::BeginNewRequest(VSWebDAVListener* aListener, const QVariant& userData) {
+  // A second request would take over the first one's listener.
+  if (mStarted || mReleased) {
+    DebugExtensions::Log(QStringLiteral("A file channel connection carries only one request"));
+    return false;
+  }
+  listener = aListener;
+  mUserData = userData;
+  mRequest = Request();
+  mParser = HTTPResponseParser();
+  mStatusJudged = false;
+  return true;
+}
+
+void VSWebDAVSocket::SetRequestHeader(const QByteArray& name, const QByteArray& value) {
+  mRequest.headers.append({name, value});
+}
+
+QString VSWebDAVSocket::MakePath(const QString& path) const {
+  const QString address = mOwner ? mOwner->FileChannelAddress() : QString();
+  return address + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + path);
+}
+
+void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, const QByteArray& body,
+                                 bool waitUntilSent) {
+  mStarted = true;
+  mRequest.method = method;
+  QStringView rest(url);
+  if (rest.startsWith(u"http://", Qt::CaseInsensitive)) rest = rest.mid(7);
+  const qsizetype slash = rest.indexOf(u'/');
+  const QStringView hostPart = slash < 0 ? rest : rest.left(slash);
+  mLocalPath = slash < 0 ? QStringLiteral("/") : rest.mid(slash).toString();
+  const qsizetype colon = hostPart.indexOf(u':');
+  const QString address = (colon < 0 ? hostPart : hostPart.left(colon)).toString();
+  quint16 port = 80;
+  bool valid = !address.isEmpty();
+  for (QChar c : address) valid = valid && c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'@';
+  if (colon >= 0) {
+    bool ok = false;
+    const uint number = hostPart.mid(colon + 1).toUInt(&ok);
+    valid = valid && ok && number >= 1 && number <= 65535;
+    port = quint16(number);
+  }
+  if (!valid) {
+    FailLater(EINVAL);
+    return;
+  }
+  SetRequestHeader("Host", address.toLatin1());
+  SetRequestHeader("User-Agent", "Vestro Studio/" + QCoreApplication::applicationVersion().toUtf8());
+  if (!HasHeader(mRequest.headers, "Content-Type")) SetRequestHeader("Content-Type", "text/plain");
+  SetRequestHeader("Content-Length", QByteArray::number(body.size()));
+  SetRequestHeader("Accept", "*/*");
+  mPutData = body;
+
+  mSocket = new QTcpSocket(this);
+  connect(mSocket, &QTcpSocket::connected, this, &VSWebDAVSocket::WriteRequestPacket);
+  connect(mSocket, &QTcpSocket::readyRead, this, &VSWebDAVSocket::OnReadyRead);
+  connect(mSocket, &QTcpSocket::disconnected, this, &VSWebDAVSocket::OnDisconnected);
+  connect(mSocket, &QTcpSocket::errorOccurred, this, &VSWebDAVSocket::OnSocketError);
+  // Any byte moving either way keeps the request alive.
+  connect(mSocket, &QTcpSocket::bytesWritten, mInactivityTimer, qOverload<>(&QTimer::start));
+  connect(mSocket, &QTcpSocket::bytesWritten, this, &VSWebDAVSocket::WriteMoreBody);
+  mInactivityTimer->start();
+  // Unbuffered: a read takes the bytes straight from the system, so a file's body is copied
+  // once, into its place in memory.
+  mSocket->connectToHost(address, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
+  if (waitUntilSent) WaitUntilSent();
+}
+
+void VSWebDAVSocket::WaitUntilSent() {
+  const QPointer<VSWebDAVSocket> alive(this);
+  const QPointer<QTcpSocket> socket(mSocket);
+  const auto sent = [&] {
+    return !alive || !socket || mReleased || mFinished || socket->state() == QAbstractSocket::UnconnectedState ||
+           (mRequestWritten && socket->bytesToWrite() == 0);
+  };
+  if (sent()) return;
+  QEventLoop loop;
+  const auto check = [&] {
+    if (sent()) loop.quit();
+  };
+  // A request the system takes whole is out as soon as it is written on connection (that slot
+  // runs first); a larger one is out once its last buffered bytes are written.
+  connect(mSocket, &QTcpSocket::connected, &loop, check);
+  connect(mSocket, &QTcpSocket::bytesWritten, &loop, check);
+  connect(mSocket, &QTcpSocket::stateChanged, &loop, check);
+  connect(mSocket, &QObject::destroyed, &loop, &QEventLoop::quit);
+  connect(this, &VSWebDAVSocket::Released, &loop, &QEventLoop::quit);
+  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+  // The inactivity time-out ends a request that cannot be sent, and with it this wait.
+  loop.exec();
+}
+
+void VSWebDAVSocket::WriteRequestPacket() {
+  mRequest.headers.removeIf(
+      [](const auto& header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+  const QString credentials = mOwner ? mOwner->httpAuthCache : QString();
+  if (!credentials.isEmpty()) SetRequestHeader("Authorization", "Basic " + credentials.toUtf8());
+  QByteArray head = mRequest.method + ' ' + mLocalPath.toUtf8() + " HTTP/1.1\r\n";
+  bool safe = IsSafeHeaderText(head.chopped(2));
+  for (const auto& [name, value] : mRequest.headers) {
+    safe = safe && IsSafeHeaderText(name) && IsSafeHeaderText(value);
+    head += name + ": " + value + "\r\n";
+  }
+  if (!safe) {
+    Fail(EINVAL);
+    return;
+  }
+  head += "\r\n";
+  mInactivityTimer->start();
+  if (mSocket->write(head) < 0) {
+    OnSocketError();
+    return;
+  }
+  WriteMoreBody();
+}
+
+// The body goes out a bounded piece at a time as the connection takes it: the system takes
+// each piece straight from the caller's data, and a large file is never copied whole into a
+// send buffer of its own.
+void VSWebDAVSocket::WriteMoreBody() {
+  if (mFinished || mRequestWritten || !mSocket) return;
+  while (mPutSent < mPutData.size() && mSocket->bytesToWrite() < kWriteAheadBytes) {
+    const qint64 written =
+        mSocket->write(mPutData.constData() + mPutSent, qMin(kWriteAheadBytes, mPutData.size() - mPutSent));
+    if (written < 0) {
+      // A write the system refuses straight away ends the request like any other socket error.
+      OnSocketError();
+      return;
+    }
+    if (written == 0) return;
+    mPutSent += written;
+    mInactivityTimer->start();
+  }
+  if (mPutSent < mPutData.size()) return;
+  mPutData.clear();
+  mRequestWritten = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reply
+
+void VSWebDAVSocket::OnReadyRead() {
+  if (mFinished) return;
+  mInactivityTimer->start();
+  // The status line and headers are read in bounded segments through one reused buffer, so an
+  // error status is judged on the first segment that holds it; body bytes are then read
+  // straight into the body, never staged or copied again.
+  const QPointer<VSWebDAVSocket> alive(this);
+  while (alive && !mFinished) {
+    qint64 count = 0;
+    if (mParser.ReceivingBody()) {
+      count = mParser.ReceiveBody([this](char* destination, qint64 room) { return mSocket->read(destination, room); });
+    } else {
+      if (mReadBuffer.size() != kReadSegmentBytes) mReadBuffer.resize(kReadSegmentBytes);
+      count = mSocket->read(mReadBuffer.data(), mReadBuffer.size());
+      if (count > 0) mParser.Consume(QByteArrayView(mReadBuffer.constData(), count));
+    }
+    if (count < 0) {
+      // The connection has ended; an unbuffered socket reports that through the read.
+      OnSocketError();
+      return;
+    }
+    if (count == 0) break;
+    Judge();
+  }
+}
+
+void VSWebDAVSocket::OnDisconnected() {
+  if (mFinished) return;
+  if (mSocket->bytesAvailable() > 0) {
+    OnReadyRead();
+    if (mFinished) return;
+  }
+  // A body framed by the end of the connection is complete now; anything else was cut short.
+  mParser.FinishAtClose();
+  Judge();
+}
+
+void VSWebDAVSocket::OnSocketError() {
+  if (mFinished) return;
+  if (mSocket->error() == QAbstractSocket::RemoteHostClosedError) {
+    OnDisconnected();
+    return;
+  }
+  Fail(SocketErrors::ErrorNumber(mSocket->error()));
+}
+
+void VSWebDAVSocket::OnInactivity() {
+  if (mFinished) return;
+  if (mSocket) {
+    mSocket->disconnect(this);
+    mSocket->abort();
+  }
+  Fail(kNoAnswer);
+}
+
+// Looks at what the parser made of the reply so far: an error status ends the request at once
+// (its body is not awaited), a complete 2xx reply goes to its handler.
+void VSWebDAVSocket::Judge() {
+  if (mFinished) return;
+  if (mParser.outcome() == HTTPResponseParser::Outcome::Failed) {
+    Fail(mParser.error());
+    return;
+  }
+  const int status = mParser.status();
+  // Interim 1xx replies are skipped by the parser; 101 is final and is an error here.
+  if (status < 100 || (status < 200 && status != 101)) return;
+  const bool success = status >= 200 && status <= 207;
+  if (!mStatusJudged) {
+    mStatusJudged = true;
+    if (success) {
+      if (mOwner) {
+        mOwner->authFailCount = 0;
+        mOwner->httpUnlocked = true;
+      }
+    } else {
+      if (status == 403) {
+        DebugExtensions::Log(QStringLiteral("Could not store the file \"") + PathText() +
+                             QStringLiteral("\" because permission was denied."));
+      }
+      const QPointer<VSWebDAVSocket> alive(this);
+      VSWebDAVOwner* owner = mOwner;
+      mFinished = true;
+      HandleHTTPError(status);
+      // The listener sees the count from before this refusal.
+      if (status == 401 && owner) {
+        owner->authFailCount += 1;
+        owner->httpUnlocked = false;
+      }
+      if (alive) Release();
+      return;
+    }
+  }
+  if (mParser.outcome() == HTTPResponseParser::Outcome::Complete) Dispatch(mParser.body());
+}
+
+void VSWebDAVSocket::Dispatch(const QByteArray& body) {
+  mFinished = true;
+  mInactivityTimer->stop();
+  ReleaseAtExit release(this);
+  const QByteArray& method = mRequest.method;
+  if (method == "PROPFIND") {
+    if (!HandleDirectoryData(body)) HandleHTTPError(EPROTO);
+  } else if (method == "GET") {
+    HandleGetData(body);
+  } else if (method == "PUT") {
+    HandlePutData();
+  } else if (method == "DELETE") {
+    HandleDeletePath();
+  } else if (method == "MKCOL") {
+    HandleCreateDirectory();
+  } else if (method == "MOVE") {
+    HandleMove();
+  } else if (method == "COPY") {
+    HandleCopy();
+  }
+}
+
+QString VSWebDAVSocket::PathText() const {
+  if (mRequest.path) return *mRequest.path;
+  if (mRequest.srcPath && mRequest.dstPath) return *mRequest.srcPath + u',' + *mRequest.dstPath;
+  return QString();
+}
+
+void VSWebDAVSocket::HandleHTTPError(qint64 code) {
+  if (listener) listener->FILE_ReceiveError(code, PathText(), mUserData);
+}
+
+void VSWebDAVSocket::Fail(qint64 code) {
+  if (mReleased) return;
+  mFinished = true;
+  mInactivityTimer->stop();
+  ReleaseAtExit release(this);
+  HandleHTTPError(code);
+}
+
+void VSWebDAVSocket::FailLater(qint64 code) {
+  mFinished = true;
+  // Reported from the event loop like every other outcome, never inside the request call.
+  QTimer::singleShot(0, this, [this, code] {
+    if (mReleased) return;
+    ReleaseAtExit release(this);
+    HandleHTTPError(code);
+  });
+}
+
+void VSWebDAVSocket::Release() {
+  if (mReleased) return;
+  mReleased = true;
+  mFinished = true;
+  mInactivityTimer->stop();
+  if (mSocket) {
+    mSocket->disconnect(this);
+    mSocket->abort();
+  }
+  LiveSockets().removeOne(this);
+  VSWebDAVListener* endListener = mSendDirectoryTerminate ? listener : nullptr;
+  const QVariant userData = mUserData;
+  mSendDirectoryTerminate = false;
+  listener = nullptr;
+  emit Released(this);
+  // The end of a listing comes once the slot is free again.
+  if (endListener) endListener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers of complete 2xx replies
+
+void VSWebDAVSocket::HandleCopy() {
+  if (listener) listener->FILE_ReceiveACK(PathText(), VSWebDAVListener::kAckCopy, mUserData);
+}
+
+void VSWebDAVSocket::HandleCreateDirectory() {
+  if (listener) listener->FILE_ReceiveACK(PathText(), VSWebDAVListener::kAckCreateDirectory, mUserData);
+}
+
+void VSWebDAVSocket::HandleDeletePath() {
+  if (listener) listener->FILE_ReceiveACK(PathText(), VSWebDAVListener::kAckDelete, mUserData);
+}
+
+void VSWebDAVSocket::HandleMove() {
+  if (listener) listener->FILE_ReceiveACK(PathText(), VSWebDAVListener::kAckMove, mUserData);
+}
+
+void VSWebDAVSocket::HandlePutData() {
+  if (listener) listener->FILE_ReceiveACK(PathText(), VSWebDAVListener::kAckStore, mUserData);
+}
+
+void VSWebDAVSocket::HandleGetData(const QByteArray& body) {
+  if (!listener) return;
+  if (!mObject.isValid()) {
+    listener->FILE_ReceiveObjectData(QVariant(body), mUserData);
+  } else if (mObject.metaType() == QMetaType::fromType<VSWebDAVRecord*>()) {
+    if (auto* record = mObject.value<VSWebDAVRecord*>()) record->SetStringValue(body);
+    listener->FILE_ReceiveObjectData(mObject, mUserData);
+  } else if (mObject.metaType() == QMetaType::fromType<QString>() ||
+             mObject.metaType() == QMetaType::fromType<QByteArray>()) {
+    mObject = body;
+    listener->FILE_ReceiveObjectData(mObject, mUserData);
+  } else {
+    DebugExtensions::Assert(QStringLiteral("Unknown object type in HandleGetData"));
+    if (listener) listener->FILE_ReceiveObjectData(mObject, mUserData);
+  }
+}
+
+bool VSWebDAVSocket::HandleDirectoryData(const QByteArray& body) {
+  const std::optional<QList<WebDAVListing::Entry>> entries =
+      WebDAVListing::Parse(body, QStringLiteral("/sdcard/") + mPrefix);
+  if (!entries) return false;
+  const QPointer<VSWebDAVSocket> alive(this);
+  for (const WebDAVListing::Entry& entry : *entries) {
+    // A listener may cancel its requests from inside a callback.
+    if (!alive || !listener) return true;
+    listener->FILE_ReceiveDirectoryItem(entry.path, entry.modified, entry.size, entry.isDirectory, mUserData);
+  }
+  if (alive && listener) mSendDirectoryTerminate = true;
+  return true;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// One request on a controller's file channel, its WebDAV server: copy, create a folder, delete,
+// read, list, move or store. The request is written on a fresh connection to the controller and
+// ends in exactly one outcome for its listener: an acknowledgement, the data read, the listing's
+// entries followed by its end item (an empty path), or one FILE_ReceiveError (the HTTP status, a
+// platform error number, or 110 when the controller sent nothing for the inactivity time-out).
+// An object carries one request; it emits Released when done, and its pool then frees the slot
+// (with deleteLater: the end item of a listing is delivered right after the signal).
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <optional>
+
+#include "transport/HTTPResponseParser.h"
+
+class QTcpSocket;
+class QTimer;
+class VSWebDAVListener;
+
+// What a file-channel request needs of its controller. The login fields are the controller's,
+// shared by all its requests and brought up to date by every reply.
+class VSWebDAVOwner {
+ public:
+  virtual ~VSWebDAVOwner() = default;
+  // The controller's address ("10.0.0.5"); a ":port" after it replaces port 80.
+  virtual QString FileChannelAddress() const = 0;
+
+  // Base64 of "user:password", sent as Basic authorization when not empty.
+  QString httpAuthCache;
+  // Refused logins in a row: +1 on every 401, 0 on every success.
+  qint64 authFailCount = 0;
+  // False after a 401, true after a success.
+  bool httpUnlocked = false;
+};
+
+class VSWebDAVSocket : public QObject {
+  Q_OBJECT
+
+ public:
+  // Part of a file: a start position and a length in bytes.
+  struct ByteRange {
+    qint64 start = 0;
+    qint64 length = 0;
+    qint64 end() const { return start + length; }
+  };
+
+  // A request is given up with kNoAnswer when nothing was sent or received for this long.
+  static constexpr int kInactivityTimeoutMs = 30000;
+  static constexpr qint64 kNoAnswer = 110;
+  // The largest file a read accepts (it is held whole in memory); other replies keep the
+  // parser's smaller limit.
+  static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+  // prefix is put between "/sdcard/" and every path of the request. When the owner has no
+  // credentials yet, it gets the default ones.
+  VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObject* parent = nullptr);
+  ~VSWebDAVSocket() override;
+
+  // The default login (a setting): the controller's administrator account, empty password.
+  static void SetDefaultLogin(const QString& userName, const QString& password);
+
+  // Paths are relative to the prefix and are reported back exactly as given here. The
+  // operations return at once (PutDataAtPath with waitUntilSent once the request has gone out,
+  // or failed); the outcome comes later from the event loop.
+  virtual void CopyFile(const QString& source, const QString& destination, VSWebDAVListener* listener,
+                        const QVariant& userData);
+  virtual void CreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  virtual void DeleteFileAtPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  // object: none (the bytes are delivered), a text value (replaced by the bytes, which are
+  // delivered), or a VSWebDAVRecord* (the bytes go into the record, the record is delivered).
+  virtual void GetDataForObjectAtPath(const QString& path, const QVariant& object, VSWebDAVListener* listener,
+                                      const QVariant& userData, std::optional<ByteRange> range = std::nullopt);
+  virtual void GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData);
+  virtual void MoveFile(const QString& source, const QString& destination, VSWebDAVListener* listener,
+                        const QVariant& userData);
+  virtual void PutDataAtPath(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
+                             const QVariant& userData, std::optional<ByteRange> range = std::nullopt,
+                             bool waitUntilSent = false);
+  // Closes the connection and emits Released; then delivers a listing's end item. No callback
+  // follows for a request that had not ended. Later calls do nothing.
+  virtual void Release();
+
+  // Ends, without any callback, every unfinished request made for this listener. A listener
+  // calls it when it goes away.
+  static void CancelRequestsForListener(VSWebDAVListener* listener);
+
+  // For tests that cannot wait the full inactivity time-out.
+  void SetInactivityTimeout(int milliseconds);
+  bool released() const { return mReleased; }
+
+  // Number of this object's slot in its owner's pool.
+  qint64 index = 0;
+
+ signals:
+  void Released(VSWebDAVSocket* socket);
+
+ private:
+  using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+  struct Request {
+    QByteArray method;
+    HeaderList headers;
+    std::optional<QString> path;
+    std::optional<QString> srcPath;
+    std::optional<QString> dstPath;
+  };
+
+  // Takes the caller's listener and context value; false (and nothing changes) when this
+  // object has already carried a request.
+  bool BeginNewRequest(VSWebDAVListener* listener, const QVariant& userData);
+  void SetRequestHeader(const QByteArray& name, const QByteArray& value);
+  QString MakePath(const QString& path) const;
+  void SendRequest(const QByteArray& method, const QString& url, const QByteArray& body, bool waitUntilSent);
+  void WaitUntilSent();
+  void WriteRequestPacket();
+  void WriteMoreBody();
+  // The path text of a callback: the path, or source "," destination.
+  QString PathText() const;
+  void HandleHTTPError(qint64 code);
+  void Fail(qint64 code);
+  void FailLater(qint64 code);
+
+  void OnReadyRead();
+  void OnDisconnected();
+  void OnSocketError();
+  void OnInactivity();
+  void Judge();
+  void Dispatch(const QByteArray& body);
+
+  void HandleCopy();
+  void HandleCreateDirectory();
+  void HandleDeletePath();
+  void HandleGetData(const QByteArray& body);
+  void HandleMove();
+  void HandlePutData();
+  // False when the reply is not a listing.
+  bool HandleDirectoryData(const QByteArray& body);
+
+  VSWebDAVListener* listener = nullptr;
+  VSWebDAVOwner* mOwner;
+  QString mLocalPath;
+  QVariant mObject;
+  QString mPrefix;
+  QByteArray mPutData;
+  qsizetype mPutSent = 0;  // bytes of mPutData handed to the socket
+  // How much of the body may wait in the socket's own send buffer.
+  static constexpr qsizetype kWriteAheadBytes = 1024 * 1024;
+  Request mRequest;
+  bool mSendDirectoryTerminate = false;
+  QVariant mUserData;
+  bool mReleased = false;
+
+  QTcpSocket* mSocket = nullptr;
+  QTimer* mInactivityTimer = nullptr;
+  HTTPResponseParser mParser;
+  static constexpr qsizetype kReadSegmentBytes = 256 * 1024;
+  QByteArray mReadBuffer;
+  bool mStarted = false;         // a request was handed to this object
+  bool mRequestWritten = false;  // the whole request, body too, has been handed to the socket
+  bool mStatusJudged = false;    // the final status has been looked at
+  bool mFinished = false;        // the outcome is known; nothing more is read
+};

@@ -1,0 +1,199 @@
+#include "transport/WebDAVListing.h"
+
+#include <QTimeZone>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "DebugExtensions.h"
+#include "ShowValueNotations.h"
+#include "URLEncoding.h"
+
+namespace WebDAVListing {
+namespace {
+const QString kDAV = QStringLiteral("DAV:");
+
+bool IsDAV(const QXmlStreamReader& xml, QStringView localName) {
+  return xml.namespaceUri() == kDAV && xml.name().compare(localName, Qt::CaseInsensitive) == 0;
+}
+
+// A whole number of 1 to 4 decimal digits; -1 otherwise.
+int SmallNumber(QStringView text) {
+  if (text.isEmpty() || text.size() > 4) return -1;
+  int value = 0;
+  for (QChar c : text) {
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
+// Seconds east of UTC for the zone field of an HTTP date; nullopt for an unknown zone.
+std::optional<int> ZoneOffset(QStringView zone) {
+  if (zone.isEmpty() || zone.compare(u"GMT", Qt::CaseInsensitive) == 0 ||
+      zone.compare(u"UT", Qt::CaseInsensitive) == 0 || zone.compare(u"UTC", Qt::CaseInsensitive) == 0 ||
+      zone.compare(u"Z", Qt::CaseInsensitive) == 0) {
+    return 0;
+  }
+  if (zone.size() == 5 && (zone.at(0) == u'+' || zone.at(0) == u'-')) {
+    const int hours = SmallNumber(zone.mid(1, 2));
+    const int minutes = SmallNumber(zone.mid(3, 2));
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return std::nullopt;
+    const int offset = hours * 3600 + minutes * 60;
+    return zone.at(0) == u'-' ? -offset : offset;
+  }
+  return std::nullopt;
+}
+
+int MonthNumber(QStringView name) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int i = 0; i < 12; ++i) {
+    if (name.compare(QLatin1String(kMonths[i]), Qt::CaseInsensitive) == 0) return i + 1;
+  }
+  DebugExtensions::Log(QStringLiteral("Unknown month abbreviation ") + name.toString());
+  return 1;
+}
+
+// The size property: its leading number, negative and unreadable values as 0.
+qint64 SizeValue(const QString& text) {
+  const double value = StringConversions::LeadingNumber(text);
+  if (!(value > 0)) return 0;
+  return value >= 9.2e18 ? std::numeric_limits<qint64>::max() : qint64(std::trunc(value));
+}
+
+// The path part of an href that is a full URL ("http://host:port/sdcard/x" gives "/sdcard/x").
+QString HrefPath(const QString& href) {
+  const qsizetype scheme = href.indexOf(QStringLiteral("://"));
+  if (scheme <= 0 || href.left(scheme).contains(u'/')) return href;
+  const qsizetype slash = href.indexOf(u'/', scheme + 3);
+  return slash < 0 ? QStringLiteral("/") : href.mid(slash);
+}
+
+struct PendingEntry {
+  QString href;
+  bool hasHref = false;
+  QString date;
+  qint64 size = 0;
+  bool isDirectory = false;
+};
+
+void Finish(const PendingEntry& pending, const QString& hrefPrefix, QList<Entry>& entries) {
+  if (!pending.hasHref) {
+    DebugExtensions::Log(QStringLiteral("Directory listing entry without href skipped"));
+    return;
+  }
+  const QString decoded = URLEncoding::URLDecode(HrefPath(pending.href.trimmed()));
+  if (!decoded.startsWith(hrefPrefix, Qt::CaseInsensitive)) {
+    DebugExtensions::Log(QStringLiteral("Directory listing entry outside the listed folder skipped: ") + decoded);
+    return;
+  }
+  Entry entry;
+  entry.path = decoded.mid(hrefPrefix.size());
+  entry.modified = ParseDate(pending.date);
+  entry.size = pending.size;
+  entry.isDirectory = pending.isDirectory;
+  if (entry.path.isEmpty() && !entry.modified.isValid()) {
+    DebugExtensions::Log(QStringLiteral("Directory listing entry without date skipped: ") + decoded);
+    return;
+  }
+  entries.append(entry);
+}
+}  // namespace
+
+QByteArray Query() {
+  return QByteArrayLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<D:propfind xmlns:D=\"DAV:\">\n"
+      "<D:prop>\n"
+      "<D:getlastmodified/>\n"
+      "<D:getcontentlength/>\n"
+      "<D:creationdate/>\n"
+      "<D:resourcetype/>\n"
+      "</D:prop>\n"
+      "</D:propfind>\n");
+}
+
+QDateTime ParseDate(QStringView text) {
+  // weekday, day, month, year, time[, zone]
+  const QList<QStringView> fields = text.trimmed().split(u' ', Qt::SkipEmptyParts);
+  if (fields.size() < 5 || fields.size() > 6) return QDateTime();
+  const QList<QStringView> clock = fields.at(4).split(u':');
+  if (clock.size() != 3) return QDateTime();
+  const std::optional<int> offset = ZoneOffset(fields.size() == 6 ? fields.at(5) : QStringView());
+  if (!offset) return QDateTime();
+  const int year = SmallNumber(fields.at(3));
+  const int day = SmallNumber(fields.at(1));
+  // QDate takes negative years; an unreadable year must not become one.
+  if (year < 1 || day < 1) return QDateTime();
+  const QDate date(year, MonthNumber(fields.at(2)), day);
+  const QTime time(SmallNumber(clock.at(0)), SmallNumber(clock.at(1)), SmallNumber(clock.at(2)));
+  if (!date.isValid() || !time.isValid()) return QDateTime();
+  return QDateTime(date, time, Qt::OffsetFromUTC, *offset).toLocalTime();
+}
+
+std::optional<QList<Entry>> Parse(QByteArrayView body, const QString& hrefPrefix) {
+  // Where an element stands; only the places a listing reads are told apart.
+  enum class Place { Multistatus, Response, Propstat, Prop, ResourceType, Other };
+  QXmlStreamReader xml(body.toByteArray());
+  QList<Place> open;
+  QList<Entry> entries;
+  PendingEntry pending;
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::EndElement) {
+      if (open.takeLast() == Place::Response) Finish(pending, hrefPrefix, entries);
+      continue;
+    }
+    if (token != QXmlStreamReader::StartElement) continue;
+    if (open.isEmpty()) {
+      if (!IsDAV(xml, u"multistatus")) return std::nullopt;
+      open.append(Place::Multistatus);
+      continue;
+    }
+    Place place = Place::Other;
+    switch (open.last()) {
+      case Place::Multistatus:
+        if (IsDAV(xml, u"response")) {
+          pending = PendingEntry();
+          place = Place::Response;
+        }
+        break;
+      case Place::Response:
+        if (IsDAV(xml, u"href")) {
+          // A later href replaces an earlier one.
+          pending.href = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+          pending.hasHref = true;
+          continue;
+        }
+        if (IsDAV(xml, u"propstat")) place = Place::Propstat;
+        break;
+      case Place::Propstat:
+        if (IsDAV(xml, u"prop")) place = Place::Prop;
+        break;
+      case Place::Prop:
+        // The status of a propstat is not looked at: a property the server does not have comes
+        // back empty and changes nothing.
+        if (IsDAV(xml, u"getlastmodified")) {
+          const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+          if (!text.isEmpty()) pending.date = text;
+          continue;
+        }
+        if (IsDAV(xml, u"getcontentlength")) {
+          const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+          if (!text.isEmpty()) pending.size = SizeValue(text);
+          continue;
+        }
+        if (IsDAV(xml, u"resourcetype")) place = Place::ResourceType;
+        break;
+      case Place::ResourceType:
+        if (IsDAV(xml, u"collection")) pending.isDirectory = true;
+        break;
+      case Place::Other:
+        break;
+    }
+    open.append(place);
+  }
+  if (xml.hasError()) return std::nullopt;
+  return entries;
+}
+}  // namespace WebDAVListing

@@ -1,0 +1,320 @@
+#include "transport/WebSocketClient.h"
+
+#include <QPointer>
+#include <QSslSocket>
+#include <QTimer>
+
+#include "transport/URLComponents.h"
+
+namespace WebSockets {
+
+WebSocketClient::WebSocketClient(WebSocketClientDelegate* delegate, QObject* parent)
+    : QObject(parent), mDelegate(delegate), mSocket(new QSslSocket(this)), mTimer(new QTimer(this)) {
+  mTimer->setInterval(kInactivityTimeoutMs);
+  connect(mTimer, &QTimer::timeout, this, &WebSocketClient::PerformAction);
+  connect(mSocket, &QSslSocket::connected, this, [this] {
+    if (!mUseTLS) OnSocketConnected();
+  });
+  connect(mSocket, &QSslSocket::encrypted, this, &WebSocketClient::OnSocketConnected);
+  connect(mSocket, &QSslSocket::readyRead, this, &WebSocketClient::OnReadyRead);
+  connect(mSocket, &QSslSocket::bytesWritten, this, &WebSocketClient::OnBytesWritten);
+  connect(mSocket, &QSslSocket::errorOccurred, this, &WebSocketClient::OnSocketError);
+  connect(mSocket, &QSslSocket::disconnected, this, &WebSocketClient::OnSocketDisconnected);
+}
+
+WebSocketClient::~WebSocketClient() {
+  // The socket outlives this part of the object; nothing it reports may reach it any more.
+  mSocket->disconnect(this);
+  mTimer->stop();
+}
+
+void WebSocketClient::SetTimeouts(int connectMs, int inactivityMs) {
+  mConnectTimeoutMs = connectMs;
+  mInactivityTimeoutMs = inactivityMs;
+}
+
+void WebSocketClient::Connect(const QString& url) {
+  if (mState == Open) throw WebSocketException(QStringLiteral("The WebSocket is already connected"));
+  URLComponents components(url.trimmed());
+  if (components.Port > 65535) throw WebSocketException(QStringLiteral("The WebSocket port is not valid"));
+  for (QString& protocol : requestProtocols) protocol = protocol.trimmed();
+  const QByteArray key = NewHandshakeKey();
+  // Built now so that a value that cannot be sent is refused before anything changes.
+  const QByteArray request = HandshakeRequest(components, key, origin, requestProtocols);
+
+  DropConnection();
+  const QString scheme = components.Protocol;
+  mUseTLS = scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ||
+            scheme.compare(QLatin1String("wss"), Qt::CaseInsensitive) == 0;
+  const quint16 port = components.Port > 0 ? quint16(components.Port) : (mUseTLS ? 443 : 80);
+  mConnectKey = key;
+  mHandshakeRequest = request;
+  mAcceptedProtocol.clear();
+  mHandshake = HandshakeReply();
+  mState = Connecting;
+  mTimer->start(mConnectTimeoutMs);
+  if (mUseTLS) {
+    mSocket->connectToHostEncrypted(components.Host, port);
+  } else {
+    mSocket->connectToHost(components.Host, port);
+  }
+}
+
+void WebSocketClient::OnSocketConnected() {
+  if (mState != Connecting) return;
+  mSocket->write(mHandshakeRequest);
+}
+
+void WebSocketClient::OnReadyRead() {
+  const QByteArray input = mSocket->readAll();
+  switch (mState) {
+    case Connecting:
+      ValidateHandshake(input);
+      return;
+    case Open:
+      mTimer->start(mInactivityTimeoutMs);
+      HandleFrames(input);
+      return;
+    case Closing:
+    case Disconnected:
+      return;
+  }
+}
+
+void WebSocketClient::ValidateHandshake(const QByteArray& input) {
+  switch (mHandshake.Feed(input)) {
+    case HandshakeReply::Progress::NeedMore:
+      return;
+    case HandshakeReply::Progress::Failed:
+      Fail(QStringLiteral("WebSocket handshake response not understood"));
+      return;
+    case HandshakeReply::Progress::Complete:
+      break;
+  }
+  const HandshakeVerdict verdict = JudgeHandshake(mHandshake, mConnectKey, requestProtocols);
+  mAcceptedProtocol = verdict.protocol;
+  if (!verdict.accepted) {
+    Fail(verdict.error);
+    return;
+  }
+  mState = Open;
+  mTimer->start(mInactivityTimeoutMs);
+  const QByteArray firstFrames = mHandshake.rest();
+  mHandshake = HandshakeReply();
+  QPointer<WebSocketClient> self(this);
+  mDelegate->Connected(this);
+  if (!self || mState != Open) return;
+  // Frames the server sent right behind its answer, and messages queued while connecting.
+  if (!firstFrames.isEmpty()) HandleFrames(firstFrames);
+  if (self && mState == Open) SendNextFrame();
+}
+
+void WebSocketClient::HandleFrames(const QByteArray& input) {
+  QList<Frame> frames;
+  try {
+    frames = mReader.Feed(input);
+  } catch (const WebSocketException& e) {
+    Fail(e.Message());
+    return;
+  }
+  for (const Frame& frame : frames) {
+    if (!HandleFrame(frame)) return;
+  }
+}
+
+bool WebSocketClient::HandleFrame(const Frame& frame) {
+  QPointer<WebSocketClient> self(this);
+  const auto goOn = [&] { return self && mState == Open; };
+  switch (frame.type) {
+    case Message::Ping: {
+      Frame pong;
+      pong.type = Message::Pong;
+      pong.isMasked = true;
+      pong.content = frame.content;
+      mOutgoingControlFrames.append(pong);
+      SendNextFrame();
+      return goOn();
+    }
+    case Message::Close:
+      // Frames are handled only while open, so this client has not sent its own close yet.
+      Disconnect();
+      return false;
+    case Message::Pong:
+      return true;
+    case Message::Text:
+    case Message::Binary:
+      if (mMessageAccumulator) {
+        mDelegate->Error(this, QStringLiteral("A new packet arrived before the previous message was completed"));
+      } else if (frame.isFinal) {
+        mDelegate->MessageReceived(this, frame.content, frame.type == Message::Text);
+      } else {
+        mMessageAccumulator.emplace(frame);
+      }
+      return goOn();
+    case Message::Continuation: {
+      if (!mMessageAccumulator) {
+        mDelegate->Error(this, QStringLiteral("A continuation packet was received out of order"));
+        return goOn();
+      }
+      if (mMessageAccumulator->content().size() + frame.content.size() > kMaxMessageBytes) {
+        Fail(QStringLiteral("WebSocket message is too large"));
+        return false;
+      }
+      try {
+        mMessageAccumulator->AddFrame(frame);
+      } catch (const WebSocketException& e) {
+        // A message that cannot be delivered is dropped, so the next one can start.
+        mMessageAccumulator.reset();
+        mDelegate->Error(this, e.Message());
+        return goOn();
+      }
+      if (!mMessageAccumulator->isComplete) return true;
+      const QByteArray content = mMessageAccumulator->content();
+      const bool isText = mMessageAccumulator->type == Message::Text;
+      mMessageAccumulator.reset();
+      mDelegate->MessageReceived(this, content, isText);
+      return goOn();
+    }
+  }
+  return true;
+}
+
+void WebSocketClient::SendData(const QByteArray& data, bool isText) {
+  Message message;
+  message.type = isText ? Message::Text : Message::Binary;
+  message.useMask = true;
+  message.setContent(data);
+  mOutgoingUserMessages.append(message);
+  SendNextFrame();
+}
+
+void WebSocketClient::SendPing(const QByteArray& payload) {
+  if (payload.size() > Message::kMaxControlPayload) {
+    throw WebSocketException(QStringLiteral("A ping carries at most 125 bytes"));
+  }
+  Frame ping;
+  ping.type = Message::Ping;
+  ping.isMasked = true;
+  ping.content = payload;
+  mOutgoingControlFrames.append(ping);
+  SendNextFrame();
+}
+
+void WebSocketClient::SendNextFrame() {
+  switch (mState) {
+    case Connecting:
+      return;
+    case Disconnected:
+    case Closing:
+      mOutgoingControlFrames.clear();
+      mOutgoingUserMessages.clear();
+      return;
+    case Open:
+      break;
+  }
+  if (!mOutgoingControlFrames.isEmpty()) {
+    WriteFrame(mOutgoingControlFrames.takeFirst());
+    return;
+  }
+  while (!mOutgoingUserMessages.isEmpty()) {
+    Message& message = mOutgoingUserMessages.first();
+    const std::optional<Frame> frame = message.NextFrame(kMaxOutgoingFrameBytes);
+    // A message with empty content leaves without a frame; the next one goes on.
+    if (message.isEOF()) mOutgoingUserMessages.removeFirst();
+    if (frame) {
+      WriteFrame(*frame);
+      return;
+    }
+  }
+}
+
+void WebSocketClient::WriteFrame(const Frame& frame) { mSocket->write(frame.ToString()); }
+
+void WebSocketClient::OnBytesWritten() {
+  if (mState != Open) return;
+  mTimer->start(mInactivityTimeoutMs);
+  // One frame at a time: the next goes when the last has left.
+  if (mSocket->bytesToWrite() > 0 || mSocket->encryptedBytesToWrite() > 0) return;
+  if (!mOutgoingControlFrames.isEmpty() || !mOutgoingUserMessages.isEmpty()) SendNextFrame();
+}
+
+void WebSocketClient::Disconnect() {
+  if (mState != Open) {
+    DropConnection();
+    return;
+  }
+  Frame close;
+  close.type = Message::Close;
+  mOutgoingControlFrames.clear();
+  mOutgoingUserMessages.clear();
+  WriteFrame(close);
+  mState = Closing;
+  // The server ends the connection; one that does not is cut off.
+  mTimer->start(mConnectTimeoutMs);
+}
+
+void WebSocketClient::Close() { DropConnection(); }
+
+void WebSocketClient::PerformAction() {
+  switch (mState) {
+    case Connecting:
+      Fail(QStringLiteral("WebSocket connection timed out"));
+      return;
+    case Open:
+      Fail(QString());
+      return;
+    case Closing:
+    case Disconnected:
+      DropConnection();
+      return;
+  }
+}
+
+void WebSocketClient::OnSocketError() {
+  switch (mState) {
+    case Connecting:
+    case Open:
+      Fail(mSocket->errorString());
+      return;
+    case Closing:
+      // The server ending the connection after the close frames is the normal end.
+      DropConnection();
+      return;
+    case Disconnected:
+      return;
+  }
+}
+
+void WebSocketClient::OnSocketDisconnected() {
+  switch (mState) {
+    case Connecting:
+    case Open:
+      Fail(QStringLiteral("The WebSocket connection was closed by the server"));
+      return;
+    case Closing:
+      DropConnection();
+      return;
+    case Disconnected:
+      return;
+  }
+}
+
+void WebSocketClient::Fail(const QString& reason) {
+  if (mState != Connecting && mState != Open) return;
+  DropConnection();
+  QPointer<WebSocketClient> self(this);
+  if (!reason.isEmpty()) mDelegate->Error(this, reason);
+  if (self) mDelegate->Failed(this);
+}
+
+void WebSocketClient::DropConnection() {
+  mState = Disconnected;
+  mTimer->stop();
+  mOutgoingControlFrames.clear();
+  mOutgoingUserMessages.clear();
+  mMessageAccumulator.reset();
+  mReader.Clear();
+  mSocket->abort();
+}
+
+}  // namespace WebSockets

@@ -1,0 +1,93 @@
+#include "panels/VSEditorPanel.h"
+
+#include "DebugExtensions.h"
+#include "panels/VSController.h"
+
+VSEditorPanel::VSEditorPanel(QWidget* parent) : QWidget(parent) {}
+
+template <typename Apply>
+void VSEditorPanel::ForEachOwnControl(Apply apply) {
+  // The panel's own controls: nested widgets, but not the contents of sub-panels, which get
+  // their bindings from their own host. The list is read again after each call, since a
+  // handler may add or remove controls.
+  for (int i = 0;; ++i) {
+    QList<QWidget*> controls;
+    for (QWidget* w : findChildren<QWidget*>()) {
+      bool insideSubpanel = false;
+      for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+        if (qobject_cast<VSEditorPanel*>(p)) insideSubpanel = true;
+      if (!insideSubpanel) controls << w;
+    }
+    if (i >= controls.size()) return;
+    apply(controls[i]);
+  }
+}
+
+void VSEditorPanel::setVestro(Vestro* vestro) {
+  mVestro = vestro;
+  ForEachOwnControl([vestro](QWidget* w) {
+    if (auto* c = dynamic_cast<VSController*>(w)) c->setVestro(vestro);
+  });
+}
+
+void VSEditorPanel::setEditorWindow(EditorWindow* window) {
+  mEditorWindow = window;
+  ForEachOwnControl([window](QWidget* w) {
+    if (auto* c = dynamic_cast<VSController*>(w)) c->setEditorWindow(window);
+  });
+}
+
+void VSEditorPanel::setTouched(bool touched) {
+  if (touched == mTouched) return;
+  mTouched = touched;
+  TouchedChanged(touched);
+}
+
+bool VSEditorPanel::Visible() const { return !isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide); }
+
+void VSEditorPanel::setVisible(bool visible) {
+  // Qt also calls this while showing a parent; the flag is then unchanged and only the
+  // toolkit's own state moves on.
+  if (Visible() != visible) {
+    VisibilityChanged(visible);
+    _NotifyChildren(visible);
+  }
+  QWidget::setVisible(visible);
+}
+
+void VSEditorPanel::_NotifyChildren(bool visible) {
+  ForEachOwnControl([visible](QWidget* w) {
+    if (w->inherits("VSResourceListBox")) w->setVisible(visible);
+  });
+}
+
+void VSEditorPanel::EmbedWithin(QWidget* host) {
+  setParent(host);
+  if (!mOpened) HandleOpening();
+}
+
+void VSEditorPanel::HandleOpening() {
+  mOpened = true;
+  if (Visible()) {
+    DebugExtensions::Assert(QStringLiteral(
+        "A subclass of VSEditorPanel was visible when instantiated.  You probably need to make it not visible in the "
+        "EditorWindow so it can be properly activated only after the user clicks on the corresponding navigation "
+        "item."));
+    VisibilityChanged(true);
+  }
+  Opening();
+}
+
+void VSEditorPanel::ActivatePanel(bool) {}
+void VSEditorPanel::ApplyChanges() {}
+void VSEditorPanel::ClearFields() {}
+void VSEditorPanel::CopyFromFields(const QVariant&) {}
+void VSEditorPanel::CopyToFields(const QVariant&, bool) {}
+void VSEditorPanel::SelectSubpanel(const QString&) {}
+
+void VSEditorPanel::NotifyPanelDidBecomeActive() { HandlePanelDidBecomeActive(); }
+void VSEditorPanel::NotifyPanelDidResume() { PanelDidResume(); }
+void VSEditorPanel::NotifyPanelWillBecomeInactive() { PanelWillBecomeInactive(); }
+bool VSEditorPanel::NotifyPanelWillBeSuspended() { return PanelWillBeSuspended(); }
+
+void VSEditorPanel::Refresh(bool) { update(); }
