@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
+#include "HexBytes.h"
 #include "live/LiveRecords.h"
 #include "live/PortStatusRecords.h"
 #include "ScopedLog.h"
@@ -9,8 +10,6 @@
 using namespace LiveRecords;
 
 namespace {
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
-
 // A record: the code's four letters, the given length field, then payload (padded with zeros
 // or cut to the length when fill is true).
 QByteArray MakeRecord(const char* code, quint32 length, const QByteArray& payload = {}, bool fill = true) {

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "ControllerPeer.h"
+#include "HexBytes.h"
 #include "live/LiveRecords.h"
 #include "TestRegistry.h"
 #include "controller/VestroLive.h"
@@ -332,7 +333,6 @@ class VestroLiveChannelTest : public QObject {
   }
 
  private:
-  static QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
   static QByteArray MakeHeader(const char* code) { return QByteArray(code, 4) + Hex("00000008"); }
 };
 VS_TEST(VestroLiveChannelTest)

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "HexBytes.h"
 #include "TestRegistry.h"
 #include "transport/WebSocketFrames.h"
 
@@ -9,8 +10,6 @@ using WebSockets::Message;
 using WebSockets::WebSocketException;
 
 namespace {
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
-
 // Bytes 0, 1, 2, ... wrapping at 251, so that a shifted or truncated payload shows.
 QByteArray Pattern(qsizetype size) {
   QByteArray bytes(size, Qt::Uninitialized);

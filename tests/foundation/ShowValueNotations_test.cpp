@@ -6,6 +6,7 @@
 
 #include "DebugExtensions.h"
 #include "RuntimeException.h"
+#include "ScopedLocale.h"
 #include "ScopedLog.h"
 #include "ShowValueNotations.h"
 #include "TestRegistry.h"
@@ -13,13 +14,6 @@
 using ResourceExtensions::FadeTimes;
 
 namespace {
-// Makes `locale` the user's locale for the life of the object.
-struct ScopedLocale {
-  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedLocale() { QLocale::setDefault(previous); }
-  QLocale previous;
-};
-
 const QLocale kPeriodLocale(QLocale::English, QLocale::UnitedStates);
 const QLocale kCommaLocale(QLocale::German, QLocale::Germany);
 

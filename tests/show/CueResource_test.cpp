@@ -3,9 +3,13 @@
 
 #include "CueResource.h"
 #include "DebugExtensions.h"
+#include "RecordBytes.h"
+#include "ScopedLocale.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "ZoneResource.h"
+
+using RecordBytes::Texts;
 
 namespace {
 QByteArray Zeros(qsizetype count) { return QByteArray(count, '\0'); }
@@ -28,18 +32,6 @@ QByteArray PlainHeader(quint8 type, quint8 ruleCount = 0) {
   header[63] = 0x08;  // 2048 little-endian
   return header;
 }
-
-QByteArray Texts(std::initializer_list<const char*> texts) {
-  QByteArray bytes;
-  for (const char* text : texts) bytes += QByteArray(text) + '\0';
-  return bytes;
-}
-
-struct ScopedLocale {
-  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedLocale() { QLocale::setDefault(previous); }
-  QLocale previous;
-};
 
 // A stream cue file of `size` bytes whose stream bytes count up from offset 4096.
 QByteArray StreamCueFile(qsizetype size) {

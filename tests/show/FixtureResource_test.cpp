@@ -35,16 +35,6 @@ struct Setup {
   }
   QStringList Writes() const { return window.log.filter(QRegularExpression("^(store|delete)")); }
 };
-
-class Subscriber : public ResourceManager::ResourceListDelegate {
- public:
-  void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override {
-    QStringList names;
-    for (const auto& r : resources) names << r->resName;
-    told << QString::number(code) + ":" + names.join(' ');
-  }
-  QStringList told;
-};
 }  // namespace
 
 class FixtureResourceTest : public QObject {

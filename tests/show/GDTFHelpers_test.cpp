@@ -10,6 +10,7 @@
 
 #include "GDTFHelpers.h"
 #include "RuntimeException.h"
+#include "ScopedLocale.h"
 #include "TestRegistry.h"
 
 using GDTFHelpers::json;
@@ -65,11 +66,6 @@ struct Parsed {
 };
 
 std::string Compact(const json& value) { return GDTFHelpers::DescriptionText(value, -1); }
-
-struct ScopedLocale {
-  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedLocale() { QLocale::setDefault(QLocale::c()); }
-};
 }  // namespace
 
 class GDTFPackageTest : public QObject {

@@ -47,17 +47,6 @@ class NoteManager : public ResourceManager {
   int CompareResources(const Resource& a, const Resource& b) const override { return a.resName.compare(b.resName); }
 };
 
-// Records what it is told, as "code: name name ...".
-class Subscriber : public ResourceManager::ResourceListDelegate {
- public:
-  void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override {
-    QStringList names;
-    for (const auto& r : resources) names << r->resName;
-    told << QString::number(code) + ":" + names.join(' ');
-  }
-  QStringList told;
-};
-
 QDateTime At(int minute) { return QDateTime(QDate(2026, 1, 1), QTime(10, minute), Qt::UTC); }
 
 struct Setup {

@@ -1,7 +1,8 @@
 #pragma once
-// Test doubles for the show library: a controller serving files from memory and an editor
-// window that runs the real queue protocol over it. Both answer later through the event loop,
-// as the real ones do, unless told to answer at once (an offline project's missing file).
+// Test doubles for the show library: a controller serving files from memory, an editor window
+// that runs the real queue protocol over it (both answer later through the event loop, as the
+// real ones do, unless told to answer at once, as for an offline project's missing file), and a
+// subscriber that records what a resource list tells it.
 #include <QDateTime>
 #include <QMap>
 #include <QSet>
@@ -12,6 +13,7 @@
 #include "AsyncItem.h"
 #include "EditorWindow.h"
 #include "Resource.h"
+#include "ResourceManager.h"
 #include "controller/Vestro.h"
 
 class FakeVestro : public Vestro {
@@ -240,4 +242,15 @@ class QueueEditorWindow : public EditorWindow {
 
   std::deque<std::shared_ptr<AsyncItem>> mQueue;
   std::shared_ptr<AsyncItem> mRunning;
+};
+
+// A resource list subscriber that records what it is told, as "code:name name ...".
+class Subscriber : public ResourceManager::ResourceListDelegate {
+ public:
+  void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override {
+    QStringList names;
+    for (const auto& r : resources) names << r->resName;
+    told << QString::number(code) + ":" + names.join(' ');
+  }
+  QStringList told;
 };

@@ -1,9 +1,13 @@
 #include <QLocale>
 #include <QTest>
 
-#include "ChannelGroups.h"
+#include "RecordBytes.h"
+#include "ScopedLocale.h"
 #include "TestRegistry.h"
 #include "TimerResource.h"
+
+using RecordBytes::Put;
+using RecordBytes::Texts;
 
 namespace {
 // The header of a new timer: "T" "2", enabled, on action 255, both parameters in the texts.
@@ -17,24 +21,6 @@ QByteArray NewTimerHeader() {
   header.replace(84, 4, QByteArray::fromHex("00000080"));
   return header;
 }
-
-QByteArray Put(QByteArray bytes, int offset, const char* hex) {
-  const QByteArray value = QByteArray::fromHex(hex);
-  bytes.replace(offset, value.size(), value);
-  return bytes;
-}
-
-QByteArray Texts(std::initializer_list<const char*> texts) {
-  QByteArray bytes;
-  for (const char* text : texts) bytes += QByteArray(text) + '\0';
-  return bytes;
-}
-
-struct ScopedLocale {
-  explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedLocale() { QLocale::setDefault(previous); }
-  QLocale previous;
-};
 
 // A version 1 header: the fields up to byte 43, the texts from byte 48.
 QByteArray Version1(const QByteArray& texts) {
@@ -637,13 +623,6 @@ class TimerDescriptionsTest : public QObject {
     decoded.SetStringValue(timer.StringValue());
     QTEST(decoded.DaysStr(), "text");
   }
-
- private:
-  struct ScopedLocale {
-    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~ScopedLocale() { QLocale::setDefault(previous); }
-    QLocale previous;
-  };
 };
 VS_TEST(TimerDescriptionsTest)
 
