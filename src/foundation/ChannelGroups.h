@@ -1,6 +1,5 @@
 #pragma once
-// List texts: the members of a channel group or zone ('1-10, 12, 15-20') and their bit mask, named
-// runs of set bits (weekdays, months, days, years), and the size and kind of a file in a listing.
+// Group texts: the members of a channel group or zone ('1-10, 12, 15-20') and their bit mask.
 #include <QByteArray>
 #include <QString>
 
@@ -15,17 +14,4 @@ QByteArray GroupFromString(const QString& text);
 // "a-b", items separated by ", ". Empty when no bit is set. Bits past the first 8192 bytes are not
 // read (bit numbers are 16-bit).
 QString GroupString(const QByteArray& mask, qint64 first);
-
-// Names the items whose bits are set: item i is bit firstBit + i of the low 32 bits of value,
-// counted from the most significant end, and is named by line i + 1 of `names` (lines end with a
-// line feed; a missing line is an empty name). Runs of consecutive items are written "first-last",
-// runs separated by ", ". With no item set: "Unknown (value)".
-QString MakeRangeString(qint64 value, const QString& names, qint64 count, qint64 firstBit);
-
-// The byte count in bytes, KB, MB or GB (steps of 1000, one decimal): "999 bytes", "1.5KB".
-QString FileSizeString(qint64 bytes);
-
-// The kind of file or folder the path names, from its extension: "Folder", "PNG Image",
-// "CFG Document", ...
-QString FileTypeFromPath(const QString& path);
 }  // namespace StringConversions

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ChannelGroups.h"
+#include "NamedRuns.h"
 #include "RecordActions.h"
 #include "RecordImage.h"
 #include "RecordTexts.h"

@@ -9,12 +9,14 @@
 #include "ColorExtensions.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "base/GeometryExtensions.h"
+#include "base/DesktopUIExtensions.h"
 #include "base/GraphicsExtensions.h"
+#include "base/ListBoxExtensions.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "base/WindowExtensions.h"
 
 namespace {
 // Counts beeps for the life of a test.
@@ -143,7 +145,7 @@ class GraphicsExtensionsTest : public QObject {
 };
 VS_TEST(GraphicsExtensionsTest)
 
-class GeometryExtensionsTest : public QObject {
+class ControlPlacementTest : public QObject {
   Q_OBJECT
  private slots:
   void positions() {
@@ -169,13 +171,21 @@ class GeometryExtensionsTest : public QObject {
     QCOMPARE(c.y(), 61);
     c.setGeometry(10, 0, 5, 5);
     QCOMPARE(DesktopUIExtensions::CenterX(c), qint64(12));
+  }
+
+  void centredOnParentWindow() {
     QWidget window, parentWindow;
     window.resize(400, 300);
     parentWindow.setGeometry(100, 100, 800, 600);
     WindowExtensions::CenterOnParentWindow(window, parentWindow);
     QCOMPARE(window.pos(), QPoint(300, 150));
   }
+};
+VS_TEST(ControlPlacementTest)
 
+class ListBoxExtensionsTest : public QObject {
+  Q_OBJECT
+ private slots:
   void listLookups() {
     QTreeWidget list;
     QCOMPARE(ListBoxExtensions::FirstSelectedRow(list), qint64(-1));
@@ -198,7 +208,7 @@ class GeometryExtensionsTest : public QObject {
     QCOMPARE(popup.currentIndex(), 1);
   }
 };
-VS_TEST(GeometryExtensionsTest)
+VS_TEST(ListBoxExtensionsTest)
 
 class SuperListBoxTest : public QObject {
   Q_OBJECT

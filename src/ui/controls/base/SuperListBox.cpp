@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "ColorExtensions.h"
-#include "base/GeometryExtensions.h"
+#include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 
 using ListBoxExtensions::kCellTagRole;

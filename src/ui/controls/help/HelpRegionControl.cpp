@@ -13,7 +13,7 @@
 #include "DebugExtensions.h"
 #include "HelpExtensions.h"
 #include "ResourcePictures.h"
-#include "base/GeometryExtensions.h"
+#include "base/DesktopUIExtensions.h"
 #include "help/HelpPopover.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QTabWidget>
 
 #include "DebugExtensions.h"
-#include "base/GeometryExtensions.h"
+#include "base/DesktopUIExtensions.h"
 
 namespace {
 // The tab panel a page belongs to, or none.

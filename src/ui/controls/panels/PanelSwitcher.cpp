@@ -1,7 +1,7 @@
 #include "panels/PanelSwitcher.h"
 
 #include "DebugExtensions.h"
-#include "base/GeometryExtensions.h"
+#include "base/DesktopUIExtensions.h"
 
 namespace {
 // Where a host leaves its mark on a panel it closed; every host reads the same mark.

@@ -1,6 +1,4 @@
-#include "base/GeometryExtensions.h"
-
-#include <QWindow>
+#include "base/DesktopUIExtensions.h"
 
 namespace DesktopUIExtensions {
 qint64 Bottom(const QWidget& control) { return qint64(control.y()) + control.height(); }
@@ -56,63 +54,3 @@ void PlaceOnto(QWidget& control, const QWidget& area, qint64 left, qint64 top, q
                       int(area.height() - top - bottom));
 }
 }  // namespace DesktopUIExtensions
-
-namespace ContainerControlExtensions {
-void SetPosition(QWidget& container, qint64 left, qint64 top, qint64 right, qint64 bottom, qint64 lockFlags) {
-  container.setGeometry(int(left), int(top), int(right - left), int(bottom - top));
-  DesktopUIExtensions::SetLocks(container, lockFlags);
-}
-}  // namespace ContainerControlExtensions
-
-namespace WindowExtensions {
-qint64 Bottom(const QWidget& window) { return qint64(window.y()) + window.height(); }
-qint64 Right(const QWidget& window) { return qint64(window.x()) + window.width(); }
-
-void CenterOnParentWindow(QWidget& window, const QWidget& parent) {
-  const qint64 left = qint64(double(parent.x()) + double(parent.width()) / 2 - double(window.width()) / 2);
-  const qint64 top = qint64(double(parent.y()) + double(parent.height()) / 3 - double(window.height()) / 2);
-  window.move(int(left), int(top));
-}
-
-void SetIsInFloatingLayer(QWidget& window, bool floating) {
-  const bool wasVisible = window.isVisible();
-  window.setWindowFlag(Qt::WindowStaysOnTopHint, floating);
-  // Changing a window flag hides the window; bring it back as it was.
-  if (wasVisible) window.show();
-}
-}  // namespace WindowExtensions
-
-namespace ListBoxExtensions {
-qint64 FirstSelectedRow(const QTreeWidget& list) {
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (list.topLevelItem(row)->isSelected()) return row;
-  }
-  return -1;
-}
-
-bool TagsEqual(const QVariant& a, const QVariant& b) {
-  if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
-  }
-  const bool aNumber = a.canConvert<double>() && a.typeId() != QMetaType::QString;
-  const bool bNumber = b.canConvert<double>() && b.typeId() != QMetaType::QString;
-  if (aNumber && bNumber) return a.toDouble() == b.toDouble();
-  return a.isValid() && a == b;
-}
-
-qint64 RowWithTag(const QTreeWidget& list, const QVariant& value) {
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (TagsEqual(list.topLevelItem(row)->data(0, kRowTagRole), value)) return row;
-  }
-  return -1;
-}
-
-void SelectByText(QComboBox& popup, const QString& text) {
-  for (int row = 0; row < popup.count(); ++row) {
-    if (popup.itemText(row).compare(text, Qt::CaseInsensitive) == 0) {
-      popup.setCurrentIndex(row);
-      return;
-    }
-  }
-}
-}  // namespace ListBoxExtensions

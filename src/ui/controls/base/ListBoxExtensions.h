@@ -1,0 +1,18 @@
+#pragma once
+// Look-ups in lists and popup menus: selected rows and rows by their tags.
+#include <QComboBox>
+#include <QString>
+#include <QTreeWidget>
+#include <QVariant>
+
+namespace ListBoxExtensions {
+// Where a list's rows keep their row tag and their cells keep their cell tags.
+constexpr int kRowTagRole = Qt::UserRole + 100;
+constexpr int kCellTagRole = Qt::UserRole + 101;
+
+qint64 FirstSelectedRow(const QTreeWidget& list);
+// Equal numbers, the same object, or texts equal apart from letter case.
+qint64 RowWithTag(const QTreeWidget& list, const QVariant& value);
+bool TagsEqual(const QVariant& a, const QVariant& b);
+void SelectByText(QComboBox& popup, const QString& text);
+}  // namespace ListBoxExtensions
