@@ -3,6 +3,8 @@
 // linking widgets, and tests answer dialogs without a screen.
 #include <QString>
 
+#include "Installable.h"
+
 struct MessageDialog {
   enum class Icon { Note, Caution, Stop };
   Icon icon = Icon::Note;
@@ -15,15 +17,11 @@ struct MessageDialog {
   QString alternateCaption;
 };
 
-class DialogPresenter {
+// The application installs the window presenter at start-up (Installable::Install).
+class DialogPresenter : public Installable<DialogPresenter> {
  public:
   enum class Button { Action, Cancel, Alternate };
   virtual ~DialogPresenter() = default;
   // Shows the dialog modally with no owner window and returns the button pressed.
   virtual Button ShowModal(const MessageDialog& dialog) = 0;
-
-  // The presenter in use; the application installs the window one at start-up.
-  static DialogPresenter* Current();
-  // Installs a presenter (nullptr removes it) and returns the previous one.
-  static DialogPresenter* Install(DialogPresenter* presenter);
 };

@@ -37,6 +37,9 @@ class Device : public QObject {
     kFieldDHCPA = 6,
     kFieldModel = 7,
     kFieldTime = 9,
+    // The MAC address of a station or node, its key in the device list; a controller reports
+    // other fields from here on (Vestro::ControllerPingField).
+    kFieldStationMacAddress = 10,
   };
 
   explicit Device(QObject* parent = nullptr);

@@ -3,9 +3,12 @@
 // those layers install a presenter at start-up, and tests install their own.
 #include <QUrl>
 
+#include "Installable.h"
+
 class Device;
 
-class DeviceWindowPresenter {
+// Current() is nullptr when none is installed; then nothing is opened.
+class DeviceWindowPresenter : public Installable<DeviceWindowPresenter> {
  public:
   virtual ~DeviceWindowPresenter() = default;
   // Opens the page in the system's web browser.
@@ -15,9 +18,4 @@ class DeviceWindowPresenter {
   // Opens a new window of the device's own kind (a network node's placeholder window). A
   // presenter without such windows opens nothing.
   virtual void OpenDeviceWindow(Device& device) { (void)device; }
-
-  // The presenter in use, or nullptr when none is installed (then nothing is opened).
-  static DeviceWindowPresenter* Current();
-  // Installs a presenter (nullptr removes it) and returns the previous one.
-  static DeviceWindowPresenter* Install(DeviceWindowPresenter* presenter);
 };

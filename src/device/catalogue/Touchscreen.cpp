@@ -23,7 +23,7 @@ void Touchscreen::OpenNetworkSettingsWindow() {
 
 bool Touchscreen::UpdateFromPingString(const QStringList& fields, const QString& macAddress, qint64 interfaceIndex) {
   bool changed = Device::UpdateFromPingString(fields, macAddress, interfaceIndex);
-  macAddressA = UpdatePingParam(fields, kFieldMacAddress, changed, macAddressA);
+  macAddressA = UpdatePingParam(fields, kFieldStationMacAddress, changed, macAddressA);
   targetIP = UpdatePingParam(fields, kFieldTargetIP, changed, targetIP);
   stationID = UpdatePingParam(fields, kFieldStationID, changed, stationID);
   // An empty address is never stored, so it is no change either.

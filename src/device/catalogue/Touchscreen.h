@@ -7,8 +7,8 @@ class Touchscreen : public Device {
   Q_OBJECT
 
  public:
-  // Positions of the station's own reply fields.
-  enum StationField : qsizetype { kFieldMacAddress = 10, kFieldTargetIP = 11, kFieldStationID = 12 };
+  // Positions of the station's own reply fields, after its MAC address (kFieldStationMacAddress).
+  enum StationField : qsizetype { kFieldTargetIP = 11, kFieldStationID = 12 };
 
   using Device::Device;
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Installable.h"
+
 class Vestro;
 
 enum class LiveWindowKind { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
@@ -30,15 +32,11 @@ class LiveWindow : public QObject {
   void Close();
 };
 
-class LiveWindowFactory {
+// Current() is nullptr when none is installed; then no window opens.
+class LiveWindowFactory : public Installable<LiveWindowFactory> {
  public:
   virtual ~LiveWindowFactory() = default;
   // A new, hidden window of the kind. `vestro` is the controller for the kinds built with it
   // (front panel and the palettes), else nullptr.
   virtual LiveWindow* MakeLiveWindow(LiveWindowKind kind, Vestro* vestro) = 0;
-
-  // The factory in use, or nullptr when none is installed (then no window opens).
-  static LiveWindowFactory* Current();
-  // Installs a factory (nullptr removes it) and returns the previous one.
-  static LiveWindowFactory* Install(LiveWindowFactory* factory);
 };

@@ -47,6 +47,21 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
     QString oldPath;
   };
 
+  // Positions of the discovery-reply fields only a controller reports (after Device::PingField).
+  enum ControllerPingField : qsizetype {
+    kFieldHasPassword = 10,
+    kFieldActiveShow = 11,
+    kFieldPhyCount = 12,
+    kFieldInterfaceCount = 13,
+    kFieldIPAddressB = 14,
+    kFieldSubnetMaskB = 15,
+    kFieldDHCPB = 16,
+    kFieldMACAddressA = 17,
+    kFieldMACAddressB = 18,
+    kFieldNetOptions = 19,
+    kFieldFormatFlags = 20,
+  };
+
   explicit Vestro(QObject* parent = nullptr);
   ~Vestro() override;
 
@@ -59,7 +74,8 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   bool IsOffline() const { return ipAddress().isEmpty(); }
   QString FileChannelAddress() const override { return ipAddress(); }
 
-  // True for an offline project object; false for a controller on the network.
+  // True for a controller on the network (the default); the project list clears it on the object
+  // it makes for an offline project.
   virtual bool isRealDevice() const { return mIsRealDevice; }
   virtual void setIsRealDevice(bool value) { mIsRealDevice = value; }
 

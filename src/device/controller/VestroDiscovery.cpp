@@ -1,23 +1,6 @@
 #include "NumberNotations.h"
 #include "controller/Vestro.h"
 
-namespace {
-// Positions of the fields only a controller reports.
-enum ControllerField : qsizetype {
-  kFieldHasPassword = 10,
-  kFieldActiveShow = 11,
-  kFieldPhyCount = 12,
-  kFieldInterfaceCount = 13,
-  kFieldIPAddressB = 14,
-  kFieldSubnetMaskB = 15,
-  kFieldDHCPB = 16,
-  kFieldMACAddressA = 17,
-  kFieldMACAddressB = 18,
-  kFieldNetOptions = 19,
-  kFieldFormatFlags = 20,
-};
-}  // namespace
-
 bool Vestro::UpdateFromPingString(const QStringList& fields, const QString& key, qint64 interfaceNumber) {
   bool changed = Device::UpdateFromPingString(fields, key, interfaceNumber);
   hasPassword = UpdatePingParam(fields, kFieldHasPassword, changed, hasPassword, QStringLiteral("Y"));

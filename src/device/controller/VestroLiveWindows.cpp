@@ -3,18 +3,6 @@
 #include "controller/LiveWindow.h"
 #include "controller/Vestro.h"
 
-namespace {
-LiveWindowFactory* gFactory = nullptr;
-}
-
-LiveWindowFactory* LiveWindowFactory::Current() { return gFactory; }
-
-LiveWindowFactory* LiveWindowFactory::Install(LiveWindowFactory* factory) {
-  LiveWindowFactory* previous = gFactory;
-  gFactory = factory;
-  return previous;
-}
-
 struct Vestro::LiveWindowKindInfo {
   enum class Activation { None, Plain, Subscribing };
   LiveWindowKind kind;

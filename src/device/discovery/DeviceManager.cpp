@@ -27,11 +27,6 @@
 #include "controller/Vestro.h"
 
 namespace {
-constexpr qsizetype kFieldInterfaceCount = 13;
-constexpr qsizetype kFieldIPAddressB = 14;
-constexpr qsizetype kFieldMacAddressA = 17;
-constexpr qsizetype kFieldMacAddressB = 18;
-constexpr qsizetype kFieldStationKey = 10;
 // Fewer fields than this in an HTTP reply (marker included) are not a discovery reply.
 constexpr qsizetype kRemoteReplyMinimumFields = 12;
 // The model id of a controller not heard from yet: remote devices are always controllers.
@@ -157,11 +152,11 @@ std::optional<QStringList> DeviceManager::SplitReply(const QByteArray& payload) 
 }
 
 qint64 DeviceManager::InterfaceNumber(const QStringList& fields, const QString& senderAddress) {
-  if (fields.size() <= kFieldIPAddressB || FieldNumber(fields, kFieldInterfaceCount) != 2) {
+  if (fields.size() <= Vestro::kFieldIPAddressB || FieldNumber(fields, Vestro::kFieldInterfaceCount) != 2) {
     return Device::kInterfaceUnknown;
   }
   if (SameText(fields.at(Device::kFieldIPAddressA), senderAddress)) return Device::kInterfaceA;
-  if (SameText(fields.at(kFieldIPAddressB), senderAddress)) return Device::kInterfaceB;
+  if (SameText(fields.at(Vestro::kFieldIPAddressB), senderAddress)) return Device::kInterfaceB;
   return Device::kInterfaceUnknown;
 }
 
@@ -182,13 +177,13 @@ void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interface
   const qint64 model = fields.size() > Device::kFieldModel ? FieldNumber(fields, Device::kFieldModel) : 0;
   QString key;
   if (IsController(model)) {
-    if (fields.size() > kFieldMacAddressB) {
-      key = fields.at(interfaceNumber == Device::kInterfaceB ? kFieldMacAddressB : kFieldMacAddressA);
+    if (fields.size() > Vestro::kFieldMACAddressB) {
+      key = fields.at(interfaceNumber == Device::kInterfaceB ? Vestro::kFieldMACAddressB : Vestro::kFieldMACAddressA);
     }
     if (key.isEmpty()) key = fields.at(Device::kFieldSerialNumber);
   } else if (DeviceExtensions::IsTarbel(model) || DeviceExtensions::IsQuentaNode(model)) {
-    if (fields.size() <= kFieldStationKey) return;
-    key = fields.at(kFieldStationKey);
+    if (fields.size() <= Device::kFieldStationMacAddress) return;
+    key = fields.at(Device::kFieldStationMacAddress);
   } else {
     DebugExtensions::Log(QStringLiteral("Unknown Device Model Responded to PING Request"));
     return;
