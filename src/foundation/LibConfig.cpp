@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "DebugExtensions.h"
+
 namespace LibConfig {
 
 namespace {
@@ -467,6 +469,51 @@ QByteArray Config::StringValue(qint64 level) const {
   QByteArray out;
   AppendText(out, level);
   return out;
+}
+
+// ---- Copying and comparing ----------------------------------------------------------------
+
+void Config::CopyFrom(const Config& other) {
+  if (&other == this) return;
+  auto copied = [](const Value& value) {
+    if (!value.IsNode()) return value;
+    auto node = std::make_shared<Config>();
+    node->CopyFrom(*value.Node());
+    return Value(std::move(node));
+  };
+  _names = other._names;
+  _values.clear();
+  _values.reserve(other._values.size());
+  for (const Value& value : other._values) _values.append(copied(value));
+  _list.clear();
+  _list.reserve(other._list.size());
+  for (const Value& element : other._list) _list.append(copied(element));
+}
+
+bool Config::SameText(const Value& a, const Value& b) {
+  if (a.IsText() || b.IsText()) return a.IsText() && b.IsText() && a.Text() == b.Text();
+  // An unset slot is written as an empty group, as an empty node is.
+  static const Config kEmpty;
+  const Config& nodeA = a.IsNode() ? *a.Node() : kEmpty;
+  const Config& nodeB = b.IsNode() ? *b.Node() : kEmpty;
+  return nodeA.WritesSameTextAs(nodeB);
+}
+
+bool Config::WritesSameTextAs(const Config& other) const {
+  if (&other == this) return true;
+  // A list writes its elements only; any other node its entries.
+  if (IsList() != other.IsList()) return false;
+  const QList<Value>& mine = IsList() ? _list : _values;
+  const QList<Value>& theirs = IsList() ? other._list : other._values;
+  if (mine.size() != theirs.size()) return false;
+  if (!IsList() && _names != other._names) return false;
+  for (qsizetype i = 0; i < mine.size(); ++i)
+    if (!SameText(mine[i], theirs[i])) return false;
+  return true;
+}
+
+void LogUnreadable(const QString& fileName, const QString& error) {
+  DebugExtensions::Log(QStringLiteral("Could not read %1: %2").arg(fileName, error));
 }
 
 // ---- Paths ---------------------------------------------------------------------------------

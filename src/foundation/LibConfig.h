@@ -100,6 +100,13 @@ class Config {
   // This node's entries or elements as text lines at the given indentation level.
   virtual QByteArray StringValue(qint64 level) const;
 
+  // Makes this node a deep copy of `other`: its entries and elements replaced by copies that share
+  // no node with `other`, so that changing one tree never changes the other.
+  void CopyFrom(const Config& other);
+  // True when StringValue() of both trees would be the same text (names and raw texts exactly as
+  // written, letter case included), found without writing either tree out.
+  bool WritesSameTextAs(const Config& other) const;
+
   // The number of list elements; 0 for a group.
   qint64 listCount() const { return _list.size(); }
   bool IsList() const { return !_list.isEmpty(); }
@@ -121,10 +128,32 @@ class Config {
   static bool IsComment(const QByteArray& token);
   static QByteArray VariantStringValue(const Value& value, qint64 level);
   bool Parse(const QByteArray& text, bool asList);
+  static bool SameText(const Value& a, const Value& b);
   void AppendText(QByteArray& out, qint64 level) const;
   static void AppendValue(QByteArray& out, const Value& value, qint64 level);
 
   QString mParseError;
 };
+
+// A configuration file's text read whole: a new tree, or none and what is wrong with the text.
+template <typename Tree>
+struct ParsedText {
+  std::shared_ptr<Tree> tree;  // null when the text does not parse
+  QString error;               // "Line N: what is wrong" when it does not
+};
+
+// Logs that the named file could not be read, and why.
+void LogUnreadable(const QString& fileName, const QString& error);
+
+// The one way a configuration file's text is read: into a new Tree (Config or a subclass) that
+// holds all of it, or into no tree at all, never one read in part. A failure is logged with the
+// file's name; what to tell the owner or the user is the caller's.
+template <typename Tree = Config>
+ParsedText<Tree> ParseText(const QByteArray& text, const QString& fileName) {
+  auto tree = std::make_shared<Tree>();
+  if (tree->AddDataToConfig(text)) return {std::move(tree), QString()};
+  LogUnreadable(fileName, tree->parseError());
+  return {nullptr, tree->parseError()};
+}
 
 }  // namespace LibConfig

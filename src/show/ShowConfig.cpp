@@ -8,7 +8,14 @@ QString PortPath(qint64 index, const char* key) {
   return QStringLiteral("dmx,ports,%1,%2").arg(index).arg(QLatin1String(key));
 }
 
+QString UniversePath(qint64 row, const char* key) {
+  return QStringLiteral("dmx,universes,%1,%2").arg(row).arg(QLatin1String(key));
+}
+
 enum Direction : qint64 { kDirectionInput = 1, kDirectionOutput = 2 };
+
+// A universe row without a (usable) channel count has a full DMX frame.
+constexpr qint64 kFullUniverseChannels = 512;
 
 // The only model whose ports 0-3 are fixed in direction: 0 and 2 inputs, 1 and 3 outputs. Later
 // revisions of its family are not.
@@ -62,3 +69,10 @@ quint32 ShowConfig::PortWarnings(qint64 portIndex, const QList<quint8>& moduleID
 qint64 ShowConfig::PreferredModel() const { return GetIntValue(QStringLiteral("preferredModel"), 0); }
 
 qint64 ShowConfig::UniverseCount() const { return GetIntValue(QStringLiteral("dmx,universeCount"), 0); }
+
+qint64 ShowConfig::UniverseChannelCount(qint64 row) const {
+  const qint64 channels = GetIntValue(UniversePath(row, "channels"), -1);
+  return channels < 0 ? kFullUniverseChannels : channels;
+}
+
+QString ShowConfig::UniverseName(qint64 row) const { return GetStringValue(UniversePath(row, "name"), QString()); }

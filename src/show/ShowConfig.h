@@ -31,6 +31,11 @@ class ShowConfig : public LibConfig::Config {
   virtual quint32 PortWarnings(qint64 portIndex, const QList<quint8>& moduleIDs) const;
   // "preferredModel": the model id the show is written for, 0 when none is chosen.
   virtual qint64 PreferredModel() const;
-  // "dmx,universeCount".
+  // "dmx,universeCount": the number of universe rows; 0 when absent.
   virtual qint64 UniverseCount() const;
+  // The channel count of universe row `row` (counted from 0), "dmx,universes,<row>,channels": a
+  // full universe of 512 when absent or negative; 0 marks a row that is not in use.
+  virtual qint64 UniverseChannelCount(qint64 row) const;
+  // "dmx,universes,<row>,name"; empty when absent.
+  virtual QString UniverseName(qint64 row) const;
 };

@@ -28,8 +28,9 @@ void StationResource::setColors(qint64 index, const Color& colour) {
 QByteArray StationResource::EncodeImage() const { return mConfig ? mConfig->StringValue(0) : QByteArray(); }
 
 void StationResource::DecodeImage(const QByteArray& image) {
-  mConfig = std::make_shared<LibConfig::Config>();
-  mConfig->AddDataToConfig(image);
+  LibConfig::ParsedText<LibConfig::Config> parsed = LibConfig::ParseText(image, Path());
+  valid = parsed.tree != nullptr;
+  if (valid) mConfig = std::move(parsed.tree);
 }
 
 qint64 StationResource::Int(const char* key, qint64 absent) const {

@@ -85,8 +85,8 @@ class StationResource : public Resource {
  protected:
   // The writer's text of the tree (empty without a tree).
   QByteArray EncodeImage() const override;
-  // A new tree parsed from the text; a text that does not parse leaves the tree empty. `valid` is
-  // not touched.
+  // A new tree parsed from the text, and `valid` set. A text that does not parse clears `valid`
+  // and leaves the tree as it was: a tree read only in part is never taken for the file.
   void DecodeImage(const QByteArray& image) override;
 
  private:

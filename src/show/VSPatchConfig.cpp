@@ -37,12 +37,14 @@ void VSPatchConfig::LoadFileCallback(const QString&, const QByteArray& data, con
     emit ConfigError(resultCode);
     return;
   }
-  auto parsed = std::make_shared<LibConfig::Config>();
-  if (resultCode == AsyncItem::kResultSuccess && !parsed->AddDataToConfig(data)) {
+  // A missing file reads as an empty patch.
+  LibConfig::ParsedText<LibConfig::Config> parsed =
+      LibConfig::ParseText(resultCode == AsyncItem::kResultSuccess ? data : QByteArray(), kPatchPath);
+  if (!parsed.tree) {
     emit ConfigError(kConfigParseError);
     return;
   }
-  mConfig = std::move(parsed);
+  mConfig = std::move(parsed.tree);
   mRead = true;
   emit ConfigLoaded();
 }

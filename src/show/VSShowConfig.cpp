@@ -6,15 +6,11 @@
 #include "controller/Vestro.h"
 
 namespace {
-// A universe without a channel count has a full DMX frame.
-constexpr qint64 kDefaultUniverseChannels = 512;
 // The universe count comes from a file; no controller carries more universes than sACN can
 // number, and a larger count must not keep the walk below busy for ever.
 constexpr qint64 kMaxUniverses = 63999;
 
-QString UniversePath(qint64 index, const char* key) {
-  return QStringLiteral("dmx,universes,%1,%2").arg(index).arg(QLatin1String(key));
-}
+const QString kShowConfigFile = QStringLiteral("show.cfg");
 }  // namespace
 
 VSShowConfig::VSShowConfig(Vestro* vestro, const QString& showPath, const QString& bundlePath, QObject* parent)
@@ -27,30 +23,27 @@ void VSShowConfig::ReadConfig() {
   }
   // The reply may come after this object is gone; the guard then drops it.
   GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
-  if (!mVestro->RequestLoadFile(mShowPath, QStringLiteral("show.cfg"), listener, QVariant())) {
+  if (!mVestro->RequestLoadFile(mShowPath, kShowConfigFile, listener, QVariant())) {
     listener->Discard();
     emit ConfigError(Vestro::kErrorRequestNotAccepted);
   }
 }
 
 bool VSShowConfig::UpdateConfigData(const QByteArray& text) {
-  auto parsed = std::make_shared<ShowConfig>();
-  if (!parsed->AddDataToConfig(text)) return false;
-  mConfig = std::move(parsed);
+  LibConfig::ParsedText<ShowConfig> parsed = LibConfig::ParseText<ShowConfig>(text, kShowConfigFile);
+  if (!parsed.tree) return false;
+  mConfig = std::move(parsed.tree);
   return true;
 }
 
-qint64 VSShowConfig::Universes() const {
-  return mConfig ? mConfig->GetIntValue(QStringLiteral("dmx,universeCount"), 0) : 0;
-}
+qint64 VSShowConfig::Universes() const { return mConfig ? mConfig->UniverseCount() : 0; }
 
 template <typename Visit>
 void VSShowConfig::ForEachUniverseInUse(Visit visit) const {
   if (!mConfig) return;
   const qint64 count = std::min(Universes(), kMaxUniverses);
   for (qint64 index = 0; index < count; ++index) {
-    qint64 channels = mConfig->GetIntValue(UniversePath(index, "channels"), -1);
-    if (channels == -1) channels = kDefaultUniverseChannels;
+    const qint64 channels = mConfig->UniverseChannelCount(index);
     if (channels > 0) visit(index, channels);
   }
 }
@@ -63,8 +56,7 @@ QList<qint64> VSShowConfig::UniverseChannels() const {
 
 QStringList VSShowConfig::UniverseNames() const {
   QStringList result;
-  ForEachUniverseInUse(
-      [&](qint64 index, qint64) { result.append(mConfig->GetStringValue(UniversePath(index, "name"), QString())); });
+  ForEachUniverseInUse([&](qint64 index, qint64) { result.append(mConfig->UniverseName(index)); });
   return result;
 }
 

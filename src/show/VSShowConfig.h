@@ -38,10 +38,11 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
   // parse leaves config() as it was and answers false.
   virtual bool UpdateConfigData(const QByteArray& text);
 
-  // "dmx,universeCount"; 0 before a tree was read.
+  // ShowConfig::UniverseCount(); 0 before a tree was read.
   virtual qint64 Universes() const;
-  // The channel count of each universe in use (a missing count is 512; 0 or less leaves the
-  // universe out), and the names of the same universes, position for position.
+  // The channel count of each universe in use (ShowConfig::UniverseChannelCount: a missing or
+  // negative count is 512, 0 leaves the universe out), and the names of the same universes,
+  // position for position.
   virtual QList<qint64> UniverseChannels() const;
   virtual QStringList UniverseNames() const;
   // "dmx,playbackCount" (-1 when missing); 0 before a tree was read.

@@ -2,6 +2,7 @@
 
 #include "LibConfig.h"
 #include "LibConfigTestSupport.h"
+#include "ScopedLog.h"
 #include "TestRegistry.h"
 
 using LibConfig::Config;
@@ -275,4 +276,80 @@ class LibConfigFormatTest : public QObject {
 };
 
 VS_TEST(LibConfigFormatTest)
+
+class LibConfigTreeTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // A copy writes the same text and shares no node: changing either leaves the other as it was.
+  void copyIsDeep() {
+    const ConfigRef original = Parsed("a = 1;\ng = { b = \"x\"; l = ( 1, { c = 2; }, ( 3, 4 ) ); };\n# note\nA = 2;\n");
+    QVERIFY(original);
+    original->SetValue("u,3", Value("9"));  // unset slots 0-2 in a new list
+    Config copy;
+    copy.SetIntValue("old", 1);
+    copy.CopyFrom(*original);
+    QCOMPARE(Dump(copy), Dump(*original));
+    QCOMPARE(copy.StringValue(0), original->StringValue(0));
+    QVERIFY(copy.GetConfigValue("g") != original->GetConfigValue("g"));
+    copy.SetIntValue("g,l,1,c", 5);
+    copy.SetIntValue("g,l,2,0", 6);
+    QCOMPARE(original->GetIntValue("g,l,1,c", 0), 2);
+    QCOMPARE(original->GetIntValue("g,l,2,0", 0), 3);
+    original->SetStringValue("g,b", "y", false);
+    QCOMPARE(copy.GetStringValue("g,b", ""), QStringLiteral("x"));
+    copy.CopyFrom(copy);
+    QCOMPARE(copy.GetIntValue("g,l,1,c", 0), 5);
+  }
+
+  // The comparison answers exactly what comparing the written texts would.
+  void sameTextAsWritten_data() {
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("equal") << QByteArray("a = 1; g = { b = ( 1, 2 ); };") << QByteArray("a=1;g={b=(1,2);};");
+    QTest::newRow("value") << QByteArray("a = 1;") << QByteArray("a = 2;");
+    QTest::newRow("spelling of a number") << QByteArray("a = 1;") << QByteArray("a = 01;");
+    QTest::newRow("letter case of a name") << QByteArray("a = 1;") << QByteArray("A = 1;");
+    QTest::newRow("letter case of a text") << QByteArray("a = \"x\";") << QByteArray("a = \"X\";");
+    QTest::newRow("order") << QByteArray("a = 1; b = 2;") << QByteArray("b = 2; a = 1;");
+    QTest::newRow("extra entry") << QByteArray("a = 1;") << QByteArray("a = 1; b = 2;");
+    QTest::newRow("text against group") << QByteArray("a = 1;") << QByteArray("a = { };");
+    QTest::newRow("list against group") << QByteArray("a = ( 1 );") << QByteArray("a = { b = 1; };");
+    QTest::newRow("empty list is an empty group") << QByteArray("a = ( );") << QByteArray("a = { };");
+    QTest::newRow("unset slot is an empty group") << QByteArray("l = ( 1, , 2 );") << QByteArray("l = ( 1, {}, 2 );");
+    QTest::newRow("unset slot against text") << QByteArray("l = ( 1, , 2 );") << QByteArray("l = ( 1, x, 2 );");
+    QTest::newRow("deep difference") << QByteArray("g = { l = ( { c = 1; } ); };")
+                                     << QByteArray("g = { l = ( { c = 2; } ); };");
+    QTest::newRow("comments") << QByteArray("# one\na = 1;") << QByteArray("# two\na = 1;");
+    QTest::newRow("both empty") << QByteArray() << QByteArray("  ");
+  }
+  void sameTextAsWritten() {
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    const ConfigRef treeA = Parsed(a);
+    const ConfigRef treeB = Parsed(b);
+    QVERIFY(treeA && treeB);
+    const bool same = treeA->StringValue(0) == treeB->StringValue(0);
+    QCOMPARE(treeA->WritesSameTextAs(*treeB), same);
+    QCOMPARE(treeB->WritesSameTextAs(*treeA), same);
+    QVERIFY(treeA->WritesSameTextAs(*treeA));
+  }
+
+  // The one reader of a file's text: the whole tree of the asked type, or none, the reason and a
+  // log line that names the file.
+  void parseText() {
+    class Marked : public Config {};
+    ScopedLog log;
+    const LibConfig::ParsedText<Marked> good = LibConfig::ParseText<Marked>("a = 1;\nb = ( 2 );\n", "good.cfg");
+    QVERIFY(good.tree);
+    QVERIFY(good.error.isEmpty());
+    QCOMPARE(Dump(*good.tree), QByteArray("{a=[1];b=([2]);}"));
+    QVERIFY(log.lines.isEmpty());
+
+    const LibConfig::ParsedText<Config> bad = LibConfig::ParseText("a = 1;\nb = ( 2;\n", "shows/x/bad.cfg");
+    QVERIFY(!bad.tree);
+    QVERIFY(bad.error.startsWith("Line 2: "));
+    QCOMPARE(log.lines, QStringList{"Could not read shows/x/bad.cfg: " + bad.error});
+  }
+};
+VS_TEST(LibConfigTreeTest)
 #include "LibConfig_test.moc"

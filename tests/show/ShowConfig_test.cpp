@@ -53,6 +53,32 @@ class ShowConfigTest : public QObject {
     QCOMPARE(empty->UniverseCount(), qint64(0));
   }
 
+  // The one reading of a universe row's channel count, used by every caller.
+  void universeRows_data() {
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<qint64>("channels");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("count and name") << QByteArray("channels = 24; name = \"Stage\";") << qint64(24) << "Stage";
+    QTest::newRow("no count is full") << QByteArray("name = \"B\";") << qint64(512) << "B";
+    QTest::newRow("-1 is full") << QByteArray("channels = -1;") << qint64(512) << "";
+    QTest::newRow("other negative is full") << QByteArray("channels = -5;") << qint64(512) << "";
+    QTest::newRow("0 is not in use") << QByteArray("channels = 0;") << qint64(0) << "";
+    QTest::newRow("count beyond a frame kept") << QByteArray("channels = 1024;") << qint64(1024) << "";
+  }
+
+  void universeRows() {
+    QFETCH(QByteArray, row);
+    QFETCH(qint64, channels);
+    QFETCH(QString, name);
+    const auto config = Parse("dmx = { universeCount = 2; universes = ( { channels = 7; }, { " + row + " } ); };");
+    QCOMPARE(config->UniverseChannelCount(1), channels);
+    QCOMPARE(config->UniverseName(1), name);
+    QCOMPARE(config->UniverseChannelCount(0), qint64(7));
+    // A row the list does not hold has no count and no name.
+    QCOMPARE(config->UniverseChannelCount(2), qint64(512));
+    QCOMPARE(config->UniverseName(2), QString());
+  }
+
   void portType_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<qint64>("port");

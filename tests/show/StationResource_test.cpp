@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "IndicatorStates.h"
+#include "ScopedLog.h"
 #include "StationResource.h"
 #include "TestRegistry.h"
 
@@ -181,23 +182,31 @@ class StationResourceTest : public QObject {
     QCOMPARE(station.zone(), QStringLiteral("z"));
   }
 
-  void unreadableTextLeavesAnEmptyTree_data() {
+  // A text that does not parse is not taken: the record is marked invalid, keeps the tree it had
+  // (and so writes back what it held), and the failure is logged with the file's path.
+  void unreadableTextIsRefused_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("unclosed group") << QByteArray("name = \"x\";\ngroup = { a = 1;");
     QTest::newRow("binary") << QByteArray::fromHex("5432FF00000000800000");
   }
 
-  void unreadableTextLeavesAnEmptyTree() {
+  void unreadableTextIsRefused() {
     QFETCH(QByteArray, text);
     StationResource station;
-    station.setName(QStringLiteral("before"));
-    station.valid = true;
-    station.SetStringValue(text);
+    station.directory = QStringLiteral("stations/3/");
+    const QByteArray before = "name = \"before\";\nhubID = 4;\n";
+    station.SetStringValue(before);
     QVERIFY(station.valid);
-    QVERIFY(station.name().isEmpty());
-    StationResource again;
-    again.SetStringValue(station.StringValue());
-    QCOMPARE(again.StringValue(), station.StringValue());
+    ScopedLog log;
+    station.SetStringValue(text);
+    QVERIFY(!station.valid);
+    QCOMPARE(station.name(), QStringLiteral("before"));
+    QCOMPARE(station.StringValue(), before);
+    QVERIFY(log.all().contains("stations/3/station.cfg"));
+    // A readable text afterwards is taken again.
+    station.SetStringValue("zone = \"z\";\n");
+    QVERIFY(station.valid);
+    QCOMPARE(station.zone(), QStringLiteral("z"));
   }
 
   void withoutATree() {

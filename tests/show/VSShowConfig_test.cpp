@@ -211,8 +211,9 @@ class VSShowConfigTest : public QObject {
     QTest::newRow("0 channels left out, missing is 512")
         << UniversesText(3, {Universe("A", "512"), Universe("B", "0"), Universe("C", {})}) << Int64List{512, 512}
         << QStringList{"A", "C"};
-    QTest::newRow("-1 counts as 512, -5 left out")
-        << UniversesText(2, {Universe("A", "-1"), Universe("B", "-5")}) << Int64List{512} << QStringList{"A"};
+    QTest::newRow("negative counts are 512")
+        << UniversesText(3, {Universe("A", "-1"), Universe("B", "-5"), Universe("C", "0")}) << Int64List{512, 512}
+        << QStringList{"A", "B"};
     QTest::newRow("count below the list")
         << UniversesText(
                2, {Universe("A", "1"), Universe("B", "2"), Universe("C", "3"), Universe("D", "4"), Universe("E", "5")})

@@ -45,9 +45,12 @@ struct Fixture {
     panel.setVestro(&vestro);
     panel.setEditorWindow(&window);
   }
+  // Loads the file and forgets the queue's log of the load, so that tests see what follows it.
   bool Load() {
     panel.NotifyPanelDidBecomeActive();
-    return QTest::qWaitFor([this] { return panel.config != nullptr; });
+    const bool loaded = QTest::qWaitFor([this] { return panel.config != nullptr && window.idle(); });
+    window.log.clear();
+    return loaded;
   }
   void Settle() {
     QVERIFY(QTest::qWaitFor([this] { return window.idle(); }));
@@ -196,6 +199,71 @@ class VSConfigEditorPanelTest : public QObject {
     QVERIFY(!f.panel.config);
     QCOMPARE(f.panel.copyToFields, 0);
     DialogPresenter::Install(previous);
+  }
+
+  // A file the device does not send is reported like one that does not parse, and the trees
+  // stay as they were.
+  void deviceErrorIsReported_data() {
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::addColumn<qint64>("error");
+    QTest::newRow("missing file") << false << qint64(404);
+    QTest::newRow("not authorised") << false << qint64(401);
+    QTest::newRow("connection refused, after a load") << true << qint64(111);
+  }
+  void deviceErrorIsReported() {
+    QFETCH(bool, loadedBefore);
+    QFETCH(qint64, error);
+    RecordingPresenter presenter;
+    DialogPresenter* previous = DialogPresenter::Install(&presenter);
+    Fixture f("/show.cfg");
+    if (loadedBefore) QVERIFY(f.Load());
+    const std::shared_ptr<ShowConfig> before = f.panel.config;
+    f.vestro.files.remove("/show.cfg");
+    if (error != 404) f.vestro.errors.insert("/show.cfg", error);
+    f.panel.NotifyPanelDidBecomeActive();
+    QTRY_COMPARE(presenter.shown, QStringList{"The file \"/show.cfg\" could not be read."});
+    f.Settle();
+    QCOMPARE(f.panel.config, before);
+    QCOMPARE(f.panel.copyToFields, loadedBefore ? 1 : 0);
+    DialogPresenter::Install(previous);
+  }
+
+  // A load asked for while a store is queued reads the file as stored.
+  void loadWaitsForTheStore() {
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    f.panel.config->SetIntValue("dmx,universeCount", 12);
+    f.panel.CheckTouched();
+    f.panel.ApplyChanges();
+    f.panel.NotifyPanelDidBecomeActive();
+    f.Settle();
+    QCOMPARE(f.window.log.filter("run").join("|"), "run Store /show.cfg|run Callback|run Load /show.cfg");
+    QCOMPARE(f.panel.config->GetIntValue("dmx,universeCount", 0), 12);
+    QCOMPARE(f.panel.configBackup->GetIntValue("dmx,universeCount", 0), 12);
+    QVERIFY(!f.panel.IsConfigTouched());
+  }
+
+  // The touched state follows the text the trees would write, whatever edit made it differ or
+  // made it the same again.
+  void touchedFollowsTheWrittenText_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("touched");
+    QTest::newRow("same number again") << "dmx,universeCount" << "2" << false;
+    QTest::newRow("other number") << "dmx,universeCount" << "3" << true;
+    QTest::newRow("same number, other spelling") << "dmx,universeCount" << "02" << true;
+    QTest::newRow("new entry") << "dmx,playbackCount" << "2" << true;
+    QTest::newRow("new list") << "dmx,universes,0,name" << "\"A\"" << true;
+  }
+  void touchedFollowsTheWrittenText() {
+    QFETCH(QString, path);
+    QFETCH(QString, value);
+    QFETCH(bool, touched);
+    Fixture f("/show.cfg");
+    QVERIFY(f.Load());
+    QVERIFY(f.panel.config->SetValue(path, LibConfig::Value(value.toUtf8())));
+    QCOMPARE(f.panel.IsConfigTouched(), touched);
+    QCOMPARE(f.panel.config->StringValue(0) != f.panel.configBackup->StringValue(0), touched);
   }
 
   void refusedLoadAsserts() {

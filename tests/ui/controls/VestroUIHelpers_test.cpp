@@ -10,9 +10,10 @@
 #include "DebugExtensions.h"
 #include "DrawnControlTestSupport.h"
 #include "IndicatorStates.h"
-#include "LibConfig.h"
 #include "ScopedLog.h"
+#include "ShowConfig.h"
 #include "TestRegistry.h"
+#include "VSShowConfig.h"
 #include "VestroUIHelpersDrawing.h"
 #include "base/VestroUIHelpers.h"
 
@@ -22,10 +23,10 @@ namespace {
 // A window that is a show editor window, and nothing more.
 class FakeEditorWindow : public QWidget, public NullEditorWindow {};
 
-std::unique_ptr<LibConfig::Config> Configuration(const QByteArray& text) {
-  auto config = std::make_unique<LibConfig::Config>();
-  if (!config->AddDataToConfig(text)) qFatal("test configuration does not parse");
-  return config;
+std::shared_ptr<ShowConfig> Configuration(const QByteArray& text) {
+  auto parsed = LibConfig::ParseText<ShowConfig>(text, QStringLiteral("show.cfg"));
+  if (!parsed.tree) qFatal("test configuration does not parse");
+  return parsed.tree;
 }
 
 // Rows 0 at 512 channels, 1 without a count, 2 at 100.
@@ -189,6 +190,33 @@ class VestroUIHelpersTest : public QObject {
     VestroUIHelpers::GetChannelsForUniverse(*Configuration(config), universe, actualFirst, actualCount);
     QCOMPARE(actualFirst, first);
     QCOMPARE(actualCount, count);
+  }
+
+  // The channel ranges and the show configuration's list of universes in use read every row
+  // alike, whatever its count says.
+  void channelsAgreeWithTheShowConfiguration_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("counts, missing and zero")
+        << QByteArray("dmx = { universeCount = 4; universes = ( { channels = 24; }, { }, { channels = 0; }, "
+                      "{ channels = 100; } ); };");
+    QTest::newRow("negative counts")
+        << QByteArray("dmx = { universeCount = 3; universes = ( { channels = -1; }, { channels = -5; }, "
+                      "{ channels = 7; } ); };");
+    QTest::newRow("count beyond the list") << QByteArray("dmx = { universeCount = 2; universes = ( ); };");
+    QTest::newRow("no universes") << QByteArray("name = \"x\";");
+  }
+  void channelsAgreeWithTheShowConfiguration() {
+    QFETCH(QByteArray, config);
+    FakeVestro vestro;
+    VSShowConfig show(&vestro, "/shows/a/", QString());
+    QVERIFY(show.UpdateConfigData(config));
+    QList<qint64> inUse;
+    for (qint64 universe = 1; universe <= show.Universes(); ++universe) {
+      qint64 first = 0, count = 0;
+      VestroUIHelpers::GetChannelsForUniverse(*show.config(), universe, first, count);
+      if (count > 0) inUse << count;
+    }
+    QCOMPARE(inUse, show.UniverseChannels());
   }
 
   void universeNumberByIndex_data() {

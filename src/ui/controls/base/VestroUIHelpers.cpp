@@ -12,7 +12,7 @@
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
-#include "LibConfig.h"
+#include "ShowConfig.h"
 #include "StringHelpers.h"
 
 namespace VestroUIHelpers {
@@ -55,16 +55,6 @@ QColor Grey(double value) { return QColor::fromHsvF(0, 0, float(value)); }
 // Hues are fractions of the circle; whole turns are dropped so a hue of 1 or more stays valid.
 QColor Hue(double hue, double saturation, double value) {
   return QColor::fromHsvF(float(hue - std::floor(hue)), float(saturation), float(value));
-}
-
-// Channels of a universe row; an absent or negative count is a full universe.
-qint64 RowChannels(const LibConfig::Config& config, qint64 row) {
-  const qint64 channels = config.GetIntValue(QStringLiteral("dmx,universes,%1,channels").arg(row), -1);
-  return channels < 0 ? 512 : channels;
-}
-
-qint64 UniverseCount(const LibConfig::Config& config) {
-  return config.GetIntValue(QStringLiteral("dmx,universeCount"), -1);
 }
 }  // namespace
 
@@ -123,8 +113,8 @@ EditorWindow* GetEditorWindow(QObject* object) {
   return nullptr;
 }
 
-void GetChannelsForUniverse(const LibConfig::Config& config, qint64 universe, qint64& first, qint64& count) {
-  const qint64 universes = UniverseCount(config);
+void GetChannelsForUniverse(const ShowConfig& config, qint64 universe, qint64& first, qint64& count) {
+  const qint64 universes = config.UniverseCount();
   if (universe < 1 || universe > universes) {
     first = -1;
     count = -1;
@@ -132,7 +122,7 @@ void GetChannelsForUniverse(const LibConfig::Config& config, qint64 universe, qi
   }
   first = 0;
   for (qint64 i = 1;; ++i) {
-    count = RowChannels(config, i - 1);
+    count = config.UniverseChannelCount(i - 1);
     if (i == universe) return;
     // Counts from a damaged file may be huge; the offset stays at the largest value instead of
     // wrapping around.
@@ -140,12 +130,12 @@ void GetChannelsForUniverse(const LibConfig::Config& config, qint64 universe, qi
   }
 }
 
-qint64 UniverseNumberByIndex(const LibConfig::Config& config, qint64 row) {
+qint64 UniverseNumberByIndex(const ShowConfig& config, qint64 row) {
   if (row < 0) return -1;
-  if (row >= UniverseCount(config)) return 0;
+  if (row >= config.UniverseCount()) return 0;
   qint64 number = 0;
   for (qint64 i = 0; i <= row; ++i)
-    if (config.GetIntValue(QStringLiteral("dmx,universes,%1,channels").arg(i), -1) != 0) ++number;
+    if (config.UniverseChannelCount(i) != 0) ++number;
   return number;
 }
 

@@ -11,9 +11,7 @@
 class EditorWindow;
 class QMenu;
 class QObject;
-namespace LibConfig {
-class Config;
-}
+class ShowConfig;
 
 namespace VestroUIHelpers {
 
@@ -44,12 +42,12 @@ void ConvertToGlobalCoordinates(const QObject* object, int& x, int& y);
 EditorWindow* GetEditorWindow(QObject* object);
 
 // The 0-based first channel and the channel count of universe (1-based) in the show's main
-// configuration; a universe row without a channel count has 512. A universe outside 1 to
-// "dmx,universeCount" gives -1 in both.
-void GetChannelsForUniverse(const LibConfig::Config& config, qint64 universe, qint64& first, qint64& count);
+// configuration, rows counted as ShowConfig::UniverseChannelCount counts them. A universe outside
+// 1 to ShowConfig::UniverseCount() gives -1 in both.
+void GetChannelsForUniverse(const ShowConfig& config, qint64 universe, qint64& first, qint64& count);
 // The universe number of a universe row (0-based): rows with 0 channels carry the number of the row
 // before them. 0 for a row past the configured count, -1 for a negative row.
-qint64 UniverseNumberByIndex(const LibConfig::Config& config, qint64 row);
+qint64 UniverseNumberByIndex(const ShowConfig& config, qint64 row);
 
 // The colour of a part of a drawn popup-style button: 0 fill, 1 border, 2 text (dimmer when the
 // button shows no text); any other part is black. A negative hue means the neutral look.

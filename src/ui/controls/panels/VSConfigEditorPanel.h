@@ -1,15 +1,14 @@
 #pragma once
 // An editor panel bound to one configuration file of the show ("/show.cfg", "/variables.cfg"):
 // loads it on every activation into a working tree and a separate backup, knows whether the
-// working tree changed, stores it through the editor window's queue and has the controller
-// reload its configuration, and reverts.
+// working tree changed, stores it and has the controller reload its configuration, and reverts.
+// Loads and stores go through the editor window's queue, so a load never overtakes a store.
 #include <memory>
 
 #include "ShowConfig.h"
 #include "panels/VSEditorPanel.h"
-#include "transport/VSWebDAVListener.h"
 
-class VSConfigEditorPanel : public VSEditorPanel, public VSWebDAVListener {
+class VSConfigEditorPanel : public VSEditorPanel {
   Q_OBJECT
  public:
   explicit VSConfigEditorPanel(QWidget* parent = nullptr);
@@ -23,25 +22,20 @@ class VSConfigEditorPanel : public VSEditorPanel, public VSWebDAVListener {
   // The file on the device, set by the subclass's constructor.
   QString path;
 
-  // Requests the file; an editor window that refuses raises the assertion "Failed to load ".
+  // Queues the load of the file. Without an editor window, or when the window does not take the
+  // request, the assertion "Failed to load " is raised. A file that the device does not send, or
+  // that does not parse whole, is not taken: the trees stay as they were and the user is told.
   virtual void LoadConfig();
-  // Sets touched to whether the working tree's text differs from the backup's.
+  // Sets touched to whether the working tree differs from the backup.
   virtual void CheckTouched();
-  // The same comparison, exact to the letter; false while either tree is missing.
+  // Whether the working tree would write a text other than the backup's, exact to the letter;
+  // false while either tree is missing.
   virtual bool IsConfigTouched() const;
   // Queues the store of the working tree when it was touched. The panel stays touched until
   // the device acknowledged the store; a refused store keeps the edits unsaved.
   void ApplyChanges() override;
   // Returns the working tree to the backup; before any load there is nothing to return to.
   virtual void RevertConfig();
-
-  // The load's reply. A file that does not parse whole is not taken: the trees stay as they
-  // were and the user is told.
-  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
-  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
-  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
-                                 const QVariant& userData) override;
-  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
 
  protected:
   // Every activation (not a resume) loads the file again before subclasses hear of it.
@@ -50,8 +44,12 @@ class VSConfigEditorPanel : public VSEditorPanel, public VSWebDAVListener {
   void VisibilityChanged(bool) final {}
 
  private:
+  // The queued load's outcome: the file's text, or the error the window reported.
+  void LoadFinished(const QByteArray& text, qint64 result);
+  // Tells the user that the file could not be read, and why.
+  void ShowUnreadable(const QString& explanation);
   // Run by the queue after the store item: sends "LOAD CONFIG" when the store succeeded.
   void StoreFinishedCallback(bool stored);
-  // The store item's outcome for `text`.
-  void StoreFinished(const QByteArray& text, qint64 result);
+  // The store item's outcome for the tree that was stored and its text.
+  void StoreFinished(const std::shared_ptr<ShowConfig>& stored, const QByteArray& text, qint64 result);
 };
