@@ -52,6 +52,12 @@ struct Fixture {
     window.log.clear();
     return loaded;
   }
+  // Changes the universe count, marks the panel touched and applies.
+  void EditAndApply(qint64 universes) {
+    panel.config->SetIntValue("dmx,universeCount", universes);
+    panel.CheckTouched();
+    panel.ApplyChanges();
+  }
   void Settle() {
     QVERIFY(QTest::qWaitFor([this] { return window.idle(); }));
     QCoreApplication::processEvents();
@@ -98,9 +104,7 @@ class VSConfigEditorPanelTest : public QObject {
     QFETCH(bool, updatesWindow);
     Fixture f(file);
     QVERIFY(f.Load());
-    f.panel.config->SetIntValue("dmx,universeCount", 4);
-    f.panel.CheckTouched();
-    f.panel.ApplyChanges();
+    f.EditAndApply(4);
     QCOMPARE(f.panel.applies, 1);
     f.Settle();
     QCOMPARE(f.window.log.filter("run").join("|"), "run Store " + file + "|run Callback");
@@ -127,9 +131,7 @@ class VSConfigEditorPanelTest : public QObject {
     QVERIFY(f.Load());
     const QByteArray before = f.panel.configBackup->StringValue(0);
     f.window.storeErrors.insert("/show.cfg", 401);
-    f.panel.config->SetIntValue("dmx,universeCount", 5);
-    f.panel.CheckTouched();
-    f.panel.ApplyChanges();
+    f.EditAndApply(5);
     f.Settle();
     QVERIFY(f.panel.touched());
     QCOMPARE(f.panel.configBackup->StringValue(0), before);
@@ -142,9 +144,7 @@ class VSConfigEditorPanelTest : public QObject {
     for (bool clearedOnly : {true, false}) {
       Fixture f("/show.cfg");
       QVERIFY(f.Load());
-      f.panel.config->SetIntValue("dmx,universeCount", 6);
-      f.panel.CheckTouched();
-      f.panel.ApplyChanges();
+      f.EditAndApply(6);
       f.panel.autoReloadConfig = false;
       if (!clearedOnly) f.panel.autoReloadConfig = true;
       f.Settle();
@@ -156,9 +156,7 @@ class VSConfigEditorPanelTest : public QObject {
     Fixture f("/show.cfg");
     QVERIFY(f.Load());
     f.panel.setVestro(nullptr);
-    f.panel.config->SetIntValue("dmx,universeCount", 7);
-    f.panel.CheckTouched();
-    f.panel.ApplyChanges();
+    f.EditAndApply(7);
     f.Settle();
     QCOMPARE(f.window.log.filter("run").size(), 2);
     QVERIFY(f.vestro.commands.isEmpty());
@@ -167,9 +165,7 @@ class VSConfigEditorPanelTest : public QObject {
   void revertReturnsToTheAppliedState() {
     Fixture f("/show.cfg");
     QVERIFY(f.Load());
-    f.panel.config->SetIntValue("dmx,universeCount", 8);
-    f.panel.CheckTouched();
-    f.panel.ApplyChanges();
+    f.EditAndApply(8);
     f.Settle();
     f.panel.config->SetIntValue("dmx,universeCount", 1);
     f.panel.setTouched(true);
@@ -232,9 +228,7 @@ class VSConfigEditorPanelTest : public QObject {
   void loadWaitsForTheStore() {
     Fixture f("/show.cfg");
     QVERIFY(f.Load());
-    f.panel.config->SetIntValue("dmx,universeCount", 12);
-    f.panel.CheckTouched();
-    f.panel.ApplyChanges();
+    f.EditAndApply(12);
     f.panel.NotifyPanelDidBecomeActive();
     f.Settle();
     QCOMPARE(f.window.log.filter("run").join("|"), "run Store /show.cfg|run Callback|run Load /show.cfg");
