@@ -6,31 +6,19 @@
 
 #include "ControllerPeer.h"
 #include "DebugExtensions.h"
-#include "discovery/DeviceManager.h"
-#include "catalogue/DeviceWindowPresenter.h"
 #include "DiscoveryTestDoubles.h"
-#include "catalogue/Node.h"
 #include "PreferencesModule.h"
+#include "RecordingWindows.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "catalogue/Node.h"
 #include "catalogue/Touchscreen.h"
 #include "controller/Vestro.h"
+#include "discovery/DeviceManager.h"
 
 using namespace DiscoveryTest;
 
 namespace {
-class CountingWindows : public DeviceWindowPresenter {
- public:
-  CountingWindows() : mPrevious(DeviceWindowPresenter::Install(this)) {}
-  ~CountingWindows() override { DeviceWindowPresenter::Install(mPrevious); }
-  void OpenURL(const QUrl&) override {}
-  void ShowNetworkSettingsWindow(Device& device) override { settingsFor.append(device.serialNumber); }
-  QStringList settingsFor;
-
- private:
-  DeviceWindowPresenter* mPrevious;
-};
-
 QJsonObject RemoteEntry(const QString& name, const QString& address, const QString& serial, qint64 model) {
   return QJsonObject{{"Name", name}, {"Address", address}, {"Serial", serial}, {"Model", model}};
 }
@@ -339,8 +327,8 @@ class DeviceManagerTest : public QObject {
   }
   void missingAddressPrompt() {
     QFETCH(bool, assign);
-    ScriptedDialogs dialogs;
-    CountingWindows windows;
+    RecordingPresenter dialogs(DialogPresenter::Button::Cancel);
+    RecordingWindows windows;
     dialogs.answer = assign ? DialogPresenter::Button::Action : DialogPresenter::Button::Cancel;
     Start();
     for (int tick = 1; tick <= 12; ++tick) {
@@ -353,13 +341,15 @@ class DeviceManagerTest : public QObject {
                      "address now?"));
     QCOMPARE(dialogs.shown.first().actionCaption, QString("Assign Static IP"));
     QVERIFY(dialogs.shown.first().cancelVisible);
-    QCOMPARE(windows.settingsFor, assign ? QStringList{"S0"} : QStringList{});
+    QStringList serials;
+    for (const Device* device : windows.settingsFor) serials << device->serialNumber;
+    QCOMPARE(serials, assign ? QStringList{"S0"} : QStringList{});
   }
 
   // Ticks that run inside the prompt's own event loop must not run the pass again: the other
   // devices would be counted down twice in one tick.
   void promptDoesNotReenterThePass() {
-    ScriptedDialogs dialogs;
+    RecordingPresenter dialogs(DialogPresenter::Button::Cancel);
     Start();
     mManager->ProcessPingReply(ControllerReply("S0", "0.0.0.0", "Zero", "M0"), 0, QString());
     mManager->devices.first()->nullIPCounter = DeviceManager::kNullIPTicks;
@@ -375,7 +365,7 @@ class DeviceManagerTest : public QObject {
 
   // A device removed while the prompt is open is not touched afterwards.
   void deviceRemovedDuringPrompt() {
-    ScriptedDialogs dialogs;
+    RecordingPresenter dialogs(DialogPresenter::Button::Cancel);
     Start();
     mManager->ProcessPingReply(ControllerReply("S0", "0.0.0.0", "Zero", "M0"), 0, QString());
     mManager->devices.first()->nullIPCounter = DeviceManager::kNullIPTicks;

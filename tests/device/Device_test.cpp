@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "catalogue/Device.h"
-#include "catalogue/DeviceWindowPresenter.h"
+#include "RecordingWindows.h"
 #include "TestRegistry.h"
+#include "catalogue/Device.h"
 #include "catalogue/Touchscreen.h"
 
 namespace {
@@ -23,19 +23,6 @@ QStringList ControllerFields() {
           QStringLiteral("/shows/a")};
 }
 
-class RecordingPresenter : public DeviceWindowPresenter {
- public:
-  void OpenURL(const QUrl& url) override { urls << url; }
-  void ShowNetworkSettingsWindow(Device& device) override { settingsShownFor << &device; }
-  QList<QUrl> urls;
-  QList<Device*> settingsShownFor;
-};
-
-struct ScopedPresenter {
-  explicit ScopedPresenter(DeviceWindowPresenter* p) : previous(DeviceWindowPresenter::Install(p)) {}
-  ~ScopedPresenter() { DeviceWindowPresenter::Install(previous); }
-  DeviceWindowPresenter* previous;
-};
 }  // namespace
 
 class DeviceTest : public QObject {
@@ -270,8 +257,7 @@ class DeviceTest : public QObject {
   }
 
   void touchscreenOpensItsPage() {
-    RecordingPresenter presenter;
-    ScopedPresenter scope(&presenter);
+    RecordingWindows presenter;
     Touchscreen station;
     station.targetIP = QStringLiteral("10.0.0.5");
     station.stationID = 3;
@@ -289,8 +275,7 @@ class DeviceTest : public QObject {
 
   void touchscreenRefusesForeignAddress() {
     QFETCH(QString, targetIP);
-    RecordingPresenter presenter;
-    ScopedPresenter scope(&presenter);
+    RecordingWindows presenter;
     QStringList lines;
     const auto previous = DebugExtensions::SetLogSink([&](const QString& line) { lines << line; });
     Touchscreen station;
@@ -302,11 +287,10 @@ class DeviceTest : public QObject {
   }
 
   void touchscreenNetworkSettings() {
-    RecordingPresenter presenter;
-    ScopedPresenter scope(&presenter);
+    RecordingWindows presenter;
     Touchscreen station;
     station.OpenNetworkSettingsWindow();
-    QCOMPARE(presenter.settingsShownFor, QList<Device*>{&station});
+    QCOMPARE(presenter.settingsFor, QList<Device*>{&station});
   }
 };
 VS_TEST(DeviceTest)

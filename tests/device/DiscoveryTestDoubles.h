@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <functional>
 
+#include "RecordingPresenter.h"
 #include "catalogue/Device.h"
 #include "discovery/DeviceManagerDelegate.h"
-#include "DialogPresenter.h"
 
 namespace DiscoveryTest {
 
@@ -59,23 +59,6 @@ class RecordingDelegate : public DeviceManagerDelegate {
     events.append(event);
     if (onEvent) onEvent(event);
   }
-};
-
-class ScriptedDialogs : public DialogPresenter {
- public:
-  ScriptedDialogs() : mPrevious(DialogPresenter::Install(this)) {}
-  ~ScriptedDialogs() override { DialogPresenter::Install(mPrevious); }
-  Button ShowModal(const MessageDialog& dialog) override {
-    shown.append(dialog);
-    if (during) during();
-    return answer;
-  }
-  QList<MessageDialog> shown;
-  Button answer = Button::Cancel;
-  std::function<void()> during;
-
- private:
-  DialogPresenter* mPrevious;
 };
 
 // Reply fields (marker removed): `count` fields, the given positions filled in.

@@ -1,23 +1,10 @@
 #include <QTest>
 
-#include "catalogue/DeviceWindowPresenter.h"
-#include "catalogue/Node.h"
+#include "RecordingWindows.h"
 #include "TestRegistry.h"
+#include "catalogue/Node.h"
 
 namespace {
-class RecordingWindows : public DeviceWindowPresenter {
- public:
-  RecordingWindows() : mPrevious(DeviceWindowPresenter::Install(this)) {}
-  ~RecordingWindows() override { DeviceWindowPresenter::Install(mPrevious); }
-  void OpenURL(const QUrl&) override {}
-  void ShowNetworkSettingsWindow(Device& device) override { calls.append("settings:" + device.deviceName); }
-  void OpenDeviceWindow(Device& device) override { calls.append("window:" + device.deviceName); }
-  QStringList calls;
-
- private:
-  DeviceWindowPresenter* mPrevious;
-};
-
 QStringList NodeReply(const QString& addressA) {
   QStringList fields(11);
   fields[0] = "N1";

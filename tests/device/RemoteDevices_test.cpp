@@ -4,11 +4,11 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "discovery/DeviceManager.h"
 #include "DiscoveryTestDoubles.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "discovery/DeviceManager.h"
 
 using namespace DiscoveryTest;
 
@@ -135,7 +135,7 @@ class RemoteDevicesTest : public QObject {
   // 410: every device at that address leaves the list, is disposed of and forgotten; the user
   // is told once.
   void goneRemovesDevices() {
-    ScriptedDialogs dialogs;
+    RecordingPresenter dialogs(DialogPresenter::Button::Cancel);
     Answer(410, QByteArray());
     TestController* device = AddRemote(mAddress);
     AddRemote(mAddress)->remotePingTimeout = 0;  // second listing, not pinged itself

@@ -2,8 +2,9 @@
 #include <QTest>
 #include <memory>
 
-#include "controller/LiveWindow.h"
+#include "ScopedInstall.h"
 #include "TestRegistry.h"
+#include "controller/LiveWindow.h"
 #include "controller/Vestro.h"
 
 namespace {
@@ -28,8 +29,6 @@ class RecordingWindow : public LiveWindow {
 
 class RecordingFactory : public LiveWindowFactory {
  public:
-  RecordingFactory() : previous(LiveWindowFactory::Install(this)) {}
-  ~RecordingFactory() override { LiveWindowFactory::Install(previous); }
   LiveWindow* MakeLiveWindow(LiveWindowKind kind, Vestro* vestro) override {
     log << "Make " + (vestro ? vestro->deviceName : QStringLiteral("-"));
     auto* window = new RecordingWindow(log, kind);
@@ -38,7 +37,9 @@ class RecordingFactory : public LiveWindowFactory {
   }
   QStringList log;
   QList<QPointer<RecordingWindow>> made;
-  LiveWindowFactory* previous;
+
+ private:
+  ScopedInstall<LiveWindowFactory> mInstalled{this};
 };
 
 using ShowOperation = void (Vestro::*)();

@@ -1,43 +1,20 @@
 #include <QTest>
 
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
+#include "RecordingPresenter.h"
 #include "RuntimeException.h"
+#include "ScopedInstall.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
-
-namespace {
-// Answers every dialog with one button and remembers what it was shown.
-class AnsweringPresenter : public DialogPresenter {
- public:
-  explicit AnsweringPresenter(Button answer) : mAnswer(answer) {}
-  Button ShowModal(const MessageDialog& dialog) override {
-    shown.push_back(dialog);
-    return mAnswer;
-  }
-  std::vector<MessageDialog> shown;
-
- private:
-  Button mAnswer;
-};
-
-struct ScopedPresenter {
-  explicit ScopedPresenter(DialogPresenter* p) : previous(DialogPresenter::Install(p)) {}
-  ~ScopedPresenter() { DialogPresenter::Install(previous); }
-  DialogPresenter* previous;
-};
-
-}  // namespace
 
 class DebugExtensionsTest : public QObject {
   Q_OBJECT
  private slots:
   void holdingAssertionDoesNothing() {
-    AnsweringPresenter presenter(DialogPresenter::Button::Cancel);
-    ScopedPresenter scope(&presenter);
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
     ScopedLog log;
     DebugExtensions::Assert(true, QStringLiteral("anything"));
-    QVERIFY(presenter.shown.empty());
+    QVERIFY(presenter.shown.isEmpty());
     QVERIFY(log.lines.isEmpty());
   }
 
@@ -51,8 +28,7 @@ class DebugExtensionsTest : public QObject {
   void failedAssertion() {
     QFETCH(QString, message);
     QFETCH(QString, logLine);
-    AnsweringPresenter presenter(DialogPresenter::Button::Cancel);
-    ScopedPresenter scope(&presenter);
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
     ScopedLog log;
     try {
       DebugExtensions::Assert(false, message);
@@ -62,7 +38,7 @@ class DebugExtensionsTest : public QObject {
       QCOMPARE(e.Message(), message);
     }
     QCOMPARE(log.lines, QStringList{logLine});
-    QCOMPARE(presenter.shown.size(), size_t(1));
+    QCOMPARE(presenter.shown.size(), qsizetype(1));
     const MessageDialog& d = presenter.shown.front();
     QCOMPARE(d.icon, MessageDialog::Icon::Caution);
     QCOMPARE(d.message, QStringLiteral("Assertion Failed"));
@@ -74,15 +50,14 @@ class DebugExtensionsTest : public QObject {
   }
 
   void answeringYesCarriesOn() {
-    AnsweringPresenter presenter(DialogPresenter::Button::Action);
-    ScopedPresenter scope(&presenter);
+    RecordingPresenter presenter(DialogPresenter::Button::Action);
     DebugExtensions::Assert(QStringLiteral("unreachable"));
-    QCOMPARE(presenter.shown.size(), size_t(1));
+    QCOMPARE(presenter.shown.size(), qsizetype(1));
     QCOMPARE(presenter.shown.front().explanation, QStringLiteral("unreachable"));
   }
 
   void noPresenterIsAnError() {
-    ScopedPresenter scope(nullptr);
+    const ScopedInstall<DialogPresenter> none(nullptr);
     QVERIFY_THROWS_EXCEPTION(RuntimeException, DebugExtensions::Assert(false, QStringLiteral("x")));
   }
 };

@@ -1,17 +1,12 @@
 #include <QTest>
 
-#include "DialogPresenter.h"
 #include "Installable.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 
 namespace {
 class Sink : public Installable<Sink> {};
 class Source : public Installable<Source> {};
-
-class SilentPresenter : public DialogPresenter {
- public:
-  Button ShowModal(const MessageDialog&) override { return Button::Cancel; }
-};
 }  // namespace
 
 class InstallableTest : public QObject {
@@ -40,11 +35,16 @@ class InstallableTest : public QObject {
     Source::Install(nullptr);
   }
 
+  // The dialog presenter is one of them: a presenter installed for a scope is the current one
+  // there, and the one found before is current again after.
   void presenterIsReachedThroughCurrent() {
-    SilentPresenter presenter;
-    DialogPresenter* previous = DialogPresenter::Install(&presenter);
-    QCOMPARE(DialogPresenter::Current()->ShowModal(MessageDialog{}), DialogPresenter::Button::Cancel);
-    QCOMPARE(DialogPresenter::Install(previous), &presenter);
+    DialogPresenter* before = DialogPresenter::Current();
+    {
+      RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+      QCOMPARE(DialogPresenter::Current(), &presenter);
+      QCOMPARE(DialogPresenter::Current()->ShowModal(MessageDialog{}), DialogPresenter::Button::Cancel);
+    }
+    QCOMPARE(DialogPresenter::Current(), before);
   }
 };
 VS_TEST(InstallableTest)

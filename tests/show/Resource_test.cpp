@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "CueResource.h"
-#include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "RecordImage.h"
+#include "RecordingPresenter.h"
 #include "Resource.h"
 #include "RuntimeException.h"
 #include "ShowTestDoubles.h"
@@ -35,24 +35,6 @@ class IncompleteRecord : public Resource {
   using Resource::Resource;
 };
 
-class AnsweringPresenter : public DialogPresenter {
- public:
-  explicit AnsweringPresenter(Button answer) : mAnswer(answer) {}
-  Button ShowModal(const MessageDialog& dialog) override {
-    messages << dialog.explanation;
-    return mAnswer;
-  }
-  QStringList messages;
-
- private:
-  Button mAnswer;
-};
-
-struct ScopedPresenter {
-  explicit ScopedPresenter(DialogPresenter* presenter) : previous(DialogPresenter::Install(presenter)) {}
-  ~ScopedPresenter() { DialogPresenter::Install(previous); }
-  DialogPresenter* previous;
-};
 }  // namespace
 
 class ResourceTest : public QObject {
@@ -89,20 +71,18 @@ class ResourceTest : public QObject {
   }
 
   void missingOverridesAssertAndAnswerNothing() {
-    AnsweringPresenter presenter(DialogPresenter::Button::Action);  // "Yes": carry on
-    ScopedPresenter scope(&presenter);
+    RecordingPresenter presenter(DialogPresenter::Button::Action);  // "Yes": carry on
     IncompleteRecord record(3);
     QCOMPARE(record.FileExtension(), QString());
     QCOMPARE(record.FileName(), QStringLiteral("3"));
     QVERIFY(!record.NewInstance());
     QVERIFY(!record.Clone());
-    QVERIFY(presenter.messages.contains(QStringLiteral("Resource subclasses must implement FileExtension()")));
-    QVERIFY(presenter.messages.contains(QStringLiteral("Resource subclasses must implement NewInstance()")));
+    QVERIFY(presenter.explanations().contains(QStringLiteral("Resource subclasses must implement FileExtension()")));
+    QVERIFY(presenter.explanations().contains(QStringLiteral("Resource subclasses must implement NewInstance()")));
   }
 
   void missingOverrideRaisesWhenRefused() {
-    AnsweringPresenter presenter(DialogPresenter::Button::Cancel);  // "No"
-    ScopedPresenter scope(&presenter);
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);  // "No"
     IncompleteRecord record;
     QVERIFY_THROWS_EXCEPTION(RuntimeException, record.NewInstance());
   }

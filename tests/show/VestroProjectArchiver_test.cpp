@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
+#include "RecordingPresenter.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -23,21 +23,6 @@
 namespace {
 const QByteArray kHeaderStart = "Vestro 2 Data File v1.1, Created by Vestro Studio v";
 constexpr qint64 kFixedTime = 1700000000;
-
-class RecordingPresenter : public DialogPresenter {
- public:
-  Button ShowModal(const MessageDialog& dialog) override {
-    shown.push_back(dialog.message);
-    return Button::Action;
-  }
-  QStringList shown;
-};
-
-struct ScopedPresenter {
-  explicit ScopedPresenter(DialogPresenter* p) : previous(DialogPresenter::Install(p)) {}
-  ~ScopedPresenter() { DialogPresenter::Install(previous); }
-  DialogPresenter* previous;
-};
 
 void WriteFile(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -462,12 +447,11 @@ class VestroProjectArchiverTest : public QObject {
     const Sandbox box;
     WriteFile(box.input(), content);
     RecordingPresenter presenter;
-    ScopedPresenter scope(&presenter);
     ScopedLog log;
     QVERIFY(!Unpack(box));
     QVERIFY2(log.all().startsWith("UnpackProject: " + reason), qPrintable(log.all()));
     QVERIFY(!QFileInfo::exists(box.destination()));
-    QCOMPARE(presenter.shown,
+    QCOMPARE(presenter.messages(),
              dialog ? QStringList{"The format of this Vestro file is not recognized.  It cannot be opened."}
                     : QStringList());
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

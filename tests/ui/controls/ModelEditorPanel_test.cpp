@@ -2,15 +2,15 @@
 #include <QTest>
 
 #include "../../show/ShowTestDoubles.h"
-#include "panels/ApplyRevertDelegate.h"
 #include "ColorExtensions.h"
-#include "catalogue/DeviceExtensions.h"
-#include "DialogPresenter.h"
 #include "DrawnControlTestSupport.h"
+#include "RecordingPresenter.h"
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
+#include "catalogue/DeviceExtensions.h"
+#include "panels/ApplyRevertDelegate.h"
 #include "panels/EditorPanelScrollContainer.h"
 #include "panels/ModelEditorPanel.h"
 
@@ -46,15 +46,6 @@ class HardwarePanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
     ScrollView->editorWindow = editorWindow();
     ScrollView->ShowPanel(page, QVariant(), 0, 0);
   }
-};
-
-class AnsweringPresenter : public DialogPresenter {
- public:
-  Button ShowModal(const MessageDialog& d) override {
-    shown << d.explanation;
-    return Button::Action;
-  }
-  QStringList shown;
 };
 
 QByteArray ShowText(const QString& preferred) {
@@ -116,11 +107,7 @@ bool DrawnLive(ModelEditorPanel& page, qint64 row) {
 class ModelEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:
-  void init() { previous = DialogPresenter::Install(&presenter); }
-  void cleanup() {
-    DialogPresenter::Install(previous);
-    presenter.shown.clear();
-  }
+  void cleanup() { presenter.shown.clear(); }
 
   void listHoldsTheModels() {
     Fixture f("", 0);
@@ -330,7 +317,7 @@ class ModelEditorPanelTest : public QObject {
     QCOMPARE(f.TickedRows(), QList<qint64>{6});
     QCOMPARE(f.page()->mOriginalModel, 8304);
     f.page()->CopyFromFields(QVariant());
-    QCOMPARE(presenter.shown, QStringList{"Can't CopyFromFields with a nil config"});
+    QCOMPARE(presenter.explanations(), QStringList{"Can't CopyFromFields with a nil config"});
     // Without any parent the page reports the same and touches nothing.
     f.page()->parentPanel = nullptr;
     f.page()->CopyFromFields(QVariant());
@@ -366,8 +353,7 @@ class ModelEditorPanelTest : public QObject {
   }
 
  private:
-  AnsweringPresenter presenter;
-  DialogPresenter* previous = nullptr;
+  RecordingPresenter presenter;
 };
 
 VS_TEST(ModelEditorPanelTest)

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the splitter tests: a host window, log and dialog recorders, pixel reading.
+// Helpers shared by the splitter tests: a host window, a log recorder, pixel reading.
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -7,26 +7,11 @@
 #include <vector>
 
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
+#include "RecordingPresenter.h"
 #include "ScopedLog.h"
 #include "splitter/SmartSplitter.h"
 
 namespace SplitterTest {
-
-// Keeps every message it is asked to show and answers with the default button.
-class RecordingPresenter : public DialogPresenter {
- public:
-  RecordingPresenter() : mPrevious(DialogPresenter::Install(this)) {}
-  ~RecordingPresenter() override { DialogPresenter::Install(mPrevious); }
-  Button ShowModal(const MessageDialog& dialog) override {
-    messages << dialog.message;
-    return Button::Action;
-  }
-  QStringList messages;
-
- private:
-  DialogPresenter* mPrevious;
-};
 
 // A top-level window holding a splitter and the controls around it; the splitter is created
 // last unless the test creates it itself, and nothing is initialised before the test asks.

@@ -398,7 +398,7 @@ class SmartSplitterSetUpTest : public QObject {
     splitter->attachNearbyControls(5);
     splitter->attach(list);
     QCOMPARE(splitter->attachedControls().size(), 1);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.messages().isEmpty());
     splitter->attach(container);
     splitter->showWarningsDialogs = true;
     splitter->attach(list);
@@ -406,7 +406,7 @@ class SmartSplitterSetUpTest : public QObject {
     splitter->attach(splitter);
     splitter->attach(nullptr);
     QCOMPARE(splitter->attachedControls().size(), 2);
-    QCOMPARE(presenter.messages,
+    QCOMPARE(presenter.messages(),
              (QStringList{"The control List is already attached to smartSplitter 'Splitter'. This attach request will "
                           "be ignored.",
                           "The control is already attached to smartSplitter 'Splitter'. This attach request will be "
@@ -584,10 +584,10 @@ class SmartSplitterSetUpTest : public QObject {
     splitter->setObjectName("Splitter");
     RecordingPresenter presenter;
     splitter->setDebug(false);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.messages().isEmpty());
     splitter->setDebug(true);
     QVERIFY(!splitter->Debug);
-    QCOMPARE(presenter.messages, QStringList{"SmartSplitter 'Splitter' enableDebugCanvasCode is set to False so it "
+    QCOMPARE(presenter.messages(), QStringList{"SmartSplitter 'Splitter' enableDebugCanvasCode is set to False so it "
                                              "cannot connect to CanvasSmartSplitterDebugger."});
   }
 #endif
@@ -943,12 +943,12 @@ class SmartSplitterLayoutTest : public QObject {
     // Unchecked, any value counts as a proportion.
     splitter->setProportion(QVariant(5));
     QCOMPARE(splitter->position(), 300);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.messages().isEmpty());
     splitter->setPosition(150);
     splitter->showWarningsDialogs = true;
     splitter->setProportion(QVariant(5));
     QCOMPARE(splitter->position(), 150);
-    QCOMPARE(presenter.messages,
+    QCOMPARE(presenter.messages(),
              QStringList{"The value type passed to the SmartSplitter 'Splitter' method 'setProportion' is not a single "
                          "or double.\n\nProportion must be referenced as a single or double - double is preferred as "
                          "that is how it is referenced internally."});
@@ -956,7 +956,7 @@ class SmartSplitterLayoutTest : public QObject {
     QCOMPARE(splitter->position(), 300);
     splitter->setProportion(QVariant(0.0f));
     QCOMPARE(splitter->position(), 100);
-    QCOMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.messages().size(), 1);
   }
 
   void resetPosition_data() {

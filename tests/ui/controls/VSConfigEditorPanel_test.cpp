@@ -2,10 +2,10 @@
 #include <QTest>
 
 #include "../../show/ShowTestDoubles.h"
-#include "panels/ApplyRevertDelegate.h"
-#include "DialogPresenter.h"
+#include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
+#include "panels/ApplyRevertDelegate.h"
 #include "panels/VSConfigEditorPanel.h"
 
 namespace {
@@ -25,15 +25,6 @@ class TestPanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
   void CopyToFields(const QVariant&, bool) override { ++copyToFields; }
   void DoApply() override { ++applies; }
   void DoRevert() override { ++reverts; }
-};
-
-class RecordingPresenter : public DialogPresenter {
- public:
-  Button ShowModal(const MessageDialog& d) override {
-    shown << d.message;
-    return Button::Action;
-  }
-  QStringList shown;
 };
 
 const QByteArray kShow = "name = \"Main\";\ndmx = {\n    universeCount = 2;\n};\n";
@@ -187,14 +178,12 @@ class VSConfigEditorPanelTest : public QObject {
 
   void unreadableFileIsNotTaken() {
     RecordingPresenter presenter;
-    DialogPresenter* previous = DialogPresenter::Install(&presenter);
     Fixture f("/show.cfg", "dmx = { universeCount = 2;\nname = \"unterminated;\n");
     f.panel.NotifyPanelDidBecomeActive();
     QTRY_COMPARE(presenter.shown.size(), 1);
-    QVERIFY(presenter.shown[0].contains("/show.cfg"));
+    QVERIFY(presenter.messages()[0].contains("/show.cfg"));
     QVERIFY(!f.panel.config);
     QCOMPARE(f.panel.copyToFields, 0);
-    DialogPresenter::Install(previous);
   }
 
   // A file the device does not send is reported like one that does not parse, and the trees
@@ -210,18 +199,16 @@ class VSConfigEditorPanelTest : public QObject {
     QFETCH(bool, loadedBefore);
     QFETCH(qint64, error);
     RecordingPresenter presenter;
-    DialogPresenter* previous = DialogPresenter::Install(&presenter);
     Fixture f("/show.cfg");
     if (loadedBefore) QVERIFY(f.Load());
     const std::shared_ptr<ShowConfig> before = f.panel.config;
     f.vestro.files.remove("/show.cfg");
     if (error != 404) f.vestro.errors.insert("/show.cfg", error);
     f.panel.NotifyPanelDidBecomeActive();
-    QTRY_COMPARE(presenter.shown, QStringList{"The file \"/show.cfg\" could not be read."});
+    QTRY_COMPARE(presenter.messages(), QStringList{"The file \"/show.cfg\" could not be read."});
     f.Settle();
     QCOMPARE(f.panel.config, before);
     QCOMPARE(f.panel.copyToFields, loadedBefore ? 1 : 0);
-    DialogPresenter::Install(previous);
   }
 
   // A load asked for while a store is queued reads the file as stored.
@@ -262,12 +249,10 @@ class VSConfigEditorPanelTest : public QObject {
 
   void refusedLoadAsserts() {
     RecordingPresenter presenter;
-    DialogPresenter* previous = DialogPresenter::Install(&presenter);
     Fixture f("/variables.cfg");
     f.vestro.accepting = false;
     f.panel.LoadConfig();
-    DialogPresenter::Install(previous);
-    QCOMPARE(presenter.shown, QStringList{"Assertion Failed"});
+    QCOMPARE(presenter.messages(), QStringList{"Assertion Failed"});
   }
 
   void replyAfterCloseIsDropped() {

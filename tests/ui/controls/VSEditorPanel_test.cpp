@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "DialogPresenter.h"
+#include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
 #include "panels/VSController.h"
@@ -59,17 +59,6 @@ class RecordingController : public QWidget, public VSController {
   int vestroSets = 0, windowSets = 0;
   Vestro* mVestro = nullptr;
   EditorWindow* mWindow = nullptr;
-};
-
-class AnsweringPresenter : public DialogPresenter {
- public:
-  explicit AnsweringPresenter(Button b) : answer(b) {}
-  Button ShowModal(const MessageDialog& d) override {
-    shown << d.explanation;
-    return answer;
-  }
-  Button answer;
-  QStringList shown;
 };
 
 // What a panel host does to show panel p with data d after panel `current` (see
@@ -176,23 +165,20 @@ class VSEditorPanelTest : public QObject {
   }
 
   void visiblePanelAsserts() {
-    AnsweringPresenter yes(DialogPresenter::Button::Action);
-    DialogPresenter* previous = DialogPresenter::Install(&yes);
+    RecordingPresenter yes(DialogPresenter::Button::Action);
     QWidget host;
     RecordingPanel p;
     p.EmbedWithin(&host);
     QCOMPARE(yes.shown.size(), 1);
-    QVERIFY(yes.shown[0].startsWith("A subclass of VSEditorPanel was visible when instantiated.  You probably"));
+    QVERIFY(yes.explanations()[0].startsWith("A subclass of VSEditorPanel was visible when instantiated.  You probably"));
     QCOMPARE(p.events, (QStringList{"VisibilityChanged(1)", "Opening"}));
     p.setParent(nullptr);
 
-    AnsweringPresenter no(DialogPresenter::Button::Cancel);
-    DialogPresenter::Install(&no);
+    RecordingPresenter no(DialogPresenter::Button::Cancel);
     RecordingPanel q;
     QVERIFY_THROWS_EXCEPTION(RuntimeException, q.EmbedWithin(&host));
     QVERIFY(q.events.isEmpty());
     q.setParent(nullptr);
-    DialogPresenter::Install(previous);
   }
 
   void hostLifecycle() {

@@ -1,0 +1,29 @@
+#pragma once
+// The device window presenter of a test: installed for the life of one scope, it records the pages
+// and windows the device classes ask for instead of opening them.
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include "ScopedInstall.h"
+#include "catalogue/Device.h"
+#include "catalogue/DeviceWindowPresenter.h"
+
+class RecordingWindows : public DeviceWindowPresenter {
+ public:
+  void OpenURL(const QUrl& url) override { urls << url; }
+  void ShowNetworkSettingsWindow(Device& device) override {
+    settingsFor << &device;
+    calls << QStringLiteral("settings:") + device.deviceName;
+  }
+  void OpenDeviceWindow(Device& device) override { calls << QStringLiteral("window:") + device.deviceName; }
+
+  QList<QUrl> urls;
+  // The devices whose network settings were asked for, in order.
+  QList<Device*> settingsFor;
+  // "settings:NAME" and "window:NAME" for the device windows asked for, in order.
+  QStringList calls;
+
+ private:
+  ScopedInstall<DeviceWindowPresenter> mInstalled{this};
+};
