@@ -1,5 +1,7 @@
 // Any text the configuration reader accepts must write out and read back as the same tree, and
-// the written text must be stable; a refused text must say why. Nothing may crash or overrun.
+// the written text must be stable; a refused text must say why. A copy of a tree is the same tree,
+// and comparing two trees answers what comparing their written texts does. Nothing may crash or
+// overrun.
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,5 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!second.AddDataToConfig(written)) abort();
   if (!Same(first, second)) abort();
   if (second.StringValue(0) != written) abort();
+
+  LibConfig::Config copy;
+  copy.CopyFrom(first);
+  if (!Same(first, copy) || !copy.WritesSameTextAs(first) || !second.WritesSameTextAs(first)) abort();
+  // The first half of the text, read on its own, is another tree to compare with.
+  LibConfig::Config half;
+  if (half.AddDataToConfig(text.left(text.size() / 2)) &&
+      half.WritesSameTextAs(first) != (half.StringValue(0) == written))
+    abort();
   return 0;
 }
