@@ -4,19 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "ScopedLocale.h"
 #include "TestRegistry.h"
 #include "TimeTexts.h"
 
 namespace {
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-
-// The default locale decides the clock convention and the decimal mark; tests set their own.
-struct ScopedDefaultLocale {
-  explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~ScopedDefaultLocale() { QLocale::setDefault(previous); }
-  QLocale previous;
-};
 
 struct AlertCounter {
   AlertCounter() {
@@ -193,7 +187,7 @@ class TimeTextsTest : public QObject {
     QFETCH(float, seconds);
     QFETCH(qint64, style);
     QFETCH(QString, text);
-    ScopedDefaultLocale scope{QLocale(locale)};
+    ScopedLocale scope{QLocale(locale)};
     QCOMPARE(StringConversions::TimecodeString(seconds, style), text);
   }
 
@@ -208,7 +202,7 @@ class TimeTextsTest : public QObject {
   }
   void timecodeStringOfHugeValues() {
     QFETCH(float, seconds);
-    ScopedDefaultLocale scope{QLocale::c()};
+    ScopedLocale scope{QLocale::c()};
     const QString text = StringConversions::TimecodeString(seconds, 0);
     static const QRegularExpression form(QStringLiteral("^-?\\d{2,}:-?\\d{2,}:-?\\d{2,}\\.\\d{2}$"));
     QVERIFY2(form.match(text).hasMatch(), qPrintable(text));
@@ -255,7 +249,7 @@ class TimeTextsTest : public QObject {
   void secondsToTimeFollowsDefaultLocale() {
     QFETCH(QString, locale);
     QFETCH(QString, text);
-    ScopedDefaultLocale scope{QLocale(locale)};
+    ScopedLocale scope{QLocale(locale)};
     QCOMPARE(TimeUtilities::SecondsToTime(48600, true), text);
   }
 
@@ -278,7 +272,7 @@ class TimeTextsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(bool, twentyFourHour);
     QCOMPARE(TimeUtilities::Locale24Hour(QLocale(locale)), twentyFourHour);
-    ScopedDefaultLocale scope{QLocale(locale)};
+    ScopedLocale scope{QLocale(locale)};
     QCOMPARE(TimeUtilities::Locale24Hour(), twentyFourHour);
   }
 
