@@ -1,6 +1,3 @@
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -9,6 +6,7 @@
 #include <libconfig.h++>
 
 #include "GDTFHelpers.h"
+#include "GDTFTestPackages.h"
 #include "RuntimeException.h"
 #include "ScopedLocale.h"
 #include "TestRegistry.h"
@@ -16,37 +14,7 @@
 using GDTFHelpers::json;
 
 namespace {
-// A zip archive made with libarchive from (name, contents) pairs; a name ending in "@" becomes a
-// symbolic link to its contents.
-QByteArray MakeZip(const QList<std::pair<QByteArray, QByteArray>>& files) {
-  QByteArray out(1 << 20, '\0');
-  size_t used = 0;
-  archive* writer = archive_write_new();
-  archive_write_set_format_zip(writer);
-  archive_write_open_memory(writer, out.data(), size_t(out.size()), &used);
-  for (const auto& [name, data] : files) {
-    archive_entry* entry = archive_entry_new();
-    const bool link = name.endsWith('@');
-    const QByteArray path = link ? name.chopped(1) : name;
-    archive_entry_set_pathname(entry, path.constData());
-    if (link) {
-      archive_entry_set_filetype(entry, AE_IFLNK);
-      archive_entry_set_symlink(entry, data.constData());
-      archive_entry_set_perm(entry, 0777);
-    } else {
-      archive_entry_set_filetype(entry, AE_IFREG);
-      archive_entry_set_perm(entry, 0644);
-      archive_entry_set_size(entry, data.size());
-    }
-    archive_write_header(writer, entry);
-    if (!link) archive_write_data(writer, data.constData(), size_t(data.size()));
-    archive_entry_free(entry);
-  }
-  archive_write_close(writer);
-  archive_write_free(writer);
-  out.truncate(qsizetype(used));
-  return out;
-}
+using GDTFTestPackages::MakeZip;
 
 bool WriteFile(const QString& path, const QByteArray& data) {
   QFile file(path);
