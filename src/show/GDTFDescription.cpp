@@ -1,5 +1,6 @@
 // The JSON fixture description of one DMX mode of a GDTF fixture type.
 #include <cmath>
+#include <set>
 
 #include "DebugExtensions.h"
 #include "GDTFHelpers.h"
@@ -86,24 +87,56 @@ std::string DescriptionText(const json& description, int indent) {
   return out;
 }
 
-json MakeChannelsJSON(const XmlElement& mode, qint64& highestChannel) {
+namespace {
+// "2", "2 and 3", "2, 3 and 5".
+QString Enumeration(const QList<qint64>& numbers) {
+  QString text;
+  for (qsizetype i = 0; i < numbers.size(); ++i) {
+    if (i > 0) text += i + 1 == numbers.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+    text += QString::number(numbers[i]);
+  }
+  return text;
+}
+
+// One profile describes one DMX footprint; the channels of other breaks need their own.
+QString OtherBreaksLine(const QString& modeName, qsizetype breaksUsed, const QList<qint64>& others) {
+  return QStringLiteral(
+             "Mode \"%1\" uses %2 DMX %3; channels of %4 %5 are not in this profile: patch them as their "
+             "own fixture.")
+      .arg(modeName)
+      .arg(breaksUsed)
+      .arg(breaksUsed == 1 ? QStringLiteral("break") : QStringLiteral("breaks"))
+      .arg(others.size() == 1 ? QStringLiteral("break") : QStringLiteral("breaks"), Enumeration(others));
+}
+}  // namespace
+
+json MakeChannelsJSON(const XmlElement& mode, qint64& highestChannel, QStringList* errors) {
+  const ChannelLayout layout = LayOutChannels(mode);
+  for (const QString& line : layout.problems) Report(errors, line);
   json list = json::object();
-  for (const XmlElement* dmx : mode.Path(u"DMXChannels/DMXChannel")) {
-    const QString offset = dmx->Attribute(u"Offset");
-    if (offset.isEmpty()) continue;  // a virtual channel occupies no slot
-    const QStringList fields = offset.split(u',');
-    const int size = int(fields.size());
+  std::set<qint64> otherBreaks;
+  bool profileBreakUsed = false;
+  for (const PlacedChannel& placed : layout.channels) {
+    if (placed.dmxBreak != kProfileBreak) {
+      otherBreaks.insert(placed.dmxBreak);
+      continue;
+    }
+    profileBreakUsed = true;
+    const XmlElement& dmx = *placed.channel;
+    const int size = int(placed.offsets.size());
     json channel;
     if (size == 1) {
-      channel = LeadingInteger(offset);
+      channel = placed.offsets.first();
     } else {
       channel = json::array();
-      for (const QString& field : fields) channel.push_back(LeadingInteger(field));
+      for (qint64 offset : placed.offsets) channel.push_back(offset);
     }
-    const QString highlight = dmx->Attribute(u"Highlight");
-    const QString geometry = dmx->Attribute(u"Geometry");
+    const QString highlight = dmx.Attribute(u"Highlight");
+    // A copy is told apart from its siblings by the reference it belongs to.
+    const QString referenceName = placed.reference ? placed.reference->Attribute(u"Name") : QString();
+    const QString geometry = referenceName.isEmpty() ? dmx.Attribute(u"Geometry") : referenceName;
     json entry = json::object();
-    for (const XmlElement* logical : dmx->Children(u"LogicalChannel")) {
+    for (const XmlElement* logical : dmx.Children(u"LogicalChannel")) {
       const QString master = logical->Attribute(u"Master");
       json functions = MakeChannelFunctionsJSON(*logical, size);
       const qint64 defaultValue = HasEntries(functions) ? functions[0]["default"].get<qint64>() : 0;
@@ -119,9 +152,12 @@ json MakeChannelsJSON(const XmlElement& mode, qint64& highestChannel) {
       object["functions"] = std::move(functions);
       Append(entry, std::move(object));
     }
-    highestChannel = std::max(highestChannel, LeadingInteger(fields.last()));
     Append(list, std::move(entry));
   }
+  highestChannel = std::max(highestChannel, layout.highestOffset);
+  if (!otherBreaks.empty())
+    Report(errors, OtherBreaksLine(mode.Attribute(u"Name"), qsizetype(otherBreaks.size()) + (profileBreakUsed ? 1 : 0),
+                                   QList<qint64>(otherBreaks.begin(), otherBreaks.end())));
   return list;
 }
 
@@ -232,15 +268,23 @@ void ConvertPosition(json& object) {
   if (it != object.end() && it->is_string() && !it->get<std::string>().empty())
     *it = ParsePositionMatrix(QString::fromStdString(it->get<std::string>()));
 }
+
+// The copied attributes of a geometry element, its kind under "type" when `typed`, and its
+// position object.
+json GeometryObject(const XmlElement& element, bool typed) {
+  json object = GetNodeAttributes(element);
+  if (typed) object["type"] = Std(element.name());
+  ConvertPosition(object);
+  return object;
+}
 }  // namespace
 
+// A top-level geometry of another kind than Geometry (a Beam, an Axis, a Display…) says its kind.
 json MakeGeometriesJSON(const XmlElement& fixtureType) {
   json list = json::object();
-  for (const XmlElement* geometry : fixtureType.Path(u"Geometries/Geometry")) {
-    json object = GetNodeAttributes(*geometry);
-    json items = MakeGeometryItemsJSON(*geometry);
-    ConvertPosition(object);
-    object["items"] = std::move(items);
+  for (const XmlElement* geometry : TopLevelGeometries(fixtureType)) {
+    json object = GeometryObject(*geometry, geometry->name() != u"Geometry");
+    object["items"] = MakeGeometryItemsJSON(*geometry);
     Append(list, std::move(object));
   }
   return list;
@@ -250,9 +294,7 @@ json MakeGeometriesJSON(const XmlElement& fixtureType) {
 json MakeGeometryItemsJSON(const XmlElement& element) {
   json list = json::object();
   for (const auto& child : element.children()) {
-    json item = GetNodeAttributes(*child);
-    item["type"] = Std(child->name());
-    ConvertPosition(item);
+    json item = GeometryObject(*child, true);
     if (!child->children().empty()) item["items"] = MakeGeometryItemsJSON(*child);
     Append(list, std::move(item));
   }
@@ -410,7 +452,7 @@ json MakeJSONFromDMXMode(const DMXMode& mode, QStringList* errors) {
   const QString thumbnail = type.Attribute(u"Thumbnail");
 
   qint64 channelCount = 0;
-  json channels = MakeChannelsJSON(*modeElement, channelCount);
+  json channels = MakeChannelsJSON(*modeElement, channelCount, errors);
   json attributes = MakeAttributesJSON(type);
   json wheels = MakeWheelsJSON(type, errors);
   json emitters = MakeEmittersJSON(type, errors);

@@ -23,7 +23,7 @@ class AvailableFixtureDefinition;
 // One DMX mode of a fixture definition.
 class DMXMode {
  public:
-  qint64 channels = 0;                                      // highest DMX channel offset of the mode
+  qint64 channels = 0;  // highest offset on DMX break 1, copies of referenced geometries included
   AvailableFixtureDefinition* fixtureDefinition = nullptr;  // back reference, not owned
   QString id;                                               // MD5 of the name, 32 upper-case hex digits
   QString name;
@@ -120,7 +120,39 @@ extern QStringList gGDTFMediaList;
 json MakeJSONFromDMXMode(const DMXMode& mode, QStringList* errors = nullptr);
 json MakeModelsJSON(const XmlElement& fixtureType);
 
-json MakeChannelsJSON(const XmlElement& mode, qint64& highestChannel);
+// Where one DMX channel of a mode sits. A channel of a geometry that the mode's geometry uses
+// through GeometryReference elements describes every referenced copy: it is placed once per
+// reference, shifted to the offset that the reference's Break gives for the channel's DMX break.
+struct PlacedChannel {
+  const XmlElement* channel = nullptr;    // the "DMXChannel" element
+  const XmlElement* reference = nullptr;  // the GeometryReference of this copy; null for a channel of its own
+  QList<qint64> offsets;                  // 1-based within its break, most significant byte first
+  qint64 dmxBreak = 1;
+};
+
+// The DMX break that one fixture profile describes.
+constexpr qint64 kProfileBreak = 1;
+
+struct ChannelLayout {
+  // Every DMX channel with an offset, of every break. Channels of their own stay in document
+  // order; the copies of a referenced geometry's channels stand where its first channel stands,
+  // reference by reference.
+  std::vector<PlacedChannel> channels;
+  qint64 highestOffset = 0;  // the highest last offset among the channels of kProfileBreak
+  QStringList problems;      // copies left out: a reference without a Break for a break, too many copies
+};
+
+// Copies beyond this many are left out: far above any real fixture (128 DMX universes), it keeps
+// a hostile file from asking for an enormous description.
+constexpr qsizetype kMaxPlacedChannels = 65536;
+
+ChannelLayout LayOutChannels(const XmlElement& mode);
+// The geometry elements directly below the fixture type's "Geometries", whatever their kind.
+QList<const XmlElement*> TopLevelGeometries(const XmlElement& fixtureType);
+
+// The channels of DMX break 1 (the footprint one profile describes). Channels of other breaks,
+// and copies the layout left out, are reported to `errors` and logged.
+json MakeChannelsJSON(const XmlElement& mode, qint64& highestChannel, QStringList* errors = nullptr);
 json MakeChannelFunctionsJSON(const XmlElement& logicalChannel, int byteCount);
 json MakeChannelFunctionRangesJSON(const XmlElement& channelFunction, int byteCount);
 

@@ -193,10 +193,7 @@ std::unique_ptr<AvailableFixtureDefinition> LoadGDTFDescription(const QByteArray
     mode->id = ModeID(mode->name);
     mode->uuid = ModeUUID(definition->fixtureTypeID, mode->name);
     mode->fixtureDefinition = definition.get();
-    for (const XmlElement* channel : element->Path(u"DMXChannels/DMXChannel")) {
-      const QString offset = channel->Attribute(u"Offset");
-      mode->channels = std::max(mode->channels, LeadingInteger(offset.mid(offset.lastIndexOf(u',') + 1)));
-    }
+    mode->channels = LayOutChannels(*element).highestOffset;
     definition->modes.push_back(std::move(mode));
   }
   return definition;

@@ -14,17 +14,12 @@
 using GDTFHelpers::json;
 
 namespace {
+using GDTFTestPackages::Description;
 using GDTFTestPackages::MakeZip;
 
 bool WriteFile(const QString& path, const QByteArray& data) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-// A GDTF description with the given fixture type attributes and body.
-QByteArray Description(const QByteArray& typeAttributes, const QByteArray& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GDTF DataVersion=\"1.1\"><FixtureType " + typeAttributes + ">" +
-         body + "</FixtureType></GDTF>";
 }
 
 // The element named by the first tag of `xml` (parsed as a whole document).
@@ -507,7 +502,8 @@ class GDTFGeometryTest : public QObject {
         << QByteArray("[{\"position\":{\"x\":\" 0.5\",\"y\":\"0.2\",\"z\":\"-0.3\"},\"items\":{}}]");
     QTest::newRow("empty position kept") << QByteArray("<Geometry Name=\"G\" Position=\"\"/>")
                                          << QByteArray("[{\"name\":\"G\",\"position\":\"\",\"items\":{}}]");
-    QTest::newRow("nested items")
+    // A top-level geometry of another kind says which kind it is; a Geometry does not.
+    QTest::newRow("nested items, top-level axis")
         << QByteArray(
                "<Geometry Name=\"Base\" Model=\"M\"><Axis Name=\"Yoke\"><Beam Name=\"B\" DMXBreak=\"1\"/></Axis>"
                "<GeometryReference Geometry=\"Pix\"><Break DMXOffset=\"1\" DMXBreak=\"1\"/><Break DMXOffset=\"5\" "
@@ -517,7 +513,16 @@ class GDTFGeometryTest : public QObject {
                "\"items\":[{\"name\":\"B\",\"dMXBreak\":\"1\",\"type\":\"Beam\"}]},"
                "{\"geometry\":\"Pix\",\"type\":\"GeometryReference\",\"items\":["
                "{\"dMXOffset\":\"1\",\"dMXBreak\":\"1\",\"type\":\"Break\"},"
-               "{\"dMXOffset\":\"5\",\"dMXBreak\":\"2\",\"type\":\"Break\"}]}]}]");
+               "{\"dMXOffset\":\"5\",\"dMXBreak\":\"2\",\"type\":\"Break\"}]}]},"
+               "{\"name\":\"Loose\",\"type\":\"Axis\",\"items\":{}}]");
+    QTest::newRow("top-level beam with position and child")
+        << QByteArray(
+               "<Beam Name=\"Lens\" Position=\"{1,0,0,0.1}{0,1,0,0}{0,0,1,0}{0,0,0,1}\" BeamType=\"Wash\">"
+               "<Display Name=\"Screen\" Texture=\"t\"/></Beam>")
+        << QByteArray(
+               "[{\"name\":\"Lens\",\"position\":{\"x\":\"0.1\",\"y\":\"0\",\"z\":\"0\",\"translation\":"
+               "[\"0\",\"0\",\"0\",\"1\"]},\"beamType\":\"Wash\",\"type\":\"Beam\",\"items\":[{\"name\":"
+               "\"Screen\",\"texture\":\"t\",\"type\":\"Display\"}]}]");
     QTest::newRow("none") << QByteArray() << QByteArray("{}");
   }
 

@@ -1,5 +1,6 @@
 #pragma once
-// GDTF packages for the import tests: zip archives made in memory from (name, contents) pairs.
+// GDTF packages for the import tests: zip archives made in memory from (name, contents) pairs,
+// and description texts.
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -40,6 +41,12 @@ inline QByteArray MakeZip(const QList<std::pair<QByteArray, QByteArray>>& files)
   archive_write_free(writer);
   out.truncate(qsizetype(used));
   return out;
+}
+
+// A GDTF description with the given fixture type attributes and body.
+inline QByteArray Description(const QByteArray& typeAttributes, const QByteArray& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GDTF DataVersion=\"1.1\"><FixtureType " + typeAttributes + ">" +
+         body + "</FixtureType></GDTF>";
 }
 
 }  // namespace GDTFTestPackages
