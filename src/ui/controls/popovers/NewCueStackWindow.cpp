@@ -1,0 +1,65 @@
+#include "popovers/NewCueStackWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "PlatformFonts.h"
+#include "base/SuperPushButton.h"
+
+namespace {
+constexpr int kMaxNameLength = 15;
+}  // namespace
+
+NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
+    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowModality(Qt::WindowModal);
+  setFixedSize(400, 120);
+  const QString noun = cueStack ? QStringLiteral("cue stack") : QStringLiteral("zone");
+  setWindowTitle(cueStack ? QStringLiteral("New Cue Stack") : QStringLiteral("New Zone"));
+
+  mCaption = new QLabel(QStringLiteral("Enter the name of the new ") + noun + QLatin1Char(':'), this);
+  mCaption->setGeometry(20, 14, 360, 20);
+  mNameField = new QLineEdit(this);
+  mNameField->setGeometry(20, 46, 360, 22);
+  mNameField->setMaxLength(kMaxNameLength);
+  connect(mNameField, &QLineEdit::textChanged, this, &NewCueStackWindow::NameFieldTextChanged);
+  mCreateButton = new SuperPushButton(QStringLiteral("Create"), this);
+  mCreateButton->setGeometry(300, 80, 80, 20);
+  mCreateButton->setDefault(true);
+  mCreateButton->setEnabled(false);
+  connect(mCreateButton, &QPushButton::clicked, this, &NewCueStackWindow::CreateButtonPressed);
+  mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
+  mCancelButton->setGeometry(208, 80, 80, 20);
+  mCancelButton->setAutoDefault(false);
+  connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  mNameNote = new QLabel(this);
+  mNameNote->setFont(PlatformFonts::SmallSystem());
+  mNameNote->setGeometry(20, 72, 180, 36);
+  mNameNote->setWordWrap(true);
+  setTabOrder(mNameField, mCreateButton);
+  setTabOrder(mCreateButton, mCancelButton);
+}
+
+QString NewCueStackWindow::NameProblem(const QString& name) {
+  if (name.contains(QLatin1Char('/'))) return QStringLiteral("A name cannot contain \"/\".");
+  if (name == QLatin1String(".") || name.contains(QLatin1String("..")))
+    return QStringLiteral("A name cannot be \".\" or contain \"..\".");
+  if (name.contains(QLatin1Char('"'))) return QStringLiteral("A name cannot contain quotation marks.");
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control) return QStringLiteral("A name cannot contain control characters.");
+  return {};
+}
+
+void NewCueStackWindow::NameFieldTextChanged() {
+  const QString name = mNameField->text();
+  const QString problem = NameProblem(name);
+  mNameNote->setText(problem);
+  mCreateButton->setEnabled(!name.isEmpty() && problem.isEmpty());
+}
+
+void NewCueStackWindow::CreateButtonPressed() {
+  // The opener does its work while the sheet is still open; it closes right after.
+  emit CreateNewCueStack(this, mNameField->text());
+  accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The small sheet that asks for the name of a new cue stack or zone. It creates nothing: Create
+// hands the name, exactly as typed, to its opener (CreateNewCueStack) and closes; Cancel closes.
+// The name becomes a folder on the controller, so a name that could not be one folder is refused
+// with a note beside the buttons.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class NewCueStackWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // True asks for a cue stack, false for a zone. Open it with open() on the caller's window.
+  NewCueStackWindow(bool cueStack, QWidget* parent = nullptr);
+
+  // Why the name cannot be a folder's name ("/", "..", a quotation mark, a control character);
+  // empty for a good name and for the empty name, which only keeps Create disabled.
+  static QString NameProblem(const QString& name);
+
+  QLabel* Caption() const { return mCaption; }
+  QLineEdit* NameField() const { return mNameField; }
+  QLabel* NameNote() const { return mNameNote; }
+  QPushButton* CancelButton() const { return mCancelButton; }
+  QPushButton* CreateButton() const { return mCreateButton; }
+
+ signals:
+  void CreateNewCueStack(NewCueStackWindow* sender, const QString& name);
+
+ private:
+  void NameFieldTextChanged();
+  void CreateButtonPressed();
+
+  QLabel* mCaption = nullptr;
+  QLineEdit* mNameField = nullptr;
+  QLabel* mNameNote = nullptr;
+  QPushButton* mCancelButton = nullptr;
+  QPushButton* mCreateButton = nullptr;
+};

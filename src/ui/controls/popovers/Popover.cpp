@@ -1,0 +1,102 @@
+#include "popovers/Popover.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QScreen>
+
+#include "base/VestroUIHelpers.h"
+
+namespace {
+// The window system's trigger: a popover that was active and is no longer loses activation.
+class DeactivationFilter : public QObject {
+ public:
+  explicit DeactivationFilter(Popover& popover) : QObject(&popover), mPopover(popover) {
+    popover.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &mPopover) {
+      if (event->type() == QEvent::WindowActivate) mWasActive = true;
+      if (event->type() == QEvent::WindowDeactivate && mWasActive) mPopover.LoseActivation();
+    }
+    return false;
+  }
+
+ private:
+  Popover& mPopover;
+  bool mWasActive = false;
+};
+
+class WindowDeactivationTrigger : public PopoverCloseTrigger {
+ public:
+  void Watch(Popover& popover) override { new DeactivationFilter(popover); }
+};
+
+PopoverCloseTrigger*& Installed() {
+  static PopoverCloseTrigger* installed = nullptr;
+  return installed;
+}
+}  // namespace
+
+PopoverCloseTrigger& PopoverCloseTrigger::Current() {
+  static WindowDeactivationTrigger windowSystem;
+  return Installed() ? *Installed() : windowSystem;
+}
+
+PopoverCloseTrigger* PopoverCloseTrigger::Install(PopoverCloseTrigger* trigger) {
+  PopoverCloseTrigger* previous = Installed();
+  Installed() = trigger;
+  return previous;
+}
+
+Popover::Popover(QWidget* anchor)
+    : QWidget(anchor ? anchor->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), mAnchor(anchor) {
+  setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void Popover::ShowPopover() {
+  if (mClosing) return;
+  if (!mWatched) {
+    mWatched = true;
+    PopoverCloseTrigger::Current().Watch(*this);
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void Popover::LoseActivation() {
+  if (mClosing) return;
+  Deactivated();
+}
+
+void Popover::Deactivated() { ClosePopover(); }
+
+void Popover::ClosePopover() {
+  mClosing = true;
+  close();
+}
+
+void Popover::PlaceNextToAnchor(int dx, int dy) {
+  int x = 0;
+  int y = 0;
+  if (mAnchor) VestroUIHelpers::ConvertToGlobalCoordinates(mAnchor, x, y);
+  QPoint topLeft(x + dx, y + dy);
+  if (const QScreen* screen = mAnchor ? mAnchor->screen() : nullptr) {
+    const QRect room = screen->availableGeometry();
+    topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() + 1 - width())));
+    topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() + 1 - height())));
+  }
+  move(topLeft);
+}
+
+void Popover::closeEvent(QCloseEvent* event) {
+  mClosing = true;
+  if (!mNoticed) {
+    mNoticed = true;
+    NoticeClosing();
+    emit Closed();
+  }
+  QWidget::closeEvent(event);
+}

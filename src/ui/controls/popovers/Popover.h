@@ -1,0 +1,65 @@
+#pragma once
+// Popovers: small frameless windows beside the control that opened them, which edit a value,
+// report through their own events and close themselves when the user goes elsewhere (they lose
+// activation). What tells a popover that it lost activation is a close trigger the application
+// keeps: by default the window system's deactivation of the popover's window; tests install a
+// trigger they fire themselves, so that no test depends on a window manager.
+#include <QPointer>
+#include <QWidget>
+
+class Popover;
+
+class PopoverCloseTrigger {
+ public:
+  virtual ~PopoverCloseTrigger() = default;
+  // A popover is being shown for the first time: from now on call its LoseActivation when the
+  // user leaves it. The popover may be deleted at any time after it closed.
+  virtual void Watch(Popover& popover) = 0;
+
+  // The trigger in use: the installed one, else the window system's.
+  static PopoverCloseTrigger& Current();
+  // Installs a trigger (nullptr restores the window system's) and returns the previous one.
+  static PopoverCloseTrigger* Install(PopoverCloseTrigger* trigger);
+};
+
+class Popover : public QWidget {
+  Q_OBJECT
+ public:
+  // A frameless window above the anchor's window, deleted when it closes. The anchor may go
+  // first; the popover then stays until it closes.
+  explicit Popover(QWidget* anchor);
+
+  QWidget* anchor() const { return mAnchor; }
+  // Between the start of the closing and the window's deletion.
+  bool closing() const { return mClosing; }
+
+  // Shows the popover, or brings it to the front, and activates it.
+  void ShowPopover();
+  // The user went elsewhere. Runs Deactivated once; nothing happens while the popover closes, so
+  // a deactivation caused by the popover's own closing reports nothing twice.
+  void LoseActivation();
+
+ signals:
+  // The window closed; raised once, however it closed, after the popover's own notices.
+  void Closed();
+
+ protected:
+  // The popover is closing, for whatever reason; runs once. Popovers raise their own closing
+  // events here, so their openers hear of every close exactly once.
+  virtual void NoticeClosing() {}
+  // What losing activation does; by default the popover just closes.
+  virtual void Deactivated();
+  // Starts the closing (once) and closes the window.
+  void ClosePopover();
+  // Places the popover's top-left corner at (dx, dy) from the anchor's top-left corner on the
+  // screen, moved back onto the anchor's screen where it would stick out.
+  void PlaceNextToAnchor(int dx, int dy);
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPointer<QWidget> mAnchor;
+  bool mWatched = false;
+  bool mClosing = false;
+  bool mNoticed = false;
+};

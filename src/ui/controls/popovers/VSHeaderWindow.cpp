@@ -1,0 +1,77 @@
+#include "popovers/VSHeaderWindow.h"
+
+#include "PlatformFonts.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPopupMenu.h"
+#include "popovers/HeaderMask.h"
+
+namespace {
+// The form the menu offers when a mask's several date/time bits leave it without a row.
+constexpr quint32 kFirstForm = 2;
+}  // namespace
+
+VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(control), mValue(value) {
+  setWindowTitle(QStringLiteral("Talvic"));
+  setFixedSize(212, 238);
+  setFont(PlatformFonts::SmallSystem());
+  // Created in tab order: the form menu first, then the boxes from the top.
+  mDateTimePopupMenu = new SuperPopupMenu(this);
+  mDateTimePopupMenu->setGeometry(101, 36, 100, 20);
+  mDateTimePopupMenu->BuildMenu(HeaderMask::FormMenu());
+  connect(mDateTimePopupMenu, &SuperPopupMenu::UserChanged, this, &VSHeaderWindow::DateTimePopupMenuChanged);
+  const QList<HeaderMask::Item> items = HeaderMask::CheckboxItems();
+  for (int i = 0; i < items.size(); ++i) {
+    // "Date/Time:" and its menu take the second row.
+    auto* box = new SuperCheckbox(QString::fromLatin1(items[i].caption), this);
+    box->setGeometry(12, i == 0 ? 12 : 36 + 24 * i, 140, 20);
+    const quint32 bit = items[i].bit;
+    connect(box, &SuperCheckbox::UserChanged, this, [this, box, bit] { ItemChanged(box, bit); });
+    mItemCheckboxes << box;
+    if (i == 0) {
+      mDateTimeCheckbox = new SuperCheckbox(QStringLiteral("Date/Time:"), this);
+      mDateTimeCheckbox->setGeometry(12, 36, 87, 20);
+      connect(mDateTimeCheckbox, &SuperCheckbox::UserChanged, this, &VSHeaderWindow::DateTimeCheckboxChanged);
+    }
+  }
+  PlaceNextToAnchor(control ? control->width() + 2 : 0, 1);
+  PopulateUI();
+}
+
+void VSHeaderWindow::PopulateUI() {
+  const quint32 form = HeaderMask::ShownForm(mValue);
+  const QList<HeaderMask::Item> items = HeaderMask::CheckboxItems();
+  for (int i = 0; i < items.size(); ++i) mItemCheckboxes[i]->setSelected(mValue & items[i].bit);
+  mDateTimeCheckbox->setSelected(form != 0);
+  mDateTimePopupMenu->setEnabled(form != 0);
+  mDateTimePopupMenu->setItemIndex(form != 0 ? qint64(form) : qint64(kFirstForm));
+}
+
+void VSHeaderWindow::ItemChanged(SuperCheckbox* box, quint32 bit) {
+  mValue = box->selected() ? mValue | bit : mValue & ~bit;
+  emit ChangeHeaderMask(mValue);
+}
+
+void VSHeaderWindow::DateTimeCheckboxChanged() {
+  if (mDateTimeCheckbox->selected()) {
+    mDateTimePopupMenu->setEnabled(true);
+    // Unchecked after opening with several forms, the menu shows none: the first form is taken.
+    if (mDateTimePopupMenu->itemIndex() < 0) mDateTimePopupMenu->setItemIndex(kFirstForm);
+    mValue |= quint32(mDateTimePopupMenu->itemIndex());
+  } else {
+    mDateTimePopupMenu->setEnabled(false);
+    mValue &= ~HeaderMask::kDateTimeForms;
+  }
+  emit ChangeHeaderMask(mValue);
+}
+
+void VSHeaderWindow::DateTimePopupMenuChanged() {
+  mValue = (mValue & ~HeaderMask::kDateTimeForms) | quint32(mDateTimePopupMenu->itemIndex());
+  emit ChangeHeaderMask(mValue);
+}
+
+void VSHeaderWindow::Deactivated() {
+  emit ChangeHeaderMask(mValue);
+  ClosePopover();
+}
+
+void VSHeaderWindow::NoticeClosing() { emit WillBeClosing(); }

@@ -1,0 +1,109 @@
+#include "popovers/VSKeycapWindow.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "PlatformFonts.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextArea.h"
+#include "popovers/KeyCodes.h"
+#include "popovers/VSIconLibrary.h"
+
+namespace {
+const QString kSizeRows = QStringLiteral("0|Auto\r-\r1|Small\r2|Medium\r3|Large\r4|Extra Large");
+const QString kFontRows = QStringLiteral("0|Default\r-\r1|Source Sans 3\r2|Source Sans 3 Black");
+
+// "None", a separator, then "n: name" for every icon: icon n carries the row tag n + 1.
+QString IconRows() {
+  QString rows = QStringLiteral("None\r-");
+  for (qint64 number = 1; number <= VSIconLibrary::kCount; ++number)
+    rows += QStringLiteral("\r%1: %2").arg(number).arg(VSIconLibrary::Name(number));
+  return rows;
+}
+
+void AddLabel(QWidget* parent, const QString& text, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(12, top, 48, 20);
+}
+
+SuperPopupMenu* AddMenu(QWidget* parent, const QString& rows, int top) {
+  auto* menu = new SuperPopupMenu(parent);
+  menu->setGeometry(60, top, 160, 20);
+  menu->BuildMenu(rows);
+  return menu;
+}
+
+// The row of a setting: 0 when it is not set.
+qint64 RowOf(qint64 value, qint64 tagOffset) { return value <= 0 ? 0 : value + tagOffset; }
+}  // namespace
+
+VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString> keycap)
+    : Popover(control), mKeycapStr(std::move(keycap)) {
+  setWindowTitle(QStringLiteral("Talvic"));
+  setFixedSize(232, 154);
+  setFont(PlatformFonts::SmallSystem());
+  AddLabel(this, QStringLiteral("Label:"), 12);
+  mLabelTextArea = new SuperTextArea(this);
+  mLabelTextArea->setGeometry(60, 13, 160, 42);
+  mLabelTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mLabelTextArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mLabelTextArea->setTabChangesFocus(true);
+  mLabelTextArea->setAllowAutomaticTextSubstitution(false);
+  mLabelTextArea->installEventFilter(this);
+  connect(mLabelTextArea, &SuperTextArea::TextChanged, this, [this] {
+    mKeycapStr->setLabelStr(mLabelTextArea->mText());
+    emit ChangeKeycapStr(mKeycapStr);
+  });
+  AddLabel(this, QStringLiteral("Icon:"), 66);
+  mIconPopupMenu = AddMenu(this, IconRows(), 67);
+  AddLabel(this, QStringLiteral("Size:"), 94);
+  mSizePopupMenu = AddMenu(this, kSizeRows, 95);
+  AddLabel(this, QStringLiteral("Font:"), 122);
+  mFontPopupMenu = AddMenu(this, kFontRows, 123);
+  connect(mIconPopupMenu, &SuperPopupMenu::UserChanged, this,
+          [this] { ChangedByMenu(mIconPopupMenu, &VSKeycapString::setIcon, -1); });
+  connect(mSizePopupMenu, &SuperPopupMenu::UserChanged, this,
+          [this] { ChangedByMenu(mSizePopupMenu, &VSKeycapString::setSize, 0); });
+  connect(mFontPopupMenu, &SuperPopupMenu::UserChanged, this,
+          [this] { ChangedByMenu(mFontPopupMenu, &VSKeycapString::setFont, 0); });
+  // The font menu comes before the size menu, although it stands below it.
+  setTabOrder(mLabelTextArea, mIconPopupMenu);
+  setTabOrder(mIconPopupMenu, mFontPopupMenu);
+  setTabOrder(mFontPopupMenu, mSizePopupMenu);
+
+  PlaceNextToAnchor(control ? control->width() + 2 : 0, 1);
+  PopulateUI();
+  mLabelTextArea->setFocus();
+  mLabelTextArea->selectAll();
+}
+
+void VSKeycapWindow::PopulateUI() {
+  mLabelTextArea->setMText(mKeycapStr->labelStr());
+  mSizePopupMenu->setItemIndex(RowOf(mKeycapStr->size(), 0));
+  mIconPopupMenu->setItemIndex(RowOf(mKeycapStr->icon(), 1));
+  mFontPopupMenu->setItemIndex(RowOf(mKeycapStr->font(), 0));
+}
+
+void VSKeycapWindow::ChangedByMenu(SuperPopupMenu* menu, void (VSKeycapString::*set)(qint64), qint64 tagOffset) {
+  const qint64 tag = menu->itemIndex();
+  // Row 0 stands for a setting that is not set: the key is removed.
+  ((*mKeycapStr).*set)(tag == 0 ? -1 : tag + tagOffset);
+  emit ChangeKeycapStr(mKeycapStr);
+}
+
+bool VSKeycapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mLabelTextArea && event->type() == QEvent::KeyPress &&
+      KeyCodes::CharacterCode(*static_cast<QKeyEvent*>(event)) == KeyCodes::kEnter) {
+    CloseSequence();
+    return true;
+  }
+  return Popover::eventFilter(watched, event);
+}
+
+void VSKeycapWindow::CloseSequence() {
+  emit ChangeKeycapStr(mKeycapStr);
+  emit WillBeClosing();
+  ClosePopover();
+}
+
+void VSKeycapWindow::Deactivated() { CloseSequence(); }
