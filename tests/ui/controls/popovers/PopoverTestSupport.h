@@ -1,0 +1,86 @@
+#pragma once
+// Shared by the popover editor tests: a close trigger the test fires itself (so no test
+// depends on a window manager), a message recorder, a host window with an anchor control at a
+// known screen place, and the beeps heard.
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "DialogPresenter.h"
+#include "base/SystemBeep.h"
+#include "popovers/Popover.h"
+
+namespace PopoverTest {
+
+// Installed for one scope: popovers shown meanwhile close only when the test says the user went
+// elsewhere.
+class ManualCloseTrigger : public PopoverCloseTrigger {
+ public:
+  ManualCloseTrigger() : mPrevious(PopoverCloseTrigger::Install(this)) {}
+  ~ManualCloseTrigger() override {
+    for (const QPointer<Popover>& popover : watched)
+      if (popover) popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PopoverCloseTrigger::Install(mPrevious);
+  }
+  void Watch(Popover& popover) override { watched << &popover; }
+
+  // The user clicks elsewhere: every open popover loses activation.
+  void Fire() {
+    for (const QPointer<Popover>& popover : QList<QPointer<Popover>>(watched))
+      if (popover) popover->LoseActivation();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QList<QPointer<Popover>> watched;
+
+ private:
+  PopoverCloseTrigger* mPrevious;
+};
+
+// Keeps every message it is asked to show and answers with the default button.
+class MessageRecorder : public DialogPresenter {
+ public:
+  MessageRecorder() : mPrevious(DialogPresenter::Install(this)) {}
+  ~MessageRecorder() override { DialogPresenter::Install(mPrevious); }
+  Button ShowModal(const MessageDialog& dialog) override {
+    messages << dialog.message;
+    return Button::Action;
+  }
+  QStringList messages;
+
+ private:
+  DialogPresenter* mPrevious;
+};
+
+// Counts the alert sounds of one scope.
+struct BeepCounter {
+  BeepCounter() : previous(SystemBeep::SetBeep([this] { ++beeps; })) {}
+  ~BeepCounter() { SystemBeep::SetBeep(previous); }
+  int beeps = 0;
+  std::function<void()> previous;
+};
+
+// A window at a known place on the screen with one control of type T in it.
+template <typename T>
+struct Host {
+  explicit Host(const QRect& control = QRect(20, 20, 200, 20), const QPoint& at = QPoint(80, 60)) {
+    window.setGeometry(QRect(at, QSize(qMax(300, control.right() + 40), qMax(120, control.bottom() + 40))));
+    widget = new T(&window);
+    widget->setGeometry(control);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) qWarning("host window not exposed");
+  }
+  // A screen point of the control.
+  QPoint Global(int x = 0, int y = 0) const { return widget->mapToGlobal(QPoint(x, y)); }
+  void Click(int x, int y) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(x, y)); }
+
+  QWidget window;
+  T* widget = nullptr;
+};
+
+}  // namespace PopoverTest
