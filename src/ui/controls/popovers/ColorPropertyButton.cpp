@@ -90,8 +90,10 @@ void ColorPropertyButton::paintEvent(QPaintEvent*) {
   QFont italic = g.font();
   italic.setItalic(true);
   g.setFont(italic);
-  g.setPen(GetPopupButtonColor(2, -1, true, pressed, QString()));
-  g.drawText(9, baseline, QStringLiteral("Default"));
+  // In italics, but as readable as a name.
+  const QString placeholder = QStringLiteral("Default");
+  g.setPen(GetPopupButtonColor(2, -1, true, pressed, placeholder));
+  g.drawText(9, baseline, placeholder);
   if (!mXOrigin.isEmpty()) mXOrigin[0] = width();
 }
 

@@ -238,7 +238,7 @@ void ColorPropertyPalette::paintEvent(QPaintEvent*) {
       g.fillRect(b * column + 2, b * row + 2, b - 1, b - 1, QColor::fromRgb(0xFF000000u | TableColor(column, row)));
 
   QFont font = g.font();
-  font.setPointSizeF(10);
+  font.setPixelSize(10);
   g.setFont(font);
   const QFontMetrics metrics = g.fontMetrics();
   const int top = 8 * b + 2;

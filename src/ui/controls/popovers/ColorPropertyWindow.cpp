@@ -81,7 +81,8 @@ ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& nam
 
   mFlashLabel = new QLabel(QStringLiteral("Flash Pattern:"), this);
   mFlashLabel->setFont(PlatformFonts::SmallSystem());
-  mFlashLabel->setGeometry(136, 114, 72, 16);
+  // As wide as the palette, so that the whole label shows in every font.
+  mFlashLabel->setGeometry(136, 114, 134, 16);
 
   mDoneButton = new QPushButton(QStringLiteral("Done"), this);
   mDoneButton->setGeometry(190, 156, 80, 20);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include "base/VestroUIHelpers.h"
@@ -89,6 +90,19 @@ void Popover::PlaceNextToAnchor(int dx, int dy) {
     topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() + 1 - height())));
   }
   move(topLeft);
+}
+
+void Popover::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (mOpened) return;
+  mOpened = true;
+  Opening();
+}
+
+void Popover::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Popover::closeEvent(QCloseEvent* event) {

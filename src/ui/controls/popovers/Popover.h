@@ -44,6 +44,9 @@ class Popover : public QWidget {
   void Closed();
 
  protected:
+  // The popover is shown for the first time, its controls ready: menus built from their item
+  // lists take their values here.
+  virtual void Opening() {}
   // The popover is closing, for whatever reason; runs once. Popovers raise their own closing
   // events here, so their openers hear of every close exactly once.
   virtual void NoticeClosing() {}
@@ -55,11 +58,15 @@ class Popover : public QWidget {
   // screen, moved back onto the anchor's screen where it would stick out.
   void PlaceNextToAnchor(int dx, int dy);
 
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // A thin frame, so that the borderless window stands apart from what lies behind it.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QPointer<QWidget> mAnchor;
   bool mWatched = false;
   bool mClosing = false;
   bool mNoticed = false;
+  bool mOpened = false;
 };

@@ -61,5 +61,6 @@ void VSDateButton::paintEvent(QPaintEvent*) {
   using VestroUIHelpers::GetPopupButtonColor;
   PillDrawing::DrawPill(g, w, height(), 16, GetPopupButtonColor(0, hue, enabled, pressed, text),
                         GetPopupButtonColor(1, hue, enabled, pressed, text));
-  PillDrawing::DrawPillText(g, shown, w, height(), GetPopupButtonColor(2, hue, enabled, pressed, text));
+  // "Any …" stands apart by its italics; its colour is a label's, so that it reads as well.
+  PillDrawing::DrawPillText(g, shown, w, height(), GetPopupButtonColor(2, hue, enabled, pressed, shown));
 }

@@ -27,8 +27,8 @@ VSDateWindow::VSDateWindow(QWidget* parent, qint64 dateType, quint32 value)
   mFrequencyLabel->setGeometry(320, 12, 70, 20);
   mFrequencyPopupMenu = new SuperPopupMenu(this);
   mFrequencyPopupMenu->setGeometry(320, 33, 104, 20);
-  mFrequencyPopupMenu->BuildMenu(DatePattern::FrequencyRows().join(QLatin1Char('\r')));
-  mFrequencyPopupMenu->setItemIndex(0);
+  mFrequencyPopupMenu->itemList = DatePattern::FrequencyRows().join(QLatin1Char('\r'));
+  mFrequencyPopupMenu->BuildMenu(mFrequencyPopupMenu->itemList);
   connect(mFrequencyPopupMenu, &SuperPopupMenu::UserChanged, this, &VSDateWindow::FrequencySelectionChanged);
   mSelectButton = new QPushButton(QStringLiteral("Select"), this);
   mSelectButton->setGeometry(12, 139, 82, 22);
@@ -117,6 +117,8 @@ void VSDateWindow::SelectMenuAction(int tag) {
   mDate = presets[tag].value;
   SetControlValues();
 }
+
+void VSDateWindow::Opening() { SetControlValues(); }
 
 void VSDateWindow::NoticeClosing() {
   emit ChangeDate(mDate);

@@ -34,6 +34,7 @@ class VSDateWindow : public Popover {
   void Closing();
 
  protected:
+  void Opening() override;
   void NoticeClosing() override;
 
  private:

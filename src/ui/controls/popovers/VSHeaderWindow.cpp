@@ -16,8 +16,10 @@ VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(contro
   setFont(PlatformFonts::SmallSystem());
   // Created in tab order: the form menu first, then the boxes from the top.
   mDateTimePopupMenu = new SuperPopupMenu(this);
-  mDateTimePopupMenu->setGeometry(101, 36, 100, 20);
-  mDateTimePopupMenu->BuildMenu(HeaderMask::FormMenu());
+  // Wide enough for "Short + Time" beside its arrow.
+  mDateTimePopupMenu->setGeometry(101, 36, 104, 20);
+  mDateTimePopupMenu->itemList = HeaderMask::FormMenu();
+  mDateTimePopupMenu->BuildMenu(mDateTimePopupMenu->itemList);
   connect(mDateTimePopupMenu, &SuperPopupMenu::UserChanged, this, &VSHeaderWindow::DateTimePopupMenuChanged);
   const QList<HeaderMask::Item> items = HeaderMask::CheckboxItems();
   for (int i = 0; i < items.size(); ++i) {

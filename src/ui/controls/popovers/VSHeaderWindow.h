@@ -29,6 +29,7 @@ class VSHeaderWindow : public Popover {
 
  protected:
   void Deactivated() override;
+  void Opening() override { PopulateUI(); }
   void NoticeClosing() override;
 
  private:

@@ -49,7 +49,6 @@ void VSHourlyScheduleButton::ScheduleEditorClosingHandler() {
 void VSHourlyScheduleButton::paintEvent(QPaintEvent*) {
   QPainter g(this);
   QFont font = g.font();
-  font.setPointSizeF(12);
   const bool empty = mSchedule.isEmpty();
   const QString text = empty ? QStringLiteral("None") : HourlySchedule::Summary(mSchedule);
   font.setItalic(empty);

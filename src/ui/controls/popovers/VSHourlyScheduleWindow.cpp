@@ -33,8 +33,9 @@ VSHourlyScheduleWindow::VSHourlyScheduleWindow(QWidget* control, const QList<qin
   setWindowTitle(QStringLiteral("Hourly Schedule"));
   setFixedSize(200, 174);
   setAutoFillBackground(true);
+  // A warm paper colour, and its dusk version in the dark appearance.
   QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(0xFFEFE0));
+  background.setColor(QPalette::Window, ColorExtensions::IsDarkAppearance() ? QColor(0x3A3029) : QColor(0xFFEFE0));
   setPalette(background);
 
   mList = new SuperListBox(this);

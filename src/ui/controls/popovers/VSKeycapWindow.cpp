@@ -29,6 +29,7 @@ void AddLabel(QWidget* parent, const QString& text, int top) {
 SuperPopupMenu* AddMenu(QWidget* parent, const QString& rows, int top) {
   auto* menu = new SuperPopupMenu(parent);
   menu->setGeometry(60, top, 160, 20);
+  menu->itemList = rows;
   menu->BuildMenu(rows);
   return menu;
 }

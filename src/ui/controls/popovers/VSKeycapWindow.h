@@ -30,6 +30,7 @@ class VSKeycapWindow : public Popover {
   void WillBeClosing();
 
  protected:
+  void Opening() override { PopulateUI(); }
   void Deactivated() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
