@@ -44,6 +44,8 @@ void SuperPopupMenu::AddRow(const QString& text, qint64 tag) {
 void SuperPopupMenu::SelectRow(int row) {
   Suppress suppress(mDisableChangeEvents);
   setCurrentIndex(row);
+  // The row the next user change starts from, also when the change comes from the keyboard.
+  mLastIndex = currentIndex();
 }
 
 void SuperPopupMenu::BuildMenu(const QString& list) {
@@ -186,6 +188,7 @@ void SuperPopupMenu::OnPlatformSelectionChanged(int row) {
     SelectRow(-1);
     return;
   }
+  mLastIndex = row;
   emit UserChanged();
   if (specialSeparatorID != -1 && itemIndex() == specialSeparatorID) {
     Suppress suppress(mDisableChangeEvents);
