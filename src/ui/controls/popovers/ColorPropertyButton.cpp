@@ -11,6 +11,10 @@
 
 ColorPropertyButton::ColorPropertyButton(QWidget* parent) : PopoverButton(parent) {}
 
+ColorPropertyWindow* ColorPropertyButton::colorWindow() const { return mColorWindow; }
+
+bool ColorPropertyButton::EditorOpen() const { return mColorWindowVisible; }
+
 ColorPropertyButton::~ColorPropertyButton() { FlashClock::Instance().Leave(this); }
 
 void ColorPropertyButton::showEvent(QShowEvent* event) {
@@ -37,64 +41,98 @@ void ColorPropertyButton::IndicatorUpdateAction() {
   mFlashStep = (mFlashStep + 1) % FlashPatterns::kSteps;
   const QList<quint32>& colours = *propertyColors;
   mBlink.resize(colours.size(), false);
-  bool changed = false;
   for (int i = 0; i < colours.size(); ++i) {
     const bool dark = !FlashPatterns::Lit(IndicatorColorWord::FlashCode(colours[i]), mFlashStep);
     if (dark == mBlink[i]) continue;
     mBlink[i] = dark;
     if (mColorWindowVisible && mColorWindow) mColorWindow->IndicatorUpdate(i, dark);
-    changed = true;
+    // Only the swatches of that colour change; before the first paint the whole button.
+    bool drawn = false;
+    for (int row = 0; row < mSwatches.size(); ++row)
+      if (propertyIndices.value(row, -1) == i && !mSwatches[row].isNull()) {
+        update(mSwatches[row].adjusted(-1, -1, 1, 1));
+        drawn = true;
+      }
+    if (!drawn && mSwatches.isEmpty()) update();
   }
-  if (changed) update();
 }
 
-void ColorPropertyButton::paintEvent(QPaintEvent*) {
-  QPainter g(this);
-  g.setRenderHint(QPainter::Antialiasing);
-  const int h = height();
+ColorPropertyButton::Look ColorPropertyButton::CurrentLook() const {
+  Look look;
+  look.names = propertyNames;
+  for (int row = 0; row < propertyNames.size(); ++row) look.drawn << IndicatorColorWord::HasColor(ColorOfRow(row));
+  look.size = size();
+  look.pressed = highlighted();
+  look.font = font();
+  look.dark = ColorExtensions::IsDarkAppearance();
+  look.text = ColorExtensions::UIColor(13).rgb();
+  look.ratio = devicePixelRatioF();
+  return look;
+}
+
+void ColorPropertyButton::LayOut(const Look& look) {
+  mLook = look;
+  const int h = look.size.height();
   const int d = h - 6;
-  mBlink.resize(propertyColors->size(), false);
-  mXOrigin.resize(propertyNames.size() + 1, 0);
-  const QFontMetrics metrics = g.fontMetrics();
+  const QFontMetrics metrics(look.font);
+  mXOrigin = QList<int>(look.names.size() + 1, 0);
+  mSwatches = QList<QRect>(look.names.size());
 
   int w = 0;
-  for (int row = 0; row < propertyNames.size(); ++row)
-    if (IndicatorColorWord::HasColor(ColorOfRow(row))) w += int(metrics.horizontalAdvance(propertyNames[row]) + d + 16);
+  for (int row = 0; row < look.names.size(); ++row)
+    if (look.drawn[row]) w += int(metrics.horizontalAdvance(look.names[row]) + d + 16);
   w = w == 0 ? metrics.horizontalAdvance(QStringLiteral("Default")) + 20 : w + 5;
   setPreferredWidth(w);
 
+  // The pill and the names: everything but the swatches, which flash.
+  mBackdrop = QPixmap(look.size * look.ratio);
+  mBackdrop.setDevicePixelRatio(look.ratio);
+  mBackdrop.fill(Qt::transparent);
+  QPainter g(&mBackdrop);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setFont(look.font);
   using VestroUIHelpers::GetPopupButtonColor;
-  const bool pressed = highlighted();
-  PillDrawing::DrawPill(g, w, h, h, GetPopupButtonColor(0, -1, true, pressed, QString()),
-                        GetPopupButtonColor(1, -1, true, pressed, QString()));
-
+  PillDrawing::DrawPill(g, w, h, h, GetPopupButtonColor(0, -1, true, look.pressed, QString()),
+                        GetPopupButtonColor(1, -1, true, look.pressed, QString()));
   const int baseline = int((h + metrics.ascent() - metrics.descent()) / 2.0);
   int x = 5;
   bool drawn = false;
-  for (int row = 0; row < propertyNames.size(); ++row) {
+  for (int row = 0; row < look.names.size(); ++row) {
     mXOrigin[row] = x > 10 ? x : -1;
-    const quint32 word = ColorOfRow(row);
-    if (!IndicatorColorWord::HasColor(word)) continue;
-    const qint64 position = propertyIndices[row];
-    const QColor swatch = blinkState(int(position)) ? offColor : IndicatorColorWord::DrawColor(word);
-    g.setPen(IndicatorColorWord::OutlineColor(swatch));
-    g.setBrush(swatch);
-    g.drawEllipse(QRectF(x + 0.5, 3.5, d - 1, d - 1));
-    g.setPen(ColorExtensions::UIColor(pressed ? 15 : 13));
-    g.drawText(x + d + 4, baseline, propertyNames[row]);
-    x += d + 4 + metrics.horizontalAdvance(propertyNames[row]) + 12;
+    if (!look.drawn[row]) continue;
+    mSwatches[row] = QRect(x, 3, d, d);
+    g.setPen(ColorExtensions::UIColor(look.pressed ? 15 : 13));
+    g.drawText(x + d + 4, baseline, look.names[row]);
+    x += d + 4 + metrics.horizontalAdvance(look.names[row]) + 12;
     drawn = true;
   }
-  mXOrigin[propertyNames.size()] = w;
+  mXOrigin[look.names.size()] = w;
   if (drawn) return;
-  QFont italic = g.font();
+  QFont italic = look.font;
   italic.setItalic(true);
   g.setFont(italic);
   // In italics, but as readable as a name.
   const QString placeholder = QStringLiteral("Default");
-  g.setPen(GetPopupButtonColor(2, -1, true, pressed, placeholder));
+  g.setPen(GetPopupButtonColor(2, -1, true, look.pressed, placeholder));
   g.drawText(9, baseline, placeholder);
-  if (!mXOrigin.isEmpty()) mXOrigin[0] = width();
+  mXOrigin[0] = look.size.width();
+}
+
+void ColorPropertyButton::paintEvent(QPaintEvent*) {
+  mBlink.resize(propertyColors->size(), false);
+  const Look look = CurrentLook();
+  if (!(look == mLook) || mBackdrop.isNull()) LayOut(look);
+  QPainter g(this);
+  g.drawPixmap(0, 0, mBackdrop);
+  g.setRenderHint(QPainter::Antialiasing);
+  for (int row = 0; row < mSwatches.size(); ++row) {
+    if (mSwatches[row].isNull()) continue;
+    const quint32 word = ColorOfRow(row);
+    const QColor swatch = blinkState(int(propertyIndices[row])) ? offColor : IndicatorColorWord::DrawColor(word);
+    g.setPen(IndicatorColorWord::OutlineColor(swatch));
+    g.setBrush(swatch);
+    g.drawEllipse(QRectF(mSwatches[row]).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
 }
 
 void ColorPropertyButton::OpenEditor(int x) {

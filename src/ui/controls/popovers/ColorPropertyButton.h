@@ -5,6 +5,7 @@
 // every change it reports raises UserChanged.
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -38,14 +39,15 @@ class ColorPropertyButton : public PopoverButton {
   int flashStep() const { return mFlashStep; }
   // True while the colour at the position is in a dark step.
   bool blinkState(int position) const { return position >= 0 && position < mBlink.size() && mBlink[position]; }
-  ColorPropertyWindow* colorWindow() const { return mColorWindow; }
+  ColorPropertyWindow* colorWindow() const;
 
  signals:
   void UserChanged();
 
  protected:
-  bool EditorOpen() const override { return mColorWindowVisible; }
+  bool EditorOpen() const override;
   void OpenEditor(int x) override;
+  // The pill and the names are drawn once per look and kept; a flash step redraws swatches only.
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -56,9 +58,28 @@ class ColorPropertyButton : public PopoverButton {
   void ColorEditorClosed();
   quint32 ColorOfRow(int row) const;
 
+  // Everything the pill and the names depend on.
+  struct Look {
+    QStringList names;
+    QList<bool> drawn;
+    QSize size;
+    bool pressed = false;
+    QFont font;
+    bool dark = false;
+    QRgb text = 0;
+    qreal ratio = 0;
+    bool operator==(const Look&) const = default;
+  };
+  Look CurrentLook() const;
+  void LayOut(const Look& look);
+
   int mFlashStep = 0;
   QList<bool> mBlink;
   QList<int> mXOrigin;
+  // Each row's swatch; null for a row without colour.
+  QList<QRect> mSwatches;
+  QPixmap mBackdrop;
+  Look mLook;
   QPointer<ColorPropertyWindow> mColorWindow;
   bool mColorWindowVisible = false;
 };

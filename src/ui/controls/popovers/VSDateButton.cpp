@@ -15,6 +15,10 @@ constexpr double kUnknownHue = 0;
 
 VSDateButton::VSDateButton(QWidget* parent) : PopoverButton(parent) {}
 
+VSDateWindow* VSDateButton::dateWindow() const { return mDateWindow; }
+
+bool VSDateButton::EditorOpen() const { return mDateWindow; }
+
 void VSDateButton::setDate(qint64 value) {
   mDate = value;
   update();

@@ -24,13 +24,13 @@ class VSDateButton : public PopoverButton {
   QString GetDateString() const;
   // Opens the popover unless one is open.
   void OpenDateEditor();
-  VSDateWindow* dateWindow() const { return mDateWindow; }
+  VSDateWindow* dateWindow() const;
 
  signals:
   void UserChanged();
 
  protected:
-  bool EditorOpen() const override { return mDateWindow; }
+  bool EditorOpen() const override;
   void OpenEditor(int x) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -30,6 +30,10 @@ Look ButtonLook(bool enabled) {
 
 VSHeaderButton::VSHeaderButton(QWidget* parent) : PopoverButton(parent) {}
 
+VSHeaderWindow* VSHeaderButton::headerWindow() const { return mHeaderWindow; }
+
+bool VSHeaderButton::EditorOpen() const { return mHeaderWindow; }
+
 void VSHeaderButton::setHeaderMask(quint32 value) {
   mHeaderMask = value;
   update();

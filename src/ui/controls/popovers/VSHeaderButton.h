@@ -20,7 +20,7 @@ class VSHeaderButton : public PopoverButton {
 
   // Opens the popover, or brings the open one to the front.
   void OpenHeaderEditor();
-  VSHeaderWindow* headerWindow() const { return mHeaderWindow; }
+  VSHeaderWindow* headerWindow() const;
 
   // Draws one row centred on x at baseline y, after a separator triangle unless it is the first
   // row, and moves y to the next row's baseline.
@@ -30,7 +30,7 @@ class VSHeaderButton : public PopoverButton {
   void UserChanged();
 
  protected:
-  bool EditorOpen() const override { return mHeaderWindow; }
+  bool EditorOpen() const override;
   void OpenEditor(int x) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -15,6 +15,10 @@ QColor Hsv(double hue, double saturation, double value) { return QColor::fromHsv
 
 VSHourlyScheduleButton::VSHourlyScheduleButton(QWidget* parent) : PopoverButton(parent) {}
 
+VSHourlyScheduleWindow* VSHourlyScheduleButton::scheduleWindow() const { return mScheduleWindow; }
+
+bool VSHourlyScheduleButton::EditorOpen() const { return mScheduleWindow; }
+
 void VSHourlyScheduleButton::setSchedule(const QList<qint16>& values) {
   mSchedule = values;
   update();

@@ -21,13 +21,13 @@ class VSHourlyScheduleButton : public PopoverButton {
 
   // Opens the popover, or brings the open one to the front.
   void OpenScheduleEditor();
-  VSHourlyScheduleWindow* scheduleWindow() const { return mScheduleWindow; }
+  VSHourlyScheduleWindow* scheduleWindow() const;
 
  signals:
   void UserChanged();
 
  protected:
-  bool EditorOpen() const override { return mScheduleWindow; }
+  bool EditorOpen() const override;
   void OpenEditor(int x) override;
   void paintEvent(QPaintEvent* event) override;
 

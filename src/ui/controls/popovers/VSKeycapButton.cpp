@@ -42,6 +42,10 @@ bool Numeric(const QString& line) {
 
 VSKeycapButton::VSKeycapButton(QWidget* parent) : PopoverButton(parent) {}
 
+VSKeycapWindow* VSKeycapButton::keycapWindow() const { return mKeycapWindow; }
+
+bool VSKeycapButton::EditorOpen() const { return mKeycapWindow; }
+
 void VSKeycapButton::setKeycapStr(const QString& text) {
   mKeycapStr->setStr(text);
   update();

@@ -30,7 +30,7 @@ class VSKeycapButton : public PopoverButton {
 
   // Opens the editor, or brings the open one to the front.
   void OpenKeycapEditor();
-  VSKeycapWindow* keycapWindow() const { return mKeycapWindow; }
+  VSKeycapWindow* keycapWindow() const;
 
   // Why the last paint drew no icon for the keycap's icon number; empty when it drew one or
   // none was asked for.
@@ -42,7 +42,7 @@ class VSKeycapButton : public PopoverButton {
   void UserChanged();
 
  protected:
-  bool EditorOpen() const override { return mKeycapWindow; }
+  bool EditorOpen() const override;
   void OpenEditor(int x) override;
   void paintEvent(QPaintEvent* event) override;
 
