@@ -34,22 +34,13 @@ class WindowDeactivationTrigger : public PopoverCloseTrigger {
   void Watch(Popover& popover) override { new DeactivationFilter(popover); }
 };
 
-PopoverCloseTrigger*& Installed() {
-  static PopoverCloseTrigger* installed = nullptr;
-  return installed;
+// The trigger in use: the installed one, else the window system's.
+PopoverCloseTrigger& CloseTrigger() {
+  static WindowDeactivationTrigger windowSystem;
+  PopoverCloseTrigger* installed = PopoverCloseTrigger::Current();
+  return installed ? *installed : windowSystem;
 }
 }  // namespace
-
-PopoverCloseTrigger& PopoverCloseTrigger::Current() {
-  static WindowDeactivationTrigger windowSystem;
-  return Installed() ? *Installed() : windowSystem;
-}
-
-PopoverCloseTrigger* PopoverCloseTrigger::Install(PopoverCloseTrigger* trigger) {
-  PopoverCloseTrigger* previous = Installed();
-  Installed() = trigger;
-  return previous;
-}
 
 Popover::Popover(QWidget* anchor)
     : QWidget(anchor ? anchor->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint), mAnchor(anchor) {
@@ -60,7 +51,7 @@ void Popover::ShowPopover() {
   if (mClosing) return;
   if (!mWatched) {
     mWatched = true;
-    PopoverCloseTrigger::Current().Watch(*this);
+    CloseTrigger().Watch(*this);
   }
   show();
   raise();

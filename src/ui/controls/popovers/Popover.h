@@ -7,19 +7,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Installable.h"
+
 class Popover;
 
-class PopoverCloseTrigger {
+// While none is installed (Installable::Install), the window system's deactivation is used.
+class PopoverCloseTrigger : public Installable<PopoverCloseTrigger> {
  public:
   virtual ~PopoverCloseTrigger() = default;
   // A popover is being shown for the first time: from now on call its LoseActivation when the
   // user leaves it. The popover may be deleted at any time after it closed.
   virtual void Watch(Popover& popover) = 0;
-
-  // The trigger in use: the installed one, else the window system's.
-  static PopoverCloseTrigger& Current();
-  // Installs a trigger (nullptr restores the window system's) and returns the previous one.
-  static PopoverCloseTrigger* Install(PopoverCloseTrigger* trigger);
 };
 
 class Popover : public QWidget {

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the popover editor tests: a close trigger the test fires itself (so no test
-// depends on a window manager), a message recorder, a host window with an anchor control at a
-// known screen place, and the beeps heard.
+// depends on a window manager), a host window with an anchor control at a known screen place,
+// popup menu choices as the user makes them, and the beeps heard.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QList>
 #include <QPointer>
@@ -11,7 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "DialogPresenter.h"
+#include "RecordingPresenter.h"
+#include "ScopedInstall.h"
+#include "base/SuperPopupMenu.h"
 #include "base/SystemBeep.h"
 #include "popovers/Popover.h"
 
@@ -21,12 +24,10 @@ namespace PopoverTest {
 // elsewhere.
 class ManualCloseTrigger : public PopoverCloseTrigger {
  public:
-  ManualCloseTrigger() : mPrevious(PopoverCloseTrigger::Install(this)) {}
   ~ManualCloseTrigger() override {
     for (const QPointer<Popover>& popover : watched)
       if (popover) popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    PopoverCloseTrigger::Install(mPrevious);
   }
   void Watch(Popover& popover) override { watched << &popover; }
 
@@ -39,23 +40,9 @@ class ManualCloseTrigger : public PopoverCloseTrigger {
   QList<QPointer<Popover>> watched;
 
  private:
-  PopoverCloseTrigger* mPrevious;
+  ScopedInstall<PopoverCloseTrigger> mInstalled{this};
 };
 
-// Keeps every message it is asked to show and answers with the default button.
-class MessageRecorder : public DialogPresenter {
- public:
-  MessageRecorder() : mPrevious(DialogPresenter::Install(this)) {}
-  ~MessageRecorder() override { DialogPresenter::Install(mPrevious); }
-  Button ShowModal(const MessageDialog& dialog) override {
-    messages << dialog.message;
-    return Button::Action;
-  }
-  QStringList messages;
-
- private:
-  DialogPresenter* mPrevious;
-};
 
 // Counts the alert sounds of one scope.
 struct BeepCounter {
@@ -64,6 +51,15 @@ struct BeepCounter {
   int beeps = 0;
   std::function<void()> previous;
 };
+
+// Picks a row of a popup menu as the user does: opens it, moves to the row and takes it.
+inline void ChooseRow(SuperPopupMenu* menu, const QString& row) {
+  const int index = menu->findText(row);
+  QVERIFY2(index >= 0, qPrintable(row));
+  menu->showPopup();
+  menu->view()->setCurrentIndex(menu->model()->index(index, 0));
+  QTest::keyClick(menu->view(), Qt::Key_Return);
+}
 
 // A window at a known place on the screen with one control of type T in it.
 template <typename T>

@@ -39,15 +39,7 @@ struct Fixture {
     for (QAction* item : window->SelectMenu()->actions())
       if (item->text() == preset) item->trigger();
   }
-  void Frequency(const QString& row) {
-    SuperPopupMenu* menu = window->FrequencyPopupMenu();
-    const int index = menu->findText(row);
-    QVERIFY(index >= 0);
-    // As the user picks it from the opened menu.
-    menu->showPopup();
-    menu->view()->setCurrentIndex(menu->model()->index(index, 0));
-    QTest::keyClick(menu->view(), Qt::Key_Return);
-  }
+  void Frequency(const QString& row) { ChooseRow(window->FrequencyPopupMenu(), row); }
   ManualCloseTrigger trigger;
   Host<VSDateButton> host{QRect(20, 20, 440, 20)};
   VSDateButton& button = *host.widget;

@@ -38,12 +38,7 @@ struct Fixture {
       if (box->text() == caption) return box;
     return nullptr;
   }
-  void Pick(const QString& form) {
-    SuperPopupMenu* menu = window->DateTimePopupMenu();
-    menu->showPopup();
-    menu->view()->setCurrentIndex(menu->model()->index(menu->findText(form), 0));
-    QTest::keyClick(menu->view(), Qt::Key_Return);
-  }
+  void Pick(const QString& form) { ChooseRow(window->DateTimePopupMenu(), form); }
   ManualCloseTrigger trigger;
   Host<VSHeaderButton> host{QRect(20, 20, 116, 100)};
   VSHeaderButton& button = *host.widget;

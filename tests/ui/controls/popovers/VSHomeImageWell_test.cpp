@@ -43,7 +43,7 @@ QString Save(const QTemporaryDir& folder, const QString& name, const QImage& ima
 // The well of the touchscreen settings panel, 256 x 74.
 struct Fixture {
   Fixture() : changed(&well, &VSHomeImageWell::UserChanged) {}
-  MessageRecorder messages;
+  RecordingPresenter messages;
   Host<VSHomeImageWell> host{QRect(20, 20, 256, 74)};
   VSHomeImageWell& well = *host.widget;
   QSignalSpy changed;
@@ -75,7 +75,7 @@ class VSHomeImageWellTest : public QObject {
     const QImage picture = Pattern(size.width(), size.height()).mirrored(true, false);
     f.well.ImportImage(Save(f.folder, file, picture));
     QCOMPARE(f.changed.size(), taken ? 1 : 0);
-    QCOMPARE(f.messages.messages,
+    QCOMPARE(f.messages.messages(),
              taken ? QStringList() : QStringList{"Splash screens only support resolutions of 480 x 128."});
     QCOMPARE(f.well.p().size(), QSize(480, 128));
     if (!taken) QCOMPARE(f.well.p(), before.convertToFormat(f.well.p().format()));
@@ -92,7 +92,7 @@ class VSHomeImageWellTest : public QObject {
     f.well.ImportImage(path);
     f.well.ImportImage(f.folder.filePath(QStringLiteral("missing.png")));
     QCOMPARE(f.changed.size(), 0);
-    QCOMPARE(f.messages.messages, QStringList());
+    QCOMPARE(f.messages.messages(), QStringList());
     QVERIFY(!f.well.p().isNull());
   }
 
@@ -134,7 +134,7 @@ class VSHomeImageWellTest : public QObject {
     other.well.setP(QImage::fromData(data));
     QCOMPARE(other.well.rawData(), first);
     QCOMPARE(f.changed.size() + other.changed.size(), 0);
-    QCOMPARE(f.messages.messages, QStringList());
+    QCOMPARE(f.messages.messages(), QStringList());
   }
 
   void emptyAndBrokenData() {

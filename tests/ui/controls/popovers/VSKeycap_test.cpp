@@ -39,15 +39,8 @@ struct Fixture {
     window = button.keycapWindow();
     QVERIFY(window);
   }
-  void Pick(SuperPopupMenu* menu, const QString& row) {
-    menu->showPopup();
-    const int index = menu->findText(row);
-    QVERIFY2(index >= 0, qPrintable(row));
-    menu->view()->setCurrentIndex(menu->model()->index(index, 0));
-    QTest::keyClick(menu->view(), Qt::Key_Return);
-  }
   ManualCloseTrigger trigger;
-  MessageRecorder messages;
+  RecordingPresenter messages;
   Host<VSKeycapButton> host{QRect(20, 20, 120, 62), QPoint(100, 200)};
   VSKeycapButton& button = *host.widget;
   std::unique_ptr<QSignalSpy> changed;
@@ -148,7 +141,7 @@ class VSKeycapTest : public QObject {
     Fixture f(QStringLiteral("%icon:200%Go"));
     f.button.repaint();
     f.button.repaint();
-    QCOMPARE(f.messages.messages, QStringList());
+    QCOMPARE(f.messages.messages(), QStringList());
     QCOMPARE(f.button.iconError(), QStringLiteral("Icon 200 does not exist."));
     QCOMPARE(f.button.toolTip(), f.button.iconError());
     f.button.setKeycapStr(QStringLiteral("%icon:3%Go"));
@@ -240,7 +233,7 @@ class VSKeycapTest : public QObject {
     SuperPopupMenu* target = menu == QLatin1String("icon") ? f.window->IconPopupMenu()
                              : menu == QLatin1String("size") ? f.window->SizePopupMenu()
                                                              : f.window->FontPopupMenu();
-    f.Pick(target, row);
+    ChooseRow(target, row);
     QCOMPARE(f.button.keycapStr(), keycap);
     QCOMPARE(f.changed->size(), 1);
   }
