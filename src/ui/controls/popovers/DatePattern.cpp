@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ChannelGroups.h"
+#include "NamedRuns.h"
 #include "TimerResource.h"
 
 namespace DatePattern {
