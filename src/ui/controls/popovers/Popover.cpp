@@ -53,8 +53,10 @@ void Popover::ShowPopover() {
     mWatched = true;
     CloseTrigger().Watch(*this);
   }
+  // A new window opens in front; one already shown is brought there.
+  const bool shown = isVisible();
   show();
-  raise();
+  if (shown) raise();
   activateWindow();
 }
 
