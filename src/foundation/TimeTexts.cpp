@@ -1,5 +1,6 @@
 #include "TimeTexts.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,16 @@ bool HasDayPeriod(const QString& pattern) {
 }  // namespace
 
 namespace StringConversions {
+QString MediumDateTime(const QLocale& locale, const QDateTime& when) {
+  QString dateFormat = locale.dateFormat(QLocale::LongFormat);
+  dateFormat.remove(QRegularExpression(QStringLiteral("d{4}[^dMy']*")));
+  dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+  timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+  return locale.toString(when.date(), dateFormat.trimmed()) + QStringLiteral(", ") +
+         locale.toString(when.time(), timeFormat.trimmed());
+}
+
 QString LTCString(quint32 packedTimecode) {
   QStringList fields;
   for (int shift = 24; shift >= 0; shift -= 8) fields << Padded(qint64((packedTimecode >> shift) & 0xFF), 2);

@@ -2,12 +2,17 @@
 // Second counts, clock times, dates and timecodes as the program shows them. Nothing here
 // keeps state except the alert hook below; the 12/24-hour convention is read from QLocale()
 // (the system locale unless the application or a test installs another default).
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
 namespace StringConversions {
+// The locale's medium date and time: the long date without weekday and with abbreviated month
+// names, a comma, and the time with seconds but without a time zone ("5 Jun 2025, 15:26:08").
+QString MediumDateTime(const QLocale& locale, const QDateTime& when);
+
 // "HH:MM:SS:FF" from a packed timecode (hours in the top byte, frames in the lowest).
 QString LTCString(quint32 packedTimecode);
 

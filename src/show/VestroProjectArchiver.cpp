@@ -25,6 +25,7 @@
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "TimeTexts.h"
 #include "RuntimeException.h"
 #include "StringHelpers.h"
 
@@ -89,18 +90,6 @@ class Fd {
  private:
   int mFd;
 };
-
-// The locale's medium style: the long form without weekday and with abbreviated month names, and
-// the time with seconds but without a time zone.
-QString MediumDateTime(const QLocale& locale, const QDateTime& when) {
-  QString dateFormat = locale.dateFormat(QLocale::LongFormat);
-  dateFormat.remove(QRegularExpression(QStringLiteral("d{4}[^dMy']*")));
-  dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-  timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-  return locale.toString(when.date(), dateFormat.trimmed()) + QStringLiteral(", ") +
-         locale.toString(when.time(), timeFormat.trimmed());
-}
 
 // ---------------------------------------------------------------------------------------------
 // Packing
@@ -590,7 +579,7 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
 QByteArray VestroProjectArchiver::HeaderLine() {
   return (QStringLiteral("Vestro 2 Data File v1.1, Created by Vestro Studio v") +
           QCoreApplication::applicationVersion() + QStringLiteral(" on ") +
-          MediumDateTime(QLocale(), QDateTime::currentDateTime()))
+          StringConversions::MediumDateTime(QLocale(), QDateTime::currentDateTime()))
       .toUtf8();
 }
 

@@ -99,6 +99,8 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   virtual void NotifyEditorWindowClosed(EditorWindow* window);
   QList<EditorWindow*> editorWindows;
   EditorWindow* activeEditorWindow = nullptr;
+  // The show of the latest request to open an editor; the open gate writes it.
+  QString showPath;
 
   // The nine live windows, at most one of each kind per controller (VestroLiveWindows.cpp). The
   // first call makes the window through the installed LiveWindowFactory, titles it with this

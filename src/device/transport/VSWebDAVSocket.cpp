@@ -74,6 +74,8 @@ VSWebDAVSocket::~VSWebDAVSocket() {
   }
 }
 
+QString VSWebDAVSocket::DefaultUserName() { return gDefaultUserName; }
+
 void VSWebDAVSocket::SetDefaultLogin(const QString& userName, const QString& password) {
   gDefaultUserName = userName;
   gDefaultPassword = password;

@@ -62,6 +62,8 @@ class VSWebDAVSocket : public QObject {
 
   // The default login (a setting): the controller's administrator account, empty password.
   static void SetDefaultLogin(const QString& userName, const QString& password);
+  // The user name of the default login, which the password prompt pairs with a typed password.
+  static QString DefaultUserName();
 
   // Paths are relative to the prefix and are reported back exactly as given here. The
   // operations return at once (PutDataAtPath with waitUntilSent once the request has gone out,

@@ -1,0 +1,203 @@
+#include "App.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "AppIdentity.h"
+#include "ColorExtensions.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "HelpExtensions.h"
+#include "NumberNotations.h"
+#include "PreferencesModule.h"
+#include "base/SystemBeep.h"
+#include "catalogue/FirmwareExtensions.h"
+#include "controller/Vestro.h"
+#include "crash/ErrorReporterWindow.h"
+#include "discovery/DeviceManager.h"
+#include "discovery/NetworkUtilities.h"
+#include "fixtures/FixtureLibrary.h"
+#include "gate/AppEditorWindow.h"
+#include "menus/MenuDispatcher.h"
+
+namespace {
+App* gInstance = nullptr;
+
+AppEditorWindow* AsAppEditorWindow(EditorWindow* window) { return dynamic_cast<AppEditorWindow*>(window); }
+}  // namespace
+
+App::App(Services services, QObject* parent)
+    : QObject(parent), mServices(std::move(services)), mFixtureLibrary(std::make_unique<FixtureLibrary>()) {
+  gInstance = this;
+  setObjectName(QStringLiteral("App"));
+  if (!mServices.internetTest) mServices.internetTest = [] { return NetworkUtilities::IsInternetReachable(); };
+  if (!mServices.makeDeviceManager) {
+    mServices.makeDeviceManager = [](App& app) {
+      return new DeviceManager([&app] { return app.timerSemaphore; }, &app);
+    };
+  }
+  QCoreApplication::setApplicationName(QLatin1String(AppIdentity::kApplicationName));
+  QCoreApplication::setApplicationVersion(AppIdentity::Version());
+
+  // What the controller asks of the windows above it.
+  Vestro::ApplicationHooks& hooks = Vestro::Hooks();
+  hooks.deviceBecameOnline = [this](Device* device) {
+    if (deviceManager) deviceManager->DeviceBecameOnline(device);
+  };
+  hooks.handleOnlineStatus = [](EditorWindow* window, bool online) {
+    if (AppEditorWindow* editor = AsAppEditorWindow(window)) editor->HandleOnlineStatus(online);
+  };
+  hooks.setEditorWindowActive = [](EditorWindow* window, bool active) {
+    if (AppEditorWindow* editor = AsAppEditorWindow(window)) editor->SetEditorWindowActive(active);
+  };
+  hooks.editorWindowShowPath = [](EditorWindow* window) {
+    AppEditorWindow* editor = AsAppEditorWindow(window);
+    return editor ? editor->EditorShowPath() : QString();
+  };
+  hooks.refreshDeviceList = [this] {
+    if (NavigatorWindowBase* navigator = OpenNavigatorWindow()) navigator->RefreshDeviceList();
+  };
+  hooks.beep = [] { SystemBeep::Beep(); };
+  InstallLiveWindowFactory();
+
+  MenuDispatcher::SetApplicationObject(this);
+  AddMenuHandlers();
+  MenuDispatcher::SetMenuBarSelected(this, [this] { MenuBarSelected(); });
+
+  mDarkAppearance = ColorExtensions::IsDarkAppearance();
+  if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+}
+
+App::~App() {
+  // Windows that hold the controllers go before them.
+  for (const EditorWindowEntry& entry : std::as_const(mEditorWindowList)) delete entry.editorWindow.data();
+  delete mOpenReporter.data();
+  delete mNavigatorWidget.data();
+  Vestro::Hooks() = {};
+  RemoveLiveWindowFactory();
+  if (gInstance == this) gInstance = nullptr;
+}
+
+App* App::Instance() { return gInstance; }
+
+void App::Event_Opening() {
+  PreferencesModule::Initialize(QLatin1String(AppIdentity::kPreferencesName));
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  prefs->Load();
+  if (!prefs->UnreadableFileMovedTo().isEmpty()) {
+    if (DialogPresenter* presenter = DialogPresenter::Current()) {
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Caution;
+      dialog.message = QStringLiteral("Your preferences could not be read.");
+      dialog.explanation = QStringLiteral("Vestro Studio starts with its default settings. The unreadable file was "
+                                          "kept as \"%1\".")
+                               .arg(prefs->UnreadableFileMovedTo());
+      presenter->ShowModal(dialog);
+    }
+  }
+  version500 = StringConversions::VersionStringToNumber(u"5.0.0d1");
+  LookUpFirmwareFiles();
+  StartInternetTest();
+  HelpExtensions::HelpTextDatabaseInit();
+  deviceManager = mServices.makeDeviceManager(*this);
+}
+
+void App::LookUpFirmwareFiles() {
+  struct Family {
+    const char* baseName;
+    const char* extension;
+    std::optional<QFileInfo>* file;
+    quint64* version;
+    QString* versionText;
+    const char* missingLine;
+  };
+  const Family families[] = {
+      {"vestro", ".v2f", &vestro2FirmwareFile, &vestro2Version, &vestro2VersionStr, "vestro2FirmwareFile is nil"},
+      {"vestro", ".v3f", &vestro3FirmwareFile, &vestro3Version, &vestro3VersionStr, "vestro3FirmwareFile is nil"},
+      {"tarbel", ".t7f", &tarbelFirmwareFile, &tarbelVersion, &tarbelVersionStr, "tarbelFirmwareFile is nil"},
+      {"node", ".n2f", &nodeFirmwareFile, &nodeVersion, &nodeVersionStr, "nodeFirmwareFile is nil"},
+  };
+  for (const Family& family : families) {
+    *family.file = FirmwareExtensions::GetFirmwareFile(QLatin1String(family.baseName), QLatin1String(family.extension));
+    if (!*family.file) {
+      DebugExtensions::Log(QLatin1String(family.missingLine));
+      *family.version = 0;
+      family.versionText->clear();
+      continue;
+    }
+    *family.versionText = FirmwareExtensions::GetVersionStrFromFileName((*family.file)->fileName());
+    *family.version = StringConversions::VersionStringToNumber(*family.versionText);
+  }
+}
+
+void App::StartInternetTest() {
+  // The probes wait for answers from outside; the start-up goes on meanwhile.
+  auto* watcher = new QFutureWatcher<bool>(this);
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+    internetIsReachable = watcher->result();
+    internetTestFinished = true;
+    watcher->deleteLater();
+    emit InternetTestFinished(internetIsReachable);
+  });
+  watcher->setFuture(QtConcurrent::run(mServices.internetTest));
+}
+
+void App::Event_Closing() {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  if (!prefs || prefs->Save()) return;
+  if (DialogPresenter* presenter = DialogPresenter::Current()) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("Could not save application preferences.");
+    presenter->ShowModal(dialog);
+  }
+}
+
+void App::AddAppearanceListener(AppearanceListener* listener) { AppearanceListeners::Add(listener); }
+
+void App::RemoveAppearanceListener(AppearanceListener* listener) { AppearanceListeners::Remove(listener); }
+
+void App::Event_AppearanceChanged() { AppearanceListeners::NotifyAll(); }
+
+bool App::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance()) {
+    const bool dark = ColorExtensions::IsDarkAppearance();
+    if (dark != mDarkAppearance) {
+      mDarkAppearance = dark;
+      Event_AppearanceChanged();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool App::Event_UnhandledException(const CaughtException& error) {
+  try {
+    HandleError(error, QString());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void App::HandleError(const CaughtException& error, const QString& context) {
+  // One crash reporter at a time: errors that follow, possibly caused by the first, go into it.
+  if (mOpenReporter) {
+    mOpenReporter->AppendError(error, context);
+    return;
+  }
+  auto* window = new ErrorReporterWindow();
+  mOpenReporter = window;
+  window->setError(error, context);
+  window->show();
+  emit ErrorReported(window);
+}
+
+TimerSemaphoreHold::TimerSemaphoreHold(QObject* parent) : QObject(parent), mApp(App::Instance()) {
+  if (mApp) ++mApp->timerSemaphore;
+}
+
+TimerSemaphoreHold::~TimerSemaphoreHold() {
+  if (mApp) --mApp->timerSemaphore;
+}

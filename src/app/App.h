@@ -1,0 +1,224 @@
+#pragma once
+// The application object: one per process, made before the first window and reachable through
+// App::Instance(). It runs the opening step (preferences, minimum firmware, the firmware files
+// shipped with the program, the internet test, the help texts, discovery), takes the documents
+// handed to the program, follows the light and dark appearance, serves its share of the menu
+// items, opens show editors through its gate and keeps their registry, and opens the crash
+// reporter for every error that nothing else caught.
+//
+// It is a plain QObject beside the QApplication (VestroStudioApplication delivers events and
+// catches what escapes them), so that tests can make one under their own application.
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QtGlobal>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "AppearanceListeners.h"
+#include "controller/LiveWindow.h"
+#include "crash/CaughtException.h"
+
+class Device;
+class DeviceManager;
+class ErrorReporterWindow;
+class FixtureLibrary;
+class QWidget;
+class VSShowConfig;
+class Vestro;
+class WaitForConnectionWindow;
+
+// The main window the shell opens after the splash. The navigator window fills this seam; until it
+// does, the shell opens a plain window with the menu bar.
+class NavigatorWindowBase {
+ public:
+  virtual ~NavigatorWindowBase() = default;
+  virtual QWidget* window() = 0;
+  // Lists a project (a ".vs2" file or a show folder) and, when openEditor, opens its editor.
+  // Anything that is no project is ignored.
+  virtual void AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) = 0;
+  // The controller's running show changed: the device list shows it anew.
+  virtual void RefreshDeviceList() {}
+  // The devices of the device list, in its order (the crash report names them).
+  virtual QList<Device*> ListedDevices();
+};
+
+class App : public QObject {
+  Q_OBJECT
+
+ public:
+  // The slow or outside parts of the start-up; tests replace them.
+  struct Services {
+    // Runs on a worker thread; true when the internet answers.
+    std::function<bool()> internetTest;
+    // The device-discovery object; the default is the real DeviceManager.
+    std::function<DeviceManager*(App&)> makeDeviceManager;
+    // The main window; the default is the plain window with the menu bar.
+    std::function<NavigatorWindowBase*()> makeNavigatorWindow;
+    // A new, hidden show editor window for a loaded configuration, which it takes over; nullptr
+    // when there is none. The shell registers it and shows it.
+    std::function<QWidget*(Vestro* vestro, const QString& showPath, VSShowConfig* config)> makeEditorWindow;
+    // Asks to update the device's firmware, with progress in a window over `parent`.
+    std::function<void(Device* device, QWidget* parent)> startFirmwareUpdate;
+    // The network settings dialog of the device, modal.
+    std::function<void(Device* device)> showNetworkSettings;
+  };
+
+  explicit App(Services services = {}, QObject* parent = nullptr);
+  ~App() override;
+  // The one application object; nullptr before it is made and after it is gone.
+  static App* Instance();
+  Services& services() { return mServices; }
+
+  // ---- Start-up and quit (App.cpp)
+  // Preferences, minimum firmware, shipped firmware, the internet test (started on a worker; its
+  // answer arrives later as InternetTestFinished), help texts, discovery.
+  void Event_Opening();
+  // Saves the preferences; tells the user when that fails.
+  void Event_Closing();
+  // Tells every appearance listener, in order.
+  void Event_AppearanceChanged();
+  // Opens a crash reporter for the error and answers true; false when that itself failed.
+  bool Event_UnhandledException(const CaughtException& error);
+  // A crash reporter for the error, or the error added to the one that is open.
+  void HandleError(const CaughtException& error, const QString& context);
+  void AddAppearanceListener(AppearanceListener* listener);
+  void RemoveAppearanceListener(AppearanceListener* listener);
+
+  // ---- Documents (AppDocuments.cpp)
+  // A file or folder handed to the program: queued before launchComplete, else listed and opened
+  // in the navigator.
+  void Event_DocumentOpened(const QFileInfo& item);
+  // The main window, made (and shown) when none is open. Making it hands it the queued launch
+  // documents, oldest first, and sets launchComplete.
+  NavigatorWindowBase* NavigatorWindow();
+  // The open main window, or nullptr.
+  NavigatorWindowBase* OpenNavigatorWindow() const;
+
+  // ---- Editor windows (gate/OpenGate.cpp, gate/EditorRegistry.cpp, gate/Reachability.cpp)
+  void InvokeEditorWindow(Vestro* vestro, const QString& showPath);
+  QWidget* EditorWindowForShow(Vestro* vestro, const QString& showPath, const QString& newShowPath);
+  void HandleEditorWindowClosed(QWidget* window);
+  bool IsDeviceReachable(Device* device);
+  // The registry's entries (for those who list them).
+  qsizetype EditorWindowCount() const { return mEditorWindowList.size(); }
+
+  // ---- Menu items the application serves (AppMenuActions.cpp). Named after their item; the
+  // leading underscore of the item handlers' names is left out (reserved in C++).
+  void AddMenuHandlers();
+  bool AboutMenuItem_Action();
+  bool DiagnosticsCreateVS2_Action();
+  bool DiagnosticsPavilo_Action();
+  bool DiagnosticsSACN_Action();
+  bool DiagnosticsShowNetworkInfo_Action();
+  bool DiagnosticsUnpackVS2_Action();
+  bool FileOpen_Action();
+  bool HelpCheckUpdates_Action();
+  bool HelpExampleFixtures_Action();
+  bool HelpExampleProjects_Action();
+  bool HelpLegalNotices_Action();
+  bool HelpPreferences_Action();
+  bool HelpReleaseNotes_Action();
+  bool HelpShowMOTD_Action();
+  bool HelpSupport_Action();
+  bool HelpUsersManual_Action();
+  void HandleShowNetworkInfo();
+  // Enables "Show Message of the Day…" only while a message is announced.
+  void MenuBarSelected();
+  // Registers the window of a diagnostic tool (network information, the two monitors), which
+  // those tools fill in; until then their commands sound the alert.
+  using ToolWindowMaker = std::function<QWidget*()>;
+  void SetToolWindowMaker(const QString& itemName, ToolWindowMaker maker);
+
+  // ---- Live windows (LiveWindowMakers.cpp): the controller's nine free-standing windows are made
+  // by the makers their libraries register here; a kind without a maker opens nothing.
+  using LiveWindowMaker = std::function<LiveWindow*(Vestro* vestro)>;
+  void SetLiveWindowMaker(LiveWindowKind kind, LiveWindowMaker maker);
+
+  // ---- Fixture library (fixtures/FixtureLibrary)
+  FixtureLibrary& fixtureLibrary() { return *mFixtureLibrary; }
+
+  // ---- State
+  // Firmware files shipped per family, their version texts and numbers; nothing, "" and 0 when
+  // none is shipped.
+  std::optional<QFileInfo> vestro2FirmwareFile, vestro3FirmwareFile, tarbelFirmwareFile, nodeFirmwareFile;
+  quint64 vestro2Version = 0, vestro3Version = 0, tarbelVersion = 0, nodeVersion = 0;
+  QString vestro2VersionStr, vestro3VersionStr, tarbelVersionStr, nodeVersionStr;
+  // The device-discovery object, owned by the application object.
+  DeviceManager* deviceManager = nullptr;
+  // The internet test's answer: false until it has answered true.
+  bool internetIsReachable = false;
+  bool internetTestFinished = false;
+  bool launchComplete = false;
+  QList<QFileInfo> launchDocuments;
+  QString motdTitle;
+  QString motdURL;
+  // Modal prompts open during which discovery pauses (TimerSemaphoreHold keeps it balanced).
+  qint64 timerSemaphore = 0;
+  quint64 version500 = 0;
+
+ signals:
+  // The internet test has answered (once).
+  void InternetTestFinished(bool reachable);
+  // The crash reporter window that an error opened (tests watch it).
+  void ErrorReported(ErrorReporterWindow* window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // One open editor window: the device's serial number and ping interface when it was
+  // registered, and the show it edits as the open request named it.
+  struct EditorWindowEntry {
+    QPointer<QWidget> editorWindow;
+    qint64 pingInterface = 0;
+    QString serialNumber;
+    QString showPath;
+  };
+  // The open gate's steps after the dialogs (gate/OpenGate.cpp).
+  void ContinueAfterChecks(Vestro* vestro, const QString& showPath);
+  void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath);
+  void ConfigLoadedHandler(VSShowConfig* config);
+  void ConfigErrorHandler(VSShowConfig* config, qint64 errorCode);
+  void DeviceBecameConnectedHandler(WaitForConnectionWindow* window, Vestro* vestro, const QString& showPath);
+  QString PendingKey(Vestro* vestro, const QString& showPath) const;
+  void LookUpFirmwareFiles();
+  void InstallLiveWindowFactory();
+  void RemoveLiveWindowFactory();
+  void StartInternetTest();
+  bool ShowToolWindow(const QString& itemName);
+  bool OpenExampleFolder(const QString& name);
+  bool OpenDocumentationPage(const QString& path);
+
+  Services mServices;
+  QList<EditorWindowEntry> mEditorWindowList;
+  // Shows being unpacked or loaded, so that a second request for one is refused meanwhile.
+  QStringList mPendingShows;
+  std::unique_ptr<FixtureLibrary> mFixtureLibrary;
+  // The main window; valid while mNavigatorWidget (the same object) is.
+  NavigatorWindowBase* mNavigator = nullptr;
+  QPointer<QWidget> mNavigatorWidget;
+  QPointer<ErrorReporterWindow> mOpenReporter;
+  QHash<QString, ToolWindowMaker> mToolWindowMakers;
+  QHash<QString, QPointer<QWidget>> mToolWindows;
+  QHash<int, LiveWindowMaker> mLiveWindowMakers;
+  std::unique_ptr<LiveWindowFactory> mLiveWindowFactory;
+  bool mDarkAppearance = false;
+};
+
+// Raises the application's timerSemaphore for its own lifetime; a prompt that pauses discovery
+// holds one while it is open.
+class TimerSemaphoreHold : public QObject {
+ public:
+  explicit TimerSemaphoreHold(QObject* parent = nullptr);
+  ~TimerSemaphoreHold() override;
+
+ private:
+  QPointer<App> mApp;
+};

@@ -1,0 +1,21 @@
+#include "AppDeviceWindows.h"
+
+#include <QDesktopServices>
+
+#include "App.h"
+#include "base/SuperHTMLViewer.h"
+#include "catalogue/Node.h"
+#include "devices/NodeWindow.h"
+
+void AppDeviceWindows::OpenURL(const QUrl& url) {
+  if (SuperHTMLViewer::MayOpenExternally(url)) QDesktopServices::openUrl(url);
+}
+
+void AppDeviceWindows::ShowNetworkSettingsWindow(Device& device) {
+  App* app = App::Instance();
+  if (app && app->services().showNetworkSettings) app->services().showNetworkSettings(&device);
+}
+
+void AppDeviceWindows::OpenDeviceWindow(Device& device) {
+  if (auto* node = qobject_cast<Node*>(&device)) new NodeWindow(node);
+}

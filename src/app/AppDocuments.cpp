@@ -1,0 +1,44 @@
+// Documents handed to the program and the main window that takes them.
+#include "App.h"
+
+#include <QWidget>
+
+#include "DebugExtensions.h"
+#include "discovery/DeviceManager.h"
+#include "windows/PlainMainWindow.h"
+
+QList<Device*> NavigatorWindowBase::ListedDevices() {
+  App* app = App::Instance();
+  return app && app->deviceManager ? app->deviceManager->devices : QList<Device*>();
+}
+
+void App::Event_DocumentOpened(const QFileInfo& item) {
+  DebugExtensions::Log(QStringLiteral("Document handed over: ") + item.filePath());
+  if (!launchComplete) {
+    launchDocuments.append(item);
+    return;
+  }
+  NavigatorWindow()->AddFolderItemToProjectList(item, true);
+}
+
+NavigatorWindowBase* App::OpenNavigatorWindow() const { return mNavigatorWidget ? mNavigator : nullptr; }
+
+NavigatorWindowBase* App::NavigatorWindow() {
+  if (NavigatorWindowBase* open = OpenNavigatorWindow()) {
+    open->window()->show();
+    open->window()->raise();
+    open->window()->activateWindow();
+    return open;
+  }
+  mNavigator = mServices.makeNavigatorWindow ? mServices.makeNavigatorWindow() : new PlainMainWindow();
+  mNavigatorWidget = mNavigator->window();
+  mNavigatorWidget->show();
+  // The documents handed over at launch, oldest first, each taken off the list before it is opened.
+  while (!launchDocuments.isEmpty()) {
+    const QFileInfo item = launchDocuments.takeFirst();
+    mNavigator->AddFolderItemToProjectList(item, true);
+    if (!OpenNavigatorWindow()) return nullptr;
+  }
+  launchComplete = true;
+  return mNavigator;
+}

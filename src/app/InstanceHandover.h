@@ -1,0 +1,37 @@
+#pragma once
+// One running instance per user: the first listens on a local socket that only this user can
+// reach; a second launch hands its documents to it there and ends. A hand-over is one line per
+// absolute path (UTF-8), ended by closing the connection.
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class InstanceHandover : public QObject {
+  Q_OBJECT
+
+ public:
+  // Bounds on what one connection may hand over.
+  static constexpr int kMaxPaths = 256;
+  static constexpr qsizetype kMaxBytes = 256 * 1024;
+  static constexpr int kConnectTimeoutMs = 1000;
+
+  // The socket of this user: in $XDG_RUNTIME_DIR when set, else in the temporary folder.
+  static QString ServerName();
+
+  // Hands the paths to a running instance; false when none answers.
+  static bool HandOver(const QStringList& paths, const QString& serverName = ServerName());
+
+  // Listens for hand-overs; every path that arrives goes to `receive`, in order. False when the
+  // socket cannot be made.
+  explicit InstanceHandover(std::function<void(const QString& path)> receive, QObject* parent = nullptr);
+  bool Listen(const QString& serverName = ServerName());
+
+  // The paths of one hand-over's bytes: absolute paths only, empty lines and the rest dropped.
+  static QStringList Paths(const QByteArray& bytes);
+
+ private:
+  QLocalServer mServer;
+  std::function<void(const QString&)> mReceive;
+};

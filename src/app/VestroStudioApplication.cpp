@@ -1,0 +1,23 @@
+#include "VestroStudioApplication.h"
+
+#include "App.h"
+#include "crash/CaughtException.h"
+
+namespace UnhandledExceptions {
+bool Guard(const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    App* app = App::Instance();
+    if (!app || !app->Event_UnhandledException(CaughtException::From(error))) std::rethrow_exception(error);
+    return false;
+  }
+}
+}  // namespace UnhandledExceptions
+
+VestroStudioApplication::VestroStudioApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool VestroStudioApplication::notify(QObject* receiver, QEvent* event) {
+  return UnhandledExceptions::Guard([&] { return QApplication::notify(receiver, event); });
+}

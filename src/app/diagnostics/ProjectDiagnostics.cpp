@@ -1,0 +1,132 @@
+#include "diagnostics/ProjectDiagnostics.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include "DialogPresenter.h"
+#include "FileChooser.h"
+#include "FileHelpers.h"
+#include "StringHelpers.h"
+#include "TimeTexts.h"
+#include "VestroProjectArchiver.h"
+
+namespace ProjectDiagnostics {
+namespace {
+DialogPresenter::Button Show(const MessageDialog& dialog) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
+}
+
+void Tell(const QString& message) {
+  MessageDialog dialog;
+  dialog.message = message;
+  Show(dialog);
+}
+
+// The warning before either command; only "Continue" goes on. Return presses "Cancel".
+bool WarnFirst(const QString& message, const QString& firstParagraph) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = firstParagraph +
+                       QStringLiteral("\n\nThis function is primarily intended for Korvel's technical support staff to "
+                                      "help diagnose problems.\n\nDo you want to continue?\n");
+  dialog.actionCaption = QStringLiteral("Cancel");
+  dialog.alternateVisible = true;
+  dialog.alternateCaption = QStringLiteral("Continue");
+  return Show(dialog) == DialogPresenter::Button::Alternate;
+}
+
+// Asks before something already there is replaced.
+bool ConfirmReplace(const QString& message, const QString& explanation) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  dialog.actionCaption = QStringLiteral("Replace");
+  dialog.cancelVisible = true;
+  return Show(dialog) == DialogPresenter::Button::Action;
+}
+
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+void AppendEditMarker(const QString& folder) {
+  std::unique_ptr<QFile> marker = FileExtensions::OpenOrCreate(QFileInfo(folder + QStringLiteral("/edit.tag")));
+  if (marker->size() > 0) {
+    marker->seek(marker->size());
+    marker->write(",");
+  }
+  if (marker->write(EditMarkerRecord(QDateTime::currentDateTime())) < 0)
+    throw FileExtensions::FileError(QStringLiteral("Could not write ") + marker->fileName());
+}
+}  // namespace
+
+QString UnpackFolderPath(const QString& filePath) {
+  return StringExtensions::PathDir(filePath) + StringExtensions::PathFileNoExtension(filePath) +
+         QStringLiteral(" (Unpacked)");
+}
+
+QString CreatedFilePath(const QString& folderPath) {
+  return StringExtensions::PathStripTrailingSlash(folderPath) + QStringLiteral(".vs2");
+}
+
+QByteArray EditMarkerRecord(const QDateTime& moment) {
+  return StringConversions::MediumDateTime(QLocale(), moment).toUtf8().toBase64();
+}
+
+void UnpackToFolder() {
+  if (!WarnFirst(QStringLiteral("You are about to unpack a .vs2 file into its raw components."),
+                 QStringLiteral("If you make any changes to the resulting files you might cause all or part of the "
+                                "show file to become corrupted, resulting in unexpected behavior in Vestro Studio "
+                                "and/or Vestro itself.")))
+    return;
+  FileChooser::Request request;
+  request.title = QStringLiteral("Choose a Vestro 2 Show File");
+  request.prompt = QStringLiteral("Choose a .vs2 show file to unpack");
+  request.actionCaption = QStringLiteral("Unpack");
+  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  const std::optional<QString> file = FileChooser::Current().ChooseFile(request);
+  if (!file) return;
+  const QString folder = UnpackFolderPath(*file);
+  const QDir existing(folder);
+  if (existing.exists() && !existing.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (!ConfirmReplace(QStringLiteral("The folder ") + Quoted(folder) + QStringLiteral(" already exists."),
+                        QStringLiteral("Its contents will be replaced by the unpacked show.")))
+      return;
+    FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+  }
+  if (!QDir().mkpath(folder)) throw FileExtensions::FileError(QStringLiteral("Could not create ") + folder);
+  if (!VestroProjectArchiver::UnpackProject(*file, QFileInfo(folder))) {
+    if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+    Tell(QStringLiteral("Could not open the project archive ") + Quoted(*file) + u'.');
+    return;
+  }
+  AppendEditMarker(folder);
+}
+
+void CreateFromFolder() {
+  if (!WarnFirst(QStringLiteral("You are about to create a .vs2 file from a folder containing raw components."),
+                 QStringLiteral("If you made any changes to the component files you might cause all or part of the "
+                                "show file to become corrupted, resulting in unexpected behavior in Vestro Studio "
+                                "and/or Vestro itself.")))
+    return;
+  FileChooser::Request request;
+  request.title = QStringLiteral("Choose a Vestro 2 Show Folder");
+  request.prompt = QStringLiteral("Choose a show folder to pack into a .vs2 show file");
+  request.actionCaption = QStringLiteral("Create");
+  const std::optional<QString> folder = FileChooser::Current().ChooseFolder(request);
+  if (!folder) return;
+  if (!FileExtensions::IsValidVestroProject(QFileInfo(*folder))) {
+    Tell(QStringLiteral("The chosen folder ") + Quoted(*folder) +
+         QStringLiteral(" does not appear to be a valid Vestro show."));
+    return;
+  }
+  const QString file = CreatedFilePath(*folder);
+  if (QFileInfo::exists(file) &&
+      !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
+                      QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
+    return;
+  if (!VestroProjectArchiver::PackProject(*folder, file))
+    Tell(QStringLiteral("Could not create ") + Quoted(*folder) + u'.');
+}
+}  // namespace ProjectDiagnostics

@@ -1,0 +1,241 @@
+// The gate through which every show editor opens: the controller's address, firmware, SD card,
+// connection and reachability are checked, an editor already open for the show is brought to the
+// front, a project data file is unpacked, and the show's configuration is loaded before the window
+// is made.
+#include <QApplication>
+#include <QDir>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "App.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "FileHelpers.h"
+#include "NumberNotations.h"
+#include "StringHelpers.h"
+#include "VSShowConfig.h"
+#include "VestroProjectArchiver.h"
+#include "base/SystemBeep.h"
+#include "catalogue/DeviceExtensions.h"
+#include "catalogue/DeviceWindowPresenter.h"
+#include "controller/Vestro.h"
+#include "devices/WaitForConnectionWindow.h"
+#include "dialogs/PasswordWindow.h"
+
+namespace {
+DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, const QString& explanation,
+                            const QString& action, bool cancel, const QString& alternate = QString()) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return DialogPresenter::Button::Cancel;
+  MessageDialog dialog;
+  dialog.icon = icon;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  dialog.actionCaption = action;
+  dialog.cancelVisible = cancel;
+  dialog.alternateVisible = !alternate.isEmpty();
+  dialog.alternateCaption = alternate;
+  return presenter->ShowModal(dialog);
+}
+
+void Tell(const QString& message, const QString& explanation = QString()) {
+  Ask(MessageDialog::Icon::Note, message, explanation, QStringLiteral("OK"), false);
+}
+
+void ShowNetworkSettings(Vestro* vestro) {
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->ShowNetworkSettingsWindow(*vestro);
+}
+
+// The unpack folder of a project data file: its name in the application's temporary folder,
+// emptied. The unpacking itself runs off the UI thread.
+bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder) {
+  FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+  if (!QDir().mkpath(folder)) {
+    DebugExtensions::Log(QStringLiteral("Could not create ") + folder);
+    return false;
+  }
+  if (VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder))) return true;
+  if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+  return false;
+}
+}  // namespace
+
+QString App::PendingKey(Vestro* vestro, const QString& showPath) const {
+  return vestro->serialNumber.toLower() + u'|' + showPath.toLower();
+}
+
+void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
+  if (!vestro) return;
+  const QString address = vestro->ipAddress();
+
+  if (address == QLatin1String("0.0.0.0")) {
+    ShowNetworkSettings(vestro);
+    return;
+  }
+  if (address.left(7) == QLatin1String("169.254") && !vestro->isWebSocketConnected()) {
+    if (Ask(MessageDialog::Icon::Caution, QStringLiteral("Self-Assigned IP Address."),
+            QStringLiteral("This Vestro is using a self-assigned (Link Local) IP Address, which prevents this computer "
+                           "from being able to establish a connection.\n\nDo you want to update this Vestro's network "
+                           "settings?"),
+            QStringLiteral("Network Settings"), true) == DialogPresenter::Button::Action)
+      ShowNetworkSettings(vestro);
+    return;
+  }
+  if (vestro->isRealDevice() && vestro->onlineState == Device::kStateOldFirmware) {
+    if (Ask(MessageDialog::Icon::Caution, QStringLiteral("Firmware update required."),
+            QStringLiteral("This version of Vestro Studio requires firmware version 5.0 or later.\n\nDo you want to "
+                           "upgrade this Vestro's firmware?"),
+            QStringLiteral("Update Firmware"), true) == DialogPresenter::Button::Action &&
+        mServices.startFirmwareUpdate)
+      mServices.startFirmwareUpdate(vestro, mNavigatorWidget);
+    return;
+  }
+  const quint8 card = vestro->sdCardStatus();
+  if (card == 3) {
+    if (Ask(MessageDialog::Icon::Stop, QStringLiteral("There is no SD Card in this Vestro."),
+            QStringLiteral("This Vestro can not be edited without an SD Card. Try inserting or replacing the SD Card and "
+                           "reboot the Vestro."),
+            QStringLiteral("Reboot Vestro"), true) == DialogPresenter::Button::Action)
+      vestro->SendTalvic(QStringLiteral("reboot"), nullptr, QVariant(), -1);
+    return;
+  }
+  if (card == 2) {
+    if (Ask(MessageDialog::Icon::Stop, QStringLiteral("The SD Card in this Vestro is \"read-only\"."),
+            QStringLiteral("The show in this Vestro can not be edited while the card is in read-only mode. Do you want "
+                           "to try to switch it to read-write mode?"),
+            QStringLiteral("Try Switching to Read-Write"), true) == DialogPresenter::Button::Action)
+      vestro->RequestSetSDCard(1, nullptr, 0);
+    return;
+  }
+  if (vestro->onlineState == Device::kStateNoLiveChannel) {
+    auto* wait = new WaitForConnectionWindow(vestro, showPath);
+    wait->setAttribute(Qt::WA_DeleteOnClose);
+    connect(wait, &WaitForConnectionWindow::DeviceBecameConnected, this,
+            [this, wait](Vestro* device, const QString& path) { DeviceBecameConnectedHandler(wait, device, path); });
+    wait->open();
+    return;
+  }
+
+  vestro->showPath = showPath;
+  for (const EditorWindowEntry& entry : std::as_const(mEditorWindowList)) {
+    if (entry.serialNumber.compare(vestro->serialNumber, Qt::CaseInsensitive) != 0 ||
+        entry.showPath.compare(showPath, Qt::CaseInsensitive) != 0)
+      continue;
+    if (entry.pingInterface == vestro->pingInterface) {
+      if (QWidget* window = entry.editorWindow) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+      }
+    } else {
+      Ask(MessageDialog::Icon::Stop, QStringLiteral("An Editor Window is already open for this Vestro."),
+          QStringLiteral("Only one Editor Window can be open for a single Vestro at a time."), QStringLiteral("OK"),
+          false);
+    }
+    return;
+  }
+  // The same show asked for again while it is still being unpacked or loaded: its window is on
+  // its way, and a second one would edit the same files.
+  if (mPendingShows.contains(PendingKey(vestro, showPath))) {
+    DebugExtensions::Log(QStringLiteral("Already opening ") + showPath);
+    SystemBeep::Beep();
+    return;
+  }
+
+  if (vestro->localFile.isEmpty()) {
+    if (!IsDeviceReachable(vestro)) return;
+    const bool third = DeviceExtensions::IsVestro3(*vestro);
+    const quint64 shipped = third ? vestro3Version : vestro2Version;
+    const QString shippedText = third ? vestro3VersionStr : vestro2VersionStr;
+    if (StringConversions::VersionStringToNumber(vestro->firmware) < shipped) {
+      const DialogPresenter::Button answer =
+          Ask(MessageDialog::Icon::Stop, QStringLiteral("Do you want to update the firmware on this Vestro before opening?"),
+              QStringLiteral("This Vestro currently has firmware version ") + vestro->firmware +
+                  QStringLiteral(". It is recommended to update this Vestro to firmware version ") + shippedText +
+                  QStringLiteral(" before opening or unexpected behavior may occur."),
+              QStringLiteral("Update"), true, QStringLiteral("Open Anyway"));
+      if (answer == DialogPresenter::Button::Cancel) return;
+      if (answer == DialogPresenter::Button::Action) {
+        if (mServices.startFirmwareUpdate) mServices.startFirmwareUpdate(vestro, mNavigatorWidget);
+        return;
+      }
+    }
+  }
+  ContinueAfterChecks(vestro, showPath);
+}
+
+void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
+  const QString key = PendingKey(vestro, showPath);
+  if (StringExtensions::PathExtension(showPath).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0) {
+    mPendingShows.append(key);
+    LoadShowConfiguration(vestro, showPath, QString());
+    return;
+  }
+  const QString folder =
+      FileExtensions::GetTemporaryFolder().absoluteFilePath() + u'/' + StringExtensions::PathLeaf(showPath);
+  mPendingShows.append(key);
+  auto* watcher = new QFutureWatcher<bool>(this);
+  const QPointer<Vestro> device(vestro);
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, device, showPath, folder, key] {
+    watcher->deleteLater();
+    const bool unpacked = watcher->result();
+    if (!unpacked || !device) {
+      mPendingShows.removeAll(key);
+      if (!unpacked)
+        Tell(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+      return;
+    }
+    LoadShowConfiguration(device, folder, showPath);
+  });
+  watcher->setFuture(QtConcurrent::run(UnpackIntoTemporaryFolder, showPath, folder));
+}
+
+void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath) {
+  auto* config = new VSShowConfig(vestro, showPath, bundlePath, this);
+  config->setProperty("pendingKey", PendingKey(vestro, bundlePath.isEmpty() ? showPath : bundlePath));
+  connect(config, &VSShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
+  connect(config, &VSShowConfig::ConfigError, this,
+          [this, config](qint64 errorCode) { ConfigErrorHandler(config, errorCode); });
+  config->ReadConfig();
+}
+
+void App::ConfigLoadedHandler(VSShowConfig* config) {
+  mPendingShows.removeAll(config->property("pendingKey").toString());
+  config->disconnect(this);
+  Vestro* vestro = config->vestro();
+  QWidget* window = mServices.makeEditorWindow ? mServices.makeEditorWindow(vestro, config->showPath(), config) : nullptr;
+  if (!window) {
+    DebugExtensions::Log(QStringLiteral("No show editor window for ") + config->showPath());
+    config->deleteLater();
+    return;
+  }
+  EditorWindowEntry entry;
+  entry.editorWindow = window;
+  entry.serialNumber = vestro ? vestro->serialNumber : QString();
+  entry.showPath = config->bundlePath().isEmpty() ? config->showPath() : config->bundlePath();
+  entry.pingInterface = vestro ? vestro->pingInterface : 0;
+  mEditorWindowList.append(entry);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
+  mPendingShows.removeAll(config->property("pendingKey").toString());
+  config->disconnect(this);
+  config->deleteLater();
+  const QPointer<Vestro> vestro = config->vestro();
+  if (errorCode == 401) {
+    auto* prompt = new PasswordWindow(vestro, config->showPath(), QVariant(), QApplication::activeWindow());
+    // Discovery pauses for as long as the prompt is open, however it closes.
+    new TimerSemaphoreHold(prompt);
+    prompt->open();
+    return;
+  }
+  Tell(QStringLiteral("The show could not be opened."),
+       QStringLiteral("Its configuration file \"show.cfg\" could not be read (error %1).").arg(errorCode));
+}
+
+void App::DeviceBecameConnectedHandler(WaitForConnectionWindow*, Vestro* vestro, const QString& showPath) {
+  InvokeEditorWindow(vestro, showPath);
+}

@@ -1,0 +1,27 @@
+// Whether this computer can reach a device's address at all.
+#include <QNetworkInterface>
+
+#include "App.h"
+#include "DialogPresenter.h"
+#include "catalogue/Device.h"
+#include "discovery/NetworkUtilities.h"
+#include "gate/ReachabilityMessage.h"
+
+bool App::IsDeviceReachable(Device* device) {
+  if (!device) return false;
+  const QString address = device->ipAddress();
+  if (device->isRemote) return ReachabilityMessage::RemoteDeviceReachable(address, internetIsReachable);
+  if (NetworkUtilities::IsHostReachable(address)) return true;
+  QStringList addresses;
+  for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+    for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+      if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) addresses << entry.ip().toString();
+    }
+  }
+  if (DialogPresenter* presenter = DialogPresenter::Current()) {
+    MessageDialog dialog;
+    dialog.message = ReachabilityMessage::Text(address, addresses);
+    presenter->ShowModal(dialog);
+  }
+  return false;
+}
