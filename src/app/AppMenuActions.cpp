@@ -78,12 +78,13 @@ bool App::HelpSupport_Action() { return OpenDocumentationPage(QStringLiteral("/s
 bool App::HelpReleaseNotes_Action() { return OpenDocumentationPage(QStringLiteral("/manuals/vs2/release-notes")); }
 
 bool App::OpenExampleFolder(const QString& name) {
-  const std::optional<QFileInfo> folder = FileExtensions::GetAppPeerFolderByName(name);
-  if (!folder) {
+  // The example folders are shipped data, installed with the rest of it in the resources folder.
+  const QFileInfo resources = FileExtensions::GetResourcesFolder();
+  if (resources.filePath().isEmpty()) {
     SystemBeep::Beep();
     return true;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folder->absoluteFilePath()));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(resources.absoluteFilePath() + u'/' + name));
   return true;
 }
 

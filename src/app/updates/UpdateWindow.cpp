@@ -22,7 +22,7 @@ UpdateWindow::UpdateWindow(QWidget* parent)
   AppIcon = new BackdropCanvas(this);
   AppIcon->setGeometry(20, 20, 64, 64);
   AppIcon->setFocusPolicy(Qt::NoFocus);
-  AppIcon->setBackdrop(ResourcePictures::Picture(QStringLiteral("AppIcon_64")));
+  AppIcon->setBackdrop(ResourcePictures::Picture(QStringLiteral("AppIcon")));
 
   Viewer = new QTextBrowser(this);
   Viewer->setGeometry(96, 20, 484, 208);

@@ -1,0 +1,191 @@
+#pragma once
+// Stand-ins for the shell's tests: a dialog presenter that answers on cue and writes down what it
+// was asked, a file chooser that answers from a list, a recorder of the addresses handed to the
+// desktop and of alert sounds, private preferences, and the service peer (tests/support/
+// service_peer.py) that plays the maker's web services.
+#include <QDesktopServices>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "DialogPresenter.h"
+#include "FileChooser.h"
+#include "PreferencesModule.h"
+#include "ServiceAddresses.h"
+#include "TestSupport.h"
+#include "base/SystemBeep.h"
+
+namespace AppTest {
+
+// Answers dialogs with the queued buttons (Cancel when none is left) and keeps every dialog.
+class ScriptedPresenter : public DialogPresenter {
+ public:
+  ScriptedPresenter() : mPrevious(DialogPresenter::Install(this)) {}
+  ~ScriptedPresenter() override { DialogPresenter::Install(mPrevious); }
+  Button ShowModal(const MessageDialog& dialog) override {
+    QMutexLocker lock(&mMutex);
+    dialogs.append(dialog);
+    if (onShow) onShow(dialog);
+    if (answers.empty()) return Button::Cancel;
+    const Button answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  QStringList Messages() const {
+    QStringList messages;
+    for (const MessageDialog& dialog : dialogs) messages.append(dialog.message);
+    return messages;
+  }
+  std::deque<Button> answers;
+  QList<MessageDialog> dialogs;
+  std::function<void(const MessageDialog&)> onShow;
+
+ private:
+  DialogPresenter* mPrevious;
+  QMutex mMutex;
+};
+
+// Answers file and folder choosers with the queued paths (cancel when none is left).
+class ScriptedChooser : public FileChooser {
+ public:
+  ScriptedChooser() : mPrevious(FileChooser::Install(this)) {}
+  ~ScriptedChooser() override { FileChooser::Install(mPrevious); }
+  std::optional<QString> ChooseFile(const Request& request) override { return Next(request); }
+  std::optional<QString> ChooseFolder(const Request& request) override { return Next(request); }
+  std::optional<QString> ChooseSaveFile(const Request& request, const QString&) override { return Next(request); }
+  std::deque<std::optional<QString>> answers;
+  QList<Request> requests;
+
+ private:
+  std::optional<QString> Next(const Request& request) {
+    requests.append(request);
+    if (answers.empty()) return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  FileChooser* mPrevious;
+};
+
+// Keeps the addresses handed to the desktop (web pages, folders) and counts alert sounds.
+class DesktopRecorder : public QObject {
+  Q_OBJECT
+ public:
+  DesktopRecorder() {
+    for (const char* scheme : {"http", "https", "file", "mailto"})
+      QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
+    mPreviousBeep = SystemBeep::SetBeep([this] { ++beeps; });
+  }
+  ~DesktopRecorder() override {
+    for (const char* scheme : {"http", "https", "file", "mailto"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    SystemBeep::SetBeep(mPreviousBeep);
+  }
+  QList<QUrl> opened;
+  int beeps = 0;
+
+ public slots:
+  void Open(const QUrl& url) { opened.append(url); }
+
+ private:
+  std::function<void()> mPreviousBeep;
+};
+
+// Preferences of the test's own in a private configuration folder, read from there.
+struct ScopedPreferences {
+  explicit ScopedPreferences(const QString& name = QStringLiteral("Vestro Studio Test")) {
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(false);
+    PreferencesModule::Initialize(name);
+    PreferencesModule::Preferences()->Load();
+  }
+  PreferencesModule::Prefs& prefs() { return *PreferencesModule::Preferences(); }
+  QTemporaryDir folder;
+};
+
+// tests/support/service_peer.py on a free port; every service address points at it while the
+// object lives.
+class ServicePeer {
+ public:
+  ServicePeer() : mSaved(ServiceAddresses::Current()) {}
+  ~ServicePeer() {
+    ServiceAddresses::Current() = mSaved;
+    mProcess.closeWriteChannel();
+    if (!mProcess.waitForFinished(3000)) mProcess.kill();
+    mProcess.waitForFinished();
+  }
+  bool Start() {
+    mProcess.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/service_peer.py")});
+    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
+    mPort = mProcess.readLine().trimmed().toInt();
+    if (mPort <= 0) return false;
+    ServiceAddresses::Current() = ServiceAddresses::Defaults(Root());
+    return true;
+  }
+  QString Root() const { return QStringLiteral("http://127.0.0.1:%1").arg(mPort); }
+  // Sets how PATH is answered (see the script).
+  bool Route(const QString& path, int status, const QByteArray& body, const QString& headers = QStringLiteral("-"),
+             const QString& mode = QStringLiteral("whole"), int delayMs = 0) {
+    const QString encoded = body.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(body.toBase64());
+    mProcess.write(QStringLiteral("route %1 %2 %3 %4 %5 %6\n")
+                       .arg(path)
+                       .arg(status)
+                       .arg(delayMs)
+                       .arg(mode, headers, encoded)
+                       .toUtf8());
+    return WaitFor([](const QString& line) { return line == QLatin1String("DONE"); });
+  }
+  // The request lines ("METHOD PATH") printed so far, with their bodies.
+  QStringList Requests() {
+    Read();
+    return mRequests;
+  }
+  QList<QByteArray> Bodies() {
+    Read();
+    return mBodies;
+  }
+  bool WaitForRequests(int count, int ms = 5000) {
+    return QTest::qWaitFor([&] { return Requests().size() >= count; }, ms);
+  }
+
+ private:
+  bool WaitFor(const std::function<bool(const QString&)>& match, int ms = 5000) {
+    return QTest::qWaitFor(
+        [&] {
+          Read();
+          for (qsizetype i = 0; i < mOther.size(); ++i) {
+            if (match(mOther[i])) {
+              mOther.remove(0, i + 1);
+              return true;
+            }
+          }
+          return false;
+        },
+        ms);
+  }
+  void Read() {
+    while (mProcess.canReadLine()) {
+      const QString line = QString::fromUtf8(mProcess.readLine().trimmed());
+      if (line.startsWith(QLatin1String("REQ "))) {
+        mRequests.append(line.mid(4));
+      } else if (line.startsWith(QLatin1String("BODY "))) {
+        mBodies.append(QByteArray::fromBase64(line.mid(5).toLatin1()));
+      } else {
+        mOther.append(line);
+      }
+    }
+  }
+  ServiceAddresses mSaved;
+  QProcess mProcess;
+  int mPort = 0;
+  QStringList mRequests;
+  QList<QByteArray> mBodies;
+  QStringList mOther;
+};
+
+}  // namespace AppTest

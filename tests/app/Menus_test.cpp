@@ -1,0 +1,201 @@
+// The one menu tree and its dispatcher: items found by name, handlers tried from the focused control
+// outward, items enabled by the handlers in reach and set by the menu-bar-selected steps.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "TestRegistry.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+
+namespace {
+// A window with a panel holding a field, to give the focus chain three levels.
+struct FocusChain {
+  FocusChain() {
+    auto* layout = new QVBoxLayout(&window);
+    panel = new QWidget(&window);
+    layout->addWidget(panel);
+    auto* inner = new QVBoxLayout(panel);
+    field = new QLineEdit(panel);
+    inner->addWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+  }
+  bool Ready() { return QTest::qWaitFor([this] { return QApplication::focusWidget() == field; }); }
+  QWidget window;
+  QWidget* panel;
+  QLineEdit* field;
+};
+}  // namespace
+
+class MenusTest : public QObject {
+  Q_OBJECT
+
+  QObject mApplication;
+
+ private slots:
+  void initTestCase() { MenuDispatcher::SetApplicationObject(&mApplication); }
+  void cleanupTestCase() { MenuDispatcher::SetApplicationObject(nullptr); }
+
+  void menusHoldTheirItemsInOrder_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("separators");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("File") << "FileMenu" << 9 << 2 << "FileNew" << "FileQuit";
+    QTest::newRow("Edit") << "EditMenu" << 13 << 3 << "EditUndo" << "HelpPreferences";
+    QTest::newRow("Device") << "DeviceMenu" << 20 << 5 << "VestroAddRemote" << "VestroUpdateFirmware";
+    QTest::newRow("Help") << "HelpMenu" << 13 << 3 << "AboutMenuItem" << "HelpDiagnostics";
+    QTest::newRow("Diagnostic Tools") << "HelpDiagnostics" << 7 << 2 << "DiagnosticsShowNetworkInfo"
+                                      << "DiagnosticsCreateVS2";
+  }
+  void menusHoldTheirItemsInOrder() {
+    QFETCH(QString, menu);
+    const QList<MainMenuBar::ItemSpec> items = MainMenuBar::MenuItems(menu);
+    QTEST(int(items.size()), "entries");
+    int separators = 0;
+    for (const MainMenuBar::ItemSpec& item : items) separators += QLatin1String(item.caption) == QLatin1String("-");
+    QTEST(separators, "separators");
+    QTEST(QString::fromLatin1(items.constFirst().name), "first");
+    QTEST(QString::fromLatin1(items.constLast().name), "last");
+  }
+
+  void shortcutsAreDistinctAndCaptionsAsDesigned() {
+    QSet<QString> shortcuts;
+    int count = 0;
+    for (QAction* item : MainMenuBar::AllItems()) {
+      if (item->shortcut().isEmpty()) continue;
+      ++count;
+      QVERIFY2(!shortcuts.contains(item->shortcut().toString()), qPrintable(item->objectName()));
+      shortcuts.insert(item->shortcut().toString());
+    }
+    QCOMPARE(count, 29);
+    QCOMPARE(MainMenuBar::Item("AboutMenuItem")->text(), QString("About Vestro Studio..."));
+    QCOMPARE(MainMenuBar::Item("FileOpenWeb")->shortcut(), QKeySequence("Ctrl+Alt+O"));
+    QCOMPARE(MainMenuBar::Item("HelpPreferences")->shortcut(), QKeySequence("Ctrl+,"));
+    QCOMPARE(MainMenuBar::TopMenus().at(2).caption, "Device");
+    // Found by name inside the submenu too, and the accessors give the shared items.
+    QVERIFY(MainMenuBar::Item("DiagnosticsSACN"));
+    QCOMPARE(MainMenuBar::HelpShowMOTD(), MainMenuBar::Item("HelpShowMOTD"));
+    QVERIFY(!MainMenuBar::Item("S1"));
+    QVERIFY(!MainMenuBar::Item("NoSuchItem"));
+  }
+
+  // Every window's bar shows the same shared items, so a caption set once shows everywhere.
+  void barsShareTheirItems() {
+    QMainWindow first, second;
+    QMenuBar* a = MainMenuBar::Install(&first);
+    QMenuBar* b = MainMenuBar::Install(&second);
+    QCOMPARE(first.menuBar(), a);
+    QCOMPARE(a->actions().size(), 4);
+    QMenu* fileA = a->actions().at(0)->menu();
+    QMenu* fileB = b->actions().at(0)->menu();
+    QCOMPARE(fileA->actions().at(0), fileB->actions().at(0));
+    QMenu* diagnostics = a->actions().at(3)->menu()->actions().constLast()->menu();
+    QVERIFY(diagnostics);
+    QCOMPARE(diagnostics->actions().size(), 7);
+    MainMenuBar::FileNew()->setText("New Show…");
+    QCOMPARE(fileB->actions().at(0)->text(), QString("New Show…"));
+    MainMenuBar::FileNew()->setText("New…");
+  }
+
+  // The nearest handler that answers true takes the item; one that answers false passes it on.
+  void dispatchGoesFromTheFocusOutward() {
+    FocusChain chain;
+    QVERIFY(chain.Ready());
+    QStringList calls;
+    const QString item = QStringLiteral("EditCopy");
+    MenuDispatcher::AddHandler(&mApplication, item, [&] { return calls << "application", true; });
+    MenuDispatcher::AddHandler(&chain.window, item, [&] { return calls << "window", true; });
+    MenuDispatcher::AddHandler(chain.panel, item, [&] { return calls << "panel", false; });
+    MenuDispatcher::AddHandler(chain.field, item, [&] { return calls << "field", false; });
+    QVERIFY(MenuDispatcher::Dispatch(item));
+    QCOMPARE(calls, QStringList({"field", "panel", "window"}));
+    calls.clear();
+    MenuDispatcher::RemoveHandler(&chain.window, item);
+    QVERIFY(MenuDispatcher::Dispatch(item));
+    QCOMPARE(calls, QStringList({"field", "panel", "application"}));
+    MenuDispatcher::RemoveHandler(&mApplication, item);
+    calls.clear();
+    QVERIFY(!MenuDispatcher::Dispatch(item));
+    QCOMPARE(calls, QStringList({"field", "panel"}));
+  }
+
+  // Enabled exactly when a handler is in reach; the steps then have their say, the nearest last.
+  void itemsFollowTheHandlersInReach() {
+    FocusChain chain;
+    QVERIFY(chain.Ready());
+    QAction* cut = MainMenuBar::EditCut();
+    QAction* save = MainMenuBar::Item("FileSave");
+    MenuDispatcher::UpdateItems({cut, save});
+    QVERIFY(!cut->isEnabled());
+    QVERIFY(!save->isEnabled());
+    MenuDispatcher::AddHandler(chain.panel, "EditCut", [] { return true; });
+    QStringList steps;
+    MenuDispatcher::SetMenuBarSelected(&mApplication, [&] { steps << "application"; });
+    MenuDispatcher::SetMenuBarSelected(&chain.window, [&] { steps << "window"; });
+    MenuDispatcher::SetMenuBarSelected(chain.field, [&] {
+      steps << "field";
+      MainMenuBar::Item("FileSave")->setEnabled(true);
+    });
+    MenuDispatcher::UpdateItems({cut, save});
+    QVERIFY(cut->isEnabled());
+    QVERIFY(save->isEnabled());
+    QCOMPARE(steps, QStringList({"application", "window", "field"}));
+    MenuDispatcher::SetMenuBarSelected(&mApplication, {});
+    // A handler goes with its owner.
+    delete chain.panel;
+    MenuDispatcher::SetMenuBarSelected(&chain.window, {});
+    MenuDispatcher::UpdateItems({cut});
+    QVERIFY(!cut->isEnabled());
+  }
+
+  // A shortcut is checked again when it fires: without a handler in reach nothing runs, and the
+  // item is back at rest (enabled) for the next key.
+  void triggerChecksAgain() {
+    FocusChain chain;
+    QVERIFY(chain.Ready());
+    QAction* identify = MainMenuBar::Item("VestroIdentify");
+    int ran = 0;
+    MenuDispatcher::AddHandler(&chain.window, "VestroIdentify", [&] { return ++ran, true; });
+    QVERIFY(MenuDispatcher::Trigger(identify));
+    QCOMPARE(ran, 1);
+    MenuDispatcher::RemoveHandler(&chain.window, "VestroIdentify");
+    QVERIFY(!MenuDispatcher::Trigger(identify));
+    QCOMPARE(ran, 1);
+    QVERIFY(identify->isEnabled());
+    // The key itself reaches the item through the window the actions are attached to.
+    MenuDispatcher::AddHandler(&chain.window, "VestroIdentify", [&] { return ++ran, true; });
+    MainMenuBar::AttachShortcuts(&chain.window);
+    QTest::keyClick(chain.field, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ran, 2);
+  }
+
+  // Opening a menu decides its items; closing puts them back to rest.
+  void menusDecideWhenTheyOpen() {
+    QMainWindow window;
+    QMenuBar* bar = MainMenuBar::Install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    MenuDispatcher::AddHandler(&mApplication, "FileOpen", [] { return true; });
+    QMenu* file = bar->actions().at(0)->menu();
+    QMetaObject::invokeMethod(file, "aboutToShow");
+    QVERIFY(MainMenuBar::Item("FileOpen")->isEnabled());
+    QVERIFY(!MainMenuBar::Item("FileSave")->isEnabled());
+    QMetaObject::invokeMethod(file, "aboutToHide");
+    QVERIFY(MainMenuBar::Item("FileSave")->isEnabled());
+    MenuDispatcher::RemoveHandler(&mApplication, "FileOpen");
+  }
+};
+
+VS_TEST(MenusTest)
+#include "Menus_test.moc"
