@@ -1,0 +1,360 @@
+// The gate every show editor opens through: its checks in their order with their dialogs, the
+// registry of open editors, project data files unpacked first, the configuration loaded over the
+// controller's file channel (Apache) or from a project folder, the password prompt after a refused
+// login, and the controller's own answers to the SD-card dialogs (the fake controller).
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "../device/ControllerPeer.h"
+#include "ApachePeer.h"
+#include "App.h"
+#include "AppDeviceWindows.h"
+#include "AppTestSupport.h"
+#include "FileHelpers.h"
+#include "NumberNotations.h"
+#include "TestRegistry.h"
+#include "VSShowConfig.h"
+#include "VestroProjectArchiver.h"
+#include "base/SuperPushButton.h"
+#include "controller/Vestro.h"
+#include "devices/WaitForConnectionWindow.h"
+#include "dialogs/PasswordWindow.h"
+#include "transport/VSWebDAVSocket.h"
+
+using namespace AppTest;
+using Button = DialogPresenter::Button;
+
+namespace {
+const QByteArray kShowConfig = "name = \"Demo\";\ndmx = {\n    universeCount = 1;\n};\n";
+
+// An application object whose editor windows, firmware updates and settings dialogs are doubles
+// that write down what they were asked.
+struct GateFixture {
+  GateFixture() : app(Services()) {}
+  App::Services Services() {
+    App::Services services;
+    services.internetTest = [] { return false; };
+    services.makeDeviceManager = [](App&) { return nullptr; };
+    services.makeEditorWindow = [this](Vestro*, const QString& showPath, VSShowConfig* config) {
+      auto* window = new QWidget;
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      config->setParent(window);
+      editors.append({window, showPath, config->bundlePath(), config->config() != nullptr});
+      return window;
+    };
+    services.startFirmwareUpdate = [this](Device* device, QWidget*) { firmwareUpdates << device->serialNumber; };
+    services.showNetworkSettings = [this](Device* device) { networkSettings << device->serialNumber; };
+    return services;
+  }
+  struct Editor {
+    QPointer<QWidget> window;
+    QString showPath;
+    QString bundlePath;
+    bool configLoaded;
+  };
+  ScopedPreferences preferences;
+  ScriptedPresenter presenter;
+  DesktopRecorder desktop;
+  QList<Editor> editors;
+  QStringList firmwareUpdates;
+  QStringList networkSettings;
+  App app;
+};
+
+// The application's own device windows, installed for one test.
+struct ScopedDeviceWindows {
+  ScopedDeviceWindows() : previous(DeviceWindowPresenter::Install(&windows)) {}
+  ~ScopedDeviceWindows() { DeviceWindowPresenter::Install(previous); }
+  AppDeviceWindows windows;
+  DeviceWindowPresenter* previous;
+};
+
+std::unique_ptr<Vestro> Controller(const QString& address, const QString& serial = QStringLiteral("V-100")) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->serialNumber = serial;
+  vestro->deviceName = "Stage";
+  vestro->firmware = "5.2.4";
+  vestro->setIPAddress(address);
+  return vestro;
+}
+
+std::unique_ptr<Vestro> Project(const QString& path) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->setIsRealDevice(false);
+  vestro->localFile = path;
+  return vestro;
+}
+
+QList<WaitForConnectionWindow*> WaitWindows() {
+  QList<WaitForConnectionWindow*> windows;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* wait = qobject_cast<WaitForConnectionWindow*>(top); wait && wait->isVisible()) windows << wait;
+  }
+  return windows;
+}
+
+PasswordWindow* OpenPrompt() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* prompt = qobject_cast<PasswordWindow*>(top); prompt && prompt->isVisible()) return prompt;
+  }
+  return nullptr;
+}
+}  // namespace
+
+class OpenGateTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The checks before anything is loaded, each stopping the request with its own dialog.
+  void checksStopWithTheirDialog_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("real");
+    QTest::addColumn<qint64>("state");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("settingsShown");
+    QTest::addColumn<int>("updatesStarted");
+    QTest::addColumn<bool>("waits");
+    const int action = int(Button::Action), cancel = int(Button::Cancel);
+    QTest::newRow("no address") << "0.0.0.0" << true << qint64(3) << action << QStringList() << 1 << 0 << false;
+    QTest::newRow("self-assigned, settings") << "169.254.10.20" << true << qint64(1) << action
+                                             << QStringList({"Self-Assigned IP Address."}) << 1 << 0 << false;
+    QTest::newRow("self-assigned, cancelled") << "169.254.10.20" << true << qint64(1) << cancel
+                                              << QStringList({"Self-Assigned IP Address."}) << 0 << 0 << false;
+    QTest::newRow("firmware too old") << "127.0.0.1" << true << qint64(3) << action
+                                      << QStringList({"Firmware update required."}) << 0 << 1 << false;
+    QTest::newRow("not connected yet") << "127.0.0.1" << true << qint64(2) << action << QStringList() << 0 << 0
+                                       << true;
+  }
+  void checksStopWithTheirDialog() {
+    QFETCH(QString, address);
+    QFETCH(bool, real);
+    QFETCH(qint64, state);
+    QFETCH(int, answer);
+    GateFixture fixture;
+    ScopedDeviceWindows settings;
+    fixture.presenter.answers = {Button(answer)};
+    std::unique_ptr<Vestro> vestro = Controller(address);
+    vestro->setIsRealDevice(real);
+    vestro->onlineState = state;
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QTEST(fixture.presenter.Messages(), "messages");
+    QTEST(int(fixture.networkSettings.size()), "settingsShown");
+    QTEST(int(fixture.firmwareUpdates.size()), "updatesStarted");
+    QTEST(!WaitWindows().isEmpty(), "waits");
+    QVERIFY(fixture.editors.isEmpty());
+    for (WaitForConnectionWindow* wait : WaitWindows()) delete wait;
+  }
+
+  // Once the controller connects, the wait dialog runs the gate again.
+  void waitingRunsTheGateAgain() {
+    GateFixture fixture;
+    std::unique_ptr<Vestro> vestro = Controller("127.0.0.1");
+    vestro->onlineState = Device::kStateNoLiveChannel;
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QCOMPARE(WaitWindows().size(), 1);
+    vestro->onlineState = Device::kStateOldFirmware;
+    QVERIFY(QTest::qWaitFor([] { return WaitWindows().isEmpty(); }));
+    QCOMPARE(fixture.presenter.Messages(), QStringList({"Firmware update required."}));
+  }
+
+  // Older firmware than the shipped one asks first; only "Open Anyway" goes on.
+  void olderFirmwareAsksFirst() {
+    GateFixture fixture;
+    fixture.app.vestro3Version = StringConversions::VersionStringToNumber(u"5.2.4");
+    fixture.app.vestro3VersionStr = "5.2.4";
+    std::unique_ptr<Vestro> vestro = Controller("127.0.0.1:9");
+    vestro->model = 8200;
+    vestro->firmware = "5.1.2";
+    fixture.presenter.answers = {Button::Cancel, Button::Action};
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QCOMPARE(fixture.presenter.dialogs.size(), 2);
+    const MessageDialog& question = fixture.presenter.dialogs.constFirst();
+    QCOMPARE(question.message, QString("Do you want to update the firmware on this Vestro before opening?"));
+    QCOMPARE(question.explanation,
+             QString("This Vestro currently has firmware version 5.1.2. It is recommended to update this Vestro to "
+                     "firmware version 5.2.4 before opening or unexpected behavior may occur."));
+    QCOMPARE(question.alternateCaption, QString("Open Anyway"));
+    QCOMPARE(fixture.firmwareUpdates, QStringList({"V-100"}));
+    QCOMPARE(vestro->showPath, QString("shows/Gala/"));
+    // The same firmware as shipped opens without a question (the load then fails: nothing listens).
+    vestro->firmware = "5.2.4";
+    fixture.presenter.dialogs.clear();
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.dialogs.isEmpty(); }, 40000));
+    QCOMPARE(fixture.presenter.Messages(), QStringList({"The show could not be opened."}));
+  }
+
+  // A project folder opens in place; the same show again only brings its window forward, while a
+  // request for it during the load is refused.
+  void projectFolderOpensOnce() {
+    GateFixture fixture;
+    QTemporaryDir projects;
+    const QString folder = projects.filePath("Gala");
+    QVERIFY(QDir().mkpath(folder));
+    QFile config(folder + "/show.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(kShowConfig) > 0);
+    config.close();
+    std::unique_ptr<Vestro> project = Project(folder);
+    const QString showPath = folder + "/";
+    fixture.app.InvokeEditorWindow(project.get(), showPath);
+    fixture.app.InvokeEditorWindow(project.get(), showPath.toUpper());
+    QCOMPARE(fixture.desktop.beeps, 1);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    const GateFixture::Editor editor = fixture.editors.constFirst();
+    QCOMPARE(editor.showPath, showPath);
+    QVERIFY(editor.bundlePath.isEmpty());
+    QVERIFY(editor.configLoaded);
+    QVERIFY(editor.window->isVisible());
+    QCOMPARE(fixture.app.EditorWindowCount(), 1);
+    // Letter case does not make another show.
+    fixture.app.InvokeEditorWindow(project.get(), showPath.toUpper());
+    QTest::qWait(50);
+    QCOMPARE(fixture.editors.size(), 1);
+    // Renamed, the old path finds nothing and the new one the window; closed, it is forgotten.
+    QCOMPARE(fixture.app.EditorWindowForShow(project.get(), showPath, QString()), editor.window.data());
+    QCOMPARE(fixture.app.EditorWindowForShow(project.get(), showPath, folder + "2/"), editor.window.data());
+    QVERIFY(!fixture.app.EditorWindowForShow(project.get(), showPath, QString()));
+    QCOMPARE(fixture.app.EditorWindowForShow(project.get(), folder + "2/", QString()), editor.window.data());
+    fixture.app.HandleEditorWindowClosed(editor.window);
+    QCOMPARE(fixture.app.EditorWindowCount(), 0);
+    fixture.app.HandleEditorWindowClosed(editor.window);
+    delete editor.window;
+  }
+
+  // The same show on a controller heard over another interface is refused with a message.
+  void otherInterfaceIsRefused() {
+    GateFixture fixture;
+    QTemporaryDir projects;
+    QVERIFY(QDir().mkpath(projects.filePath("Gala")));
+    QFile config(projects.filePath("Gala/show.cfg"));
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(kShowConfig) > 0);
+    config.close();
+    std::unique_ptr<Vestro> project = Project(projects.filePath("Gala"));
+    project->pingInterface = Device::kInterfaceA;
+    fixture.app.InvokeEditorWindow(project.get(), projects.filePath("Gala/"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    project->pingInterface = Device::kInterfaceB;
+    fixture.app.InvokeEditorWindow(project.get(), projects.filePath("Gala/"));
+    QCOMPARE(fixture.presenter.Messages(), QStringList({"An Editor Window is already open for this Vestro."}));
+    delete fixture.editors.constFirst().window;
+  }
+
+  // A project data file is unpacked into the temporary folder first; its editor is registered under
+  // the file, so the file asked for again finds it without unpacking.
+  void projectFileIsUnpackedFirst() {
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.filePath("Demo")));
+    QFile config(work.filePath("Demo/show.cfg"));
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(kShowConfig) > 0);
+    config.close();
+    const QString file = work.filePath("Demo.VS2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    const GateFixture::Editor editor = fixture.editors.constFirst();
+    QCOMPARE(editor.bundlePath, file);
+    const QString unpacked = FileExtensions::GetTemporaryFolder().absoluteFilePath() + "/Demo.VS2";
+    QCOMPARE(editor.showPath, unpacked);
+    QVERIFY(QFileInfo(unpacked + "/show.cfg").isFile());
+    QVERIFY(editor.configLoaded);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QTest::qWait(50);
+    QCOMPARE(fixture.editors.size(), 1);
+    delete editor.window;
+  }
+
+  void unreadableProjectFileIsReported() {
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = work.filePath("Broken.vs2");
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a project at all") > 0);
+    broken.close();
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.dialogs.size() == 2; }));
+    QCOMPARE(fixture.presenter.Messages(),
+             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
+                          "Could not open the project archive \"" + file + "\"."}));
+    QVERIFY(!QFileInfo::exists(FileExtensions::GetTemporaryFolder().absoluteFilePath() + "/Broken.vs2"));
+    QVERIFY(fixture.editors.isEmpty());
+  }
+
+  // A show whose configuration cannot be read for another reason than a login says so.
+  void missingConfigurationIsReported() {
+    GateFixture fixture;
+    QTemporaryDir work;
+    std::unique_ptr<Vestro> project = Project(work.path());
+    fixture.app.InvokeEditorWindow(project.get(), work.path() + "/");
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.dialogs.isEmpty(); }));
+    QCOMPARE(fixture.presenter.Messages(), QStringList({"The show could not be opened."}));
+    QVERIFY(fixture.presenter.dialogs.constFirst().explanation.contains("(error 404)"));
+    QVERIFY(fixture.editors.isEmpty());
+  }
+
+  // A refused login opens the password prompt (discovery paused meanwhile); the password typed
+  // there opens the show.
+  void refusedLoginAsksForThePassword() {
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Gala/show.cfg", kShowConfig));
+    GateFixture fixture;
+    std::unique_ptr<Vestro> vestro = Controller(apache.address());
+    vestro->deviceName = "Stage";
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QVERIFY(QTest::qWaitFor([] { return OpenPrompt() != nullptr; }, 20000));
+    QPointer<PasswordWindow> prompt = OpenPrompt();
+    QCOMPARE(fixture.app.timerSemaphore, qint64(1));
+    QCOMPARE(prompt->TitleLabel->text(), "Password for Stage (" + apache.address() + "):");
+    QVERIFY(!prompt->OKButton->isEnabled());
+    // A wrong password is refused again, and the next prompt says so.
+    QTest::keyClicks(prompt->PasswordField, "wrong");
+    prompt->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return !prompt && OpenPrompt(); }, 20000));
+    prompt = OpenPrompt();
+    QCOMPARE(prompt->TitleLabel->text(), QString("Password rejected. Please try again."));
+    QCOMPARE(fixture.app.timerSemaphore, qint64(1));
+    QTest::keyClicks(prompt->PasswordField, apache.password());
+    prompt->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }, 20000));
+    QCOMPARE(fixture.app.timerSemaphore, qint64(0));
+    QCOMPARE(vestro->httpAuthCache, PasswordWindow::Credential(VSWebDAVSocket::DefaultUserName(), apache.password()));
+    QVERIFY(fixture.editors.constFirst().configLoaded);
+    delete fixture.editors.constFirst().window;
+  }
+
+  // The SD-card dialogs act on the controller itself: a reboot, or the card switched to read-write.
+  void sdCardDialogsReachTheController() {
+    ControllerPeer peer;
+    QVERIFY(peer.Start());
+    GateFixture fixture;
+    std::unique_ptr<Vestro> vestro = Controller(QString(), "V-200");
+    vestro->model = 8200;
+    vestro->isRemote = true;
+    vestro->setIPAddress(peer.Address());
+    QVERIFY(peer.WaitFor("OPEN", 10000));
+    QVERIFY(peer.Command("push STAT 1 3"));
+    QVERIFY(QTest::qWaitFor([&] { return vestro->sdCardStatus() == 3; }));
+    vestro->onlineState = Device::kStateNoLiveChannel;  // the card is told of before the wait
+    fixture.presenter.answers = {Button::Action};
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QCOMPARE(fixture.presenter.Messages(), QStringList({"There is no SD Card in this Vestro."}));
+    QVERIFY(peer.WaitFor("EXE usr=-1 cmd=reboot"));
+    QVERIFY(peer.Command("push STAT 1 2"));
+    QVERIFY(QTest::qWaitFor([&] { return vestro->sdCardStatus() == 2; }));
+    fixture.presenter.answers = {Button::Action};
+    fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
+    QCOMPARE(fixture.presenter.Messages().constLast(), QString("The SD Card in this Vestro is \"read-only\"."));
+    QVERIFY(peer.WaitFor("SET dst=sdcard&mode=1"));
+    QVERIFY(WaitWindows().isEmpty());
+  }
+};
+
+VS_TEST(OpenGateTest)
+#include "OpenGate_test.moc"
