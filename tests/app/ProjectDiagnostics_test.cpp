@@ -1,0 +1,152 @@
+// The support commands that unpack a project data file into a folder and pack a show folder into
+// one: the names, the edit marker, the warnings and the questions before anything is replaced.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "App.h"
+#include "AppTestSupport.h"
+#include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
+#include "diagnostics/ProjectDiagnostics.h"
+
+using namespace AppTest;
+using Button = DialogPresenter::Button;
+
+namespace {
+void WriteShow(const QString& folder) {
+  QDir().mkpath(folder);
+  QFile file(folder + "/show.cfg");
+  if (file.open(QIODevice::WriteOnly)) file.write("name = \"Gala\";\n");
+}
+
+QByteArray Marker(const QString& folder) {
+  QFile file(folder + "/edit.tag");
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
+class ProjectDiagnosticsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void names_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("unpackFolder");
+    QTest::addColumn<QString>("createdFile");
+    QTest::newRow("file") << "/s/Gala.vs2" << "/s/Gala (Unpacked)" << "/s/Gala.vs2.vs2";
+    QTest::newRow("folder") << "/s/Gala (Unpacked)" << "/s/Gala (Unpacked) (Unpacked)" << "/s/Gala (Unpacked).vs2";
+    QTest::newRow("folder with slash") << "/s/Gala (Unpacked)/" << "/s/Gala (Unpacked)/ (Unpacked)"
+                                       << "/s/Gala (Unpacked).vs2";
+  }
+  void names() {
+    QFETCH(QString, input);
+    QTEST(ProjectDiagnostics::UnpackFolderPath(input), "unpackFolder");
+    QTEST(ProjectDiagnostics::CreatedFilePath(input), "createdFile");
+  }
+
+  // Unpack, pack again, unpack again: the marker gains a record each time, comma separated.
+  void roundTripKeepsTheMarker() {
+    ScriptedPresenter presenter;
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    WriteShow(work.filePath("Gala"));
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Gala"), work.filePath("Gala.vs2")));
+
+    presenter.answers = {Button::Alternate};
+    chooser.answers = {work.filePath("Gala.vs2")};
+    ProjectDiagnostics::UnpackToFolder();
+    const QString unpacked = work.filePath("Gala (Unpacked)");
+    QVERIFY(QFileInfo(unpacked + "/show.cfg").isFile());
+    const QByteArray first = Marker(unpacked);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(!first.contains(','));
+    QVERIFY(!QByteArray::fromBase64(first).isEmpty());
+    QCOMPARE(chooser.requests.constFirst().title, QString("Choose a Vestro 2 Show File"));
+    QCOMPARE(presenter.dialogs.constFirst().actionCaption, QString("Cancel"));
+    QCOMPARE(presenter.dialogs.constFirst().alternateCaption, QString("Continue"));
+
+    presenter.answers = {Button::Alternate};
+    chooser.answers = {unpacked + "/"};
+    ProjectDiagnostics::CreateFromFolder();
+    QVERIFY(QFileInfo(work.filePath("Gala (Unpacked).vs2")).isFile());
+
+    presenter.answers = {Button::Alternate};
+    chooser.answers = {work.filePath("Gala (Unpacked).vs2")};
+    ProjectDiagnostics::UnpackToFolder();
+    const QList<QByteArray> records = Marker(work.filePath("Gala (Unpacked) (Unpacked)")).split(',');
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0), first);
+  }
+
+  // Return (the default button, "Cancel") ends the command before any other dialog.
+  void cancelledWarningDoesNothing() {
+    ScriptedPresenter presenter;
+    ScriptedChooser chooser;
+    presenter.answers = {Button::Action, Button::Action};
+    ProjectDiagnostics::UnpackToFolder();
+    ProjectDiagnostics::CreateFromFolder();
+    QCOMPARE(presenter.dialogs.size(), 2);
+    QVERIFY(chooser.requests.isEmpty());
+  }
+
+  // Something already there is replaced only after a question.
+  void asksBeforeReplacing() {
+    ScriptedPresenter presenter;
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    WriteShow(work.filePath("Gala"));
+    QFile old(work.filePath("Gala.vs2"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older file") > 0);
+    old.close();
+    presenter.answers = {Button::Alternate, Button::Cancel};
+    chooser.answers = {work.filePath("Gala")};
+    ProjectDiagnostics::CreateFromFolder();
+    QCOMPARE(presenter.dialogs.at(1).message, "The file \"" + work.filePath("Gala.vs2") + "\" already exists.");
+    QFile kept(work.filePath("Gala.vs2"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("older file"));
+    kept.close();
+    presenter.answers = {Button::Alternate, Button::Action};
+    chooser.answers = {work.filePath("Gala")};
+    ProjectDiagnostics::CreateFromFolder();
+    QVERIFY(QFileInfo(work.filePath("Gala.vs2")).size() > 100);
+
+    // Unpacking into a folder that holds files asks too.
+    QVERIFY(QDir().mkpath(work.filePath("Gala (Unpacked)")));
+    QFile mine(work.filePath("Gala (Unpacked)/mine.txt"));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    presenter.dialogs.clear();
+    presenter.answers = {Button::Alternate, Button::Cancel};
+    chooser.answers = {work.filePath("Gala.vs2")};
+    ProjectDiagnostics::UnpackToFolder();
+    QCOMPARE(presenter.dialogs.size(), 2);
+    QVERIFY(QFileInfo::exists(work.filePath("Gala (Unpacked)/mine.txt")));
+  }
+
+  void failuresAreReported() {
+    ScriptedPresenter presenter;
+    ScriptedChooser chooser;
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.filePath("Empty")));
+    presenter.answers = {Button::Alternate};
+    chooser.answers = {work.filePath("Empty")};
+    ProjectDiagnostics::CreateFromFolder();
+    QCOMPARE(presenter.Messages().constLast(),
+             "The chosen folder \"" + work.filePath("Empty") + "\" does not appear to be a valid Vestro show.");
+    QFile junk(work.filePath("Junk.vs2"));
+    QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("junk") > 0);
+    junk.close();
+    presenter.answers = {Button::Alternate};
+    chooser.answers = {work.filePath("Junk.vs2")};
+    ProjectDiagnostics::UnpackToFolder();
+    QCOMPARE(presenter.Messages().mid(presenter.Messages().size() - 2),
+             QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
+                          "Could not open the project archive \"" + work.filePath("Junk.vs2") + "\"."}));
+    QVERIFY(!QFileInfo::exists(work.filePath("Junk (Unpacked)")));
+  }
+};
+
+VS_TEST(ProjectDiagnosticsTest)
+#include "ProjectDiagnostics_test.moc"

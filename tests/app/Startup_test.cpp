@@ -1,0 +1,211 @@
+// The application object: its opening step in order (preferences, firmware files, the internet test
+// off the UI thread, help texts, discovery), the appearance listeners, the documents handed over at
+// launch, the application's menu items, and saving the preferences at quit.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "App.h"
+#include "AppTestSupport.h"
+#include "ColorExtensions.h"
+#include "PreferencesModule.h"
+#include "ScopedLog.h"
+#include "TestRegistry.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "windows/LegalWindow.h"
+#include "windows/PreferencesWindow.h"
+
+using namespace AppTest;
+
+namespace {
+struct Listener : AppearanceListener {
+  void AppearanceChanged() override { ++calls; }
+  int calls = 0;
+};
+
+// A navigator double that writes down what it was handed.
+class RecordingNavigator : public NavigatorWindowBase {
+ public:
+  QWidget* window() override { return &widget; }
+  void AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) override {
+    handed << item.fileName() + (openEditor ? "+open" : "");
+  }
+  QWidget widget;
+  QStringList handed;
+};
+
+struct ScopedResources {
+  ScopedResources() : previous(qgetenv("VESTRO_RESOURCES")) { qputenv("VESTRO_RESOURCES", folder.path().toUtf8()); }
+  ~ScopedResources() { qputenv("VESTRO_RESOURCES", previous); }
+  void AddFirmware(const QString& name) {
+    QDir().mkpath(folder.filePath("Firmware"));
+    QFile file(folder.filePath("Firmware/" + name));
+    if (file.open(QIODevice::WriteOnly)) file.write("firmware");
+  }
+  QTemporaryDir folder;
+  QByteArray previous;
+};
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The internet test answers later, from a worker: the opening step does not wait for it.
+  void openingDoesNotWaitForTheInternet() {
+    ScopedPreferences preferences;
+    ScopedResources resources;
+    resources.AddFirmware("VESTRO5.1.0b3.V2F");
+    resources.AddFirmware("vestro5.2.4.v3f");
+    ScopedLog log;
+    int managers = 0;
+    App::Services services;
+    services.internetTest = [] {
+      QThread::msleep(600);
+      return true;
+    };
+    services.makeDeviceManager = [&](App&) { return ++managers, nullptr; };
+    App app(services);
+    QSignalSpy finished(&app, &App::InternetTestFinished);
+    QElapsedTimer clock;
+    clock.start();
+    app.Event_Opening();
+    QVERIFY2(clock.elapsed() < 400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!app.internetTestFinished);
+    QCOMPARE(managers, 1);
+    QCOMPARE(app.version500, quint64(5000000001));
+    QCOMPARE(app.vestro2VersionStr, QString("5.1.0b3"));
+    QCOMPARE(app.vestro2Version, quint64(5010020003));
+    QCOMPARE(app.vestro3VersionStr, QString("5.2.4"));
+    QVERIFY(!app.tarbelFirmwareFile);
+    QCOMPARE(app.tarbelVersion, quint64(0));
+    QVERIFY(log.lines.contains("tarbelFirmwareFile is nil"));
+    QVERIFY(log.lines.indexOf("tarbelFirmwareFile is nil") < log.lines.indexOf("nodeFirmwareFile is nil"));
+    QVERIFY(!log.lines.contains("vestro2FirmwareFile is nil"));
+    QVERIFY(finished.wait(5000));
+    QVERIFY(app.internetIsReachable);
+    QVERIFY(PreferencesModule::Preferences());
+    QCOMPARE(QCoreApplication::applicationVersion(), QString("5.2.4"));
+  }
+
+  // A listener is told once when it registers and at every switch between light and dark.
+  void appearanceListenersFollowThePalette() {
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(QPalette(QColor(236, 236, 236)));
+    App app;
+    Listener first, second;
+    app.AddAppearanceListener(&first);
+    app.AddAppearanceListener(&second);
+    app.AddAppearanceListener(&first);
+    QCOMPARE(first.calls, 2);
+    QApplication::setPalette(QPalette(QColor(40, 40, 40)));
+    QCOMPARE(first.calls, 4);
+    QCOMPARE(second.calls, 2);
+    // Another dark palette is no switch.
+    QApplication::setPalette(QPalette(QColor(30, 30, 30)));
+    QCOMPARE(second.calls, 2);
+    app.RemoveAppearanceListener(&first);
+    app.RemoveAppearanceListener(&first);
+    app.RemoveAppearanceListener(&second);
+    QApplication::setPalette(saved);
+    QCOMPARE(first.calls, 4);
+  }
+
+  // Documents handed over before the main window wait, oldest first; afterwards they go straight in.
+  void launchDocumentsWaitForTheMainWindow() {
+    RecordingNavigator* navigator = new RecordingNavigator;
+    App::Services services;
+    services.makeNavigatorWindow = [&] { return navigator; };
+    App app(services);
+    app.Event_DocumentOpened(QFileInfo("/shows/First.vs2"));
+    app.Event_DocumentOpened(QFileInfo("/shows/Second.vs2"));
+    QCOMPARE(app.launchDocuments.size(), 2);
+    QVERIFY(!app.OpenNavigatorWindow());
+    QCOMPARE(app.NavigatorWindow(), navigator);
+    QCOMPARE(navigator->handed, QStringList({"First.vs2+open", "Second.vs2+open"}));
+    QVERIFY(app.launchComplete);
+    QVERIFY(app.launchDocuments.isEmpty());
+    app.Event_DocumentOpened(QFileInfo("/shows/Third.vs2"));
+    QCOMPARE(navigator->handed.constLast(), QString("Third.vs2+open"));
+    QCOMPARE(app.NavigatorWindow(), navigator);
+    delete navigator;
+  }
+
+  // The application's items reach it whatever window is in front; "Show Message of the Day…"
+  // only while one is announced.
+  void applicationItems() {
+    ScopedPreferences preferences;
+    ScriptedChooser chooser;
+    DesktopRecorder desktop;
+    App app;
+    QWidget front;
+    front.show();
+    QApplication::setActiveWindow(&front);
+    for (const char* name : {"HelpPreferences", "FileOpen", "AboutMenuItem", "HelpCheckUpdates", "HelpSupport",
+                             "DiagnosticsUnpackVS2"}) {
+      QVERIFY2(MenuDispatcher::HasHandler(QLatin1String(name)), name);
+    }
+    QVERIFY(!MenuDispatcher::HasHandler("FileSave"));
+    app.MenuBarSelected();
+    QVERIFY(!MainMenuBar::HelpShowMOTD()->isEnabled());
+    app.motdURL = "https://m.test/news";
+    app.MenuBarSelected();
+    QVERIFY(MainMenuBar::HelpShowMOTD()->isEnabled());
+    app.motdURL.clear();
+
+    // Open, cancelled: handled, nothing changes. A chosen file that is no project: the alert.
+    QVERIFY(MenuDispatcher::Dispatch("FileOpen"));
+    QCOMPARE(chooser.requests.constFirst().title, QString("Open Show"));
+    chooser.answers = {QStringLiteral("/tmp/notes.txt")};
+    QVERIFY(MenuDispatcher::Dispatch("FileOpen"));
+    QCOMPARE(desktop.beeps, 1);
+
+    // Documentation pages and example folders go to the desktop.
+    QVERIFY(MenuDispatcher::Dispatch("HelpUsersManual"));
+    QCOMPARE(desktop.opened.constLast().path(), QString("/manuals/vs2/"));
+    QCOMPARE(desktop.opened.constLast().scheme(), QString("https"));
+    QVERIFY(MenuDispatcher::Dispatch("HelpExampleFixtures"));
+    QCOMPARE(desktop.opened.constLast(), QUrl::fromLocalFile(TestSupport::ResourcesDir() + "/Example Fixtures"));
+    // A diagnostic tool without its window: the alert, handled all the same.
+    QVERIFY(MenuDispatcher::Dispatch("DiagnosticsSACN"));
+    QCOMPARE(desktop.beeps, 2);
+
+    // Shared windows: asking twice gives the same one.
+    QVERIFY(MenuDispatcher::Dispatch("HelpLegalNotices"));
+    QVERIFY(MenuDispatcher::Dispatch("HelpLegalNotices"));
+    QVERIFY(LegalWindow::Open());
+    QVERIFY(MenuDispatcher::Dispatch("HelpPreferences"));
+    QPointer<PreferencesWindow> preferencesWindow = PreferencesWindow::Open();
+    QVERIFY(preferencesWindow);
+    QVERIFY(MenuDispatcher::Dispatch("HelpPreferences"));
+    QCOMPARE(PreferencesWindow::Open(), preferencesWindow.data());
+    delete LegalWindow::Open();
+    delete preferencesWindow;
+  }
+
+  // Quitting saves the preferences; a failure is told and the quit goes on.
+  void closingSavesThePreferences() {
+    ScopedPreferences preferences;
+    ScriptedPresenter presenter;
+    App app;
+    preferences.prefs().SetStringValue("RegisteredName", "Ana");
+    app.Event_Closing();
+    PreferencesModule::Initialize("Vestro Studio Test");
+    PreferencesModule::Preferences()->Load();
+    QCOMPARE(PreferencesModule::Preferences()->StringValue("RegisteredName", ""), QString("Ana"));
+    QVERIFY(presenter.dialogs.isEmpty());
+    // The file's place taken by a folder: it cannot be written.
+    const QString file = preferences.folder.filePath("Vestro Studio Test/Vestro Studio Test.pref");
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file + "/blocked"));
+    app.Event_Closing();
+    QCOMPARE(presenter.Messages(), QStringList({"Could not save application preferences."}));
+  }
+};
+
+VS_TEST(StartupTest)
+#include "Startup_test.moc"
