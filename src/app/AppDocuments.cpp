@@ -33,6 +33,7 @@ NavigatorWindowBase* App::NavigatorWindow() {
   mNavigator = mServices.makeNavigatorWindow ? mServices.makeNavigatorWindow() : new PlainMainWindow();
   mNavigatorWidget = mNavigator->window();
   mNavigatorWidget->show();
+  DebugExtensions::Log(QStringLiteral("Main window opened"));
   // The documents handed over at launch, oldest first, each taken off the list before it is opened.
   while (!launchDocuments.isEmpty()) {
     const QFileInfo item = launchDocuments.takeFirst();

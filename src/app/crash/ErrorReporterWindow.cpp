@@ -82,6 +82,8 @@ ErrorReporterWindow::ErrorReporterWindow(QWidget* parent)
   ErrorLogField->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   ErrorLogField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   ErrorLogField->setTabChangesFocus(true);
+  // The report's columns line up only unwrapped.
+  ErrorLogField->setLineWrapMode(QPlainTextEdit::NoWrap);
   ErrorLogField->installEventFilter(this);
   Label6 = MakeLabel(QStringLiteral("Submit Report:"), true, this);
   Label7 = MakeLabel(

@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "ColorExtensions.h"
 #include "FileHelpers.h"
 #include "StringHelpers.h"
 #include "menus/MainMenuBar.h"
@@ -37,6 +38,11 @@ LegalWindow::LegalWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   HTMLView = new QTextBrowser(this);
   HTMLView->setOpenLinks(false);
   HTMLView->setFrameShape(QFrame::NoFrame);
+  // Links in the appearance's link colour, long licence lines wrapped to the window.
+  HTMLView->document()->setDefaultStyleSheet(
+      QStringLiteral("a { color: %1; } pre { white-space: pre-wrap; }")
+          .arg(ColorExtensions::MakeWebColor(ColorExtensions::UIColor(23), false)));
+  HTMLView->document()->setDocumentMargin(12);
   layout->addWidget(HTMLView);
   connect(HTMLView, &QTextBrowser::anchorClicked, this, &LegalWindow::LinkClicked);
 

@@ -16,9 +16,6 @@ AsyncProgressWindow::AsyncProgressWindow(QWidget* parent)
   mTitleLabel->setGeometry(20, 20, 460, 20);
   mTitleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
   mTitleLabel->setWordWrap(false);
-  QPalette palette = mTitleLabel->palette();
-  palette.setColor(QPalette::WindowText, Qt::black);
-  mTitleLabel->setPalette(palette);
   mProgress->setGeometry(20, 52, 460, 20);
   mProgress->setRange(0, 100);
   mProgress->setValue(0);

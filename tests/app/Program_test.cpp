@@ -1,0 +1,83 @@
+// The program itself under a private X server, in a network namespace of its own so that its
+// discovery and internet probes stay on this test's loop-back: it shows the splash, then the main
+// window; a second launch with a project file hands it to the first and ends; Ctrl+Q quits.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "VestroProjectArchiver.h"
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+  QString mIP;
+  QString mNamespace;
+
+  bool Run(const QStringList& arguments) { return QProcess::execute(mIP, arguments) == 0; }
+
+ private slots:
+  void initTestCase() {
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+      QSKIP("xvfb-run and xdotool are needed");
+    mIP = QStandardPaths::findExecutable(QStringLiteral("ip"), {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+    if (::geteuid() == 0 && !mIP.isEmpty()) {
+      mNamespace = QStringLiteral("vsprog%1").arg(QCoreApplication::applicationPid());
+      if (Run({"netns", "add", mNamespace})) {
+        QVERIFY(Run({"-n", mNamespace, "link", "set", "lo", "up"}));
+      } else {
+        mNamespace.clear();
+      }
+    }
+    if (mNamespace.isEmpty()) QSKIP("needs a network namespace of its own (root)");
+  }
+  void cleanupTestCase() {
+    if (!mNamespace.isEmpty()) Run({"netns", "delete", mNamespace});
+  }
+
+  void startsAndTakesHandedOverDocuments() {
+    QTemporaryDir home;
+    QVERIFY(QDir().mkpath(home.filePath("Demo")));
+    QFile config(home.filePath("Demo/show.cfg"));
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write("name = \"Demo\";\n") > 0);
+    config.close();
+    const QString project = home.filePath("Demo.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Demo"), project));
+    QVERIFY(QDir().mkpath(home.filePath("runtime")));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    environment.insert("VESTRO_SERVICE_ROOT", "http://127.0.0.1:9");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    environment.remove("DISPLAY");
+    // The program's own exit is not judged here, only what it showed.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(mIP, {"netns", "exec", mNamespace, TestSupport::SupportDir() + "/program_under_xvfb.sh",
+                        QStringLiteral(VS_PROGRAM), project});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForFinished(240000));
+    const QString output = QString::fromUtf8(program.readAll());
+    QVERIFY2(program.exitCode() == 0, qPrintable(output));
+    QStringList steps;
+    for (const QString& line : output.split('\n')) {
+      if (QStringList({"splash", "main", "handed-over", "quit"}).contains(line.trimmed())) steps << line.trimmed();
+    }
+    QCOMPARE(steps, QStringList({"splash", "main", "handed-over", "quit"}));
+  }
+};
+
+VS_TEST(ProgramTest)
+#include "Program_test.moc"
