@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "TestRegistry.h"
 #include "base/SuperHTMLViewer.h"
+#include "base/SuperPushButton.h"
 #include "menus/MainMenuBar.h"
 #include "updates/MOTDWindow.h"
 #include "updates/VersionChecker.h"

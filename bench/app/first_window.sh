@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start to first window, under one private X server: the program (its splash) beside a bare Qt
+# window, five runs each, medians printed. The program runs in a network namespace of its own when
+# run as root, so its probes stay on the loop-back. Usage: bench/app/first_window.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+if [ -z "${INSIDE_XVFB:-}" ]; then
+  export INSIDE_XVFB=1
+  if [ "$(id -u)" -eq 0 ] && [ -z "${INSIDE_NETNS:-}" ]; then
+    ns=vsbench$$
+    ip netns add "$ns"
+    ip -n "$ns" link set lo up
+    trap 'ip netns delete "$ns"' EXIT
+    INSIDE_NETNS=1 ip netns exec "$ns" xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+    exit
+  fi
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home VESTRO_SERVICE_ROOT=http://127.0.0.1:9
+chmod 700 "$home"
+measure() { # program, window name -> milliseconds to a visible window
+  local start pid
+  start=$(date +%s%N)
+  "$1" >/dev/null 2>&1 &
+  pid=$!
+  # Polled every few milliseconds (xdotool's own --sync waits half a second between looks).
+  until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.005; done
+  echo $(( ($(date +%s%N) - start) / 1000000 ))
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+program=$(for _ in 1 2 3 4 5; do measure "$build/src/vestro-studio" '^Splash$'; done | median)
+bare=$(for _ in 1 2 3 4 5; do measure "$build/bench/bare-window" '^Bare Window$'; done | median)
+echo "start to first window: vestro-studio ${program} ms, bare Qt window ${bare} ms (median of 5)"
