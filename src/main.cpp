@@ -7,6 +7,7 @@
 #include "App.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "FileChooser.h"
 #include "InstanceHandover.h"
 #include "MessageBoxPresenter.h"
 #include "VestroStudioApplication.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   DialogPresenter::Install(&presenter);
   AppDeviceWindows deviceWindows;
   DeviceWindowPresenter::Install(&deviceWindows);
+  DesktopFileChooser fileChooser;
+  FileChooser::Install(&fileChooser);
 
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
@@ -52,5 +55,6 @@ int main(int argc, char** argv) {
   const int status = application.exec();
   DialogPresenter::Install(nullptr);
   DeviceWindowPresenter::Install(nullptr);
+  FileChooser::Install(nullptr);
   return status;
 }

@@ -144,7 +144,7 @@ bool App::FileOpen_Action() {
   request.prompt = QStringLiteral("Choose a show file to open");
   request.actionCaption = QStringLiteral("Open");
   request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
-  const std::optional<QString> chosen = FileChooser::Current().ChooseFile(request);
+  const std::optional<QString> chosen = FileChooser::File(request);
   if (!chosen) return true;
   const QFileInfo file(*chosen);
   if (!FileExtensions::IsValidVestroProject(file)) {

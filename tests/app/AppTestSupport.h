@@ -1,10 +1,8 @@
 #pragma once
-// Stand-ins for the shell's tests: a dialog presenter that answers on cue and writes down what it
-// was asked, a file chooser that answers from a list, a recorder of the addresses handed to the
+// Stand-ins for the shell's tests: a file chooser that answers from a list, a recorder of the addresses handed to the
 // desktop and of alert sounds, private preferences, and the service peer (tests/support/
 // service_peer.py) that plays the maker's web services.
 #include <QDesktopServices>
-#include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,48 +12,19 @@
 #include <functional>
 #include <optional>
 
-#include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "PreferencesModule.h"
+#include "ScopedInstall.h"
 #include "ServiceAddresses.h"
 #include "TestSupport.h"
 #include "base/SystemBeep.h"
 
 namespace AppTest {
 
-// Answers dialogs with the queued buttons (Cancel when none is left) and keeps every dialog.
-class ScriptedPresenter : public DialogPresenter {
- public:
-  ScriptedPresenter() : mPrevious(DialogPresenter::Install(this)) {}
-  ~ScriptedPresenter() override { DialogPresenter::Install(mPrevious); }
-  Button ShowModal(const MessageDialog& dialog) override {
-    QMutexLocker lock(&mMutex);
-    dialogs.append(dialog);
-    if (onShow) onShow(dialog);
-    if (answers.empty()) return Button::Cancel;
-    const Button answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  QStringList Messages() const {
-    QStringList messages;
-    for (const MessageDialog& dialog : dialogs) messages.append(dialog.message);
-    return messages;
-  }
-  std::deque<Button> answers;
-  QList<MessageDialog> dialogs;
-  std::function<void(const MessageDialog&)> onShow;
-
- private:
-  DialogPresenter* mPrevious;
-  QMutex mMutex;
-};
-
 // Answers file and folder choosers with the queued paths (cancel when none is left).
 class ScriptedChooser : public FileChooser {
  public:
-  ScriptedChooser() : mPrevious(FileChooser::Install(this)) {}
-  ~ScriptedChooser() override { FileChooser::Install(mPrevious); }
+  ScriptedChooser() : mInstalled(this) {}
   std::optional<QString> ChooseFile(const Request& request) override { return Next(request); }
   std::optional<QString> ChooseFolder(const Request& request) override { return Next(request); }
   std::optional<QString> ChooseSaveFile(const Request& request, const QString&) override { return Next(request); }
@@ -70,7 +39,7 @@ class ScriptedChooser : public FileChooser {
     answers.pop_front();
     return answer;
   }
-  FileChooser* mPrevious;
+  ScopedInstall<FileChooser> mInstalled;
 };
 
 // Keeps the addresses handed to the desktop (web pages, folders) and counts alert sounds.

@@ -13,6 +13,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
 #include "VestroStudioApplication.h"
@@ -74,7 +75,7 @@ class CrashReporterTest : public QObject {
   // The whole road of a report: probe, address, review, Send, reply.
   void submitShowsEverythingBeforeSending() {
     ScopedPreferences preferences;
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     App app(Quiet());
     ServicePeer peer;
     QVERIFY(peer.Start());
@@ -112,14 +113,14 @@ class CrashReporterTest : public QObject {
     QVERIFY(!alive || window->SuccessIcon->isVisible());
     // Closed a second after a delivered report.
     QVERIFY(QTest::qWaitFor([&] { return !alive; }, 3000));
-    QVERIFY(presenter.dialogs.isEmpty());
+    QVERIFY(presenter.shown.isEmpty());
   }
 
   // Cancel in the review sends nothing; an empty probe, a refusing service and no service at all
   // each end in a message and a ready dialog, never in the success mark.
   void failuresAreTold() {
     ScopedPreferences preferences;
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     App app(Quiet());
     ServicePeer peer;
     QVERIFY(peer.Start());
@@ -131,8 +132,8 @@ class CrashReporterTest : public QObject {
 
     QVERIFY(peer.Route("/robots.txt", 200, ""));
     window.SubmitReport();
-    QVERIFY(QTest::qWaitFor([&] { return !presenter.dialogs.isEmpty(); }, 15000));
-    QVERIFY(presenter.Messages().constFirst().startsWith("The report could not be submitted.\n\nCheck your Internet"));
+    QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 15000));
+    QVERIFY(presenter.messages().constFirst().startsWith("The report could not be submitted.\n\nCheck your Internet"));
     QCOMPARE(window.state(), ErrorReporterWindow::State::Ready);
     QVERIFY(window.SubmitButton->isVisible());
 
@@ -155,8 +156,8 @@ class CrashReporterTest : public QObject {
     window.SubmitReport();
     QVERIFY(QTest::qWaitFor([&] { return review != nullptr; }, 15000));
     review->accept();
-    QVERIFY(QTest::qWaitFor([&] { return presenter.dialogs.size() == 2; }, 15000));
-    QCOMPARE(presenter.Messages().constLast(), QString("An error 500 occurred while submitting the report."));
+    QVERIFY(QTest::qWaitFor([&] { return presenter.shown.size() == 2; }, 15000));
+    QCOMPARE(presenter.messages().constLast(), QString("An error 500 occurred while submitting the report."));
     QCOMPARE(window.state(), ErrorReporterWindow::State::Ready);
     QVERIFY(!window.SuccessIcon->isVisible());
   }

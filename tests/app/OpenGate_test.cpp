@@ -10,8 +10,10 @@
 #include "../device/ControllerPeer.h"
 #include "ApachePeer.h"
 #include "App.h"
+#include "MainThreadPresenter.h"
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
+#include "RecordingPresenter.h"
 #include "FileHelpers.h"
 #include "NumberNotations.h"
 #include "TestRegistry.h"
@@ -55,7 +57,10 @@ struct GateFixture {
     bool configLoaded;
   };
   ScopedPreferences preferences;
-  ScriptedPresenter presenter;
+  RecordingPresenter presenter{DialogPresenter::Button::Cancel};
+  // Project files are unpacked on a worker; its questions reach the presenter on the UI thread.
+  MainThreadPresenter marshal{&presenter};
+  ScopedInstall<DialogPresenter> marshalInstalled{&marshal};
   DesktopRecorder desktop;
   QList<Editor> editors;
   QStringList firmwareUpdates;
@@ -65,10 +70,8 @@ struct GateFixture {
 
 // The application's own device windows, installed for one test.
 struct ScopedDeviceWindows {
-  ScopedDeviceWindows() : previous(DeviceWindowPresenter::Install(&windows)) {}
-  ~ScopedDeviceWindows() { DeviceWindowPresenter::Install(previous); }
   AppDeviceWindows windows;
-  DeviceWindowPresenter* previous;
+  ScopedInstall<DeviceWindowPresenter> installed{&windows};
 };
 
 std::unique_ptr<Vestro> Controller(const QString& address, const QString& serial = QStringLiteral("V-100")) {
@@ -140,7 +143,7 @@ class OpenGateTest : public QObject {
     vestro->setIsRealDevice(real);
     vestro->onlineState = state;
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QTEST(fixture.presenter.Messages(), "messages");
+    QTEST(fixture.presenter.messages(), "messages");
     QTEST(int(fixture.networkSettings.size()), "settingsShown");
     QTEST(int(fixture.firmwareUpdates.size()), "updatesStarted");
     QTEST(!WaitWindows().isEmpty(), "waits");
@@ -157,7 +160,7 @@ class OpenGateTest : public QObject {
     QCOMPARE(WaitWindows().size(), 1);
     vestro->onlineState = Device::kStateOldFirmware;
     QVERIFY(QTest::qWaitFor([] { return WaitWindows().isEmpty(); }));
-    QCOMPARE(fixture.presenter.Messages(), QStringList({"Firmware update required."}));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"Firmware update required."}));
   }
 
   // Older firmware than the shipped one asks first; only "Open Anyway" goes on.
@@ -171,8 +174,8 @@ class OpenGateTest : public QObject {
     fixture.presenter.answers = {Button::Cancel, Button::Action};
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QCOMPARE(fixture.presenter.dialogs.size(), 2);
-    const MessageDialog& question = fixture.presenter.dialogs.constFirst();
+    QCOMPARE(fixture.presenter.shown.size(), 2);
+    const MessageDialog& question = fixture.presenter.shown.constFirst();
     QCOMPARE(question.message, QString("Do you want to update the firmware on this Vestro before opening?"));
     QCOMPARE(question.explanation,
              QString("This Vestro currently has firmware version 5.1.2. It is recommended to update this Vestro to "
@@ -182,10 +185,10 @@ class OpenGateTest : public QObject {
     QCOMPARE(vestro->showPath, QString("shows/Gala/"));
     // The same firmware as shipped opens without a question (the load then fails: nothing listens).
     vestro->firmware = "5.2.4";
-    fixture.presenter.dialogs.clear();
+    fixture.presenter.shown.clear();
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.dialogs.isEmpty(); }, 40000));
-    QCOMPARE(fixture.presenter.Messages(), QStringList({"The show could not be opened."}));
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }, 40000));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"The show could not be opened."}));
   }
 
   // A project folder opens in place; the same show again only brings its window forward, while a
@@ -239,7 +242,7 @@ class OpenGateTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     project->pingInterface = Device::kInterfaceB;
     fixture.app.InvokeEditorWindow(project.get(), projects.filePath("Gala/"));
-    QCOMPARE(fixture.presenter.Messages(), QStringList({"An Editor Window is already open for this Vestro."}));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"An Editor Window is already open for this Vestro."}));
     delete fixture.editors.constFirst().window;
   }
 
@@ -278,8 +281,8 @@ class OpenGateTest : public QObject {
     broken.close();
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
-    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.dialogs.size() == 2; }));
-    QCOMPARE(fixture.presenter.Messages(),
+    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == 2; }));
+    QCOMPARE(fixture.presenter.messages(),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + file + "\"."}));
     QVERIFY(!QFileInfo::exists(FileExtensions::GetTemporaryFolder().absoluteFilePath() + "/Broken.vs2"));
@@ -292,9 +295,9 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     std::unique_ptr<Vestro> project = Project(work.path());
     fixture.app.InvokeEditorWindow(project.get(), work.path() + "/");
-    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.dialogs.isEmpty(); }));
-    QCOMPARE(fixture.presenter.Messages(), QStringList({"The show could not be opened."}));
-    QVERIFY(fixture.presenter.dialogs.constFirst().explanation.contains("(error 404)"));
+    QVERIFY(QTest::qWaitFor([&] { return !fixture.presenter.shown.isEmpty(); }));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"The show could not be opened."}));
+    QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("(error 404)"));
     QVERIFY(fixture.editors.isEmpty());
   }
 
@@ -344,13 +347,13 @@ class OpenGateTest : public QObject {
     vestro->onlineState = Device::kStateNoLiveChannel;  // the card is told of before the wait
     fixture.presenter.answers = {Button::Action};
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QCOMPARE(fixture.presenter.Messages(), QStringList({"There is no SD Card in this Vestro."}));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"There is no SD Card in this Vestro."}));
     QVERIFY(peer.WaitFor("EXE usr=-1 cmd=reboot"));
     QVERIFY(peer.Command("push STAT 1 2"));
     QVERIFY(QTest::qWaitFor([&] { return vestro->sdCardStatus() == 2; }));
     fixture.presenter.answers = {Button::Action};
     fixture.app.InvokeEditorWindow(vestro.get(), "shows/Gala/");
-    QCOMPARE(fixture.presenter.Messages().constLast(), QString("The SD Card in this Vestro is \"read-only\"."));
+    QCOMPARE(fixture.presenter.messages().constLast(), QString("The SD Card in this Vestro is \"read-only\"."));
     QVERIFY(peer.WaitFor("SET dst=sdcard&mode=1"));
     QVERIFY(WaitWindows().isEmpty());
   }

@@ -6,6 +6,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
 #include "diagnostics/ProjectDiagnostics.h"
@@ -47,7 +48,7 @@ class ProjectDiagnosticsTest : public QObject {
 
   // Unpack, pack again, unpack again: the marker gains a record each time, comma separated.
   void roundTripKeepsTheMarker() {
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     QTemporaryDir work;
     WriteShow(work.filePath("Gala"));
@@ -63,8 +64,8 @@ class ProjectDiagnosticsTest : public QObject {
     QVERIFY(!first.contains(','));
     QVERIFY(!QByteArray::fromBase64(first).isEmpty());
     QCOMPARE(chooser.requests.constFirst().title, QString("Choose a Vestro 2 Show File"));
-    QCOMPARE(presenter.dialogs.constFirst().actionCaption, QString("Cancel"));
-    QCOMPARE(presenter.dialogs.constFirst().alternateCaption, QString("Continue"));
+    QCOMPARE(presenter.shown.constFirst().actionCaption, QString("Cancel"));
+    QCOMPARE(presenter.shown.constFirst().alternateCaption, QString("Continue"));
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {unpacked + "/"};
@@ -81,18 +82,18 @@ class ProjectDiagnosticsTest : public QObject {
 
   // Return (the default button, "Cancel") ends the command before any other dialog.
   void cancelledWarningDoesNothing() {
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     presenter.answers = {Button::Action, Button::Action};
     ProjectDiagnostics::UnpackToFolder();
     ProjectDiagnostics::CreateFromFolder();
-    QCOMPARE(presenter.dialogs.size(), 2);
+    QCOMPARE(presenter.shown.size(), 2);
     QVERIFY(chooser.requests.isEmpty());
   }
 
   // Something already there is replaced only after a question.
   void asksBeforeReplacing() {
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     QTemporaryDir work;
     WriteShow(work.filePath("Gala"));
@@ -102,7 +103,7 @@ class ProjectDiagnosticsTest : public QObject {
     presenter.answers = {Button::Alternate, Button::Cancel};
     chooser.answers = {work.filePath("Gala")};
     ProjectDiagnostics::CreateFromFolder();
-    QCOMPARE(presenter.dialogs.at(1).message, "The file \"" + work.filePath("Gala.vs2") + "\" already exists.");
+    QCOMPARE(presenter.shown.at(1).message, "The file \"" + work.filePath("Gala.vs2") + "\" already exists.");
     QFile kept(work.filePath("Gala.vs2"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("older file"));
@@ -117,23 +118,23 @@ class ProjectDiagnosticsTest : public QObject {
     QFile mine(work.filePath("Gala (Unpacked)/mine.txt"));
     QVERIFY(mine.open(QIODevice::WriteOnly));
     mine.close();
-    presenter.dialogs.clear();
+    presenter.shown.clear();
     presenter.answers = {Button::Alternate, Button::Cancel};
     chooser.answers = {work.filePath("Gala.vs2")};
     ProjectDiagnostics::UnpackToFolder();
-    QCOMPARE(presenter.dialogs.size(), 2);
+    QCOMPARE(presenter.shown.size(), 2);
     QVERIFY(QFileInfo::exists(work.filePath("Gala (Unpacked)/mine.txt")));
   }
 
   void failuresAreReported() {
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     ScriptedChooser chooser;
     QTemporaryDir work;
     QVERIFY(QDir().mkpath(work.filePath("Empty")));
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Empty")};
     ProjectDiagnostics::CreateFromFolder();
-    QCOMPARE(presenter.Messages().constLast(),
+    QCOMPARE(presenter.messages().constLast(),
              "The chosen folder \"" + work.filePath("Empty") + "\" does not appear to be a valid Vestro show.");
     QFile junk(work.filePath("Junk.vs2"));
     QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("junk") > 0);
@@ -141,7 +142,7 @@ class ProjectDiagnosticsTest : public QObject {
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Junk.vs2")};
     ProjectDiagnostics::UnpackToFolder();
-    QCOMPARE(presenter.Messages().mid(presenter.Messages().size() - 2),
+    QCOMPARE(presenter.messages().mid(presenter.messages().size() - 2),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + work.filePath("Junk.vs2") + "\"."}));
     QVERIFY(!QFileInfo::exists(work.filePath("Junk (Unpacked)")));

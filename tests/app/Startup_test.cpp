@@ -10,6 +10,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "RecordingPresenter.h"
 #include "ColorExtensions.h"
 #include "PreferencesModule.h"
 #include "ScopedLog.h"
@@ -190,20 +191,20 @@ class StartupTest : public QObject {
   // Quitting saves the preferences; a failure is told and the quit goes on.
   void closingSavesThePreferences() {
     ScopedPreferences preferences;
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     App app;
     preferences.prefs().SetStringValue("RegisteredName", "Ana");
     app.Event_Closing();
     PreferencesModule::Initialize("Vestro Studio Test");
     PreferencesModule::Preferences()->Load();
     QCOMPARE(PreferencesModule::Preferences()->StringValue("RegisteredName", ""), QString("Ana"));
-    QVERIFY(presenter.dialogs.isEmpty());
+    QVERIFY(presenter.shown.isEmpty());
     // The file's place taken by a folder: it cannot be written.
     const QString file = preferences.folder.filePath("Vestro Studio Test/Vestro Studio Test.pref");
     QVERIFY(QFile::remove(file));
     QVERIFY(QDir().mkpath(file + "/blocked"));
     app.Event_Closing();
-    QCOMPARE(presenter.Messages(), QStringList({"Could not save application preferences."}));
+    QCOMPARE(presenter.messages(), QStringList({"Could not save application preferences."}));
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "RecordingPresenter.h"
 #include "NumberNotations.h"
 #include "TestRegistry.h"
 #include "updates/MessageOfTheDay.h"
@@ -156,7 +157,7 @@ class VersionCheckTest : public QObject {
   // The whole check against the service: each outcome ends in exactly one answer.
   void checksAgainstTheService() {
     ScopedPreferences preferences;
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     App app;
     ServicePeer peer;
     QVERIFY(peer.Start());
@@ -180,19 +181,19 @@ class VersionCheckTest : public QObject {
     // A status other than 200 is a failed check: quiet when automatic, told when asked for.
     QVERIFY(peer.Route(path, 500, Reply("9.0.0", "9.0.0")));
     QVERIFY(!Check(false));
-    QCOMPARE(presenter.dialogs.size(), 0);
+    QCOMPARE(presenter.shown.size(), 0);
     QVERIFY(!Check(true));
-    QCOMPARE(presenter.Messages(), QStringList({UpdateMessage::CouldNotCheckText()}));
+    QCOMPARE(presenter.messages(), QStringList({UpdateMessage::CouldNotCheckText()}));
 
     // An incomplete reply is reported on every check.
     QVERIFY(peer.Route(path, 200, "availableVersion=5.3.0\n"));
     QVERIFY(!Check(false));
-    QCOMPARE(presenter.dialogs.size(), 2);
+    QCOMPARE(presenter.shown.size(), 2);
 
     // A cut reply and no answer at all are failed checks too.
     QVERIFY(peer.Route(path, 200, Reply("9.0.0", "9.0.0"), "-", "cut"));
     QVERIFY(!Check(true));
-    QCOMPARE(presenter.dialogs.size(), 3);
+    QCOMPARE(presenter.shown.size(), 3);
 
     // With automatic checks off only the automatic one is dropped.
     preferences.prefs().SetIntegerValue("UpdateAuto", 0);

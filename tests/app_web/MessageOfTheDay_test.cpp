@@ -7,6 +7,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "base/SuperHTMLViewer.h"
 #include "base/SuperPushButton.h"
@@ -74,7 +75,7 @@ class MessageOfTheDayTest : public QObject {
   // The message of the day opens after the check unless hidden; the Help command shows it anyway.
   void messageOfTheDay() {
     ScopedPreferences preferences;
-    ScriptedPresenter presenter;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
     App app;
     ServicePeer peer;
     QVERIFY(peer.Start());

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog presenter of a test. It installs itself for the life of one scope (the presenter it
-// found comes back after), keeps every dialog it is asked to show and answers each with `answer`,
-// running `during` first when set: the test's chance to act while the dialog is up.
+// found comes back after), keeps every dialog it is asked to show and answers each with the next
+// of `answers` while there are any, else with `answer`, running `during` first when set: the
+// test's chance to act while the dialog is up.
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -16,7 +17,8 @@ class RecordingPresenter : public DialogPresenter {
   Button ShowModal(const MessageDialog& dialog) override {
     shown.append(dialog);
     if (during) during();
-    return answer;
+    if (answers.isEmpty()) return answer;
+    return answers.takeFirst();
   }
 
   // The messages and the explanations of the dialogs shown, in order.
@@ -33,6 +35,7 @@ class RecordingPresenter : public DialogPresenter {
 
   QList<MessageDialog> shown;
   Button answer;
+  QList<Button> answers;
   std::function<void()> during;
 
  private:

@@ -244,7 +244,7 @@ void ErrorReporterWindow::SaveButton_Pressed() {
   request.actionCaption = QStringLiteral("Save");
   request.nameFilter = QStringLiteral("Text (*.txt)");
   const std::optional<QString> path =
-      FileChooser::Current().ChooseSaveFile(request, QStringLiteral("Vestro Studio Error.txt"));
+      FileChooser::SaveFile(request, QStringLiteral("Vestro Studio Error.txt"));
   if (!path) return;
   QSaveFile file(*path);
   if (!file.open(QIODevice::WriteOnly) || file.write(ErrorLogField->toPlainText().toUtf8()) < 0 || !file.commit())

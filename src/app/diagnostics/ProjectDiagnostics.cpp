@@ -85,7 +85,7 @@ void UnpackToFolder() {
   request.prompt = QStringLiteral("Choose a .vs2 show file to unpack");
   request.actionCaption = QStringLiteral("Unpack");
   request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
-  const std::optional<QString> file = FileChooser::Current().ChooseFile(request);
+  const std::optional<QString> file = FileChooser::File(request);
   if (!file) return;
   const QString folder = UnpackFolderPath(*file);
   const QDir existing(folder);
@@ -114,7 +114,7 @@ void CreateFromFolder() {
   request.title = QStringLiteral("Choose a Vestro 2 Show Folder");
   request.prompt = QStringLiteral("Choose a show folder to pack into a .vs2 show file");
   request.actionCaption = QStringLiteral("Create");
-  const std::optional<QString> folder = FileChooser::Current().ChooseFolder(request);
+  const std::optional<QString> folder = FileChooser::Folder(request);
   if (!folder) return;
   if (!FileExtensions::IsValidVestroProject(QFileInfo(*folder))) {
     Tell(QStringLiteral("The chosen folder ") + Quoted(*folder) +

@@ -1,10 +1,13 @@
 #pragma once
-// The program's file and folder choosers, behind one presenter so that tests answer them without
-// a screen. The default shows the desktop's dialogs, modally.
+// The program's file and folder choosers, behind one installed object so that tests answer them
+// without a screen. The application installs the desktop's (DesktopFileChooser); with none
+// installed every chooser counts as cancelled.
 #include <QString>
 #include <optional>
 
-class FileChooser {
+#include "Installable.h"
+
+class FileChooser : public Installable<FileChooser> {
  public:
   struct Request {
     QString title;
@@ -20,8 +23,16 @@ class FileChooser {
   // Where to write a new file, starting from `suggestedName`; nothing when cancelled.
   virtual std::optional<QString> ChooseSaveFile(const Request& request, const QString& suggestedName) = 0;
 
-  // The chooser in use: the installed one, else the desktop's.
-  static FileChooser& Current();
-  // Installs a chooser (nullptr puts the desktop's back) and returns the previous one.
-  static FileChooser* Install(FileChooser* chooser);
+  // The same through the installed chooser; nothing when none is installed.
+  static std::optional<QString> File(const Request& request);
+  static std::optional<QString> Folder(const Request& request);
+  static std::optional<QString> SaveFile(const Request& request, const QString& suggestedName);
+};
+
+// The desktop's file dialogs, shown modally over the active window.
+class DesktopFileChooser : public FileChooser {
+ public:
+  std::optional<QString> ChooseFile(const Request& request) override;
+  std::optional<QString> ChooseFolder(const Request& request) override;
+  std::optional<QString> ChooseSaveFile(const Request& request, const QString& suggestedName) override;
 };
