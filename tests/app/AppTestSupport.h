@@ -3,6 +3,8 @@
 // desktop and of alert sounds, private preferences, and the service peer (tests/support/
 // service_peer.py) that plays the maker's web services.
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,9 +17,11 @@
 #include "FileChooser.h"
 #include "PreferencesModule.h"
 #include "ScopedInstall.h"
+#include "App.h"
 #include "ServiceAddresses.h"
 #include "TestSupport.h"
 #include "base/SystemBeep.h"
+#include "updates/VersionChecker.h"
 
 namespace AppTest {
 
@@ -156,5 +160,31 @@ class ServicePeer {
   QList<QByteArray> mBodies;
   QStringList mOther;
 };
+
+// An update-service reply with the four version values (and any further lines).
+inline QByteArray UpdateReply(const QByteArray& available, const QByteArray& beta, const QByteArray& extra = {}) {
+  return "availableVersion=" + available + "\nbetaVersion=" + beta +
+         "\nreleaseURL=https://example.test/downloads\nbetaURL=https://example.test/beta\n" + extra;
+}
+
+// Runs one version check to its end; the update window or message it showed, or nullptr.
+inline QWidget* RunVersionCheck(bool verbose) {
+  QWidget* shown = nullptr;
+  bool done = false;
+  auto* checker = new VersionChecker(verbose, App::Instance());
+  QObject::connect(checker, &VersionChecker::Finished, [&](QWidget* window) {
+    shown = window;
+    done = true;
+  });
+  if (!QTest::qWaitFor([&] { return done; }, 10000)) qWarning("the check did not finish");
+  return shown;
+}
+
+// Writes a small "show.cfg" into the folder, making the folder when missing.
+inline bool WriteShow(const QString& folder, const QByteArray& text = "name = \"Demo\";\ndmx = {\n    universeCount = 1;\n};\n") {
+  QDir().mkpath(folder);
+  QFile file(folder + QStringLiteral("/show.cfg"));
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
 
 }  // namespace AppTest

@@ -197,10 +197,7 @@ class OpenGateTest : public QObject {
     GateFixture fixture;
     QTemporaryDir projects;
     const QString folder = projects.filePath("Gala");
-    QVERIFY(QDir().mkpath(folder));
-    QFile config(folder + "/show.cfg");
-    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(kShowConfig) > 0);
-    config.close();
+    QVERIFY(WriteShow(folder, kShowConfig));
     std::unique_ptr<Vestro> project = Project(folder);
     const QString showPath = folder + "/";
     fixture.app.InvokeEditorWindow(project.get(), showPath);
@@ -232,10 +229,7 @@ class OpenGateTest : public QObject {
   void otherInterfaceIsRefused() {
     GateFixture fixture;
     QTemporaryDir projects;
-    QVERIFY(QDir().mkpath(projects.filePath("Gala")));
-    QFile config(projects.filePath("Gala/show.cfg"));
-    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(kShowConfig) > 0);
-    config.close();
+    QVERIFY(WriteShow(projects.filePath("Gala"), kShowConfig));
     std::unique_ptr<Vestro> project = Project(projects.filePath("Gala"));
     project->pingInterface = Device::kInterfaceA;
     fixture.app.InvokeEditorWindow(project.get(), projects.filePath("Gala/"));
@@ -251,10 +245,7 @@ class OpenGateTest : public QObject {
   void projectFileIsUnpackedFirst() {
     GateFixture fixture;
     QTemporaryDir work;
-    QVERIFY(QDir().mkpath(work.filePath("Demo")));
-    QFile config(work.filePath("Demo/show.cfg"));
-    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(kShowConfig) > 0);
-    config.close();
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
     const QString file = work.filePath("Demo.VS2");
     QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
     std::unique_ptr<Vestro> project = Project(file);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AppTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VestroProjectArchiver.h"
@@ -43,10 +44,7 @@ class ProgramTest : public QObject {
 
   void startsAndTakesHandedOverDocuments() {
     QTemporaryDir home;
-    QVERIFY(QDir().mkpath(home.filePath("Demo")));
-    QFile config(home.filePath("Demo/show.cfg"));
-    QVERIFY(config.open(QIODevice::WriteOnly) && config.write("name = \"Demo\";\n") > 0);
-    config.close();
+    QVERIFY(AppTest::WriteShow(home.filePath("Demo")));
     const QString project = home.filePath("Demo.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Demo"), project));
     QVERIFY(QDir().mkpath(home.filePath("runtime")));

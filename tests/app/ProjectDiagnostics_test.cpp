@@ -15,12 +15,6 @@ using namespace AppTest;
 using Button = DialogPresenter::Button;
 
 namespace {
-void WriteShow(const QString& folder) {
-  QDir().mkpath(folder);
-  QFile file(folder + "/show.cfg");
-  if (file.open(QIODevice::WriteOnly)) file.write("name = \"Gala\";\n");
-}
-
 QByteArray Marker(const QString& folder) {
   QFile file(folder + "/edit.tag");
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -18,24 +18,6 @@
 using namespace AppTest;
 
 namespace {
-QByteArray Reply(const QByteArray& available, const QByteArray& beta, const QByteArray& extra = QByteArray()) {
-  return "availableVersion=" + available + "\nbetaVersion=" + beta +
-         "\nreleaseURL=https://example.test/downloads\nbetaURL=https://example.test/beta\n" + extra;
-}
-
-// Runs one check and answers the window or message it showed (nullptr when none).
-QWidget* Check(bool verbose) {
-  QWidget* shown = nullptr;
-  bool done = false;
-  auto* checker = new VersionChecker(verbose, App::Instance());
-  QObject::connect(checker, &VersionChecker::Finished, [&](QWidget* window) {
-    shown = window;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) qWarning("the check did not finish");
-  return shown;
-}
-
 QString Text(QWidget* window) {
   auto* update = qobject_cast<UpdateWindow*>(window);
   return update ? update->Viewer->toHtml() : QString();
@@ -52,14 +34,14 @@ class VersionCheckTest : public QObject {
     QTest::addColumn<QString>("betaURL");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<QString>("motd");
-    QTest::newRow("all keys") << Reply("5.3.0", "5.3.1b2", "motdURL=https://m.test/a\n") << "5.3.0"
+    QTest::newRow("all keys") << UpdateReply("5.3.0", "5.3.1b2", "motdURL=https://m.test/a\n") << "5.3.0"
                               << "https://example.test/beta" << true << "https://m.test/a";
     QTest::newRow("key in capitals") << QByteArray("AVAILABLEVERSION=9.0.0") << "9.0.0" << "" << false << "<none>";
     QTest::newRow("last line wins") << QByteArray("availableVersion=1.0.0\navailableVersion=2.0.0") << "2.0.0" << ""
                                     << false << "<none>";
     QTest::newRow("carriage return kept") << QByteArray("availableVersion=1.0.0\r\nbetaURL=b\r\n") << "1.0.0\r"
                                           << "b\r" << false << "<none>";
-    QTest::newRow("empty value") << Reply("5.3.0", "").append("motdURL=\n") << "5.3.0"
+    QTest::newRow("empty value") << UpdateReply("5.3.0", "").append("motdURL=\n") << "5.3.0"
                                  << "https://example.test/beta" << false << "";
     QTest::newRow("empty reply") << QByteArray() << "" << "" << false << "<none>";
   }
@@ -101,7 +83,7 @@ class VersionCheckTest : public QObject {
 
   // Reply values cannot add markup, and only web addresses become links.
   void repliesCannotInjectMarkup() {
-    VersionReply reply = VersionReply::Parse(Reply("<img src=x onerror=alert(1)>", "5.0.0"));
+    VersionReply reply = VersionReply::Parse(UpdateReply("<img src=x onerror=alert(1)>", "5.0.0"));
     reply.releaseURL = QStringLiteral("javascript:alert(1)");
     const std::optional<UpdateMessage::Message> message = UpdateMessage::Compose(reply, "5.2.4", false, true);
     QVERIFY(message);
@@ -117,8 +99,8 @@ class VersionCheckTest : public QObject {
   }
 
   void automaticChecksStayQuietWhenUpToDate() {
-    QVERIFY(!UpdateMessage::Compose(VersionReply::Parse(Reply("5.2.4", "5.0.0")), "5.2.4", false, false));
-    const auto message = UpdateMessage::Compose(VersionReply::Parse(Reply("5.2.4", "5.0.0")), "5.2.4", false, true);
+    QVERIFY(!UpdateMessage::Compose(VersionReply::Parse(UpdateReply("5.2.4", "5.0.0")), "5.2.4", false, false));
+    const auto message = UpdateMessage::Compose(VersionReply::Parse(UpdateReply("5.2.4", "5.0.0")), "5.2.4", false, true);
     QVERIFY(message);
     QCOMPARE(message->title, QString("Software Update"));
     QCOMPARE(message->html, QString("Vestro Studio is up to date.<br><br>The current version is <b>5.2.4</b>."));
@@ -163,8 +145,8 @@ class VersionCheckTest : public QObject {
     QVERIFY(peer.Start());
     const QString path = QStringLiteral("/_update/vss2.version");
 
-    QVERIFY(peer.Route(path, 200, Reply("5.3.0", "5.3.1b1")));
-    QWidget* window = Check(false);
+    QVERIFY(peer.Route(path, 200, UpdateReply("5.3.0", "5.3.1b1")));
+    QWidget* window = RunVersionCheck(false);
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QString("Software Update"));
     QVERIFY(Text(window).contains("5.3.0"));
@@ -172,34 +154,34 @@ class VersionCheckTest : public QObject {
     QCOMPARE(peer.Requests().constLast(), "GET " + path + "?version=5.2.4&platform=" + VersionChecker::Platform());
 
     // Up to date: quiet when automatic, an answer when asked for.
-    QVERIFY(peer.Route(path, 200, Reply("5.2.4", "5.0.0")));
-    QVERIFY(!Check(false));
-    window = Check(true);
+    QVERIFY(peer.Route(path, 200, UpdateReply("5.2.4", "5.0.0")));
+    QVERIFY(!RunVersionCheck(false));
+    window = RunVersionCheck(true);
     QVERIFY(Text(window).contains("up to date"));
     delete window;
 
     // A status other than 200 is a failed check: quiet when automatic, told when asked for.
-    QVERIFY(peer.Route(path, 500, Reply("9.0.0", "9.0.0")));
-    QVERIFY(!Check(false));
+    QVERIFY(peer.Route(path, 500, UpdateReply("9.0.0", "9.0.0")));
+    QVERIFY(!RunVersionCheck(false));
     QCOMPARE(presenter.shown.size(), 0);
-    QVERIFY(!Check(true));
+    QVERIFY(!RunVersionCheck(true));
     QCOMPARE(presenter.messages(), QStringList({UpdateMessage::CouldNotCheckText()}));
 
     // An incomplete reply is reported on every check.
     QVERIFY(peer.Route(path, 200, "availableVersion=5.3.0\n"));
-    QVERIFY(!Check(false));
+    QVERIFY(!RunVersionCheck(false));
     QCOMPARE(presenter.shown.size(), 2);
 
     // A cut reply and no answer at all are failed checks too.
-    QVERIFY(peer.Route(path, 200, Reply("9.0.0", "9.0.0"), "-", "cut"));
-    QVERIFY(!Check(true));
+    QVERIFY(peer.Route(path, 200, UpdateReply("9.0.0", "9.0.0"), "-", "cut"));
+    QVERIFY(!RunVersionCheck(true));
     QCOMPARE(presenter.shown.size(), 3);
 
     // With automatic checks off only the automatic one is dropped.
     preferences.prefs().SetIntegerValue("UpdateAuto", 0);
-    QVERIFY(peer.Route(path, 200, Reply("5.3.0", "5.3.1b1")));
-    QVERIFY(!Check(false));
-    window = Check(true);
+    QVERIFY(peer.Route(path, 200, UpdateReply("5.3.0", "5.3.1b1")));
+    QVERIFY(!RunVersionCheck(false));
+    window = RunVersionCheck(true);
     QVERIFY(window);
     delete window;
   }

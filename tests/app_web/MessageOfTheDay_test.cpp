@@ -9,55 +9,16 @@
 #include "AppTestSupport.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
+#include "WebEngineTest.h"
 #include "base/SuperHTMLViewer.h"
 #include "base/SuperPushButton.h"
 #include "menus/MainMenuBar.h"
 #include "updates/MOTDWindow.h"
 #include "updates/VersionChecker.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VS_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VS_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifdef VS_ADDRESS_SANITIZER
-// The web engine's own code frees some objects through a base of another size and keeps
-// allocations for the life of the process (see the controls' web viewer test).
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\nleak:libudev.so\n"; }
-#endif
-
 using namespace AppTest;
 
 namespace {
-// The engine's sandbox cannot start as root in a test; off before the first view.
-const bool kSandboxOff = [] {
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  return true;
-}();
-}  // namespace
-
-namespace {
-QByteArray Reply(const QByteArray& available, const QByteArray& beta, const QByteArray& extra = QByteArray()) {
-  return "availableVersion=" + available + "\nbetaVersion=" + beta +
-         "\nreleaseURL=https://example.test/downloads\nbetaURL=https://example.test/beta\n" + extra;
-}
-
-QWidget* Check(bool verbose) {
-  QWidget* shown = nullptr;
-  bool done = false;
-  auto* checker = new VersionChecker(verbose, App::Instance());
-  QObject::connect(checker, &VersionChecker::Finished, [&](QWidget* window) {
-    shown = window;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 10000)) qWarning("the check did not finish");
-  return shown;
-}
-
 // The open message windows.
 QList<MOTDWindow*> MessageWindows() {
   QList<MOTDWindow*> windows;
@@ -82,8 +43,8 @@ class MessageOfTheDayTest : public QObject {
     const QString path = QStringLiteral("/_update/vss2.version");
     const QString motd = peer.Root() + "/motd";
     QVERIFY(peer.Route("/motd", 200, "<html><body>News</body></html>"));
-    QVERIFY(peer.Route(path, 200, Reply("5.2.4", "5.0.0", ("motdURL=" + motd + "\nmotdTitle=News\n").toUtf8())));
-    QVERIFY(!Check(false));
+    QVERIFY(peer.Route(path, 200, UpdateReply("5.2.4", "5.0.0", ("motdURL=" + motd + "\nmotdTitle=News\n").toUtf8())));
+    QVERIFY(!RunVersionCheck(false));
     QCOMPARE(app.motdURL, motd);
     QCOMPARE(app.motdTitle, QString("News"));
     QCOMPARE(MessageWindows().size(), 1);
@@ -94,15 +55,15 @@ class MessageOfTheDayTest : public QObject {
     QCOMPARE(preferences.prefs().StringValue("MOTDHiddenURLs", ""), motd);
 
     // Hidden now: no window after the next check, but the Help command still shows it.
-    QVERIFY(!Check(false));
+    QVERIFY(!RunVersionCheck(false));
     QVERIFY(MessageWindows().isEmpty());
     QVERIFY(app.HelpShowMOTD_Action());
     QCOMPARE(MessageWindows().size(), 1);
     delete MessageWindows().constFirst();
 
     // An empty announcement clears it: the Help item is disabled again.
-    QVERIFY(peer.Route(path, 200, Reply("5.2.4", "5.0.0", "motdURL=\n")));
-    QVERIFY(!Check(false));
+    QVERIFY(peer.Route(path, 200, UpdateReply("5.2.4", "5.0.0", "motdURL=\n")));
+    QVERIFY(!RunVersionCheck(false));
     app.MenuBarSelected();
     QVERIFY(!MainMenuBar::HelpShowMOTD()->isEnabled());
   }

@@ -28,26 +28,8 @@ import sys
 import threading
 import time
 
+from http_request import read_request
 
-def read_request(conn):
-    data = b""
-    while b"\r\n\r\n" not in data:
-        part = conn.recv(65536)
-        if not part:
-            return None
-        data += part
-    head, _, rest = data.partition(b"\r\n\r\n")
-    length = 0
-    for line in head.split(b"\r\n")[1:]:
-        name, _, value = line.partition(b":")
-        if name.strip().lower() == b"content-length":
-            length = int(value.strip())
-    while len(rest) < length:
-        part = conn.recv(65536)
-        if not part:
-            break
-        rest += part
-    return head + b"\r\n\r\n" + rest
 
 
 def reply(status, body, extra=b""):
@@ -63,9 +45,10 @@ def chunked(pieces):
 
 def handle(conn):
     try:
-        request = read_request(conn)
-        if request is None:
+        head, body = read_request(conn)
+        if head is None:
             return
+        request = head + b"\r\n\r\n" + body
         path = request.split(b" ")[1].decode("latin-1")
         parts = path.split("?")[0].strip("/").split("/")
         name = parts[0]

@@ -20,6 +20,8 @@ import sys
 import threading
 import time
 
+from http_request import read_request
+
 routes = {}
 lock = threading.Lock()
 
@@ -27,26 +29,6 @@ lock = threading.Lock()
 def say(line):
     print(line, flush=True)
 
-
-def read_request(conn):
-    data = b""
-    while b"\r\n\r\n" not in data:
-        part = conn.recv(65536)
-        if not part:
-            return None, None
-        data += part
-    head, _, rest = data.partition(b"\r\n\r\n")
-    length = 0
-    for line in head.split(b"\r\n")[1:]:
-        name, _, value = line.partition(b":")
-        if name.strip().lower() == b"content-length":
-            length = int(value.strip())
-    while len(rest) < length:
-        part = conn.recv(65536)
-        if not part:
-            break
-        rest += part
-    return head, rest
 
 
 def handle(conn):

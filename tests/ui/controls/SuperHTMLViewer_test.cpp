@@ -8,34 +8,12 @@
 
 #include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
+#include "WebEngineTest.h"
 #include "base/SuperHTMLViewer.h"
 
 using namespace DrawnControlTest;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VS_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VS_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifdef VS_ADDRESS_SANITIZER
-// The web engine's own code, which is not built with the sanitizer, frees some objects through a
-// base of another size and keeps allocations for the life of the process. Neither check can be
-// limited to its library, so the first is off for this executable and the second is told which
-// libraries to ignore.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\nleak:libudev.so\n"; }
-#endif
-
 namespace {
-// The engine's own sandbox cannot start as root in a test; it must be off before the first view.
-const bool kSandboxOff = [] {
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  return true;
-}();
-
 constexpr int kLoadTimeout = 30000;
 
 // A page that keeps every message it is sent and shows the last one as its title.
@@ -91,7 +69,7 @@ class SuperHTMLViewerTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QVERIFY(kSandboxOff);
+    QVERIFY(WebEngineTest::kSandboxOff);
     mViewer = std::make_unique<SuperHTMLViewer>();
     mViewer->resize(240, 120);
     mViewer->show();
