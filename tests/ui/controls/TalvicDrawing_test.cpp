@@ -8,52 +8,44 @@
 #include "DrawnControlTestSupport.h"
 #include "RuntimeException.h"
 #include "Talvic.h"
+#include "TalvicCommand.h"
+#include "TalvicToken.h"
 #include "TestRegistry.h"
 #include "base/TalvicDisplay.h"
 #include "base/TalvicDrawing.h"
 
 using namespace DrawnControlTest;
 using TalvicDrawing::Entries;
+using T = Talvic::Token;
 
 namespace {
 
-// A token as the parser would hand it over, with its display text given directly.
-class Token : public TalvicToken {
- public:
-  Token(qint64 kind, QString text, bool warning = false) : mText(std::move(text)) {
-    type = kind;
-    setValueWarning(warning);
-  }
-  QString ToStr() const override { return mText; }
+using TokenPtr = std::shared_ptr<TalvicToken>;
 
- private:
-  QString mText;
-};
-
-class Script : public Talvic {
- public:
-  QList<std::shared_ptr<TalvicCommand>> GetCommands() override { return commands; }
-  QList<std::shared_ptr<TalvicCommand>> commands;
-};
-
-std::shared_ptr<TalvicToken> Tok(qint64 kind, const QString& text, bool warning = false) {
-  return std::make_shared<Token>(kind, text, warning);
+TokenPtr Marked(TokenPtr token, bool warning) {
+  token->setValueWarning(warning);
+  return token;
+}
+TokenPtr Kw(T id, bool warning = false) { return Marked(std::make_shared<TalvicToken>(id), warning); }
+TokenPtr Num(double value, TalvicToken::ValueType type = TalvicToken::Plain, bool warning = false) {
+  return Marked(std::make_shared<TalvicToken>(value, type), warning);
+}
+TokenPtr Str(const QString& text, const QString& quote, bool warning = false) {
+  return Marked(std::make_shared<TalvicToken>(text, quote), warning);
+}
+TokenPtr Hint(const QString& text, bool warning = false) { return Str(text, QStringLiteral("#"), warning); }
+TokenPtr Comment(const QString& text, T kind, bool warning = false) {
+  return Marked(std::make_shared<TalvicToken>(text, kind), warning);
 }
 
-std::shared_ptr<TalvicCommand> Command(QList<std::shared_ptr<TalvicToken>> params) {
-  auto command = std::make_shared<TalvicCommand>();
-  command->params = std::move(params);
+TalvicCommand Command(QList<TokenPtr> params) {
+  TalvicCommand command;
+  command.params = std::move(params);
   return command;
 }
 
-std::shared_ptr<TalvicToken> Nested(QList<std::shared_ptr<TalvicCommand>> commands) {
-  auto token =
-      std::make_shared<Token>(TalvicToken::NestedScript, QStringLiteral("(Can't ToStr Nested Script Directly)"));
-  auto script = std::make_shared<Script>();
-  script->commands = std::move(commands);
-  token->nestedScript = script;
-  return token;
-}
+// The first command of a line as the parser reads it.
+TalvicCommand Parsed(const QString& line) { return Talvic(line).GetCommands().value(0); }
 
 // Text drawn without smoothing, so every glyph pixel has the exact pen colour.
 QFont PlainFont() {
@@ -105,57 +97,45 @@ QPair<int, int> Columns(const QImage& image, const QRect& area, QRgb colour) {
   return {first, last};
 }
 
-// Records what the caret tracking sets, in order.
-class RecordingDisplay : public TalvicDisplay {
- public:
-  void setLineNumber(qint64 number) override { calls << QStringLiteral("line %1").arg(number); }
-  void setCodeString(const QString& code) override { calls << QStringLiteral("code ") + code; }
-  void setOverrideString(const QString& text) override { calls << QStringLiteral("override ") + text; }
-  QStringList calls;
-};
-
 const QString kScript = QStringLiteral("GO 1\nSTOP 2\nRESET");
 
 }  // namespace
 
-Q_DECLARE_METATYPE(std::shared_ptr<TalvicCommand>)
+Q_DECLARE_METATYPE(TalvicCommand)
+Q_DECLARE_METATYPE(TokenPtr)
 
 class TalvicDrawingTest : public QObject {
   Q_OBJECT
  private slots:
   void entryStyle_data() {
-    QTest::addColumn<qint64>("kind");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("warning");
+    QTest::addColumn<TokenPtr>("token");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<qint64>("colourKind");
-    const qint64 kKeyword = TalvicToken::Keyword, kNumber = TalvicToken::Number, kString = TalvicToken::TypedString;
-    QTest::newRow("hint") << kString << "#level#" << false << "<level>" << false << true << qint64(3);
-    QTest::newRow("flagged hint stays a hint")
-        << kString << "#level#" << true << "<level>" << false << true << qint64(3);
-    QTest::newRow("empty hint") << kString << "##" << false << "<>" << false << true << qint64(3);
-    QTest::newRow("lone hash") << kString << "#" << false << "<>" << false << true << qint64(3);
-    QTest::newRow("keyword") << kKeyword << "GO" << false << "GO" << true << false << qint64(0);
-    QTest::newRow("flagged keyword") << kKeyword << "GO" << true << "GO" << true << false << qint64(1);
-    QTest::newRow("hash number") << kNumber << "#12" << false << "#12" << false << false << qint64(0);
-    QTest::newRow("hex number") << kNumber << "$1F" << false << "$1F" << false << false << qint64(0);
-    QTest::newRow("flagged number") << kNumber << "300" << true << "300" << false << false << qint64(1);
-    QTest::newRow("quoted text") << kString << "\"Blue\"" << false << "\"Blue\"" << false << false << qint64(0);
-    QTest::newRow("array") << qint64(TalvicToken::Array) << "{1,2}" << false << "{1,2}" << false << false << qint64(0);
-    QTest::newRow("line comment") << qint64(TalvicToken::LineComment) << "// house" << false << "// house" << false
-                                  << false << qint64(2);
-    QTest::newRow("block comment") << qint64(TalvicToken::BlockComment) << "/* x */" << false << "/* x */" << false
-                                   << false << qint64(2);
-    QTest::newRow("flagged comment") << qint64(TalvicToken::LineComment) << "// x" << true << "// x" << false << false
+    QTest::newRow("hint") << Hint("level") << "<level>" << false << true << qint64(3);
+    QTest::newRow("flagged hint stays a hint") << Hint("level", true) << "<level>" << false << true << qint64(3);
+    QTest::newRow("empty hint") << Hint("") << "<>" << false << true << qint64(3);
+    // Only the grammar's hints are hints, whatever a word looks like.
+    QTest::newRow("a word between hashes") << Str("#level#", "") << "#level#" << false << false << qint64(0);
+    QTest::newRow("keyword") << Kw(T::Go) << "Go" << true << false << qint64(0);
+    QTest::newRow("flagged keyword") << Kw(T::Go, true) << "Go" << true << false << qint64(1);
+    QTest::newRow("hash number") << Num(12, TalvicToken::Raw) << "#12" << false << false << qint64(0);
+    QTest::newRow("hex number") << Num(31, TalvicToken::Hex) << "$1F" << false << false << qint64(0);
+    QTest::newRow("flagged number") << Num(300, TalvicToken::Plain, true) << "300" << false << false << qint64(1);
+    QTest::newRow("quoted text") << Str("Blue", "\"") << "\"Blue\"" << false << false << qint64(0);
+    QTest::newRow("array") << std::make_shared<TalvicToken>(QStringList{"1", "2"}) << "{1,2}" << false << false
+                           << qint64(0);
+    QTest::newRow("line comment") << Comment("// house", T::LineCommentKind) << "// house" << false << false
+                                  << qint64(2);
+    QTest::newRow("block comment") << Comment("/* x */", T::BlockCommentKind) << "/* x */" << false << false
+                                   << qint64(2);
+    QTest::newRow("flagged comment") << Comment("// x", T::LineCommentKind, true) << "// x" << false << false
                                      << qint64(1);
-    QTest::newRow("empty text") << kString << "" << false << "" << false << false << qint64(0);
+    QTest::newRow("empty text") << Str("", "") << "" << false << false << qint64(0);
   }
   void entryStyle() {
-    QFETCH(qint64, kind);
-    QFETCH(QString, text);
-    QFETCH(bool, warning);
+    QFETCH(TokenPtr, token);
     QFETCH(QString, shown);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
@@ -166,7 +146,7 @@ class TalvicDrawingTest : public QObject {
     start.setItalic(!italic);
     canvas.painter.setFont(start);
     Entries entries;
-    const qint64 width = TalvicDrawing::AddParamsForToken(canvas.painter, Token(kind, text, warning), entries);
+    const qint64 width = TalvicDrawing::AddParamsForToken(canvas.painter, *token, entries);
     QCOMPARE(entries.texts, QStringList{shown});
     QCOMPARE(entries.bold, QList<bool>{bold});
     QCOMPARE(entries.italic, QList<bool>{italic});
@@ -177,51 +157,50 @@ class TalvicDrawingTest : public QObject {
     QCOMPARE(canvas.painter.font().italic(), italic);
   }
 
-  void warningFlagOnlyTurnsOn() {
-    Token token(TalvicToken::Number, QStringLiteral("5"));
-    QVERIFY(!token.valueWarning());
-    token.setValueWarning(false);
-    QVERIFY(!token.valueWarning());
-    token.setValueWarning(true);
-    token.setValueWarning(false);
-    QVERIFY(token.valueWarning());
-  }
-
-  // Every layout occupies the widths of its entries plus 6 pixels between neighbours.
+  // Every layout occupies the widths of its entries plus 6 pixels between neighbours. The lines
+  // are read by the parser, so each shows its hints and nested scripts as the display gets them.
   void commandLayout_data() {
-    QTest::addColumn<std::shared_ptr<TalvicCommand>>("command");
+    QTest::addColumn<TalvicCommand>("command");
     QTest::addColumn<QStringList>("texts");
-    const auto kw = [](const char* t) { return Tok(TalvicToken::Keyword, QString::fromUtf8(t)); };
-    const auto num = [](const char* t) { return Tok(TalvicToken::Number, QString::fromUtf8(t)); };
-    QTest::newRow("one token") << Command({kw("GO")}) << QStringList{"GO"};
-    QTest::newRow("three tokens") << Command({kw("GO"), Tok(TalvicToken::TypedString, "#cue#"), num("#12")})
-                                  << QStringList{"GO", "<cue>", "#12"};
-    QTest::newRow("empty nested script") << Command({kw("IF"), Nested({})}) << QStringList{"IF", "(", ")"};
+    QTest::addColumn<QList<qint64>>("kinds");
+    QTest::newRow("one token") << Parsed("Go") << QStringList{"Go"} << QList<qint64>{0};
+    QTest::newRow("hint") << Parsed("Record Cue") << QStringList{"Record", "Cue", "<cue number>"}
+                          << QList<qint64>{0, 0, 3};
+    QTest::newRow("flagged value") << Parsed("Station 3000") << QStringList{"Station", "3000"} << QList<qint64>{0, 1};
+    QTest::newRow("empty nested script") << Parsed("If ()") << QStringList{"If", "(", ")", "<Then|statement(s)>"}
+                                         << QList<qint64>{0, 0, 0, 3};
     QTest::newRow("nested script of two commands")
-        << Command({kw("IF"), Nested({Command({kw("AT"), num("50%")}), Command({kw("GO")})}), num("3")})
-        << QStringList{"IF", "(", "AT", "50%", "GO", ")", "3"};
-    QTest::newRow("nested two deep") << Command({Nested({Command({Nested({Command({kw("X")})})})})})
-                                     << QStringList{"(", "(", "X", ")", ")"};
-    QTest::newRow("no tokens") << Command({}) << QStringList{};
+        << Parsed("If (At 50% Go) Then") << QStringList{"If", "(", "At", "50%", "Go", ")", "Then"}
+        << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("nested two deep") << Parsed("((Go))") << QStringList{"(", "(", "Go", ")", ")"}
+                                     << QList<qint64>{0, 0, 0, 0, 0};
+    // What a nested script could not read stands inside its parentheses, marked.
+    QTest::newRow("nested script with an unread rest")
+        << Parsed("If (Go {1,,2}) Then") << QStringList{"If", "(", "Go", "{1,,2}", ")", "Then"}
+        << QList<qint64>{0, 0, 0, 1, 0, 0};
+    // A nested script where none belongs is marked, parentheses and all.
+    QTest::newRow("marked nested script")
+        << Parsed("Record (Go)") << QStringList{"Record", "(", "Go", ")"} << QList<qint64>{0, 1, 0, 1};
+    QTest::newRow("no tokens") << TalvicCommand() << QStringList{} << QList<qint64>{};
   }
   void commandLayout() {
-    QFETCH(std::shared_ptr<TalvicCommand>, command);
+    QFETCH(TalvicCommand, command);
     QFETCH(QStringList, texts);
+    QFETCH(QList<qint64>, kinds);
     Canvas canvas;
     Entries entries;
-    const qint64 total = TalvicDrawing::AddTokensForCommand(canvas.painter, *command, entries);
+    const qint64 total = TalvicDrawing::AddTokensForCommand(canvas.painter, command, entries);
     QCOMPARE(entries.texts, texts);
+    QCOMPARE(entries.colourKinds, kinds);
     QCOMPARE(entries.widths.size(), texts.size());
     QCOMPARE(entries.bold.size(), texts.size());
     QCOMPARE(entries.italic.size(), texts.size());
-    QCOMPARE(entries.colourKinds.size(), texts.size());
     QCOMPARE(total, Sum(entries.widths) + 6 * std::max<qint64>(texts.size() - 1, 0));
-    // Parentheses are plain and normal-coloured, also right after a bold keyword.
+    // Parentheses are plain, also right after a bold keyword.
     for (qsizetype i = 0; i < texts.size(); ++i) {
       if (texts[i] != QStringLiteral("(") && texts[i] != QStringLiteral(")")) continue;
       QVERIFY(!entries.bold[i]);
       QVERIFY(!entries.italic[i]);
-      QCOMPARE(entries.colourKinds[i], qint64(0));
       QCOMPARE(entries.widths[i], Width(texts[i], false, false));
     }
   }
@@ -229,19 +208,18 @@ class TalvicDrawingTest : public QObject {
   void emptyNestedScriptWidth() {
     Canvas canvas;
     Entries entries;
-    const qint64 width = TalvicDrawing::AddParamsForToken(canvas.painter, *Nested({}), entries);
+    const Talvic empty(QStringLiteral("()"));
+    const qint64 width = TalvicDrawing::AddParamsForToken(canvas.painter, *empty.tokens[0], entries);
     QCOMPARE(width, Width("(", false, false) + 6 + Width(")", false, false));
   }
 
   void missingObjectsAreReported() {
     Canvas canvas;
     Entries entries;
-    Token orphan(TalvicToken::NestedScript, QString());
+    const TalvicToken orphan{std::shared_ptr<const Talvic>()};
     QVERIFY_THROWS_EXCEPTION(RuntimeException, TalvicDrawing::AddParamsForToken(canvas.painter, orphan, entries));
     QVERIFY_THROWS_EXCEPTION(RuntimeException,
-                             TalvicDrawing::AddTokensForCommand(canvas.painter, *Command({nullptr}), entries));
-    QVERIFY_THROWS_EXCEPTION(RuntimeException,
-                             TalvicDrawing::AddParamsForToken(canvas.painter, *Nested({nullptr}), entries));
+                             TalvicDrawing::AddTokensForCommand(canvas.painter, Command({nullptr}), entries));
   }
 
   // One token of width w: a box w + 8 wide from 12 above the baseline to 4 below; x moves w + 10.
@@ -260,7 +238,7 @@ class TalvicDrawingTest : public QObject {
     const qint64 w = Width(QStringLiteral("5"), false, false);
     qint64 x = 10;
     const qint64 y = 20;
-    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, y, *Command({Tok(TalvicToken::Number, "5")}), light);
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, y, Command({Num(5)}), light);
     QCOMPARE(x, 10 + w + 10);
     const QImage image = canvas.Done();
     const int right = int(10 + w + 8);  // exclusive
@@ -296,13 +274,12 @@ class TalvicDrawingTest : public QObject {
     QFETCH(QColor, comment);
     QFETCH(QColor, hint);
     Canvas canvas;
-    const auto command =
-        Command({Tok(TalvicToken::Keyword, "LEVEL"), Tok(TalvicToken::Number, "300", true),
-                 Tok(TalvicToken::TypedString, "#time#", true), Tok(TalvicToken::LineComment, "// x")});
-    const QList<qint64> widths{Width("LEVEL", true, false), Width("300", false, false), Width("<time>", false, true),
+    const auto command = Command(
+        {Kw(T::Station), Num(3000, TalvicToken::Plain, true), Hint("time", true), Comment("// x", T::LineCommentKind)});
+    const QList<qint64> widths{Width("Station", true, false), Width("3000", false, false), Width("<time>", false, true),
                                Width("// x", false, false)};
     qint64 x = 5;
-    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *command, light);
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, command, light);
     const qint64 total = Sum(widths) + 18;
     QCOMPARE(x, 5 + total + 10);
     // The painter keeps the style and colour of the last entry.
@@ -325,10 +302,10 @@ class TalvicDrawingTest : public QObject {
   void worksWithConsecutiveCommands() {
     Canvas canvas;
     qint64 x = 0;
-    const auto one = Command({Tok(TalvicToken::Keyword, "GO")});
-    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *one, true);
+    const auto one = Command({Kw(T::Go)});
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, one, true);
     const qint64 secondStart = x;
-    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *one, true);
+    TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, one, true);
     const QImage image = canvas.Done();
     const QRgb box = QColor(221, 221, 221).rgb();
     QCOMPARE(Pixel(image, int(secondStart - 3), 9), box);
@@ -385,34 +362,44 @@ class TalvicDrawingTest : public QObject {
     QCOMPARE(image, blank);
   }
 
-  // Caret or selection (start, length) in "GO 1\nSTOP 2\nRESET" and what the display is told.
+  // Caret or selection (start, length) in "GO 1\nSTOP 2\nRESET" and what the display then holds.
+  // A selection over several lines sets only the override text.
   void caretTracking_data() {
     QTest::addColumn<bool>("plain");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
-    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<qint64>("line");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("override");
     for (const bool plain : {true, false}) {
       const char* kind = plain ? "plain" : "rich";
-      const QStringList first{"line 1", "code GO 1", "override "};
-      const QStringList second{"line 2", "code STOP 2", "override "};
-      QTest::addRow("%s, caret at the start", kind) << plain << 0 << 0 << first;
-      QTest::addRow("%s, caret before the line break", kind) << plain << 4 << 0 << first;
-      QTest::addRow("%s, caret at a line start", kind) << plain << 5 << 0 << second;
-      QTest::addRow("%s, caret inside a line", kind) << plain << 7 << 0 << second;
-      QTest::addRow("%s, caret at the end", kind)
-          << plain << 17 << 0 << QStringList{"line 3", "code RESET", "override "};
-      QTest::addRow("%s, selection inside a line", kind) << plain << 6 << 3 << second;
-      QTest::addRow("%s, whole line with its break", kind) << plain << 0 << 5 << first;
-      QTest::addRow("%s, selection over two lines", kind)
-          << plain << 3 << 4 << QStringList{"override Multiple Line Selection"};
-      QTest::addRow("%s, all selected", kind) << plain << 0 << 17 << QStringList{"override Multiple Line Selection"};
+      QTest::addRow("%s, caret at the start", kind) << plain << 0 << 0 << qint64(1) << "GO 1"
+                                                    << "";
+      QTest::addRow("%s, caret before the line break", kind) << plain << 4 << 0 << qint64(1) << "GO 1"
+                                                             << "";
+      QTest::addRow("%s, caret at a line start", kind) << plain << 5 << 0 << qint64(2) << "STOP 2"
+                                                       << "";
+      QTest::addRow("%s, caret inside a line", kind) << plain << 7 << 0 << qint64(2) << "STOP 2"
+                                                     << "";
+      QTest::addRow("%s, caret at the end", kind) << plain << 17 << 0 << qint64(3) << "RESET"
+                                                  << "";
+      QTest::addRow("%s, selection inside a line", kind) << plain << 6 << 3 << qint64(2) << "STOP 2"
+                                                         << "";
+      QTest::addRow("%s, whole line with its break", kind) << plain << 0 << 5 << qint64(1) << "GO 1"
+                                                           << "";
+      QTest::addRow("%s, selection over two lines", kind) << plain << 3 << 4 << qint64(99) << "before"
+                                                          << "Multiple Line Selection";
+      QTest::addRow("%s, all selected", kind) << plain << 0 << 17 << qint64(99) << "before"
+                                              << "Multiple Line Selection";
     }
   }
   void caretTracking() {
     QFETCH(bool, plain);
     QFETCH(int, start);
     QFETCH(int, length);
-    QFETCH(QStringList, calls);
+    QFETCH(qint64, line);
+    QFETCH(QString, code);
+    QFETCH(QString, override);
     QPlainTextEdit plainEdit(kScript);
     QTextEdit richEdit;
     richEdit.setPlainText(kScript);
@@ -422,9 +409,14 @@ class TalvicDrawingTest : public QObject {
     cursor.setPosition(start + length);
     cursor.setPosition(start, QTextCursor::KeepAnchor);
     plain ? plainEdit.setTextCursor(cursor) : richEdit.setTextCursor(cursor);
-    RecordingDisplay display;
+    TalvicDisplay display;
+    display.setLineNumber(99);
+    display.setCodeString(QStringLiteral("before"));
+    display.setOverrideString(QStringLiteral("before"));
     TalvicDrawing::UpdateScriptDisplay(display, area);
-    QCOMPARE(display.calls, calls);
+    QCOMPARE(display.lineNumber(), line);
+    QCOMPARE(display.codeString(), code);
+    QCOMPARE(display.overrideString(), override);
   }
 
   void wrappedLineIsOneLine() {
@@ -438,36 +430,40 @@ class TalvicDrawingTest : public QObject {
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(3 + longLine.size() - 2);
     edit.setTextCursor(cursor);
-    RecordingDisplay display;
+    TalvicDisplay display;
     TalvicDrawing::UpdateScriptDisplay(display, &edit);
-    QCOMPARE(display.calls, (QStringList{"line 2", "code " + longLine, "override "}));
+    QCOMPARE(display.lineNumber(), qint64(2));
+    QCOMPARE(display.codeString(), longLine);
+    QCOMPARE(display.overrideString(), QString());
   }
 
   void withoutTextAreaTheDisplayIsCleared() {
     QLineEdit notAnArea(QStringLiteral("GO 1"));
     for (const QWidget* area : {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&notAnArea)}) {
-      RecordingDisplay display;
+      TalvicDisplay display;
+      display.setLineNumber(4);
+      display.setCodeString(QStringLiteral("GO"));
+      display.setOverrideString(QStringLiteral("x"));
       TalvicDrawing::UpdateScriptDisplay(display, area);
-      QCOMPARE(display.calls, (QStringList{"line 0", "code ", "override "}));
+      QCOMPARE(display.lineNumber(), qint64(0));
+      QCOMPARE(display.codeString(), QString());
+      QCOMPARE(display.overrideString(), QString());
     }
   }
 
   void pictures() {
-    const auto kw = [](const char* t) { return Tok(TalvicToken::Keyword, QString::fromUtf8(t)); };
-    const auto num = [](const char* t, bool warn = false) {
-      return Tok(TalvicToken::Number, QString::fromUtf8(t), warn);
-    };
-    const QList<std::shared_ptr<TalvicCommand>> line{
-        Command({kw("GO"), Tok(TalvicToken::TypedString, "#cue#"), num("#12")}),
-        Command({kw("IF"), Nested({Command({kw("AT"), num("50%")})}), Tok(TalvicToken::LineComment, "// house")}),
-        Command({kw("LEVEL"), num("300", true), Tok(TalvicToken::TypedString, "#time#", true)}),
-    };
+    const QStringList lines{QStringLiteral("Cue #12 Record Cue"), QStringLiteral("If (At 50% Go) Then // house"),
+                            QStringLiteral("Station 3000 Record (Go {) @@ junk")};
     for (const bool light : {true, false}) {
-      Canvas canvas(520, 24);
+      Canvas canvas(620, 24 * lines.size());
       canvas.image.fill(light ? QColor(250, 250, 250) : QColor(24, 24, 24));
-      qint64 x = 4;
-      for (const auto& command : line) TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 16, *command, light);
-      TalvicDrawing::DrawUnparsedString(canvas.painter, QStringLiteral("@@ junk"), x, 16, light);
+      for (qsizetype row = 0; row < lines.size(); ++row) {
+        const Talvic script(lines[row]);
+        qint64 x = 4;
+        for (const TalvicCommand& command : script.GetCommands())
+          TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 16 + 24 * row, command, light);
+        TalvicDrawing::DrawUnparsedString(canvas.painter, script.unparsedStr, x, 16 + 24 * row, light);
+      }
       const QString name = light ? QStringLiteral("TalvicDrawing-light") : QStringLiteral("TalvicDrawing-dark");
       Keep(canvas.Done(), name);
       QVERIFY(!QImage(QDir(TestSupport::OutputDir()).filePath(name + ".png")).isNull());

@@ -13,7 +13,9 @@
 
 #include "RuntimeException.h"
 #include "Talvic.h"
+#include "TalvicCommand.h"
 #include "TalvicDisplay.h"
+#include "TalvicToken.h"
 
 namespace TalvicDrawing {
 namespace {
@@ -65,14 +67,16 @@ qint64 Append(QPainter& g, const QString& text, qint64 colourKind, Entries& entr
   return width;
 }
 
-qint64 AppendParenthesis(QPainter& g, const QString& text, Entries& entries) {
+// Plain text inside a nested script's parentheses: the parentheses themselves, and what the
+// nested script could not read.
+qint64 AppendPlain(QPainter& g, const QString& text, qint64 colourKind, Entries& entries) {
   SetStyle(g, false, false);
-  return Append(g, text, Normal, entries);
+  return Append(g, text, colourKind, entries);
 }
 
 // A hint stays grey even when flagged: it stands for a value still to be written.
-qint64 KindOf(const TalvicToken& token, bool hint) {
-  if (hint) return Hint;
+qint64 KindOf(const TalvicToken& token) {
+  if (token.IsHint()) return Hint;
   if (token.valueWarning()) return Warning;
   if (token.type == TalvicToken::BlockComment || token.type == TalvicToken::LineComment) return Comment;
   return Normal;
@@ -87,30 +91,29 @@ void FillBox(QPainter& g, qint64 x, qint64 y, qint64 width, const QColor& colour
 
 qint64 AddParamsForToken(QPainter& g, const TalvicToken& token, Entries& entries) {
   if (!token.IsNestedScript()) {
-    QString text = token.ToStr();
-    // The grammar's hints are typed strings quoted with "#"; a "#" number ends in a digit.
-    const bool hint = !text.isEmpty() && text.front() == u'#' && text.back() == u'#';
-    if (hint) text = u'<' + text.mid(1, std::max<qsizetype>(text.size() - 2, 0)) + u'>';
-    SetStyle(g, token.type == TalvicToken::Keyword, hint);
-    return Append(g, text, KindOf(token, hint), entries);
+    const QString text = token.IsHint() ? u'<' + token.str + u'>' : token.ToStr();
+    SetStyle(g, token.type == TalvicToken::Keyword, token.IsHint());
+    return Append(g, text, KindOf(token), entries);
   }
 
   if (!token.nestedScript) throw RuntimeException(QStringLiteral("Nested script token without a script"));
-  const QList<std::shared_ptr<TalvicCommand>> commands = token.nestedScript->GetCommands();
-  qint64 sum = AppendParenthesis(g, QStringLiteral("("), entries) + kGap;
-  for (const std::shared_ptr<TalvicCommand>& command : commands) {
-    if (!command) throw RuntimeException(QStringLiteral("Nested script without a command"));
-    sum += AddTokensForCommand(g, *command, entries);
-  }
-  // Without commands this takes back the gap after "(": the parentheses stand one gap apart.
-  sum += kGap * (qint64(commands.size()) - 1);
-  return sum + AppendParenthesis(g, QStringLiteral(")"), entries) + kGap;
+  const QList<TalvicCommand> commands = token.nestedScript->GetCommands();
+  // A marked nested script (one nested too deep, or one where no script belongs) shows its
+  // parentheses marked; what it could not read stands inside them, marked too.
+  const qint64 parentheses = token.valueWarning() ? Warning : Normal;
+  // Every part is followed by a gap, "(" too, so the parentheses of an empty script stand one gap
+  // apart.
+  qint64 sum = AppendPlain(g, QStringLiteral("("), parentheses, entries) + kGap;
+  for (const TalvicCommand& command : commands) sum += AddTokensForCommand(g, command, entries) + kGap;
+  if (!token.nestedScript->unparsedStr.isEmpty())
+    sum += AppendPlain(g, token.nestedScript->unparsedStr, Warning, entries) + kGap;
+  return sum + AppendPlain(g, QStringLiteral(")"), parentheses, entries);
 }
 
 qint64 AddTokensForCommand(QPainter& g, const TalvicCommand& command, Entries& entries) {
   qint64 sum = 0;
   for (qsizetype i = 0; i < command.params.size(); ++i) {
-    const std::shared_ptr<TalvicToken>& token = command.params[i];
+    const std::shared_ptr<TalvicToken>& token = command.params.at(i);
     if (!token) throw RuntimeException(QStringLiteral("Command without a token"));
     sum += AddParamsForToken(g, *token, entries);
     if (i + 1 < command.params.size()) sum += kGap;

@@ -32,8 +32,8 @@ struct Entries {
 // Appends the command's tokens; answers the width they occupy, 6 pixels between entries.
 // A missing token or nested script raises RuntimeException.
 qint64 AddTokensForCommand(QPainter& g, const TalvicCommand& command, Entries& entries);
-// Appends one token (a nested script as "(", its commands and ")"); answers its width the same
-// way. Leaves the painter's font in the style of the last entry measured.
+// Appends one token (a nested script as "(", its commands, what it could not read and ")"); answers
+// its width the same way. Leaves the painter's font in the style of the last entry measured.
 qint64 AddParamsForToken(QPainter& g, const TalvicToken& token, Entries& entries);
 
 // Draws the command's box from 12 pixels above the baseline y to 4 below it and its entries

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "HelpExtensions.h"
+#include "base/WindowExtensions.h"
 #include "help/HelpPages.h"
 #include "help/HelpRegionControl.h"
 
@@ -196,11 +196,6 @@ void HelpPopover::ShowAnchored(QWidget& anchor, DisplaySide facing) {
       break;
   }
   // Kept on the anchor's screen where it fits.
-  if (const QScreen* screen = anchor.screen()) {
-    const QRect room = screen->availableGeometry();
-    topLeft.setX(qBound(room.x(), topLeft.x(), qMax(room.x(), room.x() + room.width() - width())));
-    topLeft.setY(qBound(room.y(), topLeft.y(), qMax(room.y(), room.y() + room.height() - height())));
-  }
-  move(topLeft);
+  move(WindowExtensions::KeepOnScreen(topLeft, size(), anchor.screen()));
   show();
 }
