@@ -16,7 +16,9 @@ void Check(const Talvic& script) {
   qsizetype next = 0;
   for (const TalvicCommand& command : commands) {
     if (command.params.isEmpty() || command.params.first() != script.tokens.value(next)) __builtin_trap();
-    if (command.isScalar && command.params.size() != 1) __builtin_trap();
+    // A lone value is a command of its own; only a keyword takes parameters.
+    const bool lone = command.params.first()->type != TalvicToken::Keyword;
+    if (lone && (!command.isScalar || command.params.size() != 1)) __builtin_trap();
     for (const auto& param : command.params) {
       if (param->IsHint()) continue;
       if (next >= script.tokens.size()) __builtin_trap();

@@ -27,6 +27,18 @@ struct Host {
   QWidget window;
 };
 
+// A script button, 420 by 20, in a window on the screen.
+struct ShownButton {
+  ShownButton() {
+    button.setGeometry(10, 10, 420, 20);
+    host.window.show();
+    exposed = QTest::qWaitForWindowExposed(&host.window);
+  }
+  Host host;
+  VSScriptButton button{&host.window};
+  bool exposed = false;
+};
+
 // What the owner of an editor heard, in order.
 struct Owner {
   explicit Owner(VSScriptWindow& editor) {
@@ -267,16 +279,14 @@ class ScriptEditingTest : public QObject {
 
   // The script button: what it draws, how it is pressed and what it tells its owner.
   void buttonWidth() {
-    Host host;
-    VSScriptButton button(&host.window);
-    button.setGeometry(10, 10, 420, 20);
-    host.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    ShownButton shown;
+    QVERIFY(shown.exposed);
+    VSScriptButton& button = shown.button;
     QFont font = button.font();
     font.setPointSize(12);
     font.setItalic(true);
     const int drawn = int(QFontMetricsF(font).horizontalAdvance(QStringLiteral("None")) + 20);
-    const QImage image = Grab(host.window);
+    const QImage image = Grab(shown.host.window);
     const QRgb outside = Pixel(image, 10 + drawn + 3, 20);
     QVERIFY(Pixel(image, 10 + drawn - 3, 20) != outside);
     QCOMPARE(outside, Pixel(image, 5, 20));
@@ -288,13 +298,11 @@ class ScriptEditingTest : public QObject {
   }
 
   void buttonEditsTheScript() {
-    Host host;
-    VSScriptButton button(&host.window);
-    button.setGeometry(10, 10, 420, 20);
+    ShownButton shown;
+    QVERIFY(shown.exposed);
+    VSScriptButton& button = shown.button;
     button.showTestScript = true;
     button.setScript(QStringLiteral("Cue 1 Go"));
-    host.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
     QSignalSpy changed(&button, &VSScriptButton::UserChanged);
     ClickAt(&button, 5);
     QPointer<VSScriptWindow> editor = button.scriptWindow();
@@ -334,12 +342,10 @@ class ScriptEditingTest : public QObject {
   }
   void buttonTestChords() {
     QFETCH(int, modifiers);
-    Host host;
-    VSScriptButton button(&host.window);
-    button.setGeometry(10, 10, 420, 20);
+    ShownButton shown;
+    QVERIFY(shown.exposed);
+    VSScriptButton& button = shown.button;
     button.setScript(QStringLiteral("Cue 1 Go"));
-    host.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
     QStringList tested;
     ClickAt(&button, 5, Qt::KeyboardModifiers(modifiers));  // no owner's answer: nothing
     QVERIFY(!button.scriptWindow());
@@ -360,11 +366,9 @@ class ScriptEditingTest : public QObject {
 
   // Leaving the button before the release cancels the press.
   void buttonPressLeft() {
-    Host host;
-    VSScriptButton button(&host.window);
-    button.setGeometry(10, 10, 420, 20);
-    host.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    ShownButton shown;
+    QVERIFY(shown.exposed);
+    VSScriptButton& button = shown.button;
     QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
     QVERIFY(button.highlighted());
     QMouseEvent away(QEvent::MouseMove, QPointF(5, 40), button.mapToGlobal(QPointF(5, 40)), Qt::NoButton,
