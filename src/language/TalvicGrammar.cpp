@@ -162,15 +162,12 @@ void TalvicCommand::AddParamsForCommand(T word, const Tokens& tokens, qsizetype&
 
     case T::If: {
       if (!slot.Take(Accepts(Accepts::kNestedScript), QStringLiteral("(expression)"))) return;
-      // "Then" belongs to the If; anything else is left to start the next command.
-      const qsizetype condition = index;
+      // "Then" belongs to the If; anything else is not taken and starts the next command.
       if (index + 1 >= tokens.size()) {
         ++index;
         AppendHint(QStringLiteral("Then|statement(s)"));
       } else if (tokens[index + 1]->id() == T::Then) {
         slot.Take(Accepts(Accepts::kAnything), QString());
-      } else {
-        index = condition;
       }
       return;
     }
