@@ -3,9 +3,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "base/VestroUIHelpers.h"
+#include "base/WindowExtensions.h"
 
 namespace {
 // The window system's trigger: a popover that was active and is no longer loses activation.
@@ -47,6 +47,14 @@ Popover::Popover(QWidget* anchor)
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
+Popover::~Popover() {
+  // A popover deleted while active (its window going first, say) is deactivated by the window's own
+  // destruction, after the popover is gone: the window system's trigger must not report that.
+  const QObjectList children = this->children();
+  for (QObject* child : children)
+    if (dynamic_cast<DeactivationFilter*>(child)) delete child;
+}
+
 void Popover::ShowPopover() {
   if (mClosing) return;
   if (!mWatched) {
@@ -76,13 +84,7 @@ void Popover::PlaceNextToAnchor(int dx, int dy) {
   int x = 0;
   int y = 0;
   if (mAnchor) VestroUIHelpers::ConvertToGlobalCoordinates(mAnchor, x, y);
-  QPoint topLeft(x + dx, y + dy);
-  if (const QScreen* screen = mAnchor ? mAnchor->screen() : nullptr) {
-    const QRect room = screen->availableGeometry();
-    topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() + 1 - width())));
-    topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() + 1 - height())));
-  }
-  move(topLeft);
+  move(WindowExtensions::KeepOnScreen(QPoint(x + dx, y + dy), size(), mAnchor ? mAnchor->screen() : nullptr));
 }
 
 void Popover::showEvent(QShowEvent* event) {

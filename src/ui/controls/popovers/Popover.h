@@ -26,6 +26,7 @@ class Popover : public QWidget {
   // A frameless window above the anchor's window, deleted when it closes. The anchor may go
   // first; the popover then stays until it closes.
   explicit Popover(QWidget* anchor);
+  ~Popover() override;
 
   QWidget* anchor() const { return mAnchor; }
   // Between the start of the closing and the window's deletion.

@@ -22,6 +22,15 @@ void PopoverButton::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void PopoverButton::mouseMoveEvent(QMouseEvent* event) {
+  // A pressed button keeps the pointer, and the window system reports its leaving only after the
+  // release: a drag off the button shows here as a move outside it.
+  if (mHighlighted && !EditorOpen() && !rect().contains(event->position().toPoint())) {
+    mHighlighted = false;
+    update();
+  }
+}
+
 void PopoverButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !mHighlighted) return;
   OpenEditor(int(event->position().x()));

@@ -25,6 +25,7 @@ class PopoverButton : public QWidget {
   int preferredWidth() const { return mPreferredWidth; }
 
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

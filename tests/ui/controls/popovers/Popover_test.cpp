@@ -2,6 +2,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
@@ -75,6 +76,23 @@ class PopoverBaseTest : public QObject {
     QCoreApplication::sendEvent(popover, &deactivate);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!popover);
+  }
+
+  // An active popover that goes with its window (or is deleted) is deactivated by that very
+  // destruction; nothing of it may run then.
+  void deletedWhileActive() {
+    auto host = std::make_unique<Host<QWidget>>();
+    QPointer<CountingPopover> popover = new CountingPopover(host->widget);
+    popover->resize(80, 40);
+    popover->ShowPopover();
+    QVERIFY(QTest::qWaitForWindowActive(popover));
+    host.reset();
+    QVERIFY(!popover);
+    CountingPopover alone(nullptr);
+    alone.setAttribute(Qt::WA_DeleteOnClose, false);
+    alone.resize(80, 40);
+    alone.ShowPopover();
+    QVERIFY(QTest::qWaitForWindowActive(&alone));
   }
 
   void placementBesideTheAnchorStaysOnScreen() {

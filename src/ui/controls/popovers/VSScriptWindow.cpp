@@ -1,12 +1,9 @@
-#include "script/VSScriptWindow.h"
+#include "popovers/VSScriptWindow.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QTextCursor>
 
-#include "base/WindowExtensions.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
 #include "base/TalvicDisplay.h"
@@ -20,21 +17,20 @@ constexpr int kHeight = 174;
 
 VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool showTest, qint64 x, qint64 y, qint64 width,
                                qint64 height, bool keepOpen, const QVariant& userData)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+    : Popover(control),
       userData(userData),
       mScriptTextArea(new SuperTextArea(this)),
       mScriptDisplay(new TalvicDisplay(this)),
       mOKButton(new SuperPushButton(QStringLiteral("OK"), this)),
       mCancelButton(new SuperPushButton(QStringLiteral("Cancel"), this)),
-      mTestButton(new SuperPushButton(QStringLiteral("Test"), this)) {
+      mTestButton(new SuperPushButton(QStringLiteral("Test"), this)),
+      mKeepOpen(keepOpen) {
   Q_UNUSED(width)
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Talvic"));
   setMinimumSize(kWidth, kHeight);
   setMaximumSize(32000, 32000);
   resize(kWidth, kHeight);
 
-  mScriptTextArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mScriptTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mScriptTextArea->installEventFilter(this);
   setTabOrder(mScriptTextArea, mOKButton);
@@ -51,21 +47,18 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
     mTestButton->setEnabled(!mScriptTextArea->mText().isEmpty());
     showLine();
   });
-  if (!keepOpen) connect(this, &VSScriptWindow::Deactivated, this, &VSScriptWindow::DidDeactivate);
 
-  // Just under the rectangle, 1 pixel in from its left edge; above it when the screen has no room
-  // below; on the screen in any case.
-  int left = 0, top = 0;
-  VestroUIHelpers::ConvertToGlobalCoordinates(control, left, top);
+  // Just under the rectangle, 1 pixel in from its left edge; above it where the screen has no
+  // room below.
   const qint64 rectangleHeight = height >= 0 ? height : (control ? control->height() : 0);
-  QPoint at(int(left + x + 1), int(top + y + rectangleHeight + 2));
-  const QScreen* screen = control ? control->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    const QRect room = screen->availableGeometry();
-    const int above = int(top + y) - kHeight - 2;
-    if (at.y() + kHeight > room.y() + room.height() && above >= room.y()) at.setY(above);
+  qint64 dy = y + rectangleHeight + 2;
+  if (control && control->screen()) {
+    const QRect room = control->screen()->availableGeometry();
+    const int top = control->mapToGlobal(QPoint(0, 0)).y();
+    const qint64 above = y - kHeight - 2;
+    if (top + dy + kHeight > room.y() + room.height() && top + above >= room.y()) dy = above;
   }
-  move(WindowExtensions::KeepOnScreen(at, size(), screen));
+  PlaceNextToAnchor(int(x + 1), int(dy));
 
   mScriptTextArea->setMText(script);
   showLine();
@@ -74,50 +67,45 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
 }
 
 void VSScriptWindow::OKButton_Pressed() {
-  if (mEnded) return;
-  Commit();
+  if (!closing()) Commit();
 }
 
 void VSScriptWindow::CancelButton_Pressed() {
-  if (mEnded) return;
-  mEnded = true;
-  CloseWindow();
+  if (!closing()) CloseWindow();
 }
 
 void VSScriptWindow::TestButton_Pressed() {
   if (TestScript) TestScript(mScriptTextArea->mText());
 }
 
-void VSScriptWindow::DidDeactivate() {
-  if (mEnded) return;
-  Commit();
+void VSScriptWindow::Deactivated() {
+  if (!mKeepOpen) Commit();
 }
 
 void VSScriptWindow::Commit() {
-  mEnded = true;
   emit ChangeScript(mScriptTextArea->mText());
   CloseWindow();
 }
 
 void VSScriptWindow::CloseWindow() {
   emit WillBeClosing();
-  close();
+  ClosePopover();
 }
 
-void VSScriptWindow::Activated() { mTestButton->setEnabled(TestScript && TestScript(QString())); }
+void VSScriptWindow::Opening() {
+  QFont code(VestroUIHelpers::CODE_FONT());
+  code.setStyleHint(QFont::TypeWriter);
+  mScriptTextArea->setFont(code);
+  mScriptTextArea->setAllowAutomaticTextSubstitution(false);
+}
+
+void VSScriptWindow::NoticeClosing() { emit Closing(); }
 
 void VSScriptWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange) return;
-  if (isActiveWindow())
-    Activated();
-  else
-    emit Deactivated();
-}
-
-void VSScriptWindow::closeEvent(QCloseEvent* event) {
-  emit Closing();
-  QWidget::closeEvent(event);
+  Popover::changeEvent(event);
+  // Each activation asks the owner again whether a test can be made.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    mTestButton->setEnabled(TestScript && TestScript(QString()));
 }
 
 void VSScriptWindow::keyPressEvent(QKeyEvent* event) {
@@ -130,19 +118,12 @@ void VSScriptWindow::keyPressEvent(QKeyEvent* event) {
       OKButton_Pressed();
       return;
     default:
-      QWidget::keyPressEvent(event);
+      Popover::keyPressEvent(event);
   }
 }
 
-void VSScriptWindow::paintEvent(QPaintEvent*) {
-  // Without a window frame the edge must be drawn, or the window runs into what lies behind it.
-  QPainter painter(this);
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 bool VSScriptWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != mScriptTextArea || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  if (watched != mScriptTextArea || event->type() != QEvent::KeyPress) return Popover::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   // Enter commits; Return stays a line break in the text.
   if (key->key() == Qt::Key_Enter) {
@@ -160,21 +141,11 @@ bool VSScriptWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VSScriptWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  Popover::resizeEvent(event);
   const int w = width(), h = height();
   mScriptTextArea->setGeometry(12, 12, w - 24, h - 77);
   mScriptDisplay->setGeometry(12, h - 66, w - 24, 22);
   mOKButton->setGeometry(w - 92, h - 33, 80, 20);
   mCancelButton->setGeometry(w - 184, h - 33, 80, 20);
   mTestButton->setGeometry(12, h - 33, 80, 20);
-}
-
-void VSScriptWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (mOpened) return;
-  mOpened = true;
-  QFont code(VestroUIHelpers::CODE_FONT());
-  code.setStyleHint(QFont::TypeWriter);
-  mScriptTextArea->setFont(code);
-  mScriptTextArea->setAllowAutomaticTextSubstitution(false);
 }

@@ -6,12 +6,13 @@
 // Alt+click for moving windows, so Ctrl+click is the chord that always reaches the button.
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
+
+#include "popovers/PopoverButton.h"
 
 class VSScriptWindow;
 
-class VSScriptButton : public QWidget {
+class VSScriptButton : public PopoverButton {
   Q_OBJECT
  public:
   explicit VSScriptButton(QWidget* parent = nullptr);
@@ -30,31 +31,26 @@ class VSScriptButton : public QWidget {
   void OpenScriptEditor();
   // The open editor; none when none is open.
   VSScriptWindow* scriptWindow() const { return mScriptWindow; }
-  // Drawn pressed: from a press until its release, and while the editor is open.
-  bool highlighted() const { return mHighlighted; }
 
  signals:
   // The editor committed a script; script() already holds it. Raised on every commit.
   void UserChanged();
 
  protected:
+  bool EditorOpen() const override;
+  void OpenEditor(int x) override;
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ChangeScriptHandler(const QString& script);
   void ScriptEditorClosingHandler();
   bool TestScriptHandler(const QString& script);
-  // The press left the button before its release: the release does nothing.
-  void PointerLeft();
 
+  // The press being released was made with the test chord.
   bool mAltKeyWasPressed = false;
-  bool mHighlighted = false;
-  qint64 mPreferredWidth = 0;
   QString mScript;
   QPointer<VSScriptWindow> mScriptWindow;
 };

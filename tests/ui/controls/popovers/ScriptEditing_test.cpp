@@ -5,16 +5,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "DrawnControlTestSupport.h"
+#include "../DrawnControlTestSupport.h"
+#include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
 #include "base/TalvicDisplay.h"
 #include "base/VestroUIHelpers.h"
-#include "script/VSScriptButton.h"
-#include "script/VSScriptWindow.h"
+#include "popovers/VSScriptButton.h"
+#include "popovers/VSScriptWindow.h"
 
 using namespace DrawnControlTest;
+using PopoverTest::ManualCloseTrigger;
 
 namespace {
 
@@ -137,7 +139,7 @@ class ScriptEditingTest : public QObject {
     // The display shows the caret's line from the start.
     QCOMPARE(editor.ScriptDisplay()->lineNumber(), qint64(1));
     QCOMPARE(editor.ScriptDisplay()->codeString(), QStringLiteral("Cue 1 Go"));
-    editor.show();
+    editor.ShowPopover();
     QCOMPARE(QFontInfo(editor.ScriptTextArea()->font()).fixedPitch(), true);
     QVERIFY(!editor.ScriptTextArea()->allowAutomaticTextSubstitution());
 
@@ -159,8 +161,7 @@ class ScriptEditingTest : public QObject {
       asked << script;
       return possible;
     };
-    editor.show();
-    editor.activateWindow();
+    editor.ShowPopover();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QTRY_VERIFY(editor.TestButton()->isEnabled());
     // Activation asks only whether a test can be made.
@@ -175,7 +176,7 @@ class ScriptEditingTest : public QObject {
     possible = false;
     QTest::keyClicks(editor.ScriptTextArea(), QStringLiteral("Go"));
     QVERIFY(editor.TestButton()->isEnabled());
-    emit editor.Deactivated();  // kept open: nothing happens
+    editor.LoseActivation();  // kept open: nothing happens
     QVERIFY(editor.isVisible());
     QWidget other;
     other.show();
@@ -226,21 +227,22 @@ class ScriptEditingTest : public QObject {
     Host host;
     QWidget control(&host.window);
     const QString script = QStringLiteral(" Cue 1\n\nGo ");
+    ManualCloseTrigger trigger;
     QPointer<VSScriptWindow> editor = new VSScriptWindow(&control, script, true, 0, 0, -1, -1, false, QString());
     Owner owner(*editor);
-    editor->show();
+    editor->ShowPopover();
     editor->ScriptTextArea()->setFocus();
     if (how == QLatin1String("ok")) QTest::mouseClick(editor->OKButton(), Qt::LeftButton);
     if (how == QLatin1String("enter")) Type(editor->ScriptTextArea(), Qt::Key_Enter, Qt::KeypadModifier);
     if (how == QLatin1String("return")) Type(editor->TestButton(), Qt::Key_Return);
-    if (how == QLatin1String("deactivate")) emit editor->Deactivated();
+    if (how == QLatin1String("deactivate")) trigger.Fire();
     if (how == QLatin1String("cancel")) QTest::mouseClick(editor->CancelButton(), Qt::LeftButton);
     if (how == QLatin1String("escape")) Type(editor->ScriptTextArea(), Qt::Key_Escape);
     QStringList expected{QStringLiteral("WillBeClosing"), QStringLiteral("Closing")};
     if (committed) expected.prepend(QStringLiteral("ChangeScript ") + script);
     QCOMPARE(owner.heard, expected);
     // Closing takes the focus away, which reads as a loss of activation: it must not commit again.
-    if (editor) emit editor->Deactivated();
+    if (editor) editor->LoseActivation();
     QCOMPARE(owner.heard, expected);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!editor);
@@ -253,8 +255,7 @@ class ScriptEditingTest : public QObject {
     VSScriptWindow editor(&control, QStringLiteral("Cue 12 Go"), false, 0, 0, -1, -1, true, QString());
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
     Owner owner(editor);
-    editor.show();
-    editor.activateWindow();
+    editor.ShowPopover();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     SuperTextArea* area = editor.ScriptTextArea();
     area->setFocus();
@@ -298,6 +299,7 @@ class ScriptEditingTest : public QObject {
   }
 
   void buttonEditsTheScript() {
+    ManualCloseTrigger trigger;
     ShownButton shown;
     QVERIFY(shown.exposed);
     VSScriptButton& button = shown.button;
@@ -324,7 +326,7 @@ class ScriptEditingTest : public QObject {
     // A commit without a change still tells the owner.
     ClickAt(&button, 5);
     QVERIFY(button.scriptWindow());
-    emit button.scriptWindow()->Deactivated();
+    trigger.Fire();
     QCOMPARE(changed.count(), 2);
     QVERIFY(!button.scriptWindow());
     // Cancel leaves the script alone.
@@ -440,7 +442,7 @@ class ScriptEditingTest : public QObject {
     VSScriptWindow editor(&control, QStringLiteral("// house lights\nChannel 1 Fade 2-5/3 At 50%\nCue 12.5 Go {"), true,
                           0, 0, -1, -1, true, QString());
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
-    editor.show();
+    editor.ShowPopover();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTextCursor cursor = editor.ScriptTextArea()->textCursor();
     cursor.setPosition(20);
