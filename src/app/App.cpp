@@ -72,7 +72,9 @@ App::App(Services services, QObject* parent)
 
 App::~App() {
   // Windows that hold the controllers go before them.
-  for (const EditorWindowEntry& entry : std::as_const(mEditorWindowList)) delete entry.editorWindow.data();
+  // A copy: a window going away takes itself out of the registry.
+  const QList<EditorWindowEntry> windows = mEditorWindowList;
+  for (const EditorWindowEntry& entry : windows) delete entry.editorWindow.data();
   delete mOpenReporter.data();
   delete mNavigatorWidget.data();
   Vestro::Hooks() = {};

@@ -1,5 +1,7 @@
 #include "AsyncItem.h"
 
+#include <QFile>
+
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "Resource.h"
@@ -17,6 +19,11 @@ std::shared_ptr<AsyncItem> AsyncItem::LoadFile(const QString& srcPath, LoadFileD
 std::shared_ptr<AsyncItem> AsyncItem::StoreFile(const QString& dstPath, const QByteArray& data,
                                                 const QVariant& userData, StoreFileDelegate delegate) {
   return std::make_shared<AsyncStoreFile>(dstPath, data, userData, std::move(delegate));
+}
+
+std::shared_ptr<AsyncItem> AsyncItem::StoreLocalFile(const QString& localPath, const QString& dstPath,
+                                                     const QVariant& userData, StoreFileDelegate delegate) {
+  return std::make_shared<AsyncStoreLocalFile>(localPath, dstPath, userData, std::move(delegate));
 }
 
 std::shared_ptr<AsyncItem> AsyncItem::CreateDirectory(const QString& path, CreateDirectoryDelegate delegate,
@@ -125,6 +132,44 @@ void AsyncStoreFile::FILE_ReceiveError(qint64 code, const QString&, const QVaria
 }
 
 void AsyncStoreFile::Report(qint64 result, const QVariant& context) {
+  Finish([&] {
+    if (mDelegate) mDelegate(mDstPath, result, context);
+  });
+}
+
+AsyncStoreLocalFile::AsyncStoreLocalFile(const QString& localPath, const QString& dstPath, const QVariant& userData,
+                                         StoreFileDelegate delegate)
+    : mLocalPath(localPath), mDstPath(dstPath), mUserData(userData), mDelegate(std::move(delegate)) {}
+
+QString AsyncStoreLocalFile::Description() const { return QStringLiteral("Store ") + mDstPath; }
+
+bool AsyncStoreLocalFile::Execute() {
+  QFile file(mLocalPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    DebugExtensions::Log(QStringLiteral("Cannot read ") + mLocalPath + QStringLiteral(": ") + file.errorString());
+    Report(kResultLocalFileUnreadable, mUserData);
+    return false;
+  }
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    DebugExtensions::Log(QStringLiteral("Cannot read ") + mLocalPath + QStringLiteral(": ") + file.errorString());
+    Report(kResultLocalFileUnreadable, mUserData);
+    return false;
+  }
+  file.close();
+  EditorWindow* window = editorWindow();
+  return RequestStarted(window && window->RequestStoreFile(mDstPath, data, this, mUserData), mDstPath, mUserData);
+}
+
+void AsyncStoreLocalFile::FILE_ReceiveACK(const QString&, qint64, const QVariant& userData) {
+  Report(kResultSuccess, userData);
+}
+
+void AsyncStoreLocalFile::FILE_ReceiveError(qint64 code, const QString&, const QVariant& userData) {
+  Report(FailureCode(code), userData);
+}
+
+void AsyncStoreLocalFile::Report(qint64 result, const QVariant& context) {
   Finish([&] {
     if (mDelegate) mDelegate(mDstPath, result, context);
   });

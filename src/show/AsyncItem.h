@@ -35,6 +35,8 @@ class AsyncItem : public VSWebDAVListener {
   static constexpr qint64 kResultFailedWithoutCode = -2;
   // Handed to a listing's delegate, with an empty name, after its last entry.
   static constexpr qint64 kResultEndOfListing = -1;
+  // The local file a store was to send could not be read.
+  static constexpr qint64 kResultLocalFileUnreadable = -3;
 
   // Factories; each returns a new item that is not queued yet. A delegate may be empty.
   // Calls callback(userData) when its turn comes, then lets the queue go on.
@@ -45,6 +47,11 @@ class AsyncItem : public VSWebDAVListener {
   // Writes the bytes to dstPath; delegate(dstPath, 0, userData), or (dstPath, error, userData).
   static std::shared_ptr<AsyncItem> StoreFile(const QString& dstPath, const QByteArray& data, const QVariant& userData,
                                               StoreFileDelegate delegate);
+  // Writes the local file at localPath to dstPath, reading it only when the item's turn comes,
+  // so a queue of many files holds none of them in memory; delegate(dstPath, 0, userData), or
+  // (dstPath, error or kResultLocalFileUnreadable, userData).
+  static std::shared_ptr<AsyncItem> StoreLocalFile(const QString& localPath, const QString& dstPath,
+                                                   const QVariant& userData, StoreFileDelegate delegate);
   // Creates the directory; delegate(reply path, userData, 0 or error). The request carries no
   // context: the item hands its own userData on.
   static std::shared_ptr<AsyncItem> CreateDirectory(const QString& path, CreateDirectoryDelegate delegate,
@@ -149,6 +156,24 @@ class AsyncStoreFile : public AsyncItem {
 
   const QString mDstPath;
   const QByteArray mData;
+  const QVariant mUserData;
+  const StoreFileDelegate mDelegate;
+};
+
+class AsyncStoreLocalFile : public AsyncItem {
+ public:
+  AsyncStoreLocalFile(const QString& localPath, const QString& dstPath, const QVariant& userData,
+                      StoreFileDelegate delegate);
+  QString Description() const override;
+  bool Execute() override;
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+
+ private:
+  void Report(qint64 result, const QVariant& context);
+
+  const QString mLocalPath;
+  const QString mDstPath;
   const QVariant mUserData;
   const StoreFileDelegate mDelegate;
 };

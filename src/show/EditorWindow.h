@@ -8,6 +8,7 @@
 #include <memory>
 
 class AsyncItem;
+class FixtureResourceManager;
 class Resource;
 class VSWebDAVListener;
 
@@ -56,7 +57,31 @@ class EditorWindow {
   virtual bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener,
                                            const QVariant& userData) = 0;
 
+  // Reads the record's file (only its Range() when it names one) into the record, then delivers
+  // FILE_ReceiveObjectData(QVariant::fromValue(record), userData), the record being the very
+  // object passed; or FILE_ReceiveError.
+  virtual bool RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                                   const QVariant& userData) = 0;
+  // Copies the file srcPath to dstPath.
+  virtual bool RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                               const QVariant& userData) = 0;
+
+  // Ends, without any callback, every request the listener still has running through this
+  // window. A listener that goes away calls it.
+  virtual void CancelRequestsForListener(VSWebDAVListener* listener) = 0;
+
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)
   // and tells the window's configuration and warning observers.
   virtual void UpdateShowConfig(const QByteArray& text) = 0;
+
+  // The show the window edits, as the controller names it: the base of its file requests.
+  virtual QString EditorShowPath() const = 0;
+  // Selects the section a navigation path names: "Section", "Group/Item" or
+  // "Group/Section/Panel[/Subpanel]", a doubled "//" standing for a "/" inside a field.
+  virtual void NavigateTo(const QString& destination) = 0;
+  // Hands one command-language line to the window's controller, without listener; false when
+  // the window has no controller or the line could not be sent.
+  virtual bool SendTalvic(const QString& line) = 0;
+  // The fixture profiles of the show's "fixtures/" folder; none while the window has no list.
+  virtual FixtureResourceManager* fixtures() = 0;
 };

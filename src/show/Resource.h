@@ -15,6 +15,7 @@
 // (-1) or, where the kind has one, its constructor without arguments.
 #include <QByteArray>
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -143,3 +144,5 @@ class Resource {
  private:
   std::optional<QByteArray> mLoadedImage;
 };
+
+Q_DECLARE_METATYPE(std::shared_ptr<Resource>)

@@ -4,7 +4,6 @@
 #include "RecordBytes.h"
 #include "TestRegistry.h"
 
-Q_DECLARE_METATYPE(std::shared_ptr<Resource>)
 
 using RecordBytes::Header;
 using RecordBytes::Texts;

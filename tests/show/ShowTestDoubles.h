@@ -85,7 +85,16 @@ class NullEditorWindow : public EditorWindow {
     return false;
   }
   bool GetDirectoryListingFromPath(const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  bool RequestLoadResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
+    return false;
+  }
+  bool RequestCopyFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
+  void CancelRequestsForListener(VSWebDAVListener*) override {}
   void UpdateShowConfig(const QByteArray&) override {}
+  QString EditorShowPath() const override { return QString(); }
+  void NavigateTo(const QString&) override {}
+  bool SendTalvic(const QString&) override { return false; }
+  FixtureResourceManager* fixtures() override { return nullptr; }
 };
 
 class QueueEditorWindow : public EditorWindow {
@@ -220,7 +229,41 @@ class QueueEditorWindow : public EditorWindow {
     return true;
   }
 
+  bool RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                           const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    const QString path = resource->Path();
+    log << QStringLiteral("load record ") + path;
+    QTimer::singleShot(0, vestro, [=, this] {
+      if (!vestro->files.contains(path)) {
+        listener->FILE_ReceiveError(404, path, userData);
+        return;
+      }
+      resource->SetStringValue(vestro->files.value(path));
+      listener->FILE_ReceiveObjectData(QVariant::fromValue(resource), userData);
+    });
+    return true;
+  }
+
+  bool RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                       const QVariant& userData) override {
+    if (!acceptingRequests) return false;
+    log << QStringLiteral("copy ") + srcPath + u' ' + dstPath;
+    Answer(false, srcPath, listener, userData, VSWebDAVListener::kAckCopy,
+           [=, this] { vestro->files.insert(dstPath, vestro->files.value(srcPath)); });
+    return true;
+  }
+
+  void CancelRequestsForListener(VSWebDAVListener* listener) override { vestro->DequeueRequestsForListener(listener); }
+
   void UpdateShowConfig(const QByteArray& text) override { showConfigUpdates.append(text); }
+  QString EditorShowPath() const override { return showPath; }
+  void NavigateTo(const QString& destination) override { log << QStringLiteral("navigate ") + destination; }
+  bool SendTalvic(const QString& line) override {
+    log << QStringLiteral("talvic ") + line;
+    return true;
+  }
+  FixtureResourceManager* fixtures() override { return nullptr; }
 
  private:
   // Fails with requestErrors[path] or carries out `change` and acknowledges, now or later.

@@ -4,7 +4,6 @@
 #include "TestRegistry.h"
 #include "TextResources.h"
 
-Q_DECLARE_METATYPE(std::shared_ptr<Resource>)
 
 using RecordBytes::Header;
 using RecordBytes::Texts;

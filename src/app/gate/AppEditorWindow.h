@@ -12,6 +12,4 @@ class AppEditorWindow : public EditorWindow {
   virtual void HandleOnlineStatus(bool online) = 0;
   // The window's show is, or is no longer, the one the controller runs.
   virtual void SetEditorWindowActive(bool active) = 0;
-  // The show the window edits, as the controller names it.
-  virtual QString EditorShowPath() const = 0;
 };

@@ -1,0 +1,415 @@
+// The show editor window: construction and opening, the active state, the offline shield,
+// closing with the offline project's save-back, and the layout with its console area.
+#include "editor/ShowEditorWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "App.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "FileHelpers.h"
+#include "FixtureResource.h"
+#include "FunctionResource.h"
+#include "PluginResource.h"
+#include "PreferencesModule.h"
+#include "ResourcePictures.h"
+#include "RuntimeException.h"
+#include "StringHelpers.h"
+#include "VSShowConfig.h"
+#include "VestroProjectArchiver.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperSpriteButton.h"
+#include "controller/Vestro.h"
+#include "dialogs/WindowShield.h"
+#include "editor/ConsoleView.h"
+#include "editor/FileOperationQueue.h"
+#include "live/LiveRecords.h"
+#include "menus/MainMenuBar.h"
+#include "panels/EditorPanelView.h"
+#include "sourcelist/SourceList.h"
+#include "splitter/SmartSplitter.h"
+
+namespace {
+// Layout of the window at its design size of 800 by 600.
+constexpr int kListWidth = 160;
+constexpr int kSplitterTop = 419;
+constexpr int kSplitterHeight = 10;
+constexpr int kStatusHeight = 28;
+constexpr int kConsoleGap = 1;
+constexpr int kMaxLimitMargin = 140;
+
+qint64 PrefInt(const char* key, qint64 fallback) {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  return prefs ? prefs->IntegerValue(QLatin1String(key), fallback) : fallback;
+}
+void SetPrefInt(const char* key, qint64 value) {
+  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences()) prefs->SetIntegerValue(QLatin1String(key), value);
+}
+bool PrefBool(const char* key, bool fallback) {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  return prefs ? prefs->BooleanValue(QLatin1String(key), fallback) : fallback;
+}
+void SetPrefBool(const char* key, bool value) {
+  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences()) prefs->SetBooleanValue(QLatin1String(key), value);
+}
+
+QImage Picture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
+
+void Tell(const QString& message, const QString& explanation, MessageDialog::Icon icon = MessageDialog::Icon::Caution) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return;
+  MessageDialog dialog;
+  dialog.icon = icon;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  presenter->ShowModal(dialog);
+}
+}  // namespace
+
+const QList<quint32>& ShowEditorWindow::LiveCodes() {
+  static const QList<quint32> codes = {LiveRecords::kSTAT};
+  return codes;
+}
+
+ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSShowConfig* config, QWidget* parent)
+    : QMainWindow(parent) {
+  DebugExtensions::Assert(vestro != nullptr, QStringLiteral("EditorWindow Constructor called without specifying a Vestro object"));
+  if (!vestro) throw RuntimeException(QStringLiteral("EditorWindow needs a Vestro object"));
+  if (!config) throw RuntimeException(QStringLiteral("EditorWindow needs the show configuration"));
+  mVestro = vestro;
+  mVestro->editorWindows.append(this);
+  this->showPath = showPath;
+  bundlePath = config->bundlePath();
+  this->config = config;
+  config->setParent(this);
+  mQueue = new FileOperationQueue(*this, this);
+
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("EditorWindow"));
+  setWindowTitle(QStringLiteral("Vestro[*]"));
+  resize(800, 600);
+  setMinimumSize(800, 600);
+  CreateControls();
+  MainMenuBar::Install(this);
+  Event_Opening();
+
+  const qint64 width = PrefInt("EditorWindowPreferredWidth", -1);
+  const qint64 height = PrefInt("EditorWindowPreferredHeight", -1);
+  if (width > 0 && height > 0) resize(int(width), int(height));
+  const qint64 splitter = PrefInt("SplitterPositionConsole", -1);
+  if (splitter > 0) {
+    mSplitter->setPosition(splitter);
+    LayoutControls();
+  }
+  const bool active = mVestro->isRealDevice() && showPath.compare(mVestro->activeShowPath(), Qt::CaseInsensitive) == 0;
+  mIsActive = !active;
+  setIsActive(active);
+
+  mFunctions = std::make_unique<FunctionResourceManager>(*this, false);
+  mHandlers = std::make_unique<FunctionResourceManager>(*this, true);
+  mPlugins = std::make_unique<PluginResourceManager>(*this);
+  mFixtures = std::make_unique<FixtureResourceManager>(*this);
+  mFixtures->Subscribe(nullptr);
+}
+
+ShowEditorWindow::~ShowEditorWindow() {
+  // A window destroyed without closing (the application going away) still leaves its device.
+  LeaveRegistries();
+  for (const QPointer<VSEditorPanel>& panel : std::as_const(mPanelCache)) delete panel.data();
+}
+
+bool ShowEditorWindow::isRealDevice() const { return mVestro && mVestro->isRealDevice(); }
+
+FixtureResourceManager* ShowEditorWindow::fixtures() { return mFixtures.get(); }
+
+void ShowEditorWindow::CreateControls() {
+  mContent = new QWidget(this);
+  setCentralWidget(mContent);
+  mContent->resize(800, 600);
+
+  mEditorPanel = new EditorPanelView(mContent);
+  mEditorPanel->setObjectName(QStringLiteral("EditorPanel"));
+  mEditorPanel->setGeometry(kListWidth, 0, 640, kSplitterTop - 1);
+  mEditorPanel->setFocusPolicy(Qt::NoFocus);
+
+  mSourceList = new SourceList(mContent);
+  mSourceList->setObjectName(QStringLiteral("SourceList"));
+  mSourceList->Style = 2;
+  mSourceList->setGeometry(0, 0, kListWidth, 600 - kStatusHeight);
+  connect(mSourceList, &SourceList::SelectedItemChanged, this,
+          [this](const SourceListItemPtr& item) { SourceList_SelectedItem(item); });
+  connect(mSourceList, &SourceList::ClickedButton, this,
+          [this](const SourceListItemPtr& item) { SourceList_ClickedButton(item); });
+  connect(mSourceList, &SourceList::GotFocus, this, [this] { DontStealFocusFromCommandLine(); });
+
+  mSplitter = new SmartSplitter(mContent);
+  mSplitter->setObjectName(QStringLiteral("Splitter"));
+  mSplitter->setGeometry(kListWidth, kSplitterTop, 640, kSplitterHeight);
+  mSplitter->MinLimit = 400;
+  mSplitter->MaxLimit = 800;
+  mSplitter->StopAtMinOffset = true;
+  mSplitter->StopAtMaxOffset = true;
+  mSplitter->HandleType = -1;
+  connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(); });
+  connect(mSplitter, &SmartSplitter::Moved, this, [this] { LayoutControls(); });
+
+  mConsole = new ConsoleView(mContent);
+  mConsole->setGeometry(kListWidth, kSplitterTop + kSplitterHeight + kConsoleGap, 640, 170);
+
+  mConsoleToggleButton = new SuperSpriteButton(mContent);
+  mConsoleToggleButton->setObjectName(QStringLiteral("ConsoleToggleButton"));
+  mConsoleToggleButton->setToolTip(QStringLiteral("Show or hide the console"));
+  mConsoleToggleButton->setSprite(Picture("Console_Toggle_Sprite_Normal"));
+  mConsoleToggleButton->setDarkSprite(Picture("Console_Toggle_Sprite_Normal_Dark"));
+  connect(mConsoleToggleButton, &SuperSpriteButton::Action, this, [this] { ConsoleToggleButton_Action(); });
+
+  mStatusIcon = new BackdropCanvas(mContent);
+  mStatusIcon->setObjectName(QStringLiteral("StatusIcon"));
+  mStatusIcon->setBackdrop(Picture("Bullet_Gray"));
+  mStatusLabel = new QLabel(mContent);
+  mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  mStatusIcon->installEventFilter(this);
+  mStatusLabel->installEventFilter(this);
+
+  mOfflineWindowShield = new WindowShield(mContent);
+  mOfflineWindowShield->setObjectName(QStringLiteral("OfflineWindowShield"));
+  mOfflineWindowShield->setMessage(QStringLiteral("Vestro Offline - Attempting to Reconnect\u2026"));
+  mOfflineWindowShield->hide();
+
+  setTabOrder(mSourceList, mEditorPanel);
+  LayoutControls();
+}
+
+void ShowEditorWindow::Event_Opening() {
+  DebugExtensions::Assert(mVestro != nullptr, QStringLiteral("EditorWindow attempting to open without Vestro object"));
+  mConsole->setVestro(mVestro);
+  mConsole->setEditorWindow(this);
+  mEditorPanel->vestro = mVestro;
+  mEditorPanel->editorWindow = this;
+  AddMenuHandlers();
+  BuildSourceList();
+  RefreshCueStacks();
+  mVestro->WebSocketObserverAdd(this, static_cast<EditorWindow*>(this), LiveCodes());
+  WarningsChangedObserverAdd(this);
+  ConfigLoadedHandler();
+}
+
+void ShowEditorWindow::ConfigLoadedHandler() {
+  if (config && config->config()) ConfigChangedObserversNotify(*config->config());
+  WarningsChangedObserversNotify();
+}
+
+void ShowEditorWindow::setIsActive(bool active) {
+  if (active == mIsActive || mClosing) return;
+  mIsActive = active;
+  if (active) {
+    ShowConsole(PrefBool("ConsoleVisible", false));
+    mVestro->activeEditorWindow = this;
+  } else {
+    // Live views only work for the running show.
+    if (mIsLiveViewShowing) mEditorPanel->ShowPanel(nullptr, QVariant());
+    ShowConsole(false);
+    if (mVestro->activeEditorWindow == this) mVestro->activeEditorWindow = nullptr;
+  }
+  UpdateWindowStatus();
+  BuildSourceList();
+  mSourceList->Rebuild();
+  WarningsChangedObserversNotify();
+  RefreshCueStacks();
+  DelegatesNotify(this, QStringLiteral("ISACTIVE_CHANGED"), QVariant(active));
+}
+
+void ShowEditorWindow::HandleOnlineStatus(bool online) {
+  mOfflineWindowShield->setGeometry(mContent->rect());
+  mOfflineWindowShield->raise();
+  mOfflineWindowShield->setVisible(!online);
+  if (!online) mOfflineWindowShield->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void ShowEditorWindow::closeEvent(QCloseEvent* event) {
+  if (mClosed) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  CloseWindow();
+}
+
+void ShowEditorWindow::CloseWindow() {
+  if (mClosing) return;
+  mClosing = true;
+  // The shown panel stores its edits as it leaves; its stores join the queue.
+  mEditorPanel->ShowPanel(nullptr, QVariant());
+  hide();
+  if (mQueue->idle()) {
+    FinishClosing();
+    return;
+  }
+  connect(mQueue, &FileOperationQueue::Idle, this, [this] { FinishClosing(); }, Qt::QueuedConnection);
+}
+
+void ShowEditorWindow::LeaveRegistries() {
+  if (!mVestro) return;
+  mVestro->NotifyEditorWindowClosed(this);
+  if (App* app = App::Instance()) app->HandleEditorWindowClosed(this);
+  if (navigatorWindow) navigatorWindow->HandleEditorWindowClosedForVestro(mVestro);
+  mVestro->WebSocketObserverRemove(this, LiveCodes());
+  WarningsChangedObserverRemove(this);
+  mVestro->httpAuthCache.clear();
+  mVestro->httpUnlocked = false;
+  mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
+  DropRecordLoads();
+  mVestro = nullptr;
+}
+
+void ShowEditorWindow::FinishClosing() {
+  if (mClosed || !mQueue->idle()) return;
+  disconnect(mQueue, &FileOperationQueue::Idle, this, nullptr);
+  // Nothing reaches a window that has left: the managers and relays go before the device link.
+  mFixtures.reset();
+  mPlugins.reset();
+  mHandlers.reset();
+  mFunctions.reset();
+  LeaveRegistries();
+  emit Closed();
+  if (bundlePath.isEmpty()) {
+    ProjectSaved(true);
+    return;
+  }
+  if (changed()) {
+    SaveProjectBack();
+    return;
+  }
+  FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
+  ProjectSaved(true);
+}
+
+void ShowEditorWindow::SaveProjectBack() {
+  // Packing a large project takes longer than the user interface may wait.
+  auto* watcher = new QFutureWatcher<bool>(this);
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    const bool packed = watcher->result();
+    if (packed) {
+      setWindowModified(false);
+      if (navigatorWindow) navigatorWindow->RefreshProjectList();
+      FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
+    } else {
+      // The folder holds the only copy of the changes: it stays, and the project stays changed.
+      Tell(QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
+           QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
+               QStringLiteral("\". Copy them from there before the folder is removed."),
+           MessageDialog::Icon::Stop);
+    }
+    ProjectSaved(packed);
+  });
+  watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, bundlePath));
+}
+
+void ShowEditorWindow::ProjectSaved(bool) {
+  mClosed = true;
+  close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout and console area
+
+void ShowEditorWindow::resizeEvent(QResizeEvent* event) {
+  const int oldHeight = mContent->height();
+  QMainWindow::resizeEvent(event);
+  if (!mContent) return;
+  // The splitter keeps its distance to the bottom edge, within its limits.
+  const int grown = mContent->height() - oldHeight;
+  if (grown != 0 && oldHeight > 0) mSplitter->move(mSplitter->x(), mSplitter->y() + grown);
+  mSplitter->setMaxLimit(height() - kMaxLimitMargin);
+  LayoutControls();
+  if (mSplitter->isVisible()) mSplitter->behave();
+  SetPrefInt("SplitterPositionConsole", mSplitter->position());
+  StoreWindowSize();
+}
+
+void ShowEditorWindow::StoreWindowSize() {
+  if (!isVisible()) return;
+  SetPrefInt("EditorWindowPreferredWidth", width());
+  SetPrefInt("EditorWindowPreferredHeight", height());
+}
+
+void ShowEditorWindow::LayoutControls() {
+  if (!mContent) return;
+  const int w = mContent->width(), h = mContent->height();
+  const int right = w - kListWidth;
+  const int splitterTop = std::clamp(mSplitter->y(), 0, std::max(0, h - kSplitterHeight));
+  mSourceList->setGeometry(0, 0, kListWidth, h - kStatusHeight);
+  mConsoleToggleButton->setGeometry(133, h - 26, 24, 24);
+  mStatusIcon->setGeometry(6, h - 22, 16, 16);
+  mStatusLabel->setGeometry(26, h - 22, 104, 16);
+  mSplitter->setGeometry(kListWidth, splitterTop, right, kSplitterHeight);
+  if (mConsoleShown) {
+    mEditorPanel->setGeometry(kListWidth, 0, right, splitterTop - kConsoleGap);
+    const int consoleTop = splitterTop + kSplitterHeight + kConsoleGap;
+    mConsole->setGeometry(kListWidth, consoleTop, right, std::max(0, h - consoleTop));
+  } else {
+    mEditorPanel->setGeometry(kListWidth, 0, right, h);
+  }
+  mOfflineWindowShield->setGeometry(mContent->rect());
+}
+
+void ShowEditorWindow::ShowConsole(bool show) {
+  mConsoleShown = show;
+  mConsoleToggleButton->setSprite(Picture(show ? "Console_Toggle_Sprite_Selected" : "Console_Toggle_Sprite_Normal"));
+  mConsoleToggleButton->setDarkSprite(
+      Picture(show ? "Console_Toggle_Sprite_Selected_Dark" : "Console_Toggle_Sprite_Normal_Dark"));
+  mSplitter->setVisible(show);
+  mConsole->setVisible(show);
+  LayoutControls();
+  if (show) {
+    if (ConsoleContainerControl* console = mConsole->container()) console->setFocusField(-1);
+  }
+}
+
+void ShowEditorWindow::ConsoleToggleButton_Action() {
+  const bool hidden = mConsoleToggleButton->sprite().cacheKey() == Picture("Console_Toggle_Sprite_Normal").cacheKey();
+  ShowConsole(hidden);
+  SetPrefBool("ConsoleVisible", hidden);
+}
+
+bool ShowEditorWindow::_EditTalvic_Action() {
+  if (!mConsoleToggleButton->isEnabled()) return true;
+  ShowConsole(true);
+  SetPrefBool("ConsoleVisible", true);
+  if (ConsoleContainerControl* console = mConsole->container()) console->setFocusField(1);
+  return true;
+}
+
+bool ShowEditorWindow::_EditJavaScript_Action() {
+  if (!mConsoleToggleButton->isEnabled()) return true;
+  ShowConsole(true);
+  SetPrefBool("ConsoleVisible", true);
+  if (ConsoleContainerControl* console = mConsole->container()) console->setFocusField(2);
+  return true;
+}
+
+bool ShowEditorWindow::_EditHideConsole_Action() {
+  if (!mConsoleToggleButton->isEnabled()) return true;
+  ShowConsole(false);
+  SetPrefBool("ConsoleVisible", false);
+  return true;
+}
+
+void ShowEditorWindow::Splitter_UserMoved() { SetPrefInt("SplitterPositionConsole", mSplitter->position()); }
+
+void ShowEditorWindow::DontStealFocusFromCommandLine() {
+  // Two ticks of a sixtieth of a second.
+  if (QDateTime::currentMSecsSinceEpoch() - commandLostFocusTime > 33) return;
+  if (mConsole->isVisible()) {
+    if (ConsoleContainerControl* console = mConsole->container()) console->setFocusField(-1);
+  }
+}

@@ -1,0 +1,339 @@
+#pragma once
+// The window in which one show is edited: a show on a controller, or an offline project whose
+// ".vs2" file the open gate has unpacked into a folder. (The design calls it EditorWindow; that
+// name belongs to the interface the show library's items and the panels reach it through, which
+// this class implements.)
+//
+// Left: the section list (LIVE only while the show is the controller's running show) with the
+// status line and the console toggle under it. Right: the panel host, and under a splitter the
+// command console. The window runs the queue of file operations of its panels, forwards their
+// file requests to the controller or to the project folder (marking an offline project changed),
+// stores the show configuration, keeps the show-wide observer lists and warning badges, lists
+// the show's cue stacks and zones under "Cues" and "Presets", listens to the controller's status
+// record and answers its share of the menu items.
+//
+// Panels come from EditorPanelRegistry by panel class name; an item whose editor has not
+// registered leaves the panel host empty, which shows the "no editor" picture.
+//
+// Closing: the shown panel leaves (storing its edits through the queue), the queue runs out, the
+// window leaves every registry; an offline project that changed is packed back into its file on a
+// worker thread and its folder removed only after the pack succeeded. A failed pack keeps the
+// project marked changed and tells the user where the folder with the changes is.
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "controller/WebSocketObserver.h"
+#include "editor/ObserverList.h"
+#include "gate/AppEditorWindow.h"
+#include "sourcelist/SourceListItem.h"
+#include "transport/VSWebDAVListener.h"
+
+class ConsoleView;
+class EditorPanelView;
+class FileOperationQueue;
+class FixtureResourceManager;
+class FunctionResourceManager;
+class PluginResourceManager;
+class QLabel;
+class ResourceManager;
+class SmartSplitter;
+class SourceList;
+class SuperSpriteButton;
+class VSEditorPanel;
+class VSShowConfig;
+class Vestro;
+class WindowShield;
+class BackdropCanvas;
+class IdentifyWindow;
+
+// What the window asks of the navigator; the navigator window implements it when it lands.
+class EditorWindowNavigator {
+ public:
+  virtual ~EditorWindowNavigator() = default;
+  // The editor of the device closed; the navigator may collapse the device's row.
+  virtual void HandleEditorWindowClosedForVestro(Vestro* vestro) = 0;
+  // Loads the show (its name) on the device.
+  virtual void DoSetActiveShow(Vestro* vestro, const QString& showName) = 0;
+  // The project list reads its files again (after a project was saved back).
+  virtual void RefreshProjectList() = 0;
+};
+
+class ShowEditorWindow : public QMainWindow,
+                         public AppEditorWindow,
+                         public VSWebDAVListener,
+                         public WebSocketObserver,
+                         public WarningsChangedObserver {
+  Q_OBJECT
+
+ public:
+  // vestro: the controller, or the device object of an offline project; never replaced. config:
+  // the show configuration the gate loaded (the window takes it over). Both are required: a
+  // missing one raises the assertion and RuntimeException.
+  ShowEditorWindow(Vestro* vestro, const QString& showPath, VSShowConfig* config, QWidget* parent = nullptr);
+  ~ShowEditorWindow() override;
+
+  // ---- Fields (construction, opening and closing)
+  QString bundlePath;
+  QString showPath;
+  VSShowConfig* config = nullptr;
+  EditorWindowNavigator* navigatorWindow = nullptr;
+  // Set by the zone list when it opens a zone's presets; read and cleared by the cue editor.
+  bool selectZoneSettings = false;
+  // Pages the DMX, General, Hardware and Status panels are to show (NavigateTo writes them).
+  qint64 lastDMXItem = -1;
+  qint64 lastDMXSection = -1;
+  QString lastGeneralPanelName;
+  QString lastHardwarePanelName;
+  QString lastHardwareSubpanelName;
+  QString lastStatusPanelName;
+  QString lastStatusSubpanelName;
+  // Names of the show's cue stacks and zones, in natural order, as the latest listings found.
+  QStringList stackList;
+  QStringList zoneList;
+  // The cue stack or zone item to select when the next listing of its folder ends.
+  QString selectStackAfterRefresh;
+  // Menu item names kept disabled after every menu-enabling pass (the web library fills it while
+  // one of its menus is open).
+  QStringList disabledMenus;
+
+  Vestro* vestro() const { return mVestro; }
+  bool isActive() const { return mIsActive; }
+  void setIsActive(bool active);
+  // False for the device object of an offline project.
+  bool isRealDevice() const;
+  // The project was changed through the window (offline projects only).
+  bool changed() const { return isWindowModified(); }
+  void SetChanged() { setWindowModified(true); }
+
+  // The show's resource managers, made with the window.
+  FunctionResourceManager* functions() const { return mFunctions.get(); }
+  FunctionResourceManager* handlers() const { return mHandlers.get(); }
+  PluginResourceManager* plugins() const { return mPlugins.get(); }
+  FixtureResourceManager* fixtures() override;
+
+  // The window's controls.
+  EditorPanelView* EditorPanel() const { return mEditorPanel; }
+  SourceList* SourceListControl() const { return mSourceList; }
+  SmartSplitter* Splitter() const { return mSplitter; }
+  ConsoleView* Console() const { return mConsole; }
+  SuperSpriteButton* ConsoleToggleButton() const { return mConsoleToggleButton; }
+  BackdropCanvas* StatusIcon() const { return mStatusIcon; }
+  QLabel* StatusLabel() const { return mStatusLabel; }
+  WindowShield* OfflineWindowShield() const { return mOfflineWindowShield; }
+  FileOperationQueue& Queue() const { return *mQueue; }
+
+  // Takes the window out of every registry, lets the shown panel store its edits and the queue
+  // run out, saves an offline project back and closes. Safe to call more than once.
+  void CloseWindow();
+  // True from the first CloseWindow until the window is gone.
+  bool closing() const { return mClosing; }
+
+  // Online state of the controller: the shield covers the window while it is offline.
+  void HandleOnlineStatus(bool online) override;
+  void SetEditorWindowActive(bool active) override { setIsActive(active); }
+
+  // ---- Layout and console area
+  void ShowConsole(bool show);
+  bool _EditTalvic_Action();
+  bool _EditHideConsole_Action();
+  bool _EditJavaScript_Action();
+  void DontStealFocusFromCommandLine();
+  // Time (ms since the epoch) at which the console's command line last lost the focus; the
+  // console container writes it.
+  qint64 commandLostFocusTime = 0;
+
+  // ---- Section list and navigation
+  void BuildSourceList();
+  void SelectItemByName(const QString& name, const QString& parentName);
+  void NavigateTo(const QString& path) override;
+
+  // ---- Panels
+  VSEditorPanel* currentPanel() const;
+  void DisplayPanelForSourceListItem(const SourceListItemPtr& item);
+  // The cached panel under a key ("Macros", "Live", "Cues/Main", ...), or none.
+  VSEditorPanel* CachedPanel(const QString& key) const;
+  // True while the shown panel is a live web view or the status panel.
+  bool isLiveViewShowing() const { return mIsLiveViewShowing; }
+
+  // ---- File-operation queue (EditorWindow)
+  void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) override;
+  void AsyncContinue(bool itemFinished) override;
+  void AsyncOpenProgressModal(const QString& title, QWidget* parent);
+  void AsyncUpload(const QString& localPath, const QString& devicePath, std::function<void(bool ok)> done = nullptr);
+  bool AsyncAddUploadDirectory(const QString& localPath, const QString& devicePath);
+
+  // ---- Request forwarding (EditorWindow)
+  bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override;
+  bool RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                       const QVariant& userData) override;
+  bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override;
+  bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override;
+  bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override;
+  bool RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                           const QVariant& userData) override;
+  bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                       const QVariant& userData) override;
+  bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
+                        const QVariant& userData) override;
+  bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                            const QVariant& userData) override;
+  void CancelRequestsForListener(VSWebDAVListener* listener) override;
+  bool SendTalvic(const QString& line) override;
+  // Writes the configuration tree to "show.cfg" through the queue; "LOAD CONFIG" follows only
+  // when the store succeeded, and a failed store is reported to the user. The observers hear of
+  // the new tree at once.
+  void StoreConfig();
+  void UpdateShowConfig(const QByteArray& text) override;
+  QString EditorShowPath() const override { return showPath; }
+
+  // ---- Observers and warnings
+  void ConfigChangedObserverAdd(ConfigChangedObserver* observer);
+  void ConfigChangedObserverRemove(ConfigChangedObserver* observer);
+  void ConfigChangedObserversNotify(const LibConfig::Config& config);
+  void WarningsChangedObserverAdd(WarningsChangedObserver* observer);
+  void WarningsChangedObserverRemove(WarningsChangedObserver* observer);
+  void WarningsChangedObserversNotify();
+  void DelegateAdd(SuperDelegate* delegate);
+  void DelegateRemove(SuperDelegate* delegate);
+  void DelegatesNotify(void* sender, const QString& message, const QVariant& data);
+  quint32 GetWarningFlags() const;
+  void WarningsChanged(quint32 flags) override;
+  const QList<quint8>& moduleMap() const { return mModuleMap; }
+
+  // ---- Cue stacks and zones
+  void RefreshCueStacks();
+  void HandleCueStackPathDeleted(const QString& path);
+  bool IsCueStackSelected();
+  void MarkZoneDirty(const QString& zoneName);
+  void SelectRecentlyUsedZone();
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+  SourceListItemPtr cuesItem() const { return mCuesItem; }
+  SourceListItemPtr presetsItem() const { return mPresetsItem; }
+  SourceListItemPtr statusItem() const { return mStatusItem; }
+  SourceListItemPtr hardwareItem() const { return mHardwareItem; }
+  SourceListItemPtr dmxItem() const { return mDMXItem; }
+
+  // ---- Live messages and status line
+  void WebSocketMessage(quint32 id, const QByteArray& data) override;
+  void UpdateWindowStatus();
+
+  // ---- Menus
+  void AddMenuHandlers();
+  void MenuBarSelected();
+  void HandleIdentify();
+  void HandleIdentifyStop();
+  // Offers "Activate This Show" at the pointer; `choose` stands in for the popup in tests.
+  void AskToActivateShow();
+  std::function<bool()> activateShowChooser;
+  // Sends an identify command to the devices; tests replace it.
+  static std::function<void(const QByteArray&)>& IdentifySender();
+
+  // The application's zone-reselect delay, in milliseconds.
+  static constexpr int kZoneReselectDelay = 100;
+  // The window's own message code of its live subscription.
+  static const QList<quint32>& LiveCodes();
+
+ signals:
+  // The window has left every registry and is about to go.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class ShowEditorWindowTestAccess;
+
+  // Construction and closing.
+  void CreateControls();
+  void Event_Opening();
+  void ConfigLoadedHandler();
+  void FinishClosing();
+  void LeaveRegistries();
+  void SaveProjectBack();
+  void ProjectSaved(bool packed);
+
+  // Layout.
+  void LayoutControls();
+  void ConsoleToggleButton_Action();
+  void Splitter_UserMoved();
+  void StoreWindowSize();
+
+  // Section list.
+  void SourceList_SelectedItem(const SourceListItemPtr& item);
+  void SourceList_ClickedButton(const SourceListItemPtr& item);
+  SourceListItemPtr AppendItem(const QString& section, const QString& name, const QString& icon, bool button);
+
+  // Panels.
+  VSEditorPanel* EditorPanelLookup(const SourceListItemPtr& item);
+  VSEditorPanel* CachedOrMade(const QString& key, const QString& panelClass, const QVariant& argument);
+  void PrunePanelCache();
+
+  // Cue stacks and zones.
+  void ListingEnded(const SourceListItemPtr& parent, bool zones, qint64 generation);
+  void ReadKeptItems();
+  void RemoveChildNamed(const SourceListItemPtr& parent, const QString& name);
+  void SelectStackAfterRefreshIn(const SourceListItemPtr& parent);
+
+  // Status line.
+  void ShowSDCardMessage();
+  void SetBadge(const SourceListItemPtr& item, bool on);
+
+  // Request forwarding.
+  bool Forward(bool modifies, const std::function<bool(Vestro&)>& request);
+  // Ends the record loads under way without a callback.
+  void DropRecordLoads();
+  void StoreFinished(qint64 result);
+
+  Vestro* mVestro = nullptr;
+  bool mIsActive = true;
+  bool mIsLiveViewShowing = false;
+  bool mDisplayedSDCardMessage = false;
+  bool mClosing = false;
+  bool mClosed = false;
+  QList<quint8> mModuleMap = QList<quint8>(8, 0);
+  QString mLastZoneName;
+  qint64 mCuesTag = 0;
+  qint64 mPresetsTag = 0;
+  // Names found by the listings under way, committed to stackList and zoneList when each ends.
+  QStringList mPendingStacks, mPendingZones;
+  bool mRebuildScheduled = false;
+  // Zone reselections scheduled by choosing "Presets": the selection they were made for.
+  quint64 mSelectionSerial = 0;
+
+  SourceListItemPtr mCuesItem, mPresetsItem, mStatusItem, mHardwareItem, mDMXItem, mSelectedSourceListItem;
+  QHash<QString, QPointer<VSEditorPanel>> mPanelCache;
+
+  ObserverList<ConfigChangedObserver> mConfigChangedObservers;
+  ObserverList<WarningsChangedObserver> mWarningsChangedObservers;
+  ObserverList<SuperDelegate> mDelegates;
+
+  std::unique_ptr<FunctionResourceManager> mFunctions, mHandlers;
+  std::unique_ptr<PluginResourceManager> mPlugins;
+  std::unique_ptr<FixtureResourceManager> mFixtures;
+  FileOperationQueue* mQueue = nullptr;
+  // Record loads under way: each relays the loaded record to its listener.
+  class RecordLoad;
+  QList<std::shared_ptr<RecordLoad>> mRecordLoads;
+
+  QWidget* mContent = nullptr;
+  EditorPanelView* mEditorPanel = nullptr;
+  SourceList* mSourceList = nullptr;
+  SmartSplitter* mSplitter = nullptr;
+  ConsoleView* mConsole = nullptr;
+  SuperSpriteButton* mConsoleToggleButton = nullptr;
+  BackdropCanvas* mStatusIcon = nullptr;
+  QLabel* mStatusLabel = nullptr;
+  WindowShield* mOfflineWindowShield = nullptr;
+  bool mConsoleShown = true;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The show-wide warning flags an editor window puts on its section list: computed anew from the
+// show's configuration, the controller and the modules it reports, never stored.
+#include <QList>
+#include <QtGlobal>
+
+namespace LibConfig {
+class Config;
+}
+class ShowConfig;
+
+namespace ShowWarnings {
+// Bits of the flag set.
+inline constexpr quint32 kChannelsExceeded = 0x4;  // the universes use more channels than the show has
+inline constexpr quint32 kModelDiffers = 0x8;      // the controller is not the model the show is written for
+inline constexpr quint32 kPortWarning = 0x10;      // a port does not fit the model, its module or the universes
+
+// The channels all universes use: "dmx,universeCount" universes, each its "channels" setting, a
+// missing or negative one counting as 512; 0 without universes.
+qint64 TotalChannelsUsed(const LibConfig::Config& tree);
+
+// The flags for a show: none without a tree. realDevice and model are the controller's (an
+// offline project is no real device, so its model never differs); moduleMap the module id per
+// port as the controller last reported them.
+quint32 Flags(const ShowConfig* tree, bool realDevice, qint64 model, const QList<quint8>& moduleMap);
+}  // namespace ShowWarnings
