@@ -18,6 +18,7 @@
 #include "crash/ErrorReporterWindow.h"
 #include "discovery/DeviceManager.h"
 #include "discovery/NetworkUtilities.h"
+#include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "gate/AppEditorWindow.h"
 #include "menus/MenuDispatcher.h"
@@ -36,6 +37,13 @@ App::App(Services services, QObject* parent)
   if (!mServices.makeDeviceManager) {
     mServices.makeDeviceManager = [](App& app) {
       return new DeviceManager([&app] { return app.timerSemaphore; }, &app);
+    };
+  }
+  if (!mServices.makeEditorWindow) {
+    mServices.makeEditorWindow = [this](Vestro* vestro, const QString& showPath, VSShowConfig* config) -> QWidget* {
+      auto* window = new ShowEditorWindow(vestro, showPath, config);
+      window->navigatorWindow = dynamic_cast<EditorWindowNavigator*>(OpenNavigatorWindow());
+      return window;
     };
   }
   QCoreApplication::setApplicationName(QLatin1String(AppIdentity::kApplicationName));

@@ -62,7 +62,7 @@ class App : public QObject {
     // The main window; the default is the plain window with the menu bar.
     std::function<NavigatorWindowBase*()> makeNavigatorWindow;
     // A new, hidden show editor window for a loaded configuration, which it takes over; nullptr
-    // when there is none. The shell registers it and shows it.
+    // when there is none. The shell registers it and shows it. The default is ShowEditorWindow.
     std::function<QWidget*(Vestro* vestro, const QString& showPath, VSShowConfig* config)> makeEditorWindow;
     // Asks to update the device's firmware, with progress in a window over `parent`.
     std::function<void(Device* device, QWidget* parent)> startFirmwareUpdate;

@@ -50,6 +50,7 @@ class ControllerPeer {
     mProcess.waitForFinished();
   }
   QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+  quint16 port() const { return quint16(mPort); }
 
   // Waits for the peer to print `line`; the lines up to it are consumed. False after ms.
   bool WaitFor(const QString& line, int ms = 5000) {

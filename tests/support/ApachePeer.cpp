@@ -125,6 +125,16 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   config += "  DAV On\n  AuthType Basic\n  AuthName \"sdcard\"\n";
   config += "  AuthUserFile \"" + base + "/users\"\n  Require valid-user\n</Directory>\n";
   config += "<Location /sdcard/forbidden>\n  Require all denied\n</Location>\n";
+  if (mForwardPort != 0) {
+    // One address for the whole controller: the file channel here, the rest at the other peer.
+    const QByteArray target = "127.0.0.1:" + QByteArray::number(mForwardPort);
+    config += "LoadModule proxy_module \"" + modules + "mod_proxy.so\"\n";
+    config += "LoadModule proxy_http_module \"" + modules + "mod_proxy_http.so\"\n";
+    config += "LoadModule proxy_wstunnel_module \"" + modules + "mod_proxy_wstunnel.so\"\n";
+    config += "ProxyPass /sdcard !\n";
+    config += "ProxyPass /vsws/ ws://" + target + "/vsws/\n";
+    config += "ProxyPass / http://" + target + "/\n";
+  }
   if (!WriteWhole(mDir.filePath(QStringLiteral("httpd.conf")), config)) {
     mError = QStringLiteral("cannot write the configuration");
     return false;

@@ -23,6 +23,9 @@ class ApachePeer {
   // Starts the server and waits until its port answers. False, with errorText(), when it could
   // not be started.
   bool Start(const QString& userName = QStringLiteral("admin"), const QString& password = QStringLiteral("secret"));
+  // Before Start: every request outside "/sdcard" (the HTTP interface and the live channel) goes
+  // on to the peer at 127.0.0.1:port, so one address serves a whole controller.
+  void ForwardOtherRequestsTo(quint16 port) { mForwardPort = port; }
   void Stop();
 
   QString errorText() const { return mError; }
@@ -51,6 +54,7 @@ class ApachePeer {
   QTemporaryDir mDir;
   QProcess mProcess;
   quint16 mPort = 0;
+  quint16 mForwardPort = 0;
   QString mUserName;
   QString mPassword;
   QString mError;

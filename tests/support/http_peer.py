@@ -22,6 +22,9 @@ answers each request by its path:
   /echo            200 whose body is the whole request as received
   /upload          reads the body, then answers chunked with progress lines, one per chunk
   /say/HEX         200 whose body is the bytes written in hexadecimal in the path
+  /twice/N         two replies of status N back to back to the one request
+  /silent/MS       reads the request, waits MS milliseconds and closes without answering
+A leading "/sdcard" is left out, so a controller's file channel can be pointed here.
 """
 import socket
 import sys
@@ -51,6 +54,8 @@ def handle(conn):
         request = head + b"\r\n\r\n" + body
         path = request.split(b" ")[1].decode("latin-1")
         parts = path.split("?")[0].strip("/").split("/")
+        if parts[0] == "sdcard":
+            parts = parts[1:] or [""]
         name = parts[0]
         if name == "text":
             conn.sendall(reply(200, b"hello controller"))
@@ -95,6 +100,10 @@ def handle(conn):
             conn.sendall(reply(200, request))
         elif name == "say":
             conn.sendall(reply(200, bytes.fromhex(parts[1])))
+        elif name == "twice":
+            conn.sendall(reply(int(parts[1]), b"") + reply(int(parts[1]), b""))
+        elif name == "silent":
+            time.sleep(int(parts[1]) / 1000.0)
         elif name == "upload":
             conn.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
             body = request.partition(b"\r\n\r\n")[2]

@@ -282,6 +282,8 @@ class ShowEditorWindow : public QMainWindow,
   // Cue stacks and zones.
   void ListingEnded(const SourceListItemPtr& parent, bool zones, qint64 generation);
   void ReadKeptItems();
+  // Rows anew from the tree; the selected item keeps its row highlighted.
+  void RebuildKeepingSelection();
   void RemoveChildNamed(const SourceListItemPtr& parent, const QString& name);
   void SelectStackAfterRefreshIn(const SourceListItemPtr& parent);
 

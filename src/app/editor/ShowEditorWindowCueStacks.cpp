@@ -92,9 +92,9 @@ void ShowEditorWindow::FILE_ReceiveDirectoryItem(const QString& path, const QDat
     if (!mRebuildScheduled) {
       mRebuildScheduled = true;
       QTimer::singleShot(0, this, [this] {
+        if (!mRebuildScheduled) return;
         mRebuildScheduled = false;
-        mSourceList->Rebuild();
-        ReadKeptItems();
+        RebuildKeepingSelection();
       });
     }
   }
@@ -113,8 +113,8 @@ void ShowEditorWindow::ListingEnded(const SourceListItemPtr& parent, bool zones,
     zoneList = mPendingZones;
   else
     stackList = mPendingStacks;
-  mSourceList->Rebuild();
-  ReadKeptItems();
+  mRebuildScheduled = false;
+  RebuildKeepingSelection();
   if (removed) PrunePanelCache();
   SelectStackAfterRefreshIn(zones ? mPresetsItem : mCuesItem);
   if (zones) {
@@ -130,6 +130,14 @@ void ShowEditorWindow::SelectStackAfterRefreshIn(const SourceListItemPtr& parent
   if (!child) return;
   selectStackAfterRefresh.clear();
   mSourceList->SelectItem(child);
+}
+
+void ShowEditorWindow::RebuildKeepingSelection() {
+  mSourceList->Rebuild();
+  ReadKeptItems();
+  // The item shown keeps its highlight; selecting it again raises nothing new.
+  if (mSelectedSourceListItem && mSourceList->RowNumberOfItem(mSelectedSourceListItem) >= 0)
+    mSourceList->SelectItem(mSelectedSourceListItem);
 }
 
 void ShowEditorWindow::ReadKeptItems() {
@@ -170,7 +178,7 @@ void ShowEditorWindow::FILE_ReceiveACK(const QString& path, qint64 ackType, cons
     child->Name = newName;
     mSourceList->RemoveItem(child);
     mSourceList->AppendItemSorted(child, parent);
-    mSourceList->Rebuild();
+    RebuildKeepingSelection();
     QStringList& names = zones ? zoneList : stackList;
     if (RemoveFirst(names, oldName)) InsertSorted(names, newName);
     return;
@@ -181,7 +189,7 @@ void ShowEditorWindow::RemoveChildNamed(const SourceListItemPtr& parent, const Q
   const SourceListItemPtr child = parent ? parent->ChildWithName(name) : nullptr;
   if (!child) return;
   mSourceList->RemoveItem(child);
-  mSourceList->Rebuild();
+  RebuildKeepingSelection();
   PrunePanelCache();
 }
 

@@ -1,0 +1,160 @@
+#pragma once
+// Helpers of the show editor window's tests: a show on Apache (the controller's file channel), an
+// offline project folder, opening a window once its configuration has been read, and panels that
+// count what their host tells them, registered for one scope.
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ApachePeer.h"
+#include "App.h"
+#include "VSShowConfig.h"
+#include "controller/Vestro.h"
+#include "dialogs/PasswordWindow.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "panels/VSEditorPanel.h"
+#include "sourcelist/SourceList.h"
+#include "transport/VSWebDAVSocket.h"
+
+namespace EditorTest {
+
+inline const QByteArray kShowConfig =
+    "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n};\n";
+
+// The application object the windows report to (registry, controller hooks), with no discovery
+// and no internet test.
+inline std::unique_ptr<App> MakeApp(App::Services services = {}) {
+  services.internetTest = [] { return false; };
+  services.makeDeviceManager = [](App&) { return nullptr; };
+  return std::make_unique<App>(std::move(services));
+}
+
+// A controller whose file channel is an Apache serving "/sdcard".
+inline std::unique_ptr<Vestro> Controller(const ApachePeer& apache, const QString& activeShow = QString()) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->serialNumber = QStringLiteral("V-100");
+  vestro->deviceName = QStringLiteral("Stage");
+  vestro->isRemote = true;
+  vestro->setIPAddress(apache.address());
+  vestro->httpAuthCache = PasswordWindow::Credential(VSWebDAVSocket::DefaultUserName(), apache.password());
+  if (!activeShow.isEmpty()) vestro->setActiveShowPath(activeShow);
+  return vestro;
+}
+
+// The device object of an offline project folder.
+inline std::unique_ptr<Vestro> Project(const QString& bundle) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->setIsRealDevice(false);
+  vestro->localFile = bundle;
+  return vestro;
+}
+
+// Reads the show's configuration as the gate does and opens the window over it; none when the
+// configuration could not be read.
+inline ShowEditorWindow* Open(Vestro* vestro, const QString& showPath, const QString& bundlePath = QString()) {
+  auto* config = new VSShowConfig(vestro, showPath, bundlePath);
+  QSignalSpy loaded(config, &VSShowConfig::ConfigLoaded);
+  QSignalSpy failed(config, &VSShowConfig::ConfigError);
+  config->ReadConfig();
+  if (!QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 10000) || loaded.isEmpty()) {
+    delete config;
+    return nullptr;
+  }
+  return new ShowEditorWindow(vestro, showPath, config);
+}
+
+// Closes the window and waits until it is gone.
+inline bool CloseAndWait(ShowEditorWindow* window, int ms = 10000) {
+  QPointer<ShowEditorWindow> gone(window);
+  window->CloseWindow();
+  return QTest::qWaitFor([&] { return gone.isNull(); }, ms);
+}
+
+// Names of the children of a source-list node.
+inline QStringList ChildNames(const SourceListItemPtr& item) {
+  QStringList names;
+  if (item) {
+    for (const SourceListItemPtr& child : item->Children()) names << child->Name;
+  }
+  return names;
+}
+
+// "SECTION/Item" of every item of the window's section list, in list order.
+inline QStringList Items(SourceList& list) {
+  QStringList items;
+  for (const QString& name : {"LIVE", "RESOURCES", "TRIGGERS", "SETTINGS"}) {
+    const SourceListItemPtr section = list.GetSection(name);
+    if (!section) continue;
+    for (const SourceListItemPtr& item : section->Children()) items << name + u'/' + item->Name;
+  }
+  return items;
+}
+
+// A panel that writes down what its host told it.
+class CountingPanel : public VSEditorPanel {
+ public:
+  CountingPanel(bool keep, QVariant argument) : keep(keep), argument(std::move(argument)) {}
+  bool keep;
+  QVariant argument;
+  QStringList heard;
+
+ protected:
+  void PanelDidBecomeActive() override { heard << QStringLiteral("active"); }
+  void PanelDidResume() override { heard << QStringLiteral("resume"); }
+  void PanelWillBecomeInactive() override { heard << QStringLiteral("inactive"); }
+  bool PanelWillBeSuspended() override {
+    heard << QStringLiteral("suspend");
+    return keep;
+  }
+};
+
+class LivePanel : public CountingPanel, public LiveWebViewControl {
+ public:
+  using CountingPanel::CountingPanel;
+  void setApplyRevertVisible(bool visible) override { applyRevert = visible; }
+  void LoadPath(const QString& route) override { routes << route; }
+  bool applyRevert = false;
+  QStringList routes;
+};
+
+class ZonePanel : public CountingPanel, public ZoneListControl {
+ public:
+  using CountingPanel::CountingPanel;
+  void MarkZoneDirty(const QString& zoneName) override { dirty << zoneName; }
+  QStringList dirty;
+};
+
+// Registers counting panels for the classes (kept ones answer the suspend question with true)
+// and removes them again at the end of the scope. Every panel made is listed in `made`.
+struct ScopedPanels {
+  ScopedPanels(const QStringList& keptClasses, const QStringList& freshClasses) {
+    for (const QString& panelClass : keptClasses) Add(panelClass, true);
+    for (const QString& panelClass : freshClasses) Add(panelClass, false);
+  }
+  ~ScopedPanels() {
+    for (const QString& panelClass : std::as_const(classes)) EditorPanelRegistry::Register(panelClass, nullptr);
+  }
+  void Add(const QString& panelClass, bool keep) {
+    classes << panelClass;
+    EditorPanelRegistry::Register(panelClass, [this, panelClass, keep](const QVariant& argument) -> VSEditorPanel* {
+      CountingPanel* panel = nullptr;
+      if (panelClass == QLatin1String(EditorPanelRegistry::kLiveWebView))
+        panel = new LivePanel(keep, argument);
+      else if (panelClass == QLatin1String(EditorPanelRegistry::kZoneList))
+        panel = new ZonePanel(keep, argument);
+      else
+        panel = new CountingPanel(keep, argument);
+      panel->setObjectName(panelClass);
+      made << panel;
+      return panel;
+    });
+  }
+  QStringList classes;
+  QList<QPointer<CountingPanel>> made;
+};
+
+}  // namespace EditorTest

@@ -1,0 +1,513 @@
+// The show editor window over a show on a controller (Apache as its file channel, the fake
+// controller behind it for commands and the live channel) and over an offline project folder:
+// its sections, navigation, panels, cue-stack and zone items, warning badges, status record,
+// menus, the show configuration store and closing.
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include "../device/ControllerPeer.h"
+#include "EditorTestSupport.h"
+#include "FileHelpers.h"
+#include "RecordingPresenter.h"
+#include "TestRegistry.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "dialogs/IdentifyWindow.h"
+#include "editor/ConsoleView.h"
+#include "editor/NavigationPath.h"
+#include "editor/ShowWarnings.h"
+#include "live/LiveRecords.h"
+#include "menus/MainMenuBar.h"
+#include "panels/EditorPanelView.h"
+#include "sourcelist/SourceList.h"
+
+using namespace EditorTest;
+using Registry = QLatin1String;
+
+namespace {
+// A status record as the controller sends it: status word, log count, processes running and
+// expected, SD-card byte and the eight module ids.
+QByteArray StatusRecord(quint16 statusWord, quint16 logCount, quint32 running, quint32 expected, quint8 sdCard,
+                        QList<quint8> modules = QList<quint8>(8, 0xFF), quint32 length = 52) {
+  QByteArray record(52, '\0');
+  qToBigEndian<quint32>(LiveRecords::kSTAT, record.data());
+  qToBigEndian<quint32>(length, record.data() + 4);
+  qToBigEndian<quint16>(statusWord, record.data() + 12);
+  qToBigEndian<quint16>(logCount, record.data() + 18);
+  qToBigEndian<quint32>(running, record.data() + 20);
+  qToBigEndian<quint32>(expected, record.data() + 24);
+  record[28] = char(sdCard);
+  for (int i = 0; i < 8; ++i) record[32 + i] = char(modules.value(i));
+  return record;
+}
+
+// Writes an offline project folder with the given sub-folders.
+bool WriteProject(const QString& folder, const QStringList& folders, const QByteArray& config = kShowConfig) {
+  QDir().mkpath(folder);
+  for (const QString& sub : folders) QDir(folder).mkpath(sub);
+  QFile file(folder + QStringLiteral("/show.cfg"));
+  return file.open(QIODevice::WriteOnly) && file.write(config) == config.size();
+}
+
+class Delegate : public SuperDelegate {
+ public:
+  void Notify(void*, const QString& message, const QVariant& data) override { heard << message + u'=' + data.toString(); }
+  QStringList heard;
+};
+
+bool HasBadge(const SourceListItemPtr& item) { return item && !item->BadgeList.isEmpty(); }
+}  // namespace
+
+class ShowEditorWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    mPresenter = std::make_unique<RecordingPresenter>();
+    mApp = MakeApp();
+  }
+  void cleanup() {
+    mApp.reset();
+    mPresenter.reset();
+  }
+
+  // The LIVE section and the console exist only while the show is the controller's running show;
+  // the window follows the controller's active show and tells its delegates.
+  void sectionsFollowTheRunningShow() {
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache, QStringLiteral("shows/Other/"));
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    QVERIFY(!window->isActive());
+    QCOMPARE(Items(*window->SourceListControl()).size(), 24);
+    QVERIFY(!window->SourceListControl()->GetSection("LIVE"));
+    QCOMPARE(vestro->activeEditorWindow, nullptr);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Stage \u2192 Demo[*]"));
+    QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Not Active"));
+    QVERIFY(!window->ConsoleToggleButton()->isEnabled());
+
+    Delegate delegate;
+    window->DelegateAdd(&delegate);
+    vestro->setActiveShowPath(QStringLiteral("SHOWS/demo/"));
+    QVERIFY(window->isActive());
+    const QStringList items = Items(*window->SourceListControl());
+    QCOMPARE(items.size(), 28);
+    QCOMPARE(items.first(), QStringLiteral("LIVE/Stage"));
+    QCOMPARE(vestro->activeEditorWindow, static_cast<EditorWindow*>(window));
+    QCOMPARE(delegate.heard, QStringList({"ISACTIVE_CHANGED=true"}));
+    QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Active"));
+    QVERIFY(window->ConsoleToggleButton()->isEnabled());
+
+    vestro->setActiveShowPath(QStringLiteral("shows/Other/"));
+    QVERIFY(!window->isActive());
+    QCOMPARE(vestro->activeEditorWindow, nullptr);
+    QCOMPARE(delegate.heard.last(), QStringLiteral("ISACTIVE_CHANGED=false"));
+    // Assigning the state it has changes nothing.
+    window->setIsActive(false);
+    QCOMPARE(delegate.heard.size(), 2);
+    window->DelegateRemove(&delegate);
+    QVERIFY(CloseAndWait(window));
+    QVERIFY(vestro->editorWindows.isEmpty());
+    QVERIFY(vestro->httpAuthCache.isEmpty());
+  }
+
+  // The show's cue stacks and zones become items in natural order; later listings add and
+  // remove them, renames and deletions follow, and a stack named for selection is selected.
+  void cueStacksAndZonesFollowTheShow() {
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    for (const char* folder : {"cues/Main", "cues/Set 10", "cues/Set 2", "presets/Wash", "presets/Key"})
+      QVERIFY(apache.MakeFolder(QStringLiteral("shows/Demo/") + folder));
+    QVERIFY(apache.WriteFile("shows/Demo/cues/readme.txt", "not a stack"));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->zoneList, QStringList({"Key", "Wash"}), 10000);
+    QCOMPARE(ChildNames(window->cuesItem()), QStringList({"Main", "Set 2", "Set 10"}));
+    QCOMPARE(window->stackList, QStringList({"Main", "Set 2", "Set 10"}));
+    QCOMPARE(ChildNames(window->presetsItem()), QStringList({"Key", "Wash"}));
+    QVERIFY(window->cuesItem()->Expanded());
+
+    // A stack gone and one new: the next refresh sweeps and adds.
+    QVERIFY(QDir(apache.root() + "/shows/Demo/cues/Main").removeRecursively());
+    QVERIFY(apache.MakeFolder("shows/Demo/cues/Alpha"));
+    window->selectStackAfterRefresh = QStringLiteral("alpha");
+    window->RefreshCueStacks();
+    QTRY_COMPARE_WITH_TIMEOUT(ChildNames(window->cuesItem()), QStringList({"Alpha", "Set 2", "Set 10"}), 10000);
+    QTRY_VERIFY(window->IsCueStackSelected());
+    QCOMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Alpha"));
+    QTRY_VERIFY(window->selectStackAfterRefresh.isEmpty());
+
+    // A rename acknowledged to the window renames the item in place.
+    QVERIFY(window->RequestMoveFile("cues/Set 2/", "cues/Set 3/", window, QVariant()));
+    QTRY_COMPARE_WITH_TIMEOUT(ChildNames(window->cuesItem()), QStringList({"Alpha", "Set 3", "Set 10"}), 10000);
+    QCOMPARE(window->stackList, QStringList({"Alpha", "Set 3", "Set 10"}));
+
+    window->HandleCueStackPathDeleted(QStringLiteral("presets/Key/"));
+    QCOMPARE(ChildNames(window->presetsItem()), QStringList({"Wash"}));
+    QCOMPARE(window->zoneList, QStringList({"Wash"}));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Two refreshes before any reply: only the second pair of listings counts.
+  void supersededListingsChangeNothing() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Show");
+    QVERIFY(WriteProject(folder, {"cues/One", "presets/Zone"}));
+    std::unique_ptr<Vestro> vestro = Project(folder + ".vs2");
+    ShowEditorWindow* window = Open(vestro.get(), folder + u'/');
+    QVERIFY(window);
+    QVERIFY(QDir(folder).mkpath("cues/Two"));
+    window->RefreshCueStacks();
+    QVERIFY(QDir(folder + "/cues/One").removeRecursively());
+    window->RefreshCueStacks();
+    QTRY_COMPARE(ChildNames(window->cuesItem()), QStringList({"Two"}));
+    QTRY_COMPARE(window->zoneList, QStringList({"Zone"}));
+    QTest::qWait(50);
+    QCOMPARE(ChildNames(window->cuesItem()), QStringList({"Two"}));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  void navigateTo_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("pages");  // DMX section, DMX item, hardware page, subpage
+    const QStringList none = {"-1", "-1", "", ""};
+    QTest::newRow("layouts") << "layouts"
+                             << "RESOURCES/Stage Layouts" << none;
+    QTest::newRow("item only") << "Macros"
+                               << "RESOURCES/Macros" << none;
+    QTest::newRow("section and item") << "Settings/DMX"
+                                      << "SETTINGS/DMX" << none;
+    QTest::newRow("zones without LIVE") << "Zones"
+                                        << "RESOURCES/Zones" << none;
+    QTest::newRow("section alone") << "Settings"
+                                   << "" << none;
+    QTest::newRow("empty") << ""
+                           << "" << none;
+    QTest::newRow("fixture patch") << "Settings/DMX/Fixture Patch"
+                                   << "SETTINGS/DMX" << QStringList({"0", "2", "", ""});
+    QTest::newRow("unknown DMX page") << "Settings/DMX/Somewhere"
+                                      << "SETTINGS/DMX" << QStringList({"1", "0", "", ""});
+    QTest::newRow("hardware page") << "Settings/Hardware/Ports/"
+                                   << "SETTINGS/Hardware" << QStringList({"-1", "-1", "Ports", ""});
+    QTest::newRow("hardware subpage, fifth ignored") << "Settings/Hardware/Ports/2/x"
+                                                     << "SETTINGS/Hardware" << QStringList({"-1", "-1", "Ports", "2"});
+    QTest::newRow("status while not running") << "Live/Status/I//O Modules/3"
+                                              << "" << none;
+  }
+  void navigateTo() {
+    QFETCH(QString, path);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, pages);
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    window->NavigateTo(path);
+    const SourceListItemPtr item = window->SourceListControl()->SelectedItem();
+    QCOMPARE(item ? item->Parent()->Name + u'/' + item->Name : QString(), selected);
+    QCOMPARE(QString::number(window->lastDMXSection), pages.at(0));
+    QCOMPARE(QString::number(window->lastDMXItem), pages.at(1));
+    QCOMPARE(window->lastHardwarePanelName, pages.at(2));
+    QCOMPARE(window->lastHardwareSubpanelName, pages.at(3));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  void navigationPathFields_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("doubled slash") << "Live/Status/I//O Modules/3" << QStringList({"Live", "Status", "I/O Modules", "3"});
+    QTest::newRow("trailing slash") << "Settings/Hardware/" << QStringList({"Settings", "Hardware", ""});
+    QTest::newRow("marker in a name") << "A\U0001F534B" << QStringList({"A/B"});
+    QTest::newRow("empty") << "" << QStringList();
+  }
+  void navigationPathFields() {
+    QFETCH(QString, path);
+    QTEST(NavigationPath::Parse(path).fields, "fields");
+  }
+
+  // Kept panels are suspended and resumed; the others are closed and made anew; an item whose
+  // editor is not registered leaves the host empty (the "no editor" picture).
+  void panelsAreKeptOrMadeAnew() {
+    ScopedPanels panels({Registry(EditorPanelRegistry::kMacros), Registry(EditorPanelRegistry::kCues)},
+                        {Registry(EditorPanelRegistry::kGeneral)});
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {"cues/Main"}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    window->show();
+    window->NavigateTo("Resources/Macros");
+    QPointer<CountingPanel> macros = dynamic_cast<CountingPanel*>(window->currentPanel());
+    QVERIFY(macros);
+    QCOMPARE(macros->vestro(), vestro.get());
+    QCOMPARE(macros->editorWindow(), static_cast<EditorWindow*>(window));
+    window->NavigateTo("Settings/General");
+    QPointer<CountingPanel> general = dynamic_cast<CountingPanel*>(window->currentPanel());
+    QVERIFY(general && general != macros);
+    window->NavigateTo("Resources/Macros");
+    QCOMPARE(window->currentPanel(), macros.data());
+    QCOMPARE(macros->heard, QStringList({"active", "suspend", "resume"}));
+    QCOMPARE(general->heard, QStringList({"active", "suspend", "inactive"}));
+    window->NavigateTo("Settings/General");
+    QVERIFY(window->currentPanel() != general.data());
+    window->NavigateTo("Resources/Groups");
+    QCOMPARE(window->currentPanel(), nullptr);
+
+    // The "Cues" item and a cue stack get different panels; the stack's gets its name.
+    QTRY_COMPARE(ChildNames(window->cuesItem()), QStringList({"Main"}));
+    window->NavigateTo("Resources/Cues");
+    VSEditorPanel* cues = window->currentPanel();
+    QVERIFY(cues);
+    QCOMPARE(dynamic_cast<CountingPanel*>(cues)->argument, QVariant(true));
+    window->SelectItemByName("Main", "Cues");
+    QVERIFY(window->currentPanel() && window->currentPanel() != cues);
+    QCOMPARE(window->currentPanel()->data, QVariant("Main"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // The web items of the running show share one live view, which only changes its page.
+  void liveItemsShareOneView() {
+    ScopedPanels panels({Registry(EditorPanelRegistry::kLiveWebView)}, {Registry(EditorPanelRegistry::kStatus)});
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache, QStringLiteral("shows/Demo/"));
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window && window->isActive());
+    window->NavigateTo("Live/Stage");
+    auto* live = dynamic_cast<LivePanel*>(window->currentPanel());
+    QVERIFY(live);
+    QCOMPARE(live->argument, QVariant("stage"));
+    QVERIFY(live->routes.isEmpty());
+    window->NavigateTo("Live/Playbacks");
+    QCOMPARE(window->currentPanel(), static_cast<VSEditorPanel*>(live));
+    QCOMPARE(live->routes, QStringList({"playbacks"}));
+    QVERIFY(!live->applyRevert);
+    window->NavigateTo("Layouts");
+    QCOMPARE(live->routes.last(), QStringLiteral("layouts"));
+    QVERIFY(live->applyRevert);
+    QCOMPARE(live->heard, QStringList({"active"}));
+    QVERIFY(window->isLiveViewShowing());
+    // The show stops running: live views leave the host.
+    vestro->setActiveShowPath(QStringLiteral("shows/Other/"));
+    QCOMPARE(window->currentPanel(), nullptr);
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Choosing "Presets" with zones selects the zone used last a moment later, unless the user
+  // has chosen something else meanwhile.
+  void presetsReselectsTheLastZone() {
+    ScopedPanels panels({Registry(EditorPanelRegistry::kCues), Registry(EditorPanelRegistry::kMacros),
+                         Registry(EditorPanelRegistry::kZoneList)},
+                        {Registry(EditorPanelRegistry::kPresetsList)});
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {"presets/Zone 10", "presets/Zone 2"}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    QTRY_COMPARE(window->zoneList, QStringList({"Zone 2", "Zone 10"}));
+    window->NavigateTo("Resources/Presets");
+    QCOMPARE(window->currentPanel(), nullptr);
+    QTRY_VERIFY(window->SourceListControl()->SelectedItem()->Name == QLatin1String("Zone 2"));
+    QCOMPARE(window->currentPanel()->data, QVariant("Zone 2"));
+
+    window->SelectItemByName("Zone 10", "Presets");
+    window->NavigateTo("Resources/Presets");
+    window->NavigateTo("Resources/Macros");
+    QTest::qWait(ShowEditorWindow::kZoneReselectDelay * 3);
+    QCOMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Macros"));
+    window->NavigateTo("Resources/Presets");
+    QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, QStringLiteral("Zone 10"));
+
+    // The zone list panel hears of changed zones once it exists.
+    window->MarkZoneDirty("Zone 2");
+    window->NavigateTo("Resources/Zones");
+    auto* zones = dynamic_cast<ZonePanel*>(window->currentPanel());
+    QVERIFY(zones);
+    window->NavigateTo("Resources/Macros");
+    window->MarkZoneDirty("Zone 2");
+    QCOMPARE(zones->dirty, QStringList({"Zone 2"}));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // The panel of a cue stack that is gone leaves the cache with its item.
+  void panelsOfVanishedStacksArePruned() {
+    ScopedPanels panels({Registry(EditorPanelRegistry::kCues), Registry(EditorPanelRegistry::kMacros)}, {});
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Show");
+    QVERIFY(WriteProject(folder, {"cues/Main", "cues/Spare"}));
+    std::unique_ptr<Vestro> vestro = Project(folder + ".vs2");
+    ShowEditorWindow* window = Open(vestro.get(), folder + u'/');
+    QVERIFY(window);
+    QTRY_COMPARE(ChildNames(window->cuesItem()), QStringList({"Main", "Spare"}));
+    window->SelectItemByName("Spare", "Cues");
+    QPointer<VSEditorPanel> spare = window->currentPanel();
+    QVERIFY(spare);
+    window->NavigateTo("Resources/Macros");
+    QVERIFY(QDir(folder + "/cues/Spare").removeRecursively());
+    window->RefreshCueStacks();
+    QTRY_COMPARE(ChildNames(window->cuesItem()), QStringList({"Main"}));
+    QCOMPARE(window->CachedPanel("Cues/Spare"), nullptr);
+    QTRY_VERIFY(spare.isNull());
+    QVERIFY(CloseAndWait(window));
+  }
+
+  void warningFlags_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("real");
+    QTest::addColumn<qint64>("model");
+    QTest::addColumn<quint32>("flags");
+    const QByteArray universes = "universeCount = 2;\n    universes = ( { channels = 100; }, { } );\n";
+    QTest::newRow("612 used, 600 there") << "dmx = {\n    channelCount = 600;\n    " + universes + "};\n" << false
+                                         << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
+    QTest::newRow("612 used, 612 there") << "dmx = {\n    channelCount = 612;\n    " + universes + "};\n" << false
+                                         << qint64(0) << quint32(0);
+    QTest::newRow("model differs on a controller") << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n")
+                                                   << true << qint64(8200) << quint32(ShowWarnings::kModelDiffers);
+    QTest::newRow("model masked equal") << QByteArray("preferredModel = 8192;\ndmx = { channelCount = 0; };\n") << true
+                                        << qint64(8200) << quint32(0);
+    QTest::newRow("offline never differs") << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n")
+                                           << false << qint64(8200) << quint32(0);
+  }
+  void warningFlags() {
+    QFETCH(QByteArray, config);
+    QFETCH(bool, real);
+    QFETCH(qint64, model);
+    ShowConfig tree;
+    QVERIFY(tree.AddDataToConfig(config));
+    QTEST(ShowWarnings::Flags(&tree, real, model, QList<quint8>(8, 0)), "flags");
+  }
+
+  // The badges follow the flags each time the configuration changes.
+  void badgesFollowTheConfiguration() {
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}, "dmx = {\n    channelCount = 100;\n    universeCount = 1;\n};\n"));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    QVERIFY(HasBadge(window->dmxItem()));
+    QVERIFY(!HasBadge(window->hardwareItem()));
+    window->UpdateShowConfig("dmx = {\n    channelCount = 512;\n    universeCount = 1;\n};\n");
+    QVERIFY(!HasBadge(window->dmxItem()));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  void statusRecord_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("badge");
+    QTest::addColumn<QList<quint8>>("modules");
+    const QList<quint8> table = {1, 2, 3, 4, 5, 6, 7, 8};
+    const QList<quint8> unknown(8, 0xF0);
+    QTest::newRow("all well") << StatusRecord(0x1000, 0, 0xFFF, 0, 0, table) << false << table;
+    QTest::newRow("process missing") << StatusRecord(0x1000, 0, 0xFFE, 0, 0, table) << true << table;
+    QTest::newRow("own mask") << StatusRecord(0x1000, 0, 0x3, 0x3, 0, table) << false << table;
+    QTest::newRow("log entries") << StatusRecord(0x1000, 1, 0xFFF, 0, 0, table) << true << table;
+    QTest::newRow("no module table") << StatusRecord(0x0001, 0, 0xFFF, 0, 0, table) << false << unknown;
+  }
+  void statusRecord() {
+    QFETCH(QByteArray, record);
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache, QStringLiteral("shows/Demo/"));
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window && window->statusItem());
+    vestro->WebSocketObserversNotify(LiveRecords::kSTAT, record);
+    QTEST(HasBadge(window->statusItem()), "badge");
+    QTEST(window->moduleMap(), "modules");
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A record shorter than the layout, by its bytes or by its own length, is not read.
+  void shortStatusRecordsAreIgnored() {
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    window->WebSocketMessage(LiveRecords::kSTAT, StatusRecord(0x1000, 0, 0, 0, 2).left(30));
+    window->WebSocketMessage(LiveRecords::kSTAT, StatusRecord(0x1000, 0, 0, 0, 2, {}, 20));
+    QVERIFY(mPresenter->shown.isEmpty());
+    QCOMPARE(window->moduleMap(), QList<quint8>(8, 0));
+    QVERIFY(!window->closing());
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // An SD-card write error is told once ("More Information…" adds the explanation) and closes the
+  // window.
+  void sdCardErrorClosesTheWindow() {
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    QPointer<ShowEditorWindow> window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    mPresenter->answers = {DialogPresenter::Button::Alternate};
+    window->WebSocketMessage(LiveRecords::kSTAT, StatusRecord(0x1000, 0, 0xFFF, 0, 0x02));
+    window->WebSocketMessage(LiveRecords::kSTAT, StatusRecord(0x1000, 0, 0xFFF, 0, 0x02));
+    QCOMPARE(mPresenter->messages(),
+             QStringList({"A problem with the SD Card has been detected.", "Memory Card Issues"}));
+    QTRY_VERIFY(window.isNull());
+  }
+
+  void titleAndMenus() {
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/', dir.filePath("Show.vs2"));
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), dir.filePath("Show.vs2") + "[*]");
+    QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Editing Offline"));
+    QVERIFY(!window->ConsoleToggleButton()->isVisible());
+    window->disabledMenus = {QStringLiteral("FileClose")};
+    window->MenuBarSelected();
+    QVERIFY(!MainMenuBar::Item("FileClose")->isEnabled());
+    window->disabledMenus.clear();
+    window->MenuBarSelected();
+    QVERIFY(MainMenuBar::Item("FileClose")->isEnabled());
+    for (const char* name : {"VestroIdentify", "VestroUpdateFirmware", "EditHideConsole", "EditTalvic", "EditJavaScript"})
+      QVERIFY2(!MainMenuBar::Item(name)->isEnabled(), name);
+    bool offered = false;
+    window->activateShowChooser = [&] { return offered = true; };
+    window->AskToActivateShow();
+    QVERIFY(!offered);
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Identify sends "|1" with the dialog and "|0" when Stop is pressed.
+  void identifyStartsAndStops() {
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    QList<QByteArray> sent;
+    const auto saved = ShowEditorWindow::IdentifySender();
+    ShowEditorWindow::IdentifySender() = [&](const QByteArray& text) { sent << text; };
+    window->show();
+    window->MenuBarSelected();
+    QVERIFY(MainMenuBar::Item("VestroIdentify")->isEnabled());
+    window->HandleIdentify();
+    QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1"}));
+    QTRY_VERIFY(IdentifyWindow::Shared()->isVisible());
+    IdentifyWindow::Shared()->StopButton->click();
+    QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
+    ShowEditorWindow::IdentifySender() = saved;
+    QVERIFY(CloseAndWait(window));
+  }
+
+ private:
+  std::unique_ptr<RecordingPresenter> mPresenter;
+  std::unique_ptr<App> mApp;
+};
+
+VS_TEST(ShowEditorWindowTest)
+#include "ShowEditorWindow_test.moc"
