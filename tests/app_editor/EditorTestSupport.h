@@ -39,6 +39,7 @@ inline std::unique_ptr<Vestro> Controller(const ApachePeer& apache, const QStrin
   vestro->serialNumber = QStringLiteral("V-100");
   vestro->deviceName = QStringLiteral("Stage");
   vestro->isRemote = true;
+  vestro->firmware = QStringLiteral("5.2.4");
   vestro->setIPAddress(apache.address());
   vestro->httpAuthCache = PasswordWindow::Credential(VSWebDAVSocket::DefaultUserName(), apache.password());
   if (!activeShow.isEmpty()) vestro->setActiveShowPath(activeShow);

@@ -1,0 +1,312 @@
+// The show editor window's queue of file operations against peers that answer, fail, answer
+// twice or never answer; the store of "show.cfg" with "LOAD CONFIG" after it; folder uploads;
+// closing an offline project (packed back and read by GNU tar and bsdtar); and a show of the fake
+// controller and an offline project opened through the open gate.
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include "../device/ControllerPeer.h"
+#include "AsyncItem.h"
+#include "EditorTestSupport.h"
+#include "FileHelpers.h"
+#include "RecordingPresenter.h"
+#include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
+#include "editor/FileOperationQueue.h"
+
+using namespace EditorTest;
+
+namespace {
+bool WriteFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a program; its standard output, or nothing when it failed.
+std::optional<QByteArray> Run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted()) return std::nullopt;
+  process.write(input);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(20000) || process.exitCode() != 0) return std::nullopt;
+  return process.readAllStandardOutput();
+}
+
+// The tar archive of a project data file: what follows the header line's NUL byte.
+QByteArray TarOf(const QString& project) {
+  const QByteArray data = ReadFile(project);
+  const qsizetype nul = data.indexOf('\0');
+  return nul < 0 ? QByteArray() : data.mid(nul + 1);
+}
+
+// The http peer (tests/support/http_peer.py), which answers by the path asked for.
+struct HTTPPeer {
+  bool Start() {
+    process.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/http_peer.py")});
+    if (!process.waitForStarted() || !process.waitForReadyRead(10000)) return false;
+    port = process.readLine().trimmed().toInt();
+    return port > 0;
+  }
+  ~HTTPPeer() {
+    process.kill();
+    process.waitForFinished();
+  }
+  QProcess process;
+  int port = 0;
+};
+}  // namespace
+
+class EditorQueueTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    mPresenter = std::make_unique<RecordingPresenter>();
+    mApp = MakeApp();
+  }
+  void cleanup() {
+    mApp.reset();
+    mPresenter.reset();
+  }
+
+  // Items run one at a time in order; a failure, a doubled answer or no answer at all never
+  // stops the items behind them, and the callback queued last runs last.
+  void queueGoesOnWhateverThePeerDoes() {
+    HTTPPeer peer;
+    QVERIFY(peer.Start());
+    // A window whose show folder is the peer's root.
+    auto vestro = std::make_unique<Vestro>();
+    vestro->isRemote = true;
+    vestro->setIPAddress(QStringLiteral("127.0.0.1:%1").arg(peer.port));
+    ShowEditorWindow device(vestro.get(), QString(), new VSShowConfig(vestro.get(), QString(), QString()));
+    QStringList outcomes;
+    for (const char* path : {"status/201", "status/500", "twice/201", "silent/300", "reset", "status/204"}) {
+      device.AsyncAdd(AsyncItem::StoreFile(QLatin1String(path), "data", QVariant(),
+                                           [&](const QString& p, qint64 result, const QVariant&) {
+                                             outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
+                                           }),
+                      false);
+    }
+    device.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { outcomes << "done"; }, QVariant()), false);
+    QVERIFY(device.Queue().running());
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 7, 20000);
+    QCOMPARE(outcomes, QStringList({"status/201 ok", "status/500 failed", "twice/201 ok", "silent/300 failed",
+                                    "reset failed", "status/204 ok", "done"}));
+    QVERIFY(device.Queue().idle());
+  }
+
+  // An item whose Execute starts nothing and never finishes is passed over; a late finish of an
+  // item that no longer runs starts nothing; a long chain of items that finish at once runs
+  // without growing the stack.
+  void queueNeverStalls() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Show/show.cfg"), kShowConfig));
+    std::unique_ptr<Vestro> project = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(project.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    QTRY_VERIFY(window->Queue().idle());
+    struct Silent : AsyncItem {
+      bool Execute() override { return false; }
+    };
+    auto silent = std::make_shared<Silent>();
+    int runs = 0;
+    window->AsyncAdd(silent, false);
+    for (int i = 0; i < 20000; ++i) window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()), false);
+    QCOMPARE(runs, 20000);
+    QVERIFY(window->Queue().idle());
+    // Items put first one after another run in reverse order, before the rest.
+    QStringList order;
+    auto gate = std::make_shared<bool>(false);
+    window->AsyncAdd(AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) { order << p; }),
+                     false);
+    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "last"; }, QVariant()), false);
+    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 1"; }, QVariant()), true);
+    window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 2"; }, QVariant()), true);
+    QTRY_COMPARE(order, QStringList({"a.txt", "front 2", "front 1", "last"}));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // "show.cfg" stored: the observers hear at once, "LOAD CONFIG" follows the store; a store that
+  // fails is told and no "LOAD CONFIG" is sent.
+  void storeConfigReloadsOnlyAfterSuccess() {
+    ControllerPeer controller;
+    QVERIFY(controller.Start());
+    ApachePeer apache;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    QVERIFY(apache.WriteFile("forbidden/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    QVERIFY(window->config->config()->SetIntValue("dmx,channelCount", 600));
+    window->StoreConfig();
+    QCOMPARE(window->config->config()->GetIntValue("dmx,channelCount", 0), 600);
+    QVERIFY(controller.WaitFor("EXE usr=-1 cmd=LOAD CONFIG", 10000));
+    QVERIFY(apache.ReadFile("shows/Demo/show.cfg").contains("channelCount = 600"));
+    QVERIFY(mPresenter->shown.isEmpty());
+
+    // "forbidden/" is refused by the server: the configuration could be read before, from the
+    // window's own copy, but it cannot be stored.
+    ShowEditorWindow refused(vestro.get(), QStringLiteral("forbidden/"),
+                             new VSShowConfig(vestro.get(), QStringLiteral("forbidden/"), QString()));
+    QVERIFY(refused.config->UpdateConfigData(kShowConfig));
+    controller.Clear();
+    refused.StoreConfig();
+    QTRY_COMPARE_WITH_TIMEOUT(mPresenter->messages(), QStringList({"The show settings could not be saved."}), 10000);
+    QVERIFY(mPresenter->shown.constFirst().explanation.contains("403"));
+    QVERIFY(!controller.Pending(300).contains("EXE usr=-1 cmd=LOAD CONFIG"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A folder upload lands under its name, files read only as they are sent; names the device
+  // must not get stay behind; a failed upload leaves no temporary folder.
+  void uploadFolder() {
+    QTemporaryDir dir;
+    const QString show = dir.filePath("Show");
+    QVERIFY(WriteFile(show + "/show.cfg", kShowConfig));
+    const QString local = dir.filePath("Clock");
+    QVERIFY(WriteFile(local + "/meta.json", "{}"));
+    QVERIFY(WriteFile(local + "/img/face.png", "png"));
+    QVERIFY(WriteFile(local + "/._meta.json", "resource fork"));
+    QVERIFY(WriteFile(local + "/.DS_Store", "finder"));
+    QVERIFY(WriteFile(local + "/._junk/inside.txt", "skipped folder"));
+    std::unique_ptr<Vestro> project = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(project.get(), show + u'/', dir.filePath("Show.vs2"));
+    QVERIFY(window);
+    std::optional<bool> outcome;
+    window->AsyncUpload(local, QStringLiteral("plugins/Clock"), [&](bool ok) { outcome = ok; });
+    // Changed after queueing: the upload sends what the file holds when its turn comes.
+    QVERIFY(WriteFile(local + "/meta.json", "{\"version\": 2}"));
+    QTRY_VERIFY(outcome.has_value());
+    QVERIFY(*outcome);
+    QCOMPARE(ReadFile(show + "/plugins/Clock/meta.json"), QByteArray("{\"version\": 2}"));
+    QCOMPARE(ReadFile(show + "/plugins/Clock/img/face.png"), QByteArray("png"));
+    QCOMPARE(QDir(show + "/plugins/Clock").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"img", "meta.json"}));
+    QVERIFY(!QFileInfo::exists(show + "/plugins/.TEMP_Clock"));
+    QVERIFY(window->changed());
+
+    // A file that cannot be read fails the upload: the temporary folder goes, nothing is moved.
+    QVERIFY(QFile::link(dir.filePath("nowhere"), local + "/broken"));
+    outcome.reset();
+    window->AsyncUpload(local, QStringLiteral("plugins/Other"), [&](bool ok) { outcome = ok; });
+    QTRY_VERIFY(outcome.has_value());
+    QVERIFY(!*outcome);
+    QVERIFY(!QFileInfo::exists(show + "/plugins/Other"));
+    QVERIFY(!QFileInfo::exists(show + "/plugins/.TEMP_Other"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Closing a changed project: the shown panel leaves and the queue runs out first, then the
+  // folder is packed into the project file (which GNU tar and bsdtar read) and removed.
+  void closingPacksTheProject() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Source");
+    QVERIFY(WriteFile(source + "/show.cfg", kShowConfig));
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(source, bundle));
+    const QString folder = dir.filePath("Unpacked");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)));
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "packed last", QVariant(), nullptr), false);
+    QVERIFY(CloseAndWait(window));
+    QVERIFY(!QFileInfo::exists(folder));
+    const QByteArray tar = TarOf(bundle);
+    for (const QString& program : {QStringLiteral("/usr/bin/tar"), QStringLiteral("/usr/bin/bsdtar")}) {
+      if (!QFileInfo::exists(program)) QSKIP(qPrintable(program + " is not installed"));
+      const std::optional<QByteArray> listing = Run(program, {"-tf", "-"}, tar);
+      QVERIFY2(listing, qPrintable(program));
+      QVERIFY2(listing->contains("notes.txt"), listing->constData());
+      const std::optional<QByteArray> notes = Run(program, {"-xOf", "-", "./notes.txt"}, tar);
+      QVERIFY2(notes, listing->constData());
+      QCOMPARE(*notes, QByteArray("packed last"));
+    }
+    QVERIFY(mPresenter->shown.isEmpty());
+  }
+
+  // A pack that fails keeps the folder (the only copy of the changes) and says where it is.
+  void failedPackKeepsTheFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Unpacked");
+    QVERIFY(WriteFile(folder + "/show.cfg", kShowConfig));
+    // A project file inside the folder it is packed from is refused.
+    const QString bundle = folder + "/Gala.vs2";
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    QVERIFY(window->changed());
+    QPointer<ShowEditorWindow> gone(window);
+    bool changedAtClose = false;
+    mPresenter->during = [&] { changedAtClose = gone && gone->changed(); };
+    window->CloseWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 10000);
+    QCOMPARE(mPresenter->messages(), QStringList({"Unable to save changes to \"" + bundle + "\"."}));
+    QVERIFY(mPresenter->shown.constFirst().explanation.contains(folder));
+    QVERIFY(changedAtClose);
+    QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("unsaved"));
+  }
+
+  // The gate opens a show of the fake controller (its live channel through the same address as
+  // the file channel) and an offline project in the show editor window.
+  void gateOpensTheEditor() {
+    mApp.reset();
+    mApp = MakeApp();
+    ControllerPeer controller;
+    QVERIFY(controller.Start());
+    ApachePeer apache;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Gala/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    vestro->model = 8200;
+    vestro->WebSocketEstablish();
+    QVERIFY2(controller.WaitFor("OPEN", 10000), qPrintable(apache.ErrorLog() + controller.Pending().join('\n')));
+    QVERIFY(controller.Command("push STAT 1 0"));
+    QTRY_VERIFY(vestro->isWebSocketConnected());
+    vestro->onlineState = Device::kStateAnswering;
+    // A remote controller counts as reachable while the internet is.
+    mApp->internetIsReachable = true;
+    mApp->InvokeEditorWindow(vestro.get(), QStringLiteral("shows/Gala/"));
+    QTRY_VERIFY2_WITH_TIMEOUT(mApp->EditorWindowCount() == 1, qPrintable(mPresenter->messages().join('|')), 10000);
+    QCOMPARE(vestro->editorWindows.size(), 1);
+    auto* window = dynamic_cast<ShowEditorWindow*>(vestro->editorWindows.constFirst());
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->config->config()->GetStringValue("name", QString()), QStringLiteral("Demo"));
+    QVERIFY(CloseAndWait(window));
+    QCOMPARE(mApp->EditorWindowCount(), qsizetype(0));
+
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    const QString bundle = dir.filePath("Tour.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
+    std::unique_ptr<Vestro> project = Project(bundle);
+    mApp->InvokeEditorWindow(project.get(), bundle);
+    QTRY_COMPARE_WITH_TIMEOUT(project->editorWindows.size(), qsizetype(1), 10000);
+    auto* offline = dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
+    QVERIFY(offline);
+    QCOMPARE(offline->bundlePath, bundle);
+    QVERIFY(!offline->isActive());
+    QVERIFY(CloseAndWait(offline));
+  }
+
+ private:
+  std::unique_ptr<RecordingPresenter> mPresenter;
+  std::unique_ptr<App> mApp;
+};
+
+VS_TEST(EditorQueueTest)
+#include "EditorQueue_test.moc"
