@@ -1,0 +1,89 @@
+#include "editor/DuplicateWindow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+
+namespace {
+QPointer<DuplicateWindow>& SharedInstance() {
+  static QPointer<DuplicateWindow> instance;
+  return instance;
+}
+
+// The leading decimal number of a text (sign, digits, fraction); 0 when it has none.
+double LeadingNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+  const QRegularExpressionMatch match = number.match(text);
+  return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+}  // namespace
+
+DuplicateWindow* DuplicateWindow::Shared() {
+  QPointer<DuplicateWindow>& instance = SharedInstance();
+  if (!instance) instance = new DuplicateWindow();
+  return instance;
+}
+
+DuplicateWindow::DuplicateWindow() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  // A sheet over the editor's window; its title bar names what it does.
+  setWindowTitle(QStringLiteral("Duplicate"));
+  setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowModality(Qt::WindowModal);
+  setFixedSize(400, 120);
+  Caption = new QLabel(QStringLiteral("Duplicate [X] as [Y]:"), this);
+  Caption->setGeometry(20, 14, 360, 20);
+  NumberField = new SuperTextField(this);
+  NumberField->setGeometry(20, 46, 360, 22);
+  DuplicateButton = new SuperPushButton(QStringLiteral("Duplicate"), this);
+  DuplicateButton->setGeometry(300, 80, 80, 24);
+  DuplicateButton->setDefault(true);
+  DuplicateButton->setEnabled(false);
+  CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
+  CancelButton->setGeometry(208, 80, 80, 24);
+  connect(NumberField, &SuperTextField::TextChanged, this,
+          [this] { DuplicateButton->setEnabled(!NumberField->text().isEmpty()); });
+  connect(DuplicateButton, &QPushButton::clicked, this, [this] { DuplicateButton_Pressed(); });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  setTabOrder(NumberField, DuplicateButton);
+  setTabOrder(DuplicateButton, CancelButton);
+}
+
+qint64 DuplicateWindow::GetID(const QString& text) const { return qint64(std::trunc(LeadingNumber(text) * idMultiplier)); }
+
+QString DuplicateWindow::GetString(qint64 id) const {
+  if (idMultiplier == 0) return QString::number(id);
+  return QString::number(double(id) / idMultiplier, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+bool DuplicateWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Fill();
+  return QDialog::event(event);
+}
+
+void DuplicateWindow::Fill() {
+  if (!newName.isEmpty()) {
+    Caption->setText(QStringLiteral("Create a copy of \"") + oldName + QStringLiteral("\" as :"));
+    NumberField->setText(newName);
+  } else {
+    Caption->setText(QStringLiteral("Create a copy of ") + objectName + u' ' + GetString(srcID) + QStringLiteral(" as ") +
+                     objectName + u':');
+    NumberField->setText(GetString(dstID));
+  }
+  DuplicateButton->setEnabled(!NumberField->text().isEmpty());
+  NumberField->selectAll();
+  NumberField->setFocus();
+}
+
+void DuplicateWindow::DuplicateButton_Pressed() {
+  if (NumberField->text().isEmpty()) return;
+  if (!newName.isEmpty())
+    emit DuplicateByName(this, oldName, NumberField->text());
+  else
+    emit Duplicate(this, srcID, GetID(NumberField->text()));
+  accept();
+}

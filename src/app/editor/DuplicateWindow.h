@@ -1,0 +1,52 @@
+#pragma once
+// The sheet in which a list editor asks for the number, or the name, of a copy of one of its
+// objects. By number (newName empty): the caption names the object and its number as the user
+// sees it (the stored number divided by idMultiplier: cues carry two decimals, so 150 shows as
+// 1.5), and the typed number comes back multiplied and truncated. By name: the caption names the
+// object copied and the field holds the proposed name. The caption and field are filled anew
+// each time the sheet becomes active. Duplicate (the default button, enabled while the field is
+// not empty) raises one of the two events and closes; Cancel and Escape close without one.
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class SuperPushButton;
+class SuperTextField;
+
+class DuplicateWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The open dialog, or a new one (default values, no handlers) when none is open.
+  static DuplicateWindow* Shared();
+
+  qint64 dstID = 0;
+  double idMultiplier = 0;
+  QString newName;
+  QString objectName;
+  QString oldName;
+  qint64 srcID = 0;
+
+  // The typed text as a stored number: its value times idMultiplier, truncated toward zero;
+  // text that is no number gives 0.
+  qint64 GetID(const QString& text) const;
+  // The stored number as the user sees it: divided by idMultiplier, without trailing zeros.
+  QString GetString(qint64 id) const;
+
+  QLabel* Caption = nullptr;
+  SuperTextField* NumberField = nullptr;
+  SuperPushButton* DuplicateButton = nullptr;
+  SuperPushButton* CancelButton = nullptr;
+
+ signals:
+  void Duplicate(DuplicateWindow* sender, qint64 srcID, qint64 dstID);
+  void DuplicateByName(DuplicateWindow* sender, const QString& oldName, const QString& newName);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  DuplicateWindow();
+  void Fill();
+  void DuplicateButton_Pressed();
+};

@@ -1,0 +1,92 @@
+// The duplicate sheet: its caption and field by number and by name, the number typed turned back
+// into a stored number, the button enabled only with text, and the one event Duplicate raises.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+#include "editor/DuplicateWindow.h"
+
+class DuplicateWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void numbers_data() {
+    QTest::addColumn<double>("multiplier");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("cue with decimals") << 100.0 << "1.5" << qint64(150);
+    QTest::newRow("truncated, not rounded") << 100.0 << "2.999" << qint64(299);
+    QTest::newRow("plain number") << 1.0 << "12.9" << qint64(12);
+    QTest::newRow("no number") << 1.0 << "abc" << qint64(0);
+    QTest::newRow("digits then letters") << 1.0 << "7b" << qint64(7);
+  }
+  void numbers() {
+    QFETCH(double, multiplier);
+    QFETCH(QString, typed);
+    DuplicateWindow* dialog = DuplicateWindow::Shared();
+    dialog->idMultiplier = multiplier;
+    QTEST(dialog->GetID(typed), "id");
+    dialog->close();
+  }
+
+  void byNumber() {
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    dialog->objectName = "Cue";
+    dialog->idMultiplier = 100;
+    dialog->srcID = 150;
+    dialog->dstID = 200;
+    QSignalSpy duplicated(dialog.data(), &DuplicateWindow::Duplicate);
+    QSignalSpy named(dialog.data(), &DuplicateWindow::DuplicateByName);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(dialog->Caption->text(), QStringLiteral("Create a copy of Cue 1.5 as Cue:"));
+    QCOMPARE(dialog->NumberField->text(), QStringLiteral("2"));
+    QCOMPARE(dialog->NumberField->selectedText(), QStringLiteral("2"));
+    dialog->NumberField->clear();
+    QVERIFY(!dialog->DuplicateButton->isEnabled());
+    QTest::keyClick(dialog->NumberField, Qt::Key_Return);
+    QVERIFY(duplicated.isEmpty());
+    QTest::keyClicks(dialog->NumberField, "3.25");
+    QVERIFY(dialog->DuplicateButton->isEnabled());
+    dialog->DuplicateButton->click();
+    QCOMPARE(duplicated.size(), 1);
+    QCOMPARE(duplicated.first().at(1).toLongLong(), qint64(150));
+    QCOMPARE(duplicated.first().at(2).toLongLong(), qint64(325));
+    QVERIFY(named.isEmpty());
+    QTRY_VERIFY(dialog.isNull());
+    // The next use is a fresh dialog.
+    QCOMPARE(DuplicateWindow::Shared()->srcID, qint64(0));
+    DuplicateWindow::Shared()->close();
+  }
+
+  void byNameAndCancel() {
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    dialog->objectName = "Function";
+    dialog->oldName = "fade";
+    dialog->newName = "fade copy";
+    QSignalSpy named(dialog.data(), &DuplicateWindow::DuplicateByName);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(dialog->Caption->text(), QStringLiteral("Create a copy of \"fade\" as :"));
+    QCOMPARE(dialog->NumberField->text(), QStringLiteral("fade copy"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(dialog.isNull());
+    QVERIFY(named.isEmpty());
+
+    dialog = DuplicateWindow::Shared();
+    dialog->oldName = "fade";
+    dialog->newName = "fade";
+    QSignalSpy again(dialog.data(), &DuplicateWindow::DuplicateByName);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->DuplicateButton->click();
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again.first().at(2).toString(), QStringLiteral("fade"));
+  }
+};
+
+VS_TEST(DuplicateWindowTest)
+#include "DuplicateWindow_test.moc"
