@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QtConcurrent/QtConcurrentRun>
@@ -115,6 +117,24 @@ ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSSh
   mPlugins = std::make_unique<PluginResourceManager>(*this);
   mFixtures = std::make_unique<FixtureResourceManager>(*this);
   mFixtures->Subscribe(nullptr);
+
+  // The application may end while the window closes: its queue and the save-back finish first.
+  if (QCoreApplication* application = QCoreApplication::instance())
+    connect(application, &QCoreApplication::aboutToQuit, this, &ShowEditorWindow::FinishBeforeQuit);
+}
+
+void ShowEditorWindow::FinishBeforeQuit() {
+  if (mClosed) return;
+  mQuitting = true;
+  CloseWindow();
+  if (mClosed) return;
+  // The replies of the last queued operations arrive through the event loop, which is ending:
+  // they are waited for here, each bounded by the file channel's own time-outs.
+  QEventLoop loop;
+  connect(this, &ShowEditorWindow::Closed, &loop, &QEventLoop::quit);
+  QTimer::singleShot(kQuitWaitMs, &loop, &QEventLoop::quit);
+  if (!mClosed) loop.exec();
+  if (!mClosed && mQueue->idle()) FinishClosing();
 }
 
 ShowEditorWindow::~ShowEditorWindow() {
@@ -279,7 +299,6 @@ void ShowEditorWindow::FinishClosing() {
   mHandlers.reset();
   mFunctions.reset();
   LeaveRegistries();
-  emit Closed();
   if (bundlePath.isEmpty()) {
     ProjectSaved(true);
     return;
@@ -293,29 +312,38 @@ void ShowEditorWindow::FinishClosing() {
 }
 
 void ShowEditorWindow::SaveProjectBack() {
+  if (mQuitting) {
+    // Nothing else is shown any more: the pack runs here.
+    ProjectPacked(VestroProjectArchiver::PackProject(showPath, bundlePath));
+    return;
+  }
   // Packing a large project takes longer than the user interface may wait.
   auto* watcher = new QFutureWatcher<bool>(this);
   connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
     watcher->deleteLater();
-    const bool packed = watcher->result();
-    if (packed) {
-      setWindowModified(false);
-      if (navigatorWindow) navigatorWindow->RefreshProjectList();
-      FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
-    } else {
-      // The folder holds the only copy of the changes: it stays, and the project stays changed.
-      Tell(QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
-           QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
-               QStringLiteral("\". Copy them from there before the folder is removed."),
-           MessageDialog::Icon::Stop);
-    }
-    ProjectSaved(packed);
+    ProjectPacked(watcher->result());
   });
   watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, bundlePath));
 }
 
+void ShowEditorWindow::ProjectPacked(bool packed) {
+  if (packed) {
+    setWindowModified(false);
+    if (navigatorWindow) navigatorWindow->RefreshProjectList();
+    FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
+  } else {
+    // The folder holds the only copy of the changes: it stays, and the project stays changed.
+    Tell(QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
+         QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
+             QStringLiteral("\". Copy them from there before you open the project again."),
+         MessageDialog::Icon::Stop);
+  }
+  ProjectSaved(packed);
+}
+
 void ShowEditorWindow::ProjectSaved(bool) {
   mClosed = true;
+  emit Closed();
   close();
 }
 

@@ -243,7 +243,7 @@ class ShowEditorWindow : public QMainWindow,
   static const QList<quint32>& LiveCodes();
 
  signals:
-  // The window has left every registry and is about to go.
+  // The window has finished closing (saved back, when it had to be) and is about to go.
   void Closed();
 
  protected:
@@ -261,7 +261,11 @@ class ShowEditorWindow : public QMainWindow,
   void FinishClosing();
   void LeaveRegistries();
   void SaveProjectBack();
+  void ProjectPacked(bool packed);
   void ProjectSaved(bool packed);
+  // The application is ending: the close runs to its end before the event loop stops.
+  void FinishBeforeQuit();
+  static constexpr int kQuitWaitMs = 60000;
 
   // Layout.
   void LayoutControls();
@@ -303,6 +307,7 @@ class ShowEditorWindow : public QMainWindow,
   bool mDisplayedSDCardMessage = false;
   bool mClosing = false;
   bool mClosed = false;
+  bool mQuitting = false;
   QList<quint8> mModuleMap = QList<quint8>(8, 0);
   QString mLastZoneName;
   qint64 mCuesTag = 0;
