@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "menus/MenuDispatcher.h"
 
@@ -112,9 +113,15 @@ QAction::MenuRole RoleOf(const QString& name) {
 }
 
 // The quit item's own behaviour: every window is asked to close (a window may refuse, which keeps
-// the application running); when none is left open, the application quits.
+// the application running); when none is left open, the application quits. Each window is asked
+// on its own: closeAllWindows stops at the first refusal, and an editor window that hides at once
+// and finishes its queue later refuses, which left the other windows open at random.
 void Quit() {
-  QApplication::closeAllWindows();
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+  for (const QPointer<QWidget>& window : std::as_const(windows)) {
+    if (window && window->isVisible() && !window->inherits("QMenu")) window->close();
+  }
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible() && !window->inherits("QMenu")) return;
   }
