@@ -8,74 +8,131 @@
 #include "NumberNotations.h"
 
 namespace {
-// How an entry finds its colour. This platform offers none of the named system colours the
-// entries were designed around, so every entry answers its own value.
-enum class Kind { Pair, Fixed, Text };
+using Role = QPalette::ColorRole;
+
+// How an entry finds its colour. The named system colours come from the running palette, so the
+// table follows the desktop's theme; the application's own entries, the find highlight and the
+// colours that carry meaning keep their RGB values.
+enum class Kind {
+  Pair,       // own light and dark values
+  Fixed,      // one value in both appearances
+  Role,       // a palette role as the theme gives it
+  Disabled,   // a palette role of the disabled group
+  Tint,       // role mixed toward a second role by a fraction
+  Label,      // role mixed toward a second role, then shaded to be readable on window and field
+  Selection,  // the highlight, shaded so that highlighted text is readable on it
+};
 
 struct Entry {
   Kind kind;
-  QRgb light;
-  QRgb dark;
+  QRgb light = 0;
+  QRgb dark = 0;
+  Role role = Role::Window;
+  Role toward = Role::Window;
+  double fraction = 0;
 };
 
 constexpr Entry Pair(QRgb light, QRgb dark) { return {Kind::Pair, light, dark}; }
 constexpr Entry Fixed(QRgb value) { return {Kind::Fixed, value, value}; }
-constexpr Entry Text() { return {Kind::Text, 0, 0}; }
+constexpr Entry FromRole(Role role) { return {Kind::Role, 0, 0, role}; }
+constexpr Entry Tint(Role role, Role toward, double fraction) { return {Kind::Tint, 0, 0, role, toward, fraction}; }
+constexpr Entry Label(Role role, Role toward = Role::Window, double fraction = 0) {
+  return {Kind::Label, 0, 0, role, toward, fraction};
+}
 
 constexpr QRgb Rgb(int r, int g, int b) { return 0xFF000000u | QRgb(r) << 16 | QRgb(g) << 8 | QRgb(b); }
 
 constexpr Entry kTable[] = {
-    Fixed(Rgb(255, 255, 255)),                     // 0 alternateSelectedControlTextColor
-    Pair(Rgb(244, 244, 244), Rgb(39, 41, 43)),     // 1 alternatingContentBackgroundColor
-    Pair(Rgb(255, 255, 255), Rgb(30, 30, 30)),     // 2 controlBackgroundColor
-    Pair(Rgb(255, 255, 255), Rgb(85, 86, 88)),     // 3 controlColor
-    Pair(Rgb(39, 39, 39), Rgb(220, 220, 220)),     // 4 controlTextColor
-    Pair(Rgb(224, 224, 224), Rgb(60, 60, 60)),     // 5 buttonFillColor
-    Pair(Rgb(128, 128, 128), Rgb(64, 64, 64)),     // 6
-    Pair(Rgb(240, 240, 240), Rgb(130, 130, 130)),  // 7 buttonFillPressedColor
-    Pair(Rgb(255, 255, 255), Rgb(109, 109, 109)),  // 8
-    Pair(Rgb(213, 213, 213), Rgb(75, 75, 75)),     // 9 buttonBorderColor
-    Pair(Rgb(119, 119, 119), Rgb(85, 85, 85)),     // 10
-    Pair(Rgb(197, 197, 197), Rgb(156, 156, 156)),  // 11 buttonBorderPressedColor
-    Pair(Rgb(205, 205, 205), Rgb(206, 206, 206)),  // 12
-    Pair(Rgb(33, 33, 33), Rgb(226, 226, 226)),     // 13 buttonTextColor
-    Pair(Rgb(102, 102, 102), Rgb(85, 85, 85)),     // 14
-    Pair(Rgb(36, 36, 36), Rgb(236, 236, 236)),     // 15 buttonTextPressedColor
-    Pair(Rgb(39, 39, 39), Rgb(233, 233, 233)),     // 16
-    Pair(Rgb(235, 236, 237), Rgb(38, 40, 42)),     // 17 htmlBackgroundColor
-    Pair(Rgb(192, 192, 192), Rgb(85, 86, 88)),     // 18 disabledControlTextColor
-    Pair(Rgb(255, 255, 85), Rgb(255, 255, 84)),    // 19 findHighlightColor
-    Pair(Rgb(230, 230, 230), Rgb(26, 26, 26)),     // 20 gridColor
-    Pair(Rgb(149, 179, 246), Rgb(54, 99, 140)),    // 21 keyboardFocusIndicatorColor
-    Text(),                                        // 22 labelColor
-    Pair(Rgb(42, 102, 211), Rgb(89, 154, 247)),    // 23 linkColor
-    Pair(Rgb(192, 192, 192), Rgb(85, 86, 88)),     // 24 placeholderTextColor
-    Pair(Rgb(229, 231, 232), Rgb(43, 44, 46)),     // 25 popoverBackgroundColor
-    Pair(Rgb(230, 230, 230), Rgb(51, 53, 55)),     // 26 quaternaryLabelColor
-    Pair(Rgb(248, 248, 248), Rgb(35, 37, 39)),     // 27 quaternarySystemFillColor
-    Pair(Rgb(128, 128, 128), Rgb(153, 154, 155)),  // 28 secondaryLabelColor
-    Pair(Rgb(230, 230, 230), Rgb(51, 53, 55)),     // 29 secondarySystemFillColor
-    Pair(Rgb(40, 99, 217), Rgb(35, 88, 201)),      // 30 selectedContentBackgroundColor
-    Pair(Rgb(186, 214, 251), Rgb(71, 98, 136)),    // 31 selectedControlColor
-    Pair(Rgb(186, 214, 252), Rgb(71, 98, 136)),    // 32 selectedTextBackgroundColor
-    Text(),                                        // 33 selectedTextColor
-    Pair(Rgb(230, 230, 230), Rgb(51, 53, 55)),     // 34 separatorColor
-    Fixed(Rgb(0, 0, 255)),                         // 35 systemBlueColor
-    Pair(Rgb(235, 235, 235), Rgb(47, 48, 50)),     // 36 systemFillColor
-    Fixed(Rgb(128, 128, 128)),                     // 37 systemGrayColor
-    Fixed(Rgb(0, 255, 0)),                         // 38 systemGreenColor
-    Fixed(Rgb(255, 128, 0)),                       // 39 systemOrangeColor
-    Fixed(Rgb(255, 0, 0)),                         // 40 systemRedColor
-    Fixed(Rgb(255, 255, 0)),                       // 41 systemYellowColor
-    Pair(Rgb(189, 189, 189), Rgb(85, 86, 88)),     // 42 tertiaryLabelColor
-    Pair(Rgb(243, 243, 243), Rgb(40, 41, 43)),     // 43 tertiarySystemFillColor
-    Pair(Rgb(255, 255, 255), Rgb(30, 30, 30)),     // 44 textBackgroundColor
-    Text(),                                        // 45 textColor
-    Pair(Rgb(220, 220, 220), Rgb(70, 70, 70)),     // 46 unemphasizedSelectedContentBackgroundColor
-    Pair(Rgb(220, 220, 220), Rgb(70, 70, 70)),     // 47 unemphasizedSelectedTextBackgroundColor
-    Pair(Rgb(236, 236, 236), Rgb(50, 50, 50)),     // 48 windowBackgroundColor
+    FromRole(Role::HighlightedText),                          // 0 alternateSelectedControlTextColor
+    FromRole(Role::AlternateBase),                            // 1 alternatingContentBackgroundColor
+    FromRole(Role::Base),                                     // 2 controlBackgroundColor
+    FromRole(Role::Button),                                   // 3 controlColor
+    Label(Role::ButtonText),                                  // 4 controlTextColor
+    Pair(Rgb(224, 224, 224), Rgb(60, 60, 60)),                // 5 buttonFillColor
+    Pair(Rgb(128, 128, 128), Rgb(64, 64, 64)),                // 6
+    Pair(Rgb(240, 240, 240), Rgb(130, 130, 130)),             // 7 buttonFillPressedColor
+    Pair(Rgb(255, 255, 255), Rgb(109, 109, 109)),             // 8
+    Pair(Rgb(213, 213, 213), Rgb(75, 75, 75)),                // 9 buttonBorderColor
+    Pair(Rgb(119, 119, 119), Rgb(85, 85, 85)),                // 10
+    Pair(Rgb(197, 197, 197), Rgb(156, 156, 156)),             // 11 buttonBorderPressedColor
+    Pair(Rgb(205, 205, 205), Rgb(206, 206, 206)),             // 12
+    Pair(Rgb(33, 33, 33), Rgb(226, 226, 226)),                // 13 buttonTextColor
+    Pair(Rgb(102, 102, 102), Rgb(85, 85, 85)),                // 14
+    Pair(Rgb(36, 36, 36), Rgb(236, 236, 236)),                // 15 buttonTextPressedColor
+    Pair(Rgb(39, 39, 39), Rgb(233, 233, 233)),                // 16
+    Pair(Rgb(235, 236, 237), Rgb(38, 40, 42)),                // 17 htmlBackgroundColor
+    {Kind::Disabled, 0, 0, Role::WindowText},                 // 18 disabledControlTextColor
+    Pair(Rgb(255, 255, 85), Rgb(255, 255, 84)),               // 19 findHighlightColor
+    Tint(Role::Base, Role::Text, 0.1),                        // 20 gridColor
+    FromRole(Role::Highlight),                                // 21 keyboardFocusIndicatorColor
+    Label(Role::WindowText),                                  // 22 labelColor
+    Label(Role::Link),                                        // 23 linkColor
+    Label(Role::PlaceholderText),                             // 24 placeholderTextColor
+    Pair(Rgb(229, 231, 232), Rgb(43, 44, 46)),                // 25 popoverBackgroundColor
+    Tint(Role::Window, Role::WindowText, 0.15),               // 26 quaternaryLabelColor (decoration only)
+    Tint(Role::Window, Role::Base, 0.75),                     // 27 quaternarySystemFillColor
+    Label(Role::PlaceholderText),                             // 28 secondaryLabelColor
+    Tint(Role::Window, Role::WindowText, 0.07),               // 29 secondarySystemFillColor
+    {Kind::Selection, 0, 0, Role::Highlight},                 // 30 selectedContentBackgroundColor
+    Tint(Role::Base, Role::Highlight, 0.3),                   // 31 selectedControlColor
+    Tint(Role::Base, Role::Highlight, 0.3),                   // 32 selectedTextBackgroundColor
+    Label(Role::Text),                                        // 33 selectedTextColor
+    Tint(Role::Window, Role::WindowText, 0.15),               // 34 separatorColor
+    Fixed(Rgb(0, 0, 255)),                                    // 35 systemBlueColor
+    Tint(Role::Window, Role::WindowText, 0.03),               // 36 systemFillColor
+    Fixed(Rgb(128, 128, 128)),                                // 37 systemGrayColor
+    Fixed(Rgb(0, 255, 0)),                                    // 38 systemGreenColor
+    Fixed(Rgb(255, 128, 0)),                                  // 39 systemOrangeColor
+    Fixed(Rgb(255, 0, 0)),                                    // 40 systemRedColor
+    Fixed(Rgb(255, 255, 0)),                                  // 41 systemYellowColor
+    Label(Role::WindowText, Role::Window, 0.45),              // 42 tertiaryLabelColor
+    Tint(Role::Window, Role::Base, 0.5),                      // 43 tertiarySystemFillColor
+    FromRole(Role::Base),                                     // 44 textBackgroundColor
+    Label(Role::Text),                                        // 45 textColor
+    Tint(Role::Base, Role::Text, 0.14),                       // 46 unemphasizedSelectedContentBackgroundColor
+    Tint(Role::Base, Role::Text, 0.14),                       // 47 unemphasizedSelectedTextBackgroundColor
+    FromRole(Role::Window),                                   // 48 windowBackgroundColor
 };
 constexpr Entry kOutsideTable = Fixed(Rgb(255, 128, 0));
+
+// A palette colour made opaque over the window background, as it shows on screen.
+QColor Opaque(const QPalette& palette, QPalette::ColorGroup group, Role role) {
+  const QColor colour = palette.color(group, role);
+  if (colour.alpha() == 255) return colour.toRgb();
+  return ColorExtensions::Mix(palette.color(QPalette::Active, Role::Window), colour, colour.alphaF());
+}
+
+// Readable on the window and on field backgrounds alike: shaded against the one it stands out
+// from least, then against the other should that still fall short.
+QColor ReadableOnWindowAndField(const QPalette& palette, const QColor& colour) {
+  QColor window = palette.color(QPalette::Active, Role::Window);
+  QColor field = palette.color(QPalette::Active, Role::Base);
+  if (ColorExtensions::ContrastRatio(colour, field) < ColorExtensions::ContrastRatio(colour, window))
+    std::swap(window, field);
+  return ColorExtensions::Legible(ColorExtensions::Legible(colour, window), field);
+}
+
+QColor FromPalette(const Entry& entry) {
+  const QPalette palette = QGuiApplication::palette();
+  const auto active = [&palette](Role role) { return Opaque(palette, QPalette::Active, role); };
+  switch (entry.kind) {
+    case Kind::Role:
+      return active(entry.role);
+    case Kind::Disabled:
+      return Opaque(palette, QPalette::Disabled, entry.role);
+    case Kind::Tint:
+      return ColorExtensions::Mix(active(entry.role), active(entry.toward), entry.fraction);
+    case Kind::Label:
+      return ReadableOnWindowAndField(palette,
+                                      ColorExtensions::Mix(active(entry.role), active(entry.toward), entry.fraction));
+    case Kind::Selection:
+      return ColorExtensions::Legible(active(entry.role), active(Role::HighlightedText));
+    case Kind::Pair:
+    case Kind::Fixed:
+      break;
+  }
+  return QColor();
+}
 
 // A channel computed in doubles, truncated toward zero and kept within a byte.
 int Channel(double value) {
@@ -104,17 +161,59 @@ bool ColorExtensions::IsDarkAppearance() {
 QColor ColorExtensions::UIColor(qint64 index) {
   const Entry& entry = index >= 0 && index < qint64(std::size(kTable)) ? kTable[index] : kOutsideTable;
   switch (entry.kind) {
-    case Kind::Text: {
-      QColor text = QGuiApplication::palette().color(QPalette::WindowText);
-      text.setAlpha(255);
-      return text;
-    }
     case Kind::Pair:
       return QColor::fromRgb(IsDarkAppearance() ? entry.dark : entry.light);
     case Kind::Fixed:
-      break;
+      return QColor::fromRgb(entry.light);
+    default:
+      return FromPalette(entry);
   }
-  return QColor::fromRgb(entry.light);
+}
+
+double ColorExtensions::ContrastRatio(const QColor& first, const QColor& second) {
+  const auto luminance = [](const QColor& colour) {
+    // Of the 8-bit channels that reach the screen.
+    const auto linear = [](int channel) {
+      const double c = channel / 255.0;
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor c = colour.toRgb();
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+  };
+  const double a = luminance(first);
+  const double b = luminance(second);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor ColorExtensions::Legible(const QColor& colour, const QColor& background, double contrast) {
+  const QColor start = QColor::fromRgb(colour.rgb());
+  if (ContrastRatio(start, background) >= contrast) return start;
+  const QColor black(0, 0, 0), white(255, 255, 255);
+  const double towardBlack = ContrastRatio(black, background);
+  const double towardWhite = ContrastRatio(white, background);
+  // Away from the background: toward black on a light one, toward white on a dark one; the other
+  // way only when that way cannot get there.
+  bool darker = towardBlack >= towardWhite;
+  if (darker ? towardBlack < contrast && towardWhite >= contrast : towardWhite < contrast && towardBlack >= contrast)
+    darker = !darker;
+  const QColor extreme = darker ? black : white;
+  if (ContrastRatio(extreme, background) < contrast) return extreme;
+  // Luminance grows with HSL lightness at a fixed hue and saturation: halve the step until the
+  // smallest change that reaches the contrast is found.
+  const float hue = start.hslHueF(), saturation = start.hslSaturationF();
+  float near = start.lightnessF(), far = darker ? 0.0f : 1.0f;
+  QColor best = extreme;
+  for (int step = 0; step < 20; ++step) {
+    const float middle = (near + far) / 2;
+    const QColor candidate = QColor::fromRgb(QColor::fromHslF(hue, saturation, middle).rgb());
+    if (ContrastRatio(candidate, background) >= contrast) {
+      best = candidate;
+      far = middle;
+    } else {
+      near = middle;
+    }
+  }
+  return best;
 }
 
 QColor ColorExtensions::CorrectSRGB(const QColor& colour) {

@@ -14,7 +14,31 @@ bool IsDarkAppearance();
 
 // Entry 0-48 of the user-interface colour table for the current appearance; any other
 // index gives RGB 255, 128, 0. Indices are stored by callers: the order never changes.
+// The named system colours are read from the application palette at each call: text,
+// secondary text, links, selection, window, field, control and fill colours follow the
+// desktop's theme. Text entries (4, 22-24, 28, 33, 42, 45) are shaded where needed to reach
+// kTextShading on the window and on field backgrounds, and the selection fill (30) so that
+// the highlighted text (0) reaches it on the selection. The application's own entries, the find
+// highlight and the colours that carry meaning (35, 37-41) keep their RGB values.
 QColor UIColor(qint64 index);
+
+// The contrast text needs against what it is drawn on (WCAG level AA for body text), and the one
+// marks that are not text need to be seen (triangles, outlines of controls).
+constexpr double kTextContrast = 4.5;
+constexpr double kGraphicContrast = 3.0;
+// What text colours are shaded to: a little above kTextContrast, because the antialiased strokes
+// of small text come out a shade nearer the background than the colour they are drawn in.
+constexpr double kTextShading = 5.0;
+
+// Contrast ratio of two colours, 1 to 21, from their relative luminance; transparency ignored.
+double ContrastRatio(const QColor& first, const QColor& second);
+
+// The colour as text on the background: unchanged when it reaches the contrast, otherwise with
+// its hue and saturation kept and its lightness moved away from the background just far enough
+// (darker on a light background, lighter on a dark one). Where even black or white cannot reach
+// the contrast, the one of them that comes closest. Always opaque. Shading a coloured shape
+// against the fixed text drawn on it works the same way (the ratio is symmetric).
+QColor Legible(const QColor& colour, const QColor& background, double contrast = kTextShading);
 
 // The colour of sRGB components as drawn on this display.
 QColor CorrectSRGB(const QColor& colour);

@@ -3,27 +3,40 @@
 #include <QTest>
 
 #include "ColorExtensions.h"
-#include "help/HelpPages.h"
+#include "DesktopAppearance.h"
 #include "TestRegistry.h"
+#include "help/HelpPages.h"
 
 namespace {
-QPalette Appearance(bool dark, QColor text) {
-  QPalette palette(dark ? QColor(50, 50, 50) : QColor(236, 236, 236));
-  palette.setColor(QPalette::WindowText, text);
-  return palette;
-}
-
-// Switches the application between the light and the dark appearance for one test.
-struct ScopedAppearance {
-  ScopedAppearance(bool dark, QColor text = QColor()) : previous(QApplication::palette()) {
-    if (!text.isValid()) text = dark ? Qt::white : Qt::black;
-    QApplication::setPalette(Appearance(dark, text));
-  }
-  ~ScopedAppearance() { QApplication::setPalette(previous); }
-  QPalette previous;
-};
+using DesktopAppearance::ScopedAppearance;
+using Role = QPalette::ColorRole;
 
 QColor Transparent(int r, int g, int b, int transparency) { return QColor(r, g, b, 255 - transparency); }
+
+QColor Active(Role role) { return QApplication::palette().color(QPalette::Active, role); }
+
+// Hue in degrees, or -1 for a grey, as QColor gives it in HSL.
+int Hue(const QColor& colour) { return colour.toHsl().hslHue(); }
+
+// Hues a shade apart by no more than rounding to whole channel values moves them.
+bool SameHue(const QColor& first, const QColor& second) {
+  const int a = Hue(first), b = Hue(second);
+  if (a < 0 || b < 0) return a == b;
+  const int apart = qAbs(a - b);
+  return std::min(apart, 360 - apart) <= 2;
+}
+
+// The entries made from palette roles, and the role each one shows as it is.
+const std::pair<qint64, Role> kRoleEntries[] = {
+    {0, Role::HighlightedText}, {1, Role::AlternateBase}, {2, Role::Base}, {3, Role::Button},
+    {21, Role::Highlight},      {44, Role::Base},         {48, Role::Window},
+};
+
+// The entries drawn as text, with the role each starts from.
+const std::pair<qint64, Role> kTextEntries[] = {
+    {4, Role::ButtonText},       {22, Role::WindowText}, {23, Role::Link}, {24, Role::PlaceholderText},
+    {28, Role::PlaceholderText}, {33, Role::Text},       {42, Role::WindowText}, {45, Role::Text},
+};
 }  // namespace
 
 class ColorExtensionsTest : public QObject {
@@ -38,37 +51,27 @@ class ColorExtensionsTest : public QObject {
     QVERIFY(!ColorExtensions::IsDarkAppearance());
   }
 
-  void uiColorTable_data() {
+  // The application's own entries, the find highlight and the meaning colours keep their values.
+  void ownAndFixedEntriesKeepTheirValues_data() {
     QTest::addColumn<qint64>("index");
     QTest::addColumn<QColor>("light");
     QTest::addColumn<QColor>("dark");
-    QTest::newRow("0 fixed white") << qint64(0) << QColor(255, 255, 255) << QColor(255, 255, 255);
-    QTest::newRow("1") << qint64(1) << QColor(244, 244, 244) << QColor(39, 41, 43);
-    QTest::newRow("4") << qint64(4) << QColor(39, 39, 39) << QColor(220, 220, 220);
     QTest::newRow("5 own") << qint64(5) << QColor(224, 224, 224) << QColor(60, 60, 60);
     QTest::newRow("12 own") << qint64(12) << QColor(205, 205, 205) << QColor(206, 206, 206);
     QTest::newRow("17 own") << qint64(17) << QColor(235, 236, 237) << QColor(38, 40, 42);
-    QTest::newRow("19") << qint64(19) << QColor(255, 255, 85) << QColor(255, 255, 84);
-    QTest::newRow("23 link") << qint64(23) << QColor(0x2A66D3) << QColor(0x599AF7);
+    QTest::newRow("19 find highlight") << qint64(19) << QColor(255, 255, 85) << QColor(255, 255, 84);
     QTest::newRow("25 popover") << qint64(25) << QColor(0xE5E7E8) << QColor(0x2B2C2E);
-    QTest::newRow("32") << qint64(32) << QColor(186, 214, 252) << QColor(71, 98, 136);
     QTest::newRow("35 fixed") << qint64(35) << QColor(0, 0, 255) << QColor(0, 0, 255);
-    QTest::newRow("36") << qint64(36) << QColor(235, 235, 235) << QColor(47, 48, 50);
     QTest::newRow("37 fixed") << qint64(37) << QColor(128, 128, 128) << QColor(128, 128, 128);
     QTest::newRow("38 green") << qint64(38) << QColor(0, 255, 0) << QColor(0, 255, 0);
     QTest::newRow("39 orange") << qint64(39) << QColor(255, 128, 0) << QColor(255, 128, 0);
     QTest::newRow("40 red") << qint64(40) << QColor(255, 0, 0) << QColor(255, 0, 0);
     QTest::newRow("41 yellow") << qint64(41) << QColor(255, 255, 0) << QColor(255, 255, 0);
-    QTest::newRow("42") << qint64(42) << QColor(189, 189, 189) << QColor(85, 86, 88);
-    QTest::newRow("44") << qint64(44) << QColor(255, 255, 255) << QColor(30, 30, 30);
-    QTest::newRow("47") << qint64(47) << QColor(220, 220, 220) << QColor(70, 70, 70);
-    QTest::newRow("48 last") << qint64(48) << QColor(236, 236, 236) << QColor(50, 50, 50);
     QTest::newRow("49 outside") << qint64(49) << QColor(255, 128, 0) << QColor(255, 128, 0);
     QTest::newRow("-1 outside") << qint64(-1) << QColor(255, 128, 0) << QColor(255, 128, 0);
     QTest::newRow("huge outside") << std::numeric_limits<qint64>::max() << QColor(255, 128, 0) << QColor(255, 128, 0);
   }
-
-  void uiColorTable() {
+  void ownAndFixedEntriesKeepTheirValues() {
     QFETCH(qint64, index);
     QFETCH(QColor, light);
     QFETCH(QColor, dark);
@@ -80,21 +83,127 @@ class ColorExtensionsTest : public QObject {
     QCOMPARE(ColorExtensions::UIColor(index), dark);
   }
 
-  void textEntriesFollowThePalettesText_data() {
-    QTest::addColumn<qint64>("index");
-    QTest::newRow("22 label") << qint64(22);
-    QTest::newRow("33 selected text") << qint64(33);
-    QTest::newRow("45 text") << qint64(45);
+  void namedEntriesShowTheirRoles_data() { DesktopAppearance::AppearanceRows(); }
+  void namedEntriesShowTheirRoles() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    for (const auto& [index, role] : kRoleEntries) QCOMPARE(ColorExtensions::UIColor(index), Active(role));
+    QCOMPARE(ColorExtensions::UIColor(18), QApplication::palette().color(QPalette::Disabled, Role::WindowText));
   }
 
-  void textEntriesFollowThePalettesText() {
-    QFETCH(qint64, index);
-    {
-      ScopedAppearance appearance(false, QColor(10, 20, 30));
-      QCOMPARE(ColorExtensions::UIColor(index), QColor(10, 20, 30));
+  // A palette of another theme, set while running, shows at the next call: no entry is cached.
+  void entriesFollowAChangeOfPalette() {
+    ScopedAppearance appearance(false);
+    QList<QColor> before;
+    for (qint64 i = 0; i <= 48; ++i) before << ColorExtensions::UIColor(i);
+    QPalette tinted = QApplication::palette();
+    for (const Role role : {Role::Window, Role::Base, Role::AlternateBase, Role::Button})
+      tinted.setColor(role, QColor(222, 236, 250));
+    for (const Role role : {Role::WindowText, Role::Text, Role::ButtonText}) tinted.setColor(role, QColor(0, 40, 80));
+    tinted.setColor(Role::Highlight, QColor(200, 60, 140));
+    tinted.setColor(Role::HighlightedText, QColor(250, 250, 250));
+    tinted.setColor(QPalette::Disabled, Role::WindowText, QColor(150, 160, 170));
+    ScopedAppearance changed(tinted);
+    for (const auto& [index, role] : kRoleEntries) QCOMPARE(ColorExtensions::UIColor(index), Active(role));
+    // Grid, fills, separators, selections and labels are made from roles, so all move with them.
+    for (const qint64 index : {4, 18, 20, 22, 26, 27, 29, 30, 31, 32, 34, 36, 43, 45, 46, 47})
+      QVERIFY2(ColorExtensions::UIColor(index) != before[index], qPrintable(QString::number(index)));
+    QVERIFY(SameHue(ColorExtensions::UIColor(30), QColor(200, 60, 140)));
+    QVERIFY(SameHue(ColorExtensions::UIColor(36), QColor(222, 236, 250)));
+  }
+
+  // Text entries reach the text contrast on the window and on fields; a role that reaches it
+  // already is shown as it is, one that does not keeps its hue.
+  void textEntriesAreReadable_data() { DesktopAppearance::AppearanceRows(); }
+  void textEntriesAreReadable() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    for (const auto& [index, role] : kTextEntries) {
+      const QColor colour = ColorExtensions::UIColor(index);
+      const QString what = QStringLiteral("entry %1: %2").arg(index).arg(colour.name());
+      for (const Role background : {Role::Window, Role::Base}) {
+        const double ratio = DesktopAppearance::ContrastRatio(colour, Active(background));
+        QVERIFY2(ratio >= DesktopAppearance::kTextContrast, qPrintable(what + QStringLiteral(" %1:1").arg(ratio)));
+      }
+      const QColor start = Active(role);
+      const double least = std::min(DesktopAppearance::ContrastRatio(start, Active(Role::Window)),
+                                    DesktopAppearance::ContrastRatio(start, Active(Role::Base)));
+      if (index != 42 && least >= ColorExtensions::kTextShading) QCOMPARE(colour, start);
+      if (start.toHsl().hslSaturation() >= 60) QVERIFY2(SameHue(colour, start), qPrintable(what));
     }
-    ScopedAppearance appearance(true, QColor(200, 201, 202, 100));
-    QCOMPARE(ColorExtensions::UIColor(index), QColor(200, 201, 202));
+    // The dimmest text stays apart from ordinary text.
+    QVERIFY(ColorExtensions::UIColor(42) != ColorExtensions::UIColor(22));
+  }
+
+  // The selection is the theme's highlight, shaded where its highlighted text would not be readable.
+  void selectionCarriesReadableText_data() { DesktopAppearance::AppearanceRows(); }
+  void selectionCarriesReadableText() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    const QColor selection = ColorExtensions::UIColor(30);
+    QVERIFY(DesktopAppearance::ContrastRatio(ColorExtensions::UIColor(0), selection) >=
+            DesktopAppearance::kTextContrast);
+    QVERIFY(SameHue(selection, Active(Role::Highlight)));
+    // Neutral selections stand apart from the field and keep its text readable.
+    const QColor neutral = ColorExtensions::UIColor(46);
+    QVERIFY(DesktopAppearance::ContrastRatio(neutral, Active(Role::Base)) > 1.2);
+    QVERIFY(DesktopAppearance::ContrastRatio(ColorExtensions::UIColor(22), neutral) >=
+            DesktopAppearance::kTextContrast);
+  }
+
+  void contrastRatio_data() {
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+    QTest::newRow("either order") << QColor(255, 255, 255) << QColor(0, 0, 0) << 21.0;
+    QTest::newRow("same") << QColor(90, 10, 200) << QColor(90, 10, 200) << 1.0;
+    QTest::newRow("grey 119 on white") << QColor(119, 119, 119) << QColor(255, 255, 255) << 4.48;
+    QTest::newRow("pure green on white") << QColor(0, 255, 0) << QColor(255, 255, 255) << 1.37;
+    QTest::newRow("transparency ignored") << Transparent(0, 0, 0, 200) << QColor(255, 255, 255) << 21.0;
+  }
+  void contrastRatio() {
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(double, ratio);
+    QVERIFY2(qAbs(ColorExtensions::ContrastRatio(first, second) - ratio) < 0.01,
+             qPrintable(QString::number(ColorExtensions::ContrastRatio(first, second))));
+  }
+
+  void legibleKeepsTheHue_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("darker");
+    QTest::newRow("green on white") << QColor(0, 255, 0) << QColor(255, 255, 255) << true;
+    QTest::newRow("yellow on a pale field") << QColor(192, 153, 0) << QColor(221, 221, 221) << true;
+    QTest::newRow("red on a dark field") << QColor(255, 0, 0) << QColor(27, 30, 32) << false;
+    QTest::newRow("blue on a dark field") << QColor(0, 0, 255) << QColor(42, 46, 50) << false;
+    QTest::newRow("grey on a light grey") << QColor(136, 136, 136) << QColor(221, 221, 221) << true;
+    QTest::newRow("pale text on a light selection") << QColor(229, 238, 247) << QColor(220, 220, 220) << true;
+  }
+  void legibleKeepsTheHue() {
+    QFETCH(QColor, colour);
+    QFETCH(QColor, background);
+    QFETCH(bool, darker);
+    const QColor shaded = ColorExtensions::Legible(colour, background);
+    QVERIFY2(DesktopAppearance::ContrastRatio(shaded, background) >= DesktopAppearance::kTextContrast,
+             qPrintable(shaded.name()));
+    QVERIFY2(SameHue(shaded, colour), qPrintable(shaded.name()));
+    QCOMPARE(shaded.lightness() < colour.lightness(), darker);
+    // No further than needed: a step back toward the start falls short of what text is shaded to.
+    const int step = darker ? 3 : -3;
+    const QColor closer = QColor::fromHsl(shaded.toHsl().hslHue(), shaded.toHsl().hslSaturation(),
+                                          std::clamp(shaded.lightness() + step, 0, 255));
+    QVERIFY2(DesktopAppearance::ContrastRatio(closer, background) < ColorExtensions::kTextShading,
+             qPrintable(shaded.name()));
+  }
+
+  void legibleLeavesReadableColours() {
+    QCOMPARE(ColorExtensions::Legible(QColor(35, 38, 39), QColor(239, 240, 241)), QColor(35, 38, 39));
+    QCOMPARE(ColorExtensions::Legible(Transparent(35, 38, 39, 100), QColor(255, 255, 255)), QColor(35, 38, 39));
+    // A contrast beyond reach on a middle grey gives the extreme that comes closest.
+    QCOMPARE(ColorExtensions::Legible(QColor(120, 0, 0), QColor(128, 128, 128), 7.0), QColor(0, 0, 0));
+    QCOMPARE(ColorExtensions::Legible(QColor(120, 0, 0), QColor(60, 60, 60), 15.0), QColor(255, 255, 255));
   }
 
   void makeWebColor_data() {
@@ -213,32 +322,49 @@ class ColorExtensionsTest : public QObject {
 class HelpPagesTest : public QObject {
   Q_OBJECT
 
-  static QString Page(const QString& background, const QString& text, const QString& link, const QString& body) {
+  static QString Page(const QString& background, const QString& text, const QString& link, const QString& code,
+                      const QString& body) {
     return "<html><head>    <style>      html, body { background:" + background + "; color:" + text +
            "; overflow:hidden; overscroll-behavior:none; -webkit-user-select:none; font-family: system-ui; "
            "font-size:10pt; }      a { color:" +
-           link +
-           "; }      div { padding:10px; }      code { color:#FF0000; font-family: Monaco,monospace; }      li { "
+           link + "; }      div { padding:10px; }      code { color:" + code +
+           "; font-family: Monaco,monospace; }      li { "
            "margin-bottom:6px; margin-left:-10px; }    </style></head><body>    <div class='wrapper'>" +
            body + "</div></body></html>";
+  }
+
+  // The colour the page gives after the text before it.
+  static QColor ColourAfter(const QString& page, const QString& before) {
+    const qsizetype at = page.indexOf(before);
+    return at < 0 ? QColor() : QColor(page.mid(at + before.size(), 7));
   }
 
  private slots:
   void pageFollowsTheAppearance_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("body");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("light, empty body") << false << "" << Page("#E5E7E8", "#102030", "#2A66D3", "");
-    QTest::newRow("dark, body unchanged") << true << "<p>a & b <code>GO</code></p>"
-                                          << Page("#2B2C2E", "#102030", "#599AF7", "<p>a & b <code>GO</code></p>");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("light, empty body") << false << "" << "#E5E7E8" << "#232627";
+    QTest::newRow("dark, body unchanged") << true << "<p>a & b <code>GO</code></p>" << "#2B2C2E" << "#FCFCFC";
   }
-
   void pageFollowsTheAppearance() {
     QFETCH(bool, dark);
     QFETCH(QString, body);
-    QFETCH(QString, expected);
-    ScopedAppearance appearance(dark, QColor(0x10, 0x20, 0x30));
-    QCOMPARE(HelpExtensions::HelpTextTemplate(body), expected);
+    QFETCH(QString, background);
+    QFETCH(QString, text);
+    ScopedAppearance appearance(dark);
+    const QString page = HelpExtensions::HelpTextTemplate(body);
+    const QColor link = ColourAfter(page, QStringLiteral("a { color:"));
+    const QColor code = ColourAfter(page, QStringLiteral("code { color:"));
+    QCOMPARE(page, Page(background, text, link.name().toUpper(), code.name().toUpper(), body));
+    // Links keep the theme's hue and code its red, both readable on the page.
+    QVERIFY(SameHue(link, Active(Role::Link)));
+    QVERIFY(SameHue(code, QColor(255, 0, 0)));
+    for (const QColor& colour : {link, code}) {
+      QVERIFY2(DesktopAppearance::ContrastRatio(colour, QColor(background)) >= DesktopAppearance::kTextContrast,
+               qPrintable(colour.name()));
+    }
   }
 
   void pageTakesNewColoursAtEachCall() {
@@ -251,8 +377,8 @@ class HelpPagesTest : public QObject {
       ScopedAppearance appearance(true);
       dark = HelpExtensions::HelpTextTemplate(QStringLiteral("x"));
     }
-    QVERIFY(light.contains(QStringLiteral("background:#E5E7E8; color:#000000;")));
-    QVERIFY(dark.contains(QStringLiteral("background:#2B2C2E; color:#FFFFFF;")));
+    QVERIFY(light.contains(QStringLiteral("background:#E5E7E8; color:#232627;")));
+    QVERIFY(dark.contains(QStringLiteral("background:#2B2C2E; color:#FCFCFC;")));
   }
 };
 

@@ -4,25 +4,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
+#include "DesktopAppearance.h"
 #include "TestSupport.h"
 
 namespace DrawnControlTest {
 
-// Switches the application between the light and the dark appearance for one scope. The text
-// colours are not pure black or white, so they can be told apart from fixed colours.
-struct ScopedAppearance {
-  explicit ScopedAppearance(bool dark) : previous(QApplication::palette()) {
-    QPalette palette(dark ? QColor(50, 50, 50) : QColor(236, 236, 236));
-    palette.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(10, 10, 10));
-    QApplication::setPalette(palette);
-  }
-  ~ScopedAppearance() { QApplication::setPalette(previous); }
-  QPalette previous;
-};
+// The shared light and dark desktop appearance (tests/support/DesktopAppearance.h).
+using DesktopAppearance::AppearanceRows;
+using DesktopAppearance::ScopedAppearance;
 
 // The widget as drawn, one image pixel per widget pixel.
 inline QImage Grab(QWidget& widget) {
@@ -40,13 +32,6 @@ inline bool HasPixel(const QImage& image, const QRect& area, QRgb colour) {
     for (int x = area.left(); x <= area.right(); ++x)
       if (Pixel(image, x, y) == colour) return true;
   return false;
-}
-
-// The rows of a test that runs once in the light and once in the dark appearance: column "dark".
-inline void AppearanceRows() {
-  QTest::addColumn<bool>("dark");
-  QTest::newRow("light") << false;
-  QTest::newRow("dark") << true;
 }
 
 // Saves the picture as <name>.png in the output folder.

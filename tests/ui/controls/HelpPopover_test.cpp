@@ -106,6 +106,13 @@ bool HasInk(const QImage& image, QColor colour) {
   return false;
 }
 
+// The colour the help page template gives after the text before it, as "#RRGGBB".
+QString TemplateColour(const QString& before) {
+  const QString page = HelpExtensions::HelpTextTemplate(QString());
+  const qsizetype at = page.indexOf(before);
+  return at < 0 ? QString() : page.mid(at + before.size(), 7);
+}
+
 QString Lines(int count) {
   QStringList lines;
   for (int i = 1; i <= count; ++i) lines << QStringLiteral("Line %1 of the help text.").arg(i);
@@ -140,22 +147,18 @@ class HelpPopoverTest : public QObject {
     const QString after = QStringLiteral(
         ";font-family:Monaco,monospace}</style><style>li{margin-bottom:6px;margin-left:-10px}</style>"
         "</head><body><div class=wrapper>A <b>text</b> & more</div></body></html>");
-    QTest::newRow("light") << false
-                           << before +
-                                  "#E5E7E8; color:#0A0A0A}</style><style>a{color:#2A66D3}</style>"
-                                  "<style>div{padding:10px}</style><style>code{color:#FF0000" +
-                                  after;
-    QTest::newRow("dark") << true
-                          << before +
-                                 "#2B2C2E; color:#EBEBEB}</style><style>a{color:#599AF7}</style>"
-                                 "<style>div{padding:10px}</style><style>code{color:#FF0000" +
-                                 after;
+    QTest::newRow("light") << false << before + "#E5E7E8; color:#232627}</style><style>a{color:%1}</style>"
+                                                "<style>div{padding:10px}</style><style>code{color:%2" + after;
+    QTest::newRow("dark") << true << before + "#2B2C2E; color:#FCFCFC}</style><style>a{color:%1}</style>"
+                                              "<style>div{padding:10px}</style><style>code{color:%2" + after;
   }
   void page() {
     QFETCH(bool, dark);
     QFETCH(QString, expected);
     ScopedAppearance appearance(dark);
-    QCOMPARE(HelpExtensions::HelpPopoverPage(QStringLiteral("A <b>text</b> & more")), expected);
+    // Links and code are in the colours of the help pages, which are checked to be readable there.
+    QCOMPARE(HelpExtensions::HelpPopoverPage(QStringLiteral("A <b>text</b> & more")),
+             expected.arg(TemplateColour(QStringLiteral("a { color:")), TemplateColour(QStringLiteral("code { color:"))));
   }
 
   // The popover is 300 wide and as high as the wrapper measured in the helper at its width, plus 20.
@@ -232,8 +235,8 @@ class HelpPopoverTest : public QObject {
     QCOMPARE(Pixel(image, image.width() - 1, image.height() - 1), background);
     QCOMPARE(Pixel(image, 5, image.height() / 2), background);
     QVERIFY(HasInk(image, ColorExtensions::UIColor(22)));
-    QVERIFY(HasInk(image, ColorExtensions::UIColor(23)));
-    QVERIFY(HasInk(image, ColorExtensions::UIColor(40)));
+    QVERIFY(HasInk(image, QColor(TemplateColour(QStringLiteral("a { color:")))));
+    QVERIFY(HasInk(image, QColor(TemplateColour(QStringLiteral("code { color:")))));
     Keep(image, QStringLiteral("HelpPopover-links-") + (dark ? "dark" : "light"));
   }
 

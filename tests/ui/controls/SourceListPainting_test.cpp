@@ -23,6 +23,19 @@ SourceListItemPtr OneItem(SourceList& list, qint64 style, const QString& name = 
 
 bool Reddish(QColor c) { return c.red() > 200 && c.green() < 150 && c.blue() < 150; }
 
+// How the list shows a colour of its design: text readable on what it is drawn on, marks visible,
+// and a shape under white digits or a white glyph dark enough for them.
+QColor AsText(QColor design, QColor background) { return ColorExtensions::Legible(design, background); }
+QColor AsMark(QColor design, QColor background) {
+  return ColorExtensions::Legible(design, background, ColorExtensions::kGraphicContrast);
+}
+QColor UnderWhite(QColor shape) { return ColorExtensions::Legible(shape, Hex(0xFFFFFF)); }
+
+void SetFocus(SourceList& list, bool focused) {
+  QFocusEvent focus(focused ? QEvent::FocusIn : QEvent::FocusOut);
+  QApplication::sendEvent(&list, &focus);
+}
+
 bool HasDarkPixel(const QImage& image, const QRect& area) {
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
@@ -68,40 +81,48 @@ void BuildShowcase(SourceList& list) {
 class SourceListPaintingTest : public QObject {
   Q_OBJECT
  private slots:
+  // The fill: system fill (36) in a light active list, secondary fill (29) in a dark active or a
+  // light inactive one, tertiary fill (43) in a dark inactive one.
   void background_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QColor>("base");
-    QTest::newRow("light, active") << false << true << Hex(0xEBEBEB);
-    QTest::newRow("light, disabled") << false << false << Hex(0xE6E6E6);
-    QTest::newRow("dark, active") << true << true << Hex(0x333537);
-    QTest::newRow("dark, disabled") << true << false << Hex(0x28292B);
+    QTest::addColumn<qint64>("base");
+    QTest::newRow("light, active") << false << true << qint64(36);
+    QTest::newRow("light, disabled") << false << false << qint64(29);
+    QTest::newRow("dark, active") << true << true << qint64(29);
+    QTest::newRow("dark, disabled") << true << false << qint64(43);
   }
 
   void background() {
     QFETCH(bool, dark);
     QFETCH(bool, enabled);
-    QFETCH(QColor, base);
+    QFETCH(qint64, base);
     ScopedAppearance appearance(dark);
+    const QColor fill = ColorExtensions::UIColor(base);
     SourceList list;
     BuildShowTree(list);
     list.setEnabled(enabled);
     QVERIFY(ShowActive(list, kWidth, 240));
+    SetFocus(list, false);
     QVERIFY(list.SelectRow(5));
     QImage shot = Snapshot(list);
-    // Past the last row, the right-hand divider, the highlight of a selected item.
-    QCOMPARE(shot.pixelColor(100, 225), base);
+    // Past the last row, the right-hand divider, the neutral highlight of a selected item.
+    QCOMPARE(shot.pixelColor(100, 225), fill);
     QCOMPARE(shot.pixelColor(kWidth - 1, 225), ColorExtensions::UIColor(20));
     QCOMPARE(shot.pixelColor(kWidth - 1, 105), ColorExtensions::UIColor(20));
     QCOMPARE(shot.pixelColor(150, 105), ColorExtensions::UIColor(47));
-    QCOMPARE(shot.pixelColor(150, 85), base);
+    QCOMPARE(shot.pixelColor(150, 85), fill);
+    // With the focus, the selection takes the accent colour; a disabled list cannot show it.
+    SetFocus(list, true);
+    QCOMPARE(Snapshot(list).pixelColor(150, 105), ColorExtensions::UIColor(enabled ? 30 : 47));
+    SetFocus(list, false);
     // A selected section row keeps the base colour.
     Click(&list, QPoint(100, 70));
     QCOMPARE(list.ListIndex(), qint64(enabled ? 3 : 5));
     if (enabled) {
       shot = Snapshot(list);
-      QCOMPARE(shot.pixelColor(150, 65), base);
-      QCOMPARE(shot.pixelColor(150, 105), base);
+      QCOMPARE(shot.pixelColor(150, 65), fill);
+      QCOMPARE(shot.pixelColor(150, 105), fill);
     }
   }
 
@@ -137,16 +158,16 @@ class SourceListPaintingTest : public QObject {
     const int y = int(level) * 20;
     QImage shot = Snapshot(list);
     const QColor background = shot.pixelColor(kWidth - 20, y + 10);
-    QCOMPARE(shot.pixelColor(triangle + 2, y + 10), Hex(0x818F9D));
+    QCOMPARE(shot.pixelColor(triangle + 2, y + 10), AsMark(Hex(0x818F9D), background));
     QCOMPARE(shot.pixelColor(triangle - 1, y + 10), background);
     QVERIFY(Reddish(shot.pixelColor(icon, y + 5)));
     QVERIFY(!Reddish(shot.pixelColor(icon - 1, y + 5)));
-    // Expanded and selected: the downward triangle in the selected colour.
+    // Expanded and selected without the focus: the downward triangle on the neutral selection.
     item->setExpanded(true);
     list.Rebuild();
     QVERIFY(list.SelectRow(level));
     shot = Snapshot(list);
-    QCOMPARE(shot.pixelColor(triangle + 4, y + 8), Hex(0xE5EEF7));
+    QCOMPARE(shot.pixelColor(triangle + 4, y + 8), AsMark(Hex(0x818F9D), ColorExtensions::UIColor(47)));
   }
 
   void sectionRow_data() {
@@ -156,9 +177,9 @@ class SourceListPaintingTest : public QObject {
     QTest::addColumn<QPoint>("triangle");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("nameLeft");
-    const QColor tertiary = Hex(0xBDBDBD);
-    QTest::newRow("style 2 expanded") << qint64(2) << true << true << QPoint(10, 8) << tertiary << 18;
-    QTest::newRow("style 2 collapsed") << qint64(2) << true << false << QPoint(8, 10) << tertiary << 18;
+    // An invalid colour here stands for the name's own colour.
+    QTest::newRow("style 2 expanded") << qint64(2) << true << true << QPoint(10, 8) << QColor() << 18;
+    QTest::newRow("style 2 collapsed") << qint64(2) << true << false << QPoint(8, 10) << QColor() << 18;
     QTest::newRow("style 1 collapsed") << qint64(1) << true << false << QPoint(5, 10) << Hex(0x818F9D) << 15;
     QTest::newRow("style 1 expanded") << qint64(1) << true << true << QPoint(7, 8) << Hex(0x818F9D) << 15;
     QTest::newRow("style 1 fixed") << qint64(1) << false << true << QPoint() << QColor() << 1;
@@ -180,9 +201,10 @@ class SourceListPaintingTest : public QObject {
     list.AppendSection(QStringLiteral("S"), collapsible, true);
     if (!expanded) list.CollapseSection(QStringLiteral("S"));
     const QImage shot = Snapshot(list);
-    if (colour.isValid()) QCOMPARE(shot.pixelColor(triangle), colour);
-    // The name: in the tertiary label colour in style 2, 515F6E otherwise, from its own x on.
-    const QColor name = style == 2 ? Hex(0xBDBDBD) : Hex(0x515F6E);
+    const QColor background = shot.pixelColor(kWidth - 10, 19);
+    // The name: in the tertiary label colour in style 2, 515F6E otherwise, readable, from its own x on.
+    const QColor name = AsText(style == 2 ? ColorExtensions::UIColor(42) : Hex(0x515F6E), background);
+    if (!triangle.isNull()) QCOMPARE(shot.pixelColor(triangle), colour.isValid() ? AsMark(colour, background) : name);
     QVERIFY(HasColour(shot, QRect(nameLeft, 0, 7, 20), name, 12));
     const QRect beforeName(qMax(0, nameLeft - 3), 0, qMin(3, nameLeft), 20);
     QVERIFY(!HasColour(shot, beforeName, name, 12));
@@ -230,16 +252,24 @@ class SourceListPaintingTest : public QObject {
     list.AppendItem(Item(QStringLiteral("child")), item);
     list.setEnabled(false);
     const QImage shot = Snapshot(list);
+    const QColor background = shot.pixelColor(kWidth - 10, 30);
     const QColor icon = shot.pixelColor(35, 30);
-    QVERIFY(qAbs(icon.red() - (0xFF + 0xE6) / 2) <= 2);
-    QVERIFY(qAbs(icon.green() - 0xE6 / 2) <= 2);
-    QCOMPARE(shot.pixelColor(20, 30), Hex(0x818F9D));
+    QVERIFY(qAbs(icon.red() - (0xFF + background.red()) / 2) <= 2);
+    QVERIFY(qAbs(icon.green() - background.green() / 2) <= 2);
+    QCOMPARE(shot.pixelColor(20, 30), AsMark(Hex(0x818F9D), background));
+    // The name fades too, but no further than it stays readable.
+    const DesktopAppearance::TextSample name = DesktopAppearance::MeasureText(shot, QRect(50, 20, 60, 20));
+    QVERIFY2(name.ratio >= DesktopAppearance::kTextContrast, qPrintable(name.Describe()));
+    QVERIFY2(name.ratio < DesktopAppearance::ContrastRatio(ColorExtensions::UIColor(22), background),
+             qPrintable(name.Describe()));
   }
 
   void countBadge_data() {
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("focused");
     QTest::addColumn<qint64>("style");
+    // The design's colours: white digits darken the bubble under them where needed, coloured
+    // digits on a white bubble are darkened themselves.
     QTest::addColumn<QColor>("bubble");
     QTest::addColumn<QColor>("digits");
     QTest::newRow("unselected") << false << true << qint64(2) << Hex(0x99AAC5) << Hex(0xFFFFFF);
@@ -259,15 +289,15 @@ class SourceListPaintingTest : public QObject {
     const SourceListItemPtr item = OneItem(list, style);
     item->BadgeCount = 8;
     QVERIFY(ShowActive(list, kWidth, 100));
-    QFocusEvent focus(focused ? QEvent::FocusIn : QEvent::FocusOut);
-    QApplication::sendEvent(&list, &focus);
+    SetFocus(list, focused);
     if (selected) QVERIFY(list.SelectRow(1));
     const QImage shot = Snapshot(list);
     const int left = int(kWidth - 5 - item->BadgeWidth());
     const QRect area(left, 20, int(item->BadgeWidth()), 20);
-    QCOMPARE(shot.pixelColor(left + 3, 30), bubble);
+    const bool whiteDigits = digits == Hex(0xFFFFFF);
+    QCOMPARE(shot.pixelColor(left + 3, 30), whiteDigits ? UnderWhite(bubble) : bubble);
     QCOMPARE(shot.pixelColor(left - 2, 30), shot.pixelColor(left - 10, 30));
-    QVERIFY(HasColour(shot, area, digits, 10));
+    QVERIFY(HasColour(shot, area, whiteDigits ? digits : AsText(digits, bubble), 10));
   }
 
   void badgeCountsAndPlaces() {
@@ -281,8 +311,8 @@ class SourceListPaintingTest : public QObject {
     list.Rebuild();
     const auto bubbleAt = [&](const QImage& shot, const SourceListItemPtr& of, int row) {
       const int left = int(kWidth - 5 - of->BadgeWidth());
-      return shot.pixelColor(left + 3, row * 20 + 10) == Hex(0x99AAC5) &&
-             shot.pixelColor(left - 2, row * 20 + 10) != Hex(0x99AAC5);
+      return shot.pixelColor(left + 3, row * 20 + 10) == UnderWhite(Hex(0x99AAC5)) &&
+             shot.pixelColor(left - 2, row * 20 + 10) != UnderWhite(Hex(0x99AAC5));
     };
     QCOMPARE(item->BadgeWidth(), QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("5")) + 15);
     QVERIFY(bubbleAt(Snapshot(list), item, 1));
@@ -303,7 +333,7 @@ class SourceListPaintingTest : public QObject {
     // An eject button takes the place of the count.
     child->setEjectButton(true);
     shot = Snapshot(list);
-    QVERIFY(!HasColour(shot, QRect(0, 40, kWidth, 20), Hex(0x99AAC5)));
+    QVERIFY(!HasColour(shot, QRect(0, 40, kWidth, 20), UnderWhite(Hex(0x99AAC5))));
     // Custom colour; hidden when ShowBadge is off.
     child->setEjectButton(false);
     child->setBadgeColor(QColor(0x10, 0x80, 0x40));
@@ -333,7 +363,7 @@ class SourceListPaintingTest : public QObject {
     // The count badge is drawn over the rightmost pictures.
     item->BadgeCount = 4;
     shot = Snapshot(list);
-    QCOMPARE(shot.pixelColor(int(kWidth - 5 - item->BadgeWidth() + 3), 30), Hex(0x99AAC5));
+    QCOMPARE(shot.pixelColor(int(kWidth - 5 - item->BadgeWidth() + 3), 30), UnderWhite(Hex(0x99AAC5)));
   }
 
   void ejectButton_data() {
@@ -351,7 +381,7 @@ class SourceListPaintingTest : public QObject {
     QTest::newRow("0, selected, hover") << qint64(0) << true << w - 10 << Hex(0x1C58AE) << Hex(0xFFFFFF);
     QTest::newRow("2, plain") << qint64(2) << false << -1 << QColor() << Hex(0x4D4F51);
     QTest::newRow("2, hover") << qint64(2) << false << w - 10 << Hex(0x7F8285) << Hex(0xFFFFFF);
-    QTest::newRow("2, selected") << qint64(2) << true << -1 << QColor() << Hex(0xD3E3F2);
+    QTest::newRow("2, selected") << qint64(2) << true << -1 << QColor() << Hex(0x4D4F51);
     QTest::newRow("2, selected, hover") << qint64(2) << true << w - 10 << Hex(0x365A7C) << Hex(0xFFFFFF);
     QTest::newRow("1, hover") << qint64(1) << false << w - 10 << Hex(0x7F8285) << Hex(0xFFFFFF);
   }
@@ -369,8 +399,11 @@ class SourceListPaintingTest : public QObject {
     MoveTo(&list, pointerX < 0 ? QPoint(100, 10) : QPoint(pointerX, 30));
     const QImage shot = Snapshot(list);
     const QPoint inCircle = style == 0 ? QPoint(kWidth - 14, 35) : QPoint(kWidth - 13, 37);
-    QCOMPARE(shot.pixelColor(inCircle), circle.isValid() ? circle : shot.pixelColor(130, 37));
-    QVERIFY(HasColour(shot, QRect(kWidth - 22, 20, 20, 20), glyph, 10));
+    const QColor row = shot.pixelColor(130, 37);
+    const bool whiteGlyph = glyph == Hex(0xFFFFFF);
+    QCOMPARE(shot.pixelColor(inCircle), !circle.isValid() ? row : whiteGlyph ? UnderWhite(circle) : circle);
+    QVERIFY(HasColour(shot, QRect(kWidth - 22, 20, 20, 20),
+                      whiteGlyph ? glyph : AsText(glyph, circle.isValid() ? circle : row), 10));
   }
 
   void ejectFaceStaysForTheName() {

@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 
 #include "ColorExtensions.h"
-
+#include "DesktopAppearance.h"
 #include "sourcelist/SourceList.h"
 
 namespace SourceListTest {
@@ -128,14 +128,5 @@ inline bool HasColour(const QImage& image, const QRect& area, QColor colour, int
   return false;
 }
 
-// Switches the application between the light and the dark appearance for one test.
-struct ScopedAppearance {
-  explicit ScopedAppearance(bool dark) : previous(QApplication::palette()) {
-    QPalette palette(dark ? QColor(50, 50, 50) : QColor(236, 236, 236));
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    QApplication::setPalette(palette);
-  }
-  ~ScopedAppearance() { QApplication::setPalette(previous); }
-  QPalette previous;
-};
+using DesktopAppearance::ScopedAppearance;
 }  // namespace SourceListTest

@@ -21,20 +21,30 @@ constexpr int kNameSize = 11;
 constexpr int kLabelSize = 10;
 constexpr qint64 kNameBaseline = 14;
 
+// The design's own colours; each is shaded where it would not stand out from what it is drawn on.
 const QColor kTriangle(0x81, 0x8F, 0x9D);
-const QColor kTriangleSelected(0xE5, 0xEE, 0xF7);
 const QColor kSectionName(0x51, 0x5F, 0x6E);
 const QColor kShowHideLabel(0x72, 0x74, 0x81);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 
 // Colour indices of the user-interface colour table.
+constexpr qint64 kSelectedText = 0;
 constexpr qint64 kGrid = 20;
 constexpr qint64 kLabel = 22;
 constexpr qint64 kSecondaryFill = 29;
+constexpr qint64 kSelection = 30;
 constexpr qint64 kSystemFill = 36;
 constexpr qint64 kTertiaryLabel = 42;
 constexpr qint64 kTertiaryFill = 43;
 constexpr qint64 kUnemphasizedSelection = 47;
+
+// Text and glyphs as they show on a background: text readable, triangles at least visible.
+QColor Text(const QColor& colour, const QColor& background) { return ColorExtensions::Legible(colour, background); }
+QColor Glyph(const QColor& colour, const QColor& background) {
+  return ColorExtensions::Legible(colour, background, ColorExtensions::kGraphicContrast);
+}
+// A shape white text or a white glyph sits on, darkened where the white would not be readable.
+QColor UnderWhite(const QColor& shape) { return ColorExtensions::Legible(shape, kWhite); }
 
 QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
@@ -878,6 +888,32 @@ void SourceList::keyPressEvent(QKeyEvent* event) {
 
 bool SourceList::Active() const { return isActiveWindow(); }
 
+bool SourceList::Emphasized() const { return Active() && isEnabled() && HasFocus; }
+
+QColor SourceList::BaseColour() const {
+  const bool dark = ColorExtensions::IsDarkAppearance();
+  const bool lively = Active() && isEnabled();
+  return ColorExtensions::UIColor(lively ? (dark ? kSecondaryFill : kSystemFill)
+                                         : (dark ? kTertiaryFill : kSecondaryFill));
+}
+
+bool SourceList::ShowsSelection(qint64 row) {
+  if (row != mListIndex) return false;
+  const SourceListItemPtr item = ItemAtRowNumber(row);
+  return item && !item->Section;
+}
+
+QColor SourceList::RowBackground(qint64 row) {
+  if (!ShowsSelection(row)) return BaseColour();
+  return ColorExtensions::UIColor(Emphasized() ? kSelection : kUnemphasizedSelection);
+}
+
+void SourceList::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The rows' colours tell an active window from an inactive one.
+  if (event->type() == QEvent::ActivationChange) update();
+}
+
 void SourceList::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
@@ -896,21 +932,16 @@ void SourceList::paintEvent(QPaintEvent* event) {
 }
 
 void SourceList::PaintCellBackground(QPainter& g, qint64 row, qint64 column, const QSize& cell) {
-  const bool dark = ColorExtensions::IsDarkAppearance();
-  const bool lively = Active() && isEnabled();
-  const qint64 base = lively ? (dark ? kSecondaryFill : kSystemFill) : (dark ? kTertiaryFill : kSecondaryFill);
-  g.fillRect(QRect(QPoint(0, 0), cell), ColorExtensions::UIColor(base));
-  if (row == mListIndex) {
-    const SourceListItemPtr item = ItemAtRowNumber(row);
-    if (item && !item->Section) HighlightRow(g, cell);
-  }
+  g.fillRect(QRect(QPoint(0, 0), cell), BaseColour());
+  if (ShowsSelection(row)) HighlightRow(g, cell);
   g.setPen(ColorExtensions::UIColor(kGrid));
   g.drawLine(cell.width() - 1, 0, cell.width() - 1, cell.height() - 1);
   emit CellBackgroundPaint(&g, row, column);
 }
 
+// The accent colour while the list has the focus, a neutral one otherwise.
 void SourceList::HighlightRow(QPainter& g, const QSize& cell) {
-  g.fillRect(QRect(QPoint(0, 0), cell), ColorExtensions::UIColor(kUnemphasizedSelection));
+  g.fillRect(QRect(QPoint(0, 0), cell), RowBackground(mListIndex));
 }
 
 void SourceList::PaintCellText(QPainter& g, qint64 row, qint64 column, const QSize& cell) {
@@ -929,23 +960,24 @@ void SourceList::DrawSection(const SourceListItemPtr& item, QPainter& g, const Q
   if (Style < 0 || Style > 2) return;
   SetSizeAndWeight(g, kNameSize, true);
   const qint64 textHeight = g.fontMetrics().height();
+  const QColor background = BaseColour();
   if (Style == 0) {
-    g.setPen(kSectionName);
+    g.setPen(Text(kSectionName, background));
     g.drawText(QPointF(1, double(textHeight + 2)), item->Name);
     if (item->Collapsible && ItemUnderMouse() == item) {
       SetSizeAndWeight(g, kLabelSize, true);
       const QString label = item->Expanded() ? QStringLiteral("Hide") : QStringLiteral("Show");
       const qint64 x = cell.width() - g.fontMetrics().horizontalAdvance(label) - 5;
-      g.setPen(kShowHideLabel);
+      g.setPen(Text(kShowHideLabel, background));
       g.drawText(QPointF(double(x), double(g.fontMetrics().height() + 2)), label);
     }
     return;
   }
-  const QColor colour = Style == 1 ? kSectionName : ColorExtensions::UIColor(kTertiaryLabel);
+  const QColor colour = Text(Style == 1 ? kSectionName : ColorExtensions::UIColor(kTertiaryLabel), background);
   qint64 x = Style == 1 ? 1 : 7;
   if (item->Collapsible) {
     const qint64 offset = Style == 1 ? 0 : 3;
-    FillTriangle(g, item->Expanded(), offset, Style == 1 ? kTriangle : colour);
+    FillTriangle(g, item->Expanded(), offset, Style == 1 ? Glyph(kTriangle, background) : colour);
     x = Style == 1 ? 15 : 18;
   }
   g.setPen(colour);
@@ -955,20 +987,27 @@ void SourceList::DrawSection(const SourceListItemPtr& item, QPainter& g, const Q
 void SourceList::DrawItem(const SourceListItemPtr& item, QPainter& g, qint64 row, const QSize& cell) {
   const qint64 indent = Indent(Style, item->Level);
   const bool selected = row == mListIndex;
+  const QColor background = RowBackground(row);
+  // On the accent colour the row's marks take the highlighted text's colour.
+  const bool onAccent = selected && Emphasized();
   // Having children is what NumberOfChildren > 0 tells, without counting the whole subtree.
   if (!item->Children().isEmpty()) {
-    FillTriangle(g, item->Expanded(), indent, selected ? kTriangleSelected : kTriangle);
+    FillTriangle(g, item->Expanded(), indent,
+                 onAccent ? ColorExtensions::UIColor(kSelectedText) : Glyph(kTriangle, background));
   }
   DrawBadgeList(g, item, cell);
   if (item->EjectButton()) DrawEjectButton(g, item, selected, cell);
   if (item->ShowBadge && !item->EjectButton() && item->TotalBadgeCount() > 0) DrawBadge(item, g, selected, cell);
   if (item->Button) DrawCustomButton(g, item, cell);
 
-  // Only the icon and the name fade in an inactive window.
-  g.setOpacity(Active() ? 1.0 : 0.5);
+  // Only the icon and the name fade in an inactive window; the name no further than it stays readable.
   SetSizeAndWeight(g, kNameSize, selected);
-  g.setPen(ColorExtensions::UIColor(kLabel));
+  QColor name = onAccent ? ColorExtensions::UIColor(kSelectedText) : Text(ColorExtensions::UIColor(kLabel), background);
+  if (!Active()) name = Text(ColorExtensions::Mix(background, name, 0.5), background);
+  g.setPen(name);
+  g.setOpacity(Active() ? 1.0 : 0.5);
   if (!item->Icon.isNull()) g.drawPixmap(int(indent + 14), 2, item->Icon);
+  g.setOpacity(1.0);
 
   const qint64 w = width();
   const bool customButton = item->Button && !item->ButtonImage.isNull();
@@ -995,14 +1034,19 @@ void SourceList::DrawBadge(const SourceListItemPtr& item, QPainter& g, bool sele
   const qint64 bubbleHeight = g.fontMetrics().height() + 1;
   if (bubbleWidth <= 0) return;
 
+  // White digits on the badge's colour, or the style's digits on a white bubble in a selected row;
+  // the coloured one of the pair is darkened where the digits would not be readable.
   QColor digits = Qt::black;
+  QColor bubbleColour = kWhite;
   if (!selected) {
     digits = kWhite;
+    bubbleColour = UnderWhite(item->BadgeColor());
   } else {
-    const bool focused = Active() && isEnabled() && HasFocus;
+    const bool focused = Emphasized();
     if (Style == 0) digits = focused ? QColor(0x1C, 0x58, 0xAE) : QColor(0x84, 0x98, 0xB6);
     if (Style == 1) digits = focused ? QColor(0x1C, 0x58, 0xAE) : QColor(0x9B, 0x9B, 0x9B);
     if (Style == 2) digits = focused ? QColor(0x82, 0x96, 0xB6) : QColor(0x9C, 0x9C, 0x9C);
+    digits = Text(digits, kWhite);
   }
 
   g.save();
@@ -1012,7 +1056,7 @@ void SourceList::DrawBadge(const SourceListItemPtr& item, QPainter& g, bool sele
   g.setClipRect(bubble, Qt::IntersectClip);
   g.setRenderHint(QPainter::Antialiasing);
   g.setPen(Qt::NoPen);
-  g.setBrush(selected ? kWhite : item->BadgeColor());
+  g.setBrush(bubbleColour);
   g.drawRoundedRect(bubble, 6.5, 6.5);
 
   QFont font(QStringLiteral("Arial"));
@@ -1045,13 +1089,16 @@ void SourceList::DrawEjectButton(QPainter& g, const SourceListItemPtr& item, boo
   const bool hover = ItemUnderMouse() == item && InOpenSpan(mMouseX, w - 20, w - 7);
   const qint64 textHeight = g.fontMetrics().height();
 
+  // A white glyph sits on a circle darkened where it would not be readable; a glyph without a
+  // circle is readable on its row.
+  const QColor background = RowBackground(RowNumberOfItem(item));
   QColor circle;
   QColor glyph = kWhite;
   QRect circleArea;
   if (Style == 0) {
     circleArea = QRect(cell.width() - 21, 3, 14, 14);
     if (!selected) {
-      circle = hover ? QColor(0x64, 0x82, 0xA0) : QColor(0x99, 0xAA, 0xC5);
+      circle = UnderWhite(hover ? QColor(0x64, 0x82, 0xA0) : QColor(0x99, 0xAA, 0xC5));
     } else {
       circle = hover ? QColor(0x1C, 0x58, 0xAE) : kWhite;
       if (!hover) glyph = QColor(0x1C, 0x58, 0xAE);
@@ -1059,9 +1106,11 @@ void SourceList::DrawEjectButton(QPainter& g, const SourceListItemPtr& item, boo
   } else {
     circleArea = QRect(cell.width() - 22, 1, 18, 18);
     if (hover) {
-      circle = selected ? QColor(0x36, 0x5A, 0x7C) : QColor(0x7F, 0x82, 0x85);
+      circle = UnderWhite(selected ? QColor(0x36, 0x5A, 0x7C) : QColor(0x7F, 0x82, 0x85));
+    } else if (selected && Emphasized()) {
+      glyph = ColorExtensions::UIColor(kSelectedText);
     } else {
-      glyph = selected ? QColor(0xD3, 0xE3, 0xF2) : QColor(0x4D, 0x4F, 0x51);
+      glyph = Text(QColor(0x4D, 0x4F, 0x51), background);
     }
   }
   if (circle.isValid()) {

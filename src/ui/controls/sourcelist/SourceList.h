@@ -145,6 +145,7 @@ class SourceList : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -189,6 +190,13 @@ class SourceList : public QWidget {
   void DrawCustomButton(QPainter& g, const SourceListItemPtr& item, const QSize& cell);
   void HighlightRow(QPainter& g, const QSize& cell);
   bool Active() const;
+  // The selection shows in the accent colour while the list has the focus in an active window.
+  bool Emphasized() const;
+  // Whether the row shows the selection: a selected item row (a selected section does not).
+  bool ShowsSelection(qint64 row);
+  // What a row is filled with: the list's base colour, or the selection's.
+  QColor BaseColour() const;
+  QColor RowBackground(qint64 row);
 
   // Scrolling.
   void ScrollTo(qint64 offset);
