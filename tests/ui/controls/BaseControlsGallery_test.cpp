@@ -39,7 +39,7 @@ class BaseControlsGalleryTest : public QObject {
     list->setGeometry(0, 0, 260, 230);
     list->SetColumnWidths("60%,40%");
     list->AddRows({{"-Inputs"}, {"Button 1", "On"}, {"Button 2", "Off"}, {"-Outputs"}, {"DMX 1", "512"},
-                   {"DMX 2", "128"}, {"Relay", "Closed"}});
+                   {"DMX 2", "128"}, {"Relay", "Closed"}, {"Front panel push button 3", "Latched open"}});
     list->BadgeAdd(1, Square(QColor(0, 160, 0)), false);
     list->BadgeAdd(1, Square(QColor(220, 160, 0)), false);
     list->ButtonAdd(5, Square(QColor(120, 120, 120)), Square(QColor(60, 60, 200)), QPixmap(), QPixmap());
@@ -50,11 +50,18 @@ class BaseControlsGalleryTest : public QObject {
     QImage picture = Grab(*list);
     Keep(picture, "SuperListBox-" + Appearance(dark));
 
-    // Selected rows keep the platform's highlight; section rows have their own background.
-    const QColor selectedBackground = list->palette().color(QPalette::Active, QPalette::Highlight);
+    // A selected row in the active window shows the selection colour of the table, with its text
+    // in the highlighted text's colour; section rows have their own background.
     const QColor sectionBackground = ColorExtensions::UIColor(43);
     const QRect selected = list->visualItemRect(list->topLevelItem(4)).translated(list->viewport()->pos());
-    QCOMPARE(picture.pixelColor(selected.left() + 4, selected.center().y()), selectedBackground);
+    QCOMPARE(picture.pixelColor(selected.left() + 4, selected.center().y()), ColorExtensions::UIColor(30));
+    for (const int column : {0, 1}) {
+      const QRect cell(list->columnViewportPosition(column), selected.top(), list->columnWidth(column),
+                       selected.height());
+      const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(picture, cell);
+      QCOMPARE(text.ink, ColorExtensions::UIColor(0));
+      QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
+    }
     const QRect section = list->visualItemRect(list->topLevelItem(3)).translated(list->viewport()->pos());
     QCOMPARE(picture.pixelColor(section.left() + 120, section.center().y()), sectionBackground);
   }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ColorExtensions.h"
+#include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "base/DesktopUIExtensions.h"
@@ -415,6 +416,39 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(image.pixelColor(164, 22), QColor(0, 0, 200));
     QCOMPARE(image.pixelColor(146, 22), QColor(200, 200, 0));
     QVERIFY(image.pixelColor(145, 22) != QColor(200, 200, 0));
+  }
+
+  // In a list of several columns the row's button and badges are drawn once, at the right of the
+  // first column; that column's text ends in an ellipsis short of them and the button is hot there.
+  void badgesAndButtonOncePerRow() {
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.SetDefaultRowHeight(20);
+    list.resize(300, 100);
+    list.SetColumnWidths("100,100,100");
+    list.AddRow({"A name far too long for its column", "Second", "Third"});
+    const QColor button(0, 200, 0), badge(0, 0, 200);
+    list.ButtonAdd(0, Solid(16, 16, button), Solid(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
+    list.BadgeAdd(0, Solid(16, 16, badge), false);
+    list.show();
+    const QImage image = Grab(list);
+    const QRect row = list.visualItemRect(list.topLevelItem(0)).translated(list.viewport()->pos());
+    QCOMPARE(image.pixelColor(82, row.top() + 2), button);
+    QCOMPARE(image.pixelColor(64, row.top() + 2), badge);
+    const QRect otherColumns(100, row.top(), 200, row.height());
+    QVERIFY(!DrawnControlTest::HasPixel(image, otherColumns, button.rgb()));
+    QVERIFY(!DrawnControlTest::HasPixel(image, otherColumns, badge.rgb()));
+    // The text stops before the badge with a gap; drawn whole it would run far past it.
+    const QColor background = image.pixelColor(99, row.bottom());
+    for (int x = 58; x < 64; ++x) {
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        QVERIFY2(image.pixelColor(x, y) == background, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+    }
+    QVERIFY(QFontMetrics(list.font()).horizontalAdvance(list.CellText(0, 0)) > 100);
+    Send(list.viewport(), QEvent::MouseMove, {80, row.center().y() - list.viewport()->y()}, Qt::NoButton);
+    QCOMPARE(list.hoverButtonRow(), qint64(-1));
+    Send(list.viewport(), QEvent::MouseMove, {81, row.center().y() - list.viewport()->y()}, Qt::NoButton);
+    QCOMPARE(list.hoverButtonRow(), qint64(0));
   }
 
   void rowButtonHotZone() {

@@ -38,11 +38,12 @@ struct Bubble {
   int width;
 };
 
-// Where the bubble should be, from the bullet's width, the caption's width and the margin.
+// Where the bubble should be, from the bullet's width, the caption's width and the margin; never
+// wider than the control.
 Bubble Expected(const StatusBubbleControl& control, qint64 align, int bulletWidth, int bulletHeight) {
   const double margin = (control.height() - bulletHeight) / 2.0;
   const double caption = QFontMetricsF(control.font()).horizontalAdvance(control.caption());
-  const int width = align == 0 ? control.width() : int(bulletWidth + caption + 4 * margin);
+  const int width = align == 0 ? control.width() : qMin(int(bulletWidth + caption + 4 * margin), control.width());
   int left = 0;
   if (align == 2) left = (control.width() - width) / 2;
   if (align == 3) left = control.width() - width;
@@ -71,6 +72,8 @@ class StatusBubbleControlTest : public QObject {
     QTest::newRow("centre, odd space") << 2 << 401 << "Fits";
     QTest::newRow("right") << 3 << 400 << "Selected model matches live hardware.";
     QTest::newRow("right, empty caption") << 3 << 120 << "";
+    QTest::newRow("left, caption wider than the control") << 1 << 200 << "Selected model does not match live hardware.";
+    QTest::newRow("fill, caption wider than the control") << 0 << 200 << "Selected model does not match live hardware.";
   }
   void placement() {
     QFETCH(int, align);
@@ -92,6 +95,12 @@ class StatusBubbleControlTest : public QObject {
     if (bubble.left + bubble.width < width) QCOMPARE(Pixel(image, bubble.left + bubble.width, middle), background);
     // The straight top edge of the outline runs between the two half circles.
     QVERIFY(Pixel(image, bubble.left + bubble.width / 2, 0) != background);
+    // A caption that does not fit is shortened: nothing is drawn in the bubble's rounded end.
+    if (caption.isEmpty()) return;
+    const QRgb tint = Pixel(image, bubble.left + bubble.width - 5, middle);
+    for (int x = bubble.left + bubble.width - 10; x < bubble.left + bubble.width - 5; ++x) {
+      for (int y = 5; y < 15; ++y) QCOMPARE(Pixel(image, x, y), tint);
+    }
   }
 
   // With a 16-pixel bullet in a 20-pixel-high control the margin is 2 pixels: the bullet's
@@ -114,12 +123,12 @@ class StatusBubbleControlTest : public QObject {
       }
     }
     QVERIFY(opaque > 100);
-    // The caption is in the outline colour, starting 2 pixels right of the bullet and not before.
-    const QRgb outline = qRgb(191, 191, 0);
+    // The caption starts 2 pixels right of the bullet and not before.
+    const QColor tint(Pixel(image, bubble.left + 18, 10));
     int firstTextColumn = -1;
     for (int x = bubble.left + 18; x < bubble.left + bubble.width - 2 && firstTextColumn < 0; ++x) {
       for (int y = 3; y < 17; ++y) {
-        if (Pixel(image, x, y) == outline) {
+        if (DesktopAppearance::ContrastRatio(QColor(Pixel(image, x, y)), tint) > 2) {
           firstTextColumn = x;
           break;
         }
@@ -129,8 +138,8 @@ class StatusBubbleControlTest : public QObject {
     QVERIFY(firstTextColumn <= bubble.left + 24);
   }
 
-  // Fill at 85 percent transparency in the status colour; outline and caption in that colour at
-  // three quarters of its brightness.
+  // Fill at 85 percent transparency in the status colour; outline in that colour at three quarters
+  // of its brightness; the caption in the outline's hue, shaded where needed to be readable.
   void colours_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("dark");
@@ -159,21 +168,21 @@ class StatusBubbleControlTest : public QObject {
     QCOMPARE(Pixel(image, 150, 0), outline.rgb());
     QCOMPARE(Pixel(image, 150, 19), outline.rgb());
     // The caption's glyphs are smoothed: each pixel lies between the bubble's tint and the
-    // outline colour, and the darkest come near the outline colour.
+    // caption colour, and the strongest come near that colour.
     const QRgb tint = Pixel(image, 280, 10);
+    const QColor caption = ColorExtensions::Legible(outline, QColor(tint));
+    QCOMPARE(caption.toHsv().hsvHue(), outline.toHsv().hsvHue());
     const auto between = [](int value, int a, int b) { return value >= qMin(a, b) - 2 && value <= qMax(a, b) + 2; };
-    int nearest = 255;
     for (int x = 20; x < 260; ++x) {
       for (int y = 2; y < 18; ++y) {
         const QRgb p = Pixel(image, x, y);
-        QVERIFY(between(qRed(p), qRed(tint), outline.red()));
-        QVERIFY(between(qGreen(p), qGreen(tint), outline.green()));
-        QVERIFY(between(qBlue(p), qBlue(tint), outline.blue()));
-        nearest = qMin(nearest, qMax(qAbs(qRed(p) - outline.red()),
-                                     qMax(qAbs(qGreen(p) - outline.green()), qAbs(qBlue(p) - outline.blue()))));
+        QVERIFY(between(qRed(p), qRed(tint), caption.red()));
+        QVERIFY(between(qGreen(p), qGreen(tint), caption.green()));
+        QVERIFY(between(qBlue(p), qBlue(tint), caption.blue()));
       }
     }
-    QVERIFY2(nearest <= 16, qPrintable(QString::number(nearest)));
+    const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(image, QRect(20, 2, 240, 16));
+    QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
   }
 
   void otherStatusDrawsNothing_data() {

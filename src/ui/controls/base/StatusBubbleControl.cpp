@@ -3,9 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
 
 namespace {
 struct Look {
@@ -42,9 +44,11 @@ void StatusBubbleControl::paintEvent(QPaintEvent*) {
   const QFontMetricsF metrics(painter.font());
   const double height = this->height();
   const double margin = (height - bullet.height()) / 2;
-  const double width = align == kFill
-                           ? this->width()
-                           : double(qint64(bullet.width() + metrics.horizontalAdvance(mCaption) + 4 * margin));
+  // A bubble that fits its caption is never wider than the control.
+  const double width =
+      align == kFill ? this->width()
+                     : std::min(double(qint64(bullet.width() + metrics.horizontalAdvance(mCaption) + 4 * margin)),
+                                double(this->width()));
   double left = 0;
   if (align == kCentre) left = double(qint64((this->width() - width) / 2));
   if (align == kRight) left = double(qint64(this->width() - width));
@@ -59,6 +63,13 @@ void StatusBubbleControl::paintEvent(QPaintEvent*) {
   painter.drawPath(Pill(QRectF(left + 0.5, 0.5, width - 1, height - 1)));
 
   painter.drawImage(QPointF(left + margin, margin), bullet);
+  // The caption keeps the bubble's hue, shaded to be readable on the tint; one that does not fit
+  // ends in an ellipsis clear of the bubble's rounded end.
+  const QColor tinted = ColorExtensions::Mix(palette().color(backgroundRole()), colour, 0.15);
+  painter.setPen(ColorExtensions::Legible(outline, tinted));
+  const double textLeft = left + margin + bullet.width() + margin;
+  const double room = left + width - std::max(2 * margin, height / 2) - textLeft;
   const double baseline = metrics.ascent() + (height - metrics.height()) / 2;
-  painter.drawText(QPointF(left + margin + bullet.width() + margin, baseline), mCaption);
+  painter.drawText(QPointF(textLeft, baseline),
+                   StringExtensions::Truncate(mCaption, painter.fontMetrics(), qint64(std::max(room, 0.0))));
 }

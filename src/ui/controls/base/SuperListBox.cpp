@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ColorExtensions.h"
+#include "StringExtensionsTruncate.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 
@@ -21,6 +22,14 @@ namespace {
 constexpr int kDepthRole = Qt::UserRole + 102;
 constexpr int kExpandedRole = Qt::UserRole + 103;
 constexpr qint64 kTextInset = 4;
+// Colour indices of the user-interface colour table.
+constexpr qint64 kSelectedText = 0;
+constexpr qint64 kFieldBackground = 2;
+constexpr qint64 kControlText = 4;
+constexpr qint64 kLabel = 22;
+constexpr qint64 kSelection = 30;
+constexpr qint64 kSectionFill = 43;
+constexpr qint64 kUnemphasizedSelection = 46;
 constexpr qint64 kIndent = 12;
 constexpr qint64 kDragBaseline = 14;
 const QChar kUpArrow(30);
@@ -86,6 +95,10 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
       platform.text.clear();
       platform.icon = QIcon();
       platform.features &= ~QStyleOptionViewItem::HasDisplay;
+      // The platform draws the selection in the backgrounds of GetRowColors, on which the
+      // selected text is readable.
+      platform.palette.setColor(QPalette::Active, QPalette::Highlight, ColorExtensions::UIColor(kSelection));
+      platform.palette.setColor(QPalette::Inactive, QPalette::Highlight, ColorExtensions::UIColor(kUnemphasizedSelection));
       mList->style()->drawControl(QStyle::CE_ItemViewItem, &platform, painter, mList);
     }
     painter->save();
@@ -572,8 +585,8 @@ void SuperListBox::InvalidateAllCells() {
 
 void SuperListBox::GetRowColors(bool selected, QColor& text, QColor& background) const {
   const bool active = isActiveWindow();
-  text = ColorExtensions::UIColor(selected && active ? 0 : 4);
-  background = ColorExtensions::UIColor(!selected ? 2 : (active ? 30 : 46));
+  text = ColorExtensions::UIColor(selected && active ? kSelectedText : kControlText);
+  background = ColorExtensions::UIColor(!selected ? kFieldBackground : (active ? kSelection : kUnemphasizedSelection));
 }
 
 void SuperListBox::SortWithNoUpdates() {
@@ -613,7 +626,7 @@ bool SuperListBox::HandlePaintCellBackground(QPainter& g, qint64 row, qint64 col
   if (PaintCellBackground && PaintCellBackground(g, row, column)) return true;
   const QString first = CellText(row, 0);
   if (row < RowCount() && SectionText(first) && first.size() >= 2) {
-    g.fillRect(QRect(0, 0, width, height), ColorExtensions::UIColor(43));
+    g.fillRect(QRect(0, 0, width, height), ColorExtensions::UIColor(kSectionFill));
     return true;
   }
   return false;
@@ -621,33 +634,43 @@ bool SuperListBox::HandlePaintCellBackground(QPainter& g, qint64 row, qint64 col
 
 bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                        int height) {
+  // The row's button and badges belong to the row, not to each cell: they are drawn once, at the
+  // right of the first column, and the first column's text stops short of them.
   qint64 right = width;
-  const bool dark = ColorExtensions::IsDarkAppearance();
-  if (const SuperListBoxButtonPtr button = ButtonObject(row)) {
-    const QPixmap& dim = dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
-    const QPixmap& lit = dark && !button->darkButtonHover.isNull() ? button->darkButtonHover : button->buttonHover;
-    const QPixmap& picture = button->hover ? lit : dim;
-    g.drawPixmap(QPointF(double(width) - picture.width() - 2, double(height - picture.height()) / 2), picture);
-    right -= picture.width() + 2;
-  }
-  for (const QPixmap& badge : BadgeList(row)) {
-    right -= badge.width() + 2;
-    g.drawPixmap(QPointF(double(right), double(height - badge.height()) / 2), badge);
+  if (column == 0) {
+    const bool dark = ColorExtensions::IsDarkAppearance();
+    if (const SuperListBoxButtonPtr button = ButtonObject(row)) {
+      const QPixmap& dim =
+          dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
+      const QPixmap& lit = dark && !button->darkButtonHover.isNull() ? button->darkButtonHover : button->buttonHover;
+      const QPixmap& picture = button->hover ? lit : dim;
+      g.drawPixmap(QPointF(double(width) - picture.width() - 2, double(height - picture.height()) / 2), picture);
+      right -= picture.width() + 2;
+    }
+    for (const QPixmap& badge : BadgeList(row)) {
+      right -= badge.width() + 2;
+      g.drawPixmap(QPointF(double(right), double(height - badge.height()) / 2), badge);
+    }
   }
   if (CellIconPaint) CellIconPaint(g, row, column, x, y);
   const QString first = CellText(row, 0);
+  QString text;
   if (!SectionText(first)) {
     if (PaintCellText && PaintCellText(g, row, column, x, y, false)) return true;
     if (column == 0 && Indent) x += kIndent;
-    g.setPen(ColorExtensions::UIColor(22));
-    g.drawText(QPointF(double(x), double(y)), CellText(row, column));
-    return true;
+    QColor colour, background;
+    GetRowColors(RowSelected(row), colour, background);
+    g.setPen(RowSelected(row) ? colour : ColorExtensions::UIColor(kLabel));
+    text = CellText(row, column);
+  } else {
+    QFont bold = g.font();
+    bold.setBold(true);
+    g.setFont(bold);
+    g.setPen(ColorExtensions::UIColor(kLabel));
+    text = column == 0 ? first.mid(1) : CellText(row, column);
   }
-  QFont bold = g.font();
-  bold.setBold(true);
-  g.setFont(bold);
-  g.setPen(ColorExtensions::UIColor(22));
-  g.drawText(QPointF(double(x), double(y)), column == 0 ? first.mid(1) : CellText(row, column));
+  // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge.
+  g.drawText(QPointF(double(x), double(y)), StringExtensions::Truncate(text, g.fontMetrics(), right - x - kTextInset));
   return true;
 }
 
@@ -761,7 +784,9 @@ void SuperListBox::HandleMouseMove(const QPoint& point) {
   const qint64 row = RowAt(point);
   bool madeHot = false;
   const SuperListBoxButtonPtr button = column == 0 && row >= 0 ? ButtonObject(row) : nullptr;
-  if (button && point.x() > viewport()->width() - button->buttonNormal.width() - 4) {
+  // The button sits at the right of the first column, which spans the list when it is the only one.
+  const int firstColumnRight = columnViewportPosition(0) + columnWidth(0);
+  if (button && point.x() > firstColumnRight - button->buttonNormal.width() - 4) {
     if (mHoverButton != -1) {
       if (const SuperListBoxButtonPtr hot = ButtonObject(mHoverButton); hot && hot->hover) {
         hot->hover = false;
