@@ -89,17 +89,24 @@ struct Fixture {
 };
 
 // Whether the row's description is drawn with the live marker's green.
+// Whether the row's description shows "(LIVE)": green ink, readable on the row's background.
 bool DrawnLive(ModelEditorPanel& page, qint64 row) {
+  QColor text, background;
+  page.ModelList->GetRowColors(page.ModelList->RowSelected(row), text, background);
   QImage image(500, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
+  image.fill(background);
   QPainter g(&image);
   g.setClipRect(QRect(0, 0, 500, 100));
   page.RowDescription(*page.ModelList, g, row);
   g.end();
-  const QColor green = ColorExtensions::UIColor(38);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) == green.rgb()) return true;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor ink = QColor::fromRgb(image.pixel(x, y));
+      if (ink.hsvSaturation() > 200 && qAbs(ink.hsvHue() - 120) <= 10 &&
+          DesktopAppearance::ContrastRatio(ink, background) >= DesktopAppearance::kTextContrast)
+        return true;
+    }
+  }
   return false;
 }
 }  // namespace

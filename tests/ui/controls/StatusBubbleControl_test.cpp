@@ -96,7 +96,7 @@ class StatusBubbleControlTest : public QObject {
     // The straight top edge of the outline runs between the two half circles.
     QVERIFY(Pixel(image, bubble.left + bubble.width / 2, 0) != background);
     // A caption that does not fit is shortened: nothing is drawn in the bubble's rounded end.
-    if (caption.isEmpty()) return;
+    if (QFontMetricsF(control.font()).horizontalAdvance(caption) + 24 <= width) return;
     const QRgb tint = Pixel(image, bubble.left + bubble.width - 5, middle);
     for (int x = bubble.left + bubble.width - 10; x < bubble.left + bubble.width - 5; ++x) {
       for (int y = 5; y < 15; ++y) QCOMPARE(Pixel(image, x, y), tint);

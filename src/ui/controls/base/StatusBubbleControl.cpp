@@ -68,8 +68,13 @@ void StatusBubbleControl::paintEvent(QPaintEvent*) {
   const QColor tinted = ColorExtensions::Mix(palette().color(backgroundRole()), colour, 0.15);
   painter.setPen(ColorExtensions::Legible(outline, tinted));
   const double textLeft = left + margin + bullet.width() + margin;
-  const double room = left + width - std::max(2 * margin, height / 2) - textLeft;
   const double baseline = metrics.ascent() + (height - metrics.height()) / 2;
-  painter.drawText(QPointF(textLeft, baseline),
-                   StringExtensions::Truncate(mCaption, painter.fontMetrics(), qint64(std::max(room, 0.0))));
+  const double end = left + width;
+  QString caption = mCaption;
+  // A bubble fitted to its caption is cut to whole pixels: a pixel's slack still fits.
+  if (metrics.horizontalAdvance(caption) > end - 2 * margin - textLeft + 1) {
+    const double room = end - std::max(2 * margin, height / 2) - textLeft;
+    caption = StringExtensions::Truncate(caption, painter.fontMetrics(), qint64(std::max(room, 0.0)));
+  }
+  painter.drawText(QPointF(textLeft, baseline), caption);
 }

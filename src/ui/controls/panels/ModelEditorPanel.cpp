@@ -161,13 +161,16 @@ void ModelEditorPanel::RowDescription(SuperListBox& list, QPainter& g, qint64 ro
   Vestro* device = vestro();
   const bool live = device && device->isRealDevice() && id == (device->model & kModelMask);
   const QRectF cell = g.clipBoundingRect();
-  g.setPen(ColorExtensions::UIColor(22));
+  // The row's own text colour, selected or not; "(LIVE)" keeps its green, shaded to be readable.
+  QColor text, background;
+  list.GetRowColors(list.RowSelected(row), text, background);
+  g.setPen(text);
   GraphicsExtensions::PrintOrigin(g, 10, 32, 99999);
   if (live) {
     GraphicsExtensions::PrintBold(g, title + QStringLiteral("  "), -1, false);
-    g.setPen(ColorExtensions::UIColor(38));
+    g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(38), background));
     GraphicsExtensions::PrintBold(g, QStringLiteral("(LIVE)\\n"), -1, false);
-    g.setPen(ColorExtensions::UIColor(22));
+    g.setPen(text);
   } else {
     GraphicsExtensions::PrintBold(g, title + QStringLiteral("\\n"), -1, false);
   }
