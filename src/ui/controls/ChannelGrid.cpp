@@ -6,6 +6,7 @@
 
 #include "ColorExtensions.h"
 #include "FrameDrawing.h"
+#include "PlatformFonts.h"
 #include "base/GraphicsExtensions.h"
 
 namespace {
@@ -15,6 +16,8 @@ constexpr int kCellHeight = 28;
 constexpr int kGap = 2;
 constexpr int kNumberY = 8;
 constexpr int kLevelY = 19;
+// Room kept free at each side of a cell's numbers.
+constexpr int kDigitsInset = 1;
 
 // Scroll bar values are ints and not negative: a grid too low for one row gets page step 0.
 int ToInt(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
@@ -37,7 +40,8 @@ void ChannelGrid::paintEvent(QPaintEvent*) {
   QPainter g(this);
   const int w = width();
   const int h = height();
-  g.fillRect(0, 0, w, h, ColorExtensions::UIColor(2));
+  const QColor background = ColorExtensions::UIColor(2);
+  g.fillRect(0, 0, w, h, background);
   g.setPen(ColorExtensions::UIColor(42));
   FrameDrawing::FrameRect(g, QRect(0, 0, w, h));
 
@@ -45,12 +49,14 @@ void ChannelGrid::paintEvent(QPaintEvent*) {
   qint64 skip = mStartingRow;
   qint64 rows = 1;
   if (!values.isEmpty()) {
+    // Three digits of the cells next to each other never touch: narrower or smaller digits where
+    // the font is too wide for the cell.
     QFont font = g.font();
     font.setPointSize(10);
-    g.setFont(font);
+    g.setFont(PlatformFonts::FittedToWidth(font, QStringLiteral("888"), kCellWidth - 2 * kDigitsInset));
     const QColor fill = ColorExtensions::UIColor(36);
-    const QColor number = ColorExtensions::UIColor(42);
-    const QColor level = ColorExtensions::UIColor(22);
+    const QColor number = ColorExtensions::Legible(ColorExtensions::UIColor(42), fill);
+    const QColor level = ColorExtensions::Legible(ColorExtensions::UIColor(22), fill);
     for (qsizetype i = 0; i < values.size(); ++i) {
       // Cells below the bottom edge are laid out for the row count but cannot be seen.
       if (skip <= 0 && cell.top() < h) {
@@ -78,7 +84,7 @@ void ChannelGrid::paintEvent(QPaintEvent*) {
     QFont font = g.font();
     font.setPointSize(18);
     g.setFont(font);
-    g.setPen(ColorExtensions::UIColor(40));
+    g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(40), background));
     GraphicsExtensions::DrawFullyCenteredString(g, QStringLiteral("No DMX Input Detected"), w / 2, 36);
   }
 

@@ -106,11 +106,40 @@ class ChannelGridTest : public QObject {
     }
     // Right of the twentieth column there is no 21st cell.
     QCOMPARE(Pixel(image, 540, 20), background);
-    // Numbers in the faint label colour on top, levels in the text colour below.
+    // Numbers in the faint label colour on top, levels in the text colour below, both readable on
+    // the cell.
     const QPoint o = CellOrigin(3, 2);
-    QVERIFY(HasPixel(image, QRect(o.x(), o.y() + 2, 24, 12), frame));
-    QVERIFY(HasPixel(image, QRect(o.x(), o.y() + 14, 24, 12), ColorExtensions::UIColor(22).rgb()));
-    QVERIFY(!HasPixel(image, QRect(o.x(), o.y() + 2, 24, 11), ColorExtensions::UIColor(22).rgb()));
+    const QRgb number = ColorExtensions::Legible(ColorExtensions::UIColor(42), QColor(cell)).rgb();
+    const QRgb level = ColorExtensions::Legible(ColorExtensions::UIColor(22), QColor(cell)).rgb();
+    QVERIFY(number != level);
+    QVERIFY(HasPixel(image, QRect(o.x(), o.y() + 2, 24, 12), number));
+    QVERIFY(HasPixel(image, QRect(o.x(), o.y() + 14, 24, 12), level));
+    QVERIFY(!HasPixel(image, QRect(o.x(), o.y() + 2, 24, 11), level));
+  }
+
+  // Three-digit channel numbers and levels stay inside their cells, clear of the cell's edges, so
+  // neighbouring numbers never run together.
+  void numbersStayInsideTheirCells_data() { AppearanceRows(); }
+  void numbersStayInsideTheirCells() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    PortView view(512, 549, 26 * 30 + 8);
+    view.grid.values = QByteArray(512, char(255));
+    const QImage image = Grab(view.grid);
+    const QRgb cell = ColorExtensions::UIColor(36).rgb();
+    for (int row = 4; row < 25; row += 7) {
+      for (int column = 0; column < 20; ++column) {
+        const QPoint o = CellOrigin(column, row);
+        for (int y = o.y(); y < o.y() + 28; ++y) {
+          QCOMPARE(Pixel(image, o.x(), y), cell);
+          QCOMPARE(Pixel(image, o.x() + 23, y), cell);
+        }
+        for (const QRect& band : {QRect(o.x(), o.y(), 24, 14), QRect(o.x(), o.y() + 14, 24, 14)}) {
+          const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(image, band);
+          QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
+        }
+      }
+    }
   }
 
   void lastRowOf512() {
@@ -191,7 +220,8 @@ class ChannelGridTest : public QObject {
     view.scrollBar.setMaximum(12);
     const QImage image = Grab(view.grid);
     Keep(image, dark ? "ChannelGrid-empty-dark" : "ChannelGrid-empty-light");
-    const QRgb red = ColorExtensions::UIColor(40).rgb();
+    // Red, shaded where needed to be readable on the grid.
+    const QRgb red = ColorExtensions::Legible(ColorExtensions::UIColor(40), ColorExtensions::UIColor(2)).rgb();
     QRect ink;
     for (int y = 1; y < 210; ++y)
       for (int x = 1; x < 548; ++x)
