@@ -470,6 +470,30 @@ class BarGraphControlTest : public QObject {
     QVERIFY(faded);
   }
 
+  // Two-digit numbers in the application's 396-pixel selector stay inside their segments, so the
+  // lines between segments are never drawn over and neighbouring numbers never touch; they are
+  // readable on their fill.
+  void numbersStayInsideTheirSegments_data() { AppearanceRows(); }
+  void numbersStayInsideTheirSegments() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    BarGraphControl control;
+    SetUpSelector(control);
+    control.setValue(12);
+    const QImage image = Grab(control);
+    const QRgb frame = ColorExtensions::UIColor(22).rgb();
+    for (qint64 i = 0; i < control.segments; ++i) {
+      const QRect r = control.SegmentRect(i).toRect();
+      for (int y = r.top(); y < r.top() + r.height(); ++y) {
+        QCOMPARE(Pixel(image, r.left(), y), frame);
+        if (i == control.segments - 1) QCOMPARE(Pixel(image, r.left() + r.width() - 1, y), frame);
+      }
+      const DesktopAppearance::TextSample number =
+          DesktopAppearance::MeasureText(image, QRect(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2));
+      QVERIFY2(number.ratio >= DesktopAppearance::kTextContrast, qPrintable(number.Describe()));
+    }
+  }
+
   void withoutSegments() {
     ScopedAppearance light(false);
     BarGraphControl control;

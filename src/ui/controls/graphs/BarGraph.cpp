@@ -24,6 +24,8 @@ constexpr int kDimmed = 75;
 constexpr int kSegmentTop = 12;
 constexpr int kSegmentHeight = 24;
 constexpr int kArrowBand = 12;
+// Room kept free at each side of a segment's number.
+constexpr int kLabelInset = 1;
 }  // namespace
 
 BarGraph::BarGraph(QWidget* parent) : QWidget(parent) {}
@@ -124,7 +126,9 @@ void BarGraphControl::paintEvent(QPaintEvent*) {
   QPainter g(this);
   g.fillRect(rect(), ColorExtensions::UIColor(48));
   if (segments <= 0) return;
-  g.setFont(LabelFont());
+  // Neighbouring numbers never touch: narrower or smaller digits where the largest number is too
+  // wide for a segment.
+  g.setFont(PlatformFonts::FittedToWidth(LabelFont(), QString::number(segments), SegmentRect(0).width() - 2 * kLabelInset));
   const QFontMetricsF metrics(g.font());
   const bool dark = ColorExtensions::IsDarkAppearance();
   const QColor label = ColorExtensions::UIColor(22);
@@ -142,7 +146,7 @@ void BarGraphControl::paintEvent(QPaintEvent*) {
     FrameRect(g, r.toRect());
 
     const QString text = QString::number(i + 1);
-    g.setPen(allowed ? QColor(39, 39, 39) : WithTransparency(label, kDimmed));
+    g.setPen(allowed ? ColorExtensions::Legible(QColor(39, 39, 39), fill) : WithTransparency(label, kDimmed));
     const double x = std::round(r.left() + r.width() / 2 - metrics.horizontalAdvance(text) / 2);
     const double baseline = (r.height() - metrics.height()) / 2 + r.top() + metrics.ascent();
     g.drawText(QPointF(x, baseline), text);
