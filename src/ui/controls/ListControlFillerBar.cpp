@@ -5,10 +5,12 @@
 #include <QPainter>
 
 #include "ColorExtensions.h"
+#include "StringExtensionsTruncate.h"
 
 namespace {
 constexpr int kMargin = 12;
-}
+constexpr qint64 kSecondaryText = 28;  // secondaryLabelColor
+}  // namespace
 
 ListControlFillerBar::ListControlFillerBar(QWidget* parent) : QWidget(parent) {}
 
@@ -25,7 +27,8 @@ void ListControlFillerBar::setAltText(const QString& text) {
 void ListControlFillerBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const bool dark = ColorExtensions::IsDarkAppearance();
-  painter.fillRect(rect(), ColorExtensions::CorrectSRGB(dark ? QColor(29, 29, 29) : QColor(255, 255, 255)));
+  const QColor background = ColorExtensions::CorrectSRGB(dark ? QColor(29, 29, 29) : QColor(255, 255, 255));
+  painter.fillRect(rect(), background);
   painter.setPen(ColorExtensions::CorrectSRGB(dark ? QColor(60, 60, 60) : QColor(206, 206, 206)));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width() - 1, height() - 1);
@@ -35,10 +38,14 @@ void ListControlFillerBar::paintEvent(QPaintEvent*) {
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   const double baseline = metrics.ascent() + (height() - metrics.height()) / 2;
-  painter.setPen(ColorExtensions::UIColor(18));
-  if (!mText.isEmpty()) painter.drawText(QPointF(kMargin, baseline), mText);
-  if (!mAltText.isEmpty()) {
-    const int textWidth = int(metrics.horizontalAdvance(mAltText));
-    painter.drawText(QPointF(width() - kMargin - textWidth, baseline), mAltText);
-  }
+  // Secondary text, readable on the bar; captions that do not fit end in an ellipsis, the right
+  // one keeping its room and the left one stopping short of it.
+  painter.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(kSecondaryText), background));
+  const qint64 room = width() - 2 * kMargin;
+  const QString altText = StringExtensions::Truncate(mAltText, painter.fontMetrics(), room);
+  const int altWidth = altText.isEmpty() ? 0 : int(metrics.horizontalAdvance(altText));
+  if (!altText.isEmpty()) painter.drawText(QPointF(width() - kMargin - altWidth, baseline), altText);
+  const qint64 textRoom = altText.isEmpty() ? room : room - altWidth - kMargin;
+  if (!mText.isEmpty() && textRoom > 0)
+    painter.drawText(QPointF(kMargin, baseline), StringExtensions::Truncate(mText, painter.fontMetrics(), textRoom));
 }

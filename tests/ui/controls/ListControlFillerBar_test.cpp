@@ -66,6 +66,10 @@ class ListControlFillerBarTest : public QObject {
       QCOMPARE(Pixel(image, at.x(), at.y()), expectedOutline);
     QCOMPARE(Pixel(image, 1, 1), ColorExtensions::CorrectSRGB(fill).rgb());
     QCOMPARE(Pixel(image, 100, 19), ColorExtensions::CorrectSRGB(fill).rgb());
+    for (const QRect& caption : {QRect(1, 1, 80, 19), QRect(100, 1, 99, 19)}) {
+      const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(image, caption);
+      QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
+    }
   }
 
   void emptyTextsDrawOnlyTheFrame() {
@@ -95,16 +99,26 @@ class ListControlFillerBarTest : public QObject {
     QVERIFY2(columns.last() >= 300 - 12 - 3 && columns.last() <= 300 - 12, qPrintable(QString::number(columns.last())));
   }
 
-  void longCaptionRunsToTheEdgeUnshortened() {
+  // Captions that do not fit are shortened: a long one stops at the margin, and the left one stops
+  // short of the right one instead of running into it.
+  void longCaptionsAreShortened() {
     ScopedAppearance appearance(false);
     ListControlFillerBar bar;
     bar.resize(60, 21);
     bar.SetText("A caption much longer than the bar is wide");
-    const QImage image = Grab(bar);
-    const QList<int> columns = InkColumns(image);
+    QList<int> columns = InkColumns(Grab(bar));
     QVERIFY(!columns.isEmpty());
-    QVERIFY(columns.last() >= 56);
+    QVERIFY2(columns.last() <= 60 - 12, qPrintable(QString::number(columns.last())));
     QCOMPARE(bar.Text(), QString("A caption much longer than the bar is wide"));
+
+    bar.resize(200, 21);
+    bar.SetText(QString());
+    bar.setAltText("Drop files here");
+    const int altLeft = InkColumns(Grab(bar)).first();
+    bar.SetText("12 universes with a long description");
+    columns = InkColumns(Grab(bar));
+    QVERIFY(columns.first() < 20);
+    for (int x = altLeft - 6; x < altLeft; ++x) QVERIFY2(!columns.contains(x), qPrintable(QString::number(x)));
   }
 
   void captionIsCentredVertically() {
