@@ -9,22 +9,27 @@ namespace {
 const QColor kRing(0x33, 0x33, 0x33);
 }  // namespace
 
+// Both forms draw smoothed circles: a lamp is a few pixels across, where stair-stepped edges show.
 void DrawLED(QPainter& painter, const QColor& colour) {
   const int width = painter.device()->width();
   const int height = painter.device()->height();
   painter.save();
-  painter.setPen(QPen(colour, 2));
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The 2-pixel ring lies inside the area, over the lamp's edge.
+  const QRectF ring(1, 1, width - 2, height - 2);
+  painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
-  painter.drawEllipse(QRect(1, 1, width - 2, height - 2));
+  painter.drawEllipse(ring);
   painter.setPen(QPen(kRing, 2));
   painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(QRect(0, 0, width, height));
+  painter.drawEllipse(ring);
   painter.restore();
 }
 
 void DrawLED(QPainter& painter, const QColor& colour, double x, double y, double radius) {
   const qint64 cx = qint64(x), cy = qint64(y), r = qint64(radius);
   painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(colour, 2));
   GraphicsExtensions::FillCenteredCircle(painter, cx, cy, r - 1);
   painter.setPen(QPen(kRing, 2));

@@ -26,14 +26,30 @@ QImage Paper(int width, int height) {
   return image;
 }
 
-// The colours along one row, as a string: L lamp colour, R ring, . paper.
+int Distance(QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)); }
+
+// The colours along one row, as a string: L lamp colour, R ring, . paper. Smoothed edges blend
+// neighbouring colours; a pixel counts as the colour it is nearest to, what covers most of it.
 QString Row(const QImage& image, int y, const QColor& lamp) {
   QString row;
   for (int x = 0; x < image.width(); ++x) {
     const QRgb p = Pixel(image, x, y);
-    row += p == lamp.rgb() ? 'L' : p == kRing ? 'R' : p == kPaper ? '.' : '?';
+    const int l = Distance(p, lamp.rgb()), r = Distance(p, kRing), paper = Distance(p, kPaper);
+    row += l <= r && l <= paper ? 'L' : r <= paper ? 'R' : '.';
   }
   return row;
+}
+
+// Pixels that are none of lamp, ring and paper: the blend of a smoothed edge.
+int Blended(const QImage& image, const QColor& lamp) {
+  int blended = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = Pixel(image, x, y);
+      if (p != lamp.rgb() && p != kRing && p != kPaper) ++blended;
+    }
+  }
+  return blended;
 }
 }  // namespace
 
@@ -155,9 +171,11 @@ class IndicatorCoreTest : public QObject {
       QCOMPARE(row.mid(2, 8), QStringLiteral("LLLLLLLL"));
     }
     for (int x : {5, 6}) {
-      QCOMPARE(Pixel(image, x, 0), kRing);
-      QCOMPARE(Pixel(image, x, 11), kRing);
+      QCOMPARE(Row(image, 0, kGreen)[x], 'R');
+      QCOMPARE(Row(image, 11, kGreen)[x], 'R');
     }
+    // The round edges are smoothed.
+    QVERIFY(Blended(image, kGreen) >= 8);
     // The corners are outside the ring.
     for (const QPoint& corner : {QPoint(0, 0), QPoint(11, 0), QPoint(0, 11), QPoint(11, 11)})
       QCOMPARE(Pixel(image, corner.x(), corner.y()), kPaper);
@@ -187,6 +205,7 @@ class IndicatorCoreTest : public QObject {
     QCOMPARE(row.mid(10, 10), QStringLiteral("LLLLLLLLLL"));
     QCOMPARE(row.mid(20, 2), QStringLiteral("RR"));
     QCOMPARE(row.mid(22), QStringLiteral("........"));
+    QVERIFY(Blended(image, kMagenta) >= 16);
   }
 };
 

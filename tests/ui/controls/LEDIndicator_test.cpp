@@ -109,8 +109,12 @@ class LEDIndicatorTest : public QObject {
     const QImage image = Grab(led);
     Keep(image, "LEDIndicator_grey");
     QCOMPARE(Pixel(image, 10, 10), qRgb(0x66, 0x66, 0x66));
-    QCOMPARE(Pixel(image, 0, 10), qRgb(0x33, 0x33, 0x33));
-    QCOMPARE(Pixel(image, 10, 19), qRgb(0x33, 0x33, 0x33));
+    // The ring, its smoothed outer edge a shade off its colour.
+    for (const QPoint& ring : {QPoint(0, 10), QPoint(10, 19)}) {
+      const QRgb seen = Pixel(image, ring.x(), ring.y());
+      QVERIFY2(qAbs(qRed(seen) - 0x33) <= 12 && qAbs(qGreen(seen) - 0x33) <= 12 && qAbs(qBlue(seen) - 0x33) <= 12,
+               qPrintable(QColor(seen).name()));
+    }
   }
 
   void pictures_data() {
