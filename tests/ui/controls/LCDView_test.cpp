@@ -193,6 +193,32 @@ class LCDViewTest : public QObject {
     QCOMPARE(Pixel(image, 14, 12), ink);
   }
 
+  // Letters with descenders drop their tails into the cell's last row, below the baseline the
+  // other letters and digits sit on, so "g" never reads as "9" nor "q" as "a".
+  void descendersDropBelowTheBaseline_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("descends");
+    QTest::newRow("descenders") << "gjpqy" << true;
+    QTest::newRow("others") << "a9xbQ" << false;
+  }
+  void descendersDropBelowTheBaseline() {
+    QFETCH(QString, text);
+    QFETCH(bool, descends);
+    for (qint64 size : {1, 2, 3}) {
+      LCDView view;
+      view.size = size;
+      view.resize(760, 90);
+      view.setText(text);
+      const QImage image = Grab(view);
+      const int cellWidth = int(5 * size), cellHeight = int(8 * size);
+      for (int i = 0; i < text.size(); ++i) {
+        const QRect lastRow(12 + i * (cellWidth + int(size)), 12 + cellHeight - int(size), cellWidth, int(size));
+        QVERIFY2(HasPixel(image, lastRow, kLightInk) == descends,
+                 qPrintable(QStringLiteral("%1 at size %2").arg(text[i]).arg(size)));
+      }
+    }
+  }
+
   void pictures() {
     LCDView view;
     for (qint64 size : {1, 2, 3}) {
