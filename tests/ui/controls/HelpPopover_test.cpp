@@ -183,7 +183,7 @@ class HelpPopoverTest : public QObject {
 
     QTextDocument wrapper;
     wrapper.setHtml(HelpExtensions::HelpPopoverPage(
-        HelpExtensions::HelpTextDatabase().value(topic, QStringLiteral("No help topic found for ") + topic)));
+        HelpExtensions::HelpTextDatabase().value(topic, QStringLiteral("No help topic found for \u201C%1\u201D").arg(topic))));
     wrapper.setDocumentMargin(10);
     wrapper.setTextWidth(helperWidth);
     QCOMPARE(popover->size(), QSize(300, qCeil(wrapper.size().height()) + 20));
@@ -240,13 +240,21 @@ class HelpPopoverTest : public QObject {
     Keep(image, QStringLiteral("HelpPopover-links-") + (dark ? "dark" : "light"));
   }
 
+  // A topic without help text is named in quotes, shown as it is even where it looks like markup.
+  void missingTopic_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("plain") << "no-such-topic";
+    QTest::newRow("looks like markup") << "<b>bold</b> & more";
+  }
   void missingTopic() {
+    QFETCH(QString, topic);
     ScopedHelpTable table(kTopics);
     Panel panel;
-    panel.first->setUri(QStringLiteral("no-such-topic"));
+    panel.first->setUri(topic);
     HelpPopover* popover = Open(*panel.first);
     QVERIFY(popover);
-    QCOMPARE(popover->HTMLView()->toPlainText().trimmed(), QStringLiteral("No help topic found for no-such-topic"));
+    QCOMPARE(popover->HTMLView()->toPlainText().trimmed(),
+             QStringLiteral("No help topic found for \u201C%1\u201D").arg(topic));
   }
 
   void opensOnTheRequestedSide_data() {

@@ -120,7 +120,9 @@ void HelpPopover::ShowHelpPopover(const QString& uri, HelpRegionControl* parentC
     connect(&helper, &HelpPopoverHelper::DocumentComplete, &helper, [&helper] { HelperDocumentComplete(helper); });
     AttachedHelper() = &helper;
   }
-  const QString text = HelpExtensions::HelpTextDatabase().value(uri, QStringLiteral("No help topic found for ") + uri);
+  // A missing topic is named in quotes, as text: an id is no HTML of its own.
+  const QString text = HelpExtensions::HelpTextDatabase().value(
+      uri, QStringLiteral("No help topic found for \u201C") + uri.toHtmlEscaped() + QStringLiteral("\u201D"));
   // A request replaced before its page rendered never opens: its icon must not stay pressed.
   if (mSharedParentControl && mSharedParentControl != parentControl) mSharedParentControl->HandlePopoverClosing();
   mSharedParentControl = parentControl;
