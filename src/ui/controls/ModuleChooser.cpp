@@ -1,14 +1,25 @@
 #include "ModuleChooser.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "ColorExtensions.h"
 #include "IndicatorCore.h"
+#include "PlatformFonts.h"
 #include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
 #include "controller/VestroDeviceExtensions.h"
 #include "VestroUIHelpersDrawing.h"
 #include "base/GraphicsExtensions.h"
+
+namespace {
+constexpr qint64 kSelectedText = 0;
+constexpr qint64 kLabel = 22;
+// Room kept free at each side of a tile's labels, and the smallest label that still reads.
+constexpr double kLabelInset = 3;
+constexpr int kSmallestLabelPixels = 9;
+}  // namespace
 
 ModuleChooser::ModuleChooser(QWidget* parent) : QWidget(parent) {}
 
@@ -37,23 +48,39 @@ int ModuleChooser::TileAt(const QPointF& point) const {
   return -1;
 }
 
+qint64 ModuleChooser::TypeOf(int tile) const {
+  return tile < moduleType.size() ? qint64(moduleType[tile]) : VestroDeviceExtensions::kPortTypeUnknown;
+}
+
 void ModuleChooser::paintEvent(QPaintEvent*) {
   LayoutModules();
   QPainter painter(this);
   QFont letterFont = font();
   letterFont.setBold(true);
   letterFont.setPointSize(20);
+  // One label font for every tile, narrowed or made smaller until the longest line fits a tile;
+  // a line that still does not fit ends in an ellipsis.
   QFont labelFont = font();
   labelFont.setBold(true);
   labelFont.setPointSize(10);
-  const bool dark = ColorExtensions::IsDarkAppearance();
+  QString longest;
+  for (int i = 0; i < button.size(); ++i) {
+    QString first, second;
+    VestroDeviceExtensions::GetPortTypeLabels(TypeOf(i), first, second);
+    for (const QString& line : {first, second})
+      if (QFontMetricsF(labelFont).horizontalAdvance(line) > QFontMetricsF(labelFont).horizontalAdvance(longest))
+        longest = line;
+  }
+  const double room = button.isEmpty() ? 0 : button.front().width() - 2 * kLabelInset;
+  labelFont = PlatformFonts::FittedToWidth(labelFont, longest, room, kSmallestLabelPixels);
   for (int i = 0; i < button.size(); ++i) {
     const QRectF& tile = button[i];
     const bool selected = mSelectedIndex == i;
     VestroUIHelpers::DrawPanelBackground(painter, int(tile.left()), int(tile.top()), int(tile.width()),
                                          int(tile.height()), selected, -1);
-    painter.setPen(selected && !dark ? QColor(Qt::white) : ColorExtensions::UIColor(22));
-    const qint64 type = i < moduleType.size() ? qint64(moduleType[i]) : VestroDeviceExtensions::kPortTypeUnknown;
+    // On the selection, the highlighted text's colour.
+    painter.setPen(ColorExtensions::UIColor(selected ? kSelectedText : kLabel));
+    const qint64 type = TypeOf(i);
     const double offset = type == VestroDeviceExtensions::kPortTypeEmpty ? 0 : 12;
     const double centreX = tile.center().x();
 
@@ -70,11 +97,14 @@ void ModuleChooser::paintEvent(QPaintEvent*) {
     QString first, second;
     VestroDeviceExtensions::GetPortTypeLabels(type, first, second);
     painter.setFont(labelFont);
+    const auto fitted = [&](const QString& line) {
+      return StringExtensions::Truncate(line, painter.fontMetrics(), qint64(room));
+    };
     if (second.isEmpty()) {
-      GraphicsExtensions::DrawFullyCenteredString(painter, first, int(centreX), int(tile.bottom() - 18));
+      GraphicsExtensions::DrawFullyCenteredString(painter, fitted(first), int(centreX), int(tile.bottom() - 18));
     } else {
-      GraphicsExtensions::DrawFullyCenteredString(painter, first, int(centreX), int(tile.bottom() - 24));
-      GraphicsExtensions::DrawFullyCenteredString(painter, second, int(centreX), int(tile.bottom() - 12));
+      GraphicsExtensions::DrawFullyCenteredString(painter, fitted(first), int(centreX), int(tile.bottom() - 24));
+      GraphicsExtensions::DrawFullyCenteredString(painter, fitted(second), int(centreX), int(tile.bottom() - 12));
     }
   }
 }

@@ -40,6 +40,8 @@ class ModuleChooser : public QWidget {
  private:
   // The first tile holding the point, -1 for none.
   int TileAt(const QPointF& point) const;
+  // The port or module type of a tile; tiles beyond moduleType are of unknown type.
+  qint64 TypeOf(int tile) const;
 
   int mSelectedIndex = -1;
 };

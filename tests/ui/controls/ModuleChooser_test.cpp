@@ -152,15 +152,11 @@ class ModuleChooserTest : public QObject {
     QCOMPARE(Pixel(image, 31 + 12, 18), QColor(0x00FF44).rgb());
     QCOMPARE(Pixel(image, 7 * 70 + 31 + 12, 18), QColor(0xFF8000).rgb());
     QCOMPARE(CountPixels(image, QRect(70 + 31 + 4, 8, 18, 20), QColor(0xFF0022).rgb()), 0);
-    // The selected tile's text is white only in the light appearance.
+    // The selected tile's text is in the highlighted text's colour, readable on the selection.
     const QRect letter(2 * 70 + 8, 4, 30, 30);
-    const int white = CountPixels(image, letter, qRgb(255, 255, 255));
-    if (dark) {
-      QCOMPARE(white, 0);
-      QVERIFY(CountPixels(image, letter, ColorExtensions::UIColor(22).rgb()) > 10);
-    } else {
-      QVERIFY(white > 10);
-    }
+    QVERIFY(CountPixels(image, letter, ColorExtensions::UIColor(0).rgb()) > 10);
+    const DesktopAppearance::TextSample label = DesktopAppearance::MeasureText(image, QRect(2 * 70 + 2, 70, 58, 30));
+    QVERIFY2(label.ratio >= DesktopAppearance::kTextContrast, qPrintable(label.Describe()));
     // The empty slot's letter is centred: ink on both sides of the centre line.
     const QRgb text = ColorExtensions::UIColor(22).rgb();
     QVERIFY(CountPixels(image, QRect(70 + 22, 8, 9, 22), text) > 0);
@@ -176,6 +172,34 @@ class ModuleChooserTest : public QObject {
     QVERIFY(CountPixels(image, QRect(70 + 4, 104 - 24, 54, 12), text) > 0);
     QCOMPARE(CountPixels(image, QRect(70 + 4, 104 - 40, 54, 10), text), 0);
     QVERIFY(CountPixels(image, QRect(4, 104 - 30, 54, 10), text) > 0);
+  }
+
+  // Every label stays on its own tile, clear of the tile's edges: none runs into the gap between
+  // tiles or into the next tile, and none is cut off at the tile's side.
+  void labelsFitTheirTiles_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("the view's chooser") << 552;
+    QTest::newRow("wider") << 700;
+  }
+  void labelsFitTheirTiles() {
+    QFETCH(int, width);
+    ScopedAppearance appearance(false);
+    Chooser view(width);
+    const QImage image = Grab(view.chooser);
+    const QRgb neutral = QColor::fromHsvF(0, 0, 0.975f).rgb();
+    const QRgb window = QApplication::palette().color(QPalette::Window).rgb();
+    for (int i = 0; i < 8; ++i) {
+      const QRectF tile = view.chooser.button[i];
+      for (int y = 104 - 32; y < 104 - 7; ++y) {
+        // The tile's inner edge columns and the gap after it hold no ink.
+        for (const int x : {int(tile.left()) + 2, int(tile.left()) + int(tile.width()) - 3})
+          QVERIFY2(Pixel(image, x, y) == neutral, qPrintable(QStringLiteral("tile %1 at %2, %3").arg(i).arg(x).arg(y)));
+        if (i < 7) {
+          for (int x = int(tile.right()) + 1; x < int(view.chooser.button[i + 1].left()); ++x)
+            QCOMPARE(Pixel(image, x, y), window);
+        }
+      }
+    }
   }
 };
 
