@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
 #include "RuntimeException.h"
 #include "Talvic.h"
@@ -273,6 +274,14 @@ class TalvicDrawingTest : public QObject {
     QFETCH(QColor, warning);
     QFETCH(QColor, comment);
     QFETCH(QColor, hint);
+    // Each kind keeps its hue, shaded where needed to be readable on the command box.
+    const QColor box = light ? QColor(221, 221, 221) : QColor(68, 68, 68);
+    for (QColor* kind : {&normal, &warning, &comment, &hint}) {
+      const QColor shaded = ColorExtensions::Legible(*kind, box);
+      QVERIFY(DesktopAppearance::ContrastRatio(shaded, box) >= DesktopAppearance::kTextContrast);
+      QCOMPARE(shaded.toHsv().hsvHue(), kind->toHsv().hsvHue());
+      *kind = shaded;
+    }
     Canvas canvas;
     const auto command = Command(
         {Kw(T::Station), Num(3000, TalvicToken::Plain, true), Hint("time", true), Comment("// x", T::LineCommentKind)});
@@ -325,6 +334,7 @@ class TalvicDrawingTest : public QObject {
     QFETCH(bool, light);
     QFETCH(QColor, box);
     QFETCH(QColor, text);
+    text = ColorExtensions::Legible(text, box);
     Canvas canvas;
     QFont bold = canvas.painter.font();
     bold.setBold(true);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ColorExtensions.h"
 #include "RuntimeException.h"
 #include "Talvic.h"
 #include "TalvicCommand.h"
@@ -129,7 +130,8 @@ void DrawTalvicCommand(QPainter& g, qint64& x, qint64 y, const TalvicCommand& co
   x += kMargin;
   for (qsizetype i = 0; i < entries.texts.size(); ++i) {
     SetStyle(g, entries.bold[i], entries.italic[i]);
-    g.setPen(palette.kinds[size_t(entries.colourKinds[i])]);
+    // The kinds keep their hues, shaded where they would not be readable on the box.
+    g.setPen(ColorExtensions::Legible(palette.kinds[size_t(entries.colourKinds[i])], palette.box));
     g.drawText(QPointF(double(x), double(y)), entries.texts[i]);
     x += entries.widths[i];
     if (i + 1 < entries.texts.size()) x += kGap;
@@ -142,7 +144,7 @@ void DrawUnparsedString(QPainter& g, const QString& text, qint64& x, qint64 y, b
   if (text.isEmpty()) return;
   const Palette& palette = PaletteFor(light);
   FillBox(g, x, y, TextWidth(g, text) + 2 * kMargin, palette.unparsedBox);
-  g.setPen(palette.unparsedText);
+  g.setPen(ColorExtensions::Legible(palette.unparsedText, palette.unparsedBox));
   x += kMargin;
   g.drawText(QPointF(double(x), double(y)), text);
 }
