@@ -114,7 +114,11 @@ class BaseControlsGalleryTest : public QObject {
     uncommitted->setText("12x");  // typed; the owner refuses it and refreshes: it stays, in red
     QVERIFY(!uncommitted->ShouldCommitText("12"));
     uncommitted->SetTextWithUncommittedOverride("10");
-    QCOMPARE(uncommitted->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // In red, readable on the field.
+    const QColor red = uncommitted->palette().color(QPalette::Text);
+    QCOMPARE(red.hsvHue(), 0);
+    QVERIFY(DesktopAppearance::ContrastRatio(red, uncommitted->palette().color(QPalette::Base)) >=
+            DesktopAppearance::kTextContrast);
     // A committed field shows the appearance's own text colour, readable light or dark.
     committed->SetTextWithUncommittedOverride("192.168.1.20");
     QCOMPARE(committed->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));

@@ -834,7 +834,11 @@ class SuperTextFieldTest : public QObject {
     QVERIFY(!field->ShouldCommitText("12"));
     field->SetTextWithUncommittedOverride("10");
     QCOMPARE(field->text(), QString("12x"));
-    QCOMPARE(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // In red, readable on the field.
+    const QColor red = field->palette().color(QPalette::Text);
+    QCOMPARE(red.hsvHue(), 0);
+    QVERIFY(DesktopAppearance::ContrastRatio(red, field->palette().color(QPalette::Base)) >=
+            DesktopAppearance::kTextContrast);
     QString shownAtFocusLost;
     connect(field, &SuperTextField::FocusLost, field, [&] { shownAtFocusLost = field->text(); });
     other->setFocus();

@@ -1,6 +1,11 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -75,60 +80,69 @@ class TimecodeTextFieldTest : public QObject {
     QTest::addColumn<quint32>("value");
     QTest::addColumn<int>("changes");
     QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("uncommitted");
     QTest::newRow("overwrite from the left, stepping over the colon") << 0u << 0 << 0 << "123"
-                                                                      << "12:30:00:00" << 4 << 0x0C1E0000u << 3 << 0;
+                                                                      << "12:30:00:00" << 4 << 0x0C1E0000u << 3 << 0 << false;
     QTest::newRow("shift in from the right") << 0u << 11 << 0 << "12000000"
-                                             << "12:00:00:00" << 11 << 0x0C000000u << 8 << 0;
+                                             << "12:00:00:00" << 11 << 0x0C000000u << 8 << 0 << false;
     QTest::newRow("whole text selected") << 0x01020304u << 0 << 11 << "5"
-                                         << "00:00:00:05" << 11 << 5u << 1 << 0;
+                                         << "00:00:00:05" << 11 << 5u << 1 << 0 << false;
     QTest::newRow("digit over a selection") << 0x0C22381Du << 0 << 5 << "1"
-                                            << "10:00:56:29" << 1 << 0x0A00381Du << 1 << 0;
+                                            << "10:00:56:29" << 1 << 0x0A00381Du << 1 << 0 << false;
     QTest::newRow("backspace over selected minutes") << 0x0C22381Du << 3 << 2 << "\b"
-                                                     << "12:00:56:29" << 3 << 0x0C00381Du << 1 << 0;
+                                                     << "12:00:56:29" << 3 << 0x0C00381Du << 1 << 0 << false;
     QTest::newRow("backspace steps over the colon") << 0x0C22381Du << 3 << 0 << "\b"
-                                                    << "10:34:56:29" << 1 << 0x0A22381Du << 1 << 0;
+                                                    << "10:34:56:29" << 1 << 0x0A22381Du << 1 << 0 << false;
     QTest::newRow("backspace on a zero moves only the caret") << 0u << 1 << 0 << "\b"
-                                                              << "00:00:00:00" << 0 << 0u << 0 << 0;
+                                                              << "00:00:00:00" << 0 << 0u << 0 << 0 << false;
     QTest::newRow("backspace at the start") << 0x01020304u << 0 << 0 << "\b"
-                                            << "01:02:03:04" << 0 << 0x01020304u << 0 << 0;
+                                            << "01:02:03:04" << 0 << 0x01020304u << 0 << 0 << false;
     QTest::newRow("colon from 0") << 0u << 0 << 0 << ":"
-                                  << "00:00:00:00" << 3 << 0u << 0 << 0;
+                                  << "00:00:00:00" << 3 << 0u << 0 << 0 << false;
     QTest::newRow("colon from 2") << 0u << 2 << 0 << ":"
-                                  << "00:00:00:00" << 3 << 0u << 0 << 0;
+                                  << "00:00:00:00" << 3 << 0u << 0 << 0 << false;
     QTest::newRow("colon from 4") << 0u << 4 << 0 << ":"
-                                  << "00:00:00:00" << 6 << 0u << 0 << 0;
+                                  << "00:00:00:00" << 6 << 0u << 0 << 0 << false;
     QTest::newRow("colon from 8") << 0u << 8 << 0 << ":"
-                                  << "00:00:00:00" << 9 << 0u << 0 << 0;
+                                  << "00:00:00:00" << 9 << 0u << 0 << 0 << false;
     QTest::newRow("colon from 9") << 0u << 9 << 0 << ":"
-                                  << "00:00:00:00" << 11 << 0u << 0 << 0;
+                                  << "00:00:00:00" << 11 << 0u << 0 << 0 << false;
     QTest::newRow("colon at the end") << 0u << 11 << 0 << ":"
-                                      << "00:00:00:00" << 11 << 0u << 0 << 0;
+                                      << "00:00:00:00" << 11 << 0u << 0 << 0 << false;
     QTest::newRow("colons then digits") << 0u << 0 << 0 << "1:2:3:2"
-                                        << "10:20:30:20" << 10 << 0x0A141E14u << 4 << 0;
+                                        << "10:20:30:20" << 10 << 0x0A141E14u << 4 << 0 << false;
     QTest::newRow("letter") << 0x01020304u << 4 << 0 << "A"
-                            << "01:02:03:04" << 4 << 0x01020304u << 0 << 1;
+                            << "01:02:03:04" << 4 << 0x01020304u << 0 << 1 << false;
     QTest::newRow("space") << 0x01020304u << 4 << 0 << " "
-                           << "01:02:03:04" << 4 << 0x01020304u << 0 << 1;
+                           << "01:02:03:04" << 4 << 0x01020304u << 0 << 1 << false;
     QTest::newRow("forward delete") << 0x01020304u << 4 << 0 << "\x7f"
-                                    << "01:02:03:04" << 4 << 0x01020304u << 0 << 1;
-    // Parts beyond a timecode's range are refused and the field stays as it was.
+                                    << "01:02:03:04" << 4 << 0x01020304u << 0 << 1 << false;
+    // Parts beyond a timecode's range may be typed on the way: the text shows them, uncommitted,
+    // and the value stays until the text is a valid timecode again.
     QTest::newRow("largest of each part") << 0u << 0 << 0 << "23595929"
-                                          << "23:59:59:29" << 11 << 0x173B3B1Du << 8 << 0;
-    QTest::newRow("24 hours refused") << 0u << 0 << 0 << "24"
-                                      << "20:00:00:00" << 1 << 0x14000000u << 1 << 1;
-    QTest::newRow("60 minutes refused") << 0u << 3 << 0 << "6"
-                                        << "00:00:00:00" << 3 << 0u << 0 << 1;
-    QTest::newRow("60 seconds refused") << 0u << 6 << 0 << "6"
-                                        << "00:00:00:00" << 6 << 0u << 0 << 1;
-    QTest::newRow("30 frames refused") << 0u << 9 << 0 << "3"
-                                       << "00:00:00:00" << 9 << 0u << 0 << 1;
-    QTest::newRow("shift-in refused at 34 frames") << 0u << 11 << 0 << "1234"
-                                                   << "00:00:01:23" << 11 << 0x00000117u << 3 << 1;
-    QTest::newRow("refused key keeps the selection") << 0x01020304u << 3 << 2 << "9"
-                                                     << "01:02:03:04" << 3 << 0x01020304u << 0 << 1;
+                                          << "23:59:59:29" << 11 << 0x173B3B1Du << 8 << 0 << false;
+    QTest::newRow("24 hours not stored") << 0u << 0 << 0 << "24"
+                                         << "24:00:00:00" << 2 << 0x14000000u << 1 << 0 << true;
+    QTest::newRow("60 minutes not stored") << 0u << 3 << 0 << "6"
+                                           << "00:60:00:00" << 4 << 0u << 0 << 0 << true;
+    QTest::newRow("60 seconds not stored") << 0u << 6 << 0 << "6"
+                                           << "00:00:60:00" << 7 << 0u << 0 << 0 << true;
+    QTest::newRow("30 frames not stored") << 0u << 9 << 0 << "3"
+                                          << "00:00:00:30" << 10 << 0u << 0 << 0 << true;
+    QTest::newRow("shift-in stops at 34 frames") << 0u << 11 << 0 << "1234"
+                                                 << "00:00:12:34" << 11 << 0x00000117u << 3 << 0 << true;
+    QTest::newRow("digit over selected minutes") << 0x01020304u << 3 << 2 << "9"
+                                                 << "01:90:03:04" << 4 << 0x01020304u << 0 << 0 << true;
+    // Calculator entry passes through 35 and 350 frames on its way to 35 seconds.
+    QTest::newRow("35 seconds typed from the right") << 0x01020304u << 0 << 11 << "3500"
+                                                     << "00:00:35:00" << 11 << 0x00002300u << 2 << 0 << false;
+    QTest::newRow("45 seconds shifted in") << 0u << 11 << 0 << "4500"
+                                           << "00:00:45:00" << 11 << 0x00002D00u << 2 << 0 << false;
+    QTest::newRow("uncommitted part corrected") << 0u << 9 << 0 << "3\b"
+                                                << "00:00:00:00" << 9 << 0u << 1 << 0 << false;
     // A value the program set beyond the range stays while other parts are edited.
     QTest::newRow("untouched part beyond range") << 0x0000004Bu << 0 << 0 << "1"
-                                                 << "10:00:00:75" << 1 << 0x0A00004Bu << 1 << 0;
+                                                 << "10:00:00:75" << 1 << 0x0A00004Bu << 1 << 0 << false;
   }
   void typing() {
     QFETCH(quint32, initial);
@@ -145,6 +159,10 @@ class TimecodeTextFieldTest : public QObject {
     QTEST(f.field.timecode(), "value");
     QTEST(int(changed.size()), "changes");
     QTEST(beeps.count, "beeps");
+    QTEST(f.field.hasUncommittedText(), "uncommitted");
+    // An uncommitted text is shown in red, readable on the field.
+    const QColor text = f.field.palette().color(QPalette::Text);
+    QCOMPARE(text.hsvHue() == 0 && text.hsvSaturation() > 200, f.field.hasUncommittedText());
   }
 
   void typingStepByStep() {
@@ -202,8 +220,8 @@ class TimecodeTextFieldTest : public QObject {
     QTest::newRow("letter refused whole") << "12a" << 0 << "00:00:00:00" << 0u << 0 << 1;
     QTest::newRow("empty clipboard") << "" << 0 << "00:00:00:00" << 0u << 0 << 1;
     QTest::newRow("nothing changes") << "00" << 0 << "00:00:00:00" << 0u << 0 << 0;
-    QTest::newRow("out of range refused") << "1234" << 11 << "00:00:00:00" << 0u << 0 << 1;
-    QTest::newRow("hours out of range refused") << "99:00:00:00" << 0 << "00:00:00:00" << 0u << 0 << 1;
+    QTest::newRow("out of range not stored") << "1234" << 11 << "00:00:12:34" << 0u << 0 << 0;
+    QTest::newRow("hours out of range not stored") << "99:00:00:00" << 0 << "99:00:00:00" << 0u << 0 << 0;
     // The engine's $ also matches before a final line feed, which the typing model then beeps at.
     QTest::newRow("final line feed") << "12\n" << 0 << "12:00:00:00" << 0x0C000000u << 1 << 1;
     QTest::newRow("inner line feed refused") << "12\n34" << 0 << "00:00:00:00" << 0u << 0 << 1;
@@ -262,18 +280,105 @@ class TimecodeTextFieldTest : public QObject {
     QCOMPARE(beeps.count, 0);
   }
 
-  void cutThenKeyReadsTheTextAgain() {
-    Field f(0x01020304, 0, 11);
-    QSignalSpy changed(&f.field, &TimecodeTextField::UserChanged);
-    QTest::keySequence(&f.field, QKeySequence::Cut);
-    QCOMPARE(f.field.text(), QString());
-    QCOMPARE(f.field.timecode(), 0x01020304u);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("01:02:03:04"));
+  // An invalid text is refused where it would be committed: Return beeps and leaves it to be
+  // corrected (the dialog's default button is not pressed with it); leaving the field beeps and
+  // puts the stored value back. Neither stores it.
+  void commitRefusesAnInvalidTimecode() {
+    QDialog dialog;
+    auto* field = new TimecodeTextField(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    other->move(0, 40);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->move(0, 80);
+    ok->setDefault(true);
+    QSignalSpy accepted(ok, &QPushButton::clicked);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+    field->setTimecode(0x00000117);
+    field->setCursorPosition(11);
+    Beeps beeps;
+    QSignalSpy changed(field, &TimecodeTextField::UserChanged);
+    Type(*field, QStringLiteral("4"));
+    QCOMPARE(field->text(), QStringLiteral("00:00:12:34"));
+    QVERIFY(field->hasUncommittedText());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(beeps.count, 1);
+    QCOMPARE(accepted.size(), 0);
+    QCOMPARE(field->text(), QStringLiteral("00:00:12:34"));
+    QVERIFY(field->hasUncommittedText());
+    QCOMPARE(field->timecode(), 0x00000117u);
+    other->setFocus();
+    QCOMPARE(beeps.count, 2);
+    QCOMPARE(field->text(), QStringLiteral("00:00:01:23"));
+    QVERIFY(!field->hasUncommittedText());
+    QCOMPARE(field->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    QCOMPARE(field->timecode(), 0x00000117u);
     QCOMPARE(changed.size(), 0);
-    Type(f.field, QStringLiteral("5"));
-    QCOMPARE(f.field.text(), QStringLiteral("00:00:00:00"));
-    QCOMPARE(f.field.timecode(), 0u);
-    QCOMPARE(changed.size(), 1);
+    // A valid value commits as usual: Return reaches the dialog.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(accepted.size(), 1);
+    QCOMPARE(beeps.count, 2);
+  }
+
+  // Cut, delete and paste, by key and from the field's own context menu, edit by the typing
+  // rules: a cut or delete zeroes the selected digits, a paste types the clipboard or is refused.
+  void editCommandsFollowTheTypingRules_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("clipboardAfter");
+    QTest::newRow("ctrl+x, everything") << "key cut" << "" << 0 << 11 << "00:00:00:00" << 0u << 1 << 0 << "01:02:03:04";
+    QTest::newRow("ctrl+x, minutes") << "key cut" << "" << 3 << 2 << "01:00:03:04" << 0x01000304u << 1 << 0 << "02";
+    QTest::newRow("ctrl+x, nothing selected") << "key cut" << "x" << 4 << 0 << "01:02:03:04" << 0x01020304u << 0 << 0
+                                              << "x";
+    QTest::newRow("delete key, minutes") << "key delete" << "x" << 3 << 2 << "01:00:03:04" << 0x01000304u << 1 << 0
+                                         << "x";
+    QTest::newRow("delete key, nothing selected") << "key delete" << "x" << 4 << 0 << "01:02:03:04" << 0x01020304u
+                                                  << 0 << 1 << "x";
+    QTest::newRow("menu cut") << "edit-cut" << "" << 0 << 11 << "00:00:00:00" << 0u << 1 << 0 << "01:02:03:04";
+    QTest::newRow("menu delete") << "edit-delete" << "x" << 6 << 2 << "01:02:00:04" << 0x01020004u << 1 << 0 << "x";
+    QTest::newRow("menu paste, digits") << "edit-paste" << "1:2" << 0 << 0 << "11:22:03:04" << 0x0B160304u << 1 << 0
+                                        << "1:2";
+    QTest::newRow("menu paste, words") << "edit-paste" << "hello world" << 0 << 11 << "01:02:03:04" << 0x01020304u
+                                       << 0 << 1 << "hello world";
+  }
+  void editCommandsFollowTheTypingRules() {
+    QFETCH(QString, command);
+    QFETCH(QString, clipboard);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QApplication::clipboard()->setText(clipboard);
+    Field f(0x01020304, start, length);
+    Beeps beeps;
+    QSignalSpy changed(&f.field, &TimecodeTextField::UserChanged);
+    if (command == QLatin1String("key cut")) {
+      QTest::keySequence(&f.field, QKeySequence::Cut);
+    } else if (command == QLatin1String("key delete")) {
+      QTest::keyClick(&f.field, Qt::Key_Delete);
+    } else {
+      QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(4, 4), f.field.mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(&f.field, &menuEvent);
+      auto* menu = f.field.findChild<QMenu*>();
+      QVERIFY(menu);
+      auto* action = menu->findChild<QAction*>(command);
+      QVERIFY(action);
+      QVERIFY(action->isEnabled());
+      action->trigger();
+      menu->close();
+    }
+    QTEST(f.field.text(), "text");
+    QTEST(f.field.timecode(), "value");
+    QTEST(int(changed.size()), "changes");
+    QTEST(beeps.count, "beeps");
+    QTEST(QApplication::clipboard()->text(), "clipboardAfter");
+    QVERIFY(!f.field.hasUncommittedText());
   }
 
   void stringToTimecode_data() {

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "base/SystemBeep.h"
 
@@ -74,6 +75,10 @@ void SuperTextField::setUncommittedText(const QString& value) {
   mHasUncommittedText = true;
 }
 
+QColor SuperTextField::UncommittedColour(const QColor& background) {
+  return ColorExtensions::Legible(QColor(255, 0, 0), background);
+}
+
 void SuperTextField::ClearUncommittedText() {
   mHasUncommittedText = false;
   mUncommittedText.clear();
@@ -103,7 +108,7 @@ void SuperTextField::SetTextColour(const std::optional<QColor>& colour) {
 void SuperTextField::SetTextWithUncommittedOverride(const QString& value) {
   if (mHasUncommittedText) {
     setMText(mUncommittedText);
-    SetTextColour(QColor(255, 0, 0));
+    SetTextColour(UncommittedColour(palette().color(QPalette::Base)));
   } else {
     setMText(value);
     SetTextColour(std::nullopt);

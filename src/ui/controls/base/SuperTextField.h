@@ -33,6 +33,9 @@ class SuperTextField : public QLineEdit, public DictionaryInterface {
   void setUncommittedText(const QString& value);
   bool hasUncommittedText() const { return mHasUncommittedText; }
 
+  // Red, as readable on the field's background: the colour of an entry the owner has not accepted.
+  static QColor UncommittedColour(const QColor& background);
+
   virtual void ClearUncommittedText();
   virtual bool ShouldCommitText(const QString& value);
   virtual void SetTextWithUncommittedOverride(const QString& value);

@@ -1,14 +1,18 @@
 #include "base/TimecodeTextField.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "TimeTexts.h"
+#include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 
 namespace {
@@ -68,8 +72,9 @@ bool IsNavigationKey(int key) {
 }  // namespace
 
 TimecodeTextField::TimecodeTextField(QWidget* parent) : QLineEdit(parent) {
-  // Dropped text would be inserted, which the fixed form never allows.
+  // Dropped text, and text composed by an input method, would be inserted past the typing rules.
   setAcceptDrops(false);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
   setText(StringConversions::LTCString(mTimecode));
 }
 
@@ -132,7 +137,12 @@ void TimecodeTextField::InsertKey(const QString& key) {
     }
   };
 
-  if (c == QChar(8)) {
+  if (c == QChar(127) && n > 0) {
+    // Forward delete, like backspace, zeroes a selection; alone it has nothing to zero.
+    zeroSelection();
+    setText(t);
+    Select(a, 0);
+  } else if (c == QChar(8)) {
     if (n == 0 && a > 0) {
       qint64 p = a - 1;
       if (t[p] == QLatin1Char(':')) --p;
@@ -165,35 +175,71 @@ void TimecodeTextField::InsertKey(const QString& key) {
   }
 }
 
-void TimecodeTextField::Commit(const QString& before, qint64 start, qint64 length) {
-  if (text() == before) return;
-  const Parts old = Unpack(mTimecode);
-  const Parts edited = ReadParts(text()).value_or(Parts{});
-  for (int i = 0; i < 4; ++i) {
-    if (edited[i] != old[i] && edited[i] > kLargest[i]) {
-      SystemBeep::Beep();
-      setText(before);
-      Select(start, length);
-      return;
-    }
+bool TimecodeTextField::IsValid(const QString& text) const {
+  const std::optional<Parts> edited = ReadParts(text);
+  if (!edited) return false;
+  const Parts stored = Unpack(mTimecode);
+  // A part the program set beyond the range stays valid while it is left alone.
+  for (int i = 0; i < 4; ++i)
+    if ((*edited)[i] > kLargest[i] && (*edited)[i] != stored[i]) return false;
+  return true;
+}
+
+void TimecodeTextField::SetUncommitted(bool uncommitted) {
+  if (uncommitted == mUncommitted) return;
+  mUncommitted = uncommitted;
+  if (!uncommitted) {
+    // The appearance's own text colour again.
+    setPalette(QPalette());
+    return;
   }
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Text, SuperTextField::UncommittedColour(palette.color(QPalette::Base)));
+  setPalette(palette);
+}
+
+void TimecodeTextField::Commit(const QString& before) {
+  if (text() == before) return;
+  if (!IsValid(text())) {
+    SetUncommitted(true);
+    return;
+  }
+  SetUncommitted(false);
   setTimecode(StringToTimecode(text()));
   emit UserChanged();
 }
 
-bool TimecodeTextField::EditPaste() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  const QString pasted = data && data->hasText() ? data->text() : QString();
+void TimecodeTextField::Edit(const QString& key) {
+  const QString before = text();
+  InsertKey(key);
+  Commit(before);
+}
+
+void TimecodeTextField::PasteText(const QString& pasted) {
   static const QRegularExpression accepted(QStringLiteral("^[0-9:]*$"));
   if (pasted.isEmpty() || !accepted.match(pasted).hasMatch()) {
     SystemBeep::Beep();
-    return true;
+    return;
   }
   const QString before = text();
-  const qint64 start = SelectionStart();
-  const qint64 length = SelectionLength();
   for (const QChar c : pasted) InsertKey(QString(c));
-  Commit(before, start, length);
+  Commit(before);
+}
+
+bool TimecodeTextField::EditPaste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  PasteText(data && data->hasText() ? data->text() : QString());
+  return true;
+}
+
+bool TimecodeTextField::EditCut() {
+  if (!hasSelectedText()) return true;
+  QGuiApplication::clipboard()->setText(selectedText());
+  return EditClear();
+}
+
+bool TimecodeTextField::EditClear() {
+  if (hasSelectedText()) Edit(QString(QChar(127)));
   return true;
 }
 
@@ -202,8 +248,17 @@ void TimecodeTextField::keyPressEvent(QKeyEvent* event) {
     EditPaste();
     return;
   }
-  if (IsNavigationKey(event->key()) || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-      event->matches(QKeySequence::SelectAll)) {
+  if (event->matches(QKeySequence::Cut)) {
+    EditCut();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mUncommitted) {
+    // Committing an invalid timecode is refused: it stays for the user to correct, and the
+    // window's default button is not pressed with it.
+    SystemBeep::Beep();
+    return;
+  }
+  if (IsNavigationKey(event->key()) || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
     QLineEdit::keyPressEvent(event);
     return;
   }
@@ -213,11 +268,45 @@ void TimecodeTextField::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  const QString before = text();
-  const qint64 start = SelectionStart();
-  const qint64 length = SelectionLength();
-  InsertKey(QString(c));
-  Commit(before, start, length);
+  Edit(QString(c));
+}
+
+void TimecodeTextField::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!mUncommitted) return;
+  // Leaving commits the text: an invalid one is refused and the stored value shown again.
+  SystemBeep::Beep();
+  SetUncommitted(false);
+  setTimecode(mTimecode);
+}
+
+void TimecodeTextField::contextMenuEvent(QContextMenuEvent* event) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const bool selection = hasSelectedText();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const auto add = [menu](const QString& name, const QString& text, const QKeySequence& keys, bool enabled,
+                          const std::function<void()>& action) {
+    QAction* item = menu->addAction(text + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
+    item->setObjectName(name);
+    item->setEnabled(enabled);
+    connect(item, &QAction::triggered, menu, action);
+  };
+  add(QStringLiteral("edit-cut"), tr("Cu&t"), QKeySequence::Cut, selection, [this] { EditCut(); });
+  add(QStringLiteral("edit-copy"), tr("&Copy"), QKeySequence::Copy, selection, [this] { copy(); });
+  add(QStringLiteral("edit-paste"), tr("&Paste"), QKeySequence::Paste, data && data->hasText(), [this] { EditPaste(); });
+  add(QStringLiteral("edit-delete"), tr("Delete"), QKeySequence(), selection, [this] { EditClear(); });
+  menu->addSeparator();
+  add(QStringLiteral("select-all"), tr("Select All"), QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
+  menu->popup(event->globalPos());
+}
+
+void TimecodeTextField::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
 }
 
 void TimecodeTextField::showEvent(QShowEvent* event) {

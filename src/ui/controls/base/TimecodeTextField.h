@@ -2,9 +2,12 @@
 // A field for a timecode in the fixed form HH:MM:SS:FF, kept in step with a packed value (hours
 // in the top byte, frames in the lowest). Typed digits overwrite in place and step over the
 // colons; at the end of the text they shift in from the right as on a calculator; a colon jumps
-// to the next part; backspace zeroes. A key or paste that would leave a part it changed beyond a
-// timecode's range (23 hours, 59 minutes, 59 seconds, 29 frames) is refused with the alert and
-// the field stays as it was. Values set by the program are shown as they are.
+// to the next part; backspace, delete and cut zero the selected digits; paste types the clipboard.
+// Every edit that leaves a valid timecode stores it at once. Typing may pass through a text with
+// a part it changed beyond a timecode's range (23 hours, 59 minutes, 59 seconds, 29 frames): the
+// text stays, shown as uncommitted, and the value does not change. Such a text is refused when it
+// would be committed: Return beeps and leaves it to be corrected, leaving the field beeps and puts
+// the stored value back. Values set by the program are shown as they are.
 #include <QLineEdit>
 #include <QtGlobal>
 
@@ -32,6 +35,11 @@ class TimecodeTextField : public QLineEdit {
 
   // Edit > Paste: the clipboard's digits and colons typed one by one. Always takes the command.
   virtual bool EditPaste();
+  // Edit > Cut: the selection to the clipboard, its digits zeroed. Edit > Delete: zeroed only.
+  bool EditCut();
+  bool EditClear();
+  // Whether the text shows an edit that is not a valid timecode and so was not stored.
+  bool hasUncommittedText() const { return mUncommitted; }
 
  signals:
   void UserChanged();
@@ -39,14 +47,27 @@ class TimecodeTextField : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // The field's own Cut, Copy, Paste, Delete and Select All, so the menu edits by the same rules.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // The X11 selection pasted with the middle button goes through the paste rules too.
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // After a key or paste: takes the edited text as the new value, or refuses it.
-  void Commit(const QString& before, qint64 start, qint64 length);
+  // After a key, cut or paste changed the text: stores a valid timecode, or shows the text as
+  // uncommitted and leaves the value.
+  void Commit(const QString& before);
+  // Types the text's digits and colons one by one; anything else is refused whole.
+  void PasteText(const QString& pasted);
+  // Applies one key to the text and commits the result.
+  void Edit(const QString& key);
+  bool IsValid(const QString& text) const;
+  void SetUncommitted(bool uncommitted);
   qint64 SelectionStart() const;
   qint64 SelectionLength() const;
   void Select(qint64 start, qint64 length);
 
   quint32 mTimecode = 0;
   bool mOpened = false;
+  bool mUncommitted = false;
 };
