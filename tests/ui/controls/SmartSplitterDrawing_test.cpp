@@ -412,6 +412,47 @@ class SmartSplitterDrawingTest : public QObject {
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(50, grab));
   }
 
+  // Limits taken from panes at the window's edges lie a bar's thickness beyond them. A bar dragged
+  // past an edge collapses that pane but stays inside the window, where it is grabbed again and
+  // dragged back to bring the pane back.
+  void barDraggedPastTheWindowsEdgeStaysGrabbable_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("past");  // pointer travel beyond the edge, toward it
+    QTest::newRow("vertical, past the left edge") << true << -400;
+    QTest::newRow("vertical, past the right edge") << true << 400;
+    QTest::newRow("horizontal, past the top edge") << false << -400;
+    QTest::newRow("horizontal, past the bottom edge") << false << 400;
+  }
+  void barDraggedPastTheWindowsEdgeStaysGrabbable() {
+    QFETCH(bool, vertical);
+    QFETCH(int, past);
+    Host host(400, 300);
+    const int extent = vertical ? 400 : 300;
+    const int middle = extent / 2 - 5;
+    QWidget* first = vertical ? host.add<QListWidget>(0, 0, middle, 300) : host.add<QListWidget>(0, 0, 400, middle);
+    SmartSplitter* splitter = vertical ? host.addSplitter(middle, 0, 10, 300) : host.addSplitter(0, middle, 400, 10);
+    QWidget* second = vertical ? host.add<QListWidget>(middle + 10, 0, extent - middle - 10, 300)
+                               : host.add<QListWidget>(0, middle + 10, 400, extent - middle - 10);
+    Activate(host.window.get());
+    const auto at = [vertical](int along) { return vertical ? QPoint(5, along) : QPoint(along, 5); };
+    const auto travel = [vertical](int distance) { return vertical ? QPoint(5 + distance, 100) : QPoint(100, 5 + distance); };
+    QTest::mousePress(splitter, Qt::LeftButton, {}, at(100));
+    QTest::mouseMove(splitter, travel(past));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, travel(past));
+    QVERIFY2(splitter->position() >= 0 && splitter->position() + 10 <= extent,
+             qPrintable(QString::number(splitter->position())));
+    QWidget* collapsed = past < 0 ? first : second;
+    QVERIFY(collapsed->isHidden());
+    // Grabbed where it now is, it brings the pane back.
+    QWidget* grabbed = host.window->childAt(splitter->geometry().center());
+    QCOMPARE(grabbed, splitter);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, at(100));
+    QTest::mouseMove(splitter, travel(past < 0 ? 80 : -80));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, travel(past < 0 ? 80 : -80));
+    QVERIFY(!collapsed->isHidden());
+    QVERIFY((vertical ? collapsed->width() : collapsed->height()) >= 70);
+  }
+
   void windowBeforeAndAfterADrag() {
     // The function picker's layout: two lists side by side with captions, a help view below.
     Host host(600, 450);

@@ -1008,12 +1008,14 @@ class SmartSplitterLayoutTest : public QObject {
     QCOMPARE(left->geometry(), QRect(0, 0, 170, 300));
     QCOMPARE(right->geometry(), QRect(180, 0, 220, 300));
     QCOMPARE(button->geometry(), QRect(190, 10, 50, 20));
-    // Collapsing the min side hides the control; it comes back with exactly its old width.
+    // Collapsing the min side hides the control; the bar stays at the window's edge, over the
+    // collapsed side, and the control comes back as the bar is moved out again.
     splitter->moveDistance(-170, false);
-    QCOMPARE(splitter->position(), -10);
+    QCOMPARE(splitter->position(), 0);
     QVERIFY(splitter->atMinLimit());
     QVERIFY(left->isHidden());
-    splitter->moveDistance(110, false);
+    QCOMPARE(right->geometry(), QRect(10, 0, 390, 300));
+    splitter->moveDistance(100, false);
     QCOMPARE(splitter->position(), 100);
     QVERIFY(!left->isHidden());
     QCOMPARE(left->geometry(), QRect(0, 0, 100, 300));
@@ -1027,7 +1029,7 @@ class SmartSplitterLayoutTest : public QObject {
     splitter->moveDistance(-170, false);
     splitter->moveDistance(200, false);
     QVERIFY(left->isHidden());
-    QCOMPARE(left->width(), 190);
+    QCOMPARE(left->width(), 200);
   }
 
   void centredControls_data() {

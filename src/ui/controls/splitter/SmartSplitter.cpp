@@ -755,6 +755,9 @@ void SmartSplitter::moveDistance(qint64 distance, bool reapply) {
   }
   // The maximum comes last, so it wins when the limits cross.
   target = std::min(std::max(target, MinLimit), MaxLimit);
+  // Limits taken from controls at the host's edges lie beyond them by the bar's thickness, where
+  // a bar could never be grabbed again: it stays inside its host, over the collapsed side.
+  if (parentWidget() && hostExtent() >= thickness()) target = std::clamp(target, qint64(0), hostExtent() - thickness());
   target = std::clamp<qint64>(target, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   distance = target - pos;
   mProportionValue = std::clamp(proportionOf(target), 0.0, 1.0);

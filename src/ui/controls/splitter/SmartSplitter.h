@@ -6,7 +6,8 @@
 //
 // Positions, limits and offsets are pixels along the axis of movement, in the coordinates of
 // the widget holding the bar (the host): the bar's left edge when vertical, its top edge when
-// horizontal. The min side is left of (above) the bar, the max side right of (below) it.
+// horizontal. The min side is left of (above) the bar, the max side right of (below) it. Whatever
+// its limits, the bar never leaves its host, so it can always be grabbed again.
 //
 // The bar initialises itself lazily: when it is first shown, or on the first public operation
 // that needs it. Initialisation raises Opening, in which the host attaches its controls; when
