@@ -308,6 +308,37 @@ class TalvicDrawingTest : public QObject {
     }
   }
 
+  // Drawn on their boxes, a flagged value, a hint, a comment and an unparsed rest are readable.
+  void renderedTokensAreReadable_data() {
+    QTest::addColumn<qint64>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("flagged value") << qint64(TalvicToken::Number) << "300" << true;
+    QTest::newRow("hint") << qint64(TalvicToken::TypedString) << "#cue#" << false;
+    QTest::newRow("comment") << qint64(TalvicToken::LineComment) << "// house" << false;
+    QTest::newRow("unparsed rest") << qint64(-1) << "@@ junk" << false;
+  }
+  void renderedTokensAreReadable() {
+    QFETCH(qint64, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, warning);
+    for (const bool light : {true, false}) {
+      Canvas canvas;
+      qint64 x = 10;
+      if (kind < 0) {
+        TalvicDrawing::DrawUnparsedString(canvas.painter, text, x, 20, light);
+      } else {
+        TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *Command({Tok(kind, text, warning)}), light);
+      }
+      // The box runs from 12 above the baseline to 4 below; its inside, as far as it reaches.
+      const QImage image = canvas.Done();
+      int right = 11;
+      while (right < image.width() && Pixel(image, right, 9) != kBackground.rgb()) ++right;
+      const DesktopAppearance::TextSample sample = DesktopAppearance::MeasureText(image, QRect(11, 9, right - 12, 14));
+      QVERIFY2(sample.ratio >= DesktopAppearance::kTextContrast, qPrintable(sample.Describe()));
+    }
+  }
+
   void worksWithConsecutiveCommands() {
     Canvas canvas;
     qint64 x = 0;
