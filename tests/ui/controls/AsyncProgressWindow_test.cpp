@@ -2,6 +2,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
 #include "queue/AsyncProgressWindow.h"
 
@@ -21,6 +22,35 @@ class AsyncProgressWindowTest : public QObject {
     QCOMPARE(window.Progress()->geometry(), QRect(20, 52, 460, 20));
     QCOMPARE(window.Progress()->maximum(), 100);
     QCOMPARE(window.Progress()->value(), 0);
+  }
+
+  // The window half way through, light and dark: its title readable on the window.
+  void picture_data() { DrawnControlTest::AppearanceRows(); }
+  void picture() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    AsyncProgressWindow window;
+    window.TitleLabel()->setText(QStringLiteral("Uploading show \"Summer Gala\""));
+    window.Progress()->setValue(40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = DrawnControlTest::Grab(window);
+    DrawnControlTest::Keep(image, "AsyncProgressWindow-" + DesktopAppearance::Name(dark));
+    const DesktopAppearance::TextSample title =
+        DesktopAppearance::MeasureText(image, window.TitleLabel()->geometry());
+    QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
+  }
+
+  // A title longer than its line ends in an ellipsis instead of being cut off.
+  void longTitleIsShortened() {
+    AsyncProgress progress;
+    const QString title = QStringLiteral("Uploading ") + QString(80, QLatin1Char('W'));
+    progress.Open(title, nullptr, 3);
+    const QLabel* label = progress.window()->TitleLabel();
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(label->text().startsWith(QStringLiteral("Uploading WW")));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    progress.Close();
   }
 
   void placement_data() {

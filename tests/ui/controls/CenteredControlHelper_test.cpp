@@ -111,7 +111,10 @@ class CenteredControlHelperTest : public QObject {
     for (QLabel* label : later) QCOMPARE(label->x(), 30);
   }
 
+  void pictures_data() { AppearanceRows(); }
   void pictures() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
     Panel p;
     CenteredControlHelper helper(200);
     for (QRect place : {QRect(110, 20, 80, 22), QRect(210, 20, 80, 22), QRect(140, 60, 120, 22)}) {
@@ -119,11 +122,11 @@ class CenteredControlHelperTest : public QObject {
       helper.Add(label);
     }
     p.panel.show();
-    Keep(Grab(p.panel), "CenteredControlHelper-400");
+    Keep(Grab(p.panel), "CenteredControlHelper-400-" + DesktopAppearance::Name(dark));
     p.panel.resize(640, 120);
     helper.MoveAll(&p.panel);
     const QImage wide = Grab(p.panel);
-    Keep(wide, "CenteredControlHelper-640");
+    Keep(wide, "CenteredControlHelper-640-" + DesktopAppearance::Name(dark));
     // Each control kept its distance from the centre line, now at 320.
     QCOMPARE(QColor(Pixel(wide, 262, 62)), QColor(180, 200, 240));
     QCOMPARE(QColor(Pixel(wide, 230, 30)), QColor(180, 200, 240));

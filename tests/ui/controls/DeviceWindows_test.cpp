@@ -8,8 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "catalogue/Node.h"
+#include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
+#include "catalogue/Node.h"
 #include "devices/NodeWindow.h"
 #include "devices/WaitForConnectionWindow.h"
 
@@ -33,6 +34,19 @@ class WaitForConnectionWindowTest : public QObject {
     QCOMPARE(window.TitleLabel->text(), QString("Waiting for connection to \"Main Stage\" at 10.0.0.5."));
     QCOMPARE(window.CancelButton->text(), QString("Cancel"));
     QCOMPARE(window.ProgressIndicator->maximum(), window.ProgressIndicator->minimum());
+  }
+
+  void picture_data() { DrawnControlTest::AppearanceRows(); }
+  void picture() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = DrawnControlTest::Grab(window);
+    DrawnControlTest::Keep(image, "WaitForConnectionWindow-" + DesktopAppearance::Name(dark));
+    const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, window.TitleLabel->geometry());
+    QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
   }
 
   void nameWithPlaceholderText() {
@@ -146,6 +160,10 @@ class NodeWindowTest : public QObject {
     // The File menu's Close item closes the window, which goes away.
     auto* close = first->findChild<QAction*>(QStringLiteral("FileClose"));
     QVERIFY(close);
+    for (const bool dark : {false, true}) {
+      DrawnControlTest::ScopedAppearance appearance(dark);
+      DrawnControlTest::Keep(DrawnControlTest::Grab(*first), "NodeWindow-" + DesktopAppearance::Name(dark));
+    }
     close->trigger();
     QTRY_VERIFY(!first);
     QVERIFY(second);

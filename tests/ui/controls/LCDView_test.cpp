@@ -219,7 +219,11 @@ class LCDViewTest : public QObject {
     }
   }
 
+  void pictures_data() { AppearanceRows(); }
   void pictures() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    const QString look = QLatin1Char('-') + DesktopAppearance::Name(dark);
     LCDView view;
     for (qint64 size : {1, 2, 3}) {
       view.size = size;
@@ -229,10 +233,10 @@ class LCDViewTest : public QObject {
       view.setTextBL("Cue 12 running");
       view.setTextBR("12:34:56.78");
       const QImage lit = Grab(view);
-      Keep(lit, QString("LCDView_size%1").arg(size));
+      Keep(lit, QString("LCDView_size%1").arg(size) + look);
       view.setBacklight(0);
       const QImage unlit = Grab(view);
-      Keep(unlit, QString("LCDView_size%1_unlit").arg(size));
+      Keep(unlit, QString("LCDView_size%1_unlit").arg(size) + look);
       view.setBacklight(255);
       QVERIFY(lit != unlit);
       QCOMPARE(Pixel(lit, 3, 3), kLitBackground);
@@ -240,7 +244,7 @@ class LCDViewTest : public QObject {
     // Control characters draw their own cells; code points beyond the sheets draw nothing.
     view.setText(QString(QChar(1)) + QString::fromUcs4(U"\u4e2d\U0001F600"));
     const QImage odd = Grab(view);
-    Keep(odd, "LCDView_odd_codes");
+    Keep(odd, "LCDView_odd_codes" + look);
     view.setText(QString(QChar(1)));
     QCOMPARE(odd, Grab(view));
   }

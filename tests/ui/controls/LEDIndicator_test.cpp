@@ -126,13 +126,16 @@ class LEDIndicatorTest : public QObject {
   }
   void pictures() {
     QFETCH(int, code);
-    LEDIndicator led;
-    led.resize(20, 20);
-    led.SetFromPCBIndicatorValue(quint8(code), false);
-    led.show();
-    const QImage image = Grab(led);
-    Keep(image, QString("LEDIndicator_code%1").arg(code));
-    QCOMPARE(Pixel(image, 10, 10), led.onColor.rgb());
+    for (const bool dark : {false, true}) {
+      ScopedAppearance appearance(dark);
+      LEDIndicator led;
+      led.resize(20, 20);
+      led.SetFromPCBIndicatorValue(quint8(code), false);
+      led.show();
+      const QImage image = Grab(led);
+      Keep(image, QString("LEDIndicator_code%1-%2").arg(code).arg(DesktopAppearance::Name(dark)));
+      QCOMPARE(Pixel(image, 10, 10), led.onColor.rgb());
+    }
   }
 
   void sameValueCausesNoRedraw() {

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DrawnControlTestSupport.h"
 #include "MessageBoxPresenter.h"
 #include "TestRegistry.h"
 
@@ -23,6 +24,23 @@ class MessageBoxPresenterTest : public QObject {
     QCOMPARE(box->informativeText(), QStringLiteral("why"));
     QCOMPARE(box->buttons().size(), 2);
     QCOMPARE(box->defaultButton()->text(), QStringLiteral("Yes"));
+  }
+
+  void picture_data() { DrawnControlTest::AppearanceRows(); }
+  void picture() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    MessageDialog d;
+    d.icon = MessageDialog::Icon::Caution;
+    d.message = QStringLiteral("The show could not be saved.");
+    d.explanation = QStringLiteral("The controller \"Main Stage\" did not answer in time.");
+    d.actionCaption = QStringLiteral("Try Again");
+    d.cancelVisible = true;
+    d.cancelCaption = QStringLiteral("Cancel");
+    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    DrawnControlTest::Keep(DrawnControlTest::Grab(*box), "MessageBox-" + DesktopAppearance::Name(dark));
   }
 
   void returnsThePressedButton_data() {

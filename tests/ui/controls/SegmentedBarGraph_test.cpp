@@ -73,12 +73,15 @@ class SegmentedBarGraphTest : public QObject {
       QCOMPARE(Pixel(image, 5 * i + 1, 5), (i < 15 ? QColor(0, 221, 34) : QColor(24, 24, 24)).rgb());
   }
 
+  void geometryOfTheAudioMeter_data() { AppearanceRows(); }
   void geometryOfTheAudioMeter() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
     AudioMeter audio;
     audio.meter.setValue(10);
     QCOMPARE(audio.meter.segmentWidth(), 3);
     const QImage image = Grab(audio.meter);
-    Keep(image, "SegmentedBarGraph_full");
+    Keep(image, "SegmentedBarGraph_full-" + DesktopAppearance::Name(dark));
     const QRgb outline = ColorExtensions::UIColor(42).rgb();
     QCOMPARE(Pixel(image, 0, 0), outline);
     QCOMPARE(Pixel(image, 132, 17), outline);
@@ -89,12 +92,15 @@ class SegmentedBarGraphTest : public QObject {
     QVERIFY(Pixel(image, 3, 2) != kOn.rgb());
   }
 
+  void disabledMeterIsGrey_data() { AppearanceRows(); }
   void disabledMeterIsGrey() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
     AudioMeter audio;
     audio.meter.setValue(0);
     audio.meter.setEnabled(false);
     const QImage image = Grab(audio.meter);
-    Keep(image, "SegmentedBarGraph_disabled");
+    Keep(image, "SegmentedBarGraph_disabled-" + DesktopAppearance::Name(dark));
     for (int i = 0; i < 32; ++i) QCOMPARE(Pixel(image, 3 + 4 * i + 1, 9), ColorExtensions::UIColor(42).rgb());
   }
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "DesktopAppearance.h"
+
 #include "SmartSplitterTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -453,7 +455,11 @@ class SmartSplitterDrawingTest : public QObject {
     QVERIFY((vertical ? collapsed->width() : collapsed->height()) >= 70);
   }
 
+  void windowBeforeAndAfterADrag_data() { DesktopAppearance::AppearanceRows(); }
   void windowBeforeAndAfterADrag() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    const QString look = QLatin1Char('-') + DesktopAppearance::Name(dark);
     // The function picker's layout: two lists side by side with captions, a help view below.
     Host host(600, 450);
     host.add<QLabel>(12, 20, 162, 16)->setText("Modules");
@@ -464,7 +470,7 @@ class SmartSplitterDrawingTest : public QObject {
     SmartSplitter* below = host.addSplitter(12, 218, 576, 10);
     auto* help = host.add<QTextEdit>(12, 232, 576, 200);
     Activate(host.window.get());
-    Save(Render(host.window.get()), "window-before");
+    Save(Render(host.window.get()), "window-before" + look);
     QTest::mousePress(below, Qt::LeftButton, {}, QPoint(300, 5));
     QTest::mouseMove(below, QPoint(300, -35));
     QTest::mouseRelease(below, Qt::LeftButton, {}, QPoint(300, 5));
@@ -475,7 +481,7 @@ class SmartSplitterDrawingTest : public QObject {
     QTest::mouseMove(across, QPoint(65, 50));
     QTest::mouseRelease(across, Qt::LeftButton, {}, QPoint(5, 50));
     QCOMPARE(across->position(), 238);
-    Save(Render(host.window.get()), "window-after-drags");
+    Save(Render(host.window.get()), "window-after-drags" + look);
   }
 };
 VS_TEST(SmartSplitterDrawingTest)

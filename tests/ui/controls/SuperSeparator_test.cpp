@@ -97,7 +97,10 @@ class SuperSeparatorTest : public QObject {
     QCOMPARE(Drawn(400), light);
   }
 
+  void renderWidths_data() { AppearanceRows(); }
   void renderWidths() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
     for (const int width : {100, 300, 500}) {
       QWidget host;
       host.resize(width + 20, 20);
@@ -105,7 +108,7 @@ class SuperSeparatorTest : public QObject {
       separator.setGeometry(10, 9, width, 2);
       host.show();
       QVERIFY(QTest::qWaitForWindowExposed(&host));
-      Keep(Grab(host), QString("SuperSeparator-%1").arg(width));
+      Keep(Grab(host), QString("SuperSeparator-%1-%2").arg(width).arg(DesktopAppearance::Name(dark)));
     }
   }
 };

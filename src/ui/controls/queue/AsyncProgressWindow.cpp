@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "StringExtensionsTruncate.h"
+
 AsyncProgressWindow::AsyncProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mTitleLabel(new QLabel(tr("Please wait..."), this)),
@@ -32,7 +34,9 @@ AsyncProgress::~AsyncProgress() { Close(); }
 void AsyncProgress::Open(const QString& title, QWidget* parent, qsizetype waiting) {
   const bool created = !mWindow;
   if (created) mWindow = new AsyncProgressWindow();
-  mWindow->TitleLabel()->setText(title);
+  // A title too long for its one line ends in an ellipsis.
+  QLabel* label = mWindow->TitleLabel();
+  label->setText(StringExtensions::Truncate(title, label->fontMetrics(), label->width()));
   mSize = std::max<qsizetype>(waiting - 1, 0);
   if (!parent) parent = QApplication::activeWindow();
   if (parent && parent != mWindow) {
