@@ -18,8 +18,10 @@ struct Panel {
     label->setGeometry(place);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
+    // Pale tiles with dark text, readable in either appearance.
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, QColor(180, 200, 240));
+    palette.setColor(QPalette::WindowText, QColor(20, 20, 20));
     label->setPalette(palette);
     return label;
   }

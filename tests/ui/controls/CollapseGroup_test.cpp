@@ -223,8 +223,10 @@ class CollapseGroupTest : public QObject {
         auto* label = new QLabel(text, &window);
         label->setGeometry(16, top, 200, 22);
         label->setAutoFillBackground(true);
+        // Pale tiles with dark text, readable in either appearance.
         QPalette p = label->palette();
         p.setColor(QPalette::Window, colour);
+        p.setColor(QPalette::WindowText, QColor(20, 20, 20));
         label->setPalette(p);
         return label;
       };

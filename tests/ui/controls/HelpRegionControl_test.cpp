@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "DebugExtensions.h"
@@ -270,9 +271,13 @@ class HelpRegionControlTest : public QObject {
     QTest::newRow("label") << "label"
                            << "Fade time"
                            << "Fade time" << 1 << 24 << 4;
+    // A label shows "&&" as it is; only one with a buddy reads it as a plain "&".
     QTest::newRow("label with a doubled ampersand") << "label"
                                                     << "Fade && Delay"
-                                                    << "Fade & Delay" << 1 << 24 << 4;
+                                                    << "Fade && Delay" << 1 << 24 << 4;
+    QTest::newRow("label with a buddy") << "label with buddy"
+                                        << "Fade && &Delay"
+                                        << "Fade & Delay" << 1 << 24 << 4;
     QTest::newRow("check box") << "checkbox"
                                << "Loop playback"
                                << "Loop playback" << 26 << 20 << 26;
@@ -288,8 +293,10 @@ class HelpRegionControlTest : public QObject {
     QFETCH(int, regionExtra);
     QFETCH(int, iconAfterText);
     ScopedHelpTable table(kTopics);
-    QWidget* control = kind == QLatin1String("label") ? static_cast<QWidget*>(new QLabel(text))
-                                                      : static_cast<QWidget*>(new QCheckBox(text));
+    QWidget* control = kind.startsWith(QLatin1String("label")) ? static_cast<QWidget*>(new QLabel(text))
+                                                               : static_cast<QWidget*>(new QCheckBox(text));
+    QLineEdit buddy;
+    if (kind == QLatin1String("label with buddy")) static_cast<QLabel*>(control)->setBuddy(&buddy);
     control->setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
     Panel panel(control, QRect(20, 40, 150, 20), QRect(20, 40, 180, 20), false, QStringLiteral("known"));
     const int textWidth = int(QFontMetricsF(control->font(), panel.region).horizontalAdvance(measured));

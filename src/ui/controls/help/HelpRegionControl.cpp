@@ -72,6 +72,21 @@ QWidget* HelpRegionControl::FindParentControl() const {
   return nullptr;
 }
 
+namespace {
+// The text as the label shows it: only a label with a buddy reads "&" as a mnemonic mark, with
+// "&&" for a plain "&"; any other label shows its text as it is, so it is measured as it is.
+QString ShownText(const QLabel& label) {
+  const QString text = label.text();
+  if (!label.buddy()) return text;
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+}  // namespace
+
 void HelpRegionControl::Initialize() {
   mURINotFound = !HelpExtensions::HelpTextDatabase().contains(mURI);
   mHovering = false;
@@ -85,9 +100,7 @@ void HelpRegionControl::Initialize() {
     const int offset = control->x() - x();
     mIconX = mLeftJustify ? offset - icon.width() - 4 : offset + control->width() + 4;
     if (auto* label = qobject_cast<QLabel*>(control)) {
-      QString text = label->text();
-      const int textWidth =
-          int(TextWidth(text.replace(QStringLiteral("&&"), QStringLiteral("&")), label->font(), *this));
+      const int textWidth = int(TextWidth(ShownText(*label), label->font(), *this));
       if (label->width() != textWidth + 1) label->resize(textWidth + 1, label->height());
       if (width() != label->width() + 24) resize(label->width() + 24, height());
       mIconX = offset + textWidth + 4;
