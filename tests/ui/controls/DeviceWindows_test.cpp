@@ -145,6 +145,22 @@ class NodeWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void picture_data() { DrawnControlTest::AppearanceRows(); }
+  void picture() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    Node node;
+    node.deviceName = QStringLiteral("Truss Left");
+    QPointer<NodeWindow> window = new NodeWindow(&node);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QImage image = DrawnControlTest::Grab(*window);
+    DrawnControlTest::Keep(image, "NodeWindow-" + DesktopAppearance::Name(dark));
+    const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(image, window->Label1->geometry());
+    QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
+    window->close();
+    QTRY_VERIFY(!window);
+  }
+
   void twoWindowsForOneNode() {
     Node node;
     node.deviceName = QStringLiteral("Truss Left");
@@ -160,10 +176,6 @@ class NodeWindowTest : public QObject {
     // The File menu's Close item closes the window, which goes away.
     auto* close = first->findChild<QAction*>(QStringLiteral("FileClose"));
     QVERIFY(close);
-    for (const bool dark : {false, true}) {
-      DrawnControlTest::ScopedAppearance appearance(dark);
-      DrawnControlTest::Keep(DrawnControlTest::Grab(*first), "NodeWindow-" + DesktopAppearance::Name(dark));
-    }
     close->trigger();
     QTRY_VERIFY(!first);
     QVERIFY(second);
