@@ -7,17 +7,27 @@
 #include "MessageBoxPresenter.h"
 #include "TestRegistry.h"
 
+namespace {
+// A caution with an explanation, answered with the action or the cancel button.
+MessageDialog Caution(const QString& message, const QString& explanation, const QString& action,
+                      const QString& cancel) {
+  MessageDialog d;
+  d.icon = MessageDialog::Icon::Caution;
+  d.message = message;
+  d.explanation = explanation;
+  d.actionCaption = action;
+  d.cancelVisible = true;
+  d.cancelCaption = cancel;
+  return d;
+}
+}  // namespace
+
 class MessageBoxPresenterTest : public QObject {
   Q_OBJECT
  private slots:
   void buildsTheAssertionDialog() {
-    MessageDialog d;
-    d.icon = MessageDialog::Icon::Caution;
-    d.message = QStringLiteral("Assertion Failed");
-    d.explanation = QStringLiteral("why");
-    d.actionCaption = QStringLiteral("Yes");
-    d.cancelVisible = true;
-    d.cancelCaption = QStringLiteral("No");
+    const MessageDialog d = Caution(QStringLiteral("Assertion Failed"), QStringLiteral("why"), QStringLiteral("Yes"),
+                                    QStringLiteral("No"));
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(box->text(), QStringLiteral("Assertion Failed"));
@@ -30,14 +40,10 @@ class MessageBoxPresenterTest : public QObject {
   void picture() {
     QFETCH(bool, dark);
     DrawnControlTest::ScopedAppearance appearance(dark);
-    MessageDialog d;
-    d.icon = MessageDialog::Icon::Caution;
-    d.message = QStringLiteral("The show could not be saved.");
-    d.explanation = QStringLiteral("The controller \"Main Stage\" did not answer in time.");
-    d.actionCaption = QStringLiteral("Try Again");
-    d.cancelVisible = true;
-    d.cancelCaption = QStringLiteral("Cancel");
-    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
+    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(
+        Caution(QStringLiteral("The show could not be saved."),
+                QStringLiteral("The controller \"Main Stage\" did not answer in time."), QStringLiteral("Try Again"),
+                QStringLiteral("Cancel"))));
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(*box), "MessageBox-" + DesktopAppearance::Name(dark));
