@@ -1,5 +1,6 @@
-// Clipboard text pasted into a timecode field: any text must leave the field either as it was or
-// in its normal form for its value, without a crash or an overrun.
+// Clipboard text pasted into a timecode field: any text must leave the field as it was, in its
+// normal form for a new valid value, or showing an uncommitted text with the value unchanged;
+// never storing a part beyond a timecode's range, never crashing or overrunning.
 #include <QApplication>
 #include <QClipboard>
 #include <cstddef>
@@ -32,7 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   field.setCursorPosition(int(size % 12));
   QGuiApplication::clipboard()->setText(text);
   field.EditPaste();
-  if (field.text() != StringConversions::LTCString(field.timecode())) __builtin_trap();
+  if (field.hasUncommittedText()) {
+    if (field.timecode() != 0x01020304) __builtin_trap();
+  } else if (field.text() != StringConversions::LTCString(field.timecode())) {
+    __builtin_trap();
+  }
   const quint32 value = field.timecode();
   if (value != 0x01020304 && ((value >> 24) > 23 || (value >> 16 & 0xFF) > 59 || (value >> 8 & 0xFF) > 59 ||
                               (value & 0xFF) > 29))
