@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "NumberNotations.h"
@@ -171,14 +172,19 @@ QColor ColorExtensions::UIColor(qint64 index) {
 }
 
 double ColorExtensions::ContrastRatio(const QColor& first, const QColor& second) {
-  const auto luminance = [](const QColor& colour) {
-    // Of the 8-bit channels that reach the screen.
-    const auto linear = [](int channel) {
+  // Linear light of each 8-bit channel value that reaches the screen, worked out once: text
+  // colours are checked many times in every paint.
+  static const std::array<double, 256> kLinear = [] {
+    std::array<double, 256> table{};
+    for (int channel = 0; channel < 256; ++channel) {
       const double c = channel / 255.0;
-      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const QColor c = colour.toRgb();
-    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+      table[size_t(channel)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return table;
+  }();
+  const auto luminance = [](const QColor& colour) {
+    const QRgb c = colour.rgb();
+    return 0.2126 * kLinear[size_t(qRed(c))] + 0.7152 * kLinear[size_t(qGreen(c))] + 0.0722 * kLinear[size_t(qBlue(c))];
   };
   const double a = luminance(first);
   const double b = luminance(second);
@@ -203,7 +209,8 @@ QColor ColorExtensions::Legible(const QColor& colour, const QColor& background, 
   const float hue = start.hslHueF(), saturation = start.hslSaturationF();
   float near = start.lightnessF(), far = darker ? 0.0f : 1.0f;
   QColor best = extreme;
-  for (int step = 0; step < 20; ++step) {
+  // Twelve halvings resolve the lightness finer than a channel step.
+  for (int step = 0; step < 12; ++step) {
     const float middle = (near + far) / 2;
     const QColor candidate = QColor::fromRgb(QColor::fromHslF(hue, saturation, middle).rgb());
     if (ContrastRatio(candidate, background) >= contrast) {
