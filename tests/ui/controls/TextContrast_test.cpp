@@ -48,9 +48,9 @@ Rendered SourceListRows(bool focused, const QString& selected) {
   list.SelectItem(list.ChildWithParent(selected, QString()));
   // Rows: 0 LIVE, 1 Stage, 2 RESOURCES, 3 Cue lists, 4 Main stack, 5 SD card.
   shot.image = SourceListTest::Snapshot(list);
-  shot.text = {{"heading LIVE", Row(0, 18, 120)},     {"heading RESOURCES", Row(2, 18, 120)},
-               {"item Stage", Row(1, 50, 120)},        {"item Cue lists", Row(3, 50, 120)},
-               {"item Main stack", Row(4, 64, 110)},   {"item SD card", Row(5, 50, 100)},
+  shot.text = {{"heading LIVE", Row(0, 18, 120)},    {"heading RESOURCES", Row(2, 18, 120)},
+               {"item Stage", Row(1, 50, 120)},      {"item Cue lists", Row(3, 50, 120)},
+               {"item Main stack", Row(4, 64, 110)}, {"item SD card", Row(5, 50, 100)},
                {"eject glyph", Row(5, 220 - 22, 20)}};
   shot.marks = {{"heading triangle", QRect(6, 6, 9, 9)}, {"item triangle", QRect(18, 3 * 20 + 6, 9, 9)}};
   return shot;
@@ -119,8 +119,11 @@ Rendered ListBoxRows() {
                  rect.height());
   };
   return {image,
-          {{"section", cell(0, 0)}, {"selected name", cell(1, 0)}, {"selected value", cell(1, 1)},
-           {"name", cell(2, 0)}, {"value", cell(2, 1)}},
+          {{"section", cell(0, 0)},
+           {"selected name", cell(1, 0)},
+           {"selected value", cell(1, 1)},
+           {"name", cell(2, 0)},
+           {"value", cell(2, 1)}},
           {}};
 }
 
@@ -177,8 +180,7 @@ class TextContrastTest : public QObject {
         {"module chooser", ModuleTiles},
     };
     for (const auto& [name, render] : controls) {
-      for (const bool dark : {false, true})
-        QTest::addRow("%s, %s", name, dark ? "dark" : "light") << dark << render;
+      for (const bool dark : {false, true}) QTest::addRow("%s, %s", name, dark ? "dark" : "light") << dark << render;
     }
   }
   void textIsReadable() {
