@@ -310,25 +310,23 @@ class TalvicDrawingTest : public QObject {
 
   // Drawn on their boxes, a flagged value, a hint, a comment and an unparsed rest are readable.
   void renderedTokensAreReadable_data() {
-    QTest::addColumn<qint64>("kind");
+    QTest::addColumn<TokenPtr>("token");  // none for an unparsed rest
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("warning");
-    QTest::newRow("flagged value") << qint64(TalvicToken::Number) << "300" << true;
-    QTest::newRow("hint") << qint64(TalvicToken::TypedString) << "#cue#" << false;
-    QTest::newRow("comment") << qint64(TalvicToken::LineComment) << "// house" << false;
-    QTest::newRow("unparsed rest") << qint64(-1) << "@@ junk" << false;
+    QTest::newRow("flagged value") << Num(300, TalvicToken::Plain, true) << "";
+    QTest::newRow("hint") << Hint("cue") << "";
+    QTest::newRow("comment") << Comment("// house", T::LineCommentKind) << "";
+    QTest::newRow("unparsed rest") << TokenPtr() << "@@ junk";
   }
   void renderedTokensAreReadable() {
-    QFETCH(qint64, kind);
+    QFETCH(TokenPtr, token);
     QFETCH(QString, text);
-    QFETCH(bool, warning);
     for (const bool light : {true, false}) {
       Canvas canvas;
       qint64 x = 10;
-      if (kind < 0) {
+      if (!token) {
         TalvicDrawing::DrawUnparsedString(canvas.painter, text, x, 20, light);
       } else {
-        TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, *Command({Tok(kind, text, warning)}), light);
+        TalvicDrawing::DrawTalvicCommand(canvas.painter, x, 20, Command({token}), light);
       }
       // The box runs from 12 above the baseline to 4 below; its inside, as far as it reaches.
       const QImage image = canvas.Done();
