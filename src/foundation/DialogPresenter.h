@@ -6,7 +6,7 @@
 #include "Installable.h"
 
 struct MessageDialog {
-  enum class Icon { Note, Caution, Stop };
+  enum class Icon { Note, Caution, Stop, Question, None };
   Icon icon = Icon::Note;
   QString message;
   QString explanation;

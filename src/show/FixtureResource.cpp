@@ -111,7 +111,7 @@ void FixtureResource::Store() {
   const QString path = Path();
   const QString folder = StringExtensions::PathDir(path);
   auto queueStore = [this](const QString& dstPath, const QByteArray& data) {
-    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(dstPath, data, QVariant(), nullptr), false);
+    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(dstPath, data, QVariant(), storeDelegate), false);
   };
   queueStore(path, QByteArray::fromStdString(GDTFHelpers::DescriptionText(json, -1)));
   queueStore(folder + StringExtensions::PathFileNoExtension(path) + QStringLiteral(".cfg"), profile);

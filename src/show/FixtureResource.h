@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "AsyncItem.h"
 #include "Resource.h"
 #include "ResourceManager.h"
 
@@ -40,6 +41,8 @@ class FixtureResource : public Resource {
   quint32 uuid = 0;
   QStringList mediaList;    // wheel image names, without ".png", in order and with repeats
   QString sourceDirectory;  // local folder of the unpacked definition; empty when none
+  // Told the outcome of every file Store writes, when set: a store that fails need not go unnoticed.
+  AsyncItem::StoreFileDelegate storeDelegate;
 
  private:
   void TakeSnapshot();

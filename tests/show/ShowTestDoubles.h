@@ -263,7 +263,10 @@ class QueueEditorWindow : public EditorWindow {
     log << QStringLiteral("talvic ") + line;
     return true;
   }
-  FixtureResourceManager* fixtures() override { return nullptr; }
+  FixtureResourceManager* fixtures() override { return fixtureList; }
+
+  // The list fixtures() answers; none by default.
+  FixtureResourceManager* fixtureList = nullptr;
 
  private:
   // Fails with requestErrors[path] or carries out `change` and acknowledges, now or later.

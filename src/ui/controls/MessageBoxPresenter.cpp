@@ -8,6 +8,8 @@ QMessageBox::Icon ToIcon(MessageDialog::Icon icon) {
   switch (icon) {
     case MessageDialog::Icon::Caution: return QMessageBox::Warning;
     case MessageDialog::Icon::Stop: return QMessageBox::Critical;
+    case MessageDialog::Icon::Question: return QMessageBox::Question;
+    case MessageDialog::Icon::None: return QMessageBox::NoIcon;
     case MessageDialog::Icon::Note: break;
   }
   return QMessageBox::Information;

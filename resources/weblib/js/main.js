@@ -1,0 +1,46 @@
+// Entry point: reads the route from the address ("#/route?ip=…&path=…"), follows the host's
+// colour scheme, connects to the host and shows the route's view.
+import { Bridge } from "./bridge.js";
+import { showError, unavailableView } from "./ui.js";
+
+const bridge = new Bridge();
+window.vestroBridge = bridge;
+
+function parseAddress() {
+  const hash = decodeURIComponent(location.hash.replace(/^#\/?/, "").split("?")[0] || "");
+  const query = new URLSearchParams(location.hash.includes("?") ? location.hash.slice(location.hash.indexOf("?") + 1) : "");
+  return { route: hash, ip: query.get("ip") || "0", showPath: query.get("path") || "/" };
+}
+
+function applyScheme(scheme) {
+  document.documentElement.dataset.scheme = scheme === "dark" ? "dark" : "light";
+}
+bridge.on("colorScheme", applyScheme);
+bridge.on("error", showError);
+applyScheme(matchMedia && matchMedia("(prefers-color-scheme: dark)").matches ? "dark" : "light");
+window.addEventListener("unhandledrejection", (event) => showError(event.reason));
+
+const titles = { stage: "The stage view", playbacks: "The playbacks view", zones: "The zones view" };
+
+async function start() {
+  const address = parseAddress();
+  const root = document.getElementById("app");
+  document.body.dataset.route = address.route;
+  let view = null;
+  if (address.route === "cue-editor") {
+    const { CueEditor } = await import("./cue-editor.js");
+    view = new CueEditor(root, bridge);
+  } else if (address.route === "station") {
+    const { StationEditor } = await import("./station.js");
+    view = new StationEditor(root, bridge, address);
+  } else {
+    unavailableView(root, titles[address.route] || "This view");
+  }
+  window.vestroView = view;
+  await bridge.connect();
+  // The viewer stays hidden while the title is "WebLib".
+  document.title = "Vestro Studio — " + (address.route || "web library");
+  document.body.classList.add("ready");
+}
+
+start().catch(showError);

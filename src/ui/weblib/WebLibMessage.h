@@ -1,0 +1,11 @@
+#pragma once
+// What a message to the page carries. Each argument is taken as text (a number as its decimal
+// text, nothing as empty text); a text that is a well-formed JSON object reaches the page as that
+// object, every other text as a string. The page receives the values themselves: nothing is ever
+// written into script text.
+#include <QJsonArray>
+#include <QVariantList>
+
+namespace WebLibMessage {
+QJsonArray Arguments(const QVariantList& arguments);
+}  // namespace WebLibMessage

@@ -1,0 +1,83 @@
+#include "WebLibPopovers.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/VestroUIHelpers.h"
+
+namespace WebLibPopovers {
+
+Side SideOf(const QString& location) {
+  if (location == QLatin1String("top")) return Side::Top;
+  if (location == QLatin1String("right")) return Side::Right;
+  if (location == QLatin1String("left")) return Side::Left;
+  return Side::Bottom;
+}
+
+QPoint Placement(const QPoint& anchor, const QSize& size, Side side, const QRect& room) {
+  QPoint topLeft;
+  switch (side) {
+    case Side::Top: topLeft = QPoint(anchor.x() - size.width() / 2, anchor.y() - size.height()); break;
+    case Side::Right: topLeft = QPoint(anchor.x(), anchor.y() - size.height() / 2); break;
+    case Side::Left: topLeft = QPoint(anchor.x() - size.width(), anchor.y() - size.height() / 2); break;
+    case Side::Bottom: topLeft = QPoint(anchor.x() - size.width() / 2, anchor.y()); break;
+  }
+  if (room.isValid()) {
+    topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() + 1 - size.width())));
+    topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() + 1 - size.height())));
+  }
+  return topLeft;
+}
+
+}  // namespace WebLibPopovers
+
+WebLibScriptPopover::WebLibScriptPopover(const QString& script, bool showTestButton, const QString& userData)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), userData(userData) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Script"));
+  mText = new QPlainTextEdit(this);
+  mText->setPlainText(script);
+  mText->setFont(QFont(VestroUIHelpers::CODE_FONT()));
+  mText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mText->moveCursor(QTextCursor::Start);
+  mTest = new QPushButton(QStringLiteral("Test"), this);
+  mTest->setVisible(showTestButton);
+  // No tester is attached: the page offers none.
+  mTest->setEnabled(false);
+  mCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  mOK = new QPushButton(QStringLiteral("OK"), this);
+  mOK->setDefault(true);
+  connect(mCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(mOK, &QPushButton::clicked, this, [this] {
+    emit ChangeScript(mText->toPlainText());
+    close();
+  });
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(mTest);
+  buttons->addStretch();
+  buttons->addWidget(mCancel);
+  buttons->addWidget(mOK);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->addWidget(mText);
+  layout->addLayout(buttons);
+  resize(420, 220);
+}
+
+void WebLibScriptPopover::closeEvent(QCloseEvent* event) {
+  if (!mClosing) {
+    mClosing = true;
+    emit Closing();
+  }
+  QWidget::closeEvent(event);
+}
+
+bool WebLibScriptPopover::event(QEvent* event) {
+  // A popover goes when the user turns to another window.
+  if (event->type() == QEvent::WindowDeactivate && isVisible()) close();
+  return QWidget::event(event);
+}

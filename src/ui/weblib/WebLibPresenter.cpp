@@ -1,0 +1,26 @@
+#include "WebLibPresenter.h"
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+
+WebLibPresenter& WebLibPresenter::Active() {
+  static DesktopWebLibPresenter desktop;
+  WebLibPresenter* installed = Current();
+  return installed ? *installed : desktop;
+}
+
+QAction* DesktopWebLibPresenter::PopUp(QMenu& menu, const std::optional<QPoint>& at) {
+  return menu.exec(at ? *at : QCursor::pos());
+}
+
+std::optional<QString> DesktopWebLibPresenter::ChooseFile(const QString& title, const QStringList& nameFilters,
+                                                          const QString& folder) {
+  QFileDialog dialog(nullptr, title, folder);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!nameFilters.isEmpty()) dialog.setNameFilters(nameFilters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+bool DesktopWebLibPresenter::ChooseFixture(const std::function<void(const DMXMode&)>&) { return false; }

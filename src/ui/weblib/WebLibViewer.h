@@ -1,0 +1,111 @@
+#pragma once
+// The web library viewer: the HTML viewer that shows the web library page ("weblib/index.html"
+// of the resources folder) for one route and show, answers the page's named requests and sends
+// the page messages.
+//
+// Page to host: the page calls request(name, parameters) on the channel object "host" (Qt
+// WebChannel) and awaits the reply, {"ok": true, "reply": text} or {"ok": false, "error": text,
+// "code": text}; every request gets exactly one. Requests the viewer does not handle itself go to
+// the hosting panel as WebLibMessage. Host to page: SendMessage hands the name and the arguments
+// (as values, never as script text) to the page's WebLib.handleMessage(name, ...arguments);
+// messages sent before the page has connected wait for it, in order.
+//
+// File requests and the fixture chooser work through the queue of the show editor window that
+// holds the viewer; paths are the show's files only. Modal parts go through WebLibPresenter and
+// DialogPresenter.
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+
+#include "base/SuperHTMLViewer.h"
+
+class DMXMode;
+class EditorWindow;
+class QWebChannel;
+class WebLibBridge;
+namespace WebLibRequest {
+struct Request;
+}
+
+class WebLibViewer : public SuperHTMLViewer {
+  Q_OBJECT
+ public:
+  // The result codes of the file requests besides "0": a failure while checking or queuing (a
+  // refused path, invalid Base64), no show editor window, an empty path.
+  static constexpr const char* kFailed = "-1";
+  static constexpr const char* kNoEditorWindow = "-2";
+  static constexpr const char* kEmptyPath = "-4";
+
+  // What a request answers: text, or an error the page shows.
+  struct Reply {
+    QString text;
+    QString error;  // empty: success
+    QString code;   // a file request's result code when it failed
+    static Reply Ok(const QString& text = QString()) { return {text, QString(), QString()}; }
+    static Reply Failed(const QString& error, const QString& code = QString()) { return {QString(), error, code}; }
+  };
+
+  explicit WebLibViewer(QWidget* parent = nullptr);
+  ~WebLibViewer() override;
+
+  // Loads the page for the device address (empty: "0") and the route.
+  void Launch(const QString& address, const QString& route);
+  // The page address: "file://" + the encoded page file + "#/" + route + "?ip=" + address +
+  // "&path=" + the show path encoded as a query value.
+  static QUrl PageAddress(const QString& pageFile, const QString& address, const QString& route,
+                          const QString& showPath);
+  // The page file of the resources folder.
+  static QString PageFile();
+
+  // Sends a message to the page (see WebLibMessage for the form of the arguments).
+  void SendMessage(const QString& name, const QVariantList& arguments = {});
+  // Tells the page the current appearance ("colorScheme", "light" or "dark").
+  void AppearanceChanged();
+
+  // The request handler: the page's request, checked and routed; the reply goes back to it.
+  Reply HandleRequest(const QString& name, const QVariantList& params);
+
+  // The handlers of the request table.
+  Reply NavigateTo(const QString& destination);
+  Reply CreateDirectory(const QString& path, const QJsonValue& context);
+  Reply DeleteFileData(const QString& path, const QJsonValue& context);
+  Reply GetDirectory(const QString& path, const QJsonValue& context);
+  Reply LoadFileData(const QString& path, const QJsonValue& context);
+  Reply SaveFileData(const QString& path, const QString& data, const QJsonValue& context);
+  Reply DisplayPopupMenu(qint64 x, qint64 y, const QJsonValue& menu);
+  Reply DisplayDialog(qint64 type, const QJsonValue& payload, const QJsonValue& context);
+  Reply DisplayPopover(qint64 type, const QJsonValue& payload, const QJsonValue& context);
+  Reply DoChooseFile(const QString& context, const QString& kind);
+  Reply DoGetFontList(const QString& context);
+  Reply ChooseFixture();
+  // The fixture chooser's confirmation: makes sure the show holds a profile for the mode, then
+  // answers "handleChooseFixture" (at once, or after the profile's files are stored).
+  void AddFixture(const DMXMode& mode);
+
+  // The show editor window that holds the viewer, if any.
+  EditorWindow* editorWindow() const;
+
+ signals:
+  void Closing();
+  // The loaded page has connected: from now on its messages go straight to it.
+  void PageReady();
+  // A request that is none of the viewer's own: its name and its parsed parameter (null without
+  // exactly one).
+  void WebLibMessage(const QString& name, const QJsonValue& data);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  Reply Dispatch(const WebLibRequest::Request& request);
+  // The window for a file request, or the failure to answer with.
+  EditorWindow* FileRequestWindow(const QString& path, bool showFolder, Reply& failure) const;
+  void FixtureStored(quint32 uuid, const QStringList& failures);
+
+  WebLibBridge* mBridge;
+  QWebChannel* mChannel;
+  bool mDark = false;
+};

@@ -1,0 +1,129 @@
+// The page's file requests: each checks its path, queues one operation on the show editor
+// window's queue and answers "0"; the operation's outcome reaches the page later as a message
+// that carries the request's context first.
+#include <QPointer>
+
+#include "AsyncItem.h"
+#include "EditorWindow.h"
+#include "WebLibPaths.h"
+#include "WebLibRequest.h"
+#include "WebLibViewer.h"
+
+namespace {
+QString ContextOf(const QVariant& userData) { return WebLibRequest::ContextText(QJsonValue::fromVariant(userData)); }
+}  // namespace
+
+EditorWindow* WebLibViewer::FileRequestWindow(const QString& path, bool showFolder, Reply& failure) const {
+  EditorWindow* window = editorWindow();
+  if (!window) {
+    failure = Reply::Failed(QStringLiteral("Files can only be read and written in a show editor window."),
+                            kNoEditorWindow);
+    return nullptr;
+  }
+  if (path.isEmpty()) {
+    failure = Reply::Failed(QStringLiteral("The request names no file."), kEmptyPath);
+    return nullptr;
+  }
+  const QString refusal = WebLibPaths::Refusal(path, showFolder);
+  if (!refusal.isEmpty()) {
+    failure = Reply::Failed(refusal, kFailed);
+    return nullptr;
+  }
+  return window;
+}
+
+WebLibViewer::Reply WebLibViewer::CreateDirectory(const QString& path, const QJsonValue& context) {
+  Reply failure;
+  EditorWindow* window = FileRequestWindow(path, false, failure);
+  if (!window) return failure;
+  QPointer<WebLibViewer> self(this);
+  window->AsyncAdd(AsyncItem::CreateDirectory(
+                       path,
+                       [self](const QString&, const QVariant& userData, qint64 result) {
+                         if (self)
+                           self->SendMessage(QStringLiteral("handleCreateDirectory"), {ContextOf(userData), result});
+                       },
+                       context.toVariant()),
+                   false);
+  return Reply::Ok(QStringLiteral("0"));
+}
+
+WebLibViewer::Reply WebLibViewer::DeleteFileData(const QString& path, const QJsonValue& context) {
+  Reply failure;
+  EditorWindow* window = FileRequestWindow(path, false, failure);
+  if (!window) return failure;
+  QPointer<WebLibViewer> self(this);
+  window->AsyncAdd(AsyncItem::DeleteFile(path, context.toVariant(),
+                                         [self, path](const QString&, qint64 result, const QVariant& userData) {
+                                           if (self)
+                                             self->SendMessage(QStringLiteral("handleDeleteFileResult"),
+                                                               {ContextOf(userData), path, result});
+                                         }),
+                   false);
+  return Reply::Ok(QStringLiteral("0"));
+}
+
+WebLibViewer::Reply WebLibViewer::GetDirectory(const QString& path, const QJsonValue& context) {
+  Reply failure;
+  EditorWindow* window = FileRequestWindow(path, true, failure);
+  if (!window) return failure;
+  QPointer<WebLibViewer> self(this);
+  window->AsyncAdd(AsyncItem::GetDirectory(
+                       path,
+                       [self](const QString& name, const QDateTime&, qint64, bool, const QVariant& userData,
+                              qint64 result) {
+                         if (!self) return;
+                         const QString reply = QStringLiteral("handleGetDirectoryItem");
+                         if (result == AsyncItem::kResultSuccess)
+                           self->SendMessage(reply, {ContextOf(userData), name});
+                         else if (result == AsyncItem::kResultEndOfListing)
+                           self->SendMessage(reply, {ContextOf(userData), QString()});
+                         else
+                           // A failed listing ends too: an empty name, and the error number.
+                           self->SendMessage(reply, {ContextOf(userData), QString(), result});
+                       },
+                       context.toVariant()),
+                   false);
+  return Reply::Ok(QStringLiteral("0"));
+}
+
+WebLibViewer::Reply WebLibViewer::LoadFileData(const QString& path, const QJsonValue& context) {
+  Reply failure;
+  EditorWindow* window = FileRequestWindow(path, false, failure);
+  if (!window) return failure;
+  QPointer<WebLibViewer> self(this);
+  window->AsyncAdd(AsyncItem::LoadFile(
+                       path,
+                       [self, path](const QString&, const QByteArray& contents, const QVariant& userData,
+                                    qint64 result) {
+                         if (self)
+                           self->SendMessage(QStringLiteral("handleLoadFile"),
+                                             {ContextOf(userData), path, QString::fromLatin1(contents.toBase64()),
+                                              result});
+                       },
+                       context.toVariant()),
+                   false);
+  return Reply::Ok(QStringLiteral("0"));
+}
+
+WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QString& data, const QJsonValue& context) {
+  Reply failure;
+  EditorWindow* window = FileRequestWindow(path, false, failure);
+  if (!window) return failure;
+  const QByteArray::FromBase64Result decoded =
+      QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  bool latin1 = true;
+  for (const QChar c : data) latin1 = latin1 && c.unicode() < 0x80;
+  if (!decoded || !latin1)
+    return Reply::Failed(QStringLiteral("The data for \"%1\" is not valid Base64; nothing was stored.").arg(path),
+                         kFailed);
+  QPointer<WebLibViewer> self(this);
+  window->AsyncAdd(AsyncItem::StoreFile(path, *decoded, context.toVariant(),
+                                        [self, path](const QString&, qint64 result, const QVariant& userData) {
+                                          if (self)
+                                            self->SendMessage(QStringLiteral("handleSaveFileResult"),
+                                                              {ContextOf(userData), path, result});
+                                        }),
+                   false);
+  return Reply::Ok(QStringLiteral("0"));
+}
