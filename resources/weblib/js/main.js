@@ -43,4 +43,8 @@ async function start() {
   document.body.classList.add("ready");
 }
 
+// A new route or show in the same viewer changes only the fragment of the address: the page
+// starts afresh for it.
+window.addEventListener("hashchange", () => location.reload());
+
 start().catch(showError);

@@ -65,6 +65,7 @@ QStringList BuiltInFonts() {
 QString FontListText(const QStringList& installedFamilies) {
   QStringList installed = installedFamilies;
   QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::stable_sort(installed.begin(), installed.end(),
                    [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
   QStringList lines = BuiltInFonts();

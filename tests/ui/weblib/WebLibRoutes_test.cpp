@@ -8,7 +8,11 @@ using namespace WebLibTest;
 class WebLibRoutesTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { QVERIFY(kSandboxOff); }
+  void initTestCase() {
+    QVERIFY(kSandboxOff);
+    mHarness = std::make_unique<Harness>();
+  }
+  void cleanupTestCase() { mHarness.reset(); }
 
   void everyRouteShowsItsView_data() {
     QTest::addColumn<QString>("route");
@@ -23,7 +27,7 @@ class WebLibRoutesTest : public QObject {
   void everyRouteShowsItsView() {
     QFETCH(QString, route);
     QFETCH(QString, heading);
-    Harness harness;
+    Harness& harness = *mHarness;
     QVERIFY(Launch(*harness.viewer, route));
     QVERIFY(WaitFor(*harness.viewer, QStringLiteral("[...document.querySelectorAll('h1')].some(h => h.offsetParent && h.textContent === '%1')").arg(heading)));
     // A hosting panel shows the viewer once the title is no longer "WebLib".
@@ -46,10 +50,13 @@ class WebLibRoutesTest : public QObject {
   void launchOutsideTheDeviceUsesTheShowFolderRoot() {
     QFETCH(QString, address);
     QFETCH(QString, query);
-    Harness harness;
+    Harness& harness = *mHarness;
     QVERIFY(Launch(*harness.viewer, QStringLiteral("station"), address));
     QVERIFY(harness.viewer->url().toString(QUrl::FullyEncoded).endsWith(QStringLiteral("#/station?") + query));
   }
+
+ private:
+  std::unique_ptr<Harness> mHarness;
 };
 
 VS_TEST(WebLibRoutesTest)
