@@ -197,7 +197,7 @@ export class CueEditor {
     const percent = levelToPercent(this.data.level(channel));
     cell.className = "ch" + (inCue ? " in" : "") + (editable ? "" : " locked") + (this.selected.has(channel) ? " selected" : "");
     cell.lastChild.textContent = inCue ? (percent === 100 ? "FL" : String(percent)) : "–";
-    cell.style.setProperty("--level", inCue ? percent + "%" : "0%");
+    cell.style.setProperty("--fill", inCue ? percent + "%" : "0%");
     cell.setAttribute("aria-label", "Channel " + channel + (inCue ? " at " + percent + " percent" : " not in the cue") + (editable ? "" : ", outside the zone"));
     cell.setAttribute("aria-selected", String(this.selected.has(channel)));
   }

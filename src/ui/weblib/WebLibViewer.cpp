@@ -80,6 +80,8 @@ void WebLibViewer::Launch(const QString& address, const QString& route) {
   const QString device = address.isEmpty() ? QStringLiteral("0") : address;
   EditorWindow* window = editorWindow();
   const QString showPath = window && device != QLatin1String("0") ? window->EditorShowPath() : QStringLiteral("/");
+  // What is sent from now on is for the new document, not the one still shown.
+  mBridge->PageLoading();
   load(PageAddress(PageFile(), device, route, showPath));
 }
 

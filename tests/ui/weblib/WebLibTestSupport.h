@@ -89,6 +89,12 @@ inline QJsonObject Request(WebLibViewer& viewer, const QString& name, const QStr
       .object();
 }
 
+// From now on the page keeps every message it receives in window.seen.
+inline void Record(WebLibViewer& viewer) {
+  Evaluate(viewer, QStringLiteral("{ window.seen = []; const d = vestroBridge.dispatch.bind(vestroBridge);"
+                                  "vestroBridge.dispatch = (n, a) => { window.seen.push([n, ...a]); d(n, a); }; }"));
+}
+
 // Loads the route and waits until the page has connected and shows its view; the page then
 // records what it receives.
 inline bool Launch(WebLibViewer& viewer, const QString& route, const QString& address = QStringLiteral("10.0.0.5")) {
@@ -96,8 +102,7 @@ inline bool Launch(WebLibViewer& viewer, const QString& route, const QString& ad
   viewer.Launch(address, route);
   if (!QTest::qWaitFor([&] { return !ready.isEmpty(); }, kTimeout)) return false;
   if (!WaitFor(viewer, QStringLiteral("document.body.classList.contains('ready')"))) return false;
-  Evaluate(viewer, QStringLiteral("window.seen = []; const d = vestroBridge.dispatch.bind(vestroBridge);"
-                                  "vestroBridge.dispatch = (n, a) => { window.seen.push([n, ...a]); d(n, a); };"));
+  Record(viewer);
   return true;
 }
 

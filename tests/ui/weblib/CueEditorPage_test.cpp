@@ -1,0 +1,232 @@
+#include <QTest>
+
+#include "../controls/DrawnControlTestSupport.h"
+#include "TestRegistry.h"
+#include "WebLibTestSupport.h"
+
+using namespace WebLibTest;
+
+namespace {
+// Mask bytes with the bits of the listed channels set.
+QByteArray Mask(int channels, const QList<int>& in) {
+  QByteArray mask(channels / 8, '\0');
+  for (int channel : in) mask[(channel - 1) / 8] = char(mask[(channel - 1) / 8] | (0x80 >> ((channel - 1) % 8)));
+  return mask;
+}
+
+QJsonObject CueObject(const QByteArray& levels, const QByteArray& mask, const QString& effects = QString()) {
+  QJsonObject cue{{"levels", QString::fromLatin1(levels.toBase64())},
+                  {"mask", QString::fromLatin1(mask.toBase64())},
+                  {"type", "0"}};
+  if (!effects.isEmpty()) cue.insert("effects", effects);
+  return cue;
+}
+}  // namespace
+
+class CueEditorPageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QVERIFY(kSandboxOff);
+    mHarness = std::make_unique<Harness>();
+    QVERIFY(Launch(viewer(), QStringLiteral("cue-editor")));
+  }
+  void cleanupTestCase() { mHarness.reset(); }
+  void init() { Evaluate(viewer(), "window.seen = []"); }
+
+  void dataSentBeforeThePageConnectedArrives() {
+    QSignalSpy ready(&viewer(), &WebLibViewer::PageReady);
+    viewer().Launch("10.0.0.5", "cue-editor");
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(24, '\0'), Mask(24, {3})))});
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(40, '\0'), Mask(40, {3})))});
+    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty(); }, kTimeout));
+    // Both arrive, in order: the page shows the second.
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 40"));
+    Record(viewer());
+  }
+
+  void cueDataRoundTrips_data() {
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("badge");
+    QByteArray levels(32, '\0');
+    levels[0] = char(255);
+    levels[31] = char(12);
+    const QJsonObject cue = CueObject(levels, Mask(32, {1, 32}), "{\"effects\":[]}");
+    QJsonObject answer = cue;
+    answer.remove("type");
+    QTest::newRow("cue") << Text(cue) << Text(answer) << "Cue";
+    const QJsonObject plain = CueObject(levels, Mask(32, {1}));
+    answer = plain;
+    answer.remove("type");
+    answer.insert("effects", "");
+    QTest::newRow("cue without effects") << Text(plain) << Text(answer) << "Cue";
+    QJsonObject preset = CueObject(levels, Mask(32, {1}), "opaque effect text");
+    preset.insert("type", "2");
+    preset.insert("zoneMask", QString::fromLatin1(Mask(32, {1, 2, 3}).toBase64()));
+    answer = preset;
+    answer.remove("type");
+    answer.remove("zoneMask");
+    QTest::newRow("preset") << Text(preset) << Text(answer) << "Preset";
+    QTest::newRow("stream cue") << "{\"streamDuration\":4000}" << "{\"streamDuration\":4000}" << "Stream cue";
+    QTest::newRow("no cue") << "{}" << "{}" << "No cue";
+  }
+  void cueDataRoundTrips() {
+    QFETCH(QString, sent);
+    QFETCH(QString, answer);
+    QFETCH(QString, badge);
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    viewer().SendMessage("editCueData", {sent});
+    QVERIFY(WaitFor(viewer(), QStringLiteral("document.querySelector('.badge').textContent === '%1'").arg(badge)));
+    viewer().SendMessage("requestCueData");
+    QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty() && messages.last()[0] == "currentCueData"; }, kTimeout));
+    QCOMPARE(Text(messages.last()[1].value<QJsonValue>().toObject()), Text(QJsonDocument::fromJson(answer.toUtf8()).object()));
+  }
+
+  void streamCueShowsItsLength() {
+    viewer().SendMessage("editCueData", {"{\"streamDuration\":3301}"});
+    QVERIFY(WaitFor(viewer(), "document.querySelector('.stream-length') && document.querySelector('.stream-length').offsetParent"));
+    QCOMPARE(Evaluate(viewer(), "document.querySelector('.stream-length').textContent").toString(),
+             QStringLiteral("Recorded length 1:22.53"));
+  }
+
+  void typedLevelsChangeTheCue() {
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(2048, '\0'), Mask(2048, {2})))});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 512"));
+    Type("1 thru 12 - 6 @ 50");
+    QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kTimeout));
+    QCOMPARE(messages.first()[0].toString(), QStringLiteral("touchedChanged"));
+    QCOMPARE(messages.first()[1].value<QJsonValue>().toObject().value("value"), QJsonValue(true));
+    Type("2 rem");
+    Type("1000 @ full");
+    const QJsonObject data = CurrentData(messages);
+    const QByteArray levels = QByteArray::fromBase64(data.value("levels").toString().toLatin1());
+    const QByteArray mask = QByteArray::fromBase64(data.value("mask").toString().toLatin1());
+    QCOMPARE(levels.size(), 2048);
+    QCOMPARE(mask.size(), 256);
+    for (int channel = 1; channel <= 12; ++channel) QCOMPARE(quint8(levels[channel - 1]), channel == 6 ? 0 : 128);
+    QCOMPARE(quint8(levels[999]), 255);
+    QCOMPARE(mask.left(2).toHex(), QByteArray("bbf0"));  // 1, 3-5, 7-12 in; 2 and 6 out
+    QCOMPARE(quint8(mask[124]), 0x01);                   // channel 1000
+    // The answer is what the panel stores: nothing is left to apply.
+    QTRY_COMPARE_WITH_TIMEOUT(messages.last()[0].toString(), QStringLiteral("touchedChanged"), kTimeout);
+    QCOMPARE(messages.last()[1].value<QJsonValue>().toObject().value("value"), QJsonValue(false));
+  }
+
+  void levelsBackToTheStoredOnesAreNotTouched() {
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(16, '\0'), Mask(16, {1})))});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
+    Type("1 @ 40");
+    Type("1 @ 0");
+    QVERIFY(QTest::qWaitFor([&] { return messages.size() == 2; }, kTimeout));
+    QCOMPARE(messages[0][1].value<QJsonValue>().toObject().value("value"), QJsonValue(true));
+    QCOMPARE(messages[1][1].value<QJsonValue>().toObject().value("value"), QJsonValue(false));
+  }
+
+  void presetLevelsStayInsideTheZone() {
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    QJsonObject preset = CueObject(QByteArray(16, '\0'), Mask(16, {}));
+    preset.insert("type", "2");
+    preset.insert("zoneMask", QString::fromLatin1(Mask(16, {5, 6}).toBase64()));
+    viewer().SendMessage("editCueData", {Text(preset)});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch.locked').length === 14"));
+    Type("4 thru 7 @ full");
+    const QByteArray levels = QByteArray::fromBase64(CurrentData(messages).value("levels").toString().toLatin1());
+    QCOMPARE(levels.toHex(), QByteArray("00000000ffff00000000000000000000"));
+    QVERIFY(WaitFor(viewer(), "document.querySelector('.notice') && document.querySelector('.notice').textContent.includes('outside the zone')"));
+  }
+
+  void fadersSetTheSelectedChannels() {
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(16, '\0'), Mask(16, {})))});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
+    Type("3 thru 4");
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.fader-input').length === 2"));
+    Evaluate(viewer(), "{ const f = document.querySelectorAll('.fader-input')[1]; f.value = '100';"
+                       "f.dispatchEvent(new Event('input', {bubbles: true})); }");
+    const QByteArray levels = QByteArray::fromBase64(CurrentData(messages).value("levels").toString().toLatin1());
+    QCOMPARE(levels.toHex(), QByteArray("000000ff000000000000000000000000"));
+  }
+
+  void commandLineGrammar_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("range at level") << "1 thru 4 @ 50" << "{\"channels\":[1,2,3,4],\"level\":128,\"remove\":false,\"error\":null}";
+    QTest::newRow("plus and minus") << "1>5-3,9" << "{\"channels\":[1,2,4,5,9],\"level\":null,\"remove\":false,\"error\":null}";
+    QTest::newRow("reversed range") << "4 thru 2 at full" << "{\"channels\":[2,3,4],\"level\":255,\"remove\":false,\"error\":null}";
+    QTest::newRow("selection") << "@ out" << "{\"channels\":null,\"level\":0,\"remove\":false,\"error\":null}";
+    QTest::newRow("remove") << "7 rem" << "{\"channels\":[7],\"level\":null,\"remove\":true,\"error\":null}";
+    QTest::newRow("too high") << "1 @ 101" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Levels go from 0 to 100.\"}";
+    QTest::newRow("no channel") << "0 @ 5" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Channel 0 does not exist (1 to 512).\"}";
+    QTest::newRow("past the end") << "500 thru 513" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Channel 513 does not exist (1 to 512).\"}";
+    QTest::newRow("word") << "1 thru x" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"\\\"thru\\\" needs a channel number after it.\"}";
+  }
+  void commandLineGrammar() {
+    QFETCH(QString, command);
+    QFETCH(QString, result);
+    // An inline module resolves the model beside the page, as the page's own modules do.
+    Evaluate(viewer(), QStringLiteral("{ window.parsed = null; const s = document.createElement('script'); s.type = 'module';"
+                                      "s.textContent = \"import { parseCommand } from './js/cue-model.js';"
+                                      "window.parsed = JSON.stringify(parseCommand(\" + JSON.stringify(%1) + \", 512));\";"
+                                      "document.head.append(s); }")
+                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+    QVERIFY(WaitFor(viewer(), "window.parsed"));
+    QCOMPARE(Evaluate(viewer(), "window.parsed").toString(), result);
+  }
+
+  void suspendingLeavesTheCommandLine() {
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(16, '\0'), Mask(16, {})))});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
+    Evaluate(viewer(), "document.querySelector('.command-input').focus()");
+    QVERIFY(WaitFor(viewer(), "document.activeElement === document.querySelector('.command-input')"));
+    viewer().SendMessage("cueEditorSuspended");
+    QVERIFY(WaitFor(viewer(), "document.activeElement !== document.querySelector('.command-input')"));
+  }
+
+  void screenshots_data() { DrawnControlTest::AppearanceRows(); }
+  void screenshots() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    QByteArray levels(2048, '\0');
+    QList<int> in;
+    for (int channel = 1; channel <= 40; ++channel) {
+      levels[channel - 1] = char((channel * 37) % 256);
+      in << channel;
+    }
+    viewer().SendMessage("editCueData", {Text(CueObject(levels, Mask(2048, in)))});
+    QVERIFY(WaitFor(viewer(), QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 512"));
+    Type("9 thru 20");
+    Type("@ 80");
+    Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
+    QTest::qWait(300);
+    DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-cue-editor-") + (dark ? "dark" : "light"));
+  }
+
+ private:
+  WebLibViewer& viewer() { return *mHarness->viewer; }
+
+  void Type(const QString& command) {
+    Evaluate(viewer(), QStringLiteral("{ const c = document.querySelector('.command-input'); c.value = %1;"
+                                      "c.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true})); }")
+                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+  }
+
+  QJsonObject CurrentData(QSignalSpy& messages) {
+    viewer().SendMessage("requestCueData");
+    QJsonObject data;
+    (void)QTest::qWaitFor([&] {
+      for (const QList<QVariant>& m : messages)
+        if (m[0] == "currentCueData") data = m[1].value<QJsonValue>().toObject();
+      return !data.isEmpty();
+    }, kTimeout);
+    return data;
+  }
+
+  std::unique_ptr<Harness> mHarness;
+};
+
+VS_TEST(CueEditorPageTest)
+#include "CueEditorPage_test.moc"
