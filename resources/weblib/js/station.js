@@ -258,7 +258,7 @@ export class StationEditor {
       return;
     }
     const field = (label, input) => el("label", { class: "field" }, el("span", { text: label }), input);
-    const numberInput = (key, min) => el("input", { type: "number", min: String(min), step: "1", value: String(control[key]),
+    const numberInput = (key, min, fallback = 0) => el("input", { type: "number", min: String(min), step: "1", value: String(control[key] ?? fallback),
       onchange: (event) => { control[key] = Math.max(min, Math.round(Number(event.target.value) || 0)); this.changed(); } });
     const textInput = (key) => el("input", { type: "text", value: control[key] || "",
       oninput: (event) => { control[key] = event.target.value; this.renderControls(); this.updateTouched(); } });
@@ -270,7 +270,7 @@ export class StationEditor {
     if (control.type === "vsButton") {
       rows.push(field("Label", textInput("label")), el("div", { class: "field-pair" },
         field("Colour", colorInput("color", "#2f6fb3")), field("Text", colorInput("textColor", "#ffffff"))),
-        field("Text size", numberInput("fontSize", 6)));
+        field("Text size", numberInput("fontSize", 6, 16)));
       if (control.buttonID) {
         rows.push(el("p", { class: "hint", text: "Linked to button definition " + control.buttonID + "." }),
           el("button", { type: "button", class: "tool", text: "Show Button Definition",
@@ -280,9 +280,9 @@ export class StationEditor {
       const align = el("select", { onchange: (event) => { control.align = event.target.value; this.changed(); } },
         ...[["left", "Left"], ["center", "Centre"], ["right", "Right"]].map(([v, t]) => el("option", { value: v, text: t, selected: (control.align || "center") === v })));
       rows.push(field("Text", textInput("text")), field("Alignment", align), el("div", { class: "field-pair" },
-        field("Colour", colorInput("textColor", "#ffffff")), field("Text size", numberInput("fontSize", 6))));
+        field("Colour", colorInput("textColor", "#ffffff")), field("Text size", numberInput("fontSize", 6, 18))));
     } else if (control.type === "vsRectangle") {
-      rows.push(el("div", { class: "field-pair" }, field("Colour", colorInput("color", "#1d2a3a")), field("Corners", numberInput("radius", 0))));
+      rows.push(el("div", { class: "field-pair" }, field("Colour", colorInput("color", "#1d2a3a")), field("Corners", numberInput("radius", 0, 0))));
     }
     this.inspector.replaceChildren(...rows);
   }

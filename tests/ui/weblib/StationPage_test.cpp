@@ -1,0 +1,198 @@
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include "../controls/DrawnControlTestSupport.h"
+#include "ScopedInstall.h"
+#include "TestRegistry.h"
+#include "WebLibPresenter.h"
+#include "WebLibTestSupport.h"
+
+using namespace WebLibTest;
+
+namespace {
+const QByteArray kLayout =
+    "{\"background\":\"#69c\",\"version\":3,\"controls\":["
+    "{\"x\":16,\"y\":16,\"type\":\"vsButton\",\"width\":120,\"height\":64,\"buttonID\":4,\"label\":\"House\",\"custom\":\"kept\"},"
+    "{\"x\":200,\"y\":40,\"type\":\"vsLabel\",\"width\":160,\"height\":40,\"text\":\"Lobby\"}]}\n";
+
+const char* const kEdit = "{\"stationID\":3,\"pageID\":2,\"layoutWidth\":640,\"layoutHeight\":400,\"layoutScaleMode\":4}";
+
+// Picks the menu entry of the given text.
+class MenuPicker : public WebLibPresenter {
+ public:
+  explicit MenuPicker(QString pick) : pick(std::move(pick)) {}
+  QAction* PopUp(QMenu& menu, const std::optional<QPoint>&) override {
+    for (QAction* action : menu.actions())
+      if (action->text() == pick) return action;
+    return nullptr;
+  }
+  std::optional<QString> ChooseFile(const QString&, const QStringList&, const QString&) override { return {}; }
+  bool ChooseFixture(const std::function<void(const DMXMode&)>&) override { return false; }
+  QString pick;
+
+ private:
+  ScopedInstall<WebLibPresenter> mInstalled{this};
+};
+}  // namespace
+
+class StationPageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QVERIFY(kSandboxOff);
+    mHarness = std::make_unique<Harness>();
+    QVERIFY(Launch(viewer(), QStringLiteral("station")));
+  }
+  void cleanupTestCase() { mHarness.reset(); }
+
+  // Every test starts from the stored layout of station 3, page 2, whose folder holds buttons 4 and 9.
+  void init() {
+    window().controller.files.insert("stations/3/html/2.layout", kLayout);
+    window().controller.files.insert("stations/3/p2/4.button", "B");
+    window().controller.files.insert("stations/3/p2/9.button", "B");
+    window().directories = {"stations/", "stations/3/", "stations/3/p2/", "stations/3/html/"};
+    viewer().SendMessage("revertLayout");
+    viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":0,\"pageID\":0,\"layoutWidth\":64,\"layoutHeight\":64,\"layoutScaleMode\":0}")});
+    viewer().SendMessage("editLayout", {QString::fromLatin1(kEdit)});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.control').length === 2 && "
+                              "document.querySelector('.selection-info').textContent.startsWith('Station 3')"));
+    mSpy = std::make_unique<QSignalSpy>(&viewer(), &WebLibViewer::WebLibMessage);
+  }
+
+  void showsTheStoredLayout() {
+    QCOMPARE(Evaluate(viewer(), "document.querySelector('.selection-info').textContent").toString(),
+             QStringLiteral("Station 3 · Page 2 · 640 × 400 · Fit from Top Left of Screen"));
+    QCOMPARE(Evaluate(viewer(), "[...document.querySelectorAll('.control-text')].map(e => e.textContent).join('|')").toString(),
+             QStringLiteral("House|Lobby"));
+  }
+
+  void addedButtonGetsTheNextDefinition() {
+    Click(".tool[title^='Add a touch button']");
+    QVERIFY(WaitForMessage("createButtonResource"));
+    QCOMPARE(Payload("createButtonResource").value("buttonID"), QJsonValue(10));
+    QCOMPARE(Payload("touchedChanged").value("value"), QJsonValue(true));
+    // Deleting it gives its definition back.
+    Key("Delete");
+    QVERIFY(WaitForMessage("deleteButtonResource"));
+    QCOMPARE(Payload("deleteButtonResource").value("buttonID"), QJsonValue(10));
+  }
+
+  void movedResizedAndSaved() {
+    Key("Tab");                             // selects the first control
+    Key("ArrowRight", "shiftKey: true");    // 8 to the right
+    Key("ArrowDown");                       // 1 down
+    // Drag the lower right handle 40 wider and 16 higher, in layout units.
+    Evaluate(viewer(), "{ const h = document.querySelector('.handle-se'); const r = h.getBoundingClientRect();"
+                       "const s = document.querySelector('.stage').getBoundingClientRect().width / 640;"
+                       "h.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, button: 0, clientX: r.x, clientY: r.y}));"
+                       "window.dispatchEvent(new PointerEvent('pointermove', {clientX: r.x + 40 * s, clientY: r.y + 16 * s}));"
+                       "window.dispatchEvent(new PointerEvent('pointerup', {})); }");
+    viewer().SendMessage("saveLayout");
+    QVERIFY(WaitForMessage("layoutSaved"));
+    const QJsonObject saved = QJsonDocument::fromJson(window().controller.files.value("stations/3/html/2.layout")).object();
+    QVERIFY(window().controller.files.value("stations/3/html/2.layout").endsWith("}\n"));
+    const QJsonObject button = saved.value("controls").toArray().at(0).toObject();
+    QCOMPARE(button.value("x"), QJsonValue(24));
+    QCOMPARE(button.value("y"), QJsonValue(17));
+    QCOMPARE(button.value("width"), QJsonValue(160));
+    QCOMPARE(button.value("height"), QJsonValue(80));
+    // What the editor does not know is kept.
+    QCOMPARE(button.value("custom"), QJsonValue("kept"));
+    QCOMPARE(saved.value("version"), QJsonValue(3));
+    QCOMPARE(saved.value("background"), QJsonValue("#69c"));
+    QCOMPARE(mSpy->last()[0].toString(), QStringLiteral("layoutSaved"));
+    QCOMPARE(Payload("touchedChanged").value("value"), QJsonValue(false));
+  }
+
+  void revertDropsTheChanges() {
+    Key("Tab");
+    Key("Delete");
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.control').length === 1"));
+    viewer().SendMessage("revertLayout");
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.control').length === 2"));
+    QVERIFY(WaitForMessage("touchedChanged"));
+    QCOMPARE(Payload("touchedChanged").value("value"), QJsonValue(false));
+    QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), kLayout);
+  }
+
+  void contextMenuActsOnTheControl() {
+    MenuPicker picker(QStringLiteral("Delete"));
+    Evaluate(viewer(), "document.querySelector('.control-vsLabel').dispatchEvent(new MouseEvent('contextmenu', {bubbles: true}))");
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.control').length === 1"));
+    QCOMPARE(Evaluate(viewer(), "document.querySelector('.control-text').textContent").toString(), QStringLiteral("House"));
+  }
+
+  void doubleClickShowsTheButtonDefinition() {
+    Evaluate(viewer(), "document.querySelector('.control-vsButton').dispatchEvent(new MouseEvent('dblclick', {bubbles: true}))");
+    QVERIFY(WaitForMessage("showButton"));
+    QCOMPARE(Payload("showButton").value("buttonID"), QJsonValue(4));
+  }
+
+  void pageWithoutLayoutStartsBlank() {
+    viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":3,\"pageID\":5,\"layoutWidth\":1024,\"layoutHeight\":768,\"layoutScaleMode\":2}")});
+    QVERIFY(WaitFor(viewer(), "document.querySelector('.selection-info').textContent.includes('Page 5') && "
+                              "document.querySelectorAll('.control').length === 0"));
+    Click(".tool[title^='Add a text label']");
+    viewer().SendMessage("saveLayout");
+    QVERIFY(WaitForMessage("layoutSaved"));
+    const QJsonObject saved = QJsonDocument::fromJson(window().controller.files.value("stations/3/html/5.layout")).object();
+    QCOMPARE(saved.value("background"), QJsonValue("#69c"));
+    QCOMPARE(saved.value("controls").toArray().at(0).toObject().value("type"), QJsonValue("vsLabel"));
+  }
+
+  void unreadableLayoutIsLeftAlone() {
+    window().controller.files.insert("stations/3/html/2.layout", "{broken");
+    viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":3,\"pageID\":1,\"layoutWidth\":640,\"layoutHeight\":400,\"layoutScaleMode\":4}")});
+    viewer().SendMessage("editLayout", {QString::fromLatin1(kEdit)});
+    QVERIFY(WaitFor(viewer(), "document.querySelector('.notice-error') && document.querySelector('.notice-error').textContent.includes('cannot be read')"));
+    viewer().SendMessage("saveLayout");
+    QTest::qWait(100);
+    QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), QByteArray("{broken"));
+    Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
+  }
+
+  void screenshots_data() { DrawnControlTest::AppearanceRows(); }
+  void screenshots() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    QVERIFY(WaitFor(viewer(), QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
+    Click(".tool[title^='Add a coloured panel']");
+    Key("Tab");
+    QTest::qWait(300);
+    DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-station-") + (dark ? "dark" : "light"));
+  }
+
+ private:
+  WebLibViewer& viewer() { return *mHarness->viewer; }
+  ShowWindow& window() { return mHarness->window; }
+
+  void Click(const char* selector) {
+    Evaluate(viewer(), QStringLiteral("document.querySelector(\"%1\").click()").arg(QLatin1String(selector)));
+  }
+  void Key(const char* key, const char* extra = "") {
+    Evaluate(viewer(), QStringLiteral("document.querySelector('.stage').dispatchEvent(new KeyboardEvent('keydown', "
+                                      "{key: '%1', bubbles: true, cancelable: true, %2}))")
+                           .arg(QLatin1String(key), QLatin1String(extra)));
+  }
+  bool WaitForMessage(const char* name) {
+    return QTest::qWaitFor([&] {
+      for (const QList<QVariant>& m : *mSpy)
+        if (m[0].toString() == QLatin1String(name)) return true;
+      return false;
+    }, kTimeout);
+  }
+  // The object of the last message of that name.
+  QJsonObject Payload(const char* name) {
+    QJsonObject found;
+    for (const QList<QVariant>& m : *mSpy)
+      if (m[0].toString() == QLatin1String(name)) found = m[1].value<QJsonValue>().toObject();
+    return found;
+  }
+
+  std::unique_ptr<Harness> mHarness;
+  std::unique_ptr<QSignalSpy> mSpy;
+};
+
+VS_TEST(StationPageTest)
+#include "StationPage_test.moc"
