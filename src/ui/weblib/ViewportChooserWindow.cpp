@@ -1,0 +1,182 @@
+#include "ViewportChooserWindow.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextOption>
+
+#include "PreferencesModule.h"
+#include "ViewportTable.h"
+#include "base/SuperListBox.h"
+#include "base/SuperRadioButton.h"
+
+namespace {
+constexpr int kRowHeight = 66;
+
+qint64 Setting(const char* key) {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  return prefs ? prefs->IntegerValue(QLatin1String(key), 0) : 0;
+}
+}  // namespace
+
+ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Viewport Chooser"));
+  setMinimumSize(64, 64);
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  mHeading = new QLabel(QStringLiteral("Use this tool to choose viewport dimensions for common devices.  Viewports "
+                                       "automatically scale up and down to the native resolution of the target device."),
+                        this);
+  mHeading->setWordWrap(true);
+  List = new SuperListBox(this);
+  List->setColumnCount(4);
+  List->SetColumnWidths(QStringLiteral("12%,33%,15%,40%"));
+  // Rows of 48 points clip the longest resolution list (four lines); they get room for it.
+  List->SetDefaultRowHeight(kRowHeight);
+  List->setSelectionMode(QAbstractItemView::SingleSelection);
+  List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  List->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mOrientationGroup = new QGroupBox(QStringLiteral("Orientation"), this);
+  OrientationLandscapeOption = new SuperRadioButton(mOrientationGroup);
+  OrientationLandscapeOption->setText(QStringLiteral("Landscape"));
+  OrientationPortraitOption = new SuperRadioButton(mOrientationGroup);
+  OrientationPortraitOption->setText(QStringLiteral("Portrait"));
+  mAspectGroup = new QGroupBox(QStringLiteral("Aspect"), this);
+  AspectRatioOption = new SuperRadioButton(mAspectGroup);
+  AspectRatioOption->setText(QStringLiteral("As Ratio"));
+  AspectFractionOption = new SuperRadioButton(mAspectGroup);
+  AspectFractionOption->setText(QStringLiteral("As Fraction"));
+  mFilterLabel = new QLabel(QStringLiteral("Search:"), this);
+  FilterField = new QLineEdit(this);
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  ChooseButton = new QPushButton(QStringLiteral("Choose"), this);
+  ChooseButton->setDefault(true);
+  setTabOrder(List, OrientationLandscapeOption);
+  setTabOrder(OrientationLandscapeOption, OrientationPortraitOption);
+  setTabOrder(OrientationPortraitOption, AspectRatioOption);
+  setTabOrder(AspectRatioOption, AspectFractionOption);
+  setTabOrder(AspectFractionOption, FilterField);
+  setTabOrder(FilterField, CancelButton);
+  setTabOrder(CancelButton, ChooseButton);
+
+  // The aspect and viewport columns in bold; long lists wrap inside their rows.
+  List->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64, bool) {
+    QString text = List->CellText(row, column);
+    if (column == 0 && mRatioOption) text = ViewportTable::RatioText(text);
+    QFont font = List->font();
+    font.setBold(column == 0 || column == 2);
+    g.setFont(font);
+    const int width = List->columnWidth(int(column)) - 16;
+    const int top = 14 - QFontMetrics(font).ascent();
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    g.drawText(QRectF(double(x), double(top), double(qMax(1, width)), double(kRowHeight - top)), text, wrap);
+    return true;
+  };
+  connect(List, &SuperListBox::UserChanged, this, &ViewportChooserWindow::EnableChooseButton);
+  connect(List, &SuperListBox::DoublePressed, this, &ViewportChooserWindow::DoChoose);
+  connect(OrientationLandscapeOption, &SuperRadioButton::UserSelected, this, [this] {
+    if (mLandscapeOrientation) return;
+    SwapOrientation();
+    mLandscapeOrientation = true;
+  });
+  connect(OrientationPortraitOption, &SuperRadioButton::UserSelected, this, [this] {
+    if (!mLandscapeOrientation) return;
+    SwapOrientation();
+    mLandscapeOrientation = false;
+  });
+  connect(AspectRatioOption, &SuperRadioButton::UserSelected, this, [this] {
+    if (mRatioOption) return;
+    mRatioOption = true;
+    List->viewport()->update();
+  });
+  connect(AspectFractionOption, &SuperRadioButton::UserSelected, this, [this] {
+    if (!mRatioOption) return;
+    mRatioOption = false;
+    List->viewport()->update();
+  });
+  connect(FilterField, &QLineEdit::textChanged, this, &ViewportChooserWindow::FilterRows);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ChooseButton, &QPushButton::clicked, this, &ViewportChooserWindow::DoChoose);
+
+  // Opening: the rows, then the remembered options; the flags are set before the options are
+  // switched on, so switching them on finds nothing to change.
+  mRowData = ViewportTable::Rows();
+  for (const QString& row : std::as_const(mRowData)) List->AddRow(row.split(QLatin1Char('\t')));
+  if (Setting("ViewportChooserPortrait") != 0) {
+    mLandscapeOrientation = false;
+    OrientationPortraitOption->setChecked(true);
+    SwapOrientation();
+  } else {
+    OrientationLandscapeOption->setChecked(true);
+  }
+  if (Setting("ViewportChooserFraction") != 0) {
+    mRatioOption = false;
+    AspectFractionOption->setChecked(true);
+  } else {
+    AspectRatioOption->setChecked(true);
+  }
+  EnableChooseButton();
+  resize(620, 520);
+  Place();
+}
+
+void ViewportChooserWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Place();
+}
+
+// The designed layout of 620 x 520: the list grows with the dialog, the groups keep to the lower
+// left corner, the search and the buttons to the lower right.
+void ViewportChooserWindow::Place() {
+  const int w = width();
+  const int h = height();
+  mHeading->setGeometry(20, 11, qMax(1, w - 60), 40);
+  List->setGeometry(20, 63, qMax(1, w - 40), qMax(1, h - 166));
+  List->SetColumnWidths(QStringLiteral("12%,33%,15%,40%"));
+  mOrientationGroup->setGeometry(20, h - 93, 150, 80);
+  OrientationLandscapeOption->setGeometry(20, 27, 120, 20);
+  OrientationPortraitOption->setGeometry(20, 48, 120, 20);
+  mAspectGroup->setGeometry(182, h - 94, 150, 80);
+  AspectRatioOption->setGeometry(20, 27, 120, 20);
+  AspectFractionOption->setGeometry(20, 48, 120, 20);
+  mFilterLabel->setGeometry(w - 254, h - 76, 60, 20);
+  FilterField->setGeometry(w - 192, h - 77, 172, 22);
+  CancelButton->setGeometry(w - 192, h - 36, 80, 24);
+  ChooseButton->setGeometry(w - 100, h - 36, 80, 24);
+}
+
+void ViewportChooserWindow::SwapOrientation() {
+  for (qint64 row = 0; row < List->RowCount(); ++row) {
+    List->SetCellText(row, 2, ViewportTable::SwapOrientation(List->CellText(row, 2)));
+    List->SetCellText(row, 3, ViewportTable::SwapOrientation(List->CellText(row, 3)));
+  }
+}
+
+void ViewportChooserWindow::FilterRows(const QString& search) {
+  List->DeleteAllRows();
+  for (const QString& row : std::as_const(mRowData))
+    if (ViewportTable::Matches(row, search)) List->AddRow(row.split(QLatin1Char('\t')));
+  if (!mLandscapeOrientation) SwapOrientation();
+  EnableChooseButton();
+}
+
+void ViewportChooserWindow::EnableChooseButton() { ChooseButton->setEnabled(List->selectedRow() >= 0); }
+
+void ViewportChooserWindow::RememberPreferences() {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  if (!prefs) return;
+  prefs->SetIntegerValue(QStringLiteral("ViewportChooserFraction"), AspectFractionOption->isChecked() ? 1 : 0);
+  prefs->SetIntegerValue(QStringLiteral("ViewportChooserPortrait"), OrientationPortraitOption->isChecked() ? 1 : 0);
+}
+
+void ViewportChooserWindow::DoChoose() {
+  const qint64 row = List->selectedRow();
+  if (row < 0) return;
+  RememberPreferences();
+  if (const auto size = ViewportTable::ParseViewport(List->CellText(row, 2))) emit SetViewport(size->first, size->second);
+  accept();
+}
