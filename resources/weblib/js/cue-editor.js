@@ -238,14 +238,17 @@ export class CueEditor {
 
   setLevels(channels, level) {
     let refused = 0;
+    const changed = [];
     for (const channel of channels) {
       if (!this.data.editable(channel)) { refused += 1; continue; }
-      if (this.data.setLevel(channel, level)) {
-        this.paintCell(channel);
-        this.updateFader(channel);
-      }
+      if (this.data.setLevel(channel, level)) changed.push(channel);
     }
+    // The panel hears of the change before the channels are drawn again.
     this.updateTouched();
+    for (const channel of changed) {
+      this.paintCell(channel);
+      this.updateFader(channel);
+    }
     return refused;
   }
 
@@ -258,10 +261,9 @@ export class CueEditor {
 
   applyRemove(channels) {
     const targets = channels || [...this.selected];
-    for (const channel of targets) {
-      if (this.data.remove(channel)) { this.paintCell(channel); this.updateFader(channel); }
-    }
+    const changed = targets.filter((channel) => this.data.remove(channel));
     this.updateTouched();
+    for (const channel of changed) { this.paintCell(channel); this.updateFader(channel); }
   }
 
   select(channels, replace = true) {
@@ -299,6 +301,9 @@ export class CueEditor {
     this.commandHint.textContent = "";
     this.commandHint.className = "command-hint";
     const channels = result.channels;
+    // Levels first: the change reaches the panel before the selection is drawn.
+    if (result.level !== null) this.applyLevel(result.level, channels || undefined);
+    else if (result.remove) this.applyRemove(channels || undefined);
     if (channels) {
       this.select(channels.filter((c) => this.data.editable(c) || result.remove));
       if (channels.length && (channels[0] - 1) >> 9 !== this.page && result.level === null) {
@@ -306,8 +311,6 @@ export class CueEditor {
         this.renderLevels();
       }
     }
-    if (result.level !== null) this.applyLevel(result.level, channels || undefined);
-    else if (result.remove) this.applyRemove(channels || undefined);
     this.command.value = "";
   }
 

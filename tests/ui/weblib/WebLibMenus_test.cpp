@@ -72,6 +72,14 @@ class WebLibMenusTest : public QObject {
     QCOMPARE(Middle(menu->actions().first()->icon()).rgb(), fill.rgb());
   }
 
+  void namedPicturesReplaceTheSwatch() {
+    const auto menu = WebLibMenus::Build(
+        Parse("[{\"name\":\"A\",\"color\":\"#ff0000\",\"icon\":\"Menu_Live\"},{\"name\":\"B\",\"color\":\"#ff0000\",\"icon\":\"Other\"}]"), 1);
+    // Menu_Live is red with a white centre; the swatch of the other keeps its red centre.
+    QCOMPARE(Middle(menu->actions()[0]->icon()).rgb(), QColor(Qt::white).rgb());
+    QCOMPARE(Middle(menu->actions()[1]->icon()).rgb(), QColor(255, 0, 0).rgb());
+  }
+
   void fileKindsOfferTheirTypes() {
     const WebLibChoosers::FileKind image = WebLibChoosers::KindFor(QStringLiteral("image"));
     QCOMPARE(image.title, QStringLiteral("Select an Image"));
