@@ -150,6 +150,24 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(levels.toHex(), QByteArray("000000ff000000000000000000000000"));
   }
 
+  void effectsAreEditedAsAList() {
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(16, '\0'), Mask(16, {})))});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
+    Type("5 thru 8");
+    Evaluate(viewer(), "document.querySelector('.tab[data-tab=effects]').click()");
+    Evaluate(viewer(), "[...document.querySelectorAll('.effects-view button')].find(b => b.textContent === 'Add Effect').click()");
+    Evaluate(viewer(), "{ const s = document.querySelector('.effects-table select'); s.value = 'square';"
+                       "s.dispatchEvent(new Event('change')); }");
+    const QJsonObject data = CurrentData(messages);
+    QCOMPARE(data.value("effects").toString(),
+             QStringLiteral("{\"effects\":[{\"kind\":\"square\",\"channels\":\"5 thru 8\",\"low\":0,\"high\":100,"
+                            "\"period\":2,\"spread\":0}]}"));
+    QTest::qWait(200);
+    DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-cue-effects"));
+    Evaluate(viewer(), "document.querySelector('.tab[data-tab=levels]').click()");
+  }
+
   void commandLineGrammar_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("result");
