@@ -189,7 +189,7 @@ class CueEditorPageTest : public QObject {
                                       "s.textContent = \"import { parseCommand } from './js/cue-model.js';"
                                       "window.parsed = JSON.stringify(parseCommand(\" + JSON.stringify(%1) + \", 512));\";"
                                       "document.head.append(s); }")
-                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+                           .arg(Quoted(command)));
     QVERIFY(WaitFor(viewer(), "window.parsed"));
     QCOMPARE(Evaluate(viewer(), "window.parsed").toString(), result);
   }
@@ -229,7 +229,7 @@ class CueEditorPageTest : public QObject {
   void Type(const QString& command) {
     Evaluate(viewer(), QStringLiteral("{ const c = document.querySelector('.command-input'); c.value = %1;"
                                       "c.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true})); }")
-                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{command}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+                           .arg(Quoted(command)));
   }
 
   QJsonObject CurrentData(QSignalSpy& messages) {

@@ -50,8 +50,6 @@ class ScriptedPresenter : public WebLibPresenter {
   ScopedInstall<WebLibPresenter> mInstalled{this};
 };
 
-QString Quoted(const QString& text) { return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1); }
-
 // A dimmer with one mode, as the fixture library would offer it.
 std::unique_ptr<AvailableFixtureDefinition> Dimmer() {
   return GDTFHelpers::LoadGDTFDescription(

@@ -74,6 +74,11 @@ inline QList<QJsonArray> SeenNamed(WebLibViewer& viewer, const QString& name) {
   return found;
 }
 
+// A text as a JavaScript (JSON) string literal.
+inline QString Quoted(const QString& text) {
+  return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
 // Makes a request as the page does and waits for its reply: {"ok":true,"value":…} or
 // {"ok":false,"error":…,"code":…}.
 inline QJsonObject Request(WebLibViewer& viewer, const QString& name, const QString& payloadJSON = QString()) {
@@ -81,7 +86,7 @@ inline QJsonObject Request(WebLibViewer& viewer, const QString& name, const QStr
                            "window.lastReply = null; vestroBridge.request(%1%2).then("
                            "v => window.lastReply = {ok: true, value: v},"
                            "e => window.lastReply = {ok: false, error: e.message, code: e.code});")
-                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
+                           .arg(Quoted(name),
                                 payloadJSON.isEmpty() ? QString() : QStringLiteral(", ") + payloadJSON);
   Evaluate(viewer, call);
   if (!WaitFor(viewer, QStringLiteral("window.lastReply"))) return {{"ok", false}, {"error", "no reply"}};
