@@ -33,6 +33,23 @@ QPoint Placement(const QPoint& anchor, const QSize& size, Side side, const QRect
   return topLeft;
 }
 
+namespace {
+class DeactivationCloser : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && event->type() == QEvent::WindowDeactivate && window->isVisible()) window->close();
+    return false;
+  }
+};
+}  // namespace
+
+void CloseOnDeactivation(QWidget& window) {
+  if (window.findChild<DeactivationCloser*>(QString(), Qt::FindDirectChildrenOnly)) return;
+  window.installEventFilter(new DeactivationCloser(&window));
+}
+
 }  // namespace WebLibPopovers
 
 WebLibScriptPopover::WebLibScriptPopover(const QString& script, bool showTestButton, const QString& userData)
@@ -66,6 +83,7 @@ WebLibScriptPopover::WebLibScriptPopover(const QString& script, bool showTestBut
   layout->addWidget(mText);
   layout->addLayout(buttons);
   resize(420, 220);
+  WebLibPopovers::CloseOnDeactivation(*this);
 }
 
 void WebLibScriptPopover::closeEvent(QCloseEvent* event) {
@@ -76,8 +94,3 @@ void WebLibScriptPopover::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-bool WebLibScriptPopover::event(QEvent* event) {
-  // A popover goes when the user turns to another window.
-  if (event->type() == QEvent::WindowDeactivate && isVisible()) close();
-  return QWidget::event(event);
-}

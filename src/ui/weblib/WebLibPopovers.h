@@ -19,6 +19,8 @@ Side SideOf(const QString& location);
 // The window's top left, in global coordinates, for a popover of `size` opening on `side` of the
 // global anchor point, kept inside `room` where it fits.
 QPoint Placement(const QPoint& anchor, const QSize& size, Side side, const QRect& room);
+// Makes the window close when the user turns to another window, as a popover does.
+void CloseOnDeactivation(QWidget& window);
 }  // namespace WebLibPopovers
 
 class WebLibScriptPopover : public QWidget {
@@ -38,7 +40,6 @@ class WebLibScriptPopover : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   QPlainTextEdit* mText;

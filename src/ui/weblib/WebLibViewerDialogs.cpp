@@ -136,6 +136,7 @@ WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& 
     HelpPopoverHelper& help = HelpPopoverHelper::Instance();
     help.hide();
     help.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WebLibPopovers::CloseOnDeactivation(help);
     help.resize(Clamped(PayloadInteger(payload, "width", 300), 64, 4000),
                 Clamped(PayloadInteger(payload, "height", 90), 64, 4000));
     help.userData = contextText;

@@ -230,7 +230,10 @@ class WebLibBridgeTest : public QObject {
     HelpPopoverHelper& help = HelpPopoverHelper::Instance();
     QVERIFY(help.isVisible());
     QCOMPARE(help.size(), QSize(280, 90));
-    help.close();
+    // The user turns to another window: the popover goes.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&help, &deactivate);
+    QVERIFY(!help.isVisible());
     QVERIFY(WaitFor(viewer(), "window.seen.length === 2"));
     QCOMPARE(SeenNamed(viewer(), "handlePopoverDidOpen"), (QList<QJsonArray>{{}}));
     QCOMPARE(SeenNamed(viewer(), "handlePopoverDidClose"), (QList<QJsonArray>{{"h1"}}));
