@@ -46,8 +46,11 @@ class DeactivationCloser : public QObject {
 }  // namespace
 
 void CloseOnDeactivation(QWidget& window) {
-  if (window.findChild<DeactivationCloser*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  window.installEventFilter(new DeactivationCloser(&window));
+  const QString name = QStringLiteral("closeOnDeactivation");
+  if (window.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+  auto* closer = new DeactivationCloser(&window);
+  closer->setObjectName(name);
+  window.installEventFilter(closer);
 }
 
 }  // namespace WebLibPopovers
