@@ -13,13 +13,10 @@
 #include <cstdio>
 
 #include "TestRegistry.h"
+#include "WebEngineTest.h"
 #include "WebLibViewer.h"
 
 namespace {
-const bool kSandboxOff = [] {
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  return true;
-}();
 constexpr int kChannels = 4096;
 constexpr int kTimeout = 30000;
 
@@ -65,7 +62,7 @@ class CueEditorBench : public QObject {
   Q_OBJECT
  private slots:
   void loadToFirstPaint() {
-    QVERIFY(kSandboxOff);
+    QVERIFY(WebEngineTest::kSandboxOff);
     QList<double> runs;
     for (int run = 0; run < 5; ++run) {
       WebLibViewer viewer;

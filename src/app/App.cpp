@@ -60,10 +60,7 @@ App::App(Services services, QObject* parent)
   hooks.setEditorWindowActive = [](EditorWindow* window, bool active) {
     if (AppEditorWindow* editor = AsAppEditorWindow(window)) editor->SetEditorWindowActive(active);
   };
-  hooks.editorWindowShowPath = [](EditorWindow* window) {
-    AppEditorWindow* editor = AsAppEditorWindow(window);
-    return editor ? editor->EditorShowPath() : QString();
-  };
+  hooks.editorWindowShowPath = [](EditorWindow* window) { return window ? window->EditorShowPath() : QString(); };
   hooks.refreshDeviceList = [this] {
     if (NavigatorWindowBase* navigator = OpenNavigatorWindow()) navigator->RefreshDeviceList();
   };

@@ -2,8 +2,6 @@
 // What the shell and the controller ask of a show editor window beyond the file requests of
 // EditorWindow. The show editor window implements it; the shell keeps its windows in the registry
 // of open editors and passes the controller's events to them.
-#include <QString>
-
 #include "EditorWindow.h"
 
 class AppEditorWindow : public EditorWindow {

@@ -27,7 +27,6 @@ class CueEditorPageTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QVERIFY(kSandboxOff);
     mHarness = std::make_unique<Harness>();
     QVERIFY(Launch(viewer(), QStringLiteral("cue-editor")));
   }

@@ -40,7 +40,6 @@ class StationPageTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QVERIFY(kSandboxOff);
     mHarness = std::make_unique<Harness>();
     QVERIFY(Launch(viewer(), QStringLiteral("station")));
   }

@@ -66,7 +66,6 @@ class WebLibBridgeTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QVERIFY(kSandboxOff);
     mHarness = std::make_unique<Harness>();
     QVERIFY(Launch(*mHarness->viewer, QStringLiteral("stage")));
   }

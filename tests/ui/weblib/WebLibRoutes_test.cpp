@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
+#include "WebEngineTest.h"
 #include "WebLibTestSupport.h"
 
 using namespace WebLibTest;
@@ -9,7 +10,7 @@ class WebLibRoutesTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QVERIFY(kSandboxOff);
+    QVERIFY(WebEngineTest::kSandboxOff);
     mHarness = std::make_unique<Harness>();
   }
   void cleanupTestCase() { mHarness.reset(); }

@@ -18,11 +18,7 @@
 
 namespace WebLibTest {
 
-// The engine's own sandbox cannot start as root in a test; it must be off before the first view.
-inline const bool kSandboxOff = [] {
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  return true;
-}();
+// The engine's settings for tests (WebEngineTest.h) are included once, in WebLibRoutes_test.cpp.
 
 constexpr int kTimeout = 20000;
 
