@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
 #include "WebLibViewer.h"
@@ -50,7 +51,7 @@ double Median(QList<double> values) {
 }
 
 bool WaitForMessage(QSignalSpy& spy, const QString& name, int from) {
-  return QTest::qWaitFor([&] {
+  return EventLoopWait::Until([&] {
     for (int i = from; i < spy.size(); ++i)
       if (spy.at(i).at(0).toString() == name) return true;
     return false;
@@ -93,7 +94,7 @@ class CueEditorBench : public QObject {
     viewer.show();
     QSignalSpy ready(&viewer, &WebLibViewer::PageReady);
     viewer.Launch(QStringLiteral("10.0.0.5"), QStringLiteral("cue-editor"));
-    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty(); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return !ready.isEmpty(); }, kTimeout));
     QSignalSpy messages(&viewer, &WebLibViewer::WebLibMessage);
     QList<double> runs;
     const QString script = QStringLiteral("{ const c = document.querySelector('.command-input'); c.value = '%1';"
@@ -102,7 +103,7 @@ class CueEditorBench : public QObject {
     for (int run = 0; run < 15; ++run) {
       // A fresh, untouched cue each time, so that the change turns the page's state.
       viewer.SendMessage(QStringLiteral("editCueData"), {CueText(char(run % 2 ? 10 : 20))});
-      QTest::qWait(150);
+      EventLoopWait::Pause(150);
       const int from = messages.size();
       QElapsedTimer timer;
       timer.start();

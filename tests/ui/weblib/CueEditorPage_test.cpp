@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "../controls/DrawnControlTestSupport.h"
 #include "TestRegistry.h"
 #include "WebLibTestSupport.h"
@@ -38,7 +39,7 @@ class CueEditorPageTest : public QObject {
     viewer().Launch("10.0.0.5", "cue-editor");
     viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(24, '\0'), Mask(24, {3})))});
     viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(40, '\0'), Mask(40, {3})))});
-    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty(); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return !ready.isEmpty(); }, kTimeout));
     // Both arrive, in order: the page shows the second.
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 40"));
     Record(viewer());
@@ -78,7 +79,7 @@ class CueEditorPageTest : public QObject {
     viewer().SendMessage("editCueData", {sent});
     QVERIFY(WaitFor(viewer(), QStringLiteral("document.querySelector('.badge').textContent === '%1'").arg(badge)));
     viewer().SendMessage("requestCueData");
-    QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty() && messages.last()[0] == "currentCueData"; }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return !messages.isEmpty() && messages.last()[0] == "currentCueData"; }, kTimeout));
     QCOMPARE(Text(messages.last()[1].value<QJsonValue>().toObject()), Text(QJsonDocument::fromJson(answer.toUtf8()).object()));
   }
 
@@ -94,7 +95,7 @@ class CueEditorPageTest : public QObject {
     viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(2048, '\0'), Mask(2048, {2})))});
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 512"));
     Type("1 thru 12 - 6 @ 50");
-    QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return !messages.isEmpty(); }, kTimeout));
     QCOMPARE(messages.first()[0].toString(), QStringLiteral("touchedChanged"));
     QCOMPARE(messages.first()[1].value<QJsonValue>().toObject().value("value"), QJsonValue(true));
     Type("2 rem");
@@ -109,7 +110,7 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(mask.left(2).toHex(), QByteArray("bbf0"));  // 1, 3-5, 7-12 in; 2 and 6 out
     QCOMPARE(quint8(mask[124]), 0x01);                   // channel 1000
     // The answer is what the panel stores: nothing is left to apply.
-    QTRY_COMPARE_WITH_TIMEOUT(messages.last()[0].toString(), QStringLiteral("touchedChanged"), kTimeout);
+    QVERIFY(EventLoopWait::Until([&] { return messages.last()[0].toString() == QLatin1String("touchedChanged"); }, kTimeout));
     QCOMPARE(messages.last()[1].value<QJsonValue>().toObject().value("value"), QJsonValue(false));
   }
 
@@ -119,7 +120,7 @@ class CueEditorPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
     Type("1 @ 40");
     Type("1 @ 0");
-    QVERIFY(QTest::qWaitFor([&] { return messages.size() == 2; }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return messages.size() == 2; }, kTimeout));
     QCOMPARE(messages[0][1].value<QJsonValue>().toObject().value("value"), QJsonValue(true));
     QCOMPARE(messages[1][1].value<QJsonValue>().toObject().value("value"), QJsonValue(false));
   }
@@ -162,7 +163,7 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(data.value("effects").toString(),
              QStringLiteral("{\"effects\":[{\"kind\":\"square\",\"channels\":\"5 thru 8\",\"low\":0,\"high\":100,"
                             "\"period\":2,\"spread\":0}]}"));
-    QTest::qWait(200);
+    EventLoopWait::Pause(200);
     DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-cue-effects"));
     Evaluate(viewer(), "document.querySelector('.tab[data-tab=levels]').click()");
   }
@@ -218,7 +219,7 @@ class CueEditorPageTest : public QObject {
     Type("9 thru 20");
     Type("@ 80");
     Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
-    QTest::qWait(300);
+    EventLoopWait::Pause(300);
     DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-cue-editor-") + (dark ? "dark" : "light"));
   }
 
@@ -234,7 +235,7 @@ class CueEditorPageTest : public QObject {
   QJsonObject CurrentData(QSignalSpy& messages) {
     viewer().SendMessage("requestCueData");
     QJsonObject data;
-    (void)QTest::qWaitFor([&] {
+    (void)EventLoopWait::Until([&] {
       for (const QList<QVariant>& m : messages)
         if (m[0] == "currentCueData") data = m[1].value<QJsonValue>().toObject();
       return !data.isEmpty();

@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "../controls/DrawnControlTestSupport.h"
 #include "ScopedInstall.h"
 #include "TestRegistry.h"
@@ -146,7 +147,7 @@ class StationPageTest : public QObject {
     viewer().SendMessage("editLayout", {QString::fromLatin1(kEdit)});
     QVERIFY(WaitFor(viewer(), "document.querySelector('.notice-error') && document.querySelector('.notice-error').textContent.includes('cannot be read')"));
     viewer().SendMessage("saveLayout");
-    QTest::qWait(100);
+    EventLoopWait::Pause(100);
     QCOMPARE(window().controller.files.value("stations/3/html/2.layout"), QByteArray("{broken"));
     Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
   }
@@ -158,7 +159,7 @@ class StationPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
     Click(".tool[title^='Add a coloured panel']");
     Key("Tab");
-    QTest::qWait(300);
+    EventLoopWait::Pause(300);
     DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-station-") + (dark ? "dark" : "light"));
   }
 
@@ -175,7 +176,7 @@ class StationPageTest : public QObject {
                            .arg(QLatin1String(key), QLatin1String(extra)));
   }
   bool WaitForMessage(const char* name) {
-    return QTest::qWaitFor([&] {
+    return EventLoopWait::Until([&] {
       for (const QList<QVariant>& m : *mSpy)
         if (m[0].toString() == QLatin1String(name)) return true;
       return false;

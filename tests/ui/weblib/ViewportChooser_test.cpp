@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "../controls/DrawnControlTestSupport.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
@@ -138,7 +139,7 @@ class ViewportChooserTest : public QObject {
     ViewportChooserWindow dialog;
     dialog.List->setSelectedRow(3);
     dialog.show();
-    QTest::qWait(50);
+    EventLoopWait::Pause(50);
     DrawnControlTest::Keep(DrawnControlTest::Grab(dialog), QStringLiteral("weblib-viewport-chooser-") + (dark ? "dark" : "light"));
   }
 };

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "FixtureResource.h"
 #include "GDTFHelpers.h"
 #include "RecordingPresenter.h"
@@ -130,7 +131,7 @@ class WebLibBridgeTest : public QObject {
     QCOMPARE(reply.value("ok").toBool(), false);
     QCOMPARE(reply.value("code").toString(), QStringLiteral("-1"));
     QVERIFY(reply.value("error").toString().contains("not a file of this show"));
-    QTest::qWait(20);
+    EventLoopWait::Pause(20);
     QVERIFY(window().log.isEmpty());
     QCOMPARE(Seen(viewer()).size(), 0);
   }
@@ -323,7 +324,7 @@ class WebLibBridgeTest : public QObject {
     window().directories.insert("fixtures/");
     Subscriber subscriber;
     fixtures.Subscribe(&subscriber);
-    QVERIFY(QTest::qWaitFor([&] { return fixtures.IsValid(); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return fixtures.IsValid(); }, kTimeout));
     ScriptedPresenter presenter;
     presenter.fixtures = true;
     presenter.mode = dimmer->modes[0].get();
@@ -353,7 +354,7 @@ class WebLibBridgeTest : public QObject {
     window().controller.files.remove(folder + "profile.cfg");
     window().directories.remove(folder);
     fixtures.Subscribe(nullptr);
-    QVERIFY(QTest::qWaitFor([&] { return fixtures.IsValid(); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return fixtures.IsValid(); }, kTimeout));
     window().storeErrors.insert(folder + "profile.cfg", 507);
     ScriptedPresenter presenter;
     presenter.fixtures = true;
@@ -364,7 +365,7 @@ class WebLibBridgeTest : public QObject {
     QVERIFY(reply[0].toObject().value("error").toString().contains("profile.cfg (error 507)"));
     QVERIFY(window().talvic.isEmpty());
     QVERIFY(!fixtures.FixtureWithUUID(dimmer->modes[0]->uuid));
-    QVERIFY(QTest::qWaitFor([&] { return window().idle(); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return window().idle(); }, kTimeout));
     QVERIFY(!window().controller.files.contains(folder + "profile.json"));
     window().storeErrors.clear();
     window().fixtureList = nullptr;

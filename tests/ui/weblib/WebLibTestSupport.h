@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "../../show/ShowTestDoubles.h"
 #include "WebLibViewer.h"
 
@@ -37,7 +38,7 @@ inline QVariant Evaluate(WebLibViewer& viewer, const QString& script) {
     result = value;
     done = true;
   });
-  if (!QTest::qWaitFor([&] { return done; }, kTimeout)) return QStringLiteral("<no answer>");
+  if (!EventLoopWait::Until([&] { return done; }, kTimeout)) return QStringLiteral("<no answer>");
   return result;
 }
 
@@ -47,7 +48,7 @@ inline bool WaitFor(WebLibViewer& viewer, const QString& condition, int timeout 
   timer.start();
   while (timer.elapsed() < timeout) {
     if (Evaluate(viewer, QStringLiteral("Boolean(") + condition + QStringLiteral(")")).toBool()) return true;
-    QTest::qWait(5);
+    EventLoopWait::Pause(5);
   }
   return false;
 }
@@ -101,7 +102,7 @@ inline void Record(WebLibViewer& viewer) {
 inline bool Launch(WebLibViewer& viewer, const QString& route, const QString& address = QStringLiteral("10.0.0.5")) {
   QSignalSpy ready(&viewer, &WebLibViewer::PageReady);
   viewer.Launch(address, route);
-  if (!QTest::qWaitFor([&] { return !ready.isEmpty(); }, kTimeout)) return false;
+  if (!EventLoopWait::Until([&] { return !ready.isEmpty(); }, kTimeout)) return false;
   if (!WaitFor(viewer, QStringLiteral("document.body.classList.contains('ready')"))) return false;
   Record(viewer);
   return true;
