@@ -1,13 +1,6 @@
 #include "WebLibPopovers.h"
 
-#include <QCloseEvent>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include "base/VestroUIHelpers.h"
 
 namespace WebLibPopovers {
 
@@ -54,46 +47,3 @@ void CloseOnDeactivation(QWidget& window) {
 }
 
 }  // namespace WebLibPopovers
-
-WebLibScriptPopover::WebLibScriptPopover(const QString& script, bool showTestButton, const QString& userData)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), userData(userData) {
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Script"));
-  mText = new QPlainTextEdit(this);
-  mText->setPlainText(script);
-  mText->setFont(QFont(VestroUIHelpers::CODE_FONT()));
-  mText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mText->moveCursor(QTextCursor::Start);
-  mTest = new QPushButton(QStringLiteral("Test"), this);
-  mTest->setVisible(showTestButton);
-  // No tester is attached: the page offers none.
-  mTest->setEnabled(false);
-  mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  mOK = new QPushButton(QStringLiteral("OK"), this);
-  mOK->setDefault(true);
-  connect(mCancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(mOK, &QPushButton::clicked, this, [this] {
-    emit ChangeScript(mText->toPlainText());
-    close();
-  });
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mTest);
-  buttons->addStretch();
-  buttons->addWidget(mCancel);
-  buttons->addWidget(mOK);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 10, 10, 10);
-  layout->addWidget(mText);
-  layout->addLayout(buttons);
-  resize(420, 220);
-  WebLibPopovers::CloseOnDeactivation(*this);
-}
-
-void WebLibScriptPopover::closeEvent(QCloseEvent* event) {
-  if (!mClosing) {
-    mClosing = true;
-    emit Closing();
-  }
-  QWidget::closeEvent(event);
-}
-

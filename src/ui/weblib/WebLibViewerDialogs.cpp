@@ -28,6 +28,7 @@
 #include "WebLibViewer.h"
 #include "help/HelpPages.h"
 #include "help/HelpPopover.h"
+#include "popovers/VSScriptWindow.h"
 
 namespace {
 QString PayloadText(const QJsonObject& payload, const char* key, const QString& fallback = QString()) {
@@ -119,19 +120,21 @@ WebLibViewer::Reply WebLibViewer::DisplayPopover(qint64 type, const QJsonValue& 
   QPointer<WebLibViewer> self(this);
   if (type == 1) {
     const QJsonValue enableTest = payload.value(QLatin1String("enableTest"));
-    auto* popover = new WebLibScriptPopover(PayloadText(payload, "script"), enableTest.isBool() && enableTest.toBool(),
-                                            contextText);
-    connect(popover, &WebLibScriptPopover::ChangeScript, this, [self, popover](const QString& script) {
+    // No tester is attached: the page offers none. Losing activation commits, as every popover of
+    // the program does.
+    auto* popover = new VSScriptWindow(this, PayloadText(payload, "script"), enableTest.isBool() && enableTest.toBool(),
+                                       local.x(), local.y(), -1, 0, false, contextText);
+    connect(popover, &VSScriptWindow::ChangeScript, this, [self, popover](const QString& script) {
       QString text = script;
       text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-      if (self) self->SendMessage(QStringLiteral("handlePopoverDidClose"), {popover->userData, text});
+      if (self) self->SendMessage(QStringLiteral("handlePopoverDidClose"), {popover->userData.toString(), text});
     });
-    connect(popover, &WebLibScriptPopover::Closing, this, [self, popover] {
-      if (self) self->SendMessage(QStringLiteral("handlePopoverDidClose"), {popover->userData, QStringLiteral("-1")});
+    connect(popover, &VSScriptWindow::Closing, this, [self, popover] {
+      if (self)
+        self->SendMessage(QStringLiteral("handlePopoverDidClose"), {popover->userData.toString(), QStringLiteral("-1")});
     });
-    popover->move(WebLibPopovers::Placement(anchor, popover->size(), side, room));
-    popover->show();
-    popover->textArea()->setFocus();
+    if (side != WebLibPopovers::Side::Bottom) popover->move(WebLibPopovers::Placement(anchor, popover->size(), side, room));
+    popover->ShowPopover();
   } else {
     HelpPopoverHelper& help = HelpPopoverHelper::Instance();
     help.hide();

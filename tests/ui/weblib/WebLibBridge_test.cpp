@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,7 +10,10 @@
 #include "RecordingPresenter.h"
 #include "ScopedInstall.h"
 #include "TestRegistry.h"
-#include "WebLibPopovers.h"
+#include "../controls/popovers/PopoverTestSupport.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
+#include "popovers/VSScriptWindow.h"
 #include "WebLibPresenter.h"
 #include "WebLibTestSupport.h"
 #include "help/HelpPopover.h"
@@ -240,24 +242,25 @@ class WebLibBridgeTest : public QObject {
   }
 
   void scriptPopoverReturnsTheEditedScript() {
+    PopoverTest::ManualCloseTrigger trigger;
     Request(viewer(), "popover", "{\"uuid\":\"s9\",\"type\":1,\"payload\":{\"script\":\"GO 1\",\"enableTest\":true}}");
-    WebLibScriptPopover* popover = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<WebLibScriptPopover*>(widget); p && p->isVisible()) popover = p;
+    VSScriptWindow* popover = OpenScriptWindow();
     QVERIFY(popover);
-    QCOMPARE(popover->textArea()->toPlainText(), QStringLiteral("GO 1"));
-    QVERIFY(popover->testButton()->isVisibleTo(popover));
-    popover->textArea()->setPlainText(QStringLiteral("GO 1\r\nGO 2\rGO 3"));
-    popover->okButton()->click();
+    QCOMPARE(popover->ScriptTextArea()->toPlainText(), QStringLiteral("GO 1"));
+    QVERIFY(popover->TestButton()->isVisibleTo(popover));
+    popover->ScriptTextArea()->setPlainText(QStringLiteral("GO 1\r\nGO 2\rGO 3"));
+    popover->OKButton()->click();
     QVERIFY(WaitFor(viewer(), "window.seen.length === 3"));
     QCOMPARE(SeenNamed(viewer(), "handlePopoverDidClose"),
              (QList<QJsonArray>{{"s9", "GO 1\nGO 2\nGO 3"}, {"s9", "-1"}}));
     // Cancelled: only the closing.
     Evaluate(viewer(), "window.seen = []");
-    Request(viewer(), "popover", "{\"uuid\":\"s10\",\"type\":1,\"payload\":{}}");
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<WebLibScriptPopover*>(widget); p && p->isVisible()) popover = p;
-    popover->cancelButton()->click();
+    Request(viewer(), "popover", "{\"uuid\":\"s10\",\"type\":1,\"payload\":{\"location\":\"left\",\"x\":500,\"y\":200}}");
+    popover = OpenScriptWindow();
+    QVERIFY(popover);
+    // Opened to the left of the anchor point.
+    QVERIFY(popover->geometry().right() < viewer().mapToGlobal(QPoint(500, 200)).x());
+    popover->CancelButton()->click();
     QVERIFY(WaitFor(viewer(), "window.seen.length === 2"));
     QCOMPARE(SeenNamed(viewer(), "handlePopoverDidClose"), (QList<QJsonArray>{{"s10", "-1"}}));
   }
@@ -374,6 +377,12 @@ class WebLibBridgeTest : public QObject {
  private:
   WebLibViewer& viewer() { return *mHarness->viewer; }
   ShowWindow& window() { return mHarness->window; }
+  static VSScriptWindow* OpenScriptWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<VSScriptWindow*>(widget); window && window->isVisible() && !window->closing())
+        return window;
+    return nullptr;
+  }
   std::unique_ptr<Harness> mHarness;
 };
 
