@@ -76,7 +76,6 @@ class WebLibBridgeTest : public QObject {
   void init() {
     Evaluate(viewer(), QStringLiteral("window.seen = []"));
     window().log.clear();
-    window().talvic.clear();
   }
 
   void filesRoundTripThroughTheQueue() {
@@ -164,7 +163,7 @@ class WebLibBridgeTest : public QObject {
   void navigationGoesToTheWindow() {
     const QJsonObject reply = Request(viewer(), "navigateTo", "{\"destination\":\"DMX/Fixture Patch\"}");
     QCOMPARE(reply.value("value").toString(), QStringLiteral("0"));
-    QCOMPARE(window().navigations.last(), QStringLiteral("DMX/Fixture Patch"));
+    QCOMPARE(window().log.last(), QStringLiteral("navigate DMX/Fixture Patch"));
   }
 
   void zoomChangesTheTextSize() {
@@ -335,7 +334,9 @@ class WebLibBridgeTest : public QObject {
     Request(viewer(), "chooseFixture");
     QVERIFY(WaitFor(viewer(), "window.seen.length === 1"));
     QCOMPARE(SeenNamed(viewer(), "handleChooseFixture"), (QList<QJsonArray>{{QString::number(uuid, 16).toUpper()}}));
-    QCOMPARE(window().talvic, QStringList{"LOAD PATCH"});
+    // The command follows the profile's files.
+    QCOMPARE(window().log.filter(QStringLiteral("talvic ")), QStringList{"talvic LOAD PATCH"});
+    QVERIFY(window().log.indexOf("talvic LOAD PATCH") > window().log.indexOf("store " + folder + "profile.cfg"));
     QVERIFY(window().controller.files.contains(folder + "profile.json"));
     QVERIFY(window().controller.files.contains(folder + "profile.cfg"));
     // Chosen again: the show holds it, the page hears at once and nothing is written.
@@ -343,7 +344,6 @@ class WebLibBridgeTest : public QObject {
     Request(viewer(), "chooseFixture");
     QVERIFY(WaitFor(viewer(), "window.seen.length === 2"));
     QVERIFY(window().log.isEmpty());
-    QCOMPARE(window().talvic, QStringList{"LOAD PATCH"});
     window().fixtureList = nullptr;
   }
 
@@ -366,7 +366,7 @@ class WebLibBridgeTest : public QObject {
     QVERIFY(WaitFor(viewer(), "window.seen.length === 1"));
     const QJsonArray reply = SeenNamed(viewer(), "handleChooseFixture").first();
     QVERIFY(reply[0].toObject().value("error").toString().contains("profile.cfg (error 507)"));
-    QVERIFY(window().talvic.isEmpty());
+    QVERIFY(window().log.filter(QStringLiteral("talvic ")).isEmpty());
     QVERIFY(!fixtures.FixtureWithUUID(dimmer->modes[0]->uuid));
     QVERIFY(EventLoopWait::Until([&] { return window().idle(); }, kTimeout));
     QVERIFY(!window().controller.files.contains(folder + "profile.json"));
