@@ -34,8 +34,7 @@ class VSShowConfig;
 class Vestro;
 class WaitForConnectionWindow;
 
-// The main window the shell opens after the splash. The navigator window fills this seam; until it
-// does, the shell opens a plain window with the menu bar.
+// The main window the shell opens after the splash: the navigator window (tests may make another).
 class NavigatorWindowBase {
  public:
   virtual ~NavigatorWindowBase() = default;
@@ -59,7 +58,7 @@ class App : public QObject {
     std::function<bool()> internetTest;
     // The device-discovery object; the default is the real DeviceManager.
     std::function<DeviceManager*(App&)> makeDeviceManager;
-    // The main window; the default is the plain window with the menu bar.
+    // The main window; the default is the navigator window.
     std::function<NavigatorWindowBase*()> makeNavigatorWindow;
     // A new, hidden show editor window for a loaded configuration, which it takes over; nullptr
     // when there is none. The shell registers it and shows it. The default is ShowEditorWindow.
@@ -68,6 +67,23 @@ class App : public QObject {
     std::function<void(Device* device, QWidget* parent)> startFirmwareUpdate;
     // The network settings dialog of the device, modal.
     std::function<void(Device* device)> showNetworkSettings;
+    // The time settings dialog of the controller, modal.
+    std::function<void(Device* device)> showTimeSettings;
+    // The transfer windows and the password change: each opens its window over `parent`, modal,
+    // and returns at once; `finished` runs after a completed transfer, just before its window
+    // closes (never after a failed or cancelled one). Unset: nothing opens.
+    // A packaged ".vs2" show file onto the controller.
+    std::function<void(Vestro* vestro, const QString& file, std::function<void()> finished, QWidget* parent)>
+        uploadBundle;
+    // A local show folder onto the controller as "shows/" + its name.
+    std::function<void(Vestro* vestro, const QString& folder, std::function<void()> finished, QWidget* parent)>
+        uploadFolder;
+    // The show ("shows/Gala/") as one packaged file in the folder; finished(the file written).
+    std::function<void(Vestro* vestro, const QString& showPath, const QString& folder,
+                       std::function<void(const QString& file)> finished, QWidget* parent)>
+        downloadBundle;
+    // The controller's administration password.
+    std::function<void(Vestro* vestro, QWidget* parent)> changePassword;
   };
 
   explicit App(Services services = {}, QObject* parent = nullptr);

@@ -3,8 +3,10 @@
 #include <QDesktopServices>
 
 #include "App.h"
+#include "OptionKey.h"
 #include "base/SuperHTMLViewer.h"
 #include "catalogue/Node.h"
+#include "controller/Vestro.h"
 #include "devices/NodeWindow.h"
 
 void AppDeviceWindows::OpenURL(const QUrl& url) {
@@ -19,3 +21,14 @@ void AppDeviceWindows::ShowNetworkSettingsWindow(Device& device) {
 void AppDeviceWindows::OpenDeviceWindow(Device& device) {
   if (auto* node = qobject_cast<Node*>(&device)) new NodeWindow(node);
 }
+
+void AppDeviceWindows::ShowTimeSettingsWindow(Device& device) {
+  App* app = App::Instance();
+  if (app && app->services().showTimeSettings) app->services().showTimeSettings(&device);
+}
+
+void AppDeviceWindows::OpenShowEditor(Vestro& vestro, const QString& showPath) {
+  if (App* app = App::Instance()) app->InvokeEditorWindow(&vestro, showPath);
+}
+
+bool AppDeviceWindows::OptionKeyHeld() const { return OptionKey::Held(); }

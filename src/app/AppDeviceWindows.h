@@ -1,6 +1,7 @@
 #pragma once
 // What the device classes open in the application: web pages in the browser, a network node's
-// window, and the network settings dialog of a device (through the application's services).
+// window, the network and time settings dialogs of a device (through the application's services)
+// and a controller's show in the show editor (through the open gate).
 #include "catalogue/DeviceWindowPresenter.h"
 
 class AppDeviceWindows : public DeviceWindowPresenter {
@@ -8,4 +9,7 @@ class AppDeviceWindows : public DeviceWindowPresenter {
   void OpenURL(const QUrl& url) override;
   void ShowNetworkSettingsWindow(Device& device) override;
   void OpenDeviceWindow(Device& device) override;
+  void ShowTimeSettingsWindow(Device& device) override;
+  void OpenShowEditor(Vestro& vestro, const QString& showPath) override;
+  bool OptionKeyHeld() const override;
 };

@@ -4,6 +4,7 @@
 
 #include "NumberNotations.h"
 #include "ShowValueNotations.h"
+#include "discovery/RemoteAddress.h"
 
 namespace {
 // A reply's number field: its leading number cut toward zero; values beyond the integer range
@@ -46,6 +47,12 @@ void Device::setIPAddress(const QString& value) {
 }
 
 void Device::Dispose() {}
+bool Device::HasURLAddress() const {
+  if (IsDottedIPv4(mIPAddress)) return true;
+  return isRemote && RemoteAddress::IsAcceptable(mIPAddress.section(QLatin1Char(':'), 0, 0)) &&
+         !mIPAddress.contains(QLatin1Char('/')) && !mIPAddress.contains(QLatin1Char('@'));
+}
+
 bool Device::MenuEnableTimeSettings() { return false; }
 bool Device::MenuEnableUpdateFirmware() { return false; }
 void Device::OpenEditorWindow() {}

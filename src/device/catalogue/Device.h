@@ -52,6 +52,9 @@ class Device : public QObject {
   // True for an address of exactly four decimal numbers 0 to 255 joined by "." ("10.0.0.5").
   // Addresses from replies are checked with it before they become part of a URL.
   static bool IsDottedIPv4(const QString& text);
+  // True when the address may become part of a URL: a plain dotted address, or for a remote
+  // device the address the user typed (a host name, with a port when one was given).
+  bool HasURLAddress() const;
 
   // A new device of the kind the model id names: a Touchscreen for a station id, a Node for a
   // network-node id, a controller (a Vestro, unless a test installed another creator) for any

@@ -6,6 +6,7 @@
 #include "Installable.h"
 
 class Device;
+class Vestro;
 
 // Current() is nullptr when none is installed; then nothing is opened.
 class DeviceWindowPresenter : public Installable<DeviceWindowPresenter> {
@@ -18,4 +19,13 @@ class DeviceWindowPresenter : public Installable<DeviceWindowPresenter> {
   // Opens a new window of the device's own kind (a network node's placeholder window). A
   // presenter without such windows opens nothing.
   virtual void OpenDeviceWindow(Device& device) { (void)device; }
+  // Shows the time settings dialog of a controller, modally.
+  virtual void ShowTimeSettingsWindow(Device& device) { (void)device; }
+  // Opens the show at showPath of the controller in a show editor, after the application's checks.
+  virtual void OpenShowEditor(Vestro& vestro, const QString& showPath) {
+    (void)vestro;
+    (void)showPath;
+  }
+  // Whether the Option (Alt) key is held down at this moment.
+  virtual bool OptionKeyHeld() const { return false; }
 };

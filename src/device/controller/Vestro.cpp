@@ -4,6 +4,8 @@
 #include <QNetworkInterface>
 
 #include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "catalogue/DeviceWindowPresenter.h"
 #include "catalogue/DeviceExtensions.h"
 #include "controller/OfflineFileService.h"
 #include "transport/VSHTTPSocket.h"
@@ -52,6 +54,43 @@ bool Vestro::MenuEnableTimeSettings() {
 
 bool Vestro::MenuEnableUpdateFirmware() {
   return DeviceExtensions::IsVestro2or3(*this) && onlineState == kStateAnswering;
+}
+
+void Vestro::OpenEditorWindow() {
+  DeviceWindowPresenter* windows = DeviceWindowPresenter::Current();
+  if (!windows) return;
+  if (DeviceExtensions::IsVestro1(*this)) {
+    // The address comes from a network reply: only a plain address may become a URL.
+    if (!HasURLAddress()) {
+      DebugExtensions::Log(QStringLiteral("Controller has no valid address for its web page: ") + ipAddress());
+      return;
+    }
+    if (!windows->OptionKeyHeld()) {
+      DialogPresenter* presenter = DialogPresenter::Current();
+      if (!presenter) return;
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Stop;
+      dialog.message = QStringLiteral("Do you want to open this Vestro's web page?");
+      dialog.explanation = QStringLiteral(
+          "Vestro Studio can not edit the show files in original \"Vestro 1\" devices.  To edit this device, use its "
+          "built-in web pages.");
+      dialog.actionCaption = QStringLiteral("Open Web");
+      dialog.cancelVisible = true;
+      if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    }
+    windows->OpenURL(QUrl(QStringLiteral("http://") + ipAddress()));
+    return;
+  }
+  authFailCount = 0;
+  windows->OpenShowEditor(*this, activeShowPath());
+}
+
+void Vestro::OpenNetworkSettingsWindow() {
+  if (DeviceWindowPresenter* windows = DeviceWindowPresenter::Current()) windows->ShowNetworkSettingsWindow(*this);
+}
+
+void Vestro::OpenTimeSettingsWindow() {
+  if (DeviceWindowPresenter* windows = DeviceWindowPresenter::Current()) windows->ShowTimeSettingsWindow(*this);
 }
 
 // ---------------------------------------------------------------------------------------------

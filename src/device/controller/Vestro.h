@@ -84,6 +84,12 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   virtual bool IsReachable();
   bool MenuEnableTimeSettings() override;
   bool MenuEnableUpdateFirmware() override;
+  // Opens the running show in a show editor (its failed-login count starts again at 0); a
+  // first-generation controller cannot be edited and offers its web page instead, at once while
+  // the Option key is held.
+  void OpenEditorWindow() override;
+  void OpenNetworkSettingsWindow() override;
+  void OpenTimeSettingsWindow() override;
 
   // Frees the connection's slot (the very object); a connection in no slot is logged.
   void ReleaseHTTPSocket(VSHTTPSocket* socket);

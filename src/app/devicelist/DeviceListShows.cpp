@@ -1,0 +1,127 @@
+// The show rows below a controller: the active-show file read when the row is opened, the listing
+// of "shows/", the mark-and-sweep that follows the controller's shows, and the password prompt
+// when the controller refuses them. Every request names the controller it is for.
+#include "App.h"
+#include "DebugExtensions.h"
+#include "ShowNames.h"
+#include "StringHelpers.h"
+#include "controller/Vestro.h"
+#include "devicelist/DeviceContext.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "dialogs/PasswordWindow.h"
+
+namespace {
+const QString kShowsFolder = QStringLiteral("shows/");
+const QString kActiveShowFile = QStringLiteral(".activeshow");
+}  // namespace
+
+void VSDeviceListBox::RequestGetShowDirectoryListing(qint64 row) {
+  const VSDeviceListRowDataPtr data = rowData(row);
+  if (!data || data->isShow) return;
+  auto* vestro = qobject_cast<Vestro*>(data->device.data());
+  if (!vestro) return;
+  vestro->GetDirectoryListingFromPath(QString(), kShowsFolder, this, DeviceContexts::Of(vestro));
+}
+
+void VSDeviceListBox::UpdateShowListForVestro(Vestro* vestro) {
+  const qint64 row = RowForDevice(vestro);
+  if (row < 0) return;
+  MarkRowsForDelete(vestro);
+  RequestGetShowDirectoryListing(row);
+}
+
+qint64 VSDeviceListBox::FindShowForDevice(const Vestro* vestro, const QString& name) {
+  const qint64 controllerRow = RowForDevice(vestro);
+  if (controllerRow < 0) return -1;
+  const qint64 at = FindSortRowForNewShow(controllerRow, name);
+  // The shows are kept sorted, letter case ignored: an equal name stands just above the place a
+  // new one would go.
+  if (at - 1 > controllerRow && CellText(at - 1, kName).compare(name, Qt::CaseInsensitive) == 0) return at - 1;
+  return -1;
+}
+
+qint64 VSDeviceListBox::FindSortRowForNewShow(qint64 controllerRow, const QString& name) {
+  const VSDeviceListRowDataPtr data = rowData(controllerRow);
+  if (!data || !qobject_cast<Vestro*>(data->device.data())) return -1;
+  qint64 end = controllerRow + 1;
+  while (end < RowCount() && RowDepth(end) > 0) ++end;
+  // The first show row whose name sorts after the new one: a long listing stays quick.
+  qint64 low = controllerRow + 1;
+  qint64 high = end;
+  while (low < high) {
+    const qint64 middle = low + (high - low) / 2;
+    if (CellText(middle, kName).compare(name, Qt::CaseInsensitive) <= 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+void VSDeviceListBox::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
+
+void VSDeviceListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant& userData) {
+  // The active-show file was read (its content is not needed): the controller lets us in.
+  if (Vestro* vestro = DeviceContexts::VestroOf(userData)) RequestGetShowDirectoryListing(RowForDevice(vestro));
+}
+
+void VSDeviceListBox::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool,
+                                                const QVariant& userData) {
+  Vestro* vestro = DeviceContexts::VestroOf(userData);
+  if (path.isEmpty()) {
+    // The listing has ended: the controller's shows that were not listed again go.
+    if (vestro) DeleteMarkedRows(vestro);
+    emit ToolbarItemsMayNeedUpdating();
+    return;
+  }
+  if (!path.startsWith(kShowsFolder)) return;
+  const QString entry = path.mid(kShowsFolder.size());
+  if (entry.isEmpty() || entry.startsWith(QLatin1Char('.'))) return;
+  const QString name = StringExtensions::PathStripTrailingSlash(entry);
+  // A name the controller lists goes into command lines later: one that cannot be quoted there,
+  // or that would lead out of "shows/", never becomes a row.
+  if (!ShowNames::IsUsable(name)) {
+    DebugExtensions::Log(QStringLiteral("Show name refused: ") + ShowNames::Problem(name));
+    return;
+  }
+  const qint64 controllerRow = RowForDevice(vestro);
+  if (controllerRow < 0) return;
+  if (const qint64 existing = FindShowForDevice(vestro, name); existing >= 0) {
+    rowData(existing)->markedForDelete = false;
+    return;
+  }
+  const qint64 at = FindSortRowForNewShow(controllerRow, name);
+  auto* item = new QTreeWidgetItem(QStringList{QString(), name});
+  insertTopLevelItem(int(at), item);
+  SetRowDepth(at, 1);
+  const VSDeviceListRowDataPtr data = rowData(at);
+  data->isShow = true;
+  data->showPath = path;
+}
+
+void VSDeviceListBox::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  if (code != 401 || (path != kActiveShowFile && path != kShowsFolder)) return;
+  // The prompt is for the controller that refused, whichever row was opened last.
+  if (Vestro* vestro = DeviceContexts::VestroOf(userData)) ShowPasswordPrompt(vestro);
+}
+
+void VSDeviceListBox::ShowPasswordPrompt(Vestro* vestro) {
+  if (mPrompting.contains(vestro)) return;
+  mPrompting.append(vestro);
+  auto* prompt = new PasswordWindow(vestro, QString(), DeviceContexts::Of(vestro), window());
+  // Discovery pauses while the user types, so no row times out behind the prompt.
+  new TimerSemaphoreHold(prompt);
+  const QPointer<VSDeviceListBox> list(this);
+  const QPointer<Vestro> device(vestro);
+  connect(prompt, &QObject::destroyed, this, [this, device] { mPrompting.removeAll(device); });
+  prompt->RetryPassword = [list](const QVariant& context) {
+    Vestro* target = DeviceContexts::VestroOf(context);
+    if (list && target) list->RequestGetShowDirectoryListing(list->RowForDevice(target));
+    return true;
+  };
+  connect(prompt, &PasswordWindow::WasCancelled, this, [this, device] {
+    if (device) Collapse(RowForDevice(device));
+  });
+  prompt->open();
+}

@@ -1,0 +1,412 @@
+// The device list's rows: device rows following the device manager, their look-ups, removal,
+// time-outs, sorting, expansion, keys and the drop target under a dragged project.
+#include "devicelist/VSDeviceListBox.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include "App.h"
+#include "FileHelpers.h"
+#include "ResourcePictures.h"
+#include "devicelist/DeviceContext.h"
+#include "transport/VSWebDAVSocket.h"
+#include "catalogue/Device.h"
+#include "controller/Vestro.h"
+#include "discovery/DeviceManager.h"
+
+namespace {
+const QChar kBackspace(8);
+const QChar kDelete(127);
+// Width of the disclosure triangle at the start of a controller's status cell.
+constexpr qint64 kDisclosureWidth = 14;
+}  // namespace
+
+VSDeviceListBox::VSDeviceListBox(DeviceManager* manager, QWidget* parent) : SuperListBox(parent), mManager(manager) {
+  setObjectName(QStringLiteral("DeviceList"));
+  setColumnCount(6);
+  setHeaderLabels({QStringLiteral("Status"), QStringLiteral("Name"), QStringLiteral("Address"),
+                   QStringLiteral("Serial"), QStringLiteral("Model"), QStringLiteral("Version")});
+  setHeaderHidden(false);
+  header()->setSectionsClickable(true);
+  header()->setSectionsMovable(false);
+  header()->setStretchLastSection(true);
+  setAcceptDrops(true);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDropIndicatorShown(false);
+  connect(this, &SuperListBox::Opening, this, &VSDeviceListBox::Open);
+  connect(this, &SuperListBox::RowExpanding, this, &VSDeviceListBox::RowExpandingHandler);
+  connect(this, &SuperListBox::RowCollapsing, this, &VSDeviceListBox::RowCollapsingHandler);
+  // Clicking a heading sorts by that column; the device rows keep their shows below them.
+  connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { SortWithNoUpdates(); });
+  RowComparison = [this](qint64 first, qint64 second, qint64 column, qint64& result) {
+    result = CompareRows(first, second, column);
+    return true;
+  };
+}
+
+VSDeviceListBox::~VSDeviceListBox() {
+  if (mManager) mManager->RemoveDeviceManagerDelegate(this);
+  // Replies still on their way must not reach a list that is gone.
+  VSWebDAVSocket::CancelRequestsForListener(this);
+}
+
+void VSDeviceListBox::Open() {
+  if (mOpened) return;
+  mOpened = true;
+  header()->setSortIndicator(int(kName), Qt::AscendingOrder);
+  header()->setSortIndicatorShown(true);
+  emit ListOpening();
+  for (int frame = 0; frame < kSpinnerFrames; ++frame) {
+    mSpinnerIcon.append(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Spinner%1").arg(frame))));
+    mSpinnerIconDark.append(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Spinner%1Dark").arg(frame))));
+  }
+  mSpinnerTimer = new QTimer(this);
+  mSpinnerTimer->setInterval(kSpinnerPeriodMs);
+  connect(mSpinnerTimer, &QTimer::timeout, this, &VSDeviceListBox::SpinnerTimer);
+  mSpinnerTimer->start();
+  if (!mManager && App::Instance()) mManager = App::Instance()->deviceManager;
+  if (mManager) {
+    mManager->AddDeviceManagerDelegate(this);
+    // Devices the manager already knows get their rows at once rather than at its next change.
+    if (!mManager->devices.isEmpty()) DeviceListUpdated();
+  }
+}
+
+void VSDeviceListBox::Close() {
+  if (mClosed) return;
+  mClosed = true;
+  if (mManager) mManager->RemoveDeviceManagerDelegate(this);
+  if (mSpinnerTimer) mSpinnerTimer->stop();
+  emit ListClosing();
+}
+
+// ---- Row data ----------------------------------------------------------------------------------
+
+VSDeviceListRowDataPtr VSDeviceListBox::rowData(qint64 row) {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  const QVariant tag = RowTag(row);
+  if (tag.metaType() == QMetaType::fromType<VSDeviceListRowDataPtr>()) {
+    if (VSDeviceListRowDataPtr data = tag.value<VSDeviceListRowDataPtr>()) return data;
+  }
+  auto data = std::make_shared<VSDeviceListRowData>();
+  SetRowTag(row, QVariant::fromValue(data));
+  return data;
+}
+
+void VSDeviceListBox::setRowData(qint64 row, const VSDeviceListRowDataPtr& data) {
+  if (row < 0 || row >= RowCount()) return;
+  SetRowTag(row, QVariant::fromValue(data));
+}
+
+VSDeviceListRowDataPtr VSDeviceListBox::AddDeviceToList(Device* device) {
+  emit ListBecameEmpty(false);
+  AddRow(QStringList());
+  const qint64 row = RowCount() - 1;
+  SetRowDepth(row, 0);
+  VSDeviceListRowDataPtr data = rowData(row);
+  data->device = device;
+  device->refreshTimeout = DeviceManager::kRefreshTicks;
+  if (device->isRemote) {
+    device->stateUnknown = true;
+    device->remotePingTimeout = DeviceManager::kRemotePingTicks;
+  } else {
+    device->stateUnknown = false;
+  }
+  // A controller that is online already (found before the list opened) can be opened at once.
+  data->expandable = qobject_cast<Vestro*>(device) && device->onlineState == Device::kStateAnswering;
+  RefreshRow(row);
+  SortWithNoUpdates();
+  return data;
+}
+
+qint64 VSDeviceListBox::RowForDevice(const Device* device) {
+  if (!device) return -1;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (RowDepth(row) != 0) continue;
+    const VSDeviceListRowDataPtr data = rowData(row);
+    if (!data->isShow && data->device == device) return row;
+  }
+  return -1;
+}
+
+qint64 VSDeviceListBox::FindRowWithDevice(const Device* device) {
+  if (!device) return -1;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (RowDepth(row) == 0 && rowData(row)->device == device) return row;
+  }
+  return -1;
+}
+
+Device* VSDeviceListBox::FindParentDeviceForRow(qint64 row) {
+  for (qint64 r = row; r >= 0 && r < RowCount(); --r) {
+    if (Device* device = rowData(r)->device) return device;
+  }
+  return nullptr;
+}
+
+Device* VSDeviceListBox::FindDeviceByIPAddress(const QString& address) {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSDeviceListRowDataPtr data = rowData(row);
+    if (!data->isShow && data->device && data->device->ipAddress().compare(address, Qt::CaseInsensitive) == 0)
+      return data->device;
+  }
+  return nullptr;
+}
+
+Device* VSDeviceListBox::FindDeviceBySerial(const QString& serial) {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSDeviceListRowDataPtr data = rowData(row);
+    if (!data->isShow && data->device && data->device->serialNumber.compare(serial, Qt::CaseInsensitive) == 0)
+      return data->device;
+  }
+  return nullptr;
+}
+
+// ---- Removal, time-outs, marks ----------------------------------------------------------------
+
+void VSDeviceListBox::Collapse(qint64 row) {
+  if (row >= 0 && row < RowCount() && RowExpanded(row)) SetRowExpanded(row, false);
+}
+
+void VSDeviceListBox::HandleRemoveRow(qint64 row) {
+  const VSDeviceListRowDataPtr data = rowData(row);
+  if (!data) return;
+  if (data->isShow) {
+    emit DeleteShow();
+    return;
+  }
+  const QPointer<Device> device = data->device;
+  Collapse(row);
+  RemoveRow(row);
+  if (device && mManager) mManager->RemoveDevice(device);
+  if (RowCount() == 0) emit ListBecameEmpty(true);
+}
+
+void VSDeviceListBox::HandleRowTimeout(qint64 row) {
+  const VSDeviceListRowDataPtr data = rowData(row);
+  if (!data) return;
+  Collapse(row);
+  if (auto* vestro = qobject_cast<Vestro*>(data->device.data())) {
+    if (vestro->activeEditorWindow && Vestro::Hooks().handleOnlineStatus)
+      Vestro::Hooks().handleOnlineStatus(vestro->activeEditorWindow, false);
+  }
+  RefreshRow(row);
+}
+
+void VSDeviceListBox::UnvisitAllRows() {
+  for (qint64 row = 0; row < RowCount(); ++row) rowData(row)->visited = false;
+}
+
+void VSDeviceListBox::MarkRowsForDelete(const Vestro* vestro) {
+  const qint64 controllerRow = RowForDevice(vestro);
+  if (controllerRow < 0) return;
+  for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row) rowData(row)->markedForDelete = true;
+}
+
+void VSDeviceListBox::DeleteMarkedRows(const Vestro* vestro) {
+  const qint64 controllerRow = RowForDevice(vestro);
+  if (controllerRow < 0) return;
+  qint64 end = controllerRow + 1;
+  while (end < RowCount() && RowDepth(end) > 0) ++end;
+  for (qint64 row = end - 1; row > controllerRow; --row) {
+    if (rowData(row)->markedForDelete) RemoveRow(row);
+  }
+}
+
+void VSDeviceListBox::RemoveShowRowsBelow(qint64 row) {
+  while (row + 1 < RowCount() && RowDepth(row + 1) > 0) RemoveRow(row + 1);
+}
+
+// ---- Device manager events ---------------------------------------------------------------------
+
+void VSDeviceListBox::DeviceChangedState(Device* device) {
+  const qint64 row = FindRowWithDevice(device);
+  if (row < 0) return;
+  if (qobject_cast<Vestro*>(device)) {
+    const VSDeviceListRowDataPtr data = rowData(row);
+    const bool expandable = device->onlineState == Device::kStateAnswering;
+    if (data->expandable != expandable) {
+      data->expandable = expandable;
+      if (!expandable) Collapse(row);
+    }
+  }
+  RefreshRow(row);
+}
+
+void VSDeviceListBox::DeviceUpdated(Device* device) {
+  const qint64 row = FindRowWithDevice(device);
+  if (row >= 0) RefreshRow(row);
+}
+
+void VSDeviceListBox::DeviceTimedOut(Device* device) {
+  const qint64 row = FindRowWithDevice(device);
+  if (row >= 0) HandleRowTimeout(row);
+}
+
+void VSDeviceListBox::DeviceListUpdated() {
+  if (!mManager) return;
+  UnvisitAllRows();
+  // One look-up table for the pass, so a long list is not searched once per device.
+  QHash<const Device*, VSDeviceListRowDataPtr> rows;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSDeviceListRowDataPtr data = rowData(row);
+    if (!data->isShow && data->device && !rows.contains(data->device)) rows.insert(data->device, data);
+  }
+  const QList<Device*> devices = mManager->devices;
+  for (Device* device : devices) {
+    VSDeviceListRowDataPtr data = rows.value(device);
+    if (!data) {
+      data = AddDeviceToList(device);
+      rows.insert(device, data);
+    }
+    data->visited = true;
+  }
+  for (qint64 row = RowCount() - 1; row >= 0; --row) {
+    const VSDeviceListRowDataPtr data = rowData(row);
+    if (data->isShow || data->visited) continue;
+    Collapse(row);
+    RemoveRow(row);
+  }
+}
+
+// ---- Sorting ------------------------------------------------------------------------------------
+
+qint64 VSDeviceListBox::CompareRows(qint64 first, qint64 second, qint64 column) {
+  // Rows are compared by the device row they belong to; a device's own row comes before its
+  // shows, and shows keep their order. The base list turns the result round for a descending
+  // sort, so only the comparison between devices may follow the direction.
+  const bool descending = header()->isSortIndicatorShown() && header()->sortIndicatorOrder() == Qt::DescendingOrder;
+  const qint64 a = mSortOwners.value(first, first);
+  const qint64 b = mSortOwners.value(second, second);
+  if (a != b) {
+    const int order = CellText(a, column).compare(CellText(b, column), Qt::CaseInsensitive);
+    if (order != 0) return order;
+    return descending ? (a < b ? 1 : -1) : (a < b ? -1 : 1);
+  }
+  const qint64 within = first < second ? -1 : (first > second ? 1 : 0);
+  return descending ? -within : within;
+}
+
+void VSDeviceListBox::SortWithNoUpdates() {
+  mSortOwners.resize(RowCount());
+  qint64 owner = 0;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (RowDepth(row) == 0) owner = row;
+    mSortOwners[row] = owner;
+  }
+  SuperListBox::SortWithNoUpdates();
+  mSortOwners.clear();
+}
+
+// ---- Expansion ----------------------------------------------------------------------------------
+
+void VSDeviceListBox::RowExpandingHandler(qint64 row) {
+  const VSDeviceListRowDataPtr data = rowData(row);
+  if (!data || !data->device) return;
+  App* app = App::Instance();
+  if (app && !app->IsDeviceReachable(data->device)) {
+    Collapse(row);
+    return;
+  }
+  if (auto* vestro = qobject_cast<Vestro*>(data->device.data())) {
+    vestro->RequestLoadFile(QStringLiteral("shows/"), QStringLiteral(".activeshow"), this,
+                            DeviceContexts::Of(vestro));
+  }
+}
+
+void VSDeviceListBox::RowCollapsingHandler(qint64 row) { RemoveShowRowsBelow(row); }
+
+// ---- Keys and clicks ----------------------------------------------------------------------------
+
+bool VSDeviceListBox::HandleKeyDown(const QString& key) {
+  if (key == QString(kBackspace) || key == QString(kDelete)) {
+    for (qint64 row = 0; row <= RowCount() - 1; ++row) {
+      if (RowSelected(row)) HandleRemoveRow(row);
+    }
+    return true;
+  }
+  return SuperListBox::HandleKeyDown(key);
+}
+
+void VSDeviceListBox::keyPressEvent(QKeyEvent* event) {
+  // Right opens the selected controller into its shows, Left closes it (or moves from a show
+  // to its controller).
+  const qint64 row = selectedRow();
+  if (row >= 0 && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) &&
+      event->modifiers() == Qt::NoModifier) {
+    const VSDeviceListRowDataPtr data = rowData(row);
+    if (event->key() == Qt::Key_Right) {
+      if (data->expandable && !RowExpanded(row)) SetRowExpanded(row, true);
+    } else if (data->isShow) {
+      qint64 controller = row;
+      while (controller > 0 && RowDepth(controller) > 0) --controller;
+      forceUserChanged = true;
+      setSelectedRow(controller);
+    } else {
+      Collapse(row);
+    }
+    return;
+  }
+  SuperListBox::keyPressEvent(event);
+}
+
+bool VSDeviceListBox::HandleCellPressed(qint64 row, qint64 column, qint64 x, qint64 y) {
+  const VSDeviceListRowDataPtr data = rowData(row);
+  if (data && column == kStatus && data->expandable && x < kDisclosureWidth + 4) {
+    SetRowExpanded(row, !RowExpanded(row));
+    return true;
+  }
+  return SuperListBox::HandleCellPressed(row, column, x, y);
+}
+
+// ---- Drag and drop ------------------------------------------------------------------------------
+
+bool VSDeviceListBox::ShouldAcceptDrag(const QMimeData* data) {
+  if (!data) return false;
+  if (data->hasFormat(QStringLiteral("vs2.project"))) return true;
+  const QList<QUrl> urls = data->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
+  return FileExtensions::IsValidVestroProject(QFileInfo(urls.first().toLocalFile()));
+}
+
+void VSDeviceListBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (DragEnterRefused && DragEnterRefused(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void VSDeviceListBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (!ShouldAcceptDrag(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  DragOver(event->position().toPoint());
+  event->acceptProposedAction();
+}
+
+void VSDeviceListBox::DragOver(const QPoint& point) {
+  const QModelIndex index = indexAt(point);
+  Vestro* target = nullptr;
+  if (index.isValid()) {
+    auto* vestro = qobject_cast<Vestro*>(FindParentDeviceForRow(index.row()));
+    if (vestro && vestro->model > 100) target = vestro;
+  }
+  if (target == dropHighlightVestro) return;
+  dropHighlightVestro = target;
+  InvalidateAllCells();
+}
+
+void VSDeviceListBox::dragLeaveEvent(QDragLeaveEvent* event) {
+  dropHighlightVestro = nullptr;
+  InvalidateAllCells();
+  event->accept();
+}
+
+void VSDeviceListBox::dropEvent(QDropEvent* event) {
+  if (DropObject) DropObject(event->mimeData());
+  event->acceptProposedAction();
+}

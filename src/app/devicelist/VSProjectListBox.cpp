@@ -1,0 +1,195 @@
+#include "devicelist/VSProjectListBox.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+
+#include "FileHelpers.h"
+#include "ResourcePictures.h"
+#include "controller/Vestro.h"
+#include "devicelist/ListBanner.h"
+
+namespace {
+const QChar kBackspace(8);
+const QChar kDelete(127);
+}  // namespace
+
+VSProjectListBox::VSProjectListBox(QWidget* parent) : SuperListBox(parent) {
+  setObjectName(QStringLiteral("ProjectList"));
+  setColumnCount(2);
+  setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Path")});
+  setHeaderHidden(false);
+  header()->setSectionsClickable(true);
+  header()->setStretchLastSection(true);
+  setAcceptDrops(true);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDropIndicatorShown(false);
+  connect(this, &SuperListBox::Opening, this, &VSProjectListBox::Open);
+  connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { SortWithNoUpdates(); });
+}
+
+VSProjectListBox::~VSProjectListBox() {
+  for (qint64 row = 0; row < RowCount(); ++row) delete rowData(row)->device.data();
+}
+
+void VSProjectListBox::Open() {
+  if (mOpened) return;
+  mOpened = true;
+  header()->setSortIndicator(0, Qt::AscendingOrder);
+  header()->setSortIndicatorShown(true);
+  emit ListOpening();
+}
+
+VSProjectListRowDataPtr VSProjectListBox::rowData(qint64 row) {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  const QVariant tag = RowTag(row);
+  if (tag.metaType() == QMetaType::fromType<VSProjectListRowDataPtr>()) {
+    if (VSProjectListRowDataPtr data = tag.value<VSProjectListRowDataPtr>()) return data;
+  }
+  auto data = std::make_shared<VSProjectListRowData>();
+  SetRowTag(row, QVariant::fromValue(data));
+  return data;
+}
+
+void VSProjectListBox::setRowData(qint64 row, const VSProjectListRowDataPtr& data) {
+  if (row < 0 || row >= RowCount()) return;
+  SetRowTag(row, QVariant::fromValue(data));
+}
+
+VSProjectListRowDataPtr VSProjectListBox::AddProjectToList(const QFileInfo& file) {
+  const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSProjectListRowDataPtr data = rowData(row);
+    if (QDir::toNativeSeparators(data->file.absoluteFilePath()).compare(path, Qt::CaseInsensitive) == 0) return data;
+  }
+  // The project's own controller object: no address, so its file requests work on the disk.
+  auto* vestro = new Vestro();
+  vestro->setIsRealDevice(false);
+  vestro->localFile = file.absoluteFilePath();
+  vestro->deviceName = file.fileName();
+  emit ListBecameEmpty(false);
+  AddRow(QStringList());
+  const qint64 row = RowCount() - 1;
+  const VSProjectListRowDataPtr data = rowData(row);
+  data->device = vestro;
+  data->file = file;
+  data->path = path;
+  RefreshRow(row);
+  SortWithNoUpdates();
+  return data;
+}
+
+QString VSProjectListBox::GetCellText(const VSProjectListRowData& data, qint64 column) const {
+  if (column == 0) return data.file.fileName();
+  if (column == 1) return QDir::toNativeSeparators(data.file.absoluteFilePath());
+  return QStringLiteral("?");
+}
+
+void VSProjectListBox::RefreshRow(qint64 row) {
+  if (row < 0 || row >= RowCount()) return;
+  const VSProjectListRowDataPtr data = rowData(row);
+  for (qint64 column = 0; column < columnCount(); ++column) SetCellText(row, column, GetCellText(*data, column));
+}
+
+void VSProjectListBox::RefreshFolderItems() {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSProjectListRowDataPtr data = rowData(row);
+    data->file = QFileInfo(QDir::fromNativeSeparators(data->path));
+    if (data->device) data->device->localFile = data->file.absoluteFilePath();
+  }
+}
+
+void VSProjectListBox::RenameItem(const QString& oldPath, const QString& newPath) {
+  const QString from = QFileInfo(oldPath).absoluteFilePath();
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSProjectListRowDataPtr data = rowData(row);
+    if (data->file.absoluteFilePath().compare(from, Qt::CaseInsensitive) != 0) continue;
+    // The row is made anew from the new path: the old one names a file that is gone.
+    data->file = QFileInfo(newPath);
+    data->path = QDir::toNativeSeparators(data->file.absoluteFilePath());
+    if (data->device) {
+      data->device->localFile = data->file.absoluteFilePath();
+      data->device->deviceName = data->file.fileName();
+    }
+    RefreshRow(row);
+  }
+  SortWithNoUpdates();
+}
+
+void VSProjectListBox::RemoveSelectedRows() {
+  for (qint64 row = 0; row <= RowCount() - 1; ++row) {
+    if (RowSelected(row)) HandleRemoveRow(row);
+  }
+}
+
+void VSProjectListBox::HandleRemoveRow(qint64 row) {
+  if (row < 0 || row >= RowCount()) return;
+  if (RowExpanded(row)) SetRowExpanded(row, false);
+  // The offline controller goes with its row, once the current event is over (a request of
+  // it may be answering right now).
+  if (Vestro* vestro = rowData(row)->device) vestro->deleteLater();
+  RemoveRow(row);
+  if (RowCount() == 0) emit ListBecameEmpty(true);
+}
+
+bool VSProjectListBox::HandleKeyDown(const QString& key) {
+  if (key == QString(kBackspace) || key == QString(kDelete)) {
+    RemoveSelectedRows();
+    return true;
+  }
+  return SuperListBox::HandleKeyDown(key);
+}
+
+bool VSProjectListBox::ShouldAcceptDrag(const QMimeData* data) {
+  if (!data) return false;
+  if (data->hasFormat(QStringLiteral("vs2.show"))) return true;
+  const QList<QUrl> urls = data->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
+  return FileExtensions::IsValidVestroProject(QFileInfo(urls.first().toLocalFile()));
+}
+
+bool VSProjectListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
+                                           int height) {
+  const bool selected = RowSelected(row);
+  g.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  if (column == 0) {
+    const QImage picture = ResourcePictures::Picture(QStringLiteral("File_Show"));
+    g.drawImage(QPointF(double(x), double(height - picture.height()) / 2), picture);
+    x += 22;
+  }
+  const QString text = QFontMetricsF(g.font()).elidedText(CellText(row, column), Qt::ElideRight, double(width - x - 2));
+  g.drawText(QPointF(double(x), double(y)), text);
+  return true;
+}
+
+void VSProjectListBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (DragEnterRefused && DragEnterRefused(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void VSProjectListBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (DragOverRefused && DragOverRefused(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void VSProjectListBox::dropEvent(QDropEvent* event) {
+  if (DropObject) DropObject(event->mimeData());
+  event->acceptProposedAction();
+}
+
+void VSProjectListBox::paintEvent(QPaintEvent* event) {
+  SuperListBox::paintEvent(event);
+  if (RowCount() > 0) return;
+  ListBanner::Paint(*viewport(), QStringLiteral("No offline shows. Drag a show file here"),
+                    QStringLiteral("from the Desktop or from a Vestro above."));
+}

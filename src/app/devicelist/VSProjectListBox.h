@@ -1,0 +1,72 @@
+#pragma once
+// The navigator's list of offline projects: project data files (".vs2") and show folders the user
+// added, one row per path, sorted by name. Each row has its own offline controller object that
+// serves the project's files from the disk; the host opens the project's editor through it. The
+// list shows a banner while empty, takes show rows dragged from the device list and project
+// files (the host performs the drop), and removes the selected row on Delete or Backspace.
+#include <QFileInfo>
+#include <QPointer>
+#include <memory>
+
+#include "base/SuperListBox.h"
+
+class Vestro;
+
+struct VSProjectListRowData {
+  // The project's offline controller object, owned by the list.
+  QPointer<Vestro> device;
+  QFileInfo file;
+  // The native path of `file` when the row was added.
+  QString path;
+};
+using VSProjectListRowDataPtr = std::shared_ptr<VSProjectListRowData>;
+Q_DECLARE_METATYPE(VSProjectListRowDataPtr)
+
+class VSProjectListBox : public SuperListBox {
+  Q_OBJECT
+
+ public:
+  explicit VSProjectListBox(QWidget* parent = nullptr);
+  ~VSProjectListBox() override;
+
+  // Sorts by name and tells the host (ListOpening). Runs once, when first shown or called.
+  void Open();
+
+  // Adds a row for the project unless one with the same native path (letter case ignored) is
+  // listed; returns the new or the existing row's data.
+  VSProjectListRowDataPtr AddProjectToList(const QFileInfo& file);
+  VSProjectListRowDataPtr rowData(qint64 row);
+  void setRowData(qint64 row, const VSProjectListRowDataPtr& data);
+  QString GetCellText(const VSProjectListRowData& data, qint64 column) const;
+  void RefreshRow(qint64 row);
+  // Every row's file is made anew from its stored path and handed to its offline controller.
+  void RefreshFolderItems();
+  // After a project was renamed on the disk: the renamed row gets the new path (its file, its
+  // stored path, its controller's file and its texts) and the list is sorted again.
+  void RenameItem(const QString& oldPath, const QString& newPath);
+  void RemoveSelectedRows();
+  void HandleRemoveRow(qint64 row);
+  // The drag carries a show row ("vs2.show") or a project file or folder.
+  static bool ShouldAcceptDrag(const QMimeData* data);
+
+  // The host's answers: true refuses a drag entering or moving over the list; a dropped drag.
+  std::function<bool(const QMimeData* data)> DragEnterRefused;
+  std::function<bool(const QMimeData* data)> DragOverRefused;
+  std::function<void(const QMimeData* data)> DropObject;
+
+ signals:
+  void ListOpening();
+  void ListBecameEmpty(bool empty);
+
+ protected:
+  bool HandleKeyDown(const QString& key) override;
+  bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
+                           int height) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool mOpened = false;
+};
