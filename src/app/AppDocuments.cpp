@@ -5,7 +5,7 @@
 
 #include "DebugExtensions.h"
 #include "discovery/DeviceManager.h"
-#include "windows/PlainMainWindow.h"
+#include "navigator/NavigatorWindow.h"
 
 QList<Device*> NavigatorWindowBase::ListedDevices() {
   App* app = App::Instance();
@@ -30,7 +30,7 @@ NavigatorWindowBase* App::NavigatorWindow() {
     open->window()->activateWindow();
     return open;
   }
-  mNavigator = mServices.makeNavigatorWindow ? mServices.makeNavigatorWindow() : new PlainMainWindow();
+  mNavigator = mServices.makeNavigatorWindow ? mServices.makeNavigatorWindow() : new class NavigatorWindow();
   mNavigatorWidget = mNavigator->window();
   mNavigatorWidget->show();
   DebugExtensions::Log(QStringLiteral("Main window opened"));

@@ -23,7 +23,7 @@ pid=$!
 timeout 60 xdotool search --sync --onlyvisible --name '^Splash$' >/dev/null || fail splash
 echo "elapsed-ms $(( ($(date +%s%N) - start) / 1000000 ))"
 echo splash
-timeout 60 xdotool search --sync --onlyvisible --name '^Vestro Studio$' >/dev/null || fail main
+timeout 60 xdotool search --sync --onlyvisible --name '^Vestro Navigator$' >/dev/null || fail main
 echo main
 timeout 30 "$program" "$project" >/dev/null 2>&1 || fail second-launch
 for _ in $(seq 1 100); do
@@ -32,7 +32,7 @@ for _ in $(seq 1 100); do
 done
 grep -q "Document handed over: $project" "$log" || fail handed-over
 echo handed-over
-window=$(xdotool search --onlyvisible --name '^Vestro Studio$' | head -n 1)
+window=$(xdotool search --onlyvisible --name '^Vestro Navigator$' | head -n 1)
 xdotool windowfocus --sync "$window"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+q

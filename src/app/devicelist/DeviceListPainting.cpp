@@ -46,6 +46,15 @@ void VSDeviceListBox::RefreshRow(qint64 row) {
   for (qint64 column = 0; column < columnCount(); ++column) SetCellText(row, column, GetCellText(*data, column));
 }
 
+bool VSDeviceListBox::RefreshActiveShow(qint64 row) {
+  const VSDeviceListRowDataPtr data = rowData(row);
+  if (!data || !data->isShow) return false;
+  auto* controller = qobject_cast<Vestro*>(FindParentDeviceForRow(row));
+  const QString active = controller ? StringExtensions::PathLeaf(controller->activeShowPath()) : QString();
+  data->isActive = CellText(row, kName).compare(active, Qt::CaseInsensitive) == 0;
+  return data->isActive;
+}
+
 qint64 VSDeviceListBox::StatusCode(const QString& statusText) { return DeviceListTexts::StatusCode(statusText); }
 
 void VSDeviceListBox::setEnableBannerMessage(bool enable) {
@@ -141,9 +150,7 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
   }
 
   if (column == kName && data->isShow) {
-    Vestro* controller = qobject_cast<Vestro*>(FindParentDeviceForRow(row));
-    const QString active = controller ? StringExtensions::PathLeaf(controller->activeShowPath()) : QString();
-    data->isActive = cell.compare(active, Qt::CaseInsensitive) == 0;
+    RefreshActiveShow(row);
     DrawPicture(g, Picture(data->isActive ? QStringLiteral("File_Show_Active") : QStringLiteral("File_Show"), dark),
                 x + 12, height);
     x += 34;

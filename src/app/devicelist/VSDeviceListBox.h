@@ -91,6 +91,9 @@ class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public Dev
   // Stores every column's text of the row anew (GetCellText).
   void RefreshRow(qint64 row);
   QString GetCellText(const VSDeviceListRowData& data, qint64 column) const;
+  // A show row: whether it is its controller's running show (letter case ignored); the row's
+  // isActive is brought up to date.
+  bool RefreshActiveShow(qint64 row);
 
   // ---- Shows of a controller
   // Lists "shows/" of the row's controller, with the controller as the request's context.

@@ -1,8 +1,6 @@
 #include "dialogs/IdentifyWindow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "base/SuperPushButton.h"
 
@@ -13,29 +11,28 @@ QPointer<IdentifyWindow>& SharedInstance() {
 }
 }  // namespace
 
-IdentifyWindow* IdentifyWindow::Shared() {
+IdentifyWindow* IdentifyWindow::Shared(QWidget* parent) {
   QPointer<IdentifyWindow>& instance = SharedInstance();
-  if (!instance) instance = new IdentifyWindow();
+  if (!instance) instance = new IdentifyWindow(parent);
   return instance;
 }
 
-IdentifyWindow::IdentifyWindow() {
+IdentifyWindow::IdentifyWindow(QWidget* parent)
+    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Identify"));
-  setWindowFlag(Qt::WindowCloseButtonHint, false);
-  MessageLabel = new QLabel(QStringLiteral("The Vestro is identifying itself."), this);
-  MessageLabel->setWordWrap(true);
-  StopButton = new SuperPushButton(this);
-  StopButton->setText(QStringLiteral("Stop"));
+  setObjectName(QStringLiteral("IdentifyWindow"));
+  setWindowTitle(QStringLiteral("Identify Vestro"));
+  setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+  setFixedSize(424, 81);
+  StaticText1 = new QLabel(
+      QStringLiteral("The selected Vestros are in Identify Mode, which makes their LCD Displays and/or Power LEDs flash."),
+      this);
+  StaticText1->setWordWrap(true);
+  StaticText1->setGeometry(20, 14, 292, 53);
+  StopButton = new SuperPushButton(QStringLiteral("Stop"), this);
+  StopButton->setGeometry(324, 28, 80, 24);
   StopButton->setDefault(true);
   connect(StopButton, &QPushButton::clicked, this, &IdentifyWindow::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(StopButton);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(MessageLabel);
-  layout->addLayout(buttons);
-  setMinimumWidth(320);
 }
 
 void IdentifyWindow::reject() {

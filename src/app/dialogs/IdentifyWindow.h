@@ -1,8 +1,8 @@
 #pragma once
-// The dialog shown while a controller identifies itself (its display and indicators flash): a
-// line of text and a Stop button. Stop raises IdentifyStop and closes the dialog; so do Escape
-// and closing the window, so that no controller is left identifying. One shared instance, made
-// when first asked for.
+// The sheet that stays open while controllers identify themselves (their displays and power LEDs
+// flash): a line of text and a Stop button. Stop, Return and Escape raise IdentifyStop and close
+// the sheet, so that no controller is left identifying. One shared instance, made when first
+// asked for and forgotten when it closes, so every use starts without handlers.
 #include <QDialog>
 #include <QPointer>
 
@@ -13,10 +13,10 @@ class IdentifyWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // The open dialog, or a new one when none is open.
-  static IdentifyWindow* Shared();
+  // The open sheet, or a new one over `parent` when none is open.
+  static IdentifyWindow* Shared(QWidget* parent = nullptr);
 
-  QLabel* MessageLabel = nullptr;
+  QLabel* StaticText1 = nullptr;
   SuperPushButton* StopButton = nullptr;
 
  signals:
@@ -26,6 +26,6 @@ class IdentifyWindow : public QDialog {
   void reject() override;
 
  private:
-  IdentifyWindow();
+  explicit IdentifyWindow(QWidget* parent);
   bool mStopped = false;
 };

@@ -1,5 +1,7 @@
 #include "base/DesktopUIExtensions.h"
 
+#include <algorithm>
+
 namespace DesktopUIExtensions {
 qint64 Bottom(const QWidget& control) { return qint64(control.y()) + control.height(); }
 qint64 Right(const QWidget& control) { return qint64(control.x()) + control.width(); }
@@ -11,6 +13,30 @@ void SetLocks(QWidget& control, qint64 lockFlags) {
   control.setProperty("LockTop", (lockFlags & kLockTop) != 0);
   control.setProperty("LockRight", (lockFlags & kLockRight) != 0);
   control.setProperty("LockBottom", (lockFlags & kLockBottom) != 0);
+}
+
+void FollowContainerResize(QWidget& container, const QSize& oldSize) {
+  const int dx = container.width() - oldSize.width();
+  const int dy = container.height() - oldSize.height();
+  if (dx == 0 && dy == 0) return;
+  for (QWidget* control : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QRect frame = control->geometry();
+    if (control->property("LockRight").toBool()) {
+      if (control->property("LockLeft").toBool()) {
+        frame.setWidth(std::max(0, frame.width() + dx));
+      } else {
+        frame.translate(dx, 0);
+      }
+    }
+    if (control->property("LockBottom").toBool()) {
+      if (control->property("LockTop").toBool()) {
+        frame.setHeight(std::max(0, frame.height() + dy));
+      } else {
+        frame.translate(0, dy);
+      }
+    }
+    if (frame != control->geometry()) control->setGeometry(frame);
+  }
 }
 
 void SetPosition(QWidget& control, qint64 left, qint64 top, qint64 right, qint64 bottom, qint64 lockFlags) {

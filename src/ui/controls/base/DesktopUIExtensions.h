@@ -23,4 +23,8 @@ void CascadeRightOf(QWidget& control, const QWidget& other, qint64 lockFlags);
 void CascadeTopLeftOf(QWidget& control, const QWidget& container, qint64 lockFlags);
 void PlaceOnto(QWidget& control, const QWidget& area, qint64 left, qint64 top, qint64 right, qint64 bottom);
 void SetLocks(QWidget& control, qint64 lockFlags);
+// The container changed size from oldSize: each child control follows its edge locks (locked to
+// both sides it stretches; locked to the far side only it moves; locked to neither far side it
+// stays). Controls without locks stay where they are.
+void FollowContainerResize(QWidget& container, const QSize& oldSize);
 }  // namespace DesktopUIExtensions

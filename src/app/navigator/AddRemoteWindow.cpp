@@ -1,0 +1,114 @@
+#include "navigator/AddRemoteWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "DialogPresenter.h"
+#include "base/SuperPushButton.h"
+#include "controller/Vestro.h"
+#include "discovery/DeviceManager.h"
+#include "discovery/RemoteAddress.h"
+
+namespace {
+QPointer<AddRemoteWindow>& SharedInstance() {
+  static QPointer<AddRemoteWindow> instance;
+  return instance;
+}
+}  // namespace
+
+AddRemoteWindow* AddRemoteWindow::Shared(DeviceManager* manager, QWidget* parent) {
+  QPointer<AddRemoteWindow>& instance = SharedInstance();
+  if (!instance) instance = new AddRemoteWindow(manager, parent);
+  return instance;
+}
+
+AddRemoteWindow::AddRemoteWindow(DeviceManager* manager, QWidget* parent)
+    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mManager(manager) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("AddRemoteWindow"));
+  setWindowTitle(QStringLiteral("Add Remote Vestro"));
+  setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+  setFixedSize(436, 219);
+  Label2 = new QLabel(QStringLiteral("Add a remote Vestro"), this);
+  QFont bold = Label2->font();
+  bold.setBold(true);
+  Label2->setFont(bold);
+  Label2->setGeometry(20, 14, 396, 20);
+  Label4 = new QLabel(QStringLiteral("Use this function to add a Vestro to the list that is not on your local network.  "
+                                     "Specify the IP or Host Name and optional port number that is forwarded to the "
+                                     "remote Vestro."),
+                      this);
+  Label4->setWordWrap(true);
+  Label4->setGeometry(20, 46, 396, 53);
+  Label1 = new QLabel(QStringLiteral("Address:"), this);
+  Label1->setGeometry(44, 111, 80, 22);
+  IPField = new QLineEdit(this);
+  IPField->setGeometry(132, 111, 284, 22);
+  IPField->setPlaceholderText(QStringLiteral("IP Address or Domain Name"));
+  Label1->setBuddy(IPField);
+  Label3 = new QLabel(QStringLiteral("Port:"), this);
+  Label3->setGeometry(44, 143, 80, 22);
+  PortField = new QLineEdit(this);
+  PortField->setGeometry(132, 142, 72, 22);
+  PortField->setPlaceholderText(QStringLiteral("80"));
+  Label3->setBuddy(PortField);
+  CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
+  CancelButton->setGeometry(244, 178, 80, 24);
+  CancelButton->setAutoDefault(false);
+  OKButton = new SuperPushButton(QStringLiteral("Add"), this);
+  OKButton->setGeometry(336, 178, 80, 24);
+  OKButton->setDefault(true);
+  OKButton->setEnabled(false);
+  setTabOrder(IPField, OKButton);
+  setTabOrder(OKButton, CancelButton);
+  setTabOrder(CancelButton, PortField);
+  connect(IPField, &QLineEdit::textChanged, this, &AddRemoteWindow::IPField_TextChanged);
+  connect(OKButton, &QPushButton::clicked, this, &AddRemoteWindow::OKButton_Pressed);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void AddRemoteWindow::IPField_TextChanged(const QString& text) { OKButton->setEnabled(RemoteAddress::IsAcceptable(text)); }
+
+void AddRemoteWindow::Refuse(const QString& message, const QString& explanation) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Stop;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  presenter->ShowModal(dialog);
+}
+
+void AddRemoteWindow::OKButton_Pressed() {
+  const QString address = IPField->text();
+  if (address.isEmpty() || !OKButton->isEnabled()) return;
+  const std::optional<int> port = RemoteAddress::Port(PortField->text());
+  if (port && *port < 0) {
+    Refuse(QStringLiteral("The port \"") + PortField->text() + QStringLiteral("\" cannot be used."),
+           QStringLiteral("Enter a port number from 1 to 65535, or leave the field empty for the standard port 80."));
+    PortField->setFocus();
+    return;
+  }
+  const QString full = RemoteAddress::Compose(address, port);
+  if (mManager) {
+    for (Device* device : std::as_const(mManager->devices)) {
+      if (device->ipAddress().compare(full, Qt::CaseInsensitive) != 0) continue;
+      Refuse(QStringLiteral("A Vestro with the address \"") + full + QStringLiteral("\" is already in the list."),
+             QStringLiteral("Each address can be added once."));
+      IPField->setFocus();
+      return;
+    }
+  }
+  auto* vestro = new Vestro();
+  vestro->isRemote = true;
+  vestro->stateUnknown = true;
+  vestro->onlineState = Device::kStateUnknown;
+  vestro->model = -1;
+  vestro->setIPAddress(full);
+  if (mManager) {
+    mManager->AddDevice(vestro);
+  } else {
+    delete vestro;
+  }
+  accept();
+}

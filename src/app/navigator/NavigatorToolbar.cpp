@@ -1,0 +1,87 @@
+#include "navigator/NavigatorToolbar.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QToolButton>
+
+#include "FileHelpers.h"
+
+namespace {
+// A space that takes the free width, so the buttons stand in groups.
+QWidget* FlexibleSpace(QWidget* parent, const QString& name) {
+  auto* space = new QWidget(parent);
+  space->setObjectName(name);
+  space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return space;
+}
+
+// The icon drawn at every size it is asked for; loaded once and kept.
+QIcon ToolIcon(const QString& name) {
+  static QHash<QString, QIcon> cache;
+  auto found = cache.constFind(name);
+  if (found == cache.constEnd()) {
+    const QDir folder(FileExtensions::GetResourcesFolder().absoluteFilePath());
+    found = cache.insert(name, QIcon(folder.filePath(name + QStringLiteral(".svg"))));
+  }
+  return *found;
+}
+}  // namespace
+
+const QList<NavigatorToolbar::ItemSpec>& NavigatorToolbar::Items() {
+  static const QList<ItemSpec> items = {
+      {"EditItem", "Open Show", "Edits the selected Vestro", "Tool_Edit"},
+      {"OpenURLItem", "Open Web", "Opens the Web URL for the selected Vestro", "Tool_Web"},
+      {"AddRemoteItem", "Add Remote", "Allows you to add a remote Vestro to the window", "Tool_Remote"},
+      {"NewShowItem", "New Show", "Creates a new show in the selected Vestro", "Tool_New"},
+      {"DeleteShowItem", "Delete Show", "Removes the selected show", "Tool_Delete"},
+      {"SetActiveItem", "Set Active", "Makes the selected show the active show for the Vestro", "Tool_Activate"},
+      {"IdentifyItem", "Identify", "Flashes the display on the selected Vestro", "Tool_Identify"},
+      {"NetworkItem", "Network", "Changes the network settings for the selected Vestro", "Tool_Network"},
+      {"ClockItem", "Clock", "Changes the date and time settings for the selected Vestro", "Tool_Time"},
+  };
+  return items;
+}
+
+NavigatorToolbar::NavigatorToolbar(QWidget* parent) : QToolBar(parent) {
+  setObjectName(QStringLiteral("WindowToolbar"));
+  setMovable(false);
+  setFloatable(false);
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  setIconSize(QSize(32, 32));
+  QAction** fields[] = {&EditItem,       &OpenURLItem,   &AddRemoteItem, &NewShowItem, &DeleteShowItem,
+                        &SetActiveItem, &IdentifyItem, &NetworkItem,   &ClockItem};
+  for (qsizetype i = 0; i < Items().size(); ++i) {
+    const ItemSpec& spec = Items().at(i);
+    // The spaces between the groups: after the third and after the sixth button.
+    if (i == 3) addWidget(FlexibleSpace(this, QStringLiteral("FlexSpaceItem1")));
+    if (i == 6) addWidget(FlexibleSpace(this, QStringLiteral("FlexSpaceItem2")));
+    auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+    action->setObjectName(QString::fromLatin1(spec.name));
+    action->setToolTip(QString::fromUtf8(spec.tooltip));
+    action->setEnabled(true);
+    const QString name = action->objectName();
+    connect(action, &QAction::triggered, this, [this, name] { emit Pressed(name); });
+    addAction(action);
+    *fields[i] = action;
+  }
+  SetIcons(false);
+}
+
+QList<QAction*> NavigatorToolbar::Buttons() const {
+  return {EditItem, OpenURLItem, AddRemoteItem, NewShowItem, DeleteShowItem, SetActiveItem, IdentifyItem, NetworkItem,
+          ClockItem};
+}
+
+QAction* NavigatorToolbar::Button(const QString& name) const {
+  for (QAction* action : Buttons()) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
+
+void NavigatorToolbar::SetIcons(bool dark) {
+  for (qsizetype i = 0; i < Items().size(); ++i) {
+    const QString icon = QString::fromLatin1(Items().at(i).icon) + (dark ? QStringLiteral("_Dark") : QString());
+    Buttons().at(i)->setIcon(ToolIcon(icon));
+  }
+}

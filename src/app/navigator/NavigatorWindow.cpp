@@ -1,0 +1,310 @@
+// The navigator's form: its controls and their places, the splitter between the two lists, the
+// focus rings, the size, splitter position and column widths kept from one run to the next, and
+// the rule that closing the navigator quits the application.
+#include "navigator/NavigatorWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include "AppIdentity.h"
+#include "PreferencesModule.h"
+#include "base/DesktopUIExtensions.h"
+#include "catalogue/Device.h"
+#include "controller/Vestro.h"
+#include "decorations/DrawnDecorations.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "devicelist/VSProjectListBox.h"
+#include "discovery/DeviceManager.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "navigator/NavigatorToolbar.h"
+#include "splitter/SmartSplitter.h"
+
+using namespace DesktopUIExtensions;
+
+namespace {
+const QString kPreferredWidth = QStringLiteral("NavigatorPreferredWidth");
+const QString kPreferredHeight = QStringLiteral("NavigatorPreferredHeight");
+const QString kSplitterPosition = QStringLiteral("SplitterPositionNav");
+const QString kColumnWidths = QStringLiteral("NavigatorColumnWidths");
+
+PreferencesModule::Prefs* Prefs() { return PreferencesModule::Preferences(); }
+
+QLabel* BoldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  return label;
+}
+
+// The columns' widths as shares of the list's width, in the list's own notation.
+QString PercentWidths(const SuperListBox& list) {
+  const double total = std::max(1, list.viewport()->width());
+  QStringList fields;
+  for (int column = 0; column < list.columnCount(); ++column)
+    fields << QString::number(100.0 * list.columnWidth(column) / total, 'f', 1) + QLatin1Char('%');
+  return fields.join(QLatin1Char(','));
+}
+
+// The object is the list or its viewport (which receives the list's mouse events).
+bool IsList(const QObject* object, const SuperListBox* list) {
+  return list && object && (object == list || object == list->viewport());
+}
+
+void SetUpList(SuperListBox* list) {
+  list->setFrameShape(QFrame::StyledPanel);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->SetDefaultRowHeight(18);
+  list->setAttribute(Qt::WA_MacShowFocusRect, false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setDragEnabled(true);
+  list->dragRealImage = true;
+  list->setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+}  // namespace
+
+NavigatorWindow::NavigatorWindow(QWidget* parent) : QMainWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("NavigatorWindow"));
+  setWindowTitle(QStringLiteral("Vestro Navigator"));
+  // The close box stays: closing the navigator quits the application, which a user expects of
+  // the main window here.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  MainMenuBar::Install(this);
+  CreateControls();
+  AddMenuHandlers();
+  Event_Opening();
+}
+
+NavigatorWindow::~NavigatorWindow() {
+  if (!mClosed) Event_Closing();
+  // Replies still on their way must not reach a window that is gone.
+  for (Device* device : ListedDevices()) {
+    if (auto* vestro = qobject_cast<Vestro*>(device)) vestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
+  }
+  VSWebDAVSocket::CancelRequestsForListener(this);
+}
+
+QList<Device*> NavigatorWindow::ListedDevices() {
+  QList<Device*> devices;
+  if (!mDeviceList) return devices;
+  for (qint64 row = 0; row < mDeviceList->RowCount(); ++row) {
+    if (Device* device = mDeviceList->rowData(row)->device) devices.append(device);
+  }
+  return devices;
+}
+
+void NavigatorWindow::CreateControls() {
+  mToolbar = new NavigatorToolbar(this);
+  addToolBar(Qt::TopToolBarArea, mToolbar);
+  connect(mToolbar, &NavigatorToolbar::Pressed, this, [this](const QString& name) { WindowToolbar_Pressed(name); });
+
+  mContent = new QWidget(this);
+  mContent->setObjectName(QStringLiteral("NavigatorContent"));
+  setCentralWidget(mContent);
+  mContent->resize(kDefaultWidth, kDefaultHeight);
+
+  // Later controls lie above earlier ones: each ring shows only as the band around its list.
+  mProjectFocusRing = new FocusRing(mContent);
+  SetPosition(*mProjectFocusRing, 13, 237, -674, -150, kLockLeft | kLockTop | kLockRight | kLockBottom);
+  mDeviceFocusRing = new FocusRing(mContent);
+  SetPosition(*mDeviceFocusRing, 13, 29, -674, -178, kLockLeft | kLockTop | kLockRight);
+  for (FocusRing* ring : {mProjectFocusRing, mDeviceFocusRing}) {
+    ring->setFocusPolicy(Qt::NoFocus);
+    ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ring->hide();
+  }
+
+  mDeviceList = new VSDeviceListBox(nullptr, mContent);
+  SetPosition(*mDeviceList, 16, 32, -668, -172, kLockLeft | kLockTop | kLockRight);
+  SetUpList(mDeviceList);
+  mDeviceList->setAccessibleName(QStringLiteral("Online Devices"));
+
+  mOnlineLabel = BoldLabel(QStringLiteral("Online Devices"), mContent);
+  SetPosition(*mOnlineLabel, 16, 8, -668, -20, kLockLeft | kLockTop | kLockRight);
+  mOfflineLabel = BoldLabel(QStringLiteral("Offline Project Files"), mContent);
+  SetPosition(*mOfflineLabel, 16, 216, -668, -20, kLockLeft | kLockTop | kLockRight);
+
+  mProjectList = new VSProjectListBox(mContent);
+  SetPosition(*mProjectList, 16, 240, -668, -144, kLockLeft | kLockTop | kLockRight | kLockBottom);
+  SetUpList(mProjectList);
+  mProjectList->setAccessibleName(QStringLiteral("Offline Project Files"));
+
+  mSplitter = new SmartSplitter(mContent);
+  SetPosition(*mSplitter, 16, kSplitterTop, -668, -10, kLockLeft | kLockTop | kLockRight);
+  mSplitter->MinLimit = 100;
+  mSplitter->MaxLimit = 300;
+  mSplitter->MinLimitOffset = 0;
+  mSplitter->MaxLimitOffset = 0;
+  mSplitter->StopAtMinOffset = true;
+  mSplitter->StopAtMaxOffset = true;
+  mSplitter->DisableLiveDrag = false;
+  mSplitter->StayProportional = false;
+  mSplitter->HandleType = -1;
+  mSplitter->handleCount = 0;
+  mSplitter->showWarningsDialogs = false;
+  mSplitter->setFocusPolicy(Qt::NoFocus);
+  connect(mSplitter, &SmartSplitter::Opening, this, [this] {
+    for (QWidget* control : std::initializer_list<QWidget*>{mDeviceList, mDeviceFocusRing, mOfflineLabel, mProjectList,
+                                                            mProjectFocusRing})
+      mSplitter->attach(control);
+  });
+  connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(); });
+
+  // Keyboard order: the two lists; labels, rings and the splitter take no focus.
+  for (QWidget* passive : std::initializer_list<QWidget*>{mOnlineLabel, mOfflineLabel}) passive->setFocusPolicy(Qt::NoFocus);
+  setTabOrder(mDeviceList, mProjectList);
+
+  // Device list events.
+  connect(mDeviceList, &VSDeviceListBox::ListOpening, this, [this] {
+    const QString widths = Prefs() ? Prefs()->StringValue(kColumnWidths, QString()) : QString();
+    mDeviceList->SetColumnWidths(widths.isEmpty() ? QString::fromLatin1(kDeviceColumnWidths) : widths);
+  });
+  connect(mDeviceList, &VSDeviceListBox::ListClosing, this, [this] {
+    if (Prefs()) Prefs()->SetStringValue(kColumnWidths, PercentWidths(*mDeviceList));
+  });
+  connect(mDeviceList, &SuperListBox::UserChanged, this, [this] { EnableToolbarItems(); });
+  connect(mDeviceList, &SuperListBox::DoublePressed, this, [this] { DoEditSelectedDevices(); });
+  connect(mDeviceList, &VSDeviceListBox::DeleteShow, this, [this] { DeviceList_DeleteShow(); });
+  connect(mDeviceList, &VSDeviceListBox::ToolbarItemsMayNeedUpdating, this, [this] { EnableToolbarItems(); });
+  mDeviceList->KeyDown = [this](const QString& key) { return DeviceList_KeyDown(key); };
+  mDeviceList->DragRow = [this](QDrag& drag, qint64 row) { return DeviceList_DragRow(drag, row); };
+  mDeviceList->DragEnterRefused = [](const QMimeData* data) { return !VSDeviceListBox::ShouldAcceptDrag(data); };
+  mDeviceList->DropObject = [this](const QMimeData* data) { DeviceList_DropObject(data); };
+  // Widths the user drags stay through later resizes of the window, as shares of the list.
+  connect(mDeviceList->header(), &QHeaderView::sectionResized, this, [this] {
+    if (QApplication::mouseButtons() != Qt::NoButton) mDeviceList->SetColumnWidths(PercentWidths(*mDeviceList));
+  });
+
+  // Project list events.
+  connect(mProjectList, &VSProjectListBox::ListOpening, this,
+          [this] { mProjectList->SetColumnWidths(QString::fromLatin1(kProjectColumnWidths)); });
+  connect(mProjectList, &SuperListBox::DoublePressed, this, [this] { DoEditSelectedProjects(); });
+  mProjectList->KeyDown = [this](const QString& key) { return ProjectList_KeyDown(key); };
+  mProjectList->DragRow = [this](QDrag& drag, qint64 row) { return ProjectList_DragRow(drag, row); };
+  mProjectList->DragEnterRefused = [](const QMimeData* data) { return !VSProjectListBox::ShouldAcceptDrag(data); };
+  mProjectList->DragOverRefused = [](const QMimeData* data) { return !VSProjectListBox::ShouldAcceptDrag(data); };
+  mProjectList->DropObject = [this](const QMimeData* data) { ProjectList_DropObject(data); };
+
+  for (SuperListBox* list : std::initializer_list<SuperListBox*>{mDeviceList, mProjectList}) {
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+  }
+  mDeviceList->SetColumnWidths(QString::fromLatin1(kDeviceColumnWidths));
+  mProjectList->SetColumnWidths(QString::fromLatin1(kProjectColumnWidths));
+  // From here on the controls follow the window's size by their edge locks.
+  mContentSize = mContent->size();
+  mContent->installEventFilter(this);
+}
+
+void NavigatorWindow::Event_Opening() {
+  // The window around the content of the form's size: the menu bar and the toolbar above it.
+  const QSize chrome(0, menuBar()->sizeHint().height() + mToolbar->sizeHint().height());
+  setMinimumSize(QSize(kMinimumWidth, kMinimumHeight) + chrome);
+  resize(QSize(kDefaultWidth, kDefaultHeight) + chrome);
+  move(kLeft, kTop);
+  const qint64 width = Prefs() ? Prefs()->IntegerValue(kPreferredWidth, -1) : -1;
+  const qint64 height = Prefs() ? Prefs()->IntegerValue(kPreferredHeight, -1) : -1;
+  if (width != -1 && height != -1) resize(int(width), int(height));
+  mDeviceList->Open();
+  mProjectList->Open();
+  const qint64 position = Prefs() ? Prefs()->IntegerValue(kSplitterPosition, -1) : -1;
+  Event_Resized();
+  if (position > 0) mSplitter->setPosition(position);
+  EnableToolbarItems();
+  AppearanceListeners::Add(this);
+  mOpened = true;
+}
+
+void NavigatorWindow::Event_Closing() {
+  mClosed = true;
+  if (Prefs() && width() >= minimumWidth() && height() >= minimumHeight()) {
+    Prefs()->SetIntegerValue(kPreferredWidth, width());
+    Prefs()->SetIntegerValue(kPreferredHeight, height());
+  }
+  mDeviceList->Close();
+  AppearanceListeners::Remove(this);
+}
+
+void NavigatorWindow::closeEvent(QCloseEvent* event) {
+  // Closing the navigator ends the application: the quit closes every window, this one too.
+  App* app = App::Instance();
+  if (!mQuitting && app && !QCoreApplication::closingDown()) {
+    mQuitting = true;
+    event->ignore();
+    const QPointer<NavigatorWindow> self(this);
+    QTimer::singleShot(0, qApp, [self] {
+      if (QAction* quit = MainMenuBar::Item(QStringLiteral("FileQuit"))) quit->trigger();
+      // Another window refused to close: the navigator stays, and may ask again.
+      if (self) self->mQuitting = false;
+    });
+    return;
+  }
+  if (!mClosed) Event_Closing();
+  QMainWindow::closeEvent(event);
+}
+
+void NavigatorWindow::Event_Resized() {
+  mSplitter->setMaxLimit(qint64(mProjectList->y()) + mProjectList->height() - 100);
+  mSplitter->behave();
+}
+
+void NavigatorWindow::Splitter_UserMoved() {
+  if (Prefs()) Prefs()->SetIntegerValue(kSplitterPosition, mSplitter->position());
+}
+
+void NavigatorWindow::DeviceList_FocusReceived() {
+  mProjectList->setSelectedRow(-1);
+  EnableToolbarItems();
+  mDeviceFocusRing->show();
+}
+
+void NavigatorWindow::ProjectList_FocusReceived() {
+  mDeviceList->setSelectedRow(-1);
+  EnableToolbarItems();
+  mProjectFocusRing->show();
+}
+
+QWidget* NavigatorWindow::FocusedList() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == mDeviceList || (focus && mDeviceList->isAncestorOf(focus))) return mDeviceList;
+  if (focus == mProjectList || (focus && mProjectList->isAncestorOf(focus))) return mProjectList;
+  return nullptr;
+}
+
+bool NavigatorWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mContent && event->type() == QEvent::Resize) {
+    FollowContainerResize(*mContent, mContentSize);
+    mContentSize = mContent->size();
+    if (mOpened) Event_Resized();
+  } else if (IsList(watched, mDeviceList) || IsList(watched, mProjectList)) {
+    const bool device = IsList(watched, mDeviceList);
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        device ? DeviceList_FocusReceived() : ProjectList_FocusReceived();
+        break;
+      case QEvent::FocusOut:
+        (device ? mDeviceFocusRing : mProjectFocusRing)->hide();
+        break;
+      case QEvent::ContextMenu: {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        QMenu* menu = device ? DeviceList_ConstructContextualMenu(this) : ProjectList_ConstructContextualMenu(this);
+        menu->popup(menuEvent->globalPos());
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
