@@ -17,11 +17,17 @@ class RecordingWindows : public DeviceWindowPresenter {
     calls << QStringLiteral("settings:") + device.deviceName;
   }
   void OpenDeviceWindow(Device& device) override { calls << QStringLiteral("window:") + device.deviceName; }
+  void ShowTimeSettingsWindow(Device& device) override { calls << QStringLiteral("time:") + device.deviceName; }
+  void OpenShowEditor(Vestro&, const QString& showPath) override { calls << QStringLiteral("editor:") + showPath; }
+  bool OptionKeyHeld() const override { return optionHeld; }
+
+  bool optionHeld = false;
 
   QList<QUrl> urls;
   // The devices whose network settings were asked for, in order.
   QList<Device*> settingsFor;
-  // "settings:NAME" and "window:NAME" for the device windows asked for, in order.
+  // "settings:NAME", "window:NAME", "time:NAME" and "editor:SHOWPATH" for the device windows
+  // asked for, in order.
   QStringList calls;
 
  private:

@@ -19,12 +19,19 @@ Commands on standard input, one a line (the peer ends when standard input closes
   hex HEX            sends the bytes written in hexadecimal as one message
   drop               drops every live connection without closing handshake
   upload MODE        how the next uploads are answered: ok, status (500 error page)
+  shows ROOT         from now on the show commands act on ROOT/shows/ (a folder another server,
+                     such as Apache, serves as the controller's file channel): NEW SHOW "N" makes
+                     the show's folder with a "show.cfg" (answers "Error: Show exists" when there
+                     is one), LOAD SHOW "N" writes N into ".activeshow" (answers "Error: No such
+                     show" when there is none), delete show "N" removes the folder; new files take
+                     the owner of ROOT/shows
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
   GET /get.cgi?QUERY      req=cpu: the 144-byte CPU information body; req=log: two log lines;
                           else "INFO " + QUERY                     -> "GET QUERY" (as sent)
-  GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page
+  GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page;
+                          a show command while a shows folder is set, as told above
                           -> "EXE usr=U cmd=C" (decoded)
   GET /set.cgi?QUERY      "SET " + QUERY                           -> "SET QUERY" (as sent)
   POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
@@ -32,6 +39,9 @@ HTTP on the same port, one line printed per request:
 """
 import asyncio
 import http
+import os
+import re
+import shutil
 import struct
 import sys
 import urllib.parse
@@ -43,6 +53,8 @@ import websockets.legacy.server
 BOUNDARY = b"--0xKhTmLbOuNdArY"
 clients = set()
 upload_mode = "ok"
+shows_root = None
+SHOW_COMMAND = re.compile(r'^(NEW SHOW|LOAD SHOW|delete show) "([^"/]+)"$')
 
 
 def say(line):
@@ -193,6 +205,39 @@ def upload_reply(body):
     return http.HTTPStatus.OK, [], b"[10]Receiving\n[45]Writing flash\nDone\n"
 
 
+def show_command(command):
+    """Carries out a show command on the shows folder; the reply body, or None for other lines."""
+    match = SHOW_COMMAND.match(command)
+    if shows_root is None or not match:
+        return None
+    word, name = match.groups()
+    folder = os.path.join(shows_root, "shows")
+    owner = os.stat(folder)
+    target = os.path.join(folder, name)
+
+    def hand_over(path):
+        os.chown(path, owner.st_uid, owner.st_gid)
+
+    if word == "NEW SHOW":
+        if os.path.exists(target):
+            return b"Error: Show exists"
+        os.mkdir(target)
+        hand_over(target)
+        with open(os.path.join(target, "show.cfg"), "w") as config:
+            config.write('name = "%s";\n' % name)
+        hand_over(os.path.join(target, "show.cfg"))
+    elif word == "LOAD SHOW":
+        if not os.path.isdir(target):
+            return b"Error: No such show"
+        active = os.path.join(folder, ".activeshow")
+        with open(active, "w") as marker:
+            marker.write(name)
+        hand_over(active)
+    else:
+        shutil.rmtree(target, ignore_errors=True)
+    return b"OK"
+
+
 class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
     """Reads GET and POST requests; everything that is not the live channel is answered here."""
 
@@ -224,6 +269,9 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                 return http.HTTPStatus.OK, [], b""
             if command == "FAIL":
                 return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>error</html>"
+            reply = show_command(command)
+            if reply is not None:
+                return http.HTTPStatus.OK, [], reply
             return http.HTTPStatus.OK, [], b"OK " + command.encode()
         if url.path == "/get.cgi":
             request = query.get("req", [""])[0]
@@ -256,7 +304,7 @@ async def handler(ws):
 
 
 async def command(line):
-    global upload_mode
+    global upload_mode, shows_root
     name, _, rest = line.partition(" ")
     if name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
@@ -268,6 +316,8 @@ async def command(line):
             ws.transport.abort()
     elif name == "upload":
         upload_mode = rest.strip()
+    elif name == "shows":
+        shows_root = rest.strip()
     say("DONE")
 
 

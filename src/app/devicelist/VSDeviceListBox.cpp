@@ -32,6 +32,7 @@ VSDeviceListBox::VSDeviceListBox(DeviceManager* manager, QWidget* parent) : Supe
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(true);
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDropIndicatorShown(false);

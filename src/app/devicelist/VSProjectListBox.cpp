@@ -25,6 +25,7 @@ VSProjectListBox::VSProjectListBox(QWidget* parent) : SuperListBox(parent) {
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(true);
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDropIndicatorShown(false);

@@ -174,6 +174,31 @@ class ControlPlacementTest : public QObject {
     QCOMPARE(DesktopUIExtensions::CenterX(c), qint64(12));
   }
 
+  // Controls follow their container's size by their edge locks.
+  void followContainerResize_data() {
+    QTest::addColumn<qint64>("locks");
+    QTest::addColumn<QRect>("after");
+    using namespace DesktopUIExtensions;
+    QTest::newRow("no locks: stays") << qint64(0) << QRect(10, 20, 100, 50);
+    QTest::newRow("left and top: stays") << (kLockLeft | kLockTop) << QRect(10, 20, 100, 50);
+    QTest::newRow("left and right: stretches across") << (kLockLeft | kLockTop | kLockRight) << QRect(10, 20, 140, 50);
+    QTest::newRow("right only: moves across") << (kLockTop | kLockRight) << QRect(50, 20, 100, 50);
+    QTest::newRow("top and bottom: stretches down") << (kLockLeft | kLockTop | kLockBottom) << QRect(10, 20, 100, 40);
+    QTest::newRow("bottom only: moves up") << (kLockLeft | kLockBottom) << QRect(10, 10, 100, 50);
+    QTest::newRow("all four") << (kLockLeft | kLockTop | kLockRight | kLockBottom) << QRect(10, 20, 140, 40);
+  }
+  void followContainerResize() {
+    QFETCH(qint64, locks);
+    QWidget container;
+    container.resize(300, 200);
+    auto* control = new QWidget(&container);
+    DesktopUIExtensions::SetPosition(*control, 10, 20, -100, -50, locks);
+    const QSize before = container.size();
+    container.resize(340, 190);
+    DesktopUIExtensions::FollowContainerResize(container, before);
+    QTEST(control->geometry(), "after");
+  }
+
   void centredOnParentWindow() {
     QWidget window, parentWindow;
     window.resize(400, 300);

@@ -269,6 +269,49 @@ class ColorExtensionsTest : public QObject {
     QCOMPARE(ColorExtensions::Mix(first, second, fraction), expected);
   }
 
+  void contrastRatio_data() {
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+    QTest::newRow("same colour") << QColor(120, 30, 200) << QColor(120, 30, 200) << 1.0;
+    QTest::newRow("order does not matter") << QColor(255, 255, 255) << QColor(0, 0, 0) << 21.0;
+    QTest::newRow("mid grey on white") << QColor(118, 118, 118) << QColor(255, 255, 255) << 4.54;
+  }
+  void contrastRatio() {
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(double, ratio);
+    QVERIFY(qAbs(ColorExtensions::ContrastRatio(first, second) - ratio) < 0.01);
+  }
+
+  // Colours that carry meaning keep their hue and are shaded just enough to be read.
+  void readable_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("yellow on white darkens") << QColor(255, 255, 0) << QColor(255, 255, 255) << true;
+    QTest::newRow("red on white darkens") << QColor(255, 0, 0) << QColor(255, 255, 255) << true;
+    QTest::newRow("red on dark lightens") << QColor(200, 0, 0) << QColor(30, 30, 30) << true;
+    QTest::newRow("pale grey on white") << QColor(189, 189, 189) << QColor(255, 255, 255) << true;
+    QTest::newRow("black on white stays") << QColor(0, 0, 0) << QColor(255, 255, 255) << false;
+    QTest::newRow("yellow on dark stays") << QColor(255, 255, 0) << QColor(30, 30, 30) << false;
+  }
+  void readable() {
+    QFETCH(QColor, colour);
+    QFETCH(QColor, background);
+    QFETCH(bool, changed);
+    const QColor shaded = ColorExtensions::Readable(colour, background);
+    QVERIFY(ColorExtensions::ContrastRatio(shaded, background) >= 4.5);
+    QCOMPARE(shaded != colour, changed);
+    if (changed) {
+      // Toward black on a light background, toward white on a dark one; the hue stays.
+      const bool lightBackground = background.lightness() > 128;
+      QVERIFY(lightBackground ? shaded.lightness() < colour.lightness() : shaded.lightness() > colour.lightness());
+      if (colour.hsvSaturation() > 0) QVERIFY(qAbs(shaded.hsvHue() - colour.hsvHue()) <= 3);
+    }
+  }
+
   void emitterMixes_data() {
     QTest::addColumn<QString>("mix");
     QTest::addColumn<QList<qint64>>("levels");

@@ -870,6 +870,16 @@ void SuperListBox::keyPressEvent(QKeyEvent* event) {
   QString key = event->text();
   if (event->key() == Qt::Key_Up) key = QString(kUpArrow);
   if (event->key() == Qt::Key_Down) key = QString(kDownArrow);
+  // Keys some platforms send without text get their character code.
+  if (key.isEmpty()) {
+    switch (event->key()) {
+      case Qt::Key_Backspace: key = QString(QChar(8)); break;
+      case Qt::Key_Delete: key = QString(QChar(127)); break;
+      case Qt::Key_Return: key = QString(QChar(13)); break;
+      case Qt::Key_Enter: key = QString(QChar(3)); break;
+      default: break;
+    }
+  }
   if (event->matches(QKeySequence::Copy) && EditCopy()) return;
   if (event->matches(QKeySequence::Cut) && EditCut()) return;
   if (event->matches(QKeySequence::Paste) && EditPaste()) return;
