@@ -276,7 +276,8 @@ void NavigatorWindow::ProjectList_FocusReceived() {
 }
 
 QWidget* NavigatorWindow::FocusedList() const {
-  QWidget* focus = QApplication::focusWidget();
+  // The window's own focus: menu commands and tests may ask while another window is in front.
+  QWidget* focus = focusWidget();
   if (focus == mDeviceList || (focus && mDeviceList->isAncestorOf(focus))) return mDeviceList;
   if (focus == mProjectList || (focus && mProjectList->isAncestorOf(focus))) return mProjectList;
   return nullptr;

@@ -1,0 +1,120 @@
+// The project list: one row per path, sorted, with its own offline controller; the banner; drags
+// it takes; removal; renamed projects.
+#include <QMimeData>
+#include <QSignalSpy>
+
+#include "NavigatorTestSupport.h"
+#include "TestRegistry.h"
+
+using namespace NavigatorTest;
+
+namespace {
+QString Touch(const QTemporaryDir& folder, const QString& name) {
+  QFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write("x");
+  return file.fileName();
+}
+}  // namespace
+
+class ProjectListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rowsPerPathSortedWithTheirOwnController() {
+    VSProjectListBox list;
+    list.Open();
+    QTemporaryDir folder;
+    QSignalSpy empty(&list, &VSProjectListBox::ListBecameEmpty);
+    const VSProjectListRowDataPtr tour = list.AddProjectToList(QFileInfo(Touch(folder, "Tour.vs2")));
+    const VSProjectListRowDataPtr gala = list.AddProjectToList(QFileInfo(Touch(folder, "Gala.vs2")));
+    QCOMPARE(empty.size(), 2);
+    QCOMPARE(list.RowCount(), 2);
+    QCOMPARE(list.CellText(0, 0), QStringLiteral("Gala.vs2"));
+    QCOMPARE(list.CellText(1, 1), QDir::toNativeSeparators(folder.filePath("Tour.vs2")));
+    // The same path again, in other letter case too, adds nothing and answers the first row.
+    QCOMPARE(list.AddProjectToList(QFileInfo(folder.filePath("Tour.vs2"))), tour);
+    QCOMPARE(list.AddProjectToList(QFileInfo(folder.filePath("TOUR.vs2"))), tour);
+    QCOMPARE(empty.size(), 2);
+    QVERIFY(tour->device && !tour->device->isRealDevice());
+    QCOMPARE(tour->device->localFile, folder.filePath("Tour.vs2"));
+    QVERIFY(tour->device != gala->device);
+    QVERIFY(!list.rowData(-1) && !list.rowData(2));
+    QCOMPARE(list.GetCellText(*tour, 2), QStringLiteral("?"));
+  }
+
+  void deleteRemovesTheSelectedRowOnly() {
+    VSProjectListBox list;
+    list.Open();
+    QTemporaryDir folder;
+    list.AddProjectToList(QFileInfo(Touch(folder, "A.vs2")));
+    list.AddProjectToList(QFileInfo(Touch(folder, "B.vs2")));
+    QSignalSpy empty(&list, &VSProjectListBox::ListBecameEmpty);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    QCOMPARE(list.RowCount(), 2);
+    list.setSelectedRow(1);
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    QCOMPARE(list.RowCount(), 1);
+    QCOMPARE(list.CellText(0, 0), QStringLiteral("A.vs2"));
+    list.setSelectedRow(0);
+    list.RemoveSelectedRows();
+    QCOMPARE(list.RowCount(), 0);
+    QCOMPARE(empty.last().first().toBool(), true);
+    // The files stay.
+    QVERIFY(QFileInfo::exists(folder.filePath("A.vs2")) && QFileInfo::exists(folder.filePath("B.vs2")));
+  }
+
+  // A renamed project's row, and its controller, follow the new path.
+  void renamedRowFollowsTheNewPath() {
+    VSProjectListBox list;
+    list.Open();
+    QTemporaryDir folder;
+    const VSProjectListRowDataPtr row = list.AddProjectToList(QFileInfo(Touch(folder, "Zeta.vs2")));
+    list.AddProjectToList(QFileInfo(Touch(folder, "Beta.vs2")));
+    QVERIFY(QFile::rename(folder.filePath("Zeta.vs2"), folder.filePath("Alpha.vs2")));
+    list.RenameItem(folder.filePath("Zeta.vs2"), folder.filePath("Alpha.vs2"));
+    QCOMPARE(row->file.absoluteFilePath(), folder.filePath("Alpha.vs2"));
+    QCOMPARE(row->path, QDir::toNativeSeparators(folder.filePath("Alpha.vs2")));
+    QCOMPARE(row->device->localFile, folder.filePath("Alpha.vs2"));
+    QCOMPARE(list.CellText(0, 0), QStringLiteral("Alpha.vs2"));
+    // Files are made anew from the stored paths after a save.
+    list.RefreshFolderItems();
+    QCOMPARE(row->device->localFile, folder.filePath("Alpha.vs2"));
+  }
+
+  void acceptedDrags_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("projectList");
+    QTest::addColumn<bool>("deviceList");
+    QTest::newRow("show row") << "show" << true << false;
+    QTest::newRow("project row") << "project" << false << true;
+    QTest::newRow("project file") << "vs2" << true << true;
+    QTest::newRow("show folder") << "folder" << true << true;
+    QTest::newRow("other file") << "txt" << false << false;
+    QTest::newRow("folder without show") << "emptyfolder" << false << false;
+    QTest::newRow("text") << "text" << false << false;
+  }
+  void acceptedDrags() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QMimeData data;
+    if (kind == "show") data.setData("vs2.show", "S1\x1eshows/Gala/");
+    if (kind == "project") data.setData("vs2.project", "/tmp/Gala.vs2");
+    if (kind == "vs2") data.setUrls({QUrl::fromLocalFile(Touch(folder, "Gala.VS2"))});
+    if (kind == "txt") data.setUrls({QUrl::fromLocalFile(Touch(folder, "notes.txt"))});
+    if (kind == "folder") {
+      QVERIFY(AppTest::WriteShow(folder.filePath("Gala")));
+      data.setUrls({QUrl::fromLocalFile(folder.filePath("Gala"))});
+    }
+    if (kind == "emptyfolder") {
+      QVERIFY(QDir(folder.path()).mkdir("Empty"));
+      data.setUrls({QUrl::fromLocalFile(folder.filePath("Empty"))});
+    }
+    if (kind == "text") data.setText("Gala");
+    QTEST(VSProjectListBox::ShouldAcceptDrag(&data), "projectList");
+    QTEST(VSDeviceListBox::ShouldAcceptDrag(&data), "deviceList");
+  }
+};
+VS_TEST(ProjectListTest)
+
+#include "ProjectList_test.moc"
