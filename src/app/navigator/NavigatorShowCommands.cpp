@@ -77,18 +77,22 @@ void NavigatorWindow::DoSetActiveShow(Vestro* vestro, const QString& showName) {
 }
 
 void NavigatorWindow::SendShowCommand(Vestro* vestro, const QString& command, const QString& showName, qint64 state) {
-  if (!vestro) return;
-  // The command language cannot quote every name: one it cannot is never sent.
-  const std::optional<QString> line = ShowNames::CommandLine(command, showName);
-  if (!line) {
-    DebugExtensions::Log(QStringLiteral("Command not sent: ") + ShowNames::Problem(showName));
-    return;
-  }
   auto info = std::make_shared<NavigatorWindowHTTPInfo>();
   info->vestro = vestro;
   info->showName = showName;
   info->state = state;
-  vestro->SendTalvic(*line, this, QVariant::fromValue(info), -1);
+  SendShowCommand(info, command);
+}
+
+void NavigatorWindow::SendShowCommand(const NavigatorWindowHTTPInfoPtr& info, const QString& command) {
+  if (!info->vestro) return;
+  // The command language cannot quote every name: one it cannot is never sent.
+  const std::optional<QString> line = ShowNames::CommandLine(command, info->showName);
+  if (!line) {
+    DebugExtensions::Log(QStringLiteral("Command not sent: ") + ShowNames::Problem(info->showName));
+    return;
+  }
+  info->vestro->SendTalvic(*line, this, QVariant::fromValue(info), -1);
 }
 
 void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64, const QVariant& userData, qint64 errorCode) {
@@ -107,7 +111,9 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64, const
         Tell(QStringLiteral("A show with that name already exists."));
         return;
       }
-      SendShowCommand(vestro, kLoadShow, info->showName, NavigatorWindowHTTPInfo::kLoadShow);
+      // The same record goes on: the new show becomes the running one.
+      info->state = NavigatorWindowHTTPInfo::kLoadShow;
+      SendShowCommand(info, kLoadShow);
       return;
     }
     case NavigatorWindowHTTPInfo::kLoadShow: {

@@ -121,6 +121,8 @@ class NavigatorWindow : public QMainWindow,
   void DoUploadShow(Vestro* vestro, const QFileInfo& item);
   void HandleDownloadShow();
   void DoDownloadShow(Vestro* vestro, const QString& showPath, const QString& folder, bool addToProjects);
+  // Where a show dropped on the project list is downloaded: the user's Desktop folder.
+  static QString DesktopFolder();
 
   // ---- Availability rules
   bool MenuCheckedDisable();
@@ -201,14 +203,13 @@ class NavigatorWindow : public QMainWindow,
   // The device list's first selected row's controller, and the show row's data.
   Vestro* SelectedController();
   void SendShowCommand(Vestro* vestro, const QString& command, const QString& showName, qint64 state);
+  void SendShowCommand(const NavigatorWindowHTTPInfoPtr& info, const QString& command);
   // Why an upload did not start after its login test failed with `code`.
   static QString UploadTestFailure(qint64 code);
   // Sends the identify text, on or off, to the controller of every selected row.
   void SendIdentify(bool on);
   // Pinging of the device switched off or back on (kept with a remote device's entry).
   void SetPingDisabled(Device* device, bool disabled);
-  // Where a show dropped on the project list is downloaded: the user's Desktop folder.
-  static QString DesktopFolder();
   // The focused list, or none.
   QWidget* FocusedList() const;
 

@@ -1,0 +1,344 @@
+// Show operations end to end: the fake controller takes the command lines and acts on the shows
+// folder that Apache serves as the controller's file channel. New, rename, delete and set-active;
+// the test read before an upload and its password prompt; names that cannot go into a command.
+#include <QMimeData>
+
+#include "NavigatorTestSupport.h"
+#include "TestRegistry.h"
+#include "navigator/NewOrRenameShowWindow.h"
+
+using namespace NavigatorTest;
+
+namespace {
+struct Controller {
+  bool Start(Fixture& f, const QStringList& shows, const QString& active, const QString& password = "secret") {
+    if (!card.Start(shows, active, password) || !peer.Start()) return false;
+    if (!peer.Command("shows " + card.apache.root())) return false;
+    vestro = f.Add<SplitController>("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    vestro->fileChannel = card.apache.address();
+    vestro->httpAuthCache = card.Credential();
+    if (!active.isEmpty()) vestro->setActiveShowPath("shows/" + active + "/");
+    return true;
+  }
+  // Opens the controller's row and waits for its shows.
+  bool Open(Fixture& f, qsizetype count) {
+    f.devices().SetRowExpanded(f.devices().RowForDevice(vestro), true);
+    return QTest::qWaitFor([&] { return f.ShowNames(vestro).size() == count; }, 5000);
+  }
+  QStringList Commands() {
+    QStringList lines;
+    for (const QString& line : peer.Pending(100)) {
+      if (line.startsWith("EXE ")) lines << line;
+    }
+    peer.Clear();
+    return lines;
+  }
+  CardPeer card;
+  ControllerPeer peer;
+  SplitController* vestro = nullptr;
+};
+
+NewOrRenameShowWindow* NameDialog(Fixture& f) { return f.OpenDialog<NewOrRenameShowWindow>(); }
+}  // namespace
+
+class ShowCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // NEW SHOW, then LOAD SHOW of the new show, then the controller's shows are listed again.
+  void newShowOnAController() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala"));
+    QVERIFY(c.Open(f, 1));
+    f.SelectDevice(f.devices().RowForDevice(c.vestro));
+    f.navigator->ShowNewShowDialog();
+    NewOrRenameShowWindow* dialog = NameDialog(f);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Create New Show"));
+    QVERIFY(!dialog->OKButton->isEnabled());
+    dialog->NameField->setText("Encore");
+    dialog->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
+    QCOMPARE(c.Commands(), QStringList({"EXE usr=-1 cmd=NEW SHOW \"Encore\"", "EXE usr=-1 cmd=LOAD SHOW \"Encore\""}));
+    QCOMPARE(c.card.apache.ReadFile("shows/.activeshow"), QByteArray("Encore"));
+    // A name the controller has already: its refusal is told, and nothing is loaded.
+    f.navigator->DoCreateNewDeviceShow(c.vestro, "Gala");
+    QVERIFY(QTest::qWaitFor([&] { return !f.presenter.shown.isEmpty(); }, 5000));
+    QCOMPARE(f.presenter.messages(), QStringList{"A show with that name already exists."});
+    QCOMPARE(c.Commands(), QStringList({"EXE usr=-1 cmd=NEW SHOW \"Gala\""}));
+  }
+
+  // A reply counts as a refusal only when it begins "Error: ", letter case ignored.
+  void newShowRefusal_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("capital") << QByteArray("Error: exists") << true;
+    QTest::newRow("any case") << QByteArray("eRROR: exists") << true;
+    QTest::newRow("no blank after the colon") << QByteArray("Error:exists") << false;
+    QTest::newRow("plain") << QByteArray("OK") << false;
+  }
+  void newShowRefusal() {
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, refused);
+    Fixture f;
+    Vestro* stage = f.Add("Stage", "S1");
+    auto info = std::make_shared<NavigatorWindowHTTPInfo>();
+    info->vestro = stage;
+    info->showName = "Encore";
+    info->state = NavigatorWindowHTTPInfo::kNewShow;
+    f.navigator->HTTP_ReceiveResponse(reply, 1, QVariant::fromValue(info), 0);
+    QCOMPARE(f.presenter.shown.size(), refused ? 1 : 0);
+    QCOMPARE(info->state, refused ? qint64(NavigatorWindowHTTPInfo::kNewShow) : qint64(NavigatorWindowHTTPInfo::kLoadShow));
+    // A transport error ends every state silently.
+    info->state = NavigatorWindowHTTPInfo::kNewShow;
+    f.navigator->HTTP_ReceiveResponse("Error: x", 1, QVariant::fromValue(info), 110);
+    QCOMPARE(f.presenter.shown.size(), refused ? 1 : 0);
+  }
+
+  // Delete asks first (Option skips the question); set-active sends at once; each lists again.
+  void deleteAndSetActive() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala", "Tour", "Encore"}, "Gala"));
+    QVERIFY(c.Open(f, 3));
+    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    f.presenter.answer = Button::Cancel;
+    f.navigator->HandleDeleteShow();
+    QCOMPARE(f.presenter.shown.size(), 1);
+    const MessageDialog& question = f.presenter.shown.first();
+    QCOMPARE(question.message, QStringLiteral("Are you sure you want to delete the show \"Tour\" from \"Stage\"?"));
+    QCOMPARE(question.explanation, QStringLiteral("This operation cannot be undone."));
+    QCOMPARE(question.actionCaption, QStringLiteral("Delete"));
+    QVERIFY(c.Commands().isEmpty());
+    f.presenter.answer = Button::Action;
+    f.navigator->HandleDeleteShow();
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
+    QCOMPARE(c.Commands(), QStringList{"EXE usr=-1 cmd=delete show \"Tour\""});
+    QVERIFY(!c.card.apache.Exists("shows/Tour"));
+    {
+      ScopedOptionKey option(true);
+      f.SelectDevice(f.ShowRow(c.vestro, "Encore"));
+      f.navigator->HandleDeleteShow();
+      QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList{"Gala"}; }, 5000));
+      QCOMPARE(f.presenter.shown.size(), 2);
+    }
+    c.Commands();
+    QVERIFY(c.card.apache.WriteFile("shows/Tour/show.cfg", "x"));
+    f.devices().UpdateShowListForVestro(c.vestro);
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowRow(c.vestro, "Tour") >= 0; }, 5000));
+    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    f.navigator->HandleSetActiveShow();
+    QVERIFY(QTest::qWaitFor([&] { return c.card.apache.ReadFile("shows/.activeshow") == "Tour"; }, 5000));
+    QCOMPARE(c.Commands(), QStringList{"EXE usr=-1 cmd=LOAD SHOW \"Tour\""});
+    // With a project selected and no show selected in the device list, nothing is sent.
+    f.devices().setSelectedRow(-1);
+    f.navigator->HandleSetActiveShow();
+    f.navigator->HandleDeleteShow();
+    QVERIFY(c.Commands().isEmpty());
+  }
+
+  // Renaming moves the show's folder; the running show is reloaded under its new name after the
+  // user agreed, and the list follows.
+  void renameOnAController() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala", "Tour"}, "Gala"));
+    QVERIFY(c.Open(f, 2));
+    f.SelectDevice(f.ShowRow(c.vestro, "Tour"));
+    f.navigator->ShowRenameShowDialog(&f.devices());
+    NewOrRenameShowWindow* dialog = NameDialog(f);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Show 'Tour'"));
+    QCOMPARE(dialog->NameField->text(), QStringLiteral("Tour"));
+    QVERIFY(dialog->OKButton->isEnabled());
+    dialog->NameField->setText("World Tour");
+    dialog->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala", "World Tour"}); }, 5000));
+    QVERIFY(c.card.apache.Exists("shows/World Tour/show.cfg"));
+    QVERIFY(c.Commands().isEmpty());
+    QVERIFY(f.presenter.shown.isEmpty());
+
+    // The running show: asked first; cancelled, nothing moves.
+    f.presenter.answer = Button::Cancel;
+    f.navigator->DoRenameShow(c.vestro, "gala", "Gala 2");
+    QCOMPARE(f.presenter.messages(), QStringList{"Do you want to rename the currently active show file?"});
+    QTest::qWait(200);
+    QVERIFY(c.card.apache.Exists("shows/Gala"));
+    f.presenter.answer = Button::Action;
+    f.navigator->DoRenameShow(c.vestro, "Gala", "Gala 2");
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Gala 2", "World Tour"}); }, 5000));
+    QCOMPARE(c.Commands(), QStringList{"EXE usr=-1 cmd=LOAD SHOW \"Gala 2\""});
+    QCOMPARE(c.vestro->activeShowPath(), QStringLiteral("shows/Gala 2/"));
+
+    // Onto a show that exists: refused, both shows stay.
+    f.presenter.shown.clear();
+    f.navigator->DoRenameShow(c.vestro, "World Tour", "Gala 2");
+    QCOMPARE(f.presenter.messages(), QStringList{"A show with that name already exists."});
+    QVERIFY(c.card.apache.Exists("shows/World Tour") && c.card.apache.Exists("shows/Gala 2"));
+  }
+
+  // Names that would leave "shows/" or that no command can quote are refused where they are
+  // used, whatever called: nothing is moved and no command is sent.
+  void unusableNamesNeverReachTheController_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folder") << "..";
+    QTest::newRow("slash") << "../../etc";
+    QTest::newRow("double quote") << "A\" ; reboot ; \"";
+    QTest::newRow("line break") << "A\nreboot";
+  }
+  void unusableNamesNeverReachTheController() {
+    QFETCH(QString, name);
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala"));
+    QVERIFY(c.Open(f, 1));
+    f.presenter.answer = Button::Action;
+    f.navigator->DoRenameShow(c.vestro, "Gala", name);
+    f.navigator->DoCreateNewDeviceShow(c.vestro, name);
+    f.navigator->DoDeleteShow(c.vestro, name);
+    f.navigator->DoSetActiveShow(c.vestro, name);
+    QTest::qWait(300);
+    QVERIFY(c.Commands().isEmpty());
+    QVERIFY(c.card.apache.Exists("shows/Gala/show.cfg"));
+  }
+
+  // A project is renamed beside itself on the disk; its row follows the new name.
+  void renameAProject() {
+    Fixture f;
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Gala.vs2")));
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Tour.vs2")));
+    f.navigator->AddFolderItemToProjectList(QFileInfo(folder.filePath("Gala.vs2")), false);
+    f.SelectProject(0);
+    f.navigator->ShowRenameShowDialog(&f.projects());
+    NewOrRenameShowWindow* dialog = NameDialog(f);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->NameField->text(), QStringLiteral("Gala.vs2"));
+    dialog->NameField->setText("Winter Gala.vs2");
+    dialog->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return f.projects().CellText(0, 0) == "Winter Gala.vs2"; }, 2000));
+    QVERIFY(QFileInfo::exists(folder.filePath("Winter Gala.vs2")));
+    QVERIFY(!QFileInfo::exists(folder.filePath("Gala.vs2")));
+    const VSProjectListRowDataPtr row = f.projects().rowData(0);
+    QCOMPARE(row->device->localFile, folder.filePath("Winter Gala.vs2"));
+    // The renamed project opens from its new place.
+    f.navigator->OpenWindowForProject(0);
+    QVERIFY(QTest::qWaitFor([&] { return !f.editors.isEmpty(); }, 10000));
+    QVERIFY(f.presenter.shown.isEmpty());
+    // Onto another project file: refused, nothing replaced.
+    f.navigator->DoRenameShow(row->device, "Winter Gala.vs2", "Tour.vs2");
+    QCOMPARE(f.presenter.messages(), QStringList{"A file with the name \"Tour.vs2\" already exists in this location."});
+    QVERIFY(QFileInfo::exists(folder.filePath("Winter Gala.vs2")));
+  }
+
+  // Before an upload the controller's login is tested by reading its active-show file.
+  void uploadStartsAfterTheLoginTest() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala", "locked-pass"));
+    QVERIFY(c.Open(f, 1));
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Tour.VS2")));
+    QVERIFY(AppTest::WriteShow(folder.filePath("Encore")));
+    f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.VS2")));
+    QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 5000));
+    QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.VS2"});
+    f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Encore")));
+    QVERIFY(QTest::qWaitFor([&] { return f.asked.size() == 2; }, 5000));
+    QCOMPARE(f.asked.last(), QStringLiteral("uploadFolder:Stage|Encore"));
+    // A finished upload lists the controller's shows again.
+    QVERIFY(c.card.apache.WriteFile("shows/Encore/show.cfg", "x"));
+    f.uploadFinished();
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(c.vestro) == QStringList({"Encore", "Gala"}); }, 5000));
+
+    // Refused login: the prompt; the right password runs the test again and the upload starts.
+    c.vestro->httpAuthCache.clear();
+    f.asked.clear();
+    f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.VS2")));
+    QVERIFY(QTest::qWaitFor([&] { return f.OpenDialog<PasswordWindow>() != nullptr; }, 5000));
+    QCOMPARE(f.app.timerSemaphore, qint64(1));
+    PasswordWindow* prompt = f.OpenDialog<PasswordWindow>();
+    prompt->PasswordField->setText("locked-pass");
+    prompt->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 5000));
+    QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.VS2"});
+    QVERIFY(QTest::qWaitFor([&] { return f.app.timerSemaphore == 0; }, 2000));
+  }
+
+  // Any other failure of the test read tells the user why nothing happens.
+  void failedLoginTestIsExplained() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala"));
+    QVERIFY(QFile::remove(c.card.apache.root() + "/shows/.activeshow"));
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Tour.vs2")));
+    f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.vs2")));
+    QVERIFY(QTest::qWaitFor([&] { return !f.presenter.shown.isEmpty(); }, 5000));
+    QCOMPARE(f.presenter.messages(), QStringList{"The show could not be uploaded to \"Stage\"."});
+    QVERIFY(f.presenter.explanations().first().contains(".activeshow"));
+    QVERIFY(f.asked.isEmpty());
+  }
+
+  void uploadFromTheMenus() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala"));
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("NoShow"));
+    QFile text(folder.filePath("notes.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+    f.SelectDevice(f.devices().RowForDevice(c.vestro));
+    f.chooser.answers = {folder.filePath("NoShow"), folder.filePath("notes.txt")};
+    f.navigator->HandleUploadShow(true);
+    QCOMPARE(f.presenter.messages(), QStringList{"The chosen directory is not a valid Vestro Show."});
+    f.navigator->HandleUploadShow(false);
+    QCOMPARE(f.desktop.beeps, 1);
+    QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Upload Show"));
+    QCOMPARE(f.chooser.requests.last().nameFilter, QStringLiteral("Vestro 2 Data File (*.vs2)"));
+    QTest::qWait(200);
+    QVERIFY(f.asked.isEmpty());
+  }
+
+  // Downloads ask before a file of the show's name is replaced; a show dropped on the project
+  // list is downloaded to the Desktop and listed when done.
+  void downloads() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala"));
+    QVERIFY(c.Open(f, 1));
+    QTemporaryDir folder;
+    QFile existing(folder.filePath("Gala.vs2"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    f.SelectDevice(f.ShowRow(c.vestro, "Gala"));
+    f.chooser.answers = {folder.path(), folder.path()};
+    f.presenter.answers = {Button::Cancel, Button::Action};
+    f.navigator->HandleDownloadShow();
+    QCOMPARE(f.presenter.messages(), QStringList{"A file with the name \"Gala.vs2\" already exists in this location.  "
+                                                 "Do you want to replace it?"});
+    QVERIFY(f.asked.isEmpty());
+    f.navigator->HandleDownloadShow();
+    QCOMPARE(f.asked, QStringList{"download:Stage|shows/Gala/|" + folder.path()});
+    QVERIFY(!f.downloadFinished);
+
+    f.asked.clear();
+    QMimeData drop;
+    drop.setData("vs2.show", "S1\x1eshows/Gala/");
+    f.navigator->ProjectList_DropObject(&drop);
+    QCOMPARE(f.asked, QStringList{"download:Stage|shows/Gala/|" + NavigatorWindow::DesktopFolder()});
+    QVERIFY(f.downloadFinished);
+    f.downloadFinished(folder.filePath("Gala.vs2"));
+    QCOMPARE(f.projects().RowCount(), 1);
+    QVERIFY(f.editors.isEmpty());
+    // A show of a controller no longer listed only sounds the alert.
+    drop.setData("vs2.show", "S9\x1eshows/Gala/");
+    f.navigator->ProjectList_DropObject(&drop);
+    QCOMPARE(f.desktop.beeps, 1);
+  }
+};
+VS_TEST(ShowCommandsTest)
+
+#include "ShowCommands_test.moc"
