@@ -20,6 +20,8 @@ IdentifyWindow* IdentifyWindow::Shared(QWidget* parent) {
 IdentifyWindow::IdentifyWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // A closed sheet is forgotten at once, though it is deleted later: the next use gets a new one.
+  connect(this, &QDialog::finished, [] { SharedInstance() = nullptr; });
   setObjectName(QStringLiteral("IdentifyWindow"));
   setWindowTitle(QStringLiteral("Identify Vestro"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

@@ -25,6 +25,8 @@ AddRemoteWindow* AddRemoteWindow::Shared(DeviceManager* manager, QWidget* parent
 AddRemoteWindow::AddRemoteWindow(DeviceManager* manager, QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mManager(manager) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // A closed sheet is forgotten at once, though it is deleted later: the next use gets a new one.
+  connect(this, &QDialog::finished, [] { SharedInstance() = nullptr; });
   setObjectName(QStringLiteral("AddRemoteWindow"));
   setWindowTitle(QStringLiteral("Add Remote Vestro"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

@@ -21,6 +21,8 @@ SendCommandWindow* SendCommandWindow::Shared(QWidget* parent) {
 SendCommandWindow::SendCommandWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // A closed sheet is forgotten at once, though it is deleted later: the next use gets a new one.
+  connect(this, &QDialog::finished, [] { SharedInstance() = nullptr; });
   setObjectName(QStringLiteral("SendCommandWindow"));
   setWindowTitle(QStringLiteral("Send Talvic Command"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

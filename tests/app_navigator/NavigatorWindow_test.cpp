@@ -1,0 +1,520 @@
+// The navigator window: its form and the layout it keeps, the documents handed to it, focus,
+// opening shows through the gate, the toolbar and menus, drag and drop, the web page and the
+// terminal, and the device actions.
+#include <QClipboard>
+#include <QDrag>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSignalSpy>
+
+#include "NavigatorTestSupport.h"
+#include "ScopedLog.h"
+#include "TestRegistry.h"
+#include "decorations/DrawnDecorations.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "navigator/AddRemoteWindow.h"
+#include "navigator/NavigatorToolbar.h"
+#include "navigator/SendCommandWindow.h"
+#include "navigator/TerminalCommand.h"
+#include "splitter/SmartSplitter.h"
+
+using namespace NavigatorTest;
+
+namespace {
+struct ScopedStarter {
+  explicit ScopedStarter(TerminalCommand::Starter starter) : previous(TerminalCommand::SetStarter(std::move(starter))) {}
+  ~ScopedStarter() { TerminalCommand::SetStarter(previous); }
+  TerminalCommand::Starter previous;
+};
+
+QString Project(const QTemporaryDir& folder, const QString& name) {
+  const QString path = folder.filePath(name);
+  QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", path);
+  return path;
+}
+}  // namespace
+
+class NavigatorWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstRunLayout() {
+    Fixture f;
+    NavigatorWindow* w = f.navigator;
+    QCOMPARE(w->windowTitle(), QStringLiteral("Vestro Navigator"));
+    QCOMPARE(w->centralWidget()->size(), QSize(700, 400));
+    QCOMPARE(w->Splitter()->position(), qint64(208));
+    QCOMPARE(w->DeviceList()->ColumnWidths(), QStringLiteral("8%,23%,25%,15%,15%,14%"));
+    QCOMPARE(w->ProjectList()->ColumnWidths(), QStringLiteral("31%,69%"));
+    QCOMPARE(w->OnlineLabel()->text(), QStringLiteral("Online Devices"));
+    QCOMPARE(w->OfflineLabel()->text(), QStringLiteral("Offline Project Files"));
+    QStringList headings;
+    for (int c = 0; c < w->DeviceList()->columnCount(); ++c) headings << w->DeviceList()->headerItem()->text(c);
+    QCOMPARE(headings, QStringList({"Status", "Name", "Address", "Serial", "Model", "Version"}));
+    // The lists follow the window's size: wider, and the project list taller.
+    const int listWidth = w->DeviceList()->width();
+    const int projectHeight = w->ProjectList()->height();
+    w->resize(w->width() + 100, w->height() + 50);
+    QApplication::processEvents();
+    QCOMPARE(w->DeviceList()->width(), listWidth + 100);
+    QCOMPARE(w->ProjectList()->height(), projectHeight + 50);
+    // The splitter stops 100 above the project list's bottom edge.
+    const qint64 bottom = w->ProjectList()->y() + w->ProjectList()->height();
+    w->Splitter()->setPosition(10000);
+    QVERIFY(w->Splitter()->position() > 208);
+    QVERIFY(w->Splitter()->position() <= bottom - 100);
+  }
+
+  // Size, splitter and column widths come back at the next start; half a size does not.
+  void keptLayout_data() {
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("height");
+    QTest::addColumn<qint64>("splitter");
+    QTest::addColumn<bool>("sizeRestored");
+    QTest::addColumn<qint64>("splitterShown");
+    QTest::newRow("all kept") << qint64(900) << qint64(640) << qint64(180) << true << qint64(180);
+    QTest::newRow("width without height") << qint64(900) << qint64(-1) << qint64(180) << false << qint64(180);
+    QTest::newRow("splitter at 0 ignored") << qint64(-1) << qint64(-1) << qint64(0) << false << qint64(208);
+  }
+  void keptLayout() {
+    QFETCH(qint64, width);
+    QFETCH(qint64, height);
+    QFETCH(qint64, splitter);
+    QFETCH(bool, sizeRestored);
+    ScopedPreferences preferences;
+    preferences.prefs().SetIntegerValue("NavigatorPreferredWidth", width);
+    preferences.prefs().SetIntegerValue("NavigatorPreferredHeight", height);
+    preferences.prefs().SetIntegerValue("SplitterPositionNav", splitter);
+    preferences.prefs().SetStringValue("NavigatorColumnWidths", "10%,30%,20%,15%,15%,10%");
+    App::Services services;
+    services.internetTest = [] { return false; };
+    App app(services);
+    auto* w = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
+    QCOMPARE(w->size() == QSize(int(width), int(height)), sizeRestored);
+    QTEST(w->Splitter()->position(), "splitterShown");
+    QCOMPARE(w->DeviceList()->ColumnWidths(), QStringLiteral("10%,30%,20%,15%,15%,10%"));
+    QCOMPARE(w->pos(), QPoint(10, 78));
+    w->resize(950, 700);
+    w->close();
+    // Closing outside a quit asks the application to quit; the quit closes it and stores its size.
+    QVERIFY(QTest::qWaitFor([&] { return !app.OpenNavigatorWindow(); }, 3000));
+    QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredWidth", -1), qint64(950));
+    QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredHeight", -1), qint64(700));
+    QVERIFY(preferences.prefs().StringValue("NavigatorColumnWidths", "").endsWith('%'));
+  }
+
+  // Documents opened before the navigator are handed to it in order; later ones at once.
+  void launchDocuments() {
+    ScopedPreferences preferences;
+    QTemporaryDir folder;
+    App::Services services;
+    services.internetTest = [] { return false; };
+    QStringList opened;
+    services.makeEditorWindow = [&](Vestro*, const QString& showPath, VSShowConfig* config) {
+      auto* window = new QWidget;
+      config->setParent(window);
+      opened << QFileInfo(showPath).fileName();
+      return window;
+    };
+    App app(services);
+    app.Event_DocumentOpened(QFileInfo(Project(folder, "First.vs2")));
+    app.Event_DocumentOpened(QFileInfo(Project(folder, "Second.vs2")));
+    auto* w = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
+    QVERIFY(app.launchComplete && app.launchDocuments.isEmpty());
+    QCOMPARE(w->ProjectList()->RowCount(), 2);
+    app.Event_DocumentOpened(QFileInfo(Project(folder, "Third.vs2")));
+    QCOMPARE(w->ProjectList()->RowCount(), 3);
+    QCOMPARE(w->ProjectList()->CellText(w->ProjectList()->selectedRow(), 0), QStringLiteral("Third.vs2"));
+    QVERIFY(QTest::qWaitFor([&] { return opened.size() == 3; }, 10000));
+    // Each was opened once (the project files unpack side by side, so they finish in any order).
+    opened.sort();
+    QCOMPARE(opened, QStringList({"First.vs2", "Second.vs2", "Third.vs2"}));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top != w && top->isVisible() && !qobject_cast<QDialog*>(top)) top->deleteLater();
+    }
+  }
+
+  // The ring is around the list with the focus; the other list loses its selection.
+  void focusMovesBetweenTheLists() {
+    Fixture f;
+    f.Add("Stage", "S1");
+    QTemporaryDir folder;
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Tour.vs2")), false);
+    f.navigator->activateWindow();
+    f.SelectDevice(0);
+    QVERIFY(QTest::qWaitFor([&] { return f.navigator->DeviceFocusRing()->isVisible(); }, 2000));
+    f.projects().setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return f.navigator->ProjectFocusRing()->isVisible(); }, 2000));
+    QVERIFY(!f.navigator->DeviceFocusRing()->isVisible());
+    QCOMPARE(f.devices().selectedRow(), qint64(-1));
+    f.projects().setSelectedRow(0);
+    f.devices().setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return f.navigator->DeviceFocusRing()->isVisible(); }, 2000));
+    QCOMPARE(f.projects().selectedRow(), qint64(-1));
+  }
+
+  // What the project list takes, and what it opens through the gate.
+  void projectsOpenThroughTheGate() {
+    Fixture f;
+    QTemporaryDir folder;
+    QVERIFY(AppTest::WriteShow(folder.filePath("Gala")));
+    f.navigator->AddFolderItemToProjectList(QFileInfo(folder.filePath("Gala")), true);
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QCOMPARE(f.editors.first(), "|" + folder.filePath("Gala") + "/");
+    // A text file, and a folder without a show, are ignored silently.
+    QFile text(folder.filePath("notes.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+    f.navigator->AddFolderItemToProjectList(QFileInfo(folder.filePath("notes.txt")), true);
+    QVERIFY(QDir(folder.path()).mkdir("Empty"));
+    f.navigator->AddFolderItemToProjectList(QFileInfo(folder.filePath("Empty")), true);
+    QCOMPARE(f.projects().RowCount(), 1);
+    // A name with a refused character is refused with a message.
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Late; night.vs2")), true);
+    QCOMPARE(f.presenter.messages(), QStringList{"This show file can not be used because its name contains special "
+                                                 "characters."});
+    QCOMPARE(f.presenter.explanations(), QStringList{"The characters \"+?`:;/\\\" are not allowed."});
+    QCOMPARE(f.projects().RowCount(), 1);
+    // A project whose file went away says so, and keeps its row.
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Gone.vs2")), false);
+    QVERIFY(QFile::remove(folder.filePath("Gone.vs2")));
+    f.navigator->OpenWindowForProject(f.projects().selectedRow());
+    QCOMPARE(f.presenter.messages().last(),
+             QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted."));
+    QCOMPARE(f.projects().RowCount(), 2);
+  }
+
+  // A show row opens its show through the gate (the controller's card served by Apache); the
+  // controller's own row opens its running show.
+  void showRowsOpenThroughTheGate() {
+    Fixture f;
+    CardPeer card;
+    QVERIFY(card.Start({"Gala", "Tour"}, "Gala"));
+    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
+    stage->httpAuthCache = card.Credential();
+    stage->setActiveShowPath("shows/Gala/");
+    f.devices().SetRowExpanded(0, true);
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 2; }, 5000));
+    stage->authFailCount = 2;
+    f.SelectDevice(f.ShowRow(stage, "Tour"));
+    QTest::keyClick(&f.devices(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QCOMPARE(f.editors.first(), QStringLiteral("S1|shows/Tour/"));
+    QCOMPARE(stage->authFailCount, qint64(0));
+    f.SelectDevice(0);
+    f.navigator->WindowToolbar()->EditItem->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 2; }, 10000));
+    QCOMPARE(f.editors.last(), QStringLiteral("S1|shows/Gala/"));
+  }
+
+  // A remote controller taken offline is offered back online before it opens.
+  void offlineRemoteIsTakenOnlineFirst() {
+    Fixture f;
+    Vestro* remote = f.Add("Far", "R1", 12, Device::kStatePingDisabled, "10.9.8.7", true);
+    remote->pingDisabled = true;
+    f.presenter.answer = Button::Cancel;
+    f.navigator->OpenWindowForDevice(0);
+    QCOMPARE(f.presenter.messages(), QStringList{"Take this Vestro online?"});
+    QCOMPARE(f.presenter.explanations(), QStringList{"The remote Vestro \"Far\" is currently in offline mode. Do you "
+                                                     "want to take this Vestro online in order to edit it?"});
+    QVERIFY(remote->pingDisabled);
+    {
+      ScopedOptionKey option(true);
+      // First generation: with Option held the web page opens without a question either.
+      f.navigator->OpenWindowForDevice(0);
+    }
+    QVERIFY(!remote->pingDisabled);
+    QCOMPARE(f.presenter.shown.size(), 1);
+    QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl("http://10.9.8.7")});
+  }
+
+  void editorClosedCollapsesAPasswordedController() {
+    Fixture f;
+    CardPeer card;
+    QVERIFY(card.Start({"Gala"}, "Gala"));
+    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
+    stage->httpAuthCache = card.Credential();
+    f.devices().SetRowExpanded(0, true);
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 1; }, 5000));
+    f.navigator->HandleEditorWindowClosedForVestro(stage);
+    QVERIFY(f.devices().RowExpanded(0));
+    stage->hasPassword = true;
+    f.navigator->HandleEditorWindowClosedForVestro(stage);
+    QVERIFY(!f.devices().RowExpanded(0));
+    QCOMPARE(f.devices().RowCount(), 1);
+  }
+
+  void toolbarButtonsRunTheirOperations() {
+    Fixture f;
+    f.Add("Stage", "S1");
+    f.SelectDevice(0);
+    f.navigator->WindowToolbar()->NetworkItem->trigger();
+    f.navigator->WindowToolbar()->ClockItem->trigger();
+    QCOMPARE(f.asked, QStringList({"network:Stage", "time:Stage"}));
+    f.navigator->WindowToolbar()->AddRemoteItem->trigger();
+    QVERIFY(f.OpenDialog<AddRemoteWindow>());
+    f.OpenDialog<AddRemoteWindow>()->CancelButton->click();
+    ScopedLog log;
+    f.navigator->WindowToolbar_Pressed("FlexSpaceItem1");
+    QCOMPARE(log.lines, QStringList{"Unhandled Toolbar Item \"FlexSpaceItem1\""});
+  }
+
+  // The icons follow the appearance: every button swaps to its dark picture and back.
+  void toolbarIconsFollowTheAppearance() {
+    Fixture f;
+    NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
+    QList<qint64> light;
+    for (QAction* button : toolbar->Buttons()) light << button->icon().cacheKey();
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(QPalette(QColor(40, 40, 40)));
+    f.navigator->AppearanceChanged();
+    for (qsizetype i = 0; i < toolbar->Buttons().size(); ++i) {
+      QVERIFY(!toolbar->Buttons().at(i)->icon().isNull());
+      QVERIFY(toolbar->Buttons().at(i)->icon().cacheKey() != light.at(i));
+    }
+    QApplication::setPalette(saved);
+    f.navigator->AppearanceChanged();
+    for (qsizetype i = 0; i < toolbar->Buttons().size(); ++i)
+      QCOMPARE(toolbar->Buttons().at(i)->icon().cacheKey(), light.at(i));
+  }
+
+  // The menu item takes a remote device offline when unmarked and brings it back when marked.
+  void takeRemoteOfflineAndBack() {
+    Fixture f;
+    Vestro* remote = f.Add("Far", "R1", 224, Device::kStateAnswering, "10.9.8.7", true);
+    // It has answered its pings.
+    remote->stateUnknown = false;
+    f.navigator->activateWindow();
+    f.SelectDevice(0);
+    QAction* item = MainMenuBar::Item("VestroTakeRemoteOffline");
+    QVERIFY(MenuDispatcher::Trigger(item));
+    QVERIFY(remote->pingDisabled);
+    QCOMPARE(f.devices().CellText(0, 0), QStringLiteral("4R"));
+    QVERIFY(f.preferences.prefs().JSONArrayValue("RemoteDevices").first().toObject().value("Disabled").toVariant().toBool());
+    QVERIFY(MenuDispatcher::Trigger(item));
+    QVERIFY(!remote->pingDisabled);
+    QVERIFY(remote->stateUnknown);
+    QCOMPARE(remote->remotePingTimeout, DeviceManager::kRemotePingTicks);
+    QCOMPARE(f.devices().CellText(0, 0), QStringLiteral("7R"));
+    // The switch is kept with the remote device's entry.
+    auto disabled = [&] {
+      const QList<QJsonValue> entries = f.preferences.prefs().JSONArrayValue("RemoteDevices");
+      return entries.size() == 1 ? entries.first().toObject().value("Disabled").toVariant().toBool() : true;
+    };
+    QVERIFY(!disabled());
+    // The context menu's twin does the same.
+    std::unique_ptr<QMenu> menu(f.navigator->DeviceList_ConstructContextualMenu(nullptr));
+    for (QAction* action : menu->actions()) {
+      if (action->data().toInt() == 14) action->trigger();
+    }
+    QVERIFY(remote->pingDisabled);
+  }
+
+  void dragData() {
+    Fixture f;
+    CardPeer card;
+    QVERIFY(card.Start({"Gala"}, "Gala"));
+    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
+    stage->httpAuthCache = card.Credential();
+    f.devices().SetRowExpanded(0, true);
+    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 1; }, 5000));
+    QDrag deviceDrag(&f.devices());
+    QVERIFY(!f.navigator->DeviceList_DragRow(deviceDrag, 0));
+    QDrag showDrag(&f.devices());
+    QVERIFY(f.navigator->DeviceList_DragRow(showDrag, 1));
+    QCOMPARE(showDrag.mimeData()->data("vs2.show"), QByteArray("S1\x1eshows/Gala/"));
+    QTemporaryDir folder;
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Tour.vs2")), false);
+    QDrag projectDrag(&f.projects());
+    QVERIFY(f.navigator->ProjectList_DragRow(projectDrag, 0));
+    QCOMPARE(QString::fromUtf8(projectDrag.mimeData()->data("vs2.project")), folder.filePath("Tour.vs2"));
+  }
+
+  // A drop uploads each item to the controller under it; without one each item beeps.
+  void dropsOnTheDeviceList() {
+    Fixture f;
+    CardPeer card;
+    QVERIFY(card.Start({"Gala"}, "Gala"));
+    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
+    stage->httpAuthCache = card.Credential();
+    QTemporaryDir folder;
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(Project(folder, "A.vs2")), QUrl::fromLocalFile(Project(folder, "B.vs2")),
+                  QUrl::fromLocalFile(Project(folder, "C.vs2"))});
+    f.navigator->DeviceList_DropObject(&drop);
+    QCOMPARE(f.desktop.beeps, 3);
+    f.devices().dropHighlightVestro = stage;
+    f.navigator->DeviceList_DropObject(&drop);
+    QVERIFY(!f.devices().dropHighlightVestro);
+    QVERIFY(QTest::qWaitFor([&] { return f.asked.size() == 3; }, 5000));
+    QCOMPARE(f.asked, QStringList({"uploadBundle:Stage|A.vs2", "uploadBundle:Stage|B.vs2", "uploadBundle:Stage|C.vs2"}));
+    // A file dropped on the project list is listed, not opened.
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(folder.filePath("A.vs2"))});
+    f.navigator->ProjectList_DropObject(&file);
+    QCOMPARE(f.projects().RowCount(), 1);
+    QVERIFY(f.editors.isEmpty());
+  }
+
+  void openWebAndTerminal() {
+    Fixture f;
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, "10.0.0.9");
+    f.SelectDevice(0);
+    f.navigator->DoOpenURL();
+    QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl("http://10.0.0.9")});
+    QList<QStringList> started;
+    {
+      ScopedStarter starter([&](const QStringList& command) {
+        started << command;
+        return true;
+      });
+      ScopedOptionKey option(true);
+      f.navigator->DoOpenURL();
+    }
+    const QList<QStringList> expected{{"telnet", "-l", "root", "10.0.0.9"}};
+    QCOMPARE(started, expected);
+    QCOMPARE(TerminalCommand::TelnetCommand("stage.example.com:2323"),
+             QStringList({"telnet", "-l", "root", "stage.example.com", "2323"}));
+    {
+      // No terminal here: the command is on the clipboard, and the user is told.
+      ScopedStarter starter([](const QStringList&) { return false; });
+      ScopedOptionKey option(true);
+      f.navigator->DoOpenURL();
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("telnet -l root 10.0.0.9"));
+    QCOMPARE(f.presenter.messages(), QStringList{"The command was copied to the clipboard."});
+  }
+
+  // An address from a reply that is no plain address never becomes a URL.
+  void foreignAddressOpensNothing() {
+    Fixture f;
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, "10.0.0.9/evil?x");
+    f.SelectDevice(0);
+    f.navigator->DoOpenURL();
+    QVERIFY(f.desktop.opened.isEmpty());
+  }
+
+  void deviceDialogsOfTheSelection() {
+    Fixture f;
+    f.Add("Stage", "S1");
+    f.Add<Node>("Node", "N1", 12300);
+    f.SelectDevice(f.devices().FindRowWithDevice(f.devices().FindDeviceBySerial("N1")));
+    f.navigator->HandleTimeSettings();
+    f.navigator->HandleNetworkSettings();
+    f.navigator->HandleSetPassword();
+    f.navigator->HandleUpdateFirmware();
+    QCOMPARE(f.asked, QStringList({"network:Node", "firmware:Node"}));
+    f.asked.clear();
+    f.SelectDevice(f.devices().FindRowWithDevice(f.devices().FindDeviceBySerial("S1")));
+    f.navigator->HandleTimeSettings();
+    f.navigator->HandleSetPassword();
+    QCOMPARE(f.asked, QStringList({"time:Stage", "password:Stage"}));
+  }
+
+  // Remote devices by address: a well-formed address enables Add; a bad port and an address in
+  // the list already are refused with a message and the sheet stays.
+  void addRemoteDevice() {
+    Fixture f;
+    f.navigator->DoAddRemoteDevice();
+    AddRemoteWindow* sheet = f.OpenDialog<AddRemoteWindow>();
+    QVERIFY(sheet);
+    QVERIFY(!sheet->OKButton->isEnabled());
+    sheet->IPField->setText("10.0.0.256");
+    QVERIFY(!sheet->OKButton->isEnabled());
+    sheet->IPField->setText("127.0.0.7");
+    QVERIFY(sheet->OKButton->isEnabled());
+    sheet->PortField->setText("70000");
+    sheet->OKButton->click();
+    QCOMPARE(f.presenter.messages(), QStringList{"The port \"70000\" cannot be used."});
+    QVERIFY(sheet->isVisible());
+    sheet->PortField->setText("8080");
+    sheet->OKButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<AddRemoteWindow>(); }, 2000));
+    QCOMPARE(f.app.deviceManager->devices.size(), 1);
+    Device* added = f.app.deviceManager->devices.first();
+    QCOMPARE(added->ipAddress(), QStringLiteral("127.0.0.7:8080"));
+    QVERIFY(added->isRemote && added->stateUnknown);
+    QCOMPARE(added->model, qint64(-1));
+    QCOMPARE(f.devices().RowCount(), 1);
+    QCOMPARE(f.devices().CellText(0, 0), QStringLiteral("7R"));
+    // The same address again: refused.
+    f.navigator->DoAddRemoteDevice();
+    sheet = f.OpenDialog<AddRemoteWindow>();
+    QVERIFY(sheet && sheet->IPField->text().isEmpty());
+    sheet->IPField->setText("127.0.0.7");
+    sheet->PortField->setText("08080");
+    sheet->OKButton->click();
+    QCOMPARE(f.presenter.messages().last(),
+             QStringLiteral("A Vestro with the address \"127.0.0.7:8080\" is already in the list."));
+    QCOMPARE(f.app.deviceManager->devices.size(), 1);
+    sheet->CancelButton->click();
+  }
+
+  // One command line per controller, to the controller of the selected row, without a listener.
+  void sendCommand() {
+    Fixture f;
+    ControllerPeer peer;
+    QVERIFY(peer.Start());
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    f.SelectDevice(0);
+    f.navigator->HandleSendCommand();
+    SendCommandWindow* sheet = f.OpenDialog<SendCommandWindow>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Send Talvic Command"));
+    sheet->CmdField->setText("  GO 1");
+    QTest::keyClick(sheet->CmdField, Qt::Key_Return);
+    QVERIFY(peer.WaitFor("EXE usr=-1 cmd=  GO 1"));
+    QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<SendCommandWindow>(); }, 2000));
+    // A second use is a fresh sheet with one handler: one line per Send.
+    f.navigator->HandleSendCommand();
+    sheet = f.OpenDialog<SendCommandWindow>();
+    QVERIFY(sheet->CmdField->text().isEmpty());
+    sheet->CmdField->setText("GO 2");
+    sheet->SendButton->click();
+    QVERIFY(peer.WaitFor("EXE usr=-1 cmd=GO 2"));
+    QTest::qWait(200);
+    QVERIFY(!peer.Pending().join('\n').contains("GO 2"));
+    f.navigator->HandleSendCommand();
+    f.OpenDialog<SendCommandWindow>()->CmdField->setText("GO 3");
+    QTest::keyClick(f.OpenDialog<SendCommandWindow>(), Qt::Key_Escape);
+    QTest::qWait(200);
+    QVERIFY(!peer.Pending().join('\n').contains("GO 3"));
+  }
+
+  // A new offline show is the shipped template copied to the chosen place, listed and opened.
+  void newOfflineShow() {
+    Fixture f;
+    QTemporaryDir folder;
+    f.SelectProject(-1);
+    f.projects().setFocus();
+    f.chooser.answers = {folder.filePath("Winter.vs2")};
+    f.navigator->ShowNewShowDialog();
+    QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Create New Show"));
+    QVERIFY(QFileInfo::exists(folder.filePath("Winter.vs2")));
+    QCOMPARE(f.projects().RowCount(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    // An existing file or folder is never replaced.
+    QVERIFY(QDir(folder.path()).mkdir("Taken.vs2"));
+    f.navigator->DoCreateNewOfflineShow(folder.filePath("Taken.vs2"));
+    f.navigator->DoCreateNewOfflineShow(folder.filePath("Winter.vs2"));
+    QCOMPARE(f.presenter.messages(),
+             QStringList({"A directory already exists at " + folder.filePath("Taken.vs2") + ". It cannot be replaced",
+                          "A file already exists at " + folder.filePath("Winter.vs2") + ". It cannot be replaced"}));
+    QCOMPARE(f.projects().RowCount(), 1);
+  }
+
+  void removeFromListKeepsTheFile() {
+    Fixture f;
+    QTemporaryDir folder;
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Tour.vs2")), false);
+    f.SelectProject(0);
+    std::unique_ptr<QMenu> menu(f.navigator->ProjectList_ConstructContextualMenu(nullptr));
+    menu->actions().at(2)->trigger();
+    QCOMPARE(f.projects().RowCount(), 0);
+    QVERIFY(QFileInfo::exists(folder.filePath("Tour.vs2")));
+  }
+};
+VS_TEST(NavigatorWindowTest)
+
+#include "NavigatorWindow_test.moc"
