@@ -1,0 +1,194 @@
+// The navigator's sheets: the show-name dialog and its checks as the user types, and the identify
+// sheet; identify's multicast texts received by a listener in a network namespace of the test's
+// own.
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include "NavigatorTestSupport.h"
+#include "TestRegistry.h"
+#include "dialogs/IdentifyWindow.h"
+#include "discovery/CommandMulticast.h"
+#include "navigator/NewOrRenameShowWindow.h"
+#include "panels/CollapseGroup.h"
+
+using namespace NavigatorTest;
+
+namespace {
+bool Run(const QStringList& arguments) {
+  QProcess ip;
+  ip.start(QStringLiteral("ip"), arguments);
+  return ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+}
+
+// The calling thread works inside a network namespace for one scope, then returns to its own.
+class ScopedNamespace {
+ public:
+  explicit ScopedNamespace(const QString& name) {
+    mOwn = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    const int target = ::open(qPrintable("/var/run/netns/" + name), O_RDONLY | O_CLOEXEC);
+    entered = mOwn >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+    if (target >= 0) ::close(target);
+  }
+  ~ScopedNamespace() {
+    if (entered) ::setns(mOwn, CLONE_NEWNET);
+    if (mOwn >= 0) ::close(mOwn);
+  }
+  bool entered = false;
+
+ private:
+  int mOwn = -1;
+};
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void createMode() {
+    AppTest::DesktopRecorder desktop;
+    Vestro vestro;
+    NewOrRenameShowWindow dialog(&vestro, QString(), false);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Create New Show"));
+    QCOMPARE(dialog.height(), NewOrRenameShowWindow::kCollapsedHeight);
+    QCOMPARE(dialog.OKButton->text(), QStringLiteral("Create"));
+    QVERIFY(!dialog.OKButton->isEnabled() && !dialog.warningShown());
+    // A refused character beeps once and shows the warning row; a second one does not beep.
+    QTest::keyClicks(dialog.NameField, "Late:");
+    QCOMPARE(desktop.beeps, 1);
+    QVERIFY(dialog.warningShown());
+    QCOMPARE(dialog.height(), NewOrRenameShowWindow::kCollapsedHeight + NewOrRenameShowWindow::kWarningHeight);
+    QVERIFY(!dialog.OKButton->isEnabled());
+    QTest::keyClicks(dialog.NameField, "?");
+    QCOMPARE(desktop.beeps, 1);
+    // Taking them out hides the row and enables OK.
+    QTest::keyClick(dialog.NameField, Qt::Key_Backspace);
+    QTest::keyClick(dialog.NameField, Qt::Key_Backspace);
+    QVERIFY(!dialog.warningShown() && dialog.OKButton->isEnabled());
+    QCOMPARE(dialog.height(), NewOrRenameShowWindow::kCollapsedHeight);
+    // A click on the warning dismisses it; the next refused change brings it back with a beep.
+    QTest::keyClicks(dialog.NameField, "/");
+    QTest::mouseClick(dialog.WarningLabel, Qt::LeftButton);
+    QVERIFY(!dialog.warningShown() && !dialog.OKButton->isEnabled());
+    QTest::keyClicks(dialog.NameField, "\"");
+    QCOMPARE(desktop.beeps, 3);
+    QVERIFY(dialog.warningShown());
+    // Emptying the field disables OK without a warning.
+    dialog.NameField->clear();
+    QVERIFY(!dialog.warningShown() && !dialog.OKButton->isEnabled());
+    // "." and ".." name no folder: refused with their reason.
+    dialog.NameField->setText("..");
+    QVERIFY(dialog.warningShown() && !dialog.OKButton->isEnabled());
+    QCOMPARE(dialog.WarningLabel->text(), QStringLiteral("A show name cannot be \".\" or \"..\"."));
+  }
+
+  // OK hands over the old name and the new one exactly as typed; Cancel hands over nothing.
+  void okAndCancel() {
+    Vestro vestro;
+    auto* dialog = new NewOrRenameShowWindow(&vestro, "Gala", true);
+    QList<QStringList> created;
+    connect(dialog, &NewOrRenameShowWindow::CreateOrRenameShow, this,
+            [&](NewOrRenameShowWindow*, Vestro* device, const QString& oldName, const QString& newName) {
+              created.append({device == &vestro ? "same" : "other", oldName, newName});
+            });
+    dialog->show();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Show 'Gala'"));
+    QCOMPARE(dialog->OKButton->text(), QStringLiteral("Rename"));
+    QVERIFY(dialog->OKButton->isEnabled());
+    dialog->NameField->setText(" Gala 2 ");
+    QTest::keyClick(dialog->NameField, Qt::Key_Return);
+    QCOMPARE(created, QList<QStringList>{QStringList({"same", "Gala", " Gala 2 "})});
+    created.clear();
+    auto* cancelled = new NewOrRenameShowWindow(&vestro, QString(), false);
+    connect(cancelled, &NewOrRenameShowWindow::CreateOrRenameShow, this,
+            [&](NewOrRenameShowWindow*, Vestro*, const QString& oldName, const QString& newName) {
+              created.append({"cancelled", oldName, newName});
+            });
+    cancelled->show();
+    cancelled->NameField->setText("Encore");
+    QTest::keyClick(cancelled, Qt::Key_Escape);
+    QVERIFY(created.isEmpty());
+  }
+
+  // A rename that starts from a name with a refused character opens with the warning and a beep.
+  void renameOfARefusedName() {
+    AppTest::DesktopRecorder desktop;
+    Vestro vestro;
+    NewOrRenameShowWindow dialog(&vestro, "10:30 Show", true);
+    dialog.show();
+    QCOMPARE(desktop.beeps, 1);
+    QVERIFY(dialog.warningShown() && !dialog.OKButton->isEnabled());
+    QCOMPARE(dialog.height(), NewOrRenameShowWindow::kCollapsedHeight + NewOrRenameShowWindow::kWarningHeight);
+  }
+
+  // Stop, Return and Escape each raise IdentifyStop once and close; every use is a new sheet.
+  void identifySheet() {
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), 0}) {
+      IdentifyWindow* sheet = IdentifyWindow::Shared();
+      QSignalSpy stopped(sheet, &IdentifyWindow::IdentifyStop);
+      sheet->show();
+      QCOMPARE(sheet->windowTitle(), QStringLiteral("Identify Vestro"));
+      if (key) {
+        QTest::keyClick(sheet, Qt::Key(key));
+      } else {
+        sheet->StopButton->click();
+      }
+      QCOMPARE(stopped.size(), 1);
+      QVERIFY(!sheet->isVisible());
+      QVERIFY(IdentifyWindow::Shared() != sheet);
+      delete IdentifyWindow::Shared();
+    }
+  }
+
+  // Identify sends "#IDEN|serial|1" for each selected controller and "|0" on Stop, as one
+  // datagram each to the command group.
+  void identifyMulticast() {
+    if (::geteuid() != 0) QSKIP("needs root for a network namespace");
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty()) QSKIP("no ip program");
+    const QString space = QStringLiteral("vs-identify-%1").arg(QCoreApplication::applicationPid());
+    if (!Run({"netns", "add", space})) QSKIP("network namespaces are not available here");
+    struct Cleanup {
+      QString space;
+      ~Cleanup() { Run({"netns", "delete", space}); }
+    } cleanup{space};
+    QVERIFY(Run({"-n", space, "link", "set", "lo", "up"}));
+    QVERIFY(Run({"netns", "exec", space, "ip", "link", "set", "lo", "multicast", "on"}));
+    QVERIFY(Run({"netns", "exec", space, "ip", "route", "add", "224.0.0.0/4", "dev", "lo"}));
+    QProcess receiver;
+    receiver.start(QStringLiteral("ip"),
+                   {"netns", "exec", space, "/usr/bin/python3", TestSupport::SupportDir() + "/multicast_receiver.py",
+                    QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+                    QString::number(VestroDeviceExtensions::kCommandPort), "1.5", "127.0.0.1"});
+    QVERIFY2(receiver.waitForReadyRead(10000), receiver.readAllStandardError().constData());
+    QCOMPARE(receiver.readLine().trimmed(), QByteArray("ready"));
+
+    Fixture f;
+    Vestro* stage = f.Add("Stage", "SN-1");
+    f.SelectDevice(f.devices().RowForDevice(stage));
+    {
+      ScopedNamespace inside(space);
+      QVERIFY(inside.entered);
+      f.navigator->HandleIdentify();
+    }
+    IdentifyWindow* sheet = f.OpenDialog<IdentifyWindow>();
+    QVERIFY(sheet);
+    {
+      ScopedNamespace inside(space);
+      sheet->StopButton->click();
+    }
+    QVERIFY(receiver.waitForFinished(10000));
+    QStringList received;
+    for (const QByteArray& line : receiver.readAllStandardOutput().split('\n')) {
+      if (!line.isEmpty()) received << QString::fromLatin1(QByteArray::fromHex(line.split(' ').value(1)));
+    }
+    QCOMPARE(received, QStringList({"#IDEN|SN-1|1", "#IDEN|SN-1|0"}));
+  }
+};
+VS_TEST(DialogsTest)
+
+#include "Dialogs_test.moc"
