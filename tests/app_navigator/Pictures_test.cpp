@@ -89,8 +89,9 @@ class PicturesTest : public QObject {
                                ? QStringLiteral("No IP Address")
                                : f.devices().CellText(r, VSDeviceListBox::kAddress);
       cell.setWidth(QFontMetrics(f.devices().font()).horizontalAdvance(text) + 2);
+      // Rows scrolled out of the list are not in the picture.
+      if (!f.devices().viewport()->rect().contains(cell)) continue;
       cell.translate(f.devices().viewport()->mapTo(f.navigator, QPoint(0, 0)));
-      if (!picture.rect().contains(cell)) continue;
       QVERIFY2(CellContrast(picture, cell) >= 4.5, qPrintable(device->deviceName));
     }
   }
