@@ -63,7 +63,7 @@ class PicturesTest : public QObject {
     Vestro* remote = f.Add("Arena (remote)", "VS3-20230", 8256, Device::kStateNotAnswering, "arena.example.com:8080", true);
     remote->stateUnknown = false;
     f.Add<Node>("Quenta Node 4", "00:1a:2b:3c:4d:5e", 12300, Device::kStateAnswering, "10.0.0.40");
-    f.Add("Unassigned", "VS2-10099", 224, Device::kStateAnswering, "0.0.0.0");
+    f.Add("Backstage", "VS2-10099", 224, Device::kStateAnswering, "0.0.0.0");
     for (Device* device : f.app.deviceManager->devices) f.devices().RefreshRow(f.devices().RowForDevice(device));
     const qint64 row = f.devices().RowForDevice(stage);
     f.devices().SetRowExpanded(row, true);
