@@ -60,6 +60,7 @@ struct Scene {
       for (const char* name : {"Active", "Other"})
         f.devices().FILE_ReceiveDirectoryItem(QStringLiteral("shows/%1/").arg(QLatin1String(name)), {}, 0, true,
                                               DeviceContexts::Of(vestro));
+      f.devices().FILE_ReceiveDirectoryItem(QString(), {}, 0, false, DeviceContexts::Of(vestro));
     }
     device->pingDisabled = pingDisabled;
     QTemporaryDir* folder = new QTemporaryDir;

@@ -70,6 +70,7 @@ class PicturesTest : public QObject {
     for (const char* name : {"Summer Gala", "Rehearsal", "Winter Concert 2025 — extended version with encores"})
       f.devices().FILE_ReceiveDirectoryItem(QStringLiteral("shows/%1/").arg(QString::fromUtf8(name)), {}, 0, true,
                                             DeviceContexts::Of(stage));
+    f.devices().FILE_ReceiveDirectoryItem(QString(), {}, 0, false, DeviceContexts::Of(stage));
     QTemporaryDir folder;
     for (const char* name : {"Tour 2024.vs2", "Festival.vs2"}) {
       QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath(QLatin1String(name)));

@@ -47,7 +47,7 @@ class VestroWindowsTest : public QObject {
     QFETCH(int, answer);
     RecordingWindows windows;
     windows.optionHeld = option;
-    RecordingPresenter presenter(DialogPresenter::Button(answer));
+    RecordingPresenter presenter{DialogPresenter::Button(answer)};
     Vestro vestro;
     // The address first, while the object is no controller it would connect to.
     vestro.setIPAddress(address);

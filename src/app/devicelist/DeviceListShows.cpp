@@ -1,6 +1,9 @@
 // The show rows below a controller: the active-show file read when the row is opened, the listing
 // of "shows/", the mark-and-sweep that follows the controller's shows, and the password prompt
 // when the controller refuses them. Every request names the controller it is for.
+#include <QSet>
+#include <algorithm>
+
 #include "App.h"
 #include "DebugExtensions.h"
 #include "ShowNames.h"
@@ -69,9 +72,11 @@ void VSDeviceListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant& us
 void VSDeviceListBox::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool,
                                                 const QVariant& userData) {
   Vestro* vestro = DeviceContexts::VestroOf(userData);
+  if (!vestro) return;
   if (path.isEmpty()) {
-    // The listing has ended: the controller's shows that were not listed again go.
-    if (vestro) DeleteMarkedRows(vestro);
+    // The listing has ended: its shows become rows, and the controller's shows that were not
+    // listed again go.
+    ApplyListing(vestro, mListings.take(vestro));
     emit ToolbarItemsMayNeedUpdating();
     return;
   }
@@ -85,22 +90,50 @@ void VSDeviceListBox::FILE_ReceiveDirectoryItem(const QString& path, const QDate
     DebugExtensions::Log(QStringLiteral("Show name refused: ") + ShowNames::Problem(name));
     return;
   }
+  mListings[vestro].append({name, path});
+}
+
+void VSDeviceListBox::ApplyListing(Vestro* vestro, const QList<ListedShow>& listed) {
   const qint64 controllerRow = RowForDevice(vestro);
   if (controllerRow < 0) return;
-  if (const qint64 existing = FindShowForDevice(vestro, name); existing >= 0) {
-    rowData(existing)->markedForDelete = false;
-    return;
+  // The controller's show rows are sorted by name, letter case ignored; a listing of a thousand
+  // shows is merged into them in one pass rather than searched once per show.
+  QStringList names;
+  for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row)
+    names << CellText(row, kName).toCaseFolded();
+  QList<ListedShow> added;
+  QSet<QString> seen;
+  for (const ListedShow& show : listed) {
+    const QString key = show.name.toCaseFolded();
+    const auto found = std::lower_bound(names.cbegin(), names.cend(), key);
+    if (found != names.cend() && *found == key) {
+      rowData(controllerRow + 1 + (found - names.cbegin()))->markedForDelete = false;
+    } else if (!seen.contains(key)) {
+      seen.insert(key);
+      added.append(show);
+    }
   }
-  const qint64 at = FindSortRowForNewShow(controllerRow, name);
-  auto* item = new QTreeWidgetItem(QStringList{QString(), name});
-  insertTopLevelItem(int(at), item);
-  SetRowDepth(at, 1);
-  const VSDeviceListRowDataPtr data = rowData(at);
-  data->isShow = true;
-  data->showPath = path;
+  std::stable_sort(added.begin(), added.end(), [](const ListedShow& a, const ListedShow& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  });
+  qint64 inserted = 0;
+  for (const ListedShow& show : added) {
+    // After every show whose name sorts before it or equal to it.
+    const qint64 place = std::upper_bound(names.cbegin(), names.cend(), show.name.toCaseFolded()) - names.cbegin();
+    const qint64 at = controllerRow + 1 + place + inserted;
+    insertTopLevelItem(int(at), new QTreeWidgetItem(QStringList{QString(), show.name}));
+    SetRowDepth(at, 1);
+    const VSDeviceListRowDataPtr data = rowData(at);
+    data->isShow = true;
+    data->showPath = show.path;
+    ++inserted;
+  }
+  DeleteMarkedRows(vestro);
 }
 
 void VSDeviceListBox::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  // A listing that failed ends without its end item: what it brought so far is dropped.
+  if (path == kShowsFolder) mListings.remove(DeviceContexts::VestroOf(userData));
   if (code != 401 || (path != kActiveShowFile && path != kShowsFolder)) return;
   // The prompt is for the controller that refused, whichever row was opened last.
   if (Vestro* vestro = DeviceContexts::VestroOf(userData)) ShowPasswordPrompt(vestro);

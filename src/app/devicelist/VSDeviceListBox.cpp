@@ -103,10 +103,7 @@ void VSDeviceListBox::setRowData(qint64 row, const VSDeviceListRowDataPtr& data)
 
 VSDeviceListRowDataPtr VSDeviceListBox::AddDeviceToList(Device* device) {
   emit ListBecameEmpty(false);
-  AddRow(QStringList());
-  const qint64 row = RowCount() - 1;
-  SetRowDepth(row, 0);
-  VSDeviceListRowDataPtr data = rowData(row);
+  auto data = std::make_shared<VSDeviceListRowData>();
   data->device = device;
   device->refreshTimeout = DeviceManager::kRefreshTicks;
   if (device->isRemote) {
@@ -117,8 +114,25 @@ VSDeviceListRowDataPtr VSDeviceListBox::AddDeviceToList(Device* device) {
   }
   // A controller that is online already (found before the list opened) can be opened at once.
   data->expandable = qobject_cast<Vestro*>(device) && device->onlineState == Device::kStateAnswering;
-  RefreshRow(row);
-  SortWithNoUpdates();
+  QStringList cells;
+  for (qint64 column = 0; column < columnCount(); ++column) cells << GetCellText(*data, column);
+  // The row goes straight to its sorted place, after the rows that sort equal to it: the list
+  // stays sorted without sorting all of it for every device a discovery pass brings.
+  const int column = std::max(0, header()->sortIndicatorSection());
+  const bool descending = header()->isSortIndicatorShown() && header()->sortIndicatorOrder() == Qt::DescendingOrder;
+  const QString key = cells.value(column);
+  qint64 at = RowCount();
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (RowDepth(row) > 0) continue;
+    const int order = CellText(row, column).compare(key, Qt::CaseInsensitive);
+    if (descending ? order < 0 : order > 0) {
+      at = row;
+      break;
+    }
+  }
+  insertTopLevelItem(int(at), new QTreeWidgetItem(cells));
+  SetRowDepth(at, 0);
+  setRowData(at, data);
   return data;
 }
 
@@ -196,10 +210,6 @@ void VSDeviceListBox::HandleRowTimeout(qint64 row) {
   RefreshRow(row);
 }
 
-void VSDeviceListBox::UnvisitAllRows() {
-  for (qint64 row = 0; row < RowCount(); ++row) rowData(row)->visited = false;
-}
-
 void VSDeviceListBox::MarkRowsForDelete(const Vestro* vestro) {
   const qint64 controllerRow = RowForDevice(vestro);
   if (controllerRow < 0) return;
@@ -248,11 +258,12 @@ void VSDeviceListBox::DeviceTimedOut(Device* device) {
 
 void VSDeviceListBox::DeviceListUpdated() {
   if (!mManager) return;
-  UnvisitAllRows();
-  // One look-up table for the pass, so a long list is not searched once per device.
+  // One look-up table for the pass, so a long list is not searched once per device; the rows
+  // are unvisited on the way.
   QHash<const Device*, VSDeviceListRowDataPtr> rows;
   for (qint64 row = 0; row < RowCount(); ++row) {
     const VSDeviceListRowDataPtr data = rowData(row);
+    data->visited = false;
     if (!data->isShow && data->device && !rows.contains(data->device)) rows.insert(data->device, data);
   }
   const QList<Device*> devices = mManager->devices;

@@ -11,6 +11,7 @@
 // and go or the list is sorted. A show name listed by a controller becomes a row only when it is
 // usable as a show name (ShowNames), so it can later go into a command line.
 #include <QDragMoveEvent>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -83,7 +84,6 @@ class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public Dev
   void HandleRemoveRow(qint64 row);
   // A device that stopped answering: collapsed, its active editor told it is offline, redrawn.
   void HandleRowTimeout(qint64 row);
-  void UnvisitAllRows();
   // Marks every show row of the controller for the sweep at the end of its next listing.
   void MarkRowsForDelete(const Vestro* vestro);
   // Removes the marked show rows of the controller, bottom up; other controllers' rows stay.
@@ -174,6 +174,14 @@ class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public Dev
   QPixmap StatusPicture(qint64 code) const;
   void Collapse(qint64 row);
   void setToolTipFor(qint64 row, qint64 column, const QString& tip);
+  // One show of a listing under way.
+  struct ListedShow {
+    QString name;
+    QString path;
+  };
+  // A finished listing of the controller's shows: new shows are added in their sorted places,
+  // listed ones unmarked, and the controller's marked rows swept.
+  void ApplyListing(Vestro* vestro, const QList<ListedShow>& listed);
   // Orders two rows (by their places before a sort) by the device rows they belong to.
   qint64 CompareRows(qint64 first, qint64 second, qint64 column);
 
@@ -187,6 +195,8 @@ class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public Dev
   QTimer* mSpinnerTimer = nullptr;
   // Controllers whose listing is under way, so the prompt for one is not stacked.
   QList<QPointer<Vestro>> mPrompting;
+  // The shows listed so far of each listing under way, by controller.
+  QHash<const Vestro*, QList<ListedShow>> mListings;
   // During a sort: the device row each row belongs to, by its place before the sort.
   QList<qint64> mSortOwners;
 };

@@ -1,0 +1,133 @@
+// The navigator's device list under load, shown in a window:
+// - 200 controllers answering one discovery pass, each reply arriving as its own event, until the
+//   list is painted with all of them; the longest time the UI thread went without running its
+//   event loop (a timer asking to run every millisecond measures the gaps);
+// - one controller with 1,000 shows on its card (Apache as its file channel): from opening its
+//   row to the painted show rows, with the longest stall.
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "ApachePeer.h"
+#include "TestRegistry.h"
+#include "controller/Vestro.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "discovery/DeviceManager.h"
+
+namespace {
+constexpr int kControllers = 200;
+constexpr int kShows = 1000;
+
+QStringList Reply(int index) {
+  QStringList fields(21);
+  fields[0] = QStringLiteral("VS2-%1").arg(10000 + index);
+  fields[1] = QStringLiteral("10.%1.%2.1").arg(index / 250).arg(index % 250);
+  // Firmware below the live channel's minimum: the bench opens no connections.
+  fields[2] = QStringLiteral("4.9.0");
+  fields[3] = QStringLiteral("Stage %1").arg((index * 7919) % kControllers);
+  fields[7] = QStringLiteral("224");
+  fields[13] = QStringLiteral("1");
+  fields[17] = QStringLiteral("00:1a:2b:00:%1:%2")
+                   .arg(index / 256, 2, 16, QLatin1Char('0'))
+                   .arg(index % 256, 2, 16, QLatin1Char('0'));
+  return fields;
+}
+
+// Watches the event loop: the longest gap between two runs of a 1 ms timer.
+struct StallWatch {
+  StallWatch() {
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [this] { longest = std::max(longest, sinceTick.restart()); });
+    sinceTick.start();
+    ticker.start();
+  }
+  qint64 Stop() {
+    longest = std::max(longest, sinceTick.elapsed());
+    ticker.stop();
+    return longest;
+  }
+  QTimer ticker;
+  QElapsedTimer sinceTick;
+  qint64 longest = 0;
+};
+}  // namespace
+
+class DeviceListBench : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void twoHundredControllers() {
+    // Discovery ticks stay quiet: the replies are fed as the sockets would hand them over.
+    DeviceManager manager([] { return qint64(1); });
+    VSDeviceListBox list(&manager);
+    list.resize(900, 600);
+    list.SetColumnWidths(QStringLiteral("8%,23%,25%,15%,15%,14%"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QElapsedTimer clock;
+    StallWatch watch;
+    clock.start();
+    for (int i = 0; i < kControllers; ++i) {
+      QTimer::singleShot(0, &manager, [&manager, i] { manager.ProcessPingReply(Reply(i), 0, QString()); });
+    }
+    QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == kControllers; }, 60000));
+    list.viewport()->repaint();
+    const qint64 total = clock.elapsed();
+    const qint64 stall = watch.Stop();
+    QCOMPARE(list.CellText(0, VSDeviceListBox::kName), QStringLiteral("Stage 0"));
+    std::printf("device list: %d controllers discovered and painted in %lld ms; longest UI-thread stall %lld ms\n",
+                kControllers, static_cast<long long>(total), static_cast<long long>(stall));
+    // The same replies to a device manager alone, for comparison: what discovery costs by itself.
+    {
+      DeviceManager alone([] { return qint64(1); });
+      QElapsedTimer bare;
+      bare.start();
+      for (int i = 0; i < kControllers; ++i) alone.ProcessPingReply(Reply(i), 0, QString());
+      std::printf("device list: the same %d replies without a list take %lld ms\n", kControllers,
+                  static_cast<long long>(bare.elapsed()));
+    }
+    // The same pass again finds every row (a look-up table per pass, not a search per device).
+    QElapsedTimer pass;
+    pass.start();
+    list.DeviceListUpdated();
+    std::printf("device list: one update pass over %d rows in %lld ms\n", kControllers,
+                static_cast<long long>(pass.elapsed()));
+  }
+
+  void thousandShows() {
+    ApachePeer apache;
+    QVERIFY2(apache.Start(), qPrintable(apache.errorText()));
+    QVERIFY(apache.WriteFile(QStringLiteral("shows/.activeshow"), "Show 0001"));
+    for (int i = 0; i < kShows; ++i)
+      QVERIFY(apache.WriteFile(QStringLiteral("shows/Show %1/show.cfg").arg(i, 4, 10, QLatin1Char('0')), "x"));
+    DeviceManager manager([] { return qint64(1); });
+    auto* vestro = new Vestro();
+    vestro->setIPAddress(apache.address());
+    vestro->deviceName = QStringLiteral("Stage");
+    vestro->model = 224;
+    vestro->firmware = QStringLiteral("5.2.4");
+    vestro->onlineState = Device::kStateAnswering;
+    vestro->httpAuthCache = QString::fromLatin1((apache.userName() + u':' + apache.password()).toUtf8().toBase64());
+    manager.AddDevice(vestro);
+    VSDeviceListBox list(&manager);
+    list.resize(900, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.RowCount(), 1);
+    QElapsedTimer clock;
+    StallWatch watch;
+    clock.start();
+    list.SetRowExpanded(0, true);
+    QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == kShows + 1; }, 60000));
+    list.viewport()->repaint();
+    const qint64 total = clock.elapsed();
+    const qint64 stall = watch.Stop();
+    QCOMPARE(list.CellText(1, VSDeviceListBox::kName), QStringLiteral("Show 0000"));
+    std::printf("device list: %d shows listed and painted in %lld ms; longest UI-thread stall %lld ms\n", kShows,
+                static_cast<long long>(total), static_cast<long long>(stall));
+  }
+};
+
+VS_TEST(DeviceListBench)
+#include "DeviceList_bench.moc"
