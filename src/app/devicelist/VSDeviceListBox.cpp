@@ -22,25 +22,16 @@ const QChar kDelete(127);
 constexpr qint64 kDisclosureWidth = 14;
 }  // namespace
 
-VSDeviceListBox::VSDeviceListBox(DeviceManager* manager, QWidget* parent) : SuperListBox(parent), mManager(manager) {
+VSDeviceListBox::VSDeviceListBox(DeviceManager* manager, QWidget* parent)
+    : NavigatorListBox({QStringLiteral("Status"), QStringLiteral("Name"), QStringLiteral("Address"),
+                        QStringLiteral("Serial"), QStringLiteral("Model"), QStringLiteral("Version")},
+                       parent),
+      mManager(manager) {
   setObjectName(QStringLiteral("DeviceList"));
-  setColumnCount(6);
-  setHeaderLabels({QStringLiteral("Status"), QStringLiteral("Name"), QStringLiteral("Address"),
-                   QStringLiteral("Serial"), QStringLiteral("Model"), QStringLiteral("Version")});
-  setHeaderHidden(false);
-  header()->setSectionsClickable(true);
-  header()->setSectionsMovable(false);
-  header()->setStretchLastSection(true);
-  setAcceptDrops(true);
-  viewport()->setAcceptDrops(true);
-  setDragEnabled(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
-  setDropIndicatorShown(false);
   connect(this, &SuperListBox::Opening, this, &VSDeviceListBox::Open);
   connect(this, &SuperListBox::RowExpanding, this, &VSDeviceListBox::RowExpandingHandler);
   connect(this, &SuperListBox::RowCollapsing, this, &VSDeviceListBox::RowCollapsingHandler);
-  // Clicking a heading sorts by that column; the device rows keep their shows below them.
-  connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { SortWithNoUpdates(); });
+  // Sorted by the clicked heading, the device rows keep their shows below them.
   RowComparison = [this](qint64 first, qint64 second, qint64 column, qint64& result) {
     result = CompareRows(first, second, column);
     return true;
@@ -56,8 +47,7 @@ VSDeviceListBox::~VSDeviceListBox() {
 void VSDeviceListBox::Open() {
   if (mOpened) return;
   mOpened = true;
-  header()->setSortIndicator(int(kName), Qt::AscendingOrder);
-  header()->setSortIndicatorShown(true);
+  SortBy(int(kName));
   emit ListOpening();
   for (int frame = 0; frame < kSpinnerFrames; ++frame) {
     mSpinnerIcon.append(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Spinner%1").arg(frame))));
@@ -85,21 +75,9 @@ void VSDeviceListBox::Close() {
 
 // ---- Row data ----------------------------------------------------------------------------------
 
-VSDeviceListRowDataPtr VSDeviceListBox::rowData(qint64 row) {
-  if (row < 0 || row >= RowCount()) return nullptr;
-  const QVariant tag = RowTag(row);
-  if (tag.metaType() == QMetaType::fromType<VSDeviceListRowDataPtr>()) {
-    if (VSDeviceListRowDataPtr data = tag.value<VSDeviceListRowDataPtr>()) return data;
-  }
-  auto data = std::make_shared<VSDeviceListRowData>();
-  SetRowTag(row, QVariant::fromValue(data));
-  return data;
-}
+VSDeviceListRowDataPtr VSDeviceListBox::rowData(qint64 row) { return RowDataOf<VSDeviceListRowData>(row); }
 
-void VSDeviceListBox::setRowData(qint64 row, const VSDeviceListRowDataPtr& data) {
-  if (row < 0 || row >= RowCount()) return;
-  SetRowTag(row, QVariant::fromValue(data));
-}
+void VSDeviceListBox::setRowData(qint64 row, const VSDeviceListRowDataPtr& data) { SetRowDataOf(row, data); }
 
 VSDeviceListRowDataPtr VSDeviceListBox::AddDeviceToList(Device* device) {
   emit ListBecameEmpty(false);
@@ -383,14 +361,6 @@ bool VSDeviceListBox::ShouldAcceptDrag(const QMimeData* data) {
   return FileExtensions::IsValidVestroProject(QFileInfo(urls.first().toLocalFile()));
 }
 
-void VSDeviceListBox::dragEnterEvent(QDragEnterEvent* event) {
-  if (DragEnterRefused && DragEnterRefused(event->mimeData())) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-}
-
 void VSDeviceListBox::dragMoveEvent(QDragMoveEvent* event) {
   if (!ShouldAcceptDrag(event->mimeData())) {
     event->ignore();
@@ -416,9 +386,4 @@ void VSDeviceListBox::dragLeaveEvent(QDragLeaveEvent* event) {
   dropHighlightVestro = nullptr;
   InvalidateAllCells();
   event->accept();
-}
-
-void VSDeviceListBox::dropEvent(QDropEvent* event) {
-  if (DropObject) DropObject(event->mimeData());
-  event->acceptProposedAction();
 }

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "base/SuperListBox.h"
+#include "devicelist/NavigatorListBox.h"
 #include "discovery/DeviceManagerDelegate.h"
 #include "transport/VSWebDAVListener.h"
 
@@ -46,7 +46,7 @@ struct VSDeviceListRowData {
 using VSDeviceListRowDataPtr = std::shared_ptr<VSDeviceListRowData>;
 Q_DECLARE_METATYPE(VSDeviceListRowDataPtr)
 
-class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public DeviceManagerDelegate {
+class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public DeviceManagerDelegate {
   Q_OBJECT
 
  public:
@@ -134,11 +134,6 @@ class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public Dev
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
   void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
 
-  // The host's answers. DragEnterRefused: true refuses a drag entering the list. DropObject: a
-  // drag dropped on the list.
-  std::function<bool(const QMimeData* data)> DragEnterRefused;
-  std::function<void(const QMimeData* data)> DropObject;
-
   // The state code of a status text ("2R" is state 2 of a remote device); 0 when it has none.
   static qint64 StatusCode(const QString& statusText);
 
@@ -157,10 +152,9 @@ class VSDeviceListBox : public SuperListBox, public VSWebDAVListener, public Dev
   bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height) override;
   bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                            int height) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
+  // A drag over the list marks the controller under it as the drop target.
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -1,9 +1,7 @@
 #include "devicelist/VSProjectListBox.h"
 
 #include <QDir>
-#include <QDropEvent>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
 
@@ -17,20 +15,10 @@ const QChar kBackspace(8);
 const QChar kDelete(127);
 }  // namespace
 
-VSProjectListBox::VSProjectListBox(QWidget* parent) : SuperListBox(parent) {
+VSProjectListBox::VSProjectListBox(QWidget* parent)
+    : NavigatorListBox({QStringLiteral("Project"), QStringLiteral("Path")}, parent) {
   setObjectName(QStringLiteral("ProjectList"));
-  setColumnCount(2);
-  setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Path")});
-  setHeaderHidden(false);
-  header()->setSectionsClickable(true);
-  header()->setStretchLastSection(true);
-  setAcceptDrops(true);
-  viewport()->setAcceptDrops(true);
-  setDragEnabled(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
-  setDropIndicatorShown(false);
   connect(this, &SuperListBox::Opening, this, &VSProjectListBox::Open);
-  connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { SortWithNoUpdates(); });
 }
 
 VSProjectListBox::~VSProjectListBox() {
@@ -40,26 +28,13 @@ VSProjectListBox::~VSProjectListBox() {
 void VSProjectListBox::Open() {
   if (mOpened) return;
   mOpened = true;
-  header()->setSortIndicator(0, Qt::AscendingOrder);
-  header()->setSortIndicatorShown(true);
+  SortBy(0);
   emit ListOpening();
 }
 
-VSProjectListRowDataPtr VSProjectListBox::rowData(qint64 row) {
-  if (row < 0 || row >= RowCount()) return nullptr;
-  const QVariant tag = RowTag(row);
-  if (tag.metaType() == QMetaType::fromType<VSProjectListRowDataPtr>()) {
-    if (VSProjectListRowDataPtr data = tag.value<VSProjectListRowDataPtr>()) return data;
-  }
-  auto data = std::make_shared<VSProjectListRowData>();
-  SetRowTag(row, QVariant::fromValue(data));
-  return data;
-}
+VSProjectListRowDataPtr VSProjectListBox::rowData(qint64 row) { return RowDataOf<VSProjectListRowData>(row); }
 
-void VSProjectListBox::setRowData(qint64 row, const VSProjectListRowDataPtr& data) {
-  if (row < 0 || row >= RowCount()) return;
-  SetRowTag(row, QVariant::fromValue(data));
-}
+void VSProjectListBox::setRowData(qint64 row, const VSProjectListRowDataPtr& data) { SetRowDataOf(row, data); }
 
 VSProjectListRowDataPtr VSProjectListBox::AddProjectToList(const QFileInfo& file) {
   const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
@@ -165,27 +140,6 @@ bool VSProjectListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 colum
   const QString text = QFontMetricsF(g.font()).elidedText(CellText(row, column), Qt::ElideRight, double(width - x - 2));
   g.drawText(QPointF(double(x), double(y)), text);
   return true;
-}
-
-void VSProjectListBox::dragEnterEvent(QDragEnterEvent* event) {
-  if (DragEnterRefused && DragEnterRefused(event->mimeData())) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-}
-
-void VSProjectListBox::dragMoveEvent(QDragMoveEvent* event) {
-  if (DragOverRefused && DragOverRefused(event->mimeData())) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-}
-
-void VSProjectListBox::dropEvent(QDropEvent* event) {
-  if (DropObject) DropObject(event->mimeData());
-  event->acceptProposedAction();
 }
 
 void VSProjectListBox::paintEvent(QPaintEvent* event) {

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "base/SuperListBox.h"
+#include "devicelist/NavigatorListBox.h"
 
 class Vestro;
 
@@ -22,7 +22,7 @@ struct VSProjectListRowData {
 using VSProjectListRowDataPtr = std::shared_ptr<VSProjectListRowData>;
 Q_DECLARE_METATYPE(VSProjectListRowDataPtr)
 
-class VSProjectListBox : public SuperListBox {
+class VSProjectListBox : public NavigatorListBox {
   Q_OBJECT
 
  public:
@@ -49,11 +49,6 @@ class VSProjectListBox : public SuperListBox {
   // The drag carries a show row ("vs2.show") or a project file or folder.
   static bool ShouldAcceptDrag(const QMimeData* data);
 
-  // The host's answers: true refuses a drag entering or moving over the list; a dropped drag.
-  std::function<bool(const QMimeData* data)> DragEnterRefused;
-  std::function<bool(const QMimeData* data)> DragOverRefused;
-  std::function<void(const QMimeData* data)> DropObject;
-
  signals:
   void ListOpening();
   void ListBecameEmpty(bool empty);
@@ -62,9 +57,6 @@ class VSProjectListBox : public SuperListBox {
   bool HandleKeyDown(const QString& key) override;
   bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                            int height) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
