@@ -179,11 +179,9 @@ class DeviceListTest : public QObject {
     QVERIFY2(card.Start({"beta", "Alpha", "charlie", ".hidden"}, "Alpha"), qPrintable(card.apache.errorText()));
     QVERIFY(card.apache.WriteFile("shows/plain-file", "x"));
     QVERIFY(card.apache.WriteFile("shows/Say \"hi\"/show.cfg", "x"));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
+    Vestro* stage = f.AddOnCard(card);
     stage->setActiveShowPath("shows/Alpha/");
-    f.devices().SetRowExpanded(f.devices().RowForDevice(stage), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 4; }, 5000));
+    QVERIFY(f.OpenShows(stage, 4));
     QCOMPARE(f.ShowNames(stage), QStringList({"Alpha", "beta", "charlie", "plain-file"}));
     const qint64 alpha = f.ShowRow(stage, "alpha");
     QCOMPARE(f.devices().rowData(alpha)->showPath, QStringLiteral("shows/Alpha/"));
@@ -260,10 +258,8 @@ class DeviceListTest : public QObject {
     Fixture f;
     CardPeer card;
     QVERIFY(card.Start({"Gala"}));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
-    f.devices().SetRowExpanded(f.devices().RowForDevice(stage), true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowRow(stage, "Gala") >= 0; }, 5000));
+    Vestro* stage = f.AddOnCard(card);
+    QVERIFY(f.OpenShows(stage, 1));
     QSignalSpy asked(&f.devices(), &VSDeviceListBox::DeleteShow);
     f.SelectDevice(f.ShowRow(stage, "Gala"));
     f.presenter.answer = Button::Cancel;
@@ -278,8 +274,7 @@ class DeviceListTest : public QObject {
     Fixture f;
     CardPeer card;
     QVERIFY(card.Start({"Gala"}));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
+    Vestro* stage = f.AddOnCard(card);
     f.SelectDevice(0);
     QTest::keyClick(&f.devices(), Qt::Key_Right);
     QVERIFY(QTest::qWaitFor([&] { return f.ShowRow(stage, "Gala") >= 0; }, 5000));

@@ -48,6 +48,8 @@ struct ScopedOptionKey {
   std::function<bool()> previous;
 };
 
+struct CardPeer;
+
 struct Fixture {
   Fixture() : app(Services()) {
     // Discovery pauses while the counter is above 0: the tests run its ticks themselves.
@@ -115,6 +117,15 @@ struct Fixture {
     return device;
   }
 
+  // A controller on the card the peer serves, logged in; opened into its shows when `shows` is
+  // not negative (false returned when they did not all come).
+  Vestro* AddOnCard(const CardPeer& card, const QString& name = QStringLiteral("Stage"),
+                    const QString& serial = QStringLiteral("S1"));
+  bool OpenShows(Vestro* vestro, qsizetype shows) {
+    devices().SetRowExpanded(devices().RowForDevice(vestro), true);
+    return QTest::qWaitFor([&] { return ShowNames(vestro).size() == shows; }, 5000);
+  }
+
   // Selects the row in the device list as the user would (the toolbar follows).
   void SelectDevice(qint64 row) {
     devices().setFocus();
@@ -174,5 +185,11 @@ struct CardPeer {
   QString Credential() const { return PasswordWindow::Credential(apache.userName(), apache.password()); }
   ApachePeer apache;
 };
+
+inline Vestro* Fixture::AddOnCard(const CardPeer& card, const QString& name, const QString& serial) {
+  Vestro* vestro = Add(name, serial, 224, Device::kStateAnswering, card.apache.address());
+  vestro->httpAuthCache = card.Credential();
+  return vestro;
+}
 
 }  // namespace NavigatorTest

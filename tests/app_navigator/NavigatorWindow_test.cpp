@@ -191,11 +191,9 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     CardPeer card;
     QVERIFY(card.Start({"Gala", "Tour"}, "Gala"));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
+    Vestro* stage = f.AddOnCard(card);
     stage->setActiveShowPath("shows/Gala/");
-    f.devices().SetRowExpanded(0, true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 2; }, 5000));
+    QVERIFY(f.OpenShows(stage, 2));
     stage->authFailCount = 2;
     f.SelectDevice(f.ShowRow(stage, "Tour"));
     QTest::keyClick(&f.devices(), Qt::Key_Return);
@@ -233,10 +231,8 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     CardPeer card;
     QVERIFY(card.Start({"Gala"}, "Gala"));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
-    f.devices().SetRowExpanded(0, true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 1; }, 5000));
+    Vestro* stage = f.AddOnCard(card);
+    QVERIFY(f.OpenShows(stage, 1));
     f.navigator->HandleEditorWindowClosedForVestro(stage);
     QVERIFY(f.devices().RowExpanded(0));
     stage->hasPassword = true;
@@ -315,10 +311,8 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     CardPeer card;
     QVERIFY(card.Start({"Gala"}, "Gala"));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
-    f.devices().SetRowExpanded(0, true);
-    QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(stage).size() == 1; }, 5000));
+    Vestro* stage = f.AddOnCard(card);
+    QVERIFY(f.OpenShows(stage, 1));
     QDrag deviceDrag(&f.devices());
     QVERIFY(!f.navigator->DeviceList_DragRow(deviceDrag, 0));
     QDrag showDrag(&f.devices());
@@ -336,8 +330,7 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     CardPeer card;
     QVERIFY(card.Start({"Gala"}, "Gala"));
-    Vestro* stage = f.Add("Stage", "S1", 224, Device::kStateAnswering, card.apache.address());
-    stage->httpAuthCache = card.Credential();
+    Vestro* stage = f.AddOnCard(card);
     QTemporaryDir folder;
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(Project(folder, "A.vs2")), QUrl::fromLocalFile(Project(folder, "B.vs2")),
