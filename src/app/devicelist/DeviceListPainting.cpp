@@ -115,7 +115,7 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
   QColor text = selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Text);
   if (device && (DeviceExtensions::IsVestro1(*device) || device->pingDisabled)) {
     // Dimmed, yet still readable.
-    text = ColorExtensions::Readable(ColorExtensions::Mix(text, background, 0.45), background);
+    text = ColorExtensions::Legible(ColorExtensions::Mix(text, background, 0.45), background);
   }
   const bool dark = ColorExtensions::IsDarkAppearance();
   QString cell = CellText(row, column);
@@ -174,9 +174,9 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
     const DeviceListTexts::Address address = DeviceListTexts::AddressLook(*device, cell);
     cell = address.text;
     if (address.warning == DeviceListTexts::AddressWarning::Missing) {
-      text = ColorExtensions::Readable(ColorExtensions::UIColor(40), background);
+      text = ColorExtensions::Legible(ColorExtensions::UIColor(40), background);
     } else if (address.warning == DeviceListTexts::AddressWarning::SelfAssigned) {
-      text = ColorExtensions::Readable(ColorExtensions::UIColor(41), background);
+      text = ColorExtensions::Legible(ColorExtensions::UIColor(41), background);
     }
     if (device->pingInterface == Device::kInterfaceA || device->pingInterface == Device::kInterfaceB) {
       const QString badge = device->pingInterface == Device::kInterfaceA ? QStringLiteral("Interface_A")

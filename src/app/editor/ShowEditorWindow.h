@@ -51,7 +51,7 @@ class WindowShield;
 class BackdropCanvas;
 class IdentifyWindow;
 
-// What the window asks of the navigator; the navigator window implements it when it lands.
+// What the window asks of the navigator; the navigator window implements it.
 class EditorWindowNavigator {
  public:
   virtual ~EditorWindowNavigator() = default;

@@ -125,6 +125,8 @@ void NavigatorWindow::HandleEditorWindowClosedForVestro(Vestro* vestro) {
   if (row >= 0 && vestro->hasPassword && mDeviceList->RowExpanded(row)) mDeviceList->SetRowExpanded(row, false);
 }
 
+void NavigatorWindow::RefreshProjectList() { mProjectList->RefreshFolderItems(); }
+
 void NavigatorWindow::RefreshDeviceList() {
   mDeviceList->viewport()->update();
   EnableToolbarItems();

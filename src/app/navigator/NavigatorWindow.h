@@ -16,6 +16,7 @@
 
 #include "App.h"
 #include "AppearanceListeners.h"
+#include "editor/ShowEditorWindow.h"
 #include "transport/VSHTTPListener.h"
 #include "transport/VSWebDAVListener.h"
 
@@ -51,6 +52,7 @@ Q_DECLARE_METATYPE(UploadShowAuthTestPtr)
 
 class NavigatorWindow : public QMainWindow,
                         public NavigatorWindowBase,
+                        public EditorWindowNavigator,
                         public VSHTTPListener,
                         public VSWebDAVListener,
                         public AppearanceListener {
@@ -92,7 +94,9 @@ class NavigatorWindow : public QMainWindow,
   void DoEditSelectedProjects();
   void AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) override;
   void AddVestroToList(Vestro* vestro, bool ping);
-  void HandleEditorWindowClosedForVestro(Vestro* vestro);
+  void HandleEditorWindowClosedForVestro(Vestro* vestro) override;
+  // After an offline project was saved back: the project rows take their files anew.
+  void RefreshProjectList() override;
   void RefreshDeviceList() override;
   void StatusChangedHandler(Vestro* vestro);
 
@@ -100,7 +104,7 @@ class NavigatorWindow : public QMainWindow,
   void HandleDeleteShow();
   void DoDeleteShow(Vestro* vestro, const QString& showName);
   void HandleSetActiveShow();
-  void DoSetActiveShow(Vestro* vestro, const QString& showName);
+  void DoSetActiveShow(Vestro* vestro, const QString& showName) override;
   void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                             qint64 errorCode) override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;

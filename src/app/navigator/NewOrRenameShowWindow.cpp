@@ -45,7 +45,7 @@ NewOrRenameShowWindow::NewOrRenameShowWindow(Vestro* vestro, const QString& curr
   WarningLabel->setFont(small);
   QPalette warning = WarningLabel->palette();
   warning.setColor(QPalette::WindowText,
-                   ColorExtensions::Readable(QColor(233, 51, 51), palette().color(QPalette::Window)));
+                   ColorExtensions::Legible(QColor(233, 51, 51), palette().color(QPalette::Window)));
   WarningLabel->setPalette(warning);
   for (QWidget* clickable : std::initializer_list<QWidget*>{WarningIcon, WarningLabel}) clickable->installEventFilter(this);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);

@@ -223,33 +223,6 @@ QColor ColorExtensions::Legible(const QColor& colour, const QColor& background, 
   return best;
 }
 
-namespace {
-double RelativeLuminance(const QColor& colour) {
-  auto linear = [](double channel) {
-    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-}  // namespace
-
-double ColorExtensions::ContrastRatio(const QColor& first, const QColor& second) {
-  const double a = RelativeLuminance(first);
-  const double b = RelativeLuminance(second);
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-QColor ColorExtensions::Readable(const QColor& colour, const QColor& background, double ratio) {
-  if (ContrastRatio(colour, background) >= ratio) return colour;
-  const QColor end = RelativeLuminance(background) > 0.18 ? QColor(0, 0, 0) : QColor(255, 255, 255);
-  // Moves toward black or white in small steps; the end itself always reaches 4.5:1 on a
-  // background that is clearly light or dark.
-  for (int step = 1; step <= 20; ++step) {
-    const QColor candidate = Mix(colour, end, step / 20.0);
-    if (ContrastRatio(candidate, background) >= ratio) return candidate;
-  }
-  return end;
-}
-
 QColor ColorExtensions::CorrectSRGB(const QColor& colour) {
   // The display works in sRGB, so the conversion keeps the components as they are.
   return QColor::fromRgbF(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()).toRgb();

@@ -51,12 +51,6 @@ QString MakeWebColor(const QColor& colour, bool allowAlpha);
 // gives black. Reading stops at the first character that is not a hexadecimal digit.
 QColor WebColor(const QString& text);
 
-// The WCAG contrast ratio of two opaque colours, 1 to 21.
-double ContrastRatio(const QColor& first, const QColor& second);
-// The colour with its hue kept, darkened on a light background or lightened on a dark one just
-// enough that text in it stands out at least `ratio` to 1; unchanged when it already does.
-QColor Readable(const QColor& colour, const QColor& background, double ratio = 4.5);
-
 // first·(1 − fraction) + second·fraction per channel, truncated; always opaque.
 QColor Mix(const QColor& first, const QColor& second, double fraction);
 
