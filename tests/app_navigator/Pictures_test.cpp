@@ -2,7 +2,7 @@
 // output for a person to look at: controllers online with their shows, offline, connecting,
 // offering a firmware update, asking for a password; projects; the empty lists' banners.
 #include "../ui/controls/DrawnControlTestSupport.h"
-#include "ColorExtensions.h"
+#include "DesktopAppearance.h"
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
 #include "devicelist/DeviceContext.h"
@@ -23,19 +23,6 @@ void KeepWindow(QWidget& window, const QString& name, bool dark) {
   Keep(Grab(window), name + Suffix(dark));
 }
 
-// The contrast of a list cell's text against the list's background, read from the picture: the
-// darkest and lightest pixels of the cell.
-double CellContrast(const QImage& image, const QRect& cell) {
-  QColor darkest(255, 255, 255), lightest(0, 0, 0);
-  for (int y = cell.top(); y <= cell.bottom(); ++y) {
-    for (int x = cell.left(); x <= cell.right(); ++x) {
-      const QColor c = QColor::fromRgb(image.pixel(x, y));
-      if (c.lightness() < darkest.lightness()) darkest = c;
-      if (c.lightness() > lightest.lightness()) lightest = c;
-    }
-  }
-  return ColorExtensions::ContrastRatio(darkest, lightest);
-}
 }  // namespace
 
 class PicturesTest : public QObject {
@@ -93,7 +80,8 @@ class PicturesTest : public QObject {
       // Rows scrolled out of the list are not in the picture.
       if (!f.devices().viewport()->rect().contains(cell)) continue;
       cell.translate(f.devices().viewport()->mapTo(f.navigator, QPoint(0, 0)));
-      QVERIFY2(CellContrast(picture, cell) >= 4.5, qPrintable(device->deviceName));
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, cell);
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(device->deviceName + ": " + seen.Describe()));
     }
   }
 
