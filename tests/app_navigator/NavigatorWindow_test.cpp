@@ -241,6 +241,32 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.devices().RowCount(), 1);
   }
 
+  // A remote controller put into the list with the ping flag is pinged at the next tick; a row
+  // is redrawn from its controller's state.
+  void rowsAddedAndRefreshedByTheWindow() {
+    Fixture f;
+    auto* remote = new Vestro();
+    remote->setIPAddress("10.9.8.7");
+    remote->isRemote = true;
+    f.navigator->AddVestroToList(remote, true);
+    QCOMPARE(remote->remotePingTimeout, qint64(1));
+    auto* local = new Vestro();
+    local->setIPAddress("10.9.8.8");
+    f.navigator->AddVestroToList(local, true);
+    QCOMPARE(local->remotePingTimeout, qint64(0));
+    QCOMPARE(f.devices().RowCount(), 2);
+    local->onlineState = Device::kStateNotAnswering;
+    f.navigator->StatusChangedHandler(local);
+    QCOMPARE(f.devices().CellText(f.devices().RowForDevice(local), 0), QStringLiteral("5"));
+    Vestro stranger;
+    f.navigator->StatusChangedHandler(&stranger);
+    QCOMPARE(f.devices().RowCount(), 2);
+    // The list holds rows, not the devices: these two were never the device manager's.
+    f.devices().DeleteAllRows();
+    delete remote;
+    delete local;
+  }
+
   void toolbarButtonsRunTheirOperations() {
     Fixture f;
     f.Add("Stage", "S1");
