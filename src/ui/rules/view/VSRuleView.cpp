@@ -21,6 +21,8 @@
 namespace {
 constexpr int kEmptyHeight = 44;
 
+bool IsTimerSlot(qint64 slot) { return slot == 0 || slot == 1; }
+
 // The key texts a text field part reads for the keys that do not type (see VSRulePart::KeyDown).
 QString KeyText(const QKeyEvent& event) {
   switch (event.key()) {
@@ -87,13 +89,22 @@ void VSRuleView::setRule(std::shared_ptr<VSRule> rule) {
 }
 
 std::shared_ptr<TimerResource> VSRuleView::timer() {
-  if (mTimer && mTimerPhrase) TimerActionMapping::MergePhraseIntoTimer(*mTimer, resIndex, *mTimerPhrase);
+  if (mTimer && mTimerPhrase && IsTimerSlot(resIndex)) {
+    TimerActionMapping::MergePhraseIntoTimer(*mTimer, resIndex, *mTimerPhrase);
+  }
   return mTimer;
 }
 
 void VSRuleView::setTimer(std::shared_ptr<TimerResource> timer) {
   mTimer = std::move(timer);
-  if (mTimer) mTimerPhrase = TimerActionMapping::ConvertTimerToPhrase(*mTimer, resIndex);
+  if (mTimer) {
+    if (IsTimerSlot(resIndex)) {
+      mTimerPhrase = TimerActionMapping::ConvertTimerToPhrase(*mTimer, resIndex);
+    } else {
+      // No such action: the row shows its error, and nothing is written back.
+      mTimerPhrase = std::make_shared<VSRulePhrase>(QStringLiteral("*:") + QString(5, RuleText::kUS));
+    }
+  }
   LayoutParts();
   update();
 }
@@ -333,7 +344,7 @@ void VSRuleView::TriggerModeRowButton(qint64 buttonType, qint64 index) {
 void VSRuleView::TimerModeRowButton(qint64 buttonType, qint64 index) {
   if (buttonType == VSRulePart::Delete) {
     TimerResource& record = *timer();
-    if (index == 5 && (resIndex == 0 || resIndex == 1)) {
+    if (index == 5 && IsTimerSlot(resIndex)) {
       record.optionFlags[resIndex] &= quint8(~RecordActions::kFadeOption);
     }
   } else if (buttonType == VSRulePart::More) {
