@@ -108,6 +108,20 @@ class RuleViewTest : public QObject {
     QCOMPARE(shown.RuleText(), Text("W:102{US}1{GS}{GS}T:902{US}7"));
   }
 
+  // A choice in a condition or action row cannot change the other rows: they keep their parts.
+  void choiceRebuildsOnlyItsRow() {
+    ShownView shown;
+    shown.SetRule("W:102{US}1{GS}A:502{US}1{GS}T:911{US}*{RS}T:902{US}7{RS}T:913{US}*");
+    const QList<VSRulePart::Part> first = Row(shown.view, 0) + Row(shown.view, 1) + Row(shown.view, 2);
+    const QList<VSRulePart::Part> last = Row(shown.view, 4);
+    MenuAnswers answers({QStringLiteral("Set Group")});
+    shown.Click(Find(shown.view, QStringLiteral("{Perform Macro}")));
+    QCOMPARE(Row(shown.view, 0) + Row(shown.view, 1) + Row(shown.view, 2), first);
+    QCOMPARE(Row(shown.view, 4), last);
+    QCOMPARE(Describe(Row(shown.view, 3)), QStringLiteral("#THEN {Set Group} [1] to [100] <M:922> <D> <T>"));
+    QCOMPARE(Row(shown.view, 3)[0]->y, qint64(12 + 3 * 26));
+  }
+
   // A new whenever subject reaches the condition rows, whose menu depends on it.
   void newWheneverSubjectRebuildsEveryRow() {
     ShownView shown;

@@ -188,13 +188,9 @@ double VSRulePart::Hue() const {
   }
 }
 
-QFont VSRulePart::Font(bool bold, bool italic, bool underline) const {
-  QFont font = mParentView->font();
-  font.setBold(bold);
-  font.setItalic(italic);
-  font.setUnderline(underline);
-  return font;
-}
+const QFont& VSRulePart::Font(qint64 style) const { return mParentView->PartFont(style); }
+
+const QFontMetrics& VSRulePart::Metrics(qint64 style) const { return mParentView->PartMetrics(style); }
 
 QString VSRulePart::MenuLabel(bool& placeholder, double& hue) const {
   hue = Hue();
@@ -218,7 +214,7 @@ QString VSRulePart::ScriptLabel(qint64 surfaceWidth, bool& placeholder) const {
   const QString full = placeholder ? kNone : VestroUIHelpers::MakeSingleLineTalvic(value);
   const qint64 room = surfaceWidth - x - 2 * kPillInset -
                       (hoverButtonsVisible ? kScriptRightRoomWithButtons : kScriptRightRoom);
-  return StringExtensions::Truncate(full, QFontMetrics(Font(false, placeholder, false)), room);
+  return StringExtensions::Truncate(full, Metrics(placeholder ? qint64(Italic) : 0), room);
 }
 
 void VSRulePart::Place(qint64 left, qint64 top, qint64 surfaceWidth) {
@@ -227,14 +223,14 @@ void VSRulePart::Place(qint64 left, qint64 top, qint64 surfaceWidth) {
   height = kHeight;
   switch (type) {
     case StaticText:
-      width = QFontMetrics(Font(variation & Bold, variation & Italic, variation & Underline)).horizontalAdvance(text);
+      width = Metrics(variation).horizontalAdvance(text);
       break;
     case Menu:
       mLabel = MenuLabel(mLabelPlaceholder, mLabelHue);
-      width = QFontMetrics(Font(false, mLabelPlaceholder, false)).horizontalAdvance(mLabel) + 2 * kPillInset;
+      width = Metrics(mLabelPlaceholder ? qint64(Italic) : 0).horizontalAdvance(mLabel) + 2 * kPillInset;
       break;
     case TextField:
-      width = QFontMetrics(Font(true, false, false)).horizontalAdvance(value) + 12;
+      width = Metrics(Bold).horizontalAdvance(value) + 12;
       break;
     case RowButton:
       width = RowButtonWidth(variation);
@@ -244,7 +240,7 @@ void VSRulePart::Place(qint64 left, qint64 top, qint64 surfaceWidth) {
     case ScriptButton:
       mLabel = ScriptLabel(surfaceWidth, mLabelPlaceholder);
       mLabelHue = 0.3;
-      width = QFontMetrics(Font(false, mLabelPlaceholder, false)).horizontalAdvance(mLabel) + 2 * kPillInset;
+      width = Metrics(mLabelPlaceholder ? qint64(Italic) : 0).horizontalAdvance(mLabel) + 2 * kPillInset;
       break;
   }
 }
@@ -261,8 +257,9 @@ void VSRulePart::DrawPill(QPainter& painter, const QString& label, bool italic, 
   painter.drawRoundedRect(pill, kPillInset, kPillInset);
   const QColor fill = GetPopupButtonColor(0, hue, enabled, highlighted, QString());
   painter.setPen(Readable(GetPopupButtonColor(2, hue, enabled, highlighted, label), fill));
-  painter.setFont(Font(false, italic, false));
-  const QFontMetrics metrics = painter.fontMetrics();
+  const qint64 style = italic ? qint64(Italic) : 0;
+  painter.setFont(Font(style));
+  const QFontMetrics& metrics = Metrics(style);
   painter.drawText(int(x + kPillInset), int(y + (kHeight - metrics.height()) / 2 + metrics.ascent()), label);
   painter.restore();
 }
@@ -271,12 +268,11 @@ void VSRulePart::Draw(QPainter& painter, bool focused) const {
   switch (type) {
     case StaticText: {
       painter.save();
-      const QFont font = Font(variation & Bold, variation & Italic, variation & Underline);
-      painter.setFont(font);
+      painter.setFont(Font(variation));
       const QColor background = ColorExtensions::UIColor(2);
       painter.setPen(variation & ErrorColour ? Readable(ColorExtensions::UIColor(40), background)
                                              : Readable(ColorExtensions::UIColor(4), background));
-      const QFontMetrics metrics(font);
+      const QFontMetrics& metrics = Metrics(variation);
       painter.drawText(int(x), int(y + (kHeight - metrics.height()) / 2 + metrics.ascent()), text);
       painter.restore();
       break;
@@ -287,8 +283,7 @@ void VSRulePart::Draw(QPainter& painter, bool focused) const {
       break;
     case TextField: {
       painter.save();
-      const QFont font = Font(true, false, false);
-      painter.setFont(font);
+      painter.setFont(Font(Bold));
       const QColor box = ColorExtensions::UIColor(3);
       painter.fillRect(QRect(int(x), int(y + 1), int(width), 18), box);
       const QPalette palette = mParentView->palette();
@@ -301,7 +296,7 @@ void VSRulePart::Draw(QPainter& painter, bool focused) const {
         painter.fillRect(QRect(int(x + 2), int(y + 3), int(width - 4), 14), selection);
         textColour = Readable(palette.color(QPalette::HighlightedText), selection);
       }
-      const QFontMetrics metrics(font);
+      const QFontMetrics& metrics = Metrics(Bold);
       const int baseline = int(y + (kHeight - metrics.height()) / 2.0 + metrics.ascent());
       painter.setPen(textColour);
       painter.drawText(int(x + 5), baseline, value);

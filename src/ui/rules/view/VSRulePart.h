@@ -109,7 +109,9 @@ class VSRulePart : public std::enable_shared_from_this<VSRulePart> {
 
  private:
   double Hue() const;
-  QFont Font(bool bold, bool italic, bool underline) const;
+  // The view's font, and its metrics, with the style bits Bold, Italic and Underline.
+  const QFont& Font(qint64 style) const;
+  const QFontMetrics& Metrics(qint64 style) const;
   QString MenuLabel(bool& placeholder, double& hue) const;
   QString ScriptLabel(qint64 surfaceWidth, bool& placeholder) const;
   void OpenMenu(qint64 atX, qint64 atY);

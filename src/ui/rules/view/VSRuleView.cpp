@@ -192,6 +192,7 @@ void VSRuleView::RebuildRowOf(const Phrase& phrase) {
   }
   if (row < 0 || row >= starts.size() || starts.size() != RowCount()) {
     LayoutParts();
+    update();
     return;
   }
   const qsizetype focusAt = mParts.indexOf(mFocusPart);
@@ -205,22 +206,67 @@ void VSRuleView::RebuildRowOf(const Phrase& phrase) {
     mFocusPart = mParts[focusAt];
     mFocusPart->highlighted = mFocusPart->type == VSRulePart::TextField;
   }
-  UpdateRowButtons();
-  PlaceParts();
+  const bool shown = mPointerInside || (hasFocus() && mFocusPart);
+  for (qsizetype i = begin; i < mParts.size() && (i == begin || !mParts[i]->newLine); ++i) {
+    mParts[i]->TestHover(-1, -1, shown);
+    mParts[i]->hoverButtonsVisible = shown;
+  }
+  const qint64 top = kMargin + row * kRowPitch;
+  PlaceRow(begin, top);
+  update(QRect(0, int(top) - 2, width(), kRowPitch));
 }
 
 void VSRuleView::PlaceParts() {
-  qint64 left = kMargin;
   qint64 top = kMargin;
+  for (qsizetype i = 0; i < mParts.size(); top += kRowPitch) {
+    PlaceRow(i, top);
+    do ++i;
+    while (i < mParts.size() && !mParts[i]->newLine);
+  }
+}
+
+void VSRuleView::PlaceRow(qsizetype first, qint64 top) {
   const qint64 surface = width() - 2;
+  qint64 left = kMargin;
+  for (qsizetype i = first; i < mParts.size() && (i == first || !mParts[i]->newLine); ++i) {
+    mParts[i]->Place(left, top, surface);
+    left += mParts[i]->width + kPartGap;
+  }
+}
+
+void VSRuleView::PlaceRowOf(const VSRulePart& part) {
+  qsizetype first = -1;
   for (qsizetype i = 0; i < mParts.size(); ++i) {
-    VSRulePart& part = *mParts[i];
-    if (part.newLine && i > 0) {
-      left = kMargin;
-      top += kRowPitch;
-    }
-    part.Place(left, top, surface);
-    left += part.width + kPartGap;
+    if (i == 0 || mParts[i]->newLine) first = i;
+    if (mParts[i].get() == &part) break;
+  }
+  if (first >= 0) PlaceRow(first, mParts[first]->y);
+}
+
+const QFont& VSRuleView::PartFont(qint64 style) const {
+  const qint64 bits = style & (VSRulePart::Bold | VSRulePart::Italic | VSRulePart::Underline);
+  std::optional<StyledFont>& entry = mFonts[size_t(bits)];
+  if (!entry) {
+    QFont styled = font();
+    styled.setBold(bits & VSRulePart::Bold);
+    styled.setItalic(bits & VSRulePart::Italic);
+    styled.setUnderline(bits & VSRulePart::Underline);
+    entry.emplace(StyledFont{styled, QFontMetrics(styled)});
+  }
+  return entry->font;
+}
+
+const QFontMetrics& VSRuleView::PartMetrics(qint64 style) const {
+  PartFont(style);
+  return mFonts[size_t(style & (VSRulePart::Bold | VSRulePart::Italic | VSRulePart::Underline))]->metrics;
+}
+
+void VSRuleView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    for (std::optional<StyledFont>& entry : mFonts) entry.reset();
+    PlaceParts();
+    update();
   }
 }
 
@@ -256,12 +302,13 @@ bool VSRuleView::ChangeData(const Phrase& phrase, qint64 index, const QString& v
       if (!mRule && mTrigger && phrase == mTriggerPhrase) trigger();
       if (!mRule && !mTrigger && mTimer && phrase == mTimerPhrase) timer();
       LayoutParts();
+      update();
     }
-    update();
   } else {
-    PlaceParts();
     for (const Part& part : mParts) {
-      if (part->phrase == phrase && part->phraseIndex == index) RedrawPart(*part, true);
+      if (part->phrase != phrase || part->phraseIndex != index) continue;
+      PlaceRowOf(*part);
+      RedrawPart(*part, true);
     }
   }
   emit UserChanged(relayout);

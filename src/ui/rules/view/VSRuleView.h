@@ -12,8 +12,10 @@
 // only whether a test can be made now.
 //
 // The phrase builders (AddPartsFor...) make the parts of each row; they live in phrases/.
+#include <QFontMetrics>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,8 +87,14 @@ class VSRuleView : public QWidget {
   std::optional<RuleMenuItem> PopUpMenu(const RuleMenu& menu, QPoint at);
   // Asks for the part to be drawn again (with the rest of its row when its width may change).
   void RedrawPart(const VSRulePart& part, bool restOfRow = false);
-  // Places every part again after a part's width changed.
+  // Places every part again (after the layout, a resize or a new font).
   void PlaceParts();
+  // Places the parts of the part's row again after its width changed; the other rows stay.
+  void PlaceRowOf(const VSRulePart& part);
+  // The view's font with a part's style bits (bold, italic, underline), and its metrics; each made
+  // once for the view's font.
+  const QFont& PartFont(qint64 style) const;
+  const QFontMetrics& PartMetrics(qint64 style) const;
 
   // The phrase builders (phrases/).
   void AddPartsForPhrase(const Phrase& phrase, qint64 index, const VSRule* rule);
@@ -123,6 +131,7 @@ class VSRuleView : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
@@ -154,6 +163,8 @@ class VSRuleView : public QWidget {
   // Rebuilds only the row of a phrase whose change cannot affect the other rows.
   void RebuildRowOf(const Phrase& phrase);
   qint64 RowCount() const;
+  // Places the parts from `first`, which begins a row, to the end of that row.
+  void PlaceRow(qsizetype first, qint64 top);
   void SetRowHeight(qint64 rows, bool always);
   void UpdateRowButtons();
   // Tab and Shift-Tab: the next or previous part that takes the keyboard.
@@ -177,4 +188,9 @@ class VSRuleView : public QWidget {
   QPointer<QWidget> mScriptWindow;
   QString mLastParam1Value;
   bool mPointerInside = false;
+  struct StyledFont {
+    QFont font;
+    QFontMetrics metrics;
+  };
+  mutable std::array<std::optional<StyledFont>, 8> mFonts;
 };
