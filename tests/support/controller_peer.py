@@ -32,7 +32,8 @@ HTTP on the same port, one line printed per request:
                           else "INFO " + QUERY                     -> "GET QUERY" (as sent)
   GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page;
                           a show command while a shows folder is set, as told above
-                          -> "EXE usr=U cmd=C" (decoded)
+                          -> "EXE usr=U cmd=C" (decoded; a CR or LF in C printed as "<CR>" or
+                             "<LF>", so that a command keeps its one line)
   GET /set.cgi?QUERY      "SET " + QUERY                           -> "SET QUERY" (as sent)
   POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
                           -> "UPLOAD field=F name=N size=S" or "BAD <reason>"
@@ -264,7 +265,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             return None
         if url.path == "/exe.cgi":
             command = query.get("cmd", [""])[0]
-            say("EXE usr=%s cmd=%s" % (query.get("usr", [""])[0], command))
+            shown = command.replace("\r", "<CR>").replace("\n", "<LF>")
+            say("EXE usr=%s cmd=%s" % (query.get("usr", [""])[0], shown))
             if command == "EMPTY":
                 return http.HTTPStatus.OK, [], b""
             if command == "FAIL":

@@ -107,7 +107,7 @@ inline QPoint Centre(const VSRulePart& part) {
 }
 
 // Answers the menus that pop up from now on, one answer each: the item with the text is chosen,
-// an empty text dismisses the menu. What each menu showed is kept: one line per item, "-" for a
+// an empty text (or a disabled item) dismisses the menu. What each menu showed is kept: one line per item, "-" for a
 // separator, "*" before a ticked and "~" before a disabled item.
 class MenuAnswers : public QObject {
  public:
@@ -135,7 +135,8 @@ class MenuAnswers : public QObject {
     shown << items;
     const QString answer = mAnswers.isEmpty() ? QString() : mAnswers.takeFirst();
     for (QAction* action : menu->actions()) {
-      if (!answer.isEmpty() && action->text() == answer) {
+      // A disabled item cannot be chosen: the menu is dismissed as a user would leave it.
+      if (!answer.isEmpty() && action->text() == answer && action->isEnabled()) {
         menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
         return;
@@ -169,6 +170,10 @@ struct ShownView {
   void SetRule(const QString& readable) { view.setRule(std::make_shared<VSRule>(RuleTest::Text(readable))); }
   QString RuleText() const { return view.rule()->StringValue(); }
   void Click(const VSRulePart::Part& part, Qt::KeyboardModifiers modifiers = {}) {
+    if (!part) {
+      QTest::qFail("no such part to click", __FILE__, __LINE__);
+      return;
+    }
     QTest::mouseClick(&view, Qt::LeftButton, modifiers, Centre(*part));
   }
   QWidget window;
