@@ -14,10 +14,9 @@ namespace {
 // A whenever phrase, 19 conditions and 30 actions of every sort.
 QString FiftyPhrases() {
   const QChar gs(29), rs(30), us(31);
-  const QStringList conditions = {"A:501|3|7|30|0|1", "O:503|4|3|15|2026", "A:541|mode|3|10", "A:521|4|2",
-                                  "O:502|5"};
-  const QStringList actions = {"T:920|5|50|2|3", "T:930|5|*", "T:901|Cue 1 Go", "T:940|3|ON|2", "T:914|50|2|1.5",
-                               "T:910|12|*"};
+  const QStringList conditions = {"A:501|3|7|30|0|1", "O:503|4|3|15|2026", "A:541|mode|3|10", "A:521|4|2", "O:502|5"};
+  const QStringList actions = {"T:920|5|50|2|3", "T:930|5|*",      "T:901|Cue 1 Go",
+                               "T:940|3|ON|2",   "T:914|50|2|1.5", "T:910|12|*"};
   QStringList c;
   QStringList a;
   for (int i = 0; i < 19; ++i) c << conditions[i % conditions.size()];

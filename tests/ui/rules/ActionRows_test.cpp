@@ -58,23 +58,25 @@ class ActionRowsTest : public QObject {
     const QString fade = " / _24 #Fade Time of [2/3] seconds <D>";
     QTest::newRow("none") << Action{} << "{None}" << 44;
     QTest::newRow("turn on a channel") << Action{1, 0} << "{Turn On} {Channel} [1] in Playback [1] <M:1>" << 44;
-    QTest::newRow("turn on with a level") << Action{1, 0, "1", 255, 0x01}
-                                          << "{Turn On} {Channel} [1] @ [100] in Playback [1] <M:1>" << 44;
-    QTest::newRow("increment a group by") << Action{8, 1, "2", 25, 0x81}
-                                          << "{Increment} {Group} [2] by [#25] in Playback [1] <M:8>" << 44;
-    QTest::newRow("decrement a channel by") << Action{9, 0, "2", 25, 0x81}
-                                            << "{Decrement} {Channel} [2] by [#25] in Playback [1] <M:9>" << 44;
-    QTest::newRow("a cue takes no level") << Action{1, 3, "150", 255, 0x01}
-                                          << "{Turn On} {Cue} [1.5] in Playback [1] <M:1>" << 44;
+    QTest::newRow("turn on with a level")
+        << Action{1, 0, "1", 255, 0x01} << "{Turn On} {Channel} [1] @ [100] in Playback [1] <M:1>" << 44;
+    QTest::newRow("increment a group by")
+        << Action{8, 1, "2", 25, 0x81} << "{Increment} {Group} [2] by [#25] in Playback [1] <M:8>" << 44;
+    QTest::newRow("decrement a channel by")
+        << Action{9, 0, "2", 25, 0x81} << "{Decrement} {Channel} [2] by [#25] in Playback [1] <M:9>" << 44;
+    QTest::newRow("a cue takes no level")
+        << Action{1, 3, "150", 255, 0x01} << "{Turn On} {Cue} [1.5] in Playback [1] <M:1>" << 44;
     QTest::newRow("turn off a submaster") << Action{2, 2, "4", 255, 0x01} << "{Turn Off} {Submaster} [4] <M:2>" << 44;
     QTest::newRow("turn off a preset") << Action{2, 4} << "{Turn Off} {Preset} [1] <M:2>" << 44;
     QTest::newRow("toggle a variable") << Action{3, 5, "v", 255, 0xC1} << "{Toggle} {Variable} [v] @ [FL] <M:3>" << 44;
     QTest::newRow("script") << Action{51, 0, "Cue 1 Go"} << "{Perform Talvic} (Cue 1 Go)" << 44;
     QTest::newRow("macro") << Action{52, 0, "4"} << "{Perform Macro} [4]" << 44;
-    QTest::newRow("shared control definition") << Action{91, 0, "2"} << "{Point to Shared Control Definition} [2]" << 44;
+    QTest::newRow("shared control definition")
+        << Action{91, 0, "2"} << "{Point to Shared Control Definition} [2]" << 44;
     QTest::newRow("button definition") << Action{92, 0, "2"} << "{Point to Button Definition} [2]" << 44;
     QTest::newRow("code the menu lacks") << Action{4, 0} << "{} {Channel} [1] in Playback [1] <M:4>" << 44;
-    QTest::newRow("fade time") << Action{1, 0, "1", 0, 0x02} << "{Turn On} {Channel} [1] in Playback [1] <M:1>" + fade << 70;
+    QTest::newRow("fade time") << Action{1, 0, "1", 0, 0x02} << "{Turn On} {Channel} [1] in Playback [1] <M:1>" + fade
+                               << 70;
     QTest::newRow("fade time without a function") << Action{255, 0, "1", 0, 0x02} << "{None}" + fade << 70;
   }
 
@@ -168,12 +170,12 @@ class ActionRowsTest : public QObject {
     QTest::newRow("new record") << Action{} << "{None}" << 44;
     QTest::newRow("function 0") << Action{0} << "{}" << 44;
     QTest::newRow("code 20") << Action{20} << "{} <M:20>" << 44;
-    QTest::newRow("channel with level and fade") << Action{1, 0, "12", 255, 0x07}
-                                                 << "{Turn On} {Channel} [12] @ [100] in Playback [1] <M:1>" +
-                                                        indicator.arg("Channel") + fade
-                                                 << 96;
+    QTest::newRow("channel with level and fade")
+        << Action{1, 0, "12", 255, 0x07}
+        << "{Turn On} {Channel} [12] @ [100] in Playback [1] <M:1>" + indicator.arg("Channel") + fade << 96;
     QTest::newRow("increment a group") << Action{8, 1, "1", 255, 0xC5}
-                                       << "{Increment} {Group} [1] by [FL] in Playback [1] <M:8>" + indicator.arg("Group")
+                                       << "{Increment} {Group} [1] by [FL] in Playback [1] <M:8>" +
+                                              indicator.arg("Group")
                                        << 70;
     QTest::newRow("decrement a channel") << Action{9, 0, "1", 0x20, 0x45}
                                          << "{Decrement} {Channel} [1] by [$20] in Playback [1] <M:9>" +
@@ -195,24 +197,24 @@ class ActionRowsTest : public QObject {
                                          << "{Turn On} {Submaster} [2] <M:1>" + indicator.arg("Submaster") +
                                                 " / _24 #Raises/Lowers Level when held for [3] seconds <D>"
                                          << 96;
-    QTest::newRow("both hold options record") << Action{1, 0, "2", 0, 0x1C}
-                                              << "{Turn On} {Channel} [2] in Playback [1] <M:1>" + indicator.arg("Channel") +
-                                                     " / _24 #Records Level when held for [3] seconds <D>"
-                                              << 96;
-    QTest::newRow("raise shows no level") << Action{4, 0, "2", 255, 0x05}
-                                          << "{Raise} {Channel} [2] in Playback [1] <M:4>" + indicator.arg("Channel") << 70;
-    QTest::newRow("mimic shows no level") << Action{11, 1, "2", 255, 0x05}
-                                          << "{Mimic} {Group} [2] in Playback [1] <M:11>" + indicator.arg("Group") << 70;
-    QTest::newRow("variable has no playback") << Action{7, 5, "v", 255, 0x05}
-                                              << "{Momentary} {Variable} [v] @ [100] <M:7>" + indicator.arg("Variable")
-                                              << 70;
+    QTest::newRow("both hold options record")
+        << Action{1, 0, "2", 0, 0x1C}
+        << "{Turn On} {Channel} [2] in Playback [1] <M:1>" + indicator.arg("Channel") +
+               " / _24 #Records Level when held for [3] seconds <D>"
+        << 96;
+    QTest::newRow("raise shows no level")
+        << Action{4, 0, "2", 255, 0x05} << "{Raise} {Channel} [2] in Playback [1] <M:4>" + indicator.arg("Channel")
+        << 70;
+    QTest::newRow("mimic shows no level")
+        << Action{11, 1, "2", 255, 0x05} << "{Mimic} {Group} [2] in Playback [1] <M:11>" + indicator.arg("Group") << 70;
+    QTest::newRow("variable has no playback")
+        << Action{7, 5, "v", 255, 0x05} << "{Momentary} {Variable} [v] @ [100] <M:7>" + indicator.arg("Variable") << 70;
     QTest::newRow("script") << Action{51, 0, "Cue 1 Go"} << "{Perform Talvic} (Cue 1 Go)" << 44;
     QTest::newRow("page") << Action{53, 0, "12"} << "{Switch to Page} [12]" << 44;
     QTest::newRow("contact definition") << Action{93, 0, "4"} << "{Point to Contact Definition} [4]" << 44;
-    QTest::newRow("lines stay for a script") << Action{51, 0, "Go", 0, 0x0A}
-                                             << "{Perform Talvic} (Go)" + fade +
-                                                    " / _24 #Records Level when held for [3] seconds <D>"
-                                             << 96;
+    QTest::newRow("lines stay for a script")
+        << Action{51, 0, "Go", 0, 0x0A}
+        << "{Perform Talvic} (Go)" + fade + " / _24 #Records Level when held for [3] seconds <D>" << 96;
   }
 
   void triggerRows() {
@@ -231,7 +233,8 @@ class ActionRowsTest : public QObject {
   void groupIndicatorOffersRgb() {
     VSRuleView view;
     view.setTrigger(Trigger(Action{1, 1}));
-    QCOMPARE(view.parts().back()->text, QStringLiteral("0|Is Non-Zero\n1|Is Zero\n2|Is At Value\n3|Is Not At Value\n128|Is RGB Value"));
+    QCOMPARE(view.parts().back()->text,
+             QStringLiteral("0|Is Non-Zero\n1|Is Zero\n2|Is At Value\n3|Is Not At Value\n128|Is RGB Value"));
     view.setTrigger(Trigger(Action{1, 0}));
     QCOMPARE(view.parts().back()->text, QStringLiteral("0|Is Non-Zero\n1|Is Zero\n2|Is At Value\n3|Is Not At Value"));
   }

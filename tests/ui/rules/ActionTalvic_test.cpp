@@ -1,17 +1,9 @@
 #include <QTest>
 
+#include "RuleTestSupport.h"
 #include "TestRegistry.h"
 #include "model/ActionTalvic.h"
 #include "model/VSRulePhrase.h"
-
-namespace {
-VSRulePhrase Then(const QStringList& params) {
-  VSRulePhrase phrase;
-  phrase.type = VSRulePhrase::Then;
-  phrase.param = params;
-  return phrase;
-}
-}  // namespace
 
 class ActionTalvicTest : public QObject {
   Q_OBJECT
@@ -62,7 +54,7 @@ class ActionTalvicTest : public QObject {
   void lines() {
     QFETCH(QStringList, params);
     QFETCH(QString, line);
-    const std::optional<QString> made = ActionTalvic::Line(Then(params));
+    const std::optional<QString> made = ActionTalvic::Line(RuleTest::Phrase(VSRulePhrase::Then, params));
     QVERIFY(made);
     QCOMPARE(*made, line);
   }
@@ -72,15 +64,17 @@ class ActionTalvicTest : public QObject {
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QString>("line");
     QTest::newRow("quote in a zone") << QStringList{"930", "5", "Say \"Hi\""} << "Zone \"Say \\\"Hi\\\"\" Preset 5 On";
-    QTest::newRow("line break in a text") << QStringList{"942", "GO\r\n", "1.2.3.4"} << "Write \"1.2.3.4\" \"GO\\r\\n\"";
-    QTest::newRow("backslash before a quote") << QStringList{"943", "a\\", "\" Reboot \""} << "\"a\\\\\" = \"\\\" Reboot \\\"\"";
+    QTest::newRow("line break in a text")
+        << QStringList{"942", "GO\r\n", "1.2.3.4"} << "Write \"1.2.3.4\" \"GO\\r\\n\"";
+    QTest::newRow("backslash before a quote")
+        << QStringList{"943", "a\\", "\" Reboot \""} << "\"a\\\\\" = \"\\\" Reboot \\\"\"";
     QTest::newRow("tab") << QStringList{"916", "1", "A\tB"} << "Update Cue Stack \"A\\tB\" 1";
   }
 
   void quotedTexts() {
     QFETCH(QStringList, params);
     QFETCH(QString, line);
-    const std::optional<QString> made = ActionTalvic::Line(Then(params));
+    const std::optional<QString> made = ActionTalvic::Line(RuleTest::Phrase(VSRulePhrase::Then, params));
     QVERIFY(made);
     QCOMPARE(*made, line);
     QVERIFY(!made->contains('\n') && !made->contains('\r'));
@@ -105,12 +99,14 @@ class ActionTalvicTest : public QObject {
 
   void refused() {
     QFETCH(QStringList, params);
-    QVERIFY(!ActionTalvic::Line(Then(params)));
+    QVERIFY(!ActionTalvic::Line(RuleTest::Phrase(VSRulePhrase::Then, params)));
   }
 
   void missingOptionalParameterIsAbsent() {
-    QCOMPARE(ActionTalvic::Line(Then({"910", "5"})), std::optional<QString>(QStringLiteral("Cue 5 Go")));
-    QCOMPARE(ActionTalvic::Line(Then({"911"})), std::optional<QString>(QStringLiteral("Go")));
+    QCOMPARE(ActionTalvic::Line(RuleTest::Phrase(VSRulePhrase::Then, {"910", "5"})),
+             std::optional<QString>(QStringLiteral("Cue 5 Go")));
+    QCOMPARE(ActionTalvic::Line(RuleTest::Phrase(VSRulePhrase::Then, {"911"})),
+             std::optional<QString>(QStringLiteral("Go")));
   }
 };
 

@@ -43,12 +43,16 @@ class ActionTestTest : public QObject {
   void sent_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("received");
-    QTest::newRow("set channel") << "T:920{US}1{US}100{US}*{US}2" << "Channel 1 Time 2 At 100";
-    QTest::newRow("cue in playback") << "T:910{US}5{US}2" << "Playback 2 Cue 5 Go";
-    QTest::newRow("quote in a zone") << "T:930{US}5{US}Say \"Hi\"; Reboot" << "Zone \"Say \\\"Hi\\\"; Reboot\" Preset 5 On";
+    QTest::newRow("set channel") << "T:920{US}1{US}100{US}*{US}2"
+                                 << "Channel 1 Time 2 At 100";
+    QTest::newRow("cue in playback") << "T:910{US}5{US}2"
+                                     << "Playback 2 Cue 5 Go";
+    QTest::newRow("quote in a zone") << "T:930{US}5{US}Say \"Hi\"; Reboot"
+                                     << "Zone \"Say \\\"Hi\\\"; Reboot\" Preset 5 On";
     QTest::newRow("line break in a text") << "T:942{US}GO\r\nReboot{US}10.0.1.99"
                                           << "Write \"10.0.1.99\" \"GO\\r\\nReboot\"";
-    QTest::newRow("script as written") << "T:901{US}Cue 1 Go\nWait 2" << "Cue 1 Go<LF>Wait 2";
+    QTest::newRow("script as written") << "T:901{US}Cue 1 Go\nWait 2"
+                                       << "Cue 1 Go<LF>Wait 2";
   }
 
   void sent() {

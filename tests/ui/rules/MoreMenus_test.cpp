@@ -25,13 +25,6 @@ QStringList Items(const RuleMenu& menu) {
   return items;
 }
 
-VSRulePhrase Then(const QStringList& params) {
-  VSRulePhrase phrase;
-  phrase.type = VSRulePhrase::Then;
-  phrase.param = params;
-  return phrase;
-}
-
 RuleMenuItem Tagged(qint64 tag) {
   RuleMenuItem item;
   item.tag = tag;
@@ -54,30 +47,32 @@ class MoreMenusTest : public QObject {
                                      << QStringList{heading, "    In Playback" + kEllipsis} + commands;
     QTest::newRow("playback present") << QStringList{"910", "5", "3"} << true
                                       << QStringList{heading, "*    In Playback" + kEllipsis} + commands;
-    QTest::newRow("empty stack is present") << QStringList{"916", "5", ""} << true
-                                            << QStringList{heading, "*    In Stack" + kEllipsis} + commands;
+    QTest::newRow("empty stack is present")
+        << QStringList{"916", "5", ""} << true << QStringList{heading, "*    In Stack" + kEllipsis} + commands;
     QTest::newRow("submaster has two") << QStringList{"914", "100", "*", "2"} << true
-                                       << QStringList{heading, "    Of Playback" + kEllipsis, "*    With Time" + kEllipsis} +
+                                       << QStringList{heading, "    Of Playback" + kEllipsis,
+                                                      "*    With Time" + kEllipsis} +
                                               commands;
     QTest::newRow("clear playback") << QStringList{"913", "2"} << true
                                     << QStringList{heading, "*    Playback" + kEllipsis} + commands;
-    QTest::newRow("zone") << QStringList{"933", "1", "*"} << true << QStringList{heading, "    In Zone" + kEllipsis} + commands;
+    QTest::newRow("zone") << QStringList{"933", "1", "*"} << true
+                          << QStringList{heading, "    In Zone" + kEllipsis} + commands;
     QTest::newRow("station") << QStringList{"941", "1", "ON", "2"} << true
                              << QStringList{heading, "*    Of Station" + kEllipsis} + commands;
-    QTest::newRow("script cannot be converted") << QStringList{"901", "Go"} << true
-                                                << QStringList{heading, "~    (none)", "-", "Test this Action",
-                                                               "~Convert to Talvic"};
-    QTest::newRow("select playback has none") << QStringList{"915", "1"} << true
-                                              << QStringList{heading, "~    (none)"} + commands;
-    QTest::newRow("no test without the host") << QStringList{"942", "a", "b"} << false
-                                              << QStringList{heading, "~    (none)", "-", "~Test this Action",
-                                                             "Convert to Talvic"};
-    QTest::newRow("no line for a broken channel") << QStringList{"920", "1\nReboot", "100", "*", "*"} << true
-                                                  << QStringList{heading, "    In Playback" + kEllipsis,
-                                                                 "    With Time" + kEllipsis, "-", "~Test this Action",
-                                                                 "~Convert to Talvic"};
-    QTest::newRow("missing slot is absent") << QStringList{"910", "5"} << true
-                                            << QStringList{heading, "    In Playback" + kEllipsis} + commands;
+    QTest::newRow("script cannot be converted")
+        << QStringList{"901", "Go"} << true
+        << QStringList{heading, "~    (none)", "-", "Test this Action", "~Convert to Talvic"};
+    QTest::newRow("select playback has none")
+        << QStringList{"915", "1"} << true << QStringList{heading, "~    (none)"} + commands;
+    QTest::newRow("no test without the host")
+        << QStringList{"942", "a", "b"} << false
+        << QStringList{heading, "~    (none)", "-", "~Test this Action", "Convert to Talvic"};
+    QTest::newRow("no line for a broken channel")
+        << QStringList{"920", "1\nReboot", "100", "*", "*"} << true
+        << QStringList{heading, "    In Playback" + kEllipsis, "    With Time" + kEllipsis,
+                       "-",     "~Test this Action",           "~Convert to Talvic"};
+    QTest::newRow("missing slot is absent")
+        << QStringList{"910", "5"} << true << QStringList{heading, "    In Playback" + kEllipsis} + commands;
   }
 
   void actionMenu() {
@@ -92,7 +87,7 @@ class MoreMenusTest : public QObject {
         return true;
       };
     }
-    const VSRulePhrase phrase = Then(params);
+    const VSRulePhrase phrase = RuleTest::Phrase(VSRulePhrase::Then, params);
     const RuleMenu menu = view.BuildMoreMenuForAction(params[0], phrase);
     QCOMPARE(Items(menu), items);
     QCOMPARE(phrase.param, params);
@@ -110,7 +105,8 @@ class MoreMenusTest : public QObject {
     QTest::newRow("stack on is empty") << QStringList{"916", "3", "*"} << 0 << QStringList{"916", "3", ""};
     QTest::newRow("stack off") << QStringList{"916", "3", ""} << 0 << QStringList{"916", "3", "*"};
     QTest::newRow("zone dropped") << QStringList{"930", "5", "Stage"} << 0 << QStringList{"930", "5", "*"};
-    QTest::newRow("channel time") << QStringList{"920", "1", "100", "*", "*"} << 1 << QStringList{"920", "1", "100", "*", "1"};
+    QTest::newRow("channel time") << QStringList{"920", "1", "100", "*", "*"} << 1
+                                  << QStringList{"920", "1", "100", "*", "1"};
     QTest::newRow("group playback") << QStringList{"922", "1", "100", "*", "*"} << 0
                                     << QStringList{"922", "1", "100", "1", "*"};
     QTest::newRow("station") << QStringList{"940", "1", "ON", "*"} << 0 << QStringList{"940", "1", "ON", "1"};
@@ -125,14 +121,14 @@ class MoreMenusTest : public QObject {
     QFETCH(int, tag);
     QFETCH(QStringList, after);
     VSRuleView view;
-    VSRulePhrase phrase = Then(params);
+    VSRulePhrase phrase = RuleTest::Phrase(VSRulePhrase::Then, params);
     view.HandleMoreMenuForAction(Tagged(tag), params[0], phrase);
     QCOMPARE(phrase.param, after);
   }
 
   void switchedOffValueIsNotRemembered() {
     VSRuleView view;
-    VSRulePhrase phrase = Then({"911", "4"});
+    VSRulePhrase phrase = RuleTest::Phrase(VSRulePhrase::Then, {"911", "4"});
     view.HandleMoreMenuForAction(Tagged(0), "911", phrase);
     view.HandleMoreMenuForAction(Tagged(0), "911", phrase);
     QCOMPARE(phrase.param, (QStringList{"911", "1"}));
@@ -156,7 +152,7 @@ class MoreMenusTest : public QObject {
       tested << text;
       return true;
     };
-    VSRulePhrase phrase = Then(params);
+    VSRulePhrase phrase = RuleTest::Phrase(VSRulePhrase::Then, params);
     view.HandleMoreMenuForAction(Tagged(-2), params[0], phrase);
     QCOMPARE(tested, QStringList{line});
     QCOMPARE(phrase.param, params);
@@ -176,7 +172,7 @@ class MoreMenusTest : public QObject {
       return true;
     };
     const QStringList params = {"920", "1\nReboot", "100", "*", "*"};
-    VSRulePhrase phrase = Then(params);
+    VSRulePhrase phrase = RuleTest::Phrase(VSRulePhrase::Then, params);
     view.HandleMoreMenuForAction(Tagged(-2), "920", phrase);
     view.HandleMoreMenuForAction(Tagged(-1), "920", phrase);
     QVERIFY(tested.isEmpty());
@@ -196,10 +192,12 @@ class MoreMenusTest : public QObject {
     shown.Click(Find(shown.view, QStringLiteral("{Choose\u2026}")));
     QTest::mouseMove(&shown.view, QPoint(5, 5));
     shown.Click(Find(shown.view, QStringLiteral("<M:920>")));
-    QCOMPARE(Describe(Row(shown.view, 1)), QStringLiteral("#THEN {Set Channel} [1] to [100] with time [1] <M:920> <T>"));
+    QCOMPARE(Describe(Row(shown.view, 1)),
+             QStringLiteral("#THEN {Set Channel} [1] to [100] with time [1] <M:920> <T>"));
     QTest::mouseMove(&shown.view, QPoint(5, 5));
     shown.Click(Find(shown.view, QStringLiteral("<M:920>")));
-    QCOMPARE(Describe(Row(shown.view, 1)), QStringLiteral("#THEN {Perform Talvic} (Channel 1 Time 1 At 100) <M:901> <T>"));
+    QCOMPARE(Describe(Row(shown.view, 1)),
+             QStringLiteral("#THEN {Perform Talvic} (Channel 1 Time 1 At 100) <M:901> <T>"));
     QCOMPARE(shown.RuleText(), Text("W:102{US}1{GS}{GS}T:901{US}Channel 1 Time 1 At 100"));
     QCOMPARE(changes.size(), 3);
     QVERIFY(answers.AllUsed());
@@ -288,13 +286,20 @@ class MoreMenusTest : public QObject {
     QTest::addColumn<int>("options");
     QTest::addColumn<QString>("enabled");  // level, fade, record, adjust: "+" enabled, "-" disabled
     QTest::addColumn<QString>("ticked");
-    QTest::newRow("turn on a channel") << 1 << 0 << 0 << "++++" << "....";
-    QTest::newRow("toggle a cue") << 3 << 3 << 0 << "-++-" << "....";
-    QTest::newRow("mimic") << 11 << 0 << 0 << "----" << "....";
-    QTest::newRow("turn off a group") << 2 << 1 << 0 << "-+--" << "....";
-    QTest::newRow("momentary variable") << 7 << 5 << 0 << "+---" << "....";
-    QTest::newRow("kept fade on a variable") << 7 << 5 << 0x03 << "+---" << "**..";
-    QTest::newRow("level on a cue shows no tick") << 1 << 3 << 0x19 << "-++-" << "..**";
+    QTest::newRow("turn on a channel") << 1 << 0 << 0 << "++++"
+                                       << "....";
+    QTest::newRow("toggle a cue") << 3 << 3 << 0 << "-++-"
+                                  << "....";
+    QTest::newRow("mimic") << 11 << 0 << 0 << "----"
+                           << "....";
+    QTest::newRow("turn off a group") << 2 << 1 << 0 << "-+--"
+                                      << "....";
+    QTest::newRow("momentary variable") << 7 << 5 << 0 << "+---"
+                                        << "....";
+    QTest::newRow("kept fade on a variable") << 7 << 5 << 0x03 << "+---"
+                                             << "**..";
+    QTest::newRow("level on a cue shows no tick") << 1 << 3 << 0x19 << "-++-"
+                                                  << "..**";
   }
 
   void triggerMenu() {
@@ -312,7 +317,8 @@ class MoreMenusTest : public QObject {
     QCOMPARE(menu.items.size(), 5);
     QCOMPARE(menu.items[0].text, QStringLiteral("Additional Options:"));
     QVERIFY(!menu.items[0].enabled && !menu.items[0].hasTag);
-    const QStringList captions = {"Add Level", "Add Fade Time", "Add Press/Hold to Record", "Add Press/Hold to Adjust Level"};
+    const QStringList captions = {"Add Level", "Add Fade Time", "Add Press/Hold to Record",
+                                  "Add Press/Hold to Adjust Level"};
     const QList<qint64> tags = {1, 2, 8, 16};
     for (int i = 0; i < 4; ++i) {
       const RuleMenuItem& item = menu.items[i + 1];
@@ -369,8 +375,9 @@ class MoreMenusTest : public QObject {
     shown.Click(Find(shown.view, QStringLiteral("<M:1>")));
     QCOMPARE(trigger->value, qint64(255));
     QCOMPARE(trigger->fadeUpTime, 1.0f);
-    QCOMPARE(Describe(shown.view), QStringLiteral("{Turn On} {Channel} [0] @ [100] in Playback [1] <M:1> / _24 #Indicator "
-                                                  "turns on when #Channel {Is Non-Zero} / _24 #Fade Time of [1] seconds <D>"));
+    QCOMPARE(Describe(shown.view),
+             QStringLiteral("{Turn On} {Channel} [0] @ [100] in Playback [1] <M:1> / _24 #Indicator "
+                            "turns on when #Channel {Is Non-Zero} / _24 #Fade Time of [1] seconds <D>"));
     // Dismissed: nothing changes, the rows are laid out again and the change reported.
     QSignalSpy changes(&shown.view, &VSRuleView::UserChanged);
     QTest::mouseMove(&shown.view, QPoint(5, 5));

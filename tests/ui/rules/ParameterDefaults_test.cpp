@@ -109,26 +109,29 @@ class ParameterDefaultsTest : public QObject {
     QTest::addColumn<QString>("lastParam1");
     QTest::addColumn<QStringList>("after");
     const QStringList tail = {"50", "1", "2", "0", "3"};
-    QTest::newRow("level function keeps a target number") << QStringList{"1", "0", "16384"} + tail << ""
-                                                          << QStringList{"1", "0", "16384"} + tail;
-    QTest::newRow("target kind last chosen in the view") << QStringList{"3", "0", "12"} + tail << "4"
-                                                         << QStringList{"3", "4", "12"} + tail;
+    QTest::newRow("level function keeps a target number")
+        << QStringList{"1", "0", "16384"} + tail << "" << QStringList{"1", "0", "16384"} + tail;
+    QTest::newRow("target kind last chosen in the view")
+        << QStringList{"3", "0", "12"} + tail << "4" << QStringList{"3", "4", "12"} + tail;
     for (const char* bad : {"0", "16385", "-3", "2.5", "", "Cue 1 Go"}) {
-      QTest::addRow("target number '%s' becomes 1", bad) << QStringList{"11", "1", bad} + tail << ""
-                                                         << QStringList{"11", "1", "1"} + tail;
+      QTest::addRow("target number '%s' becomes 1", bad)
+          << QStringList{"11", "1", bad} + tail << "" << QStringList{"11", "1", "1"} + tail;
     }
-    QTest::newRow("script keeps its text") << QStringList{"51", "0", "Cue 1 Go"} + tail << "2"
-                                           << QStringList{"51", "0", "Cue 1 Go"} + tail;
-    QTest::newRow("script empties a number") << QStringList{"51", "0", "1200"} + tail << ""
-                                             << QStringList{"51", "0", ""} + tail;
-    QTest::newRow("macro keeps 1200") << QStringList{"52", "0", "1200"} + tail << "" << QStringList{"52", "0", "1200"} + tail;
+    QTest::newRow("script keeps its text")
+        << QStringList{"51", "0", "Cue 1 Go"} + tail << "2" << QStringList{"51", "0", "Cue 1 Go"} + tail;
+    QTest::newRow("script empties a number")
+        << QStringList{"51", "0", "1200"} + tail << "" << QStringList{"51", "0", ""} + tail;
+    QTest::newRow("macro keeps 1200") << QStringList{"52", "0", "1200"} + tail << ""
+                                      << QStringList{"52", "0", "1200"} + tail;
     QTest::newRow("macro above 99999") << QStringList{"52", "0", "100000"} + tail << ""
                                        << QStringList{"52", "0", "1"} + tail;
-    QTest::newRow("page above 999") << QStringList{"53", "0", "1200"} + tail << "" << QStringList{"53", "0", "1"} + tail;
-    QTest::newRow("page 999 stays") << QStringList{"53", "0", "999"} + tail << "" << QStringList{"53", "0", "999"} + tail;
+    QTest::newRow("page above 999") << QStringList{"53", "0", "1200"} + tail << ""
+                                    << QStringList{"53", "0", "1"} + tail;
+    QTest::newRow("page 999 stays") << QStringList{"53", "0", "999"} + tail << ""
+                                    << QStringList{"53", "0", "999"} + tail;
     for (const char* code : {"91", "92", "93", "255", "0", "600"}) {
-      QTest::addRow("%s changes nothing", code) << QStringList{code, "2", "x"} + tail << "3"
-                                                << QStringList{code, "2", "x"} + tail;
+      QTest::addRow("%s changes nothing", code)
+          << QStringList{code, "2", "x"} + tail << "3" << QStringList{code, "2", "x"} + tail;
     }
     QTest::newRow("short phrase is not read beyond its end") << QStringList{"1"} << "3" << QStringList{"1"};
     QTest::newRow("short script phrase") << QStringList{"51", "0"} << "" << QStringList{"51", "0"};

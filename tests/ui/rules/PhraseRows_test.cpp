@@ -50,11 +50,14 @@ class PhraseRowsTest : public QObject {
         "W:111{US}2{US}3{GS}{GS}");
     add("button held keeps its time", "W:111{US}2{US}10{GS}{GS}", 0,
         "#WHENEVER #_This Button {Is Held} for [10] seconds <A>");
-    add("button held keeps an empty time", "W:111{US}2{US}{GS}{GS}", 0, "#WHENEVER #_This Button {Is Held} for [] seconds <A>");
+    add("button held keeps an empty time", "W:111{US}2{US}{GS}{GS}", 0,
+        "#WHENEVER #_This Button {Is Held} for [] seconds <A>");
     add("02 is held", "W:111{US}02{US}4{GS}{GS}", 0, "#WHENEVER #_This Button {Is Held} for [4] seconds <A>");
     add("20 is not held", "W:111{US}20{US}4{GS}{GS}", 0, "#WHENEVER #_This Button {} <A>", "W:111{US}20{GS}{GS}");
-    add("2.5 is not held", "W:111{US}2.5{US}4{GS}{GS}", 0, "#WHENEVER #_This Button {Is Held} <A>", "W:111{US}2.5{GS}{GS}");
-    add("empty event is released", "W:111{US}{US}4{GS}{GS}", 0, "#WHENEVER #_This Button {Choose\u2026} <A>", "W:111{US}{GS}{GS}");
+    add("2.5 is not held", "W:111{US}2.5{US}4{GS}{GS}", 0, "#WHENEVER #_This Button {Is Held} <A>",
+        "W:111{US}2.5{GS}{GS}");
+    add("empty event is released", "W:111{US}{US}4{GS}{GS}", 0, "#WHENEVER #_This Button {Choose\u2026} <A>",
+        "W:111{US}{GS}{GS}");
     add("contact closed drops a time", "W:112{US}1{US}5{GS}{GS}", 0, "#WHENEVER #_This Contact {Is Closed} <A>",
         "W:112{US}1{GS}{GS}");
     add("control held", "W:116{US}2{GS}{GS}", 0, "#WHENEVER #_This Control {Is Held} for [3] seconds <A>",
@@ -70,11 +73,13 @@ class PhraseRowsTest : public QObject {
     add("own object without event", "W:111{GS}{GS}", 0, "#WHENEVER #_This Button !*ERROR*");
     add("button 4 held", "W:121{US}4{US}2{GS}{GS}", 0, "#WHENEVER {Button} [4] {Is Held} for [3] seconds <A>",
         "W:121{US}4{US}2{US}3{GS}{GS}");
-    add("button 4 held for 10", "W:121{US}4{US}2{US}10{GS}{GS}", 0, "#WHENEVER {Button} [4] {Is Held} for [10] seconds <A>");
-    add("button 4 pressed drops a time", "W:121{US}4{US}1{US}10{US}x{GS}{GS}", 0, "#WHENEVER {Button} [4] {Is Pressed} <A>",
-        "W:121{US}4{US}1{GS}{GS}");
+    add("button 4 held for 10", "W:121{US}4{US}2{US}10{GS}{GS}", 0,
+        "#WHENEVER {Button} [4] {Is Held} for [10] seconds <A>");
+    add("button 4 pressed drops a time", "W:121{US}4{US}1{US}10{US}x{GS}{GS}", 0,
+        "#WHENEVER {Button} [4] {Is Pressed} <A>", "W:121{US}4{US}1{GS}{GS}");
     add("button 4 unknown event", "W:121{US}4{US}7{GS}{GS}", 0, "#WHENEVER {Button} [4] {} <A>");
-    add("button 4 held as 2.0", "W:121{US}4{US}2.0{US}6{GS}{GS}", 0, "#WHENEVER {Button} [4] {Is Held} for [6] seconds <A>");
+    add("button 4 held as 2.0", "W:121{US}4{US}2.0{US}6{GS}{GS}", 0,
+        "#WHENEVER {Button} [4] {Is Held} for [6] seconds <A>");
     add("contact 4 held has no time", "W:122{US}4{US}2{US}5{GS}{GS}", 0, "#WHENEVER {Contact} [4] {Is Held} <A>");
     add("control 9 held", "W:123{US}9{US}2{GS}{GS}", 0, "#WHENEVER {Control} [9] {Is Held} for [3] seconds <A>",
         "W:123{US}9{US}2{US}3{GS}{GS}");
@@ -114,7 +119,8 @@ class PhraseRowsTest : public QObject {
     add("output state", WithCondition("A:524{US}3{US}0"), 1, "#    AND {Output} [3] {Is Off} " + cond);
     add("this button was held", WithCondition("A:531{US}1", "W:111{US}2{US}3"), 1,
         "#    AND {This Button} {Was Held} " + cond);
-    add("this contact held elsewhere", WithCondition("A:532{US}0", "W:101{US}1"), 1, "#    AND {} {Was Not Held} " + cond);
+    add("this contact held elsewhere", WithCondition("A:532{US}0", "W:101{US}1"), 1,
+        "#    AND {} {Was Not Held} " + cond);
     add("variable", WithCondition("A:541{US}x{US}3{US}10"), 1, "#    AND {Variable} [x] {>=} [10] " + cond);
     add("time stored short", WithCondition("A:501{US}0{US}1{US}2"), 1,
         "#    AND {The Time} {Is} [1] : [2] : !*ERROR* <D>");
@@ -135,7 +141,8 @@ class PhraseRowsTest : public QObject {
         "#THEN {Set Submaster} of playback [2] to [50] with time [1.5] <M:914> <T>");
     add("select playback", WithAction("T:915{US}1"), 1, "#THEN {Select Playback} [1] <M:915> <T>");
     add("update cue", WithAction("T:916{US}3{US}*"), 1, "#THEN {Update Cue} [3] <M:916> <T>");
-    add("update cue in stack", WithAction("T:916{US}3{US}main"), 1, "#THEN {Update Cue} [3] in stack {=main} <M:916> <T>");
+    add("update cue in stack", WithAction("T:916{US}3{US}main"), 1,
+        "#THEN {Update Cue} [3] in stack {=main} <M:916> <T>");
     add("update cue in missing stack", WithAction("T:916{US}3{US}Lobby"), 1,
         "#THEN {Update Cue} [3] in stack {!=Lobby} <M:916> <T>");
     add("update cue in no stack yet", WithAction("T:916{US}3{US}"), 1,
@@ -167,7 +174,8 @@ class PhraseRowsTest : public QObject {
     add("indicator stored short", WithAction("T:940{US}1{US}ON"), 1, "#THEN {Set Indicator} [1] to [ON] !*ERROR*");
     add("short action beside another", "W:102{US}1{GS}{GS}T:930{RS}T:911{US}*", 1,
         "#THEN {Activate Preset} !*ERROR* <D>");
-    add("second of two actions", "W:102{US}1{GS}{GS}T:911{US}*{RS}T:913{US}*", 2, "#THEN {Clear Playback} <M:913> <D> <T>");
+    add("second of two actions", "W:102{US}1{GS}{GS}T:911{US}*{RS}T:913{US}*", 2,
+        "#THEN {Clear Playback} <M:913> <D> <T>");
   }
 
   void rows() {
@@ -195,10 +203,14 @@ class PhraseRowsTest : public QObject {
   void conditionMenuFollowsTheWheneverSubject_data() {
     QTest::addColumn<QString>("whenever");
     QTest::addColumn<QString>("first");
-    QTest::newRow("button") << "W:111{US}1" << "531|This Button\n-\n501|The Time";
-    QTest::newRow("contact") << "W:112{US}1" << "532|This Contact\n-\n501|The Time";
-    QTest::newRow("control") << "W:116{US}1" << "533|This Control\n-\n501|The Time";
-    QTest::newRow("system") << "W:101{US}1" << "501|The Time\n507|The Hour";
+    QTest::newRow("button") << "W:111{US}1"
+                            << "531|This Button\n-\n501|The Time";
+    QTest::newRow("contact") << "W:112{US}1"
+                             << "532|This Contact\n-\n501|The Time";
+    QTest::newRow("control") << "W:116{US}1"
+                             << "533|This Control\n-\n501|The Time";
+    QTest::newRow("system") << "W:101{US}1"
+                            << "501|The Time\n507|The Hour";
   }
 
   void conditionMenuFollowsTheWheneverSubject() {
@@ -222,13 +234,20 @@ class PhraseRowsTest : public QObject {
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<bool>("missing");
-    QTest::newRow("nothing chosen") << QStringList{"House", "Stage"} << "" << "House\nStage" << false;
-    QTest::newRow("found") << QStringList{"House", "Stage"} << "Stage" << "House\nStage" << false;
-    QTest::newRow("found in another case") << QStringList{"House", "Stage"} << "stage" << "House\nStage" << false;
-    QTest::newRow("missing") << QStringList{"House", "Stage"} << "Lobby" << "House\nStage\n-\nLobby" << true;
-    QTest::newRow("none in the show") << QStringList{} << "Lobby" << "\n-\nLobby" << true;
-    QTest::newRow("empty show, nothing chosen") << QStringList{} << "" << "" << false;
-    QTest::newRow("kept as listed") << QStringList{"Main", "Stack 2", "Stack 10"} << "" << "Main\nStack 2\nStack 10" << false;
+    QTest::newRow("nothing chosen") << QStringList{"House", "Stage"} << ""
+                                    << "House\nStage" << false;
+    QTest::newRow("found") << QStringList{"House", "Stage"} << "Stage"
+                           << "House\nStage" << false;
+    QTest::newRow("found in another case") << QStringList{"House", "Stage"} << "stage"
+                                           << "House\nStage" << false;
+    QTest::newRow("missing") << QStringList{"House", "Stage"} << "Lobby"
+                             << "House\nStage\n-\nLobby" << true;
+    QTest::newRow("none in the show") << QStringList{} << "Lobby"
+                                      << "\n-\nLobby" << true;
+    QTest::newRow("empty show, nothing chosen") << QStringList{} << ""
+                                                << "" << false;
+    QTest::newRow("kept as listed") << QStringList{"Main", "Stack 2", "Stack 10"} << ""
+                                    << "Main\nStack 2\nStack 10" << false;
   }
 
   void nameMenus() {

@@ -46,18 +46,25 @@ class PhraseWordingTest : public QObject {
     };
     for (const Subject& s : numbered) {
       for (int verb = 0; verb <= s.verbs.size(); ++verb) {
-        const QString expected =
-            QString::fromLatin1(s.start) + "5 " + (verb < s.verbs.size() ? s.verbs[verb] : "?");
-        QTest::addRow("%s verb %d", s.code, verb) << QStringLiteral("W:%1{US}5{US}%2").arg(s.code).arg(verb) << expected;
+        const QString expected = QString::fromLatin1(s.start) + "5 " + (verb < s.verbs.size() ? s.verbs[verb] : "?");
+        QTest::addRow("%s verb %d", s.code, verb)
+            << QStringLiteral("W:%1{US}5{US}%2").arg(s.code).arg(verb) << expected;
       }
     }
-    QTest::newRow("number copied as written") << "W:121{US}a 7{US}1" << "Whenever Button a 7 Is Pressed";
-    QTest::newRow("empty subject") << "W:" << "Whenever ?";
-    QTest::newRow("unknown subject") << "W:150{US}1" << "Whenever ?";
-    QTest::newRow("code compared exactly") << "W:102.5{US}1" << "Whenever ?";
-    QTest::newRow("verb compared as a number") << "W:102{US}1.0" << "Whenever The Show Was Loaded";
-    QTest::newRow("verb without a number") << "W:102{US}x" << "Whenever The Show Will Be Unloaded";
-    QTest::newRow("kind is not consulted") << "S:112{US}0" << "Whenever This Contact Is Opened";
+    QTest::newRow("number copied as written") << "W:121{US}a 7{US}1"
+                                              << "Whenever Button a 7 Is Pressed";
+    QTest::newRow("empty subject") << "W:"
+                                   << "Whenever ?";
+    QTest::newRow("unknown subject") << "W:150{US}1"
+                                     << "Whenever ?";
+    QTest::newRow("code compared exactly") << "W:102.5{US}1"
+                                           << "Whenever ?";
+    QTest::newRow("verb compared as a number") << "W:102{US}1.0"
+                                               << "Whenever The Show Was Loaded";
+    QTest::newRow("verb without a number") << "W:102{US}x"
+                                           << "Whenever The Show Will Be Unloaded";
+    QTest::newRow("kind is not consulted") << "S:112{US}0"
+                                           << "Whenever This Contact Is Opened";
   }
 
   void wording() {

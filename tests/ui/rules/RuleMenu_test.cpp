@@ -26,17 +26,28 @@ class RuleMenuTest : public QObject {
     QTest::addColumn<bool>("plain");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("numbered") << "0|AM\n1|PM" << false << "1" << "AM=0/*PM=1";
-    QTest::newRow("line without bar takes its position") << "0|AM\n1|PM\nNoon" << false << "2" << "AM=0/PM=1/*Noon=2";
-    QTest::newRow("leading bar") << "5|Five\n|Bare" << false << "" << "Five=5/Bare=1";
-    QTest::newRow("not a number before the bar") << "a1|A\nx|B|C" << false << "1" << "A=0/*B|C=1";
-    QTest::newRow("separator") << "4|Is Activated\n-\n0|Is Viewed" << false << "0" << "Is Activated=4/-/*Is Viewed=0";
-    QTest::newRow("duplicate ids both ticked") << "1|One\n1|Uno" << false << "1" << "*One=1/*Uno=1";
-    QTest::newRow("no value ticks nothing") << "0|Is\n1|Is Not" << false << "-999" << "Is=0/Is Not=1";
-    QTest::newRow("selected read as a number") << "2|Two\n3|Three" << false << "3 apples" << "Two=2/*Three=3";
-    QTest::newRow("plain names") << "Main\nStack 2|x\n-\nlobby" << true << "LOBBY" << "Main=0/Stack 2|x=1/-/*lobby=3";
-    QTest::newRow("empty text has no items") << "" << false << "0" << "";
-    QTest::newRow("empty line of a plain menu") << "\n-\nLobby" << true << "Lobby" << "=0/-/*Lobby=2";
+    QTest::newRow("numbered") << "0|AM\n1|PM" << false << "1"
+                              << "AM=0/*PM=1";
+    QTest::newRow("line without bar takes its position") << "0|AM\n1|PM\nNoon" << false << "2"
+                                                         << "AM=0/PM=1/*Noon=2";
+    QTest::newRow("leading bar") << "5|Five\n|Bare" << false << ""
+                                 << "Five=5/Bare=1";
+    QTest::newRow("not a number before the bar") << "a1|A\nx|B|C" << false << "1"
+                                                 << "A=0/*B|C=1";
+    QTest::newRow("separator") << "4|Is Activated\n-\n0|Is Viewed" << false << "0"
+                               << "Is Activated=4/-/*Is Viewed=0";
+    QTest::newRow("duplicate ids both ticked") << "1|One\n1|Uno" << false << "1"
+                                               << "*One=1/*Uno=1";
+    QTest::newRow("no value ticks nothing") << "0|Is\n1|Is Not" << false << "-999"
+                                            << "Is=0/Is Not=1";
+    QTest::newRow("selected read as a number") << "2|Two\n3|Three" << false << "3 apples"
+                                               << "Two=2/*Three=3";
+    QTest::newRow("plain names") << "Main\nStack 2|x\n-\nlobby" << true << "LOBBY"
+                                 << "Main=0/Stack 2|x=1/-/*lobby=3";
+    QTest::newRow("empty text has no items") << "" << false << "0"
+                                             << "";
+    QTest::newRow("empty line of a plain menu") << "\n-\nLobby" << true << "Lobby"
+                                                << "=0/-/*Lobby=2";
   }
 
   void build() {

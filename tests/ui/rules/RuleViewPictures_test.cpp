@@ -20,7 +20,8 @@ QString Appearance(bool dark) { return dark ? QStringLiteral("dark") : QStringLi
 // conditions, actions with and without their optional parts, a zone the show lacks, a script and
 // a phrase stored short of its parameters.
 const char kEveryRow[] =
-    "W:121{US}4{US}2{US}3{GS}A:501{US}3{US}7{US}30{US}0{US}1{RS}O:503{US}4{US}3{US}15{US}2026{RS}A:541{US}mode{US}3{US}10{GS}"
+    "W:121{US}4{US}2{US}3{GS}A:501{US}3{US}7{US}30{US}0{US}1{RS}O:503{US}4{US}3{US}15{US}2026{RS}A:541{US}mode{US}3{US}"
+    "10{GS}"
     "T:920{US}5{US}50{US}2{US}3{RS}T:930{US}5{US}Lobby{RS}T:916{US}3{US}Main{RS}"
     "T:901{US}Cue 1 Go\nWait 2\nCue 2 Go\nWait 5\nRelease All{RS}T:940{US}3{US}ON{US}*{RS}T:920{US}1";
 
@@ -118,7 +119,8 @@ class RuleViewPicturesTest : public QObject {
     auto timer = std::make_shared<TimerResource>();
     timer->fn = {3, 51};
     timer->target = {3, 0};
-    timer->param1 = {QStringLiteral("250"), QStringLiteral("Playback 2 Release\nPlayback 3 Release\nLog \"timer ended\"")};
+    timer->param1 = {QStringLiteral("250"),
+                     QStringLiteral("Playback 2 Release\nPlayback 3 Release\nLog \"timer ended\"")};
     timer->optionFlags = {0x02, 0};
     timer->fadeUpTime = {2, 0};
     timer->fadeDownTime = {2, 0};

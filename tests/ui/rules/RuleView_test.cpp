@@ -332,18 +332,27 @@ class RuleViewTest : public QObject {
     QTest::addColumn<QString>("conditions");
     QTest::addColumn<QString>("actions");
     const QString three = "W:102{US}1{GS}A:502{US}1{RS}O:502{US}5{RS}A:541{US}x{US}0{US}y{GS}T:911{US}*";
-    QTest::newRow("and on the whenever row goes first") << three << "<A>" << 0 << "A:|A:502,1|O:502,5|A:541,x,0,y" << "T:911,*";
+    QTest::newRow("and on the whenever row goes first") << three << "<A>" << 0 << "A:|A:502,1|O:502,5|A:541,x,0,y"
+                                                        << "T:911,*";
     QTest::newRow("or on the second condition goes third") << three << "<O>" << 1 << "A:502,1|O:502,5|O:|A:541,x,0,y"
                                                            << "T:911,*";
-    QTest::newRow("then on the last action goes last") << "W:102{US}1{GS}{GS}T:911{US}*{RS}T:913{US}*" << "<T>" << 1
-                                                       << "" << "T:911,*|T:913,*|T:";
-    QTest::newRow("then on the first action goes second") << "W:102{US}1{GS}{GS}T:911{US}*{RS}T:913{US}*" << "<T>" << 0
-                                                          << "" << "T:911,*|T:|T:913,*";
-    QTest::newRow("only condition deleted") << "W:102{US}1{GS}A:502{US}1{GS}T:911{US}*" << "<D>" << 0 << ""
+    QTest::newRow("then on the last action goes last") << "W:102{US}1{GS}{GS}T:911{US}*{RS}T:913{US}*"
+                                                       << "<T>" << 1 << ""
+                                                       << "T:911,*|T:913,*|T:";
+    QTest::newRow("then on the first action goes second") << "W:102{US}1{GS}{GS}T:911{US}*{RS}T:913{US}*"
+                                                          << "<T>" << 0 << ""
+                                                          << "T:911,*|T:|T:913,*";
+    QTest::newRow("only condition deleted") << "W:102{US}1{GS}A:502{US}1{GS}T:911{US}*"
+                                            << "<D>" << 0 << ""
                                             << "T:911,*";
-    QTest::newRow("or promoted") << "W:1{GS}A:1{RS}O:2{RS}A:3{GS}T:9" << "<D>" << 0 << "A:2|A:3" << "T:9";
-    QTest::newRow("or kept") << "W:1{GS}A:1{RS}A:2{RS}O:3{GS}T:9" << "<D>" << 0 << "A:2|O:3" << "T:9";
-    QTest::newRow("action deleted") << "W:1{GS}{GS}T:911{US}*{RS}T:913{US}*{RS}T:912{US}*" << "<D>" << 1 << ""
+    QTest::newRow("or promoted") << "W:1{GS}A:1{RS}O:2{RS}A:3{GS}T:9"
+                                 << "<D>" << 0 << "A:2|A:3"
+                                 << "T:9";
+    QTest::newRow("or kept") << "W:1{GS}A:1{RS}A:2{RS}O:3{GS}T:9"
+                             << "<D>" << 0 << "A:2|O:3"
+                             << "T:9";
+    QTest::newRow("action deleted") << "W:1{GS}{GS}T:911{US}*{RS}T:913{US}*{RS}T:912{US}*"
+                                    << "<D>" << 1 << ""
                                     << "T:911,*|T:912,*";
   }
 
@@ -367,7 +376,8 @@ class RuleViewTest : public QObject {
     QCOMPARE(readable(shown.view.rule()->actions), actions);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0][0].toBool(), true);
-    QCOMPARE(shown.view.height(), int(26 * (1 + shown.view.rule()->conditions.size() + shown.view.rule()->actions.size()) + 18));
+    QCOMPARE(shown.view.height(),
+             int(26 * (1 + shown.view.rule()->conditions.size() + shown.view.rule()->actions.size()) + 18));
   }
 
   void deleteOnTheWheneverRowDoesNothing() {

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "RuleTestSupport.h"
 #include "TestRegistry.h"
 #include "TriggerResource.h"
 #include "model/TriggerFunctionMapping.h"
@@ -37,21 +38,22 @@ void Put(TriggerResource& t, const Function& f) {
 }
 
 Function Get(const TriggerResource& t) {
-  return {t.fn, t.target, t.param1, t.value, t.playbackIndex, t.fadeUpTime, t.fadeDownTime,
-          t.indicatorMode, t.recordHoldTime, t.optionFlags};
+  return {t.fn,         t.target,       t.param1,        t.value,          t.playbackIndex,
+          t.fadeUpTime, t.fadeDownTime, t.indicatorMode, t.recordHoldTime, t.optionFlags};
 }
 
 QString Show(const Function& f) {
   return QStringLiteral("fn %1 target %2 param1 '%3' value %4 playback %5 fade %6/%7 indicator %8 hold %9 options %10")
-      .arg(f.fn).arg(f.target).arg(f.param1).arg(f.value).arg(f.playbackIndex).arg(f.fadeUp).arg(f.fadeDown)
-      .arg(f.indicatorMode).arg(f.holdTime).arg(f.options, 2, 16, QLatin1Char('0'));
-}
-
-VSRulePhrase Phrase(const QStringList& params) {
-  VSRulePhrase phrase;
-  phrase.type = VSRulePhrase::Action;
-  phrase.param = params;
-  return phrase;
+      .arg(f.fn)
+      .arg(f.target)
+      .arg(f.param1)
+      .arg(f.value)
+      .arg(f.playbackIndex)
+      .arg(f.fadeUp)
+      .arg(f.fadeDown)
+      .arg(f.indicatorMode)
+      .arg(f.holdTime)
+      .arg(f.options, 2, 16, QLatin1Char('0'));
 }
 
 // What the record keeps apart from the function; the mapping must leave it alone.
@@ -73,10 +75,10 @@ class TriggerFunctionMappingTest : public QObject {
     QTest::newRow("new record") << Function{} << QStringList{"255", "0", "0", "0", "1", "0", "0", "0"};
     QTest::newRow("channel at full") << Function{1, 0, "12", 255, 0, 0, 0, 0, 0, 0xC4}
                                      << QStringList{"1", "0", "12", "FL", "1", "0", "0", "0"};
-    QTest::newRow("percent full reads 100") << Function{1, 0, "12", 255, 0, 0, 0, 0, 0, 0x05}
-                                            << QStringList{"1", "0", "12", "100", "1", "0", "0", "0"};
-    QTest::newRow("hexadecimal low byte") << Function{1, 1, "2", 511, 3, 1, 1, 128, 5, 0x4D}
-                                          << QStringList{"1", "1", "2", "$FF", "4", "1", "128", "5"};
+    QTest::newRow("percent full reads 100")
+        << Function{1, 0, "12", 255, 0, 0, 0, 0, 0, 0x05} << QStringList{"1", "0", "12", "100", "1", "0", "0", "0"};
+    QTest::newRow("hexadecimal low byte")
+        << Function{1, 1, "2", 511, 3, 1, 1, 128, 5, 0x4D} << QStringList{"1", "1", "2", "$FF", "4", "1", "128", "5"};
     QTest::newRow("decimal") << Function{8, 5, "v", 300, 0, 0, 0, 0, 0, 0x81}
                              << QStringList{"8", "5", "v", "#300", "1", "0", "0", "0"};
     QTest::newRow("cue") << Function{3, 3, "150", 0, 0, 2, 3, 2, 3, 0x0E}
@@ -124,24 +126,27 @@ class TriggerFunctionMappingTest : public QObject {
                                                  << Function{1, 2, "4", 0, 0, 0, 0, 0, 0, 0x04};
     QTest::newRow("empty playback is 255") << qint64(0) << QStringList{"1", "0", "4", "0", "", "0", "0", "0"}
                                            << Function{1, 0, "4", 0, 255, 0, 0, 0, 0, 0x04};
-    QTest::newRow("fade times with the option") << qint64(0x02) << QStringList{"1", "0", "1", "0", "1", "1-2/3", "0", "0"}
-                                                << Function{1, 0, "1", 0, 0, 2, 3, 0, 0, 0x06};
+    QTest::newRow("fade times with the option")
+        << qint64(0x02) << QStringList{"1", "0", "1", "0", "1", "1-2/3", "0", "0"}
+        << Function{1, 0, "1", 0, 0, 2, 3, 0, 0, 0x06};
     QTest::newRow("fade times without the option") << qint64(0) << QStringList{"1", "0", "1", "0", "1", "2/3", "0", "0"}
                                                    << Function{1, 0, "1", 0, 0, 0, 0, 0, 0, 0x04};
     QTest::newRow("hold to record") << qint64(0x08) << QStringList{"3", "0", "1", "0", "1", "0", "0", "5"}
                                     << Function{3, 0, "1", 0, 0, 0, 0, 0, 5, 0x0C};
     QTest::newRow("hold dropped with turn off") << qint64(0x08) << QStringList{"2", "0", "1", "0", "1", "0", "0", "5"}
                                                 << Function{2, 0, "1", 0, 0, 0, 0, 0, 0, 0x04};
-    QTest::newRow("hold to adjust dropped for a cue") << qint64(0x10) << QStringList{"1", "3", "1", "0", "1", "0", "0", "5"}
-                                                      << Function{1, 3, "100", 0, 0, 0, 0, 0, 0, 0x04};
-    QTest::newRow("script clears every option") << qint64(0xDF) << QStringList{"51", "3", "Go", "FL", "4", "2", "3", "9"}
-                                                << Function{51, 0, "Go", 0, 0, 0, 0, 3, 0, 0x00};
+    QTest::newRow("hold to adjust dropped for a cue")
+        << qint64(0x10) << QStringList{"1", "3", "1", "0", "1", "0", "0", "5"}
+        << Function{1, 3, "100", 0, 0, 0, 0, 0, 0, 0x04};
+    QTest::newRow("script clears every option")
+        << qint64(0xDF) << QStringList{"51", "3", "Go", "FL", "4", "2", "3", "9"}
+        << Function{51, 0, "Go", 0, 0, 0, 0, 3, 0, 0x00};
     QTest::newRow("none writes param1 0") << qint64(0) << QStringList{"255", "1", "Go", "FL", "4", "2", "1", "9"}
                                           << Function{255, 0, "0", 0, 0, 0, 0, 1, 0, 0x00};
     QTest::newRow("page keeps its text") << qint64(0) << QStringList{"53", "1", "12", "FL", "4", "2", "0", "0"}
                                          << Function{53, 0, "12", 0, 0, 0, 0, 0, 0, 0x00};
-    QTest::newRow("short phrase reads empty texts") << qint64(0x08) << QStringList{"1", "0", "7"}
-                                                    << Function{1, 0, "7", 0, 255, 0, 0, 0, 0, 0x0C};
+    QTest::newRow("short phrase reads empty texts")
+        << qint64(0x08) << QStringList{"1", "0", "7"} << Function{1, 0, "7", 0, 255, 0, 0, 0, 0, 0x0C};
   }
 
   void merge() {
@@ -151,7 +156,7 @@ class TriggerFunctionMappingTest : public QObject {
     TriggerResource trigger(4);
     Put(trigger, Function{9, 1, "x", 77, 7, 4, 4, 2, 6, optionsBefore});
     FillTheRest(trigger);
-    TriggerFunctionMapping::ConvertPhraseToTrigger(trigger, Phrase(params));
+    TriggerFunctionMapping::ConvertPhraseToTrigger(trigger, RuleTest::Phrase(VSRulePhrase::Action, params));
     QVERIFY2(Get(trigger) == function, qPrintable(Show(Get(trigger))));
     QCOMPARE(trigger.name, QStringLiteral("Go button"));
     QCOMPARE(trigger.note, QStringLiteral("note"));
@@ -163,7 +168,8 @@ class TriggerFunctionMappingTest : public QObject {
   void refusedLevelKeepsTheStoredOne() {
     TriggerResource trigger(1);
     Put(trigger, Function{1, 0, "1", 127, 0, 0, 0, 0, 0, 0x05});
-    TriggerFunctionMapping::ConvertPhraseToTrigger(trigger, Phrase({"1", "0", "1", "150", "1", "0", "0", "0"}));
+    TriggerFunctionMapping::ConvertPhraseToTrigger(
+        trigger, RuleTest::Phrase(VSRulePhrase::Action, {"1", "0", "1", "150", "1", "0", "0", "0"}));
     QCOMPARE(trigger.value, qint64(127));
     QCOMPARE(trigger.optionFlags, qint64(0x05));
   }

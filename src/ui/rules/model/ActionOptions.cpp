@@ -14,7 +14,8 @@ QList<ActionOptions::Option> ActionOptions::For(qint64 code) {
     case 913:
       return {{0, 1, QStringLiteral("    Playback\u2026"), QStringLiteral("1")}};
     case 914:
-      return {{0, 2, QStringLiteral("    Of Playback\u2026"), QStringLiteral("1")}, {1, 3, withTime, QStringLiteral("1")}};
+      return {{0, 2, QStringLiteral("    Of Playback\u2026"), QStringLiteral("1")},
+              {1, 3, withTime, QStringLiteral("1")}};
     case 916:
       return {{0, 2, QStringLiteral("    In Stack\u2026"), QString()}};
     case 920:

@@ -13,10 +13,10 @@ namespace ActionOptions {
 inline constexpr char kAbsent[] = "*";
 
 struct Option {
-  qint64 tag;         // 0 the first optional parameter of the action, 1 the second
-  qsizetype param;    // its slot
-  QString caption;    // the More menu's item ("    In Playback…")
-  QString switchOn;   // written when it is switched on
+  qint64 tag;        // 0 the first optional parameter of the action, 1 the second
+  qsizetype param;   // its slot
+  QString caption;   // the More menu's item ("    In Playback…")
+  QString switchOn;  // written when it is switched on
 };
 
 // The optional parameters of an action code, in menu order; none for the others.

@@ -16,7 +16,8 @@ namespace ActionPhrase {
 QString TargetText(quint8 target, const QString& param1) {
   if (target != RecordActions::kCue || !StringExtensions::IsANumber(param1)) return param1;
   const qint64 id = RuleNumbers::Integer(param1);
-  const qint32 held = qint32(std::clamp<qint64>(id, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+  const qint32 held =
+      qint32(std::clamp<qint64>(id, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
   return StringConversions::CueNumberFromID(held);
 }
 

@@ -38,8 +38,8 @@ void TimerActionMapping::MergePhraseIntoTimer(TimerResource& timer, qint64 slot,
     timer.target[i] = 0;
     timer.optionFlags[i] = 0;
   }
-  timer.param1[i] = timer.UsesParam1(int(i)) ? Param1FromText(timer.target[i], phrase.ParamOr(kParam))
-                                             : QStringLiteral("0");
+  timer.param1[i] =
+      timer.UsesParam1(int(i)) ? Param1FromText(timer.target[i], phrase.ParamOr(kParam)) : QStringLiteral("0");
   if (timer.UsesValue(int(i))) {
     if (const std::optional<Level> level = ReadLevel(phrase.ParamOr(kLevel))) {
       timer.value[i] = level->value;

@@ -5,8 +5,7 @@
 #include "RuleNumbers.h"
 #include "TriggerResource.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<VSRulePhrase> TriggerFunctionMapping::ConvertTriggerToPhrase(const TriggerResource& trigger) {
   using namespace ActionPhrase;
@@ -33,8 +32,7 @@ void TriggerFunctionMapping::ConvertPhraseToTrigger(TriggerResource& trigger, co
     trigger.target = 0;
     trigger.optionFlags = 0;
   }
-  trigger.param1 = trigger.UsesParam1() ? Param1FromText(trigger.target, phrase.ParamOr(kParam))
-                                        : QStringLiteral("0");
+  trigger.param1 = trigger.UsesParam1() ? Param1FromText(trigger.target, phrase.ParamOr(kParam)) : QStringLiteral("0");
   if (trigger.UsesValue()) {
     if (const std::optional<Level> level = ReadLevel(phrase.ParamOr(kLevel))) {
       trigger.value = level->value;

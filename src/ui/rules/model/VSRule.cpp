@@ -33,7 +33,8 @@ void VSRule::SetStringValue(const QString& text) {
     throw RuntimeException(QStringLiteral("VSRule Strings Must Have Exactly 3 Sections"), RuleText::kFormatError);
   }
   whenever = std::make_shared<VSRulePhrase>(sections[0]);
-  for (const QString& piece : Pieces(sections[1], RuleText::kRS)) conditions.append(std::make_shared<VSRulePhrase>(piece));
+  for (const QString& piece : Pieces(sections[1], RuleText::kRS))
+    conditions.append(std::make_shared<VSRulePhrase>(piece));
   for (const QString& piece : Pieces(sections[2], RuleText::kRS)) actions.append(std::make_shared<VSRulePhrase>(piece));
 }
 

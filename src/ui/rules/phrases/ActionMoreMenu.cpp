@@ -1,10 +1,10 @@
 // The More menu of an action row: its optional parameters, each ticked while present, then "Test
 // this Action" and "Convert to Talvic"; and the handling of the choice. Testing and converting use
 // the action's command line, and only a line the command language reads as written.
+#include "base/SystemBeep.h"
 #include "model/ActionOptions.h"
 #include "model/ActionTalvic.h"
 #include "model/RuleNumbers.h"
-#include "base/SystemBeep.h"
 #include "view/VSRuleView.h"
 
 namespace {
@@ -56,6 +56,4 @@ void VSRuleView::HandleMoreMenuForAction(const RuleMenuItem& item, const QString
   phrase.param[1] = *line;
 }
 
-std::optional<QString> VSRuleView::AcceptedLine(const VSRulePhrase& phrase) const {
-  return ActionTalvic::Line(phrase);
-}
+std::optional<QString> VSRuleView::AcceptedLine(const VSRulePhrase& phrase) const { return ActionTalvic::Line(phrase); }

@@ -1,9 +1,9 @@
 // What the timer action row and the trigger function row share: the target menu, the level and
 // playback parts after the target, and the fade-time line.
-#include "model/ActionPhrase.h"
 #include "RuntimeException.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
+#include "model/ActionPhrase.h"
 #include "view/VSRuleView.h"
 
 namespace {
@@ -14,9 +14,12 @@ RuleMenu TargetMenu(quint8 fn) {
   menu.title = QStringLiteral("Target");
   const bool noCue = fn == 4 || fn == 5 || fn == 6 || fn == 8 || fn == 9;
   const bool noVariable = fn == 4 || fn == 5 || fn == 6;
-  menu.items = {RuleMenuItem{QStringLiteral("Channel"), 0},  RuleMenuItem{QStringLiteral("Group"), 1},
-                RuleMenuItem{QStringLiteral("Cue"), 3, true, !noCue}, RuleMenuItem{QStringLiteral("Preset"), 4},
-                RuleMenuItem{QStringLiteral("Submaster"), 2}, RuleMenuItem{QStringLiteral("Variable"), 5, true, !noVariable}};
+  menu.items = {RuleMenuItem{QStringLiteral("Channel"), 0},
+                RuleMenuItem{QStringLiteral("Group"), 1},
+                RuleMenuItem{QStringLiteral("Cue"), 3, true, !noCue},
+                RuleMenuItem{QStringLiteral("Preset"), 4},
+                RuleMenuItem{QStringLiteral("Submaster"), 2},
+                RuleMenuItem{QStringLiteral("Variable"), 5, true, !noVariable}};
   return menu;
 }
 }  // namespace

@@ -1,8 +1,8 @@
 // The menus of the show's cue stack and zone names for "Update Cue ... in stack" and the preset
 // actions' "in zone". A name the show does not have (in any letter case) is offered last, after a
 // separator, and reported so that the row draws it in red.
-#include "phrases/EditorWindowLists.h"
 #include "RuntimeException.h"
+#include "phrases/EditorWindowLists.h"
 #include "view/VSRuleView.h"
 
 QString VSRuleView::NameMenu(const QStringList& names, const QString& current, bool& missing) const {

@@ -1,8 +1,8 @@
 // The frame of every phrase row: the heading, the fixed subject name or the code menu, the parts of
 // the code, the row buttons; and the error marker of a row that cannot be built.
+#include "RuntimeException.h"
 #include "model/ParameterDefaults.h"
 #include "model/RuleNumbers.h"
-#include "RuntimeException.h"
 #include "view/VSRuleView.h"
 
 namespace {
@@ -14,7 +14,8 @@ const char kConditionMenu[] =
     "506|The Year\n-\n502|The Sun Brightness\n-\n521|Button\n522|Contact\n523|Indicator\n524|Output\n-\n541|Variable";
 const char kActionMenu[] =
     "901|Perform Talvic\n902|Perform Macro\n-\n910|Execute Cue\n911|Next Cue\n916|Update Cue\n915|Select Playback\n"
-    "913|Clear Playback\n914|Set Submaster\n-\n920|Set Channel\n922|Set Group\n921|Release Channel\n923|Release Group\n-\n"
+    "913|Clear Playback\n914|Set Submaster\n-\n920|Set Channel\n922|Set Group\n921|Release Channel\n923|Release "
+    "Group\n-\n"
     "930|Activate Preset\n932|Toggle Preset\n931|Deactivate Preset\n933|Update Preset\n-\n940|Set Indicator\n"
     "941|Set Output\n943|Set Variable\n942|Send String";
 const char kStateMenu[] = "801|The State of Cue\n802|The State of Preset\n803|The State of Channel";
@@ -112,7 +113,8 @@ bool VSRuleView::MayDeleteRow(const VSRulePhrase& phrase, qint64 index) const {
 
 void VSRuleView::AddRowButtons(const VSRulePhrase& phrase, qint64 index) {
   if (phrase.type == VSRulePhrase::Set || phrase.type == VSRulePhrase::To) return;
-  if (phrase.type == VSRulePhrase::Then) Append(VSRulePart::MakeRowButton(this, index, VSRulePart::More, phrase.Param(0)));
+  if (phrase.type == VSRulePhrase::Then)
+    Append(VSRulePart::MakeRowButton(this, index, VSRulePart::More, phrase.Param(0)));
   if (MayDeleteRow(phrase, index)) Append(VSRulePart::MakeRowButton(this, index, VSRulePart::Delete, QString()));
   if (index >= 0) Append(VSRulePart::MakeRowButton(this, index, VSRulePart::And, QString()));
   if (index > 0) Append(VSRulePart::MakeRowButton(this, index, VSRulePart::Or, QString()));
@@ -120,7 +122,8 @@ void VSRuleView::AddRowButtons(const VSRulePhrase& phrase, qint64 index) {
 }
 
 void VSRuleView::AddErrorPart(const VSRulePhrase* phrase, qint64 index) {
-  Append(VSRulePart::MakeStaticText(this, QStringLiteral("*ERROR*"), VSRulePart::Bold | VSRulePart::ErrorColour, false));
+  Append(
+      VSRulePart::MakeStaticText(this, QStringLiteral("*ERROR*"), VSRulePart::Bold | VSRulePart::ErrorColour, false));
   // A row stored short of its parameters cannot be edited, but it can be taken out of the rule.
   if (phrase && mRule && MayDeleteRow(*phrase, index)) {
     Append(VSRulePart::MakeRowButton(this, index, VSRulePart::Delete, QString()));

@@ -1,16 +1,17 @@
 // The row of one timer action (no heading): the function, and for the level functions the target,
 // an optional level and the playback; a script, macro or definition number otherwise; a second
 // line with the action's own fade time. Its More menu adds or removes the level and the fade time.
-#include "model/ActionPhrase.h"
 #include "RecordActions.h"
 #include "RuntimeException.h"
-#include "model/TimerActionMapping.h"
 #include "TimerResource.h"
+#include "model/ActionPhrase.h"
+#include "model/TimerActionMapping.h"
 #include "view/VSRuleView.h"
 
 namespace {
 const char kTimerFunctions[] =
-    "255|None\n-\n1|Turn On\n2|Turn Off\n3|Toggle\n8|Increment\n9|Decrement\n-\n51|Perform Talvic\n52|Perform Macro\n-\n"
+    "255|None\n-\n1|Turn On\n2|Turn Off\n3|Toggle\n8|Increment\n9|Decrement\n-\n51|Perform Talvic\n52|Perform "
+    "Macro\n-\n"
     "92|Point to Button Definition\n93|Point to Contact Definition\n91|Point to Shared Control Definition";
 
 void CheckSlot(qint64 slot) {
@@ -28,7 +29,8 @@ void VSRuleView::AddPartsForTimer() {
     const quint8 fn = record.fn[i];
     const quint8 options = record.optionFlags[i];
     if (fn >= 1 && fn <= 11) {
-      Append(VSRulePart::MakeMenu(this, mTimerPhrase, kTarget, std::make_shared<RuleMenu>(BuildTargetMenuForTimer(record)), 0));
+      Append(VSRulePart::MakeMenu(this, mTimerPhrase, kTarget,
+                                  std::make_shared<RuleMenu>(BuildTargetMenuForTimer(record)), 0));
       AddTextField(mTimerPhrase, kParam);
       AddLevelAndPlayback(mTimerPhrase, fn, record.UsesValue(i) && (options & RecordActions::kLevelOption),
                           record.UsesPlaybackIndex(i));
@@ -37,7 +39,8 @@ void VSRuleView::AddPartsForTimer() {
     } else if (fn == 52 || fn == 53 || (fn >= 91 && fn <= 93)) {
       AddTextField(mTimerPhrase, kParam);
     }
-    if (fn != 0 && fn < 51) Append(VSRulePart::MakeRowButton(this, 0, VSRulePart::More, mTimerPhrase->Param(kFunction)));
+    if (fn != 0 && fn < 51)
+      Append(VSRulePart::MakeRowButton(this, 0, VSRulePart::More, mTimerPhrase->Param(kFunction)));
     if (options & RecordActions::kFadeOption) AddFadeTimeLine(mTimerPhrase);
   } catch (const std::exception&) {
     AddErrorPart(nullptr, 0);

@@ -1,10 +1,10 @@
 // The rows of a button, contact or shared-control function (no heading): the function line, the
 // indicator line of the level functions, the fade-time line and the press/hold line. Its More menu
 // adds or removes the level, the fade time and one of the two press/hold options.
-#include "model/ActionPhrase.h"
 #include "RecordActions.h"
-#include "model/TriggerFunctionMapping.h"
 #include "TriggerResource.h"
+#include "model/ActionPhrase.h"
+#include "model/TriggerFunctionMapping.h"
 #include "view/VSRuleView.h"
 
 namespace {
@@ -25,7 +25,8 @@ void VSRuleView::AddPartsForTrigger() {
     const quint8 fn = record.fn;
     const qint64 options = record.optionFlags;
     if (fn >= 1 && fn <= 11) {
-      Append(VSRulePart::MakeMenu(this, mTriggerPhrase, kTarget, std::make_shared<RuleMenu>(BuildTargetMenuForTrigger(record)), 0));
+      Append(VSRulePart::MakeMenu(this, mTriggerPhrase, kTarget,
+                                  std::make_shared<RuleMenu>(BuildTargetMenuForTrigger(record)), 0));
       AddTextField(mTriggerPhrase, kParam);
       AddLevelAndPlayback(mTriggerPhrase, fn, record.UsesValue() && (options & RecordActions::kLevelOption),
                           record.UsesPlaybackIndex());
@@ -34,7 +35,8 @@ void VSRuleView::AddPartsForTrigger() {
     } else if (fn == 52 || fn == 53 || (fn >= 91 && fn <= 93)) {
       AddTextField(mTriggerPhrase, kParam);
     }
-    if (fn != 0 && fn < 51) Append(VSRulePart::MakeRowButton(this, 0, VSRulePart::More, mTriggerPhrase->Param(kFunction)));
+    if (fn != 0 && fn < 51)
+      Append(VSRulePart::MakeRowButton(this, 0, VSRulePart::More, mTriggerPhrase->Param(kFunction)));
     if (TriggerFunctionMapping::IsIndicatorVisibleForTrigger(record)) {
       Part spacer = VSRulePart::MakeSpacer(this, 24);
       spacer->newLine = true;

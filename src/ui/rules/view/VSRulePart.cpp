@@ -8,10 +8,10 @@
 
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
-#include "model/RuleNumbers.h"
 #include "StringExtensionsTruncate.h"
-#include "view/VSRuleView.h"
 #include "base/VestroUIHelpers.h"
+#include "model/RuleNumbers.h"
+#include "view/VSRuleView.h"
 
 namespace {
 constexpr qint64 kHeight = 20;
@@ -61,12 +61,12 @@ qint64 RowButtonWidth(qint64 buttonType) {
 // The key texts the view hands to a text field for the keys that do not type.
 bool IsIgnoredKey(QChar key) {
   switch (key.unicode()) {
-    case 1:    // Home
-    case 4:    // End
-    case 11:   // Page Up
-    case 12:   // Page Down
-    case 27:   // Escape
-    case 28:   // arrows
+    case 1:   // Home
+    case 4:   // End
+    case 11:  // Page Up
+    case 12:  // Page Down
+    case 27:  // Escape
+    case 28:  // arrows
     case 29:
     case 30:
     case 31:
@@ -94,37 +94,33 @@ VSRulePart::Part VSRulePart::MakeStaticText(VSRuleView* view, const QString& tex
   return part;
 }
 
-VSRulePart::Part VSRulePart::MakeMenu(VSRuleView* view, const Phrase& phrase, qint64 paramIndex,
-                                      std::shared_ptr<RuleMenu> menu, qint64 variation) {
+VSRulePart::Part VSRulePart::MakeBound(VSRuleView* view, PartType type, const Phrase& phrase, qint64 paramIndex) {
   auto part = std::make_shared<VSRulePart>(view);
-  part->type = Menu;
-  part->menu = std::move(menu);
+  part->type = type;
   part->phrase = phrase;
   part->phraseIndex = paramIndex;
   part->value = phrase->Param(paramIndex);
+  return part;
+}
+
+VSRulePart::Part VSRulePart::MakeMenu(VSRuleView* view, const Phrase& phrase, qint64 paramIndex,
+                                      std::shared_ptr<RuleMenu> menu, qint64 variation) {
+  Part part = MakeBound(view, Menu, phrase, paramIndex);
+  part->menu = std::move(menu);
   part->variation = variation;
   return part;
 }
 
 VSRulePart::Part VSRulePart::MakeMenu(VSRuleView* view, const Phrase& phrase, qint64 paramIndex,
                                       const QString& menuText, qint64 variation) {
-  auto part = std::make_shared<VSRulePart>(view);
-  part->type = Menu;
+  Part part = MakeBound(view, Menu, phrase, paramIndex);
   part->text = menuText;
-  part->phrase = phrase;
-  part->phraseIndex = paramIndex;
-  part->value = phrase->Param(paramIndex);
   part->variation = variation;
   return part;
 }
 
 VSRulePart::Part VSRulePart::MakeTextField(VSRuleView* view, const Phrase& phrase, qint64 paramIndex) {
-  auto part = std::make_shared<VSRulePart>(view);
-  part->type = TextField;
-  part->phrase = phrase;
-  part->phraseIndex = paramIndex;
-  part->value = phrase->Param(paramIndex);
-  return part;
+  return MakeBound(view, TextField, phrase, paramIndex);
 }
 
 VSRulePart::Part VSRulePart::MakeRowButton(VSRuleView* view, qint64 index, ButtonType buttonType,
@@ -146,12 +142,7 @@ VSRulePart::Part VSRulePart::MakeSpacer(VSRuleView* view, qint64 width) {
 }
 
 VSRulePart::Part VSRulePart::MakeScriptButton(VSRuleView* view, const Phrase& phrase, qint64 paramIndex) {
-  auto part = std::make_shared<VSRulePart>(view);
-  part->type = ScriptButton;
-  part->phrase = phrase;
-  part->phraseIndex = paramIndex;
-  part->value = phrase->Param(paramIndex);
-  return part;
+  return MakeBound(view, ScriptButton, phrase, paramIndex);
 }
 
 RuleMenu VSRulePart::BuildMenu(const QString& selected) const {
@@ -212,8 +203,8 @@ QString VSRulePart::MenuLabel(bool& placeholder, double& hue) const {
 QString VSRulePart::ScriptLabel(qint64 surfaceWidth, bool& placeholder) const {
   placeholder = value.isEmpty();
   const QString full = placeholder ? kNone : VestroUIHelpers::MakeSingleLineTalvic(value);
-  const qint64 room = surfaceWidth - x - 2 * kPillInset -
-                      (hoverButtonsVisible ? kScriptRightRoomWithButtons : kScriptRightRoom);
+  const qint64 room =
+      surfaceWidth - x - 2 * kPillInset - (hoverButtonsVisible ? kScriptRightRoomWithButtons : kScriptRightRoom);
   return StringExtensions::Truncate(full, Metrics(placeholder ? qint64(Italic) : 0), room);
 }
 

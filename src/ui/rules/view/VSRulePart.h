@@ -54,7 +54,7 @@ class VSRulePart : public std::enable_shared_from_this<VSRulePart> {
   bool highlighted = false;
   // The pointer is over the view: a script button leaves room at the right for the row buttons.
   bool hoverButtonsVisible = false;
-  qint64 index = 0;  // a row button's row index, handed back to the view when pressed
+  qint64 index = 0;                // a row button's row index, handed back to the view when pressed
   std::shared_ptr<RuleMenu> menu;  // a ready-made menu; none for a menu made from menu text
   bool newLine = false;
   Phrase phrase;
@@ -108,6 +108,8 @@ class VSRulePart : public std::enable_shared_from_this<VSRulePart> {
   bool Contains(qint64 px, qint64 py) const;
 
  private:
+  // A part of the kind bound to the phrase's parameter, holding its value.
+  static Part MakeBound(VSRuleView* view, PartType type, const Phrase& phrase, qint64 paramIndex);
   double Hue() const;
   // The view's font, and its metrics, with the style bits Bold, Italic and Underline.
   const QFont& Font(qint64 style) const;

@@ -7,16 +7,16 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "model/ActionPhrase.h"
 #include "ColorExtensions.h"
-#include "model/ParameterDefaults.h"
 #include "RecordActions.h"
-#include "model/RuleNumbers.h"
-#include "model/TimerActionMapping.h"
 #include "TimerResource.h"
-#include "model/TriggerFunctionMapping.h"
 #include "TriggerResource.h"
 #include "base/SystemBeep.h"
+#include "model/ActionPhrase.h"
+#include "model/ParameterDefaults.h"
+#include "model/RuleNumbers.h"
+#include "model/TimerActionMapping.h"
+#include "model/TriggerFunctionMapping.h"
 
 namespace {
 constexpr int kEmptyHeight = 44;
@@ -156,7 +156,8 @@ void VSRuleView::LayoutParts() {
   mParts.clear();
   if (mRule) {
     AddPartsForPhrase(mRule->whenever, 0, nullptr);
-    for (qsizetype i = 0; i < mRule->conditions.size(); ++i) AddPartsForPhrase(mRule->conditions[i], i + 1, mRule.get());
+    for (qsizetype i = 0; i < mRule->conditions.size(); ++i)
+      AddPartsForPhrase(mRule->conditions[i], i + 1, mRule.get());
     for (qsizetype j = 0; j < mRule->actions.size(); ++j) AddPartsForPhrase(mRule->actions[j], -(j + 1), nullptr);
   } else if (mTrigger) {
     AddPartsForTrigger();
@@ -348,7 +349,8 @@ void VSRuleView::RuleModeRowButton(const QString& text, qint64 buttonType, qint6
       }
       break;
     case VSRulePart::Then:
-      if (index < 0 && -index <= actions.size()) actions.insert(-index, std::make_shared<VSRulePhrase>(QStringLiteral("T:")));
+      if (index < 0 && -index <= actions.size())
+        actions.insert(-index, std::make_shared<VSRulePhrase>(QStringLiteral("T:")));
       break;
     case VSRulePart::Delete:
       if (index > 0 && index <= conditions.size()) {
