@@ -369,7 +369,8 @@ void VSRulePart::OpenMenu(qint64 atX, qint64 atY) {
   const RuleMenu popup = BuildMenu(value.isEmpty() ? QString::fromLatin1(RuleMenuText::kNoValue) : value);
   highlighted = true;
   view->RedrawPart(*this);
-  const std::optional<RuleMenuItem> chosen = view->PopUpMenu(popup, QPoint(int(atX), int(atY)));
+  // The parts' coordinates are the view's less its one-pixel frame.
+  const std::optional<RuleMenuItem> chosen = view->PopUpMenu(popup, QPoint(int(atX) + 1, int(atY) + 1));
   if (!view) return;
   highlighted = false;
   view->RedrawPart(*this);
@@ -418,6 +419,7 @@ void VSRulePart::Activate() {
     case ScriptButton:
       highlighted = true;
       mAltKeyWasPressed = false;
+      mParentView->mMenuAt = QPoint(int(x) + 1, int(y + height) + 1);
       Release();
       break;
     default:

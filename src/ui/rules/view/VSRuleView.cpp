@@ -368,7 +368,7 @@ void VSRuleView::RuleModeRowButton(const QString& text, qint64 buttonType, qint6
         const Phrase phrase = actions[-index - 1];
         const RuleMenu menu = BuildMoreMenuForAction(text, *phrase);
         const QPointer<VSRuleView> alive(this);
-        const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mapFromGlobal(QCursor::pos()));
+        const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt);
         if (alive && chosen) HandleMoreMenuForAction(*chosen, text, *phrase);
       }
       break;
@@ -385,7 +385,7 @@ void VSRuleView::TriggerModeRowButton(qint64 buttonType, qint64 index) {
   } else if (buttonType == VSRulePart::More) {
     const RuleMenu menu = BuildMoreMenuForTrigger(*mTrigger);
     const QPointer<VSRuleView> alive(this);
-    const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mapFromGlobal(QCursor::pos()));
+    const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt);
     if (alive && chosen) HandleMoreMenuForTrigger(*chosen, *trigger());
   }
 }
@@ -399,7 +399,7 @@ void VSRuleView::TimerModeRowButton(qint64 buttonType, qint64 index) {
   } else if (buttonType == VSRulePart::More) {
     const RuleMenu menu = BuildMoreMenuForTimer(*mTimer);
     const QPointer<VSRuleView> alive(this);
-    const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mapFromGlobal(QCursor::pos()));
+    const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt);
     if (alive && chosen) HandleMoreMenuForTimer(*chosen, *timer());
   }
 }
@@ -463,6 +463,7 @@ void VSRuleView::mousePressEvent(QMouseEvent* event) {
   const qint64 px = qint64(event->position().x()) - 1;
   const qint64 py = qint64(event->position().y()) - 1;
   const bool alt = event->modifiers() & Qt::AltModifier;
+  mMenuAt = event->position().toPoint();
   const QList<Part> parts = mParts;  // a press may rebuild the rows
   for (const Part& part : parts) {
     if (part->MouseDown(px, py, alt)) {

@@ -188,6 +188,8 @@ class VSRuleView : public QWidget {
   QPointer<QWidget> mScriptWindow;
   QString mLastParam1Value;
   bool mPointerInside = false;
+  // Where a row's More menu opens: at the press, or under a button pressed from the keyboard.
+  QPoint mMenuAt;
   struct StyledFont {
     QFont font;
     QFontMetrics metrics;
