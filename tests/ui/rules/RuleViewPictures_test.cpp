@@ -9,6 +9,7 @@
 #include "TestRegistry.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
+#include "base/VestroUIHelpers.h"
 
 using namespace RuleViewSupport;
 using namespace DrawnControlTest;
@@ -61,6 +62,13 @@ class RuleViewPicturesTest : public QObject {
     // The background of the control and its frame.
     QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() - 4), ColorExtensions::UIColor(2));
     QCOMPARE(picture.pixelColor(0, picture.height() / 2), ColorExtensions::UIColor(42));
+    // A zone the show lacks is drawn in red, one it has in its row's colour.
+    const VSRulePart::Part missing = Find(shown.view, QStringLiteral("{!=Lobby}"));
+    QCOMPARE(Pixel(picture, int(missing->x + missing->width / 2) + 1, int(missing->y) + 4),
+             VestroUIHelpers::GetPopupButtonColor(0, 0.0, true, false, QString()).rgb());
+    const VSRulePart::Part stack = Find(shown.view, QStringLiteral("{=Main}"));
+    QCOMPARE(Pixel(picture, int(stack->x + stack->width / 2) + 1, int(stack->y) + 4),
+             VestroUIHelpers::GetPopupButtonColor(0, 0.3, true, false, QString()).rgb());
     // The focused field shows its whole value selected.
     const QRect selection = field->Bounds().translated(1, 1).adjusted(3, 3, -3, -3);
     QVERIFY(HasPixel(picture, selection, shown.view.palette().color(QPalette::Highlight).rgb()));

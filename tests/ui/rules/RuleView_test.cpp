@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -251,6 +252,30 @@ class RuleViewTest : public QObject {
     QTest::keyClick(&shown.view, Qt::Key_Tab);
     QTest::keyClick(&shown.view, Qt::Key_Tab);
     QCOMPARE(Describe(*shown.view.focusPart()), QStringLiteral("{The Show}"));
+  }
+
+  // Tab from the control before the view lands on its first part, Shift-Tab from after on its last.
+  void tabIntoTheView() {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* view = new VSRuleView(&window);
+    auto* after = new QLineEdit(&window);
+    before->setGeometry(0, 0, 100, 20);
+    view->setGeometry(0, 30, 700, 44);
+    after->setGeometry(0, 200, 100, 20);
+    view->setRule(std::make_shared<VSRule>(Text("W:102{US}1{GS}{GS}T:902{US}7")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(Describe(*view->focusPart()), QStringLiteral("{The Show}"));
+    view->setFocusPart(nullptr);
+    after->setFocus();
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(Describe(*view->focusPart()), QStringLiteral("<T>"));
+    QVERIFY(view->focusPart()->visible);
   }
 
   void tabWithoutAFocusPartIsNotTaken() {
