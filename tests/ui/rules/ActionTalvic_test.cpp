@@ -27,8 +27,8 @@ class ActionTalvicTest : public QObject {
     QTest::newRow("914 both") << QStringList{"914", "50", "2", "1.5"} << "Playback 2 Time 1.5 At 50";
     QTest::newRow("915") << QStringList{"915", "1"} << "Playback 1";
     QTest::newRow("916") << QStringList{"916", "3", "*"} << "Update Cue 3";
-    QTest::newRow("916 in stack") << QStringList{"916", "3", "Main"} << "Update Cue Stack \"Main\" 3";
-    QTest::newRow("916 empty stack") << QStringList{"916", "3", ""} << "Update Cue Stack \"\" 3";
+    QTest::newRow("916 in stack") << QStringList{"916", "3", "Main"} << "Update Stack \"Main\" Cue 3";
+    QTest::newRow("916 empty stack") << QStringList{"916", "3", ""} << "Update Stack \"\" Cue 3";
     QTest::newRow("920") << QStringList{"920", "1", "100", "*", "*"} << "Channel 1 At 100";
     QTest::newRow("920 all") << QStringList{"920", "5", "50", "2", "3"} << "Playback 2 Channel 5 Time 3 At 50";
     QTest::newRow("921") << QStringList{"921", "1", "*"} << "Channel 1 Release";
@@ -40,7 +40,7 @@ class ActionTalvicTest : public QObject {
     QTest::newRow("931") << QStringList{"931", "5", "Stage"} << "Zone \"Stage\" Preset 5 Off";
     QTest::newRow("932") << QStringList{"932", "5", "*"} << "Preset 5 Toggle On";
     QTest::newRow("933") << QStringList{"933", "7", "*"} << "Update Preset 7";
-    QTest::newRow("933 in zone") << QStringList{"933", "7", "Lobby"} << "Update Preset Zone \"Lobby\" 7";
+    QTest::newRow("933 in zone") << QStringList{"933", "7", "Lobby"} << "Update Zone \"Lobby\" Preset 7";
     QTest::newRow("940 fl") << QStringList{"940", "3", "fl", "*"} << "Indicator 3 FL";
     QTest::newRow("940 On") << QStringList{"940", "3", "On", "*"} << "Indicator 3 ON";
     QTest::newRow("940 level") << QStringList{"940", "3", "50", "*"} << "Indicator 3 At 50";
@@ -59,6 +59,32 @@ class ActionTalvicTest : public QObject {
     QCOMPARE(*made, line);
   }
 
+  // The command language reads every line made as it was written: no word out of place, no
+  // parameter missing, nothing left unread.
+  void linesReadAsWritten_data() { lines_data(); }
+  void linesReadAsWritten() {
+    QFETCH(QStringList, params);
+    QFETCH(QString, line);
+    if (params[0] == QLatin1String("901")) QSKIP("a script is the user's own text");
+    // "Back", the line of an action the menu does not offer, is no word of the language: the
+    // view neither tests nor converts it.
+    QCOMPARE(ActionTalvic::ReadsAsWritten(line), params[0] != QLatin1String("912"));
+  }
+
+  void unsoundLines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::newRow("two lines") << "Cue 1 Go\nCue 2 Go";
+    QTest::newRow("unread rest") << "Cue 1 }";
+    QTest::newRow("missing number") << "Channel At 100";
+    QTest::newRow("word out of place") << "Cue Go";
+    QTest::newRow("unterminated text") << "Write \"1.2.3.4\" \"abc";
+  }
+
+  void unsoundLines() {
+    QFETCH(QString, line);
+    QVERIFY(!ActionTalvic::ReadsAsWritten(line));
+  }
+
   // Names and texts cannot end their quotes or break the line: they are escaped.
   void quotedTexts_data() {
     QTest::addColumn<QStringList>("params");
@@ -68,7 +94,7 @@ class ActionTalvicTest : public QObject {
         << QStringList{"942", "GO\r\n", "1.2.3.4"} << "Write \"1.2.3.4\" \"GO\\r\\n\"";
     QTest::newRow("backslash before a quote")
         << QStringList{"943", "a\\", "\" Reboot \""} << "\"a\\\\\" = \"\\\" Reboot \\\"\"";
-    QTest::newRow("tab") << QStringList{"916", "1", "A\tB"} << "Update Cue Stack \"A\\tB\" 1";
+    QTest::newRow("tab") << QStringList{"916", "1", "A\tB"} << "Update Stack \"A\\tB\" Cue 1";
   }
 
   void quotedTexts() {
@@ -78,6 +104,7 @@ class ActionTalvicTest : public QObject {
     QVERIFY(made);
     QCOMPARE(*made, line);
     QVERIFY(!made->contains('\n') && !made->contains('\r'));
+    QVERIFY2(ActionTalvic::ReadsAsWritten(*made), qPrintable(*made));
   }
 
   // A number or word that would make a second command or break the line: no line at all.

@@ -71,6 +71,9 @@ class MoreMenusTest : public QObject {
         << QStringList{"920", "1\nReboot", "100", "*", "*"} << true
         << QStringList{heading, "    In Playback" + kEllipsis, "    With Time" + kEllipsis,
                        "-",     "~Test this Action",           "~Convert to Talvic"};
+    QTest::newRow("a word the language lacks") << QStringList{"912", "*"} << true
+                                               << QStringList{heading, "    In Playback" + kEllipsis, "-",
+                                                              "~Test this Action", "~Convert to Talvic"};
     QTest::newRow("missing slot is absent")
         << QStringList{"910", "5"} << true << QStringList{heading, "    In Playback" + kEllipsis} + commands;
   }
@@ -175,9 +178,13 @@ class MoreMenusTest : public QObject {
     VSRulePhrase phrase = RuleTest::Phrase(VSRulePhrase::Then, params);
     view.HandleMoreMenuForAction(Tagged(-2), "920", phrase);
     view.HandleMoreMenuForAction(Tagged(-1), "920", phrase);
+    // A line the command language would not read as written is not stored either.
+    VSRulePhrase back = RuleTest::Phrase(VSRulePhrase::Then, {"912", "2"});
+    view.HandleMoreMenuForAction(Tagged(-1), "912", back);
+    QCOMPARE(back.param, (QStringList{"912", "2"}));
     QVERIFY(tested.isEmpty());
     QCOMPARE(phrase.param, params);
-    QCOMPARE(beeps, 2);
+    QCOMPARE(beeps, 3);
     SystemBeep::SetBeep(previous);
   }
 

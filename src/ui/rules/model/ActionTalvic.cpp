@@ -1,6 +1,9 @@
 #include "ActionTalvic.h"
 
 #include "ActionOptions.h"
+#include "Talvic.h"
+#include "TalvicCommand.h"
+#include "TalvicToken.h"
 #include "VSRulePhrase.h"
 
 namespace {
@@ -112,6 +115,23 @@ std::optional<QString> ActionTalvic::Quoted(const QString& text) {
   return quoted + QLatin1Char('"');
 }
 
+bool ActionTalvic::ReadsAsWritten(const QString& line) {
+  if (line.contains(QChar(10)) || line.contains(QChar(13))) return false;
+  const Talvic talvic(line);
+  if (!talvic.unparsedStr.isEmpty()) return false;
+  // Reading the commands marks the tokens that stand where they do not belong.
+  const QList<TalvicCommand> commands = talvic.GetCommands();
+  for (const auto& token : talvic.tokens) {
+    if (token->valueWarning()) return false;
+  }
+  for (const TalvicCommand& command : commands) {
+    for (const auto& token : command.params) {
+      if (token->valueWarning() || token->IsHint()) return false;
+    }
+  }
+  return true;
+}
+
 std::optional<QString> ActionTalvic::Line(const VSRulePhrase& phrase) {
   LineBuilder line(phrase);
   switch (phrase.Code()) {
@@ -145,9 +165,10 @@ std::optional<QString> ActionTalvic::Line(const VSRulePhrase& phrase) {
       line.Word("Playback ").Value(1);
       break;
     case 916:
-      line.Word("Update Cue ");
+      // Update takes its options before the object it updates.
+      line.Word("Update ");
       if (line.Present(2)) line.Word("Stack ").Quoted(2).Word(" ");
-      line.Value(1);
+      line.Word("Cue ").Value(1);
       break;
     case 920:
       SetLevel(line, "Channel ");
@@ -174,9 +195,9 @@ std::optional<QString> ActionTalvic::Line(const VSRulePhrase& phrase) {
       line.Word("Preset ").Value(1).Word(" Toggle On");
       break;
     case 933:
-      line.Word("Update Preset ");
+      line.Word("Update ");
       OptionalZone(line, 2);
-      line.Value(1);
+      line.Word("Preset ").Value(1);
       break;
     case 940:
     case 941:

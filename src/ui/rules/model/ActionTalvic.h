@@ -19,4 +19,8 @@ std::optional<QString> Line(const VSRulePhrase& phrase);
 // "text" in double quotes with "\", '"', CR, LF and tab escaped; none for a text holding another
 // control character.
 std::optional<QString> Quoted(const QString& text);
+
+// Whether the command language reads the line as written: one line, every token read, no word
+// out of place and no parameter missing.
+bool ReadsAsWritten(const QString& line);
 }  // namespace ActionTalvic

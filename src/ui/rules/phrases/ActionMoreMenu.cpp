@@ -56,4 +56,9 @@ void VSRuleView::HandleMoreMenuForAction(const RuleMenuItem& item, const QString
   phrase.param[1] = *line;
 }
 
-std::optional<QString> VSRuleView::AcceptedLine(const VSRulePhrase& phrase) const { return ActionTalvic::Line(phrase); }
+std::optional<QString> VSRuleView::AcceptedLine(const VSRulePhrase& phrase) const {
+  const std::optional<QString> line = ActionTalvic::Line(phrase);
+  // A script is the user's own text; an action without a line has only the empty one.
+  if (!line || phrase.Code() == kPerformTalvic || line->isEmpty()) return line;
+  return ActionTalvic::ReadsAsWritten(*line) ? line : std::nullopt;
+}

@@ -12,6 +12,7 @@
 #include "TimerResource.h"
 #include "TriggerResource.h"
 #include "base/SystemBeep.h"
+#include "popovers/VSScriptWindow.h"
 #include "model/ActionPhrase.h"
 #include "model/ParameterDefaults.h"
 #include "model/RuleNumbers.h"
@@ -79,7 +80,11 @@ VSRuleView::VSRuleView(QWidget* parent) : QWidget(parent) {
 }
 
 VSRuleView::~VSRuleView() {
-  if (mScriptWindow) mScriptWindow->close();
+  if (!mScriptWindow) return;
+  // The popover may outlive the view: it reports nothing more to it.
+  mScriptWindow->TestScript = nullptr;
+  disconnect(mScriptWindow, nullptr, this, nullptr);
+  mScriptWindow->close();
 }
 
 void VSRuleView::setRule(std::shared_ptr<VSRule> rule) {

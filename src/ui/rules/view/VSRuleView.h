@@ -27,6 +27,7 @@
 class EditorWindowLists;
 class TimerResource;
 class TriggerResource;
+class VSScriptWindow;
 
 class VSRuleView : public QWidget {
   Q_OBJECT
@@ -185,7 +186,7 @@ class VSRuleView : public QWidget {
   Part mFocusPart;
   Part mTrackPart;
   Part mEditorPart;
-  QPointer<QWidget> mScriptWindow;
+  QPointer<VSScriptWindow> mScriptWindow;
   QString mLastParam1Value;
   bool mPointerInside = false;
   // Where a row's More menu opens: at the press, or under a button pressed from the keyboard.
