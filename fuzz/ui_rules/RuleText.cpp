@@ -30,8 +30,8 @@ QApplication& Application() {
 
 class Lists : public EditorWindowLists {
  public:
-  QStringList stackList() const override { return {QStringLiteral("Main")}; }
-  QStringList zoneList() const override { return {QStringLiteral("Stage")}; }
+  QStringList CueStackNames() const override { return {QStringLiteral("Main")}; }
+  QStringList ZoneNames() const override { return {QStringLiteral("Stage")}; }
 };
 
 void CheckAction(const VSRulePhrase& phrase) {

@@ -155,8 +155,8 @@ class ShowLists : public EditorWindowLists {
  public:
   QStringList stacks;
   QStringList zones;
-  QStringList stackList() const override { return stacks; }
-  QStringList zoneList() const override { return zones; }
+  QStringList CueStackNames() const override { return stacks; }
+  QStringList ZoneNames() const override { return zones; }
 };
 
 // A view wide enough for every row, shown in a window of its own.

@@ -14,10 +14,10 @@ QString VSRuleView::NameMenu(const QStringList& names, const QString& current, b
 
 QString VSRuleView::BuildStacksMenu(const QString& current, bool& missing) const {
   if (!editorWindow) throw RuntimeException(QStringLiteral("No show to list cue stacks from"));
-  return NameMenu(editorWindow->stackList(), current, missing);
+  return NameMenu(editorWindow->CueStackNames(), current, missing);
 }
 
 QString VSRuleView::BuildZonesMenu(const QString& current, bool& missing) const {
   if (!editorWindow) throw RuntimeException(QStringLiteral("No show to list zones from"));
-  return NameMenu(editorWindow->zoneList(), current, missing);
+  return NameMenu(editorWindow->ZoneNames(), current, missing);
 }
