@@ -71,9 +71,9 @@ class MoreMenusTest : public QObject {
         << QStringList{"920", "1\nReboot", "100", "*", "*"} << true
         << QStringList{heading, "    In Playback" + kEllipsis, "    With Time" + kEllipsis,
                        "-",     "~Test this Action",           "~Convert to Talvic"};
-    QTest::newRow("a word the language lacks") << QStringList{"912", "*"} << true
-                                               << QStringList{heading, "    In Playback" + kEllipsis, "-",
-                                                              "~Test this Action", "~Convert to Talvic"};
+    QTest::newRow("a word the language lacks")
+        << QStringList{"912", "*"} << true
+        << QStringList{heading, "    In Playback" + kEllipsis, "-", "~Test this Action", "~Convert to Talvic"};
     QTest::newRow("missing slot is absent")
         << QStringList{"910", "5"} << true << QStringList{heading, "    In Playback" + kEllipsis} + commands;
   }

@@ -15,8 +15,6 @@ using namespace RuleViewSupport;
 using namespace DrawnControlTest;
 
 namespace {
-QString Appearance(bool dark) { return dark ? QStringLiteral("dark") : QStringLiteral("light"); }
-
 // A rule that holds every kind of row: a held button, time, date, variable and own-input
 // conditions, actions with and without their optional parts, a zone the show lacks, a script and
 // a phrase stored short of its parameters.
@@ -25,6 +23,19 @@ const char kEveryRow[] =
     "10{GS}"
     "T:920{US}5{US}50{US}2{US}3{RS}T:930{US}5{US}Lobby{RS}T:916{US}3{US}Main{RS}"
     "T:901{US}Cue 1 Go\nWait 2\nCue 2 Go\nWait 5\nRelease All{RS}T:940{US}3{US}ON{US}*{RS}T:920{US}1";
+
+// Every part that shows text reads against what it is drawn on.
+void CheckTextContrast(const QImage& picture, const VSRuleView& view) {
+  for (const VSRulePart::Part& part : view.parts()) {
+    if (part->type == VSRulePart::RowButton || part->type == VSRulePart::Spacer) continue;
+    // Inside the pill's or the box's border; the view draws its parts one pixel in.
+    const int inset = part->type == VSRulePart::StaticText ? 0 : 3;
+    const QRect area = part->Bounds().translated(1, 1).adjusted(inset, 2, -inset, -2);
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, area);
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast,
+             qPrintable(Describe(*part) + QStringLiteral(": ") + seen.Describe()));
+  }
+}
 
 // Shows the rows' buttons as the pointer over the view does.
 void Hover(VSRuleView& view) {
@@ -57,7 +68,8 @@ class RuleViewPicturesTest : public QObject {
     shown.Click(field);
     QVERIFY(shown.view.focusPart() == field);
     const QImage picture = Grab(shown.view);
-    Keep(picture, "RuleView-rule-" + Appearance(dark));
+    Keep(picture, "RuleView-rule-" + DesktopAppearance::Name(dark));
+    CheckTextContrast(picture, shown.view);
     QCOMPARE(picture.height(), 26 * 10 + 18);
     // The background of the control and its frame.
     QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() - 4), ColorExtensions::UIColor(2));
@@ -82,7 +94,8 @@ class RuleViewPicturesTest : public QObject {
     shown.view.resize(560, 44);
     shown.SetRule("S:111{US}0{GS}{GS}V:801{US}12");
     const QImage picture = Grab(shown.view);
-    Keep(picture, "RuleView-indicator-" + Appearance(dark));
+    Keep(picture, "RuleView-indicator-" + DesktopAppearance::Name(dark));
+    CheckTextContrast(picture, shown.view);
     QCOMPARE(picture.height(), 70);
   }
 
@@ -94,7 +107,9 @@ class RuleViewPicturesTest : public QObject {
     shown.view.resize(560, 44);
     shown.SetRule("W:{GS}A:{RS}O:{GS}T:{RS}T:901{US}");
     Hover(shown.view);
-    Keep(Grab(shown.view), "RuleView-new-" + Appearance(dark));
+    const QImage picture = Grab(shown.view);
+    Keep(picture, "RuleView-new-" + DesktopAppearance::Name(dark));
+    CheckTextContrast(picture, shown.view);
     QCOMPARE(shown.view.height(), 26 * 5 + 18);
   }
 
@@ -116,7 +131,8 @@ class RuleViewPicturesTest : public QObject {
     shown.view.setTrigger(trigger);
     Hover(shown.view);
     const QImage picture = Grab(shown.view);
-    Keep(picture, "RuleView-trigger-" + Appearance(dark));
+    Keep(picture, "RuleView-trigger-" + DesktopAppearance::Name(dark));
+    CheckTextContrast(picture, shown.view);
     QCOMPARE(picture.height(), 26 * 4 + 18);
   }
 
@@ -143,7 +159,9 @@ class RuleViewPicturesTest : public QObject {
     off.setTimer(timer);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Keep(Grab(window), "RuleView-timer-" + Appearance(dark));
+    Keep(Grab(window), "RuleView-timer-" + DesktopAppearance::Name(dark));
+    CheckTextContrast(Grab(on), on);
+    CheckTextContrast(Grab(off), off);
     QCOMPARE(on.height(), 70);
     QCOMPARE(off.height(), 44);
     // The long script is cut to the view with "…".

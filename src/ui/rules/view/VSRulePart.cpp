@@ -77,10 +77,6 @@ bool IsIgnoredKey(QChar key) {
   }
 }
 
-// Text drawn on a background the colour is not made for is shaded until it reads.
-QColor Readable(const QColor& colour, const QColor&) {
-  return colour;  // PENDING: ColorExtensions::Legible
-}
 }  // namespace
 
 VSRulePart::VSRulePart(VSRuleView* view) : mParentView(view) {}
@@ -247,7 +243,7 @@ void VSRulePart::DrawPill(QPainter& painter, const QString& label, bool italic, 
   painter.setBrush(GetPopupButtonColor(0, hue, enabled, highlighted, QString()));
   painter.drawRoundedRect(pill, kPillInset, kPillInset);
   const QColor fill = GetPopupButtonColor(0, hue, enabled, highlighted, QString());
-  painter.setPen(Readable(GetPopupButtonColor(2, hue, enabled, highlighted, label), fill));
+  painter.setPen(ColorExtensions::Legible(GetPopupButtonColor(2, hue, enabled, highlighted, label), fill));
   const qint64 style = italic ? qint64(Italic) : 0;
   painter.setFont(Font(style));
   const QFontMetrics& metrics = Metrics(style);
@@ -261,8 +257,8 @@ void VSRulePart::Draw(QPainter& painter, bool focused) const {
       painter.save();
       painter.setFont(Font(variation));
       const QColor background = ColorExtensions::UIColor(2);
-      painter.setPen(variation & ErrorColour ? Readable(ColorExtensions::UIColor(40), background)
-                                             : Readable(ColorExtensions::UIColor(4), background));
+      painter.setPen(variation & ErrorColour ? ColorExtensions::Legible(ColorExtensions::UIColor(40), background)
+                                             : ColorExtensions::Legible(ColorExtensions::UIColor(4), background));
       const QFontMetrics& metrics = Metrics(variation);
       painter.drawText(int(x), int(y + (kHeight - metrics.height()) / 2 + metrics.ascent()), text);
       painter.restore();
@@ -280,12 +276,12 @@ void VSRulePart::Draw(QPainter& painter, bool focused) const {
       const QPalette palette = mParentView->palette();
       painter.setPen(highlighted ? palette.color(QPalette::Highlight) : ColorExtensions::UIColor(4));
       painter.drawRect(QRect(int(x), int(y + 1), int(width) - 1, 17));
-      QColor textColour = Readable(ColorExtensions::UIColor(45), box);
+      QColor textColour = ColorExtensions::Legible(ColorExtensions::UIColor(45), box);
       if (highlighted && selectAllText) {
         // The whole value is selected: the next key replaces it.
         const QColor selection = palette.color(QPalette::Highlight);
         painter.fillRect(QRect(int(x + 2), int(y + 3), int(width - 4), 14), selection);
-        textColour = Readable(palette.color(QPalette::HighlightedText), selection);
+        textColour = ColorExtensions::Legible(palette.color(QPalette::HighlightedText), selection);
       }
       const QFontMetrics& metrics = Metrics(Bold);
       const int baseline = int(y + (kHeight - metrics.height()) / 2.0 + metrics.ascent());

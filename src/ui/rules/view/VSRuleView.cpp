@@ -12,12 +12,12 @@
 #include "TimerResource.h"
 #include "TriggerResource.h"
 #include "base/SystemBeep.h"
-#include "popovers/VSScriptWindow.h"
 #include "model/ActionPhrase.h"
 #include "model/ParameterDefaults.h"
 #include "model/RuleNumbers.h"
 #include "model/TimerActionMapping.h"
 #include "model/TriggerFunctionMapping.h"
+#include "popovers/VSScriptWindow.h"
 
 namespace {
 constexpr int kEmptyHeight = 44;
