@@ -3,8 +3,8 @@
 #include "RuntimeException.h"
 
 namespace {
-// A text with n separators gives n + 1 pieces, empty ones included; the empty text none.
-QStringList Pieces(const QString& text, QChar separator) {
+// A text with n separators gives n + 1 texts, empty ones included; the empty text none.
+QStringList Split(const QString& text, QChar separator) {
   if (text.isEmpty()) return {};
   return text.split(separator);
 }
@@ -28,14 +28,14 @@ QString VSRule::StringValue() const {
 }
 
 void VSRule::SetStringValue(const QString& text) {
-  const QStringList sections = Pieces(text, RuleText::kGS);
+  const QStringList sections = Split(text, RuleText::kGS);
   if (sections.size() != 3) {
     throw RuntimeException(QStringLiteral("VSRule Strings Must Have Exactly 3 Sections"), RuleText::kFormatError);
   }
   whenever = std::make_shared<VSRulePhrase>(sections[0]);
-  for (const QString& piece : Pieces(sections[1], RuleText::kRS))
-    conditions.append(std::make_shared<VSRulePhrase>(piece));
-  for (const QString& piece : Pieces(sections[2], RuleText::kRS)) actions.append(std::make_shared<VSRulePhrase>(piece));
+  for (const QString& phrase : Split(sections[1], RuleText::kRS))
+    conditions.append(std::make_shared<VSRulePhrase>(phrase));
+  for (const QString& phrase : Split(sections[2], RuleText::kRS)) actions.append(std::make_shared<VSRulePhrase>(phrase));
 }
 
 QString VSRule::Text() const {
