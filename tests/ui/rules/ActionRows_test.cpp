@@ -149,6 +149,35 @@ class ActionRowsTest : public QObject {
     QCOMPARE(timer->fn[0], quint8(255));  // the other action is untouched
   }
 
+  // A timers panel shows the start and end actions of one timer in two views over the same record
+  // and stores the record each time either view reports a change: neither view undoes the other.
+  void bothActionsOfOneTimer() {
+    auto timer = Timer(Action{1, 0, "1"});
+    timer->fn[1] = 1;
+    timer->param1[1] = QStringLiteral("2");
+    ShownView start;
+    ShownView end;
+    end.view.resIndex = 1;
+    start.view.setTimer(timer);
+    end.view.setTimer(timer);
+    std::shared_ptr<TimerResource> stored;
+    for (VSRuleView* view : {&start.view, &end.view})
+      connect(view, &VSRuleView::UserChanged, view, [&stored, view] { stored = view->timer(); });
+    start.Click(Find(start.view, QStringLiteral("[1]")));
+    QTest::keyClicks(&start.view, QStringLiteral("7"));
+    QCOMPARE(stored, timer);
+    QCOMPARE(timer->param1[0], QStringLiteral("7"));
+    MenuAnswers answers({QStringLiteral("Perform Macro")});
+    end.Click(Find(end.view, QStringLiteral("{Turn On}")));
+    QVERIFY(answers.AllUsed());
+    QCOMPARE(end.view.timer()->fn[1], quint8(52));
+    start.view.timer();
+    QCOMPARE(timer->fn[0], quint8(1));
+    QCOMPARE(timer->param1[0], QStringLiteral("7"));
+    QCOMPARE(timer->fn[1], quint8(52));
+    QCOMPARE(timer->param1[1], QStringLiteral("2"));
+  }
+
   void timerFadeLineDelete() {
     ShownView shown;
     auto timer = Timer(Action{1, 0, "1", 0, 0x02});
