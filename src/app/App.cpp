@@ -12,6 +12,7 @@
 #include "HelpExtensions.h"
 #include "NumberNotations.h"
 #include "PreferencesModule.h"
+#include "Transfers.h"
 #include "base/SystemBeep.h"
 #include "catalogue/FirmwareExtensions.h"
 #include "controller/Vestro.h"
@@ -34,6 +35,9 @@ App::App(Services services, QObject* parent)
   gInstance = this;
   setObjectName(QStringLiteral("App"));
   if (!mServices.internetTest) mServices.internetTest = [] { return NetworkUtilities::IsInternetReachable(); };
+  if (!mServices.startFirmwareUpdate) {
+    mServices.startFirmwareUpdate = [](Device* device, QWidget* parent) { Transfers::UpdateFirmware(device, parent); };
+  }
   if (!mServices.makeDeviceManager) {
     mServices.makeDeviceManager = [](App& app) {
       return new DeviceManager([&app] { return app.timerSemaphore; }, &app);

@@ -63,7 +63,8 @@ class App : public QObject {
     // A new, hidden show editor window for a loaded configuration, which it takes over; nullptr
     // when there is none. The shell registers it and shows it. The default is ShowEditorWindow.
     std::function<QWidget*(Vestro* vestro, const QString& showPath, VSShowConfig* config)> makeEditorWindow;
-    // Asks to update the device's firmware, with progress in a window over `parent`.
+    // Asks to update the device's firmware, with progress in a window over `parent`; the default
+    // is the firmware update window (Transfers::UpdateFirmware).
     std::function<void(Device* device, QWidget* parent)> startFirmwareUpdate;
     // The network settings dialog of the device, modal.
     std::function<void(Device* device)> showNetworkSettings;

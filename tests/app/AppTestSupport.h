@@ -19,32 +19,15 @@
 #include "ScopedInstall.h"
 #include "App.h"
 #include "ServiceAddresses.h"
+#include "ScriptedChooser.h"
 #include "TestSupport.h"
 #include "base/SystemBeep.h"
 #include "updates/VersionChecker.h"
 
 namespace AppTest {
 
-// Answers file and folder choosers with the queued paths (cancel when none is left).
-class ScriptedChooser : public FileChooser {
- public:
-  ScriptedChooser() : mInstalled(this) {}
-  std::optional<QString> ChooseFile(const Request& request) override { return Next(request); }
-  std::optional<QString> ChooseFolder(const Request& request) override { return Next(request); }
-  std::optional<QString> ChooseSaveFile(const Request& request, const QString&) override { return Next(request); }
-  std::deque<std::optional<QString>> answers;
-  QList<Request> requests;
-
- private:
-  std::optional<QString> Next(const Request& request) {
-    requests.append(request);
-    if (answers.empty()) return std::nullopt;
-    std::optional<QString> answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  ScopedInstall<FileChooser> mInstalled;
-};
+// The scripted file chooser every test area shares (tests/support/ScriptedChooser.h).
+using ::ScriptedChooser;
 
 // Keeps the addresses handed to the desktop (web pages, folders) and counts alert sounds.
 class DesktopRecorder : public QObject {

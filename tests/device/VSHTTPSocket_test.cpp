@@ -1,6 +1,8 @@
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 
@@ -259,6 +261,50 @@ class VSHTTPSocketTest : public QObject {
       QVERIFY2(request.contains(header), header);
     }
     QVERIFY(request.contains("Content-Length: " + QByteArray::number(expectedBody.size()) + "\r\n"));
+  }
+
+  // A file streamed from disk goes out as exactly the form its bytes in memory would make.
+  void uploadStreamsAFile_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("empty") << qint64(0);
+    QTest::newRow("small") << qint64(14);
+    QTest::newRow("many pieces") << qint64(2 * 1024 * 1024 + 3);
+  }
+  void uploadStreamsAFile() {
+    QFETCH(qint64, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw 5.bin"));
+    QByteArray data(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) data[i] = char(i * 13 + i / 1000);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == size);
+    file.close();
+    RecordingListener listener;
+    VSHTTPSocket socket;
+    QSignalSpy released(&socket, &VSHTTPSocket::Released);
+    socket.UploadFormFile(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), path, &listener);
+    QVERIFY(released.wait(10000));
+    const Call& last = listener.calls.back();
+    QCOMPARE(last.code, qint64(0));
+    const QByteArray expectedBody =
+        VSHTTPSocket::FormDataBody(QStringLiteral("vsfile"), QStringLiteral("fw 5.bin"), data);
+    QVERIFY(last.text.endsWith("\r\n\r\n" + expectedBody));
+    QVERIFY(last.text.contains("Content-Length: " + QByteArray::number(expectedBody.size()) + "\r\n"));
+  }
+
+  // A file that cannot be read ends the upload with EIO, from the event loop.
+  void uploadOfAMissingFile() {
+    QTemporaryDir dir;
+    for (const QString& path : {dir.filePath(QStringLiteral("gone.bin")), dir.path()}) {
+      VSHTTPSocket one;
+      RecordingListener heard;
+      QSignalSpy done(&one, &VSHTTPSocket::Released);
+      one.UploadFormFile(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), path, &heard);
+      QVERIFY(heard.calls.empty());
+      QVERIFY(done.wait(5000));
+      QCOMPARE(heard.calls.size(), size_t(1));
+      QCOMPARE(heard.calls[0].code, qint64(EIO));
+    }
   }
 
   void uploadProgress() {

@@ -83,11 +83,11 @@ class VestroSettingsTest : public QObject {
         "&ipB=255.255.255.255&subB=0.0.0.0&dhcpB=0&netOpt=255",
         26);
     row("password", "dst=passwd&old=c2VjcmV0&new=", 30);
-    row("password, base64 signs", "dst=passwd&old=Pz4/&new=fn5+fg==", 30);
+    row("password, base64 signs", "dst=passwd&old=Pz4%2F&new=fn5%2Bfg%3D%3D", 30);
     // 60 bytes give 80 Base64 characters, sent as one unbroken value.
     row("password, long",
         "dst=passwd&old=YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh"
-        "YWFh&new=Yg==",
+        "YWFh&new=Yg%3D%3D",
         30);
     row("sdcard", "dst=sdcard&mode=2", 29);
     row("station 0, button 0", "dst=stcol&station=0&on=12AB00", 20);

@@ -18,13 +18,17 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      notice CODE | MODD-MIDI count
   hex HEX            sends the bytes written in hexadecimal as one message
   drop               drops every live connection without closing handshake
-  upload MODE        how the next uploads are answered: ok, status (500 error page)
+  upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
+                     bracketed lines), errorpage (200 with a web page), warning (a line with a
+                     negative number among clean ones)
   shows ROOT         from now on the show commands act on ROOT/shows/ (a folder another server,
                      such as Apache, serves as the controller's file channel): NEW SHOW "N" makes
                      the show's folder with a "show.cfg" (answers "Error: Show exists" when there
                      is one), LOAD SHOW "N" writes N into ".activeshow" (answers "Error: No such
                      show" when there is none), delete show "N" removes the folder; new files take
                      the owner of ROOT/shows
+  password [TEXT]    the controller's administration password from now on (empty without TEXT):
+                     set.cgi?dst=passwd then answers as a controller does (below)
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
@@ -35,10 +39,14 @@ HTTP on the same port, one line printed per request:
                           -> "EXE usr=U cmd=C" (decoded; a CR or LF in C printed as "<CR>" or
                              "<LF>", so that a command keeps its one line)
   GET /set.cgi?QUERY      "SET " + QUERY                           -> "SET QUERY" (as sent)
+                          with a password set, dst=passwd decodes old and new (query decoding,
+                          then Base64) and answers one byte: 0 when old was the password (new
+                          becomes it), 1 otherwise           -> also "PASSWD accepted|rejected"
   POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
                           -> "UPLOAD field=F name=N size=S" or "BAD <reason>"
 """
 import asyncio
+import base64
 import http
 import os
 import re
@@ -56,6 +64,7 @@ clients = set()
 upload_mode = "ok"
 shows_root = None
 SHOW_COMMAND = re.compile(r'^(NEW SHOW|LOAD SHOW|delete show) "([^"/]+)"$')
+password = None
 
 
 def say(line):
@@ -203,6 +212,12 @@ def upload_reply(body):
     say("UPLOAD field=%s name=%s size=%d" % (field.decode(), name, len(data)))
     if upload_mode == "status":
         return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html><body>Upload failed</body></html>\n"
+    if upload_mode == "clean":
+        return http.HTTPStatus.OK, [], b"[10]Receiving\n[45]Writing flash\n[100]Done\n"
+    if upload_mode == "errorpage":
+        return http.HTTPStatus.OK, [], b"<!DOCTYPE html>\n<html><body>Bad firmware</body></html>\n"
+    if upload_mode == "warning":
+        return http.HTTPStatus.OK, [], b"[10]Receiving\n[-1]Checksum mismatch\n[100]Done\n"
     return http.HTTPStatus.OK, [], b"[10]Receiving\n[45]Writing flash\nDone\n"
 
 
@@ -237,6 +252,24 @@ def show_command(command):
     else:
         shutil.rmtree(target, ignore_errors=True)
     return b"OK"
+
+def change_password(query):
+    """The controller's answer to a password change: one byte, 0 when the old password was right."""
+    global password
+
+    def decoded(key):
+        try:
+            return base64.b64decode(query.get(key, [""])[0], validate=True).decode()
+        except (ValueError, UnicodeDecodeError):
+            return None
+
+    old, new = decoded("old"), decoded("new")
+    if old is None or new is None or old != password:
+        say("PASSWD rejected")
+        return b"\x01"
+    password = new
+    say("PASSWD accepted")
+    return b"\x00"
 
 
 class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
@@ -285,6 +318,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
         if url.path == "/set.cgi":
             say("SET " + url.query)
+            if password is not None and query.get("dst", [""])[0] == "passwd":
+                return http.HTTPStatus.OK, [], change_password(query)
             return http.HTTPStatus.OK, [], b"SET " + url.query.encode()
         return http.HTTPStatus.NOT_FOUND, [], b"not here\n"
 
@@ -306,7 +341,7 @@ async def handler(ws):
 
 
 async def command(line):
-    global upload_mode, shows_root
+    global upload_mode, shows_root, password
     name, _, rest = line.partition(" ")
     if name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
@@ -320,6 +355,8 @@ async def command(line):
         upload_mode = rest.strip()
     elif name == "shows":
         shows_root = rest.strip()
+    elif name == "password":
+        password = rest
     say("DONE")
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Plays a controller's HTTP interface for the tests.
 
-Listens on 127.0.0.1 on a free port, prints the port on the first line of its output and
-answers each request by its path:
+Listens on 127.0.0.1 on a free port, prints the port on the first line of its output, ends when
+its standard input closes and answers each request by its path:
   /text            200 with a body and Content-Length
   /chunked         200, chunked body "hello world" in three chunks with an extension
   /empty           200 with an empty body
@@ -25,13 +25,30 @@ answers each request by its path:
   /twice/N         two replies of status N back to back to the one request
   /silent/MS       reads the request, waits MS milliseconds and closes without answering
 A leading "/sdcard" is left out, so a controller's file channel can be pointed here.
+With a folder as its argument the peer also plays a controller's show transfer:
+  GET /download.cgi/NAME   the package FOLDER/NAME.vs2 streamed from disk, with its size after
+                           the ";" of "Content-type" and its name in "Content-Disposition";
+                           reserved names: Missing (404 page), Evil (the name "../../evil.vs2"),
+                           NameFirst (the name before the size), Cut (the body ends early), Stall
+                           (half of the body, then nothing)
+  POST /upload.cgi         the body (Content-Length bytes) streamed to FOLDER/uploaded/ under the
+                           name of its "Content-Disposition"; prints
+                           "UPLOAD name=N size=S type=T agent=A encoding=E"; then the processing
+                           log, chunked, by the file's name: Refused (500 page), Broken ("[Error]"
+                           split across two chunks), Quiet (no marker), Mixed ("[done]" and
+                           "[ERROR]" in one chunk), any other ("[Done]" split across two chunks)
 """
+import os
+import re
 import socket
 import sys
 import threading
 import time
+import urllib.parse
 
-from http_request import read_request
+from http_request import header_value, read_head, read_request
+
+SHOWS = sys.argv[1] if len(sys.argv) > 1 else None
 
 
 
@@ -46,8 +63,89 @@ def chunked(pieces):
     return out + b"0\r\nX-Trailer: 1\r\n\r\n"
 
 
+def send_chunks(conn, status, pieces):
+    conn.sendall(b"HTTP/1.1 %d X\r\nTransfer-Encoding: chunked\r\n\r\n" % status)
+    for piece in pieces:
+        conn.sendall(b"%x\r\n%s\r\n" % (len(piece), piece))
+        time.sleep(0.05)
+    conn.sendall(b"0\r\n\r\n")
+
+
+def download(conn, name):
+    page = b"<html><body>No such show</body></html>"
+    path = os.path.join(SHOWS, name + ".vs2")
+    if name == "Missing" or not os.path.isfile(path):
+        conn.sendall(reply(404, page, b"Content-Type: text/html\r\n"))
+        return
+    size = os.path.getsize(path)
+    filename = b"../../evil.vs2" if name == "Evil" else name.encode() + b".vs2"
+    kind = b"Content-type: application/x-vestro-package; %d\r\n" % size
+    disposition = b'Content-Disposition: attachment; filename="%s"\r\n' % filename
+    length = size + 1000 if name == "Cut" else size
+    headers = disposition + kind if name == "NameFirst" else kind + disposition
+    conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n" % length + headers + b"\r\n")
+    with open(path, "rb") as package:
+        if name == "Stall":
+            conn.sendall(package.read(size // 2))
+            time.sleep(30)
+            return
+        while True:
+            piece = package.read(1 << 20)
+            if not piece:
+                break
+            conn.sendall(piece)
+
+
+def upload(conn, head, rest):
+    length = int(header_value(head, b"content-length") or b"0")
+    disposition = header_value(head, b"content-disposition").decode()
+    match = re.search(r'filename="([^"]*)"', disposition)
+    name = os.path.basename(match.group(1)) if match else "unnamed"
+    folder = os.path.join(SHOWS, "uploaded")
+    os.makedirs(folder, exist_ok=True)
+    received = 0
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(rest[:length])
+        received = len(rest[:length])
+        while received < length:
+            part = conn.recv(min(1 << 20, length - received))
+            if not part:
+                break
+            out.write(part)
+            received += len(part)
+    print("UPLOAD name=%s size=%d type=%s agent=%s encoding=%s" %
+          (name, received, header_value(head, b"content-type").decode(),
+           header_value(head, b"user-agent").decode(), header_value(head, b"accept-encoding").decode()),
+          flush=True)
+    stem = os.path.splitext(name)[0]
+    if stem == "Refused":
+        conn.sendall(reply(500, b"<html><body>Upload failed</body></html>", b"Content-Type: text/html\r\n"))
+    elif stem == "Broken":
+        send_chunks(conn, 200, [b"Unpacking show\n[Err", b"or] Disk full\n"])
+    elif stem == "Quiet":
+        send_chunks(conn, 200, [b"Unpacking show\n", b"Writing files\n"])
+    elif stem == "Mixed":
+        send_chunks(conn, 200, [b"Unpacking show\n", b"[done] with [ERROR]\n"])
+    else:
+        send_chunks(conn, 200, [b"Unpacking show\n", b"Writing files\n[Do", b"ne]\n"])
+
+
 def handle(conn):
     try:
+        if SHOWS:
+            head, rest = read_head(conn)
+            if head is None:
+                return
+            method, target = head.split(b" ")[:2]
+            path = urllib.parse.unquote(target.decode("latin-1").split("?")[0])
+            if method == b"GET" and path.startswith("/download.cgi/"):
+                download(conn, path[len("/download.cgi/"):])
+                return
+            if method == b"POST" and path == "/upload.cgi":
+                upload(conn, head, rest)
+                return
+            conn.sendall(reply(404, b"no such test"))
+            return
         head, body = read_request(conn)
         if head is None:
             return
@@ -120,7 +218,15 @@ def handle(conn):
         conn.close()
 
 
+def end_with_stdin():
+    """The peer ends when its standard input closes (its test has finished)."""
+    while sys.stdin.readline():
+        pass
+    os._exit(0)
+
+
 def main():
+    threading.Thread(target=end_with_stdin, daemon=True).start()
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))

@@ -58,7 +58,7 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
 }
 
 QString PasswordWindow::Credential(const QString& userName, const QString& password) {
-  return QString::fromLatin1((userName + u':' + password).toUtf8().toBase64());
+  return VSWebDAVSocket::Credential(userName, password);
 }
 
 QPoint PasswordWindow::PlacementOver(const QRect& parentFrame, const QSize& size) {

@@ -20,7 +20,7 @@ class PasswordWindow : public QDialog {
  public:
   PasswordWindow(Vestro* vestro, const QString& showPath, const QVariant& userData, QWidget* parent = nullptr);
 
-  // The credential text for a name and password: Base64 of "name:password" in UTF-8, one line.
+  // The credential text for a name and password (VSWebDAVSocket::Credential).
   static QString Credential(const QString& userName, const QString& password);
   // Top-left corner over a parent's frame: centred across, a third of the way down.
   static QPoint PlacementOver(const QRect& parentFrame, const QSize& size);

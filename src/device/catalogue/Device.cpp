@@ -41,6 +41,10 @@ bool Device::IsDottedIPv4(const QString& text) {
   return true;
 }
 
+QString Device::FirmwareUploadURL() const {
+  return QStringLiteral("http://") + mIPAddress + QStringLiteral("/cgi-bin/vsupload.cgi");
+}
+
 void Device::setIPAddress(const QString& value) {
   if (value.isEmpty()) return;
   mIPAddress = value;

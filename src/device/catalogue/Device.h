@@ -65,6 +65,9 @@ class Device : public QObject {
   static ControllerCreator InstallControllerCreator(ControllerCreator creator);
 
   QString ipAddress() const { return mIPAddress; }
+  // Where a controller or touchscreen station takes new firmware: "http://" + address +
+  // "/cgi-bin/vsupload.cgi".
+  QString FirmwareUploadURL() const;
   // An empty value is ignored. Controllers replace it to restart their live channel.
   virtual void setIPAddress(const QString& value);
 

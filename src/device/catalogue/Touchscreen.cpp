@@ -2,6 +2,7 @@
 
 #include "DebugExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
+#include "transport/VSHTTPSocket.h"
 
 bool Touchscreen::MenuEnableUpdateFirmware() { return onlineState == kStateAnswering; }
 
@@ -32,4 +33,17 @@ bool Touchscreen::UpdateFromPingString(const QStringList& fields, const QString&
     changed = true;
   }
   return changed;
+}
+
+void Touchscreen::UpdateFirmware(const QString& filePath, VSHTTPListener* listener) {
+  if (ipAddress().isEmpty()) return;
+  if (mFirmwareUpload) mFirmwareUpload->Release();
+  mFirmwareUpload = new VSHTTPSocket(this);
+  mFirmwareListener = listener;
+  connect(mFirmwareUpload, &VSHTTPSocket::Released, mFirmwareUpload, &QObject::deleteLater);
+  mFirmwareUpload->UploadFormFile(FirmwareUploadURL(), QStringLiteral("vsfile"), filePath, listener);
+}
+
+void Touchscreen::DequeueRequestsForListener(VSHTTPListener* listener) {
+  if (mFirmwareUpload && listener == mFirmwareListener) mFirmwareUpload->Release();
 }

@@ -1,7 +1,12 @@
 #pragma once
 // A touchscreen station: a panel that belongs to one controller and is edited through a page
 // on that controller's web server.
+#include <QPointer>
+
 #include "catalogue/Device.h"
+
+class VSHTTPListener;
+class VSHTTPSocket;
 
 class Touchscreen : public Device {
   Q_OBJECT
@@ -17,9 +22,18 @@ class Touchscreen : public Device {
   void OpenEditorWindow() override;
   void OpenNetworkSettingsWindow() override;
   bool UpdateFromPingString(const QStringList& fields, const QString& macAddress, qint64 interfaceIndex) override;
+  // Uploads a firmware file to the station, streamed from disk, as a controller takes one
+  // (Vestro::UpdateFirmware): progress lines (type 10), then the outcome (type 0) or an error,
+  // reach the listener, which may end the upload early with DequeueRequestsForListener.
+  void UpdateFirmware(const QString& filePath, VSHTTPListener* listener);
+  void DequeueRequestsForListener(VSHTTPListener* listener);
 
   // The station's number on its controller.
   qint64 stationID = 0;
   // Address of the controller the station belongs to.
   QString targetIP;
+
+ private:
+  QPointer<VSHTTPSocket> mFirmwareUpload;
+  VSHTTPListener* mFirmwareListener = nullptr;
 };

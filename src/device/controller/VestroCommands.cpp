@@ -63,13 +63,7 @@ void Vestro::UpdateFirmware(const QString& filePath, VSHTTPListener* listener) {
     if (listener) listener->HTTP_ReceiveResponse(QByteArray(), kRequestUpload, QVariant(), errorCode);
   };
   QFile file(filePath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    DebugExtensions::Log(QStringLiteral("Firmware file cannot be read: ") + file.errorString());
-    fail(kErrorFileUnreadable);
-    return;
-  }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError || data.size() != file.size()) {
+  if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) {
     DebugExtensions::Log(QStringLiteral("Firmware file cannot be read: ") + file.errorString());
     fail(kErrorFileUnreadable);
     return;
@@ -81,6 +75,6 @@ void Vestro::UpdateFirmware(const QString& filePath, VSHTTPListener* listener) {
     fail(kErrorRequestNotAccepted);
     return;
   }
-  socket->UploadFormData(QStringLiteral("http://%1/cgi-bin/vsupload.cgi").arg(ipAddress()), QStringLiteral("vsfile"),
-                         QFileInfo(filePath).fileName(), data, listener);
+  // The file streams from disk: firmware is large.
+  socket->UploadFormFile(FirmwareUploadURL(), QStringLiteral("vsfile"), filePath, listener);
 }

@@ -9,9 +9,12 @@ QString SetPath(const char* group) { return QStringLiteral("/set.cgi?dst=") + QL
 
 QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// One unbroken Base64 line: a line break inside a query value would reach the controller as
-// part of the password.
-QString PasswordText(const QString& password) { return QString::fromLatin1(password.toUtf8().toBase64()); }
+// One unbroken Base64 line (a line break inside a query value would reach the controller as part
+// of the password), percent-encoded: the controller decodes the query, so a bare '+' would arrive
+// as a blank and '/' or '=' could be taken for separators.
+QString PasswordText(const QString& password) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(password.toUtf8().toBase64())));
+}
 
 QString ComponentText(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 }  // namespace

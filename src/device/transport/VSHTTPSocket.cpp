@@ -1,5 +1,7 @@
 #include "transport/VSHTTPSocket.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cerrno>
@@ -100,19 +102,22 @@ void VSHTTPSocket::SendGETRequest(const QString& url, qint64 requestType, VSHTTP
   Start("GET", url, "Connection: close\r\n", QByteArray(), kWatchdogMs, kRequestTimeoutMs);
 }
 
+QByteArray VSHTTPSocket::FormDataHead(const QString& fieldName, const QString& fileName) {
+  return QByteArray("--") + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + fieldName.toUtf8() +
+         "\"; filename=\"" + URLEncoding::URLEncodeString(fileName).toLatin1() +
+         "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+}
+
+QByteArray VSHTTPSocket::FormDataTail() { return QByteArray("\r\n--") + kBoundary + "--\r\n\r\n"; }
+
 QByteArray VSHTTPSocket::FormDataBody(const QString& fieldName, const QString& fileName, const QByteArray& fileData) {
-  const QByteArray delimiter = QByteArray("--") + kBoundary;
-  QByteArray body;
-  body.reserve(fileData.size() + 256);
-  body += delimiter + "\r\n";
-  body += "Content-Disposition: form-data; name=\"" + fieldName.toUtf8() + "\"; filename=\"" +
-          URLEncoding::URLEncodeString(fileName).toLatin1() + "\"\r\n";
-  body += "Content-Type: application/octet-stream\r\n";
-  body += "\r\n";
-  body += fileData;
-  body += "\r\n";
-  body += delimiter + "--\r\n\r\n";
-  return body;
+  return FormDataHead(fieldName, fileName) + fileData + FormDataTail();
+}
+
+QByteArray VSHTTPSocket::UploadHeaders(qint64 bodySize) {
+  return QByteArray("Content-Type: multipart/form-data; boundary=") + kBoundary +
+         "\r\nContent-Length: " + QByteArray::number(bodySize) +
+         "\r\nUser-Agent: Vestro Studio\r\nConnection: keep-alive\r\nAccept-Encoding: identity\r\n";
 }
 
 void VSHTTPSocket::UploadFormData(const QString& url, const QString& fieldName, const QString& fileName,
@@ -120,11 +125,26 @@ void VSHTTPSocket::UploadFormData(const QString& url, const QString& fieldName, 
   mListener = listener;
   mURL = url;
   const QByteArray body = FormDataBody(fieldName, fileName, fileData);
-  const QByteArray headers = QByteArray("Content-Type: multipart/form-data; boundary=") + kBoundary +
-                             "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                             "\r\nUser-Agent: Vestro Studio\r\nConnection: keep-alive\r\nAccept-Encoding: identity\r\n";
   mReceiveProgress = true;
-  Start("POST", url, headers, body, kRequestTimeoutMs, 0);
+  Start("POST", url, UploadHeaders(body.size()), body, kRequestTimeoutMs, 0);
+}
+
+void VSHTTPSocket::UploadFormFile(const QString& url, const QString& fieldName, const QString& localFilePath,
+                                  VSHTTPListener* listener) {
+  mListener = listener;
+  mURL = url;
+  const QFileInfo info(localFilePath);
+  auto file = std::make_unique<QFile>(localFilePath);
+  if (!info.isFile() || !file->open(QIODevice::ReadOnly)) {
+    FailLater(EIO);
+    return;
+  }
+  const QByteArray head = FormDataHead(fieldName, info.fileName());
+  mBodyTail = FormDataTail();
+  mBodyFileLeft = file->size();
+  mBodyFile = std::move(file);
+  mReceiveProgress = true;
+  Start("POST", url, UploadHeaders(head.size() + mBodyFileLeft + mBodyTail.size()), head, kRequestTimeoutMs, 0);
 }
 
 void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QByteArray& extraHeaders,
@@ -143,6 +163,7 @@ void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QBy
   connect(mSocket, &QTcpSocket::disconnected, this, &VSHTTPSocket::OnDisconnected);
   connect(mSocket, &QTcpSocket::errorOccurred, this, &VSHTTPSocket::OnSocketError);
   connect(mSocket, &QTcpSocket::bytesWritten, mTimeoutTimer, qOverload<>(&QTimer::start));
+  connect(mSocket, &QTcpSocket::bytesWritten, this, &VSHTTPSocket::WriteMoreBody);
   mTimeoutTimer->setInterval(inactivityMs);
   mTimeoutTimer->start();
   if (totalMs > 0) {
@@ -158,6 +179,29 @@ void VSHTTPSocket::OnConnected() {
   mTimeoutTimer->start();
   mSocket->write(mRequest);
   mRequest.clear();
+  WriteMoreBody();
+}
+
+void VSHTTPSocket::WriteMoreBody() {
+  if (!mBodyFile || mFinished || !mSocket) return;
+  while (mSocket->bytesToWrite() < kWriteAheadBytes) {
+    if (mBodyFileLeft == 0) {
+      mSocket->write(mBodyTail);
+      mBodyFile.reset();
+      return;
+    }
+    const QByteArray piece = mBodyFile->read(qMin(kFilePieceBytes, mBodyFileLeft));
+    if (piece.isEmpty()) {
+      // The file shrank or could not be read: the body would be short of what was announced.
+      mFinished = true;
+      mBodyFile.reset();
+      mSocket->abort();
+      Deliver(QByteArray(), mRequestType, mUserData, EIO);
+      return;
+    }
+    mSocket->write(piece);
+    mBodyFileLeft -= piece.size();
+  }
 }
 
 void VSHTTPSocket::OnReadyRead() {

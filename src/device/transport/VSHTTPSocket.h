@@ -9,9 +9,11 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <memory>
 
 #include "transport/HTTPResponseParser.h"
 
+class QFile;
 class QTcpSocket;
 class QTimer;
 class VSHTTPListener;
@@ -39,11 +41,19 @@ class VSHTTPSocket : public QObject {
   // then the whole reply with request type 0.
   void UploadFormData(const QString& url, const QString& fieldName, const QString& fileName, const QByteArray& fileData,
                       VSHTTPListener* listener);
+  // The same for the local file at localFilePath (the form names it by its file name), streamed:
+  // read from disk a bounded piece at a time as the connection takes it, so memory use does not
+  // grow with the file. A file that is no regular file, cannot be read or ends before the size it
+  // had at the start fails with EIO.
+  void UploadFormFile(const QString& url, const QString& fieldName, const QString& localFilePath,
+                      VSHTTPListener* listener);
   // Abandons the request (no callback follows) and emits Released; later calls do nothing.
   void Release();
 
-  // The multipart body UploadFormData sends.
+  // The multipart body UploadFormData sends: the part's head, the file, the closing delimiter.
   static QByteArray FormDataBody(const QString& fieldName, const QString& fileName, const QByteArray& fileData);
+  static QByteArray FormDataHead(const QString& fieldName, const QString& fileName);
+  static QByteArray FormDataTail();
 
   // The request's URL. Settings requests carry passwords in the query, so log LoggableURL.
   QString URL() const { return mURL; }
@@ -69,6 +79,10 @@ class VSHTTPSocket : public QObject {
   void Deliver(const QByteArray& text, qint64 requestType, const QVariant& userData, qint64 errorCode);
   void FailLater(qint64 errorCode);
   void DecodeProgressString(const QString& line);
+  // The upload headers for a body of `bodySize` bytes.
+  static QByteArray UploadHeaders(qint64 bodySize);
+  // Hands the connection the next pieces of a streamed file, then the form's closing delimiter.
+  void WriteMoreBody();
 
   VSHTTPListener* mListener = nullptr;
   bool mReceiveProgress = false;
@@ -80,6 +94,14 @@ class VSHTTPSocket : public QObject {
 
   QTcpSocket* mSocket = nullptr;
   QByteArray mRequest;
+  // A streamed upload's file (read as the connection takes it), the bytes of it still to send and
+  // what follows it.
+  std::unique_ptr<QFile> mBodyFile;
+  qint64 mBodyFileLeft = 0;
+  QByteArray mBodyTail;
+  // How much of the body may wait in the socket's send buffer, and the piece read at a time.
+  static constexpr qint64 kWriteAheadBytes = 1024 * 1024;
+  static constexpr qint64 kFilePieceBytes = 256 * 1024;
   HTTPResponseParser mParser;
   bool mFinished = false;
   bool mReleased = false;

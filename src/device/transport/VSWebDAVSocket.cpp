@@ -59,7 +59,7 @@ VSWebDAVSocket::VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObj
   mInactivityTimer->setInterval(kInactivityTimeoutMs);
   connect(mInactivityTimer, &QTimer::timeout, this, &VSWebDAVSocket::OnInactivity);
   if (mOwner && mOwner->httpAuthCache.isEmpty()) {
-    mOwner->httpAuthCache = QString::fromLatin1((gDefaultUserName + u':' + gDefaultPassword).toUtf8().toBase64());
+    mOwner->httpAuthCache = Credential(gDefaultUserName, gDefaultPassword);
   }
   LiveSockets().append(this);
 }
@@ -75,6 +75,10 @@ VSWebDAVSocket::~VSWebDAVSocket() {
 }
 
 QString VSWebDAVSocket::DefaultUserName() { return gDefaultUserName; }
+
+QString VSWebDAVSocket::Credential(const QString& userName, const QString& password) {
+  return QString::fromLatin1((userName + u':' + password).toUtf8().toBase64());
+}
 
 void VSWebDAVSocket::SetDefaultLogin(const QString& userName, const QString& password) {
   gDefaultUserName = userName;

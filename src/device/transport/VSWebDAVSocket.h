@@ -64,6 +64,8 @@ class VSWebDAVSocket : public QObject {
   static void SetDefaultLogin(const QString& userName, const QString& password);
   // The user name of the default login, which the password prompt pairs with a typed password.
   static QString DefaultUserName();
+  // The value of httpAuthCache for a login: Base64 of "userName:password" in UTF-8, one line.
+  static QString Credential(const QString& userName, const QString& password);
 
   // Paths are relative to the prefix and are reported back exactly as given here. The
   // operations return at once (PutDataAtPath with waitUntilSent once the request has gone out,

@@ -1,0 +1,122 @@
+#include "folders/UploadFileWindow.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "StringHelpers.h"
+#include "base/SuperPushButton.h"
+#include "controller/Vestro.h"
+
+namespace {
+constexpr qint64 kFolderExists = 405;
+}  // namespace
+
+UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const QStringList& items,
+                                   const QString& prefix, QWidget* parent)
+    : QueuedUploadWindow(vestro, QStringLiteral("Upload File"), QStringLiteral("Uploading Files"),
+                         QStringLiteral("Uploading…"), false, prefix, StringExtensions::PathForceTrailingSlash(dstPath),
+                         UploadQueue::HiddenRule::FileUpload, parent),
+      mDstPath(StringExtensions::PathForceTrailingSlash(dstPath)),
+      mSrcItems(items) {}
+
+void UploadFileWindow::Start() {
+  AddProgress(QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
+  for (const QString& item : std::as_const(mSrcItems)) {
+    if (QFileInfo(item).isDir()) {
+      mQueue.AddFolder(item);
+    } else {
+      mQueue.AddFile(item);
+    }
+  }
+  QueueBuilt();
+  UploadNextQueueItem();
+}
+
+void UploadFileWindow::UploadNextQueueItem() {
+  if (hasClosed() || mTerminate) return;
+  UpdateBar();
+  if (!mQueue.isEmpty()) {
+    UploadPath(mQueue.TakeFirst());
+    return;
+  }
+  mFinished = true;
+  ProgressIndicator()->setValue(ProgressIndicator()->maximum());
+  if (mFailures.isEmpty()) {
+    AddProgress(QStringLiteral("Done"));
+    CancelButton()->setEnabled(false);
+    StartCloseTimer(kCloseDelayMs);
+    return;
+  }
+  ShowError(mFailures.size() == 1 ? QStringLiteral("Done, but 1 item could not be uploaded: ") + mFailures.constFirst()
+                                  : QStringLiteral("Done, but %1 items could not be uploaded; the last: %2")
+                                        .arg(mFailures.size())
+                                        .arg(mFailures.constLast()));
+  SwitchCancelToClose();
+}
+
+void UploadFileWindow::ItemUploaded() {
+  mReplacing = false;
+  UploadNextQueueItem();
+}
+
+void UploadFileWindow::ItemFailed(qint64 code) {
+  if (mTerminate) return;
+  if (code == kFolderExists && mCurrent.isFolder && !mReplacing) {
+    // Asked from the event loop, not from inside the file channel's callback.
+    QTimer::singleShot(0, this, &UploadFileWindow::AskToReplace);
+    return;
+  }
+  mReplacing = false;
+  const QString line = QStringLiteral("Error %1 occurred for '%2'").arg(code).arg(mCurrent.devicePath);
+  DebugExtensions::Log(line);
+  mFailures.append(line);
+  AddProgress(line);
+  UploadNextQueueItem();
+}
+
+void UploadFileWindow::AskToReplace() {
+  if (hasClosed() || mTerminate) return;
+  const QString name = StringExtensions::PathLeaf(mCurrent.devicePath);
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message =
+      QStringLiteral("A folder named \"%1\" already exists in \"%2\". Do you want to replace it?")
+          .arg(name, StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(mCurrent.devicePath)));
+  dialog.explanation = QStringLiteral(
+                           "Replacing it deletes the folder with everything in it. Skipping it uploads "
+                           "nothing of the dropped folder \"%1\".")
+                           .arg(name);
+  dialog.actionCaption = QStringLiteral("Replace");
+  dialog.cancelVisible = true;
+  dialog.cancelCaption = QStringLiteral("Skip");
+  DialogPresenter* presenter = DialogPresenter::Current();
+  const bool replace = presenter && presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
+  if (hasClosed() || mTerminate) return;
+  if (!replace) {
+    mQueue.RemoveInside(mCurrent.devicePath);
+    AddProgress(QStringLiteral("Skipped ") + mCurrent.devicePath);
+    UploadNextQueueItem();
+    return;
+  }
+  mReplacing = true;
+  DeleteCurrent();
+  emit CollapseRowForPath(this, mCurrent.devicePath);
+}
+
+void UploadFileWindow::PathDeleted() {
+  AddProgress(QStringLiteral("Replacing ") + mCurrent.devicePath);
+  UploadCurrentAgain();
+}
+
+void UploadFileWindow::CancelButton_Pressed() {
+  // After an upload that ran to its end with failures, the button closes the window and the
+  // folder is listed anew: items did arrive.
+  if (mFinished) RaiseCompletion();
+  mTerminate = true;
+  CloseWindow();
+}
+
+void UploadFileWindow::RaiseCompletion() { emit NotifyUploadFinished(this, mDstPath); }

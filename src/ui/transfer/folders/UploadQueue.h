@@ -1,0 +1,46 @@
+#pragma once
+// The local files and folders an upload sends, in the order it sends them, each with the device
+// path it goes to. A folder comes before its files and its files before its subfolders (depth
+// first); children are taken in name order. Hidden entries found inside folders are left out by
+// the queue's rule; items added by themselves are always sent.
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class QFileInfo;
+
+class UploadQueue {
+ public:
+  // Which hidden entries inside folders are left out (TransferPaths).
+  enum class HiddenRule { ShowTransfer, FileUpload };
+
+  struct Item {
+    QString localPath;   // folders end in "/"
+    QString devicePath;  // folders end in "/"
+    bool isFolder = false;
+  };
+
+  // deviceFolder: the device folder the items go into, ending in "/".
+  UploadQueue(const QString& deviceFolder, HiddenRule rule) : mDeviceFolder(deviceFolder), mRule(rule) {}
+
+  // A folder and everything beneath it, into deviceFolder + its name + "/". Links are followed,
+  // except a link to a folder that already holds it, which would never end.
+  void AddFolder(const QString& localFolder);
+  // One file, into deviceFolder + its name.
+  void AddFile(const QString& localFile);
+
+  bool isEmpty() const { return mItems.isEmpty(); }
+  qsizetype size() const { return mItems.size(); }
+  const QList<Item>& items() const { return mItems; }
+  Item TakeFirst() { return mItems.takeFirst(); }
+  // Drops the waiting items inside the device folder `devicePath` (the user chose to skip it).
+  qsizetype RemoveInside(const QString& devicePath);
+
+ private:
+  void AddTree(const QFileInfo& folder, const QString& devicePath, QSet<QString>& enclosing);
+  bool IsSkipped(const QString& name) const;
+
+  QString mDeviceFolder;
+  HiddenRule mRule;
+  QList<Item> mItems;
+};

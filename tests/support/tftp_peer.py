@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""Plays a network node's TFTP server for the tests, with the faults of a real network.
+
+Usage: tftp_peer.py OUTPUT_FOLDER [FAULT ...]
+Listens on 127.0.0.1 on a free port and prints the port on the first line. A write request is
+answered, as TFTP prescribes, from a fresh port of its own (the transfer's); the file is written
+to OUTPUT_FOLDER under the requested name. Lines printed:
+  WRQ name mode             a write request
+  DATA n size               a data packet (each arrival, repeats included)
+  RECEIVED name size        the whole file arrived and was written
+  REFUSED n                 the error packet a stray sender got back (its code)
+Faults, each at most once per transfer:
+  silent                    never answers
+  drop-ack=N                the first acknowledgement of block N is not sent
+  drop-data=N               the first arrival of block N is ignored
+  duplicate                 every acknowledgement is sent twice
+  error=N                   block N is answered with error 2 "Access violation"
+  wrong-ack=N               block N is first answered with an acknowledgement of block N + 5
+  stray                     before the first acknowledgement: a 1-byte datagram and a 3-byte one;
+                            after the first block, from another port, an acknowledgement of block 1
+The peer ends when its standard input closes. Faults count over every transfer: a write request
+sent again after a lost answer is served without the fault.
+"""
+import os
+import select
+import socket
+import struct
+import sys
+import threading
+
+done = set()
+done_lock = threading.Lock()
+
+
+def once(fault, faults):
+    """True the first time a fault that was asked for comes due."""
+    with done_lock:
+        if fault in faults and fault not in done:
+            done.add(fault)
+            return True
+        return False
+
+
+def say(line):
+    print(line, flush=True)
+
+
+def ack(block):
+    return struct.pack(">HH", 4, block)
+
+
+def serve(request, client, folder, faults):
+    opcode = struct.unpack(">H", request[:2])[0]
+    if opcode != 2:
+        return
+    name, mode = request[2:].split(b"\0")[:2]
+    say("WRQ %s %s" % (name.decode(), mode.decode()))
+    if "silent" in faults:
+        return
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", 0))
+
+    def send(packet):
+        sock.sendto(packet, client)
+        if "duplicate" in faults:
+            sock.sendto(packet, client)
+
+    if "stray" in faults:
+        sock.sendto(b"\x00", client)
+        sock.sendto(b"\x00\x04\x00", client)
+    if not once("drop-ack=0", faults):
+        send(ack(0))
+    received = {}
+    expected = 1
+    sock.settimeout(10)
+    while True:
+        try:
+            packet, sender = sock.recvfrom(4 + 512 + 16)
+        except socket.timeout:
+            return
+        if sender != client or len(packet) < 4:
+            continue
+        opcode, block = struct.unpack(">HH", packet[:4])
+        if opcode != 3:
+            continue
+        data = packet[4:]
+        say("DATA %d %d" % (block, len(data)))
+        if block == 1 and once("stray", faults):
+            stray = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            stray.bind(("127.0.0.1", 0))
+            stray.sendto(ack(1), client)
+            stray.settimeout(3)
+            try:
+                answer, _ = stray.recvfrom(1024)
+                say("REFUSED %d" % struct.unpack(">H", answer[2:4])[0])
+            except socket.timeout:
+                say("REFUSED none")
+            stray.close()
+        if once("drop-data=%d" % block, faults):
+            continue
+        if once("error=%d" % block, faults):
+            sock.sendto(struct.pack(">HH", 5, 2) + b"Access violation\0", client)
+            return
+        if once("wrong-ack=%d" % block, faults):
+            sock.sendto(ack((block + 5) % 65536), client)
+            continue
+        if block == expected:
+            received[block] = data
+            expected += 1
+        if once("drop-ack=%d" % block, faults):
+            continue
+        send(ack(block))
+        if block == expected - 1 and len(data) < 512:
+            content = b"".join(received[i] for i in range(1, expected))
+            with open(os.path.join(folder, os.path.basename(name.decode())), "wb") as out:
+                out.write(content)
+            say("RECEIVED %s %d" % (name.decode(), len(content)))
+            return
+
+
+def main():
+    folder, faults = sys.argv[1], set(sys.argv[2:])
+    server = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    server.bind(("127.0.0.1", 0))
+    say(server.getsockname()[1])
+    while True:
+        ready, _, _ = select.select([server, sys.stdin], [], [])
+        if sys.stdin in ready and not sys.stdin.readline():
+            return
+        if server in ready:
+            request, client = server.recvfrom(1024)
+            threading.Thread(target=serve, args=(request, client, folder, faults), daemon=True).start()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

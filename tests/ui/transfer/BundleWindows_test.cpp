@@ -1,0 +1,213 @@
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "TransferTestSupport.h"
+#include "Transfers.h"
+#include "base/SuperPushButton.h"
+#include "bundle/DownloadBundleWindow.h"
+#include "bundle/UploadBundleWindow.h"
+
+namespace {
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+}  // namespace
+
+class BundleWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(mShows.isValid());
+    for (const char* name : {"Gala", "Gala Night", "Evil", "NameFirst", "Cut", "Stall"})
+      QVERIFY(TransferTest::WriteFile(mShows.filePath(QLatin1String(name) + QStringLiteral(".vs2")),
+                                      TransferTest::Pattern(3 * 1024 * 1024 + 17)));
+    QVERIFY(mPeer.Start(QStringLiteral("http_peer.py"), {mShows.path()}));
+    TransferTest::Point(mVestro, mPeer.Address());
+  }
+
+  // The package arrives whole under the show's name with ".vs2"; the finished event names that
+  // file, and nothing else is left in the folder.
+  void download_data() {
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<QString>("announced");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("plain") << "Gala"
+                           << "Gala.vs2" << qint64(3 * 1024 * 1024 + 17);
+    QTest::newRow("blank in the name") << "Gala Night"
+                                       << "Gala Night.vs2" << qint64(3 * 1024 * 1024 + 17);
+    QTest::newRow("device names a path") << "Evil"
+                                         << "evil.vs2" << qint64(3 * 1024 * 1024 + 17);
+    QTest::newRow("name before the size") << "NameFirst"
+                                          << "NameFirst.vs2" << qint64(0);
+  }
+  void download() {
+    QFETCH(QString, show);
+    QFETCH(QString, announced);
+    QFETCH(qint64, size);
+    QTemporaryDir destination;
+    QStringList finished;
+    const QPointer<DownloadBundleWindow> window =
+        Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/") + show + u'/', destination.path(),
+                                  [&](const QString& file) { finished << file; });
+    QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Downloading ") + show);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Download Show"));
+    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 10000));
+    QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
+    QCOMPARE(window->progressText(), QStringLiteral("Done"));
+    QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
+    QVERIFY(!window->CancelButton()->isEnabled());
+    QCOMPARE(window->ProgressIndicator()->value(), 100);
+    QCOMPARE(window->downloadName(), announced);
+    QCOMPARE(window->approxSize(), size);
+    QVERIFY(TransferTest::WaitClosed(window));
+    const QString file = destination.filePath(show + QStringLiteral(".vs2"));
+    QCOMPARE(finished, QStringList{file});
+    QCOMPARE(TransferTest::ReadFile(file), TransferTest::Pattern(3 * 1024 * 1024 + 17));
+    QCOMPARE(Entries(destination.path()), QStringList{show + QStringLiteral(".vs2")});
+    QVERIFY(!QFileInfo::exists(destination.filePath(QStringLiteral("../evil.vs2"))));
+  }
+
+  // A refused or broken download writes nothing: a file of that name stays as it was, no
+  // temporary file is left, and the window says what went wrong in red.
+  void failedDownload_data() {
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("refused") << "Missing"
+                             << "The controller refused the download (HTTP status 404).";
+    QTest::newRow("cut short") << "Cut"
+                               << "An error ";
+    QTest::newRow("name that cannot be a file") << "a\"b"
+                                                << "The show \"a\"b\" cannot be downloaded: A show name cannot "
+                                                   "contain quotation marks.";
+  }
+  void failedDownload() {
+    QFETCH(QString, show);
+    QFETCH(QString, error);
+    QTemporaryDir destination;
+    const QString existing = destination.filePath(show + QStringLiteral(".vs2"));
+    QVERIFY(TransferTest::WriteFile(existing, "the old package"));
+    bool finished = false;
+    const QPointer<DownloadBundleWindow> window = Transfers::DownloadBundle(
+        &mVestro, QStringLiteral("shows/") + show + u'/', destination.path(), [&](const QString&) { finished = true; });
+    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 10000));
+    QVERIFY2(window->progressText().startsWith(error), qPrintable(window->progressText()));
+    QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
+    QVERIFY(window->CancelButton()->isEnabled());
+    QCOMPARE(TransferTest::ReadFile(existing), QByteArray("the old package"));
+    QCOMPARE(Entries(destination.path()), QStringList{show + QStringLiteral(".vs2")});
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QVERIFY(!finished);
+    QCOMPARE(TransferTest::ReadFile(existing), QByteArray("the old package"));
+  }
+
+  // Cancel in the middle: the partial download goes, the old file stays, no event.
+  void cancelDownload() {
+    QTemporaryDir destination;
+    const QString existing = destination.filePath(QStringLiteral("Stall.vs2"));
+    QVERIFY(TransferTest::WriteFile(existing, "kept"));
+    bool finished = false;
+    const QPointer<DownloadBundleWindow> window = Transfers::DownloadBundle(
+        &mVestro, QStringLiteral("shows/Stall"), destination.path(), [&](const QString&) { finished = true; });
+    QVERIFY(TransferTest::WaitUntil([&] { return window->bytesReceived() > 0; }, 10000));
+    QVERIFY(
+        TransferTest::WaitUntil([&] { return window->progressText().startsWith(QLatin1String("Downloaded ")); }, 2000));
+    QCOMPARE(window->approxSize(), qint64(3 * 1024 * 1024 + 17));
+    // Neither Return nor Escape presses the button: a stray key does not stop a transfer.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window->CancelButton(), Qt::Key_Return);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->CancelButton()->text(), QStringLiteral("Cancel"));
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QVERIFY(!finished);
+    QCOMPARE(Entries(destination.path()), QStringList{QStringLiteral("Stall.vs2")});
+    QCOMPARE(TransferTest::ReadFile(existing), QByteArray("kept"));
+  }
+
+  // The package streams to the controller with its headers; success needs status 200 and a log
+  // without "[Error]", found also when it is split between two pieces.
+  void upload_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("done split across pieces") << "Gala" << true << "Upload complete";
+    QTest::newRow("log without markers") << "Quiet" << true << "Upload complete";
+    QTest::newRow("error split across pieces") << "Broken" << false << "An error occurred while uploading data";
+    QTest::newRow("done and error in one piece") << "Mixed" << false << "An error occurred while uploading data";
+    QTest::newRow("refused") << "Refused" << false << "The controller refused the show (HTTP status 500).";
+  }
+  void upload() {
+    QFETCH(QString, name);
+    QFETCH(bool, success);
+    QFETCH(QString, text);
+    QTemporaryDir source;
+    const QString file = source.filePath(name + QStringLiteral(".vs2"));
+    const QByteArray content = TransferTest::Pattern(2 * 1024 * 1024 + 5);
+    QVERIFY(TransferTest::WriteFile(file, content));
+    int finished = 0;
+    const QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&mVestro, file, [&] { ++finished; });
+    QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Uploading ") + name);
+    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QCOMPARE(window->progressText(), text);
+    QCOMPARE(window->showsError(), !success);
+    QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
+    QCOMPARE(window->CancelButton()->isEnabled(), !success);
+    QCOMPARE(mPeer.WaitFor(QStringLiteral("UPLOAD name=") + name),
+             QStringLiteral("UPLOAD name=%1.vs2 size=%2 type=application/x-vestro-package agent=Vestro Studio "
+                            "encoding=identity")
+                 .arg(name)
+                 .arg(content.size()));
+    QCOMPARE(TransferTest::ReadFile(mShows.filePath(QStringLiteral("uploaded/") + name + QStringLiteral(".vs2"))),
+             content);
+    if (!success) window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QCOMPARE(finished, success ? 1 : 0);
+  }
+
+  // Names the controller could not take as a show (or that would break the request's header) are
+  // refused before anything is sent; so is a file that cannot be read.
+  void uploadRefusedBeforeSending_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote") << "Big\"Show.vs2"
+                           << "The show \"Big\"Show\" cannot be uploaded: A show name cannot contain quotation marks.";
+    QTest::newRow("line break") << "Gala\r\nX-Evil: 1.vs2"
+                                << "The show \"Gala\r\nX-Evil: 1\" cannot be uploaded: A show name cannot contain control "
+                                   "characters.";
+    QTest::newRow("missing") << ""
+                             << "Could not upload file: The file \"Gone.vs2\" does not exist.";
+  }
+  void uploadRefusedBeforeSending() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QTemporaryDir source;
+    QString file = source.filePath(QStringLiteral("Gone.vs2"));
+    if (!name.isEmpty()) {
+      file = source.filePath(name);
+      QVERIFY(TransferTest::WriteFile(file, "package"));
+    }
+    mPeer.Clear();
+    const QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&mVestro, file);
+    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 5000));
+    QCOMPARE(window->progressText(), text);
+    QVERIFY(mPeer.Lines(200).filter(QStringLiteral("UPLOAD")).isEmpty());
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+  }
+
+ private:
+  QTemporaryDir mShows;
+  TransferTest::PeerScript mPeer;
+  Vestro mVestro;
+};
+VS_TEST(BundleWindowsTest)
+
+#include "BundleWindows_test.moc"

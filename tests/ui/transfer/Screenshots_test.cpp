@@ -1,0 +1,225 @@
+// Pictures of every transfer window in its main states, in the light and the dark appearance,
+// left in the test-output folder for a person to look at.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../controls/DrawnControlTestSupport.h"
+#include "RecordingPresenter.h"
+#include "TestRegistry.h"
+#include "TransferTestSupport.h"
+#include "Transfers.h"
+#include "base/SuperPushButton.h"
+#include "bundle/DownloadBundleWindow.h"
+#include "bundle/UploadBundleWindow.h"
+#include "catalogue/Node.h"
+#include "firmware/FirmwareUpdateWindow.h"
+#include "firmware/TFTPWriteClient.h"
+#include "folders/DownloadShowWindow.h"
+#include "folders/UploadFileWindow.h"
+#include "folders/UploadShowWindow.h"
+#include "password/ChangePasswordWindow.h"
+#include "transport/VSWebDAVSocket.h"
+
+using namespace DrawnControlTest;
+
+namespace {
+void Picture(QWidget* window, const QString& name, bool dark) {
+  QCoreApplication::processEvents();
+  Keep(Grab(*window), QStringLiteral("transfer-") + name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+}
+
+template <typename Window>
+void Close(const QPointer<Window>& window) {
+  if (!window) return;
+  if (auto* transfer = qobject_cast<TransferProgressWindow*>(window.data());
+      transfer && transfer->CancelButton()->isEnabled())
+    transfer->CancelButton()->click();
+  else
+    window->close();
+  QVERIFY(TransferTest::WaitClosed(window));
+}
+}  // namespace
+
+class ScreenshotsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(mShows.isValid());
+    for (const char* name : {"Stall", "Gala", "Broken"})
+      QVERIFY(TransferTest::WriteFile(mShows.filePath(QLatin1String(name) + QStringLiteral(".vs2")),
+                                      TransferTest::Pattern(3 * 1024 * 1024)));
+    QVERIFY(mHTTP.Start(QStringLiteral("http_peer.py"), {mShows.path()}));
+    QVERIFY(mController.Start(QStringLiteral("controller_peer.py")));
+    TransferTest::Point(mVestro, mHTTP.Address(), QStringLiteral("Stage Left"));
+    TransferTest::Point(mControllerDevice, mController.Address(), QStringLiteral("Stage Left"));
+  }
+
+  void bundleWindows_data() { AppearanceRows(); }
+  void bundleWindows() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    QTemporaryDir destination;
+
+    QPointer<DownloadBundleWindow> download =
+        Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/Stall/"), destination.path());
+    QVERIFY(TransferTest::WaitUntil([&] {
+      return download->progressText().startsWith(QLatin1String("Downloaded")) &&
+             download->ProgressIndicator()->value() > 0;
+    }));
+    Picture(download, QStringLiteral("download-bundle-running"), dark);
+    Close(download);
+
+    download = Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/Missing/"), destination.path());
+    QVERIFY(TransferTest::WaitUntil([&] { return download->showsError(); }));
+    Picture(download, QStringLiteral("download-bundle-refused"), dark);
+    Close(download);
+
+    download = Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/Gala/"), destination.path());
+    QVERIFY(TransferTest::WaitUntil([&] { return download->closeTimerActive(); }));
+    Picture(download, QStringLiteral("download-bundle-done"), dark);
+    QVERIFY(TransferTest::WaitClosed(download));
+
+    const QString gala = destination.filePath(QStringLiteral("Gala.vs2"));
+    QPointer<UploadBundleWindow> upload = Transfers::UploadBundle(&mVestro, gala);
+    QVERIFY(TransferTest::WaitUntil([&] { return upload->closeTimerActive(); }));
+    Picture(upload, QStringLiteral("upload-bundle-done"), dark);
+    QVERIFY(TransferTest::WaitClosed(upload));
+
+    const QString broken = destination.filePath(QStringLiteral("Broken.vs2"));
+    QVERIFY(QFile::copy(gala, broken));
+    upload = Transfers::UploadBundle(&mVestro, broken);
+    QVERIFY(TransferTest::WaitUntil([&] { return upload->showsError(); }));
+    Picture(upload, QStringLiteral("upload-bundle-error"), dark);
+    Close(upload);
+  }
+
+  // The folder windows before and while they run: shown with a state set through their frame,
+  // not opened (opening starts the transfer).
+  void folderWindows_data() { AppearanceRows(); }
+  void folderWindows() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    Vestro offline;
+    {
+      DownloadShowWindow window(&offline, QStringLiteral("shows/Gala/"), QStringLiteral("/home/tech/Shows"));
+      window.AddProgress(QStringLiteral("Downloading Gala/cues/12.cue"));
+      window.ProgressIndicator()->setRange(0, 9);
+      window.ProgressIndicator()->setValue(4);
+      Picture(&window, QStringLiteral("download-show-running"), dark);
+    }
+    {
+      UploadShowWindow window(&offline, QStringLiteral("/home/tech/Shows/Gala"));
+      window.AddProgress(
+          QStringLiteral("Uploading shows/Gala/sounds/Overture with a very long name that goes on "
+                         "and on past the edge of the window.wav"));
+      window.ProgressIndicator()->setRange(0, 40);
+      window.ProgressIndicator()->setValue(31);
+      Picture(&window, QStringLiteral("upload-show-long-text"), dark);
+    }
+    {
+      UploadFileWindow window(&offline, QStringLiteral("shows/Gala/sounds/"), {QStringLiteral("/tmp/intro.wav")});
+      window.AddProgress(QStringLiteral("Uploading shows/Gala/sounds/intro.wav"));
+      window.ProgressIndicator()->setValue(60);
+      Picture(&window, QStringLiteral("upload-files-running"), dark);
+    }
+    QTemporaryDir source;
+    QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("Gala/show.cfg")), "x"));
+    QPointer<UploadShowWindow> refused;
+    // The controller peer refuses every file request with 405, as a controller refuses to make
+    // the folder of a show it has.
+    refused = Transfers::UploadFolder(&mControllerDevice, source.filePath(QStringLiteral("Gala")));
+    QVERIFY(TransferTest::WaitUntil([&] { return refused->showsError(); }));
+    Picture(refused, QStringLiteral("upload-show-error"), dark);
+    Close(refused);
+  }
+
+  void passwordWindow_data() { AppearanceRows(); }
+  void passwordWindow() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    QVERIFY(mController.Command(QStringLiteral("password hunter2")));
+    mControllerDevice.hasPassword = true;
+    QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&mControllerDevice);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->CurrentField()->setText(QStringLiteral("hunter3"));
+    window->NewField()->setText(QStringLiteral("lights"));
+    window->ConfirmField()->setText(QStringLiteral("light"));
+    Picture(window, QStringLiteral("password-mismatch"), dark);
+    window->ConfirmField()->setText(QStringLiteral("lights"));
+    window->OKButton()->click();
+    QVERIFY(TransferTest::WaitUntil([&] { return window->currentMark() == QLatin1String("Validate_Bad"); }));
+    Picture(window, QStringLiteral("password-incorrect"), dark);
+    window->CurrentField()->setText(QStringLiteral("hunter2"));
+    window->OKButton()->click();
+    QVERIFY(TransferTest::WaitUntil([&] { return window->currentMark() == QLatin1String("Validate_Good"); }));
+    Picture(window, QStringLiteral("password-changed"), dark);
+    QVERIFY(TransferTest::WaitClosed(window));
+
+    mControllerDevice.hasPassword = false;
+    window = Transfers::ChangePassword(&mControllerDevice);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Picture(window, QStringLiteral("password-none"), dark);
+    Close(window);
+  }
+
+  void firmwareWindow_data() { AppearanceRows(); }
+  void firmwareWindow() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    QTemporaryDir dir;
+    const QString nodeFile = dir.filePath(QStringLiteral("node2.0.1.n2f"));
+    QVERIFY(TransferTest::WriteFile(nodeFile, TransferTest::Pattern(40000)));
+    RecordingPresenter presenter;
+
+    TransferTest::TftpServer server;
+    QVERIFY(server.Start());
+    Node node;
+    node.deviceName = QStringLiteral("Truss Node");
+    node.setIPAddress(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    QPointer<FirmwareUpdateWindow> window = Transfers::SendNodeFirmware(&node, nodeFile);
+    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
+    Picture(window, QStringLiteral("firmware-node-success"), dark);
+    Close(window);
+
+    QVERIFY(mController.Command(QStringLiteral("upload warning")));
+    const QString controllerFile = dir.filePath(QStringLiteral("vestro5.1.2.v3f"));
+    QVERIFY(TransferTest::WriteFile(controllerFile, TransferTest::Pattern(4000)));
+    window = new FirmwareUpdateWindow;
+    QVERIFY(window->SendFirmwareFile(&mControllerDevice, controllerFile, nullptr));
+    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
+    Picture(window, QStringLiteral("firmware-controller-warning"), dark);
+    Close(window);
+
+    QVERIFY(mController.Command(QStringLiteral("upload errorpage")));
+    window = new FirmwareUpdateWindow;
+    QVERIFY(window->SendFirmwareFile(&mControllerDevice, controllerFile, nullptr));
+    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
+    Picture(window, QStringLiteral("firmware-controller-error-page"), dark);
+    Close(window);
+
+    TransferTest::TftpPeer silent;
+    QVERIFY(silent.Start({QStringLiteral("silent")}));
+    node.setIPAddress(silent.Address());
+    window = new FirmwareUpdateWindow;
+    window->tftpClient()->setTimeout(30);
+    QVERIFY(window->SendFirmwareFile(&node, nodeFile, nullptr));
+    Picture(window, QStringLiteral("firmware-running"), dark);
+    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
+    Picture(window, QStringLiteral("firmware-node-timeout"), dark);
+    Close(window);
+  }
+
+ private:
+  QTemporaryDir mShows;
+  TransferTest::PeerScript mHTTP;
+  TransferTest::PeerScript mController;
+  Vestro mVestro;
+  Vestro mControllerDevice;
+};
+VS_TEST(ScreenshotsTest)
+
+#include "Screenshots_test.moc"

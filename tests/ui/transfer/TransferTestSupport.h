@@ -1,0 +1,201 @@
+#pragma once
+// What the transfer tests share: the peer scripts and tftpd-hpa on free ports of 127.0.0.1,
+// controllers pointed at them, files laid out on disk, and waiting for a window to close.
+#include <unistd.h>
+#include <QByteArray>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include "TestSupport.h"
+#include "controller/Vestro.h"
+
+namespace TransferTest {
+
+// A script of tests/support run with Debian's Python; it prints its port on its first line and
+// ends when its standard input closes.
+class PeerScript {
+ public:
+  bool Start(const QString& script, const QStringList& arguments = {}) {
+    mProcess.start(QStringLiteral("/usr/bin/python3"),
+                   QStringList{TestSupport::SupportDir() + u'/' + script} + arguments);
+    if (!mProcess.waitForStarted()) return false;
+    while (!mProcess.canReadLine())
+      if (!mProcess.waitForReadyRead(10000)) return false;
+    mPort = mProcess.readLine().trimmed().toInt();
+    return mPort > 0;
+  }
+  ~PeerScript() {
+    mProcess.closeWriteChannel();
+    if (!mProcess.waitForFinished(3000)) mProcess.kill();
+    mProcess.waitForFinished();
+  }
+  int port() const { return mPort; }
+  QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+  // Every line printed so far (after letting the event loop run for ms).
+  QStringList Lines(int ms = 0) {
+    if (ms > 0) QTest::qWait(ms);
+    while (mProcess.canReadLine()) mLines << QString::fromUtf8(mProcess.readLine().trimmed());
+    return mLines;
+  }
+  // Waits until a line starting with `prefix` was printed; that line, or empty after ms.
+  QString WaitFor(const QString& prefix, int ms = 10000) {
+    QString found;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (const QString& line : Lines())
+            if (line.startsWith(prefix)) found = line;
+          return !found.isEmpty();
+        },
+        ms);
+    return found;
+  }
+  // Forgets the lines printed so far.
+  void Clear() {
+    Lines();
+    mLines.clear();
+  }
+  // Sends one command line (the controller peer acknowledges each with "DONE").
+  bool Command(const QString& line) {
+    mLines.clear();
+    mProcess.write(line.toUtf8() + '\n');
+    return !WaitFor(QStringLiteral("DONE"), 5000).isEmpty();
+  }
+
+ private:
+  QProcess mProcess;
+  QStringList mLines;
+  int mPort = 0;
+};
+
+// tests/support/tftp_peer.py with its faults, writing what it receives into a folder of its own.
+class TftpPeer {
+ public:
+  bool Start(const QStringList& faults = {}) {
+    return mReceived.isValid() && mScript.Start(QStringLiteral("tftp_peer.py"), QStringList{mReceived.path()} + faults);
+  }
+  quint16 port() const { return quint16(mScript.port()); }
+  QString Address() const { return mScript.Address(); }
+  QStringList Lines(int ms = 0) { return mScript.Lines(ms); }
+  QString WaitFor(const QString& prefix, int ms = 10000) { return mScript.WaitFor(prefix, ms); }
+  // The file the peer received under `name`, or "<missing>".
+  QByteArray Received(const QString& name) const {
+    QFile file(QDir(mReceived.path()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+ private:
+  QTemporaryDir mReceived;
+  PeerScript mScript;
+};
+
+// tftpd-hpa on a free UDP port of 127.0.0.1, creating files in a private folder.
+class TftpServer {
+ public:
+  bool Start() {
+    if (!mDir.isValid()) return false;
+    // The server works as an unprivileged user when started by root; it must write here.
+    QFile::setPermissions(mDir.path(), QFileDevice::Permissions(0x7777));
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::LocalHost, 0)) return false;
+    mPort = probe.localPort();
+    probe.close();
+    QStringList arguments{QStringLiteral("-L"), QStringLiteral("-c"), QStringLiteral("-a"),
+                          QStringLiteral("127.0.0.1:%1").arg(mPort)};
+    // Only root may shut the server into the folder; anyone else names it as the server's root.
+    arguments << QStringLiteral("-s") << mDir.path();
+    if (geteuid() != 0) arguments.removeAll(QStringLiteral("-s"));
+    mProcess.start(QStringLiteral("/usr/sbin/in.tftpd"), arguments);
+    if (!mProcess.waitForStarted()) return false;
+    // The server is up once it has bound its port.
+    return QTest::qWaitFor(
+               [&] {
+                 QUdpSocket check;
+                 return !check.bind(QHostAddress::LocalHost, mPort) || mProcess.state() != QProcess::Running;
+               },
+               5000) &&
+           mProcess.state() == QProcess::Running;
+  }
+  ~TftpServer() {
+    mProcess.terminate();
+    if (!mProcess.waitForFinished(3000)) mProcess.kill();
+    mProcess.waitForFinished();
+  }
+  quint16 port() const { return mPort; }
+  QString folder() const { return mDir.path(); }
+  // The file the server wrote, or "<missing>".
+  QByteArray Received(const QString& name) const {
+    QFile file(QDir(mDir.path()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QString Output() { return QString::fromLocal8Bit(mProcess.readAllStandardError()); }
+
+ private:
+  QTemporaryDir mDir;
+  QProcess mProcess;
+  quint16 mPort = 0;
+};
+
+// Runs the event loop until the condition holds or ms have passed; true when it holds. Unlike
+// QTest::qWaitFor the loop never sleeps, so a transfer that hands data between threads runs at
+// its own speed.
+template <typename Condition>
+bool WaitUntil(Condition condition, int ms = 15000) {
+  if (condition()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  poll.start(2);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  return condition();
+}
+
+// Writes content to path, making its folders.
+inline bool WriteFile(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+inline QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Bytes that differ from one block to the next, so a block sent twice or left out shows.
+inline QByteArray Pattern(qsizetype size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 512) & 0xFF);
+  return bytes;
+}
+
+// A controller of generation 3 with a name, at an address of the tests.
+inline void Point(Vestro& vestro, const QString& address, const QString& name = QStringLiteral("Stage Left")) {
+  vestro.model = 8192;
+  vestro.firmware = QStringLiteral("4.0.0");  // no live channel
+  vestro.deviceName = name;
+  vestro.setIPAddress(address);
+}
+
+// Waits until the window has gone (it deletes itself when closed).
+template <typename Window>
+bool WaitClosed(const QPointer<Window>& window, int ms = 10000) {
+  return WaitUntil(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+      },
+      ms);
+}
+}  // namespace TransferTest
