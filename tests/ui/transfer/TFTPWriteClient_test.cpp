@@ -100,7 +100,8 @@ class TFTPWriteClientTest : public QObject {
     const QByteArray content = TransferTest::Pattern(5 * 512 + 100);
     QVERIFY(TransferTest::WriteFile(file, content));
     TFTPWriteClient client;
-    client.setTimeout(200);
+    // Long enough that a slow peer is not taken for a lost packet, short enough for the lost ones.
+    client.setTimeout(700);
     Recorder recorder(client);
     QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(peer.port()), "firmware.bin"));
     QVERIFY(recorder.WaitForEnd());
