@@ -14,6 +14,7 @@
 
 #include "../../tests/ui/transfer/TransferTestSupport.h"
 #include "ApachePeer.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "Transfers.h"
 #include "bundle/DownloadBundleWindow.h"
@@ -60,7 +61,7 @@ class TransfersBench : public QObject {
     QElapsedTimer clock;
     clock.start();
     const QPointer<UploadShowWindow> window = Transfers::UploadFolder(&vestro, show);
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 600000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 600000));
     const double seconds = clock.nsecsElapsed() / 1e9;
     QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
     qInfo().noquote() << QStringLiteral("folder upload: %1 files (and 2 folders) in %2 s: %3 files/s")
@@ -96,7 +97,7 @@ class TransfersBench : public QObject {
     clock.start();
     const QPointer<DownloadBundleWindow> window =
         Transfers::DownloadBundle(&vestro, QStringLiteral("shows/Big/"), destination.path());
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 600000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 600000));
     const double seconds = clock.nsecsElapsed() / 1e9;
     const qint64 growth = PeakResident() - residentBefore;
     QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
@@ -125,7 +126,7 @@ class TransfersBench : public QObject {
     QElapsedTimer clock;
     clock.start();
     QVERIFY(client.Start(file, QHostAddress::LocalHost, server.port(), "firmware.bin"));
-    QVERIFY(TransferTest::WaitUntil([&] { return finished || !client.isRunning(); }, 600000));
+    QVERIFY(EventLoopWait::Until([&] { return finished || !client.isRunning(); }, 600000));
     const double seconds = clock.nsecsElapsed() / 1e9;
     QVERIFY(finished);
     QCOMPARE(server.Received(QStringLiteral("firmware.bin")).size(), kFirmwareBytes);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
 #include "Transfers.h"
@@ -57,7 +58,7 @@ class BundleWindowsTest : public QObject {
                                   [&](const QString& file) { finished << file; });
     QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Downloading ") + show);
     QCOMPARE(window->windowTitle(), QStringLiteral("Download Show"));
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 10000));
     QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
     QCOMPARE(window->progressText(), QStringLiteral("Done"));
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
@@ -95,7 +96,7 @@ class BundleWindowsTest : public QObject {
     bool finished = false;
     const QPointer<DownloadBundleWindow> window = Transfers::DownloadBundle(
         &mVestro, QStringLiteral("shows/") + show + u'/', destination.path(), [&](const QString&) { finished = true; });
-    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QVERIFY2(window->progressText().startsWith(error), qPrintable(window->progressText()));
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
     QVERIFY(window->CancelButton()->isEnabled());
@@ -115,9 +116,9 @@ class BundleWindowsTest : public QObject {
     bool finished = false;
     const QPointer<DownloadBundleWindow> window = Transfers::DownloadBundle(
         &mVestro, QStringLiteral("shows/Stall"), destination.path(), [&](const QString&) { finished = true; });
-    QVERIFY(TransferTest::WaitUntil([&] { return window->bytesReceived() > 0; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window->bytesReceived() > 0; }, 10000));
     QVERIFY(
-        TransferTest::WaitUntil([&] { return window->progressText().startsWith(QLatin1String("Downloaded ")); }, 2000));
+        EventLoopWait::Until([&] { return window->progressText().startsWith(QLatin1String("Downloaded ")); }, 2000));
     QCOMPARE(window->approxSize(), qint64(3 * 1024 * 1024 + 17));
     // Neither Return nor Escape presses the button: a stray key does not stop a transfer.
     QTest::keyClick(window, Qt::Key_Escape);
@@ -155,7 +156,7 @@ class BundleWindowsTest : public QObject {
     int finished = 0;
     const QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&mVestro, file, [&] { ++finished; });
     QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Uploading ") + name);
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
     QCOMPARE(window->progressText(), text);
     QCOMPARE(window->showsError(), !success);
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
@@ -196,7 +197,7 @@ class BundleWindowsTest : public QObject {
     }
     mPeer.Clear();
     const QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&mVestro, file);
-    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 5000));
     QCOMPARE(window->progressText(), text);
     QVERIFY(mPeer.Lines(200).filter(QStringLiteral("UPLOAD")).isEmpty());
     window->CancelButton()->click();

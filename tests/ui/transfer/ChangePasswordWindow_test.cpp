@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
@@ -52,8 +53,8 @@ class ChangePasswordWindowTest : public QObject {
       QCOMPARE(window->confirmMark(), QStringLiteral("Validate_Good"));
       QVERIFY(window->OKButton()->isEnabled());
       QTest::keyClick(window->ConfirmField(), Qt::Key_Return);
-      QVERIFY(
-          TransferTest::WaitUntil([&] { return window->TitleLabel()->text() == QLatin1String("Password changed."); }));
+      QVERIFY(EventLoopWait::Until([&] { return window->TitleLabel()->text() == QLatin1String("Password changed."); },
+                                   15000));
       QCOMPARE(vestro.httpAuthCache, CredentialFor(next));
       QCOMPARE(window->currentMark(), QStringLiteral("Validate_Good"));
       for (QWidget* control :
@@ -84,7 +85,7 @@ class ChangePasswordWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     Type(window, QStringLiteral("hunter3"), QStringLiteral("new"), QStringLiteral("new"));
     window->OKButton()->click();
-    QVERIFY(TransferTest::WaitUntil([&] { return window->currentMark() == QLatin1String("Validate_Bad"); }));
+    QVERIFY(EventLoopWait::Until([&] { return window->currentMark() == QLatin1String("Validate_Bad"); }, 15000));
     QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Password incorrect.  Try again."));
     QVERIFY(window->CurrentField()->hasFocus());
     QCOMPARE(window->CurrentField()->selectedText().size(), 7);
@@ -111,7 +112,8 @@ class ChangePasswordWindowTest : public QObject {
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
     QVERIFY(!mPeer.WaitFor(QStringLiteral("PASSWD accepted")).isEmpty());
-    QVERIFY(TransferTest::WaitUntil([&] { return vestro.httpAuthCache == CredentialFor(QStringLiteral("after")); }));
+    QVERIFY(
+        EventLoopWait::Until([&] { return vestro.httpAuthCache == CredentialFor(QStringLiteral("after")); }, 15000));
   }
 
   // A controller without a password: "None" instead of the current entry; an empty current
@@ -135,7 +137,8 @@ class ChangePasswordWindowTest : public QObject {
     QVERIFY(window->OKButton()->isEnabled());
     window->OKButton()->click();
     QVERIFY(!mPeer.WaitFor(QStringLiteral("SET dst=passwd&old=&new=Zmlyc3Q%3D")).isEmpty());
-    QVERIFY(TransferTest::WaitUntil([&] { return vestro.httpAuthCache == CredentialFor(QStringLiteral("first")); }));
+    QVERIFY(
+        EventLoopWait::Until([&] { return vestro.httpAuthCache == CredentialFor(QStringLiteral("first")); }, 15000));
     QVERIFY(TransferTest::WaitClosed(window, 3000));
   }
 

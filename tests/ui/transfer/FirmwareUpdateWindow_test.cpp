@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "ScriptedChooser.h"
 #include "TestRegistry.h"
@@ -26,7 +27,7 @@ QStringList Texts(const FirmwareUpdateWindow& window) {
 }
 
 bool WaitForEnd(FirmwareUpdateWindow* window, int ms = 10000) {
-  return TransferTest::WaitUntil([window] { return window->DoneButton()->isEnabled(); }, ms);
+  return EventLoopWait::Until([window] { return window->DoneButton()->isEnabled(); }, ms);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ApachePeer.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
@@ -71,7 +72,7 @@ class FolderWindowsTest : public QObject {
     QStringList finished;
     const QPointer<DownloadShowWindow> window = Transfers::DownloadFolder(
         mVestro.get(), QStringLiteral("shows/Gala/"), destination.path(), [&](const QString& f) { finished << f; });
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
     QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
     QCOMPARE(window->progressText(), QStringLiteral("Done"));
     QCOMPARE(window->ProgressIndicator()->maximum(), 7);  // the show folder's own entries, hidden ones too
@@ -97,7 +98,7 @@ class FolderWindowsTest : public QObject {
     QVERIFY(QFile::link(elsewhere.path(), destination.filePath(QStringLiteral("Gala/cues"))));
     const QPointer<DownloadShowWindow> window =
         Transfers::DownloadFolder(mVestro.get(), QStringLiteral("shows/Gala/"), destination.path());
-    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QVERIFY2(window->progressText().contains(QStringLiteral("is in the way")), qPrintable(window->progressText()));
     QVERIFY(Tree(elsewhere.path()).isEmpty());
     window->CancelButton()->click();
@@ -105,7 +106,7 @@ class FolderWindowsTest : public QObject {
 
     const QPointer<DownloadShowWindow> missing =
         Transfers::DownloadFolder(mVestro.get(), QStringLiteral("shows/Nothing/"), destination.path());
-    QVERIFY(TransferTest::WaitUntil([&] { return missing->showsError(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return missing->showsError(); }, 10000));
     QCOMPARE(missing->progressText(), QStringLiteral("Error 404 occurred for 'shows/Nothing/'"));
     missing->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(missing));
@@ -120,7 +121,7 @@ class FolderWindowsTest : public QObject {
     const QPointer<UploadShowWindow> window =
         Transfers::UploadFolder(mVestro.get(), source.filePath(QStringLiteral("Gala")), [&] { ++finished; });
     QCOMPARE(window->TitleLabel()->text(), QStringLiteral("Uploading Gala"));
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
     QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
     QCOMPARE(window->progressText(), QStringLiteral("Done"));
     QCOMPARE(window->ProgressIndicator()->maximum(), 7);  // the last index of eight items
@@ -140,7 +141,7 @@ class FolderWindowsTest : public QObject {
     int finished = 0;
     const QPointer<UploadShowWindow> window =
         Transfers::UploadFolder(mVestro.get(), source.filePath(QStringLiteral("Gala")), [&] { ++finished; });
-    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QCOMPARE(window->progressText(), QStringLiteral("ERROR: Cannot overwrite existing show file."));
     QVERIFY(window->cancelCloses());
     window->CancelButton()->click();
@@ -160,7 +161,7 @@ class FolderWindowsTest : public QObject {
     int finished = 0;
     const QPointer<UploadShowWindow> window = Transfers::UploadFolder(mVestro.get(), show, [&] { ++finished; });
     QVERIFY(
-        TransferTest::WaitUntil([&] { return window->progressText().startsWith(QLatin1String("Uploading ")); }, 10000));
+        EventLoopWait::Until([&] { return window->progressText().startsWith(QLatin1String("Uploading ")); }, 10000));
     window->CancelButton()->click();
     QCOMPARE(window->progressText(), QStringLiteral("Cancelling"));
     QVERIFY(!window->CancelButton()->isEnabled());
@@ -175,7 +176,7 @@ class FolderWindowsTest : public QObject {
     const QString show = source.filePath(QStringLiteral("Big \"Show\""));
     MakeShow(show);
     const QPointer<UploadShowWindow> window = Transfers::UploadFolder(mVestro.get(), show);
-    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 5000));
     QCOMPARE(window->progressText(), QStringLiteral("The folder \"Big \"Show\"\" cannot be uploaded as a show: A "
                                                     "name cannot contain quotation marks."));
     window->CancelButton()->click();
@@ -205,7 +206,7 @@ class FolderWindowsTest : public QObject {
         mVestro.get(), QStringLiteral("shows/Gala/sounds/"),
         {source.filePath(QStringLiteral("fx")), source.filePath(QStringLiteral("intro.wav"))},
         [&](const QString& path) { finished << path; }, [&](const QString& path) { collapsed << path; });
-    QVERIFY(TransferTest::WaitUntil([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
     QVERIFY2(!window->showsError(), qPrintable(window->progressText()));
     QVERIFY(TransferTest::WaitClosed(window));
     QCOMPARE(presenter.messages(),
@@ -247,7 +248,7 @@ class FolderWindowsTest : public QObject {
     const QPointer<UploadFileWindow> window =
         Transfers::UploadFiles(mVestro.get(), QStringLiteral("forbidden/"), {source.filePath(QStringLiteral("a.txt"))},
                                [&](const QString& path) { finished << path; });
-    QVERIFY(TransferTest::WaitUntil([&] { return window->showsError(); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QCOMPARE(window->progressText(),
              QStringLiteral("Done, but 1 item could not be uploaded: Error 403 occurred for 'forbidden/a.txt'"));
     QVERIFY(!window->closeTimerActive());

@@ -5,8 +5,14 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include "../controls/DrawnControlTestSupport.h"
+#include "ColorExtensions.h"
+#include "DesktopAppearance.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
@@ -26,10 +32,35 @@
 using namespace DrawnControlTest;
 
 namespace {
-void Picture(QWidget* window, const QString& name, bool dark) {
+// Keeps the window's picture; the text of each label given must read (4.5:1) on what it is drawn on.
+void Picture(QWidget* window, const QString& name, bool dark, const QList<QWidget*>& texts = {}) {
   QCoreApplication::processEvents();
-  Keep(Grab(*window), QStringLiteral("transfer-") + name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+  const QImage image = Grab(*window);
+  Keep(image, QStringLiteral("transfer-") + name + u'-' + DesktopAppearance::Name(dark));
+  for (QWidget* text : texts) {
+    const DesktopAppearance::TextSample seen =
+        DesktopAppearance::MeasureText(image, QRect(text->mapTo(window, QPoint(0, 0)), text->size()));
+    const auto* label = qobject_cast<QLabel*>(text);
+    QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast,
+             qPrintable(name + QStringLiteral(" \"") + (label ? label->text() : QString()) + QStringLiteral("\" ") +
+                        seen.Describe()));
+  }
 }
+
+// Every line of the firmware log is drawn in a colour that reads on the log's background.
+void CheckLog(FirmwareUpdateWindow* window) {
+  const QColor background = window->ProgressField()->palette().color(QPalette::Base);
+  for (QTextBlock block = window->ProgressField()->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QColor ink = fragment.fragment().charFormat().foreground().color();
+      QVERIFY2(ColorExtensions::ContrastRatio(ink, background) >= DesktopAppearance::kTextContrast,
+               qPrintable(fragment.fragment().text() + u' ' + ink.name() + u' ' + background.name()));
+    }
+  }
+}
+
+// The two lines of a progress window.
+QList<QWidget*> Lines(TransferProgressWindow* window) { return {window->TitleLabel(), window->ProgressLabel()}; }
 
 template <typename Window>
 void Close(const QPointer<Window>& window) {
@@ -66,34 +97,36 @@ class ScreenshotsTest : public QObject {
 
     QPointer<DownloadBundleWindow> download =
         Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/Stall/"), destination.path());
-    QVERIFY(TransferTest::WaitUntil([&] {
-      return download->progressText().startsWith(QLatin1String("Downloaded")) &&
-             download->ProgressIndicator()->value() > 0;
-    }));
-    Picture(download, QStringLiteral("download-bundle-running"), dark);
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return download->progressText().startsWith(QLatin1String("Downloaded")) &&
+                 download->ProgressIndicator()->value() > 0;
+        },
+        15000));
+    Picture(download, QStringLiteral("download-bundle-running"), dark, Lines(download));
     Close(download);
 
     download = Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/Missing/"), destination.path());
-    QVERIFY(TransferTest::WaitUntil([&] { return download->showsError(); }));
-    Picture(download, QStringLiteral("download-bundle-refused"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return download->showsError(); }, 15000));
+    Picture(download, QStringLiteral("download-bundle-refused"), dark, Lines(download));
     Close(download);
 
     download = Transfers::DownloadBundle(&mVestro, QStringLiteral("shows/Gala/"), destination.path());
-    QVERIFY(TransferTest::WaitUntil([&] { return download->closeTimerActive(); }));
-    Picture(download, QStringLiteral("download-bundle-done"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return download->closeTimerActive(); }, 15000));
+    Picture(download, QStringLiteral("download-bundle-done"), dark, Lines(download));
     QVERIFY(TransferTest::WaitClosed(download));
 
     const QString gala = destination.filePath(QStringLiteral("Gala.vs2"));
     QPointer<UploadBundleWindow> upload = Transfers::UploadBundle(&mVestro, gala);
-    QVERIFY(TransferTest::WaitUntil([&] { return upload->closeTimerActive(); }));
-    Picture(upload, QStringLiteral("upload-bundle-done"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return upload->closeTimerActive(); }, 15000));
+    Picture(upload, QStringLiteral("upload-bundle-done"), dark, Lines(upload));
     QVERIFY(TransferTest::WaitClosed(upload));
 
     const QString broken = destination.filePath(QStringLiteral("Broken.vs2"));
     QVERIFY(QFile::copy(gala, broken));
     upload = Transfers::UploadBundle(&mVestro, broken);
-    QVERIFY(TransferTest::WaitUntil([&] { return upload->showsError(); }));
-    Picture(upload, QStringLiteral("upload-bundle-error"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return upload->showsError(); }, 15000));
+    Picture(upload, QStringLiteral("upload-bundle-error"), dark, Lines(upload));
     Close(upload);
   }
 
@@ -109,7 +142,7 @@ class ScreenshotsTest : public QObject {
       window.AddProgress(QStringLiteral("Downloading Gala/cues/12.cue"));
       window.ProgressIndicator()->setRange(0, 9);
       window.ProgressIndicator()->setValue(4);
-      Picture(&window, QStringLiteral("download-show-running"), dark);
+      Picture(&window, QStringLiteral("download-show-running"), dark, Lines(&window));
     }
     {
       UploadShowWindow window(&offline, QStringLiteral("/home/tech/Shows/Gala"));
@@ -118,13 +151,13 @@ class ScreenshotsTest : public QObject {
                          "and on past the edge of the window.wav"));
       window.ProgressIndicator()->setRange(0, 40);
       window.ProgressIndicator()->setValue(31);
-      Picture(&window, QStringLiteral("upload-show-long-text"), dark);
+      Picture(&window, QStringLiteral("upload-show-long-text"), dark, Lines(&window));
     }
     {
       UploadFileWindow window(&offline, QStringLiteral("shows/Gala/sounds/"), {QStringLiteral("/tmp/intro.wav")});
       window.AddProgress(QStringLiteral("Uploading shows/Gala/sounds/intro.wav"));
       window.ProgressIndicator()->setValue(60);
-      Picture(&window, QStringLiteral("upload-files-running"), dark);
+      Picture(&window, QStringLiteral("upload-files-running"), dark, Lines(&window));
     }
     QTemporaryDir source;
     QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("Gala/show.cfg")), "x"));
@@ -132,8 +165,8 @@ class ScreenshotsTest : public QObject {
     // The controller peer refuses every file request with 405, as a controller refuses to make
     // the folder of a show it has.
     refused = Transfers::UploadFolder(&mControllerDevice, source.filePath(QStringLiteral("Gala")));
-    QVERIFY(TransferTest::WaitUntil([&] { return refused->showsError(); }));
-    Picture(refused, QStringLiteral("upload-show-error"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return refused->showsError(); }, 15000));
+    Picture(refused, QStringLiteral("upload-show-error"), dark, Lines(refused));
     Close(refused);
   }
 
@@ -148,21 +181,21 @@ class ScreenshotsTest : public QObject {
     window->CurrentField()->setText(QStringLiteral("hunter3"));
     window->NewField()->setText(QStringLiteral("lights"));
     window->ConfirmField()->setText(QStringLiteral("light"));
-    Picture(window, QStringLiteral("password-mismatch"), dark);
+    Picture(window, QStringLiteral("password-mismatch"), dark, {window->TitleLabel()});
     window->ConfirmField()->setText(QStringLiteral("lights"));
     window->OKButton()->click();
-    QVERIFY(TransferTest::WaitUntil([&] { return window->currentMark() == QLatin1String("Validate_Bad"); }));
-    Picture(window, QStringLiteral("password-incorrect"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return window->currentMark() == QLatin1String("Validate_Bad"); }, 15000));
+    Picture(window, QStringLiteral("password-incorrect"), dark, {window->TitleLabel()});
     window->CurrentField()->setText(QStringLiteral("hunter2"));
     window->OKButton()->click();
-    QVERIFY(TransferTest::WaitUntil([&] { return window->currentMark() == QLatin1String("Validate_Good"); }));
-    Picture(window, QStringLiteral("password-changed"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return window->currentMark() == QLatin1String("Validate_Good"); }, 15000));
+    Picture(window, QStringLiteral("password-changed"), dark, {window->TitleLabel()});
     QVERIFY(TransferTest::WaitClosed(window));
 
     mControllerDevice.hasPassword = false;
     window = Transfers::ChangePassword(&mControllerDevice);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    Picture(window, QStringLiteral("password-none"), dark);
+    Picture(window, QStringLiteral("password-none"), dark, {window->TitleLabel(), window->NoneLabel()});
     Close(window);
   }
 
@@ -181,8 +214,9 @@ class ScreenshotsTest : public QObject {
     node.deviceName = QStringLiteral("Truss Node");
     node.setIPAddress(QStringLiteral("127.0.0.1:%1").arg(server.port()));
     QPointer<FirmwareUpdateWindow> window = Transfers::SendNodeFirmware(&node, nodeFile);
-    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
-    Picture(window, QStringLiteral("firmware-node-success"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return window->DoneButton()->isEnabled(); }, 15000));
+    Picture(window, QStringLiteral("firmware-node-success"), dark, {window->MainLabel(), window->LogLabel()});
+    CheckLog(window);
     Close(window);
 
     QVERIFY(mController.Command(QStringLiteral("upload warning")));
@@ -190,15 +224,17 @@ class ScreenshotsTest : public QObject {
     QVERIFY(TransferTest::WriteFile(controllerFile, TransferTest::Pattern(4000)));
     window = new FirmwareUpdateWindow;
     QVERIFY(window->SendFirmwareFile(&mControllerDevice, controllerFile, nullptr));
-    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
-    Picture(window, QStringLiteral("firmware-controller-warning"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return window->DoneButton()->isEnabled(); }, 15000));
+    Picture(window, QStringLiteral("firmware-controller-warning"), dark, {window->MainLabel(), window->LogLabel()});
+    CheckLog(window);
     Close(window);
 
     QVERIFY(mController.Command(QStringLiteral("upload errorpage")));
     window = new FirmwareUpdateWindow;
     QVERIFY(window->SendFirmwareFile(&mControllerDevice, controllerFile, nullptr));
-    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
-    Picture(window, QStringLiteral("firmware-controller-error-page"), dark);
+    QVERIFY(EventLoopWait::Until([&] { return window->DoneButton()->isEnabled(); }, 15000));
+    Picture(window, QStringLiteral("firmware-controller-error-page"), dark, {window->MainLabel(), window->LogLabel()});
+    CheckLog(window);
     Close(window);
 
     TransferTest::TftpPeer silent;
@@ -207,9 +243,11 @@ class ScreenshotsTest : public QObject {
     window = new FirmwareUpdateWindow;
     window->tftpClient()->setTimeout(30);
     QVERIFY(window->SendFirmwareFile(&node, nodeFile, nullptr));
-    Picture(window, QStringLiteral("firmware-running"), dark);
-    QVERIFY(TransferTest::WaitUntil([&] { return window->DoneButton()->isEnabled(); }));
-    Picture(window, QStringLiteral("firmware-node-timeout"), dark);
+    Picture(window, QStringLiteral("firmware-running"), dark, {window->MainLabel(), window->LogLabel()});
+    CheckLog(window);
+    QVERIFY(EventLoopWait::Until([&] { return window->DoneButton()->isEnabled(); }, 15000));
+    Picture(window, QStringLiteral("firmware-node-timeout"), dark, {window->MainLabel(), window->LogLabel()});
+    CheckLog(window);
     Close(window);
   }
 

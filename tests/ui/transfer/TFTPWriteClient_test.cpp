@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
 #include "firmware/TFTPWriteClient.h"
@@ -30,7 +31,7 @@ struct Recorder {
     QObject::connect(&client, &TFTPWriteClient::FileFailed, [this](const QString& message) { end = message; });
   }
   bool WaitForEnd(int ms = 15000) {
-    return TransferTest::WaitUntil([this] { return !end.isEmpty(); }, ms);
+    return EventLoopWait::Until([this] { return !end.isEmpty(); }, ms);
   }
   QList<int> percents;
   QStringList events;
@@ -185,7 +186,7 @@ class TFTPWriteClientTest : public QObject {
     client.setTimeout(300);
     Recorder recorder(client);
     QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(peer.port()), "firmware.bin"));
-    QVERIFY(TransferTest::WaitUntil([&] { return recorder.lastBlock == 1; }, 5000));
+    QVERIFY(EventLoopWait::Until([&] { return recorder.lastBlock == 1; }, 5000));
     QVERIFY(QFile::resize(file, 600));
     QVERIFY(recorder.WaitForEnd());
     QVERIFY2(recorder.end.contains(QStringLiteral("could not be read to its end")), qPrintable(recorder.end));

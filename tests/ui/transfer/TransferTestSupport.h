@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <QByteArray>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "EventLoopWait.h"
 #include "TestSupport.h"
 #include "controller/Vestro.h"
 
@@ -144,23 +144,6 @@ class TftpServer {
   quint16 mPort = 0;
 };
 
-// Runs the event loop until the condition holds or ms have passed; true when it holds. Unlike
-// QTest::qWaitFor the loop never sleeps, so a transfer that hands data between threads runs at
-// its own speed.
-template <typename Condition>
-bool WaitUntil(Condition condition, int ms = 15000) {
-  if (condition()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (condition()) loop.quit();
-  });
-  poll.start(2);
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-  return condition();
-}
-
 // Writes content to path, making its folders.
 inline bool WriteFile(const QString& path, const QByteArray& content) {
   QDir().mkpath(QFileInfo(path).path());
@@ -191,7 +174,7 @@ inline void Point(Vestro& vestro, const QString& address, const QString& name = 
 // Waits until the window has gone (it deletes itself when closed).
 template <typename Window>
 bool WaitClosed(const QPointer<Window>& window, int ms = 10000) {
-  return WaitUntil(
+  return EventLoopWait::Until(
       [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.isNull();

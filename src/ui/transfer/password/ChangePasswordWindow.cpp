@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "ColorExtensions.h"
-#include "TransferColors.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "password/PasswordChange.h"
@@ -166,10 +165,10 @@ void ChangePasswordWindow::SetTitle(const QString& text, int colourIndex) {
   QPalette titlePalette = palette();
   if (colourIndex >= 0)
     titlePalette.setColor(QPalette::WindowText,
-                          TransferColors::Readable(ColorExtensions::UIColor(colourIndex), background));
+                          ColorExtensions::Legible(ColorExtensions::UIColor(colourIndex), background));
   mTitleLabel->setPalette(titlePalette);
   QPalette nonePalette = palette();
-  nonePalette.setColor(QPalette::WindowText, TransferColors::Readable(QColor(0x99, 0x99, 0x99), background));
+  nonePalette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(0x99, 0x99, 0x99), background));
   mNoneLabel->setPalette(nonePalette);
 }
 
