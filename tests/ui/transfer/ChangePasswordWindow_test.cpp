@@ -133,6 +133,9 @@ class ChangePasswordWindowTest : public QObject {
     QTest::keyClicks(window->ConfirmField(), QStringLiteral("First"));
     QCOMPARE(window->confirmMark(), QStringLiteral("Validate_Bad"));
     QVERIFY(!window->OKButton()->isEnabled());
+    // Return with the confirmation wrong sends nothing and keeps the dialog open.
+    QTest::keyClick(window->ConfirmField(), Qt::Key_Return);
+    QVERIFY(window->isVisible());
     window->ConfirmField()->setText(QStringLiteral("first"));
     QVERIFY(window->OKButton()->isEnabled());
     window->OKButton()->click();
@@ -140,6 +143,7 @@ class ChangePasswordWindowTest : public QObject {
     QVERIFY(
         EventLoopWait::Until([&] { return vestro.httpAuthCache == CredentialFor(QStringLiteral("first")); }, 15000));
     QVERIFY(TransferTest::WaitClosed(window, 3000));
+    QCOMPARE(mPeer.Lines().filter(QStringLiteral("SET dst=passwd")).size(), 1);
   }
 
   // No answer: the dialog says so and stays open for another try.
@@ -155,7 +159,8 @@ class ChangePasswordWindowTest : public QObject {
     QCOMPARE(window->TitleLabel()->text(), QStringLiteral("The controller did not answer. Try again."));
     QVERIFY(window->OKButton()->isEnabled());
     QCOMPARE(vestro.httpAuthCache, CredentialFor(QStringLiteral("old")));
-    window->CancelButton()->click();
+    // Escape is Cancel while nothing was changed.
+    QTest::keyClick(window->NewField(), Qt::Key_Escape);
     QVERIFY(TransferTest::WaitClosed(window));
   }
 

@@ -149,6 +149,35 @@ class TFTPWriteClientTest : public QObject {
     QVERIFY(!client.isRunning());
   }
 
+  // A client that timed out once starts its next transfer with the full count of resends: a lost
+  // answer to the write request is asked for again, not taken for a silent node.
+  void reusedAfterTimeOut() {
+    TransferTest::TftpPeer silent;
+    QVERIFY(silent.Start({QStringLiteral("silent")}));
+    TransferTest::TftpPeer lossy;
+    QVERIFY(lossy.Start({QStringLiteral("drop-ack=0")}));
+    const QString file = mDir.filePath(QStringLiteral("again.bin"));
+    const QByteArray content = TransferTest::Pattern(3 * 512 + 7);
+    QVERIFY(TransferTest::WriteFile(file, content));
+    TFTPWriteClient client;
+    client.setTimeout(100);
+    {
+      Recorder recorder(client);
+      QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(silent.port()), "firmware.bin"));
+      QVERIFY(recorder.WaitForEnd(5000));
+      QCOMPARE(recorder.end, QStringLiteral("timed out"));
+    }
+    client.disconnect();
+    client.setTimeout(700);
+    Recorder recorder(client);
+    QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(lossy.port()), "firmware.bin"));
+    QVERIFY(recorder.WaitForEnd());
+    QCOMPARE(recorder.end, QStringLiteral("finished"));
+    QCOMPARE(recorder.events, QStringList({"resent 0/1"}));
+    QVERIFY(!lossy.WaitFor(QStringLiteral("RECEIVED firmware.bin 1543")).isEmpty());
+    QCOMPARE(lossy.Received(QStringLiteral("firmware.bin")), content);
+  }
+
   // Files the block numbers cannot carry, and empty ones, are refused before anything is sent.
   void refusedFiles_data() {
     QTest::addColumn<qint64>("size");

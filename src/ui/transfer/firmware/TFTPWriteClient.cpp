@@ -57,6 +57,7 @@ bool TFTPWriteClient::Start(const QString& filePath, const QHostAddress& server,
   mServerPort = serverPort;
   mPeerPort = 0;
   mBlock = 0;
+  mResendCount = 0;
   mBytesSent = 0;
   mLastBlockSent = false;
   Send(TFTPPackets::WriteRequest(remoteName));
