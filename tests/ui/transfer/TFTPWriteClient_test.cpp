@@ -84,23 +84,38 @@ class TFTPWriteClientTest : public QObject {
   void faultyNetwork_data() {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("lost acknowledgement") << QStringList{"drop-ack=2"} << QStringList{"resent 2/1"};
-    QTest::newRow("lost block") << QStringList{"drop-data=3"} << QStringList{"resent 3/1"};
-    QTest::newRow("lost write request answer") << QStringList{"drop-ack=0"} << QStringList{"resent 0/1"};
-    QTest::newRow("every acknowledgement twice") << QStringList{"duplicate"} << QStringList();
-    QTest::newRow("stray and short datagrams") << QStringList{"stray"} << QStringList();
+    // The client timed out on a silent node before: its count of resends starts afresh.
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("lost acknowledgement") << QStringList{"drop-ack=2"} << QStringList{"resent 2/1"} << false;
+    QTest::newRow("lost block") << QStringList{"drop-data=3"} << QStringList{"resent 3/1"} << false;
+    QTest::newRow("lost write request answer") << QStringList{"drop-ack=0"} << QStringList{"resent 0/1"} << false;
+    QTest::newRow("lost write request answer, client reused after a time-out")
+        << QStringList{"drop-ack=0"} << QStringList{"resent 0/1"} << true;
+    QTest::newRow("every acknowledgement twice") << QStringList{"duplicate"} << QStringList() << false;
+    QTest::newRow("stray and short datagrams") << QStringList{"stray"} << QStringList() << false;
     QTest::newRow("acknowledgement of another block")
-        << QStringList{"wrong-ack=2"} << QStringList{"ack 7 instead of 2", "resent 2/1"};
+        << QStringList{"wrong-ack=2"} << QStringList{"ack 7 instead of 2", "resent 2/1"} << false;
   }
   void faultyNetwork() {
     QFETCH(QStringList, faults);
     QFETCH(QStringList, events);
+    QFETCH(bool, reused);
     TransferTest::TftpPeer peer;
     QVERIFY(peer.Start(faults));
     const QString file = mDir.filePath(QStringLiteral("faulty.bin"));
     const QByteArray content = TransferTest::Pattern(5 * 512 + 100);
     QVERIFY(TransferTest::WriteFile(file, content));
     TFTPWriteClient client;
+    if (reused) {
+      TransferTest::TftpPeer silent;
+      QVERIFY(silent.Start({QStringLiteral("silent")}));
+      client.setTimeout(100);
+      Recorder first(client);
+      QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(silent.port()), "firmware.bin"));
+      QVERIFY(first.WaitForEnd(5000));
+      QCOMPARE(first.end, QStringLiteral("timed out"));
+      client.disconnect();
+    }
     // Long enough that a slow peer is not taken for a lost packet, short enough for the lost ones.
     client.setTimeout(700);
     Recorder recorder(client);
@@ -147,35 +162,6 @@ class TFTPWriteClientTest : public QObject {
     QCOMPARE(recorder.events, QStringList({"resent 0/1", "resent 0/2", "resent 0/3", "resent 0/4"}));
     QCOMPARE(peer.Lines(200).filter(QStringLiteral("WRQ firmware.bin octet")).size(), 1 + TFTPWriteClient::kResends);
     QVERIFY(!client.isRunning());
-  }
-
-  // A client that timed out once starts its next transfer with the full count of resends: a lost
-  // answer to the write request is asked for again, not taken for a silent node.
-  void reusedAfterTimeOut() {
-    TransferTest::TftpPeer silent;
-    QVERIFY(silent.Start({QStringLiteral("silent")}));
-    TransferTest::TftpPeer lossy;
-    QVERIFY(lossy.Start({QStringLiteral("drop-ack=0")}));
-    const QString file = mDir.filePath(QStringLiteral("again.bin"));
-    const QByteArray content = TransferTest::Pattern(3 * 512 + 7);
-    QVERIFY(TransferTest::WriteFile(file, content));
-    TFTPWriteClient client;
-    client.setTimeout(100);
-    {
-      Recorder recorder(client);
-      QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(silent.port()), "firmware.bin"));
-      QVERIFY(recorder.WaitForEnd(5000));
-      QCOMPARE(recorder.end, QStringLiteral("timed out"));
-    }
-    client.disconnect();
-    client.setTimeout(700);
-    Recorder recorder(client);
-    QVERIFY(client.Start(file, QHostAddress::LocalHost, quint16(lossy.port()), "firmware.bin"));
-    QVERIFY(recorder.WaitForEnd());
-    QCOMPARE(recorder.end, QStringLiteral("finished"));
-    QCOMPARE(recorder.events, QStringList({"resent 0/1"}));
-    QVERIFY(!lossy.WaitFor(QStringLiteral("RECEIVED firmware.bin 1543")).isEmpty());
-    QCOMPARE(lossy.Received(QStringLiteral("firmware.bin")), content);
   }
 
   // Files the block numbers cannot carry, and empty ones, are refused before anything is sent.
