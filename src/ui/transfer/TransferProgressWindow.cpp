@@ -28,6 +28,10 @@ TransferProgressWindow::TransferProgressWindow(const QString& title, const QStri
   mTitleLabel->setFont(bold);
   mTitleLabel->setGeometry(20, 16, 560, 24);
   mTitleLabel->setTextFormat(Qt::PlainText);
+  // A long show name is cut to the line; the whole title stays in the tip.
+  mTitleLabel->setText(
+      StringExtensions::Truncate(titleText, mTitleLabel->fontMetrics(), mTitleLabel->contentsRect().width()));
+  mTitleLabel->setToolTip(mTitleLabel->text() == titleText ? QString() : titleText);
 
   mProgressIndicator->setGeometry(20, 52, 454, 20);
   mProgressIndicator->setRange(0, 100);

@@ -47,6 +47,13 @@ void Picture(QWidget* window, const QString& name, bool dark, const QList<QWidge
   }
 }
 
+// A title too long for its line is cut with "…" to fit, and the whole of it is the tip.
+void CheckCut(QLabel* label, const QString& whole) {
+  QVERIFY2(label->text().endsWith(u'…'), qPrintable(label->text()));
+  QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  QCOMPARE(label->toolTip(), whole);
+}
+
 // Every line of the firmware log is drawn in a colour that reads on the log's background.
 void CheckLog(FirmwareUpdateWindow* window) {
   const QColor background = window->ProgressField()->palette().color(QPalette::Base);
@@ -145,7 +152,10 @@ class ScreenshotsTest : public QObject {
       Picture(&window, QStringLiteral("download-show-running"), dark, Lines(&window));
     }
     {
-      UploadShowWindow window(&offline, QStringLiteral("/home/tech/Shows/Gala"));
+      const QString show = QStringLiteral(
+          "Gala Night at the Grand Theatre with the Winter Orchestra, the Youth Choir and the Friends of the House");
+      UploadShowWindow window(&offline, QStringLiteral("/home/tech/Shows/") + show);
+      CheckCut(window.TitleLabel(), QStringLiteral("Uploading ") + show);
       window.AddProgress(
           QStringLiteral("Uploading shows/Gala/sounds/Overture with a very long name that goes on "
                          "and on past the edge of the window.wav"));
@@ -193,9 +203,15 @@ class ScreenshotsTest : public QObject {
     QVERIFY(TransferTest::WaitClosed(window));
 
     mControllerDevice.hasPassword = false;
+    const QString name = mControllerDevice.deviceName;
+    mControllerDevice.deviceName = QStringLiteral("Stage Left Rack by the Orchestra Pit");
     window = Transfers::ChangePassword(&mControllerDevice);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    Picture(window, QStringLiteral("password-none"), dark, {window->TitleLabel(), window->NoneLabel()});
+    mControllerDevice.deviceName = name;
+    Picture(window, QStringLiteral("password-none-long-name"), dark, {window->TitleLabel(), window->NoneLabel()});
+    CheckCut(
+        window->TitleLabel(),
+        QStringLiteral("Password for Stage Left Rack by the Orchestra Pit (%1):").arg(mControllerDevice.ipAddress()));
     Close(window);
   }
 

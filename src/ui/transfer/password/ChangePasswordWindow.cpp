@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "ColorExtensions.h"
+#include "StringExtensionsTruncate.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "password/PasswordChange.h"
@@ -51,6 +52,7 @@ ChangePasswordWindow::ChangePasswordWindow(Vestro* vestro, QWidget* parent)
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(QStringLiteral("Change Password"));
   setFixedSize(310, 200);
+  mTitleText = mTitleLabel->text();
   QFont italic = mNoneLabel->font();
   italic.setItalic(true);
   mNoneLabel->setFont(italic);
@@ -80,7 +82,6 @@ void ChangePasswordWindow::showEvent(QShowEvent* event) {
 void ChangePasswordWindow::Event_Opening() {
   const QString name = vestro ? vestro->deviceName : QString();
   const QString address = vestro ? vestro->ipAddress() : QString();
-  mTitleLabel->setText(QStringLiteral("Password for %1 (%2):").arg(name, address));
   if (vestro && !vestro->hasPassword) {
     mCurrentField->hide();
     mNoneLabel->show();
@@ -88,7 +89,7 @@ void ChangePasswordWindow::Event_Opening() {
   } else {
     mCurrentField->setFocus();
   }
-  SetTitle(mTitleLabel->text(), -1);
+  SetTitle(QStringLiteral("Password for %1 (%2):").arg(name, address), -1);
 }
 
 void ChangePasswordWindow::ValidateFields() {
@@ -160,7 +161,11 @@ void ChangePasswordWindow::SetMark(QLabel* icon, QString& mark, const QString& n
 
 void ChangePasswordWindow::SetTitle(const QString& text, int colourIndex) {
   mTitleColourIndex = colourIndex;
-  mTitleLabel->setText(text);
+  mTitleText = text;
+  // A long controller name is cut to the line; the whole title stays in the tip.
+  mTitleLabel->setText(
+      StringExtensions::Truncate(text, mTitleLabel->fontMetrics(), mTitleLabel->contentsRect().width()));
+  mTitleLabel->setToolTip(mTitleLabel->text() == text ? QString() : text);
   const QColor background = palette().color(QPalette::Window);
   QPalette titlePalette = palette();
   if (colourIndex >= 0)
@@ -174,5 +179,5 @@ void ChangePasswordWindow::SetTitle(const QString& text, int colourIndex) {
 
 void ChangePasswordWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) SetTitle(mTitleLabel->text(), mTitleColourIndex);
+  if (event->type() == QEvent::PaletteChange) SetTitle(mTitleText, mTitleColourIndex);
 }

@@ -75,6 +75,7 @@ class ChangePasswordWindow : public QDialog {
   QPointer<QTimer> mTimer;
   QString mCurrentMark;
   QString mConfirmMark;
+  QString mTitleText;          // the title in full; the label may show it cut
   int mTitleColourIndex = -1;  // the colour table's entry of the title's text; -1 the palette's
   bool mOpened = false;
 };
