@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A usable show name is one folder's name and sits between the line's two quotes, alone, with
   // no backslash that could take the closing quote.
   if (const std::optional<QString> line = ShowNames::CommandLine(QStringLiteral("DELETE SHOW"), name)) {
-    if (name.isEmpty() || name.contains(u'/') || name.contains(QLatin1String("..")) || name == QLatin1String(".") ||
+    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String("..") || name == QLatin1String(".") ||
         name.endsWith(u'\\') || line->count(u'"') != 2 || line->contains(u'\n') || line->contains(u'\r'))
       std::abort();
   }

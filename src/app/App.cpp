@@ -38,6 +38,26 @@ App::App(Services services, QObject* parent)
   if (!mServices.startFirmwareUpdate) {
     mServices.startFirmwareUpdate = [](Device* device, QWidget* parent) { Transfers::UpdateFirmware(device, parent); };
   }
+  if (!mServices.uploadBundle) {
+    mServices.uploadBundle = [](Vestro* vestro, const QString& file, std::function<void()> finished, QWidget* parent) {
+      Transfers::UploadBundle(vestro, file, std::move(finished), parent);
+    };
+  }
+  if (!mServices.uploadFolder) {
+    mServices.uploadFolder = [](Vestro* vestro, const QString& folder, std::function<void()> finished,
+                                QWidget* parent) {
+      Transfers::UploadFolder(vestro, folder, std::move(finished), parent);
+    };
+  }
+  if (!mServices.downloadBundle) {
+    mServices.downloadBundle = [](Vestro* vestro, const QString& showPath, const QString& folder,
+                                  std::function<void(const QString&)> finished, QWidget* parent) {
+      Transfers::DownloadBundle(vestro, showPath, folder, std::move(finished), parent);
+    };
+  }
+  if (!mServices.changePassword) {
+    mServices.changePassword = [](Vestro* vestro, QWidget* parent) { Transfers::ChangePassword(vestro, parent); };
+  }
   if (!mServices.makeDeviceManager) {
     mServices.makeDeviceManager = [](App& app) {
       return new DeviceManager([&app] { return app.timerSemaphore; }, &app);
@@ -102,8 +122,9 @@ void App::Event_Opening() {
       MessageDialog dialog;
       dialog.icon = MessageDialog::Icon::Caution;
       dialog.message = QStringLiteral("Your preferences could not be read.");
-      dialog.explanation = QStringLiteral("Vestro Studio starts with its default settings. The unreadable file was "
-                                          "kept as \"%1\".")
+      dialog.explanation = QStringLiteral(
+                               "Vestro Studio starts with its default settings. The unreadable file was "
+                               "kept as \"%1\".")
                                .arg(prefs->UnreadableFileMovedTo());
       presenter->ShowModal(dialog);
     }

@@ -72,7 +72,7 @@ class App : public QObject {
     std::function<void(Device* device)> showTimeSettings;
     // The transfer windows and the password change: each opens its window over `parent`, modal,
     // and returns at once; `finished` runs after a completed transfer, just before its window
-    // closes (never after a failed or cancelled one). Unset: nothing opens.
+    // closes (never after a failed or cancelled one). The defaults are the transfer library's windows.
     // A packaged ".vs2" show file onto the controller.
     std::function<void(Vestro* vestro, const QString& file, std::function<void()> finished, QWidget* parent)>
         uploadBundle;

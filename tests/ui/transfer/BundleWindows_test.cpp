@@ -180,9 +180,10 @@ class BundleWindowsTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("quote") << "Big\"Show.vs2"
                            << "The show \"Big\"Show\" cannot be uploaded: A show name cannot contain quotation marks.";
-    QTest::newRow("line break") << "Gala\r\nX-Evil: 1.vs2"
-                                << "The show \"Gala\r\nX-Evil: 1\" cannot be uploaded: A show name cannot contain control "
-                                   "characters.";
+    QTest::newRow("line break")
+        << "Gala\r\nX-Evil: 1.vs2"
+        << "The show \"Gala\r\nX-Evil: 1\" cannot be uploaded: A show name cannot contain control "
+           "characters.";
     QTest::newRow("missing") << ""
                              << "Could not upload file: The file \"Gone.vs2\" does not exist.";
   }

@@ -177,7 +177,7 @@ class FolderWindowsTest : public QObject {
     MakeShow(show);
     const QPointer<UploadShowWindow> window = Transfers::UploadFolder(mVestro.get(), show);
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 5000));
-    QCOMPARE(window->progressText(), QStringLiteral("The folder \"Big \"Show\"\" cannot be uploaded as a show: A "
+    QCOMPARE(window->progressText(), QStringLiteral("The folder \"Big \"Show\"\" cannot be uploaded as a show: A show "
                                                     "name cannot contain quotation marks."));
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
