@@ -1,7 +1,9 @@
 // Frames come from the device on the live channel. The first input byte chooses how the rest is
 // cut into reads; however it is cut, the reader must cut the same frames (or refuse with the same
 // error) as when it gets everything at once, never hold more than its bound, and every frame must
-// survive encoding and decoding again. Fragments are assembled as the client does.
+// survive encoding and decoding again. Data frames are assembled into messages as the client
+// does: a data frame inside a fragmented message must be refused, no message may exceed the bound,
+// and every message delivered must hold exactly the payloads of its frames.
 #include <optional>
 
 #include "transport/WebSocketFrames.h"
@@ -9,6 +11,7 @@
 using WebSockets::Frame;
 using WebSockets::FrameReader;
 using WebSockets::Message;
+using WebSockets::MessageAssembler;
 using WebSockets::WebSocketException;
 
 namespace {
@@ -51,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(whole.size() == inReads.size());
   Check(reader.Pending() == remainder);
-  std::optional<Message> pending;
+  // A small bound, so that the fuzzer reaches it.
+  constexpr qsizetype kBound = 4096;
+  MessageAssembler assembler(kBound);
+  QByteArray expected;  // the payloads of the pending message's frames so far
   for (qsizetype i = 0; i < whole.size(); ++i) {
     const Frame& frame = whole.at(i);
     Check(Same(frame, inReads.at(i)));
@@ -63,15 +69,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<Frame> again = Frame::Decode(copy.ToString(), rest);
     Check(again.size() == 1 && rest.isEmpty() && Same(again.first(), copy));
 
+    if (frame.type != Message::Text && frame.type != Message::Binary && frame.type != Message::Continuation) continue;
+    const bool wasPending = assembler.pending();
     try {
-      if (frame.type == Message::Continuation && pending) {
-        pending->AddFrame(frame);
-        if (pending->isComplete) pending.reset();
-      } else if ((frame.type == Message::Text || frame.type == Message::Binary) && !frame.isFinal && !pending) {
-        pending.emplace(frame);
+      const MessageAssembler::Outcome outcome = assembler.Add(frame);
+      // A new message may start only when none is pending.
+      Check(!wasPending || frame.type == Message::Continuation);
+      if (frame.type != Message::Continuation) expected.clear();
+      if (outcome.error.isEmpty() && (wasPending || frame.type != Message::Continuation)) expected += frame.content;
+      if (outcome.message) {
+        Check(outcome.message->isComplete && outcome.message->content() == expected);
+        Check(outcome.message->content().size() <= kBound || !wasPending);
+        Check(!assembler.pending());
       }
+      if (!outcome.error.isEmpty()) Check(!assembler.pending());
     } catch (const WebSocketException&) {
-      pending.reset();
+      // Only a frame the protocol forbids, or one beyond the bound, ends the connection.
+      Check(wasPending);
+      assembler.Clear();
+      expected.clear();
     }
   }
   return 0;

@@ -66,13 +66,14 @@ void AsyncItem::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
 void AsyncItem::Finish(const std::function<void()>& report) {
   if (mFinished) return;
   mFinished = true;
+  if (mEditorWindow) mEditorWindow->CancelRequestsForListener(this);
   if (report) report();
   // The window may let go of this item here: nothing of it is touched afterwards.
   if (mEditorWindow) mEditorWindow->AsyncContinue(true);
 }
 
 bool AsyncItem::RequestStarted(bool accepted, const QString& path, const QVariant& userData) {
-  if (!accepted && !mFinished) FILE_ReceiveError(Vestro::kErrorRequestNotAccepted, path, userData);
+  if (!accepted && !mFinished) FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, path, userData);
   return accepted;
 }
 

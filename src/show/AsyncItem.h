@@ -60,7 +60,7 @@ class AsyncItem : public VSWebDAVListener {
   static std::shared_ptr<AsyncItem> DeleteFile(const QString& path, const QVariant& userData,
                                                DeleteFileDelegate delegate);
   // Lists `path` (a folder path ending in "/"; "/" for the show folder). The delegate gets every
-  // entry with its name relative to `path` and result 0 (the folder's own entry is left out), then
+  // entry with its name relative to `path` and result 0 (never the folder's own entry), then
   // (empty name, no date, 0, false, userData, kResultEndOfListing); or once, on a failure,
   // (path, no date, 0, false, userData, error).
   static std::shared_ptr<AsyncItem> GetDirectory(const QString& path, GetDirectoryDelegate delegate,
@@ -80,7 +80,7 @@ class AsyncItem : public VSWebDAVListener {
   // One line naming the operation.
   virtual QString Description() const;
   // Starts the operation; true when its request was accepted. A request that was not accepted is
-  // reported to the delegate as Vestro::kErrorRequestNotAccepted and the queue goes on, so a
+  // reported to the delegate as ListenerErrors::kRequestNotAccepted and the queue goes on, so a
   // refused request never stalls the queue.
   virtual bool Execute();
 
@@ -100,9 +100,10 @@ class AsyncItem : public VSWebDAVListener {
  protected:
   AsyncItem() = default;
 
-  // Runs `report` (the delegate call) and then AsyncContinue(true) on the window, the first time
-  // only: an item finishes exactly once, whatever further replies arrive. The window may release
-  // the item in that call, so a caller touches nothing of it after Finish.
+  // Cancels what the item's request still has running, runs `report` (the delegate call) and
+  // then AsyncContinue(true) on the window, the first time only: an item finishes exactly once,
+  // and no reply of its request reaches it afterwards. The window may release the item in that
+  // call, so a caller touches nothing of it after Finish.
   void Finish(const std::function<void()>& report);
   // For Execute of the request kinds: when the request was not accepted, reports that through
   // the kind's own FILE_ReceiveError. Returns `accepted`.

@@ -52,8 +52,8 @@ class EditorWindow {
   virtual bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                                     const QVariant& userData) = 0;
   // Lists the directory `path`: one FILE_ReceiveDirectoryItem per entry, its name relative to the
-  // show (beginning with `path`, a folder's ending in "/", the directory itself among them), then
-  // one with an empty name; or FILE_ReceiveError.
+  // show (beginning with `path`, a folder's ending in "/"; the directory itself is no entry of it),
+  // then one with an empty name; or FILE_ReceiveError.
   virtual bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener,
                                            const QVariant& userData) = 0;
 
@@ -67,7 +67,8 @@ class EditorWindow {
                                const QVariant& userData) = 0;
 
   // Ends, without any callback, every request the listener still has running through this
-  // window. A listener that goes away calls it.
+  // window. A listener that goes away calls it, and so does a queued item when it finishes,
+  // before the window may let go of it.
   virtual void CancelRequestsForListener(VSWebDAVListener* listener) = 0;
 
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)

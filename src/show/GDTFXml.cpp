@@ -15,6 +15,9 @@ std::shared_ptr<const XmlElement> XmlElement::Parse(const QByteArray& text, QStr
   };
   while (!reader.atEnd()) {
     const auto token = reader.readNext();
+    // A fixture description never needs a DTD, and the entities one declares could expand a small
+    // file into gigabytes: refused before any of them is expanded.
+    if (token == QXmlStreamReader::DTD) return fail(QStringLiteral("a document type declaration"));
     if (token == QXmlStreamReader::StartElement) {
       if (++depth > kMaxDepth) return fail(QStringLiteral("elements nested too deeply"));
       auto element = std::make_unique<XmlElement>();

@@ -16,8 +16,8 @@ class XmlElement {
   // the tree.
   static constexpr int kMaxDepth = 200;
 
-  // The root element of the document, or null when the text is no well-formed XML or nests
-  // deeper than kMaxDepth; `error` then says why.
+  // The root element of the document, or null when the text is no well-formed XML, declares a
+  // DTD (with its entities) or nests deeper than kMaxDepth; `error` then says why.
   static std::shared_ptr<const XmlElement> Parse(const QByteArray& text, QString* error = nullptr);
 
   const QString& name() const { return mName; }

@@ -5,6 +5,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "StringHelpers.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // Runs `action` with the manager when it still exists.
@@ -99,7 +100,7 @@ void ResourceManager::QueueListing(bool atFront) {
 void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, const QDateTime& modified, qint64 size,
                                           bool isDirectory, qint64 result) {
   if (listing != mListing || mListState != kListing) return;
-  if (result == 404 && !mCreateDirectoryFailed) {
+  if (result == ListenerErrors::kNotFound && !mCreateDirectoryFailed) {
     // Create the directory, then list it again: both go ahead of everything waiting.
     mCreateDirectoryFailed = true;
     QueueListing(true);
@@ -118,7 +119,7 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     return;
   }
   if (result != AsyncItem::kResultSuccess) {
-    if (result != 404) DebugExtensions::Log(QStringLiteral("GetDirectoryCallback Error %1").arg(result));
+    if (result != ListenerErrors::kNotFound) DebugExtensions::Log(QStringLiteral("GetDirectoryCallback Error %1").arg(result));
     ListingFailed();
     return;
   }

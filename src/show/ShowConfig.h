@@ -7,10 +7,6 @@
 
 #include "LibConfig.h"
 
-// Error number given to the owner when a configuration file arrived but does not parse; it
-// stands beside the file channel's HTTP statuses ("Unprocessable Content").
-inline constexpr qint64 kConfigParseError = 422;
-
 class ShowConfig : public LibConfig::Config {
  public:
   // Bits of PortWarnings.

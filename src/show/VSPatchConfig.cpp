@@ -5,14 +5,12 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "transport/ListenerErrors.h"
 #include "NumberNotations.h"
 #include "ShowConfig.h"
 #include "StringHelpers.h"
 
 namespace {
-// The file channel's status for a file that does not exist: a show without a patch yet.
-constexpr qint64 kFileNotFound = 404;
-
 QString EntryPath(qint64 index) { return QStringLiteral("patch,%1").arg(index); }
 }  // namespace
 
@@ -33,7 +31,8 @@ void VSPatchConfig::LoadConfig() {
 }
 
 void VSPatchConfig::LoadFileCallback(const QString&, const QByteArray& data, const QVariant&, qint64 resultCode) {
-  if (resultCode != AsyncItem::kResultSuccess && resultCode != kFileNotFound) {
+  // A file that does not exist is a show without a patch yet.
+  if (resultCode != AsyncItem::kResultSuccess && resultCode != ListenerErrors::kNotFound) {
     emit ConfigError(resultCode);
     return;
   }
@@ -41,7 +40,7 @@ void VSPatchConfig::LoadFileCallback(const QString&, const QByteArray& data, con
   LibConfig::ParsedText<LibConfig::Config> parsed =
       LibConfig::ParseText(resultCode == AsyncItem::kResultSuccess ? data : QByteArray(), kPatchPath);
   if (!parsed.tree) {
-    emit ConfigError(kConfigParseError);
+    emit ConfigError(ListenerErrors::kCouldNotParse);
     return;
   }
   mConfig = std::move(parsed.tree);

@@ -35,7 +35,7 @@ class VSPatchConfig : public QObject {
   bool isRead() const { return mRead; }
 
   // Queues the load of the file. ConfigLoaded follows when it was read (a missing file reads as
-  // an empty patch); ConfigError(code) when it could not be read (kConfigParseError for text that
+  // an empty patch); ConfigError(code) when it could not be read (ListenerErrors::kCouldNotParse for text that
   // does not parse), and config() then stays as it was. Connect first: in an offline project the
   // answer can come before this returns.
   virtual void LoadConfig();

@@ -18,14 +18,14 @@ VSShowConfig::VSShowConfig(Vestro* vestro, const QString& showPath, const QStrin
 
 void VSShowConfig::ReadConfig() {
   if (!mVestro) {
-    emit ConfigError(Vestro::kErrorRequestNotAccepted);
+    emit ConfigError(ListenerErrors::kRequestNotAccepted);
     return;
   }
   // The reply may come after this object is gone; the guard then drops it.
   GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
   if (!mVestro->RequestLoadFile(mShowPath, kShowConfigFile, listener, QVariant())) {
     listener->Discard();
-    emit ConfigError(Vestro::kErrorRequestNotAccepted);
+    emit ConfigError(ListenerErrors::kRequestNotAccepted);
   }
 }
 
@@ -80,5 +80,5 @@ void VSShowConfig::FILE_ReceiveObjectData(const QVariant& data, const QVariant&)
   if (UpdateConfigData(data.toByteArray()))
     emit ConfigLoaded();
   else
-    emit ConfigError(kConfigParseError);
+    emit ConfigError(ListenerErrors::kCouldNotParse);
 }

@@ -31,7 +31,7 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
   const QString& showPath() const { return mShowPath; }
 
   // Asks the controller for "show.cfg"; exactly one of ConfigLoaded and ConfigError follows. A
-  // request the controller does not take is reported as ConfigError(Vestro::kErrorRequestNotAccepted)
+  // request the controller does not take is reported as ConfigError(ListenerErrors::kRequestNotAccepted)
   // at once; in an offline project a missing file is reported before this returns, so connect first.
   virtual void ReadConfig();
   // Parses the text into a new tree that replaces config(); raises nothing. Text that does not
@@ -55,7 +55,7 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
                                  const QVariant& userData) override;
   // Raises ConfigError(code); config() stays as it was.
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
-  // Parses the bytes: ConfigLoaded, or ConfigError(kConfigParseError) with config() unchanged.
+  // Parses the bytes: ConfigLoaded, or ConfigError(ListenerErrors::kCouldNotParse) with config() unchanged.
   void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
 
  signals:

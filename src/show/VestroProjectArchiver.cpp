@@ -26,6 +26,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "TimeTexts.h"
+#include "FolderHandle.h"
 #include "RuntimeException.h"
 #include "StringHelpers.h"
 
@@ -63,33 +64,6 @@ struct WriteArchiveDeleter {
 using ReadArchive = std::unique_ptr<archive, ReadArchiveDeleter>;
 using WriteArchive = std::unique_ptr<archive, WriteArchiveDeleter>;
 
-// An owned file descriptor.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : mFd(fd) {}
-  Fd(Fd&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      Close();
-      mFd = std::exchange(other.mFd, -1);
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Close(); }
-  int get() const { return mFd; }
-  bool valid() const { return mFd >= 0; }
-  // Closes now and answers close()'s result, which tells whether written data reached the file.
-  int Close() {
-    const int result = mFd >= 0 ? ::close(mFd) : 0;
-    mFd = -1;
-    return result;
-  }
-
- private:
-  int mFd;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Packing
@@ -155,7 +129,7 @@ class Packer {
 
   // Streams `size` bytes of the file, the size its header announced.
   void CopyFile(const QByteArray& path, la_int64_t size) {
-    Fd file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.valid())
       Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
            SystemError(errno));
@@ -328,7 +302,7 @@ class Unpacker {
     }
     // Folder times last: making their contents changed them.
     for (const FolderTimes& folder : mFolderTimes) {
-      Fd fd = OpenFolder(folder.components, folder.components.size(), false, QByteArray());
+      FileDescriptor fd = OpenFolder(folder.components, folder.components.size(), false, QByteArray());
       if (::futimens(fd.get(), folder.times) != 0)
         Fail(QStringLiteral("setting the times of a folder failed: ") + SystemError(errno));
     }
@@ -337,25 +311,21 @@ class Unpacker {
  private:
   // Opens the first `count` components as folders below the destination, never through a link;
   // missing ones are made when `create`.
-  Fd OpenFolder(const std::vector<QByteArray>& components, size_t count, bool create, const QByteArray& name) {
-    Fd folder(::dup(mRoot));
-    if (!folder.valid()) Fail(QStringLiteral("opening the destination failed: ") + SystemError(errno));
-    for (size_t i = 0; i < count; ++i) {
-      const char* part = components[i].constData();
-      if (create && ::mkdirat(folder.get(), part, 0777) != 0 && errno != EEXIST)
-        Fail(QStringLiteral("making a folder for ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
-      Fd next(::openat(folder.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (!next.valid()) {
-        const int error = errno;
-        struct stat st {};
-        if (::fstatat(folder.get(), part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-          Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" leads through a symbolic link"));
-        Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" needs a folder that cannot be opened: ") +
-             SystemError(error));
-      }
-      folder = std::move(next);
+  FileDescriptor OpenFolder(const std::vector<QByteArray>& components, size_t count, bool create, const QByteArray& name) {
+    FolderWalk walk = WalkFolders(mRoot, components, count, create);
+    switch (walk.failure) {
+      case FolderWalk::Failure::None:
+        return std::move(walk.folder);
+      case FolderWalk::Failure::Make:
+        Fail(QStringLiteral("making a folder for ") + Quoted(name) + QStringLiteral(" failed: ") +
+             SystemError(walk.error));
+      case FolderWalk::Failure::Link:
+        Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" leads through a symbolic link"));
+      case FolderWalk::Failure::Open:
+        break;
     }
-    return folder;
+    Fail(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" needs a folder that cannot be opened: ") +
+         SystemError(walk.error));
   }
 
   // Removes what a new entry replaces; a folder is never replaced.
@@ -388,13 +358,13 @@ class Unpacker {
     }
     const size_t depth = components.size() - 1;
     const QByteArray& leaf = components.back();
-    Fd parent = OpenFolder(components, depth, true, name);
+    FileDescriptor parent = OpenFolder(components, depth, true, name);
 
     if (hardlink) {
       const QByteArray targetName(hardlink);
       const std::vector<QByteArray> target = EntryComponents(targetName, QStringLiteral("hard link target"));
       if (target.empty()) Fail(QStringLiteral("hard link ") + Quoted(name) + QStringLiteral(" has no target"));
-      Fd targetParent = OpenFolder(target, target.size() - 1, false, targetName);
+      FileDescriptor targetParent = OpenFolder(target, target.size() - 1, false, targetName);
       struct stat st {};
       if (::fstatat(targetParent.get(), target.back().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
           !S_ISREG(st.st_mode))
@@ -458,10 +428,10 @@ class Unpacker {
     const qint64 declared = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : 0;
     CheckSize(declared, name);
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    Fd file(::openat(parent, leaf.constData(), flags, mode));
+    FileDescriptor file(::openat(parent, leaf.constData(), flags, mode));
     if (!file.valid() && errno == EEXIST) {
       RemoveExisting(parent, leaf, name);
-      file = Fd(::openat(parent, leaf.constData(), flags, mode));
+      file = FileDescriptor(::openat(parent, leaf.constData(), flags, mode));
     }
     if (!file.valid())
       Fail(QStringLiteral("creating ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
@@ -502,30 +472,6 @@ class Unpacker {
   qint64 mEntries = 0;
 };
 
-// Removes everything below the folder `relative` of `root` (the folder itself too unless it is
-// `root`), never following links. Paths stay relative to `root`, so no descriptor is held per
-// level and names that are no valid text are removed as well.
-void RemoveBelow(int root, const QByteArray& relative) {
-  const char* path = relative.isEmpty() ? "." : relative.constData();
-  const int fd = ::openat(root, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    ::unlinkat(root, path, 0);
-    return;
-  }
-  std::vector<QByteArray> children;
-  if (DIR* dir = ::fdopendir(fd)) {
-    while (const dirent* child = ::readdir(dir)) {
-      const QByteArray name(child->d_name);
-      if (name != "." && name != "..") children.push_back(relative.isEmpty() ? name : relative + '/' + name);
-    }
-    ::closedir(dir);
-  } else {
-    ::close(fd);
-  }
-  for (const QByteArray& child : children) RemoveBelow(root, child);
-  if (!relative.isEmpty()) ::unlinkat(root, path, AT_REMOVEDIR);
-}
-
 void ShowUnrecognisedFormat() {
   DialogPresenter* presenter = DialogPresenter::Current();
   if (!presenter) return;
@@ -538,7 +484,7 @@ void ShowUnrecognisedFormat() {
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
 // the destination's place once complete.
 void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging) {
-  Fd input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat inputStat {};
   if (!input.valid() || ::fstat(input.get(), &inputStat) != 0)
     Fail(QStringLiteral("reader.OpenData failed = ") + filePath + QStringLiteral(": ") + SystemError(errno));
@@ -612,9 +558,9 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   }
   QByteArray staging = QFile::encodeName(folder.absolutePath() + QStringLiteral("/.") + folder.fileName() +
                                          QStringLiteral(".unpacking-XXXXXX"));
-  Fd root;
+  FileDescriptor root;
   if (::mkdtemp(staging.data()))
-    root = Fd(::open(staging.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    root = FileDescriptor(::open(staging.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   try {
     if (!root.valid())
       Fail(QStringLiteral("making a folder beside ") + destination + QStringLiteral(" failed: ") + SystemError(errno));

@@ -72,6 +72,8 @@ class HTTPResponseParserTest : public QObject {
                                            << Outcome::Complete << 200 << QByteArray() << 0;
     QTest::newRow("two-digit status") << QByteArray("HTTP/1.1 20 OK\r\n\r\n") << false << Outcome::Failed << 0
                                       << QByteArray() << EPROTO;
+    QTest::newRow("status below 100") << QByteArray("HTTP/1.1 042 OK\r\n\r\n") << false << Outcome::Failed << 0
+                                      << QByteArray() << EPROTO;
     QTest::newRow("not http") << QByteArray("SSH-2.0\r\n") << false << Outcome::Failed << 0 << QByteArray() << EPROTO;
     QTest::newRow("header without colon")
         << QByteArray("HTTP/1.1 200 OK\r\nBroken\r\n\r\n") << false << Outcome::Failed << 200 << QByteArray() << EPROTO;
@@ -185,6 +187,42 @@ class HTTPResponseParserTest : public QObject {
     parser.Consume("y");
     QCOMPARE(parser.outcome(), Outcome::Failed);
     QCOMPARE(parser.error(), EMSGSIZE);
+  }
+
+  // A body of stated length gets its room once: it never moves while it fills, also beyond what
+  // used to be reserved up front (the bytes are not written here, so the room costs nothing).
+  void statedLengthIsReservedOnce() {
+    constexpr qint64 kLength = qint64(512) * 1024 * 1024;
+    HTTPResponseParser parser(qint64(1) << 30);
+    parser.Consume("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kLength) + "\r\n\r\n");
+    QCOMPARE(parser.body().capacity(), kLength);
+    const char* storage = parser.body().constData();
+    while (parser.outcome() == Outcome::NeedMore) {
+      QVERIFY(parser.ReceiveBody([](char*, qint64 room) { return qMin<qint64>(room, 8 * 1024 * 1024); }) > 0);
+      QCOMPARE(parser.body().constData(), storage);
+    }
+    QCOMPARE(parser.outcome(), Outcome::Complete);
+    QCOMPARE(parser.body().size(), kLength);
+  }
+
+  // A body of unknown length grows in bounded steps: however large it gets, it never holds more
+  // than one step of room beyond its bytes.
+  void unknownLengthGrowsInBoundedSteps_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("until close") << QByteArray("HTTP/1.0 200 OK\r\n\r\n");
+    QTest::newRow("one huge chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5000000\r\n");
+  }
+  void unknownLengthGrowsInBoundedSteps() {
+    QFETCH(QByteArray, head);
+    constexpr qint64 kBytes = qint64(80) * 1024 * 1024;
+    HTTPResponseParser parser(qint64(1) << 30);
+    parser.Consume(head);
+    qint64 mostRoom = 0;
+    while (parser.body().size() < kBytes) {
+      QVERIFY(parser.ReceiveBody([](char*, qint64 room) { return qMin<qint64>(room, 1024 * 1024); }) > 0);
+      mostRoom = qMax<qint64>(mostRoom, parser.body().capacity() - parser.body().size());
+    }
+    QVERIFY2(mostRoom <= HTTPResponseParser::kMaxBodyGrowthBytes, qPrintable(QString::number(mostRoom)));
   }
 
   void headerLookupIgnoresCase() {

@@ -123,7 +123,7 @@ class VSHTTPSocketTest : public QObject {
     QVERIFY(released.wait(5000));
     QVERIFY(clock.elapsed() >= VSHTTPSocket::kWatchdogMs - 100);
     QCOMPARE(listener.calls.size(), size_t(1));
-    QCOMPARE(listener.calls[0].code, qint64(VSHTTPListener::kNoAnswer));
+    QCOMPARE(listener.calls[0].code, qint64(ListenerErrors::kNoAnswer));
     QCOMPARE(listener.calls[0].userData, QVariant(9));
     QVERIFY(listener.calls[0].text.isEmpty());
     // The late reply is never delivered.
@@ -135,7 +135,7 @@ class VSHTTPSocketTest : public QObject {
   void hangingDeviceTimesOut() {
     const std::vector<Call> calls = Get(QStringLiteral("hang"));
     QCOMPARE(calls.size(), size_t(1));
-    QCOMPARE(calls[0].code, qint64(VSHTTPListener::kNoAnswer));
+    QCOMPARE(calls[0].code, qint64(ListenerErrors::kNoAnswer));
   }
 
   // The watchdog measures silence, not the length of the whole exchange.

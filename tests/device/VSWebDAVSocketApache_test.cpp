@@ -1,19 +1,53 @@
 #include <utime.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "ApachePeer.h"
+#include "PeakMemory.h"
 #include "TestRegistry.h"
+#include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVSocket.h"
 #include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;
 
 namespace {
+// Passes every connection made to its own port on to another port of 127.0.0.1, as a router
+// forwarding a port to a device does.
+class PortForwarder : public QObject {
+ public:
+  explicit PortForwarder(quint16 target) {
+    mServer.listen(QHostAddress::LocalHost);
+    connect(&mServer, &QTcpServer::newConnection, this, [this, target] {
+      QTcpSocket* outside = mServer.nextPendingConnection();
+      auto* inside = new QTcpSocket(outside);
+      const auto pipe = [](QTcpSocket* from, QTcpSocket* to) {
+        connect(from, &QTcpSocket::readyRead, to, [from, to] {
+          if (to->state() == QAbstractSocket::ConnectedState) to->write(from->readAll());
+        });
+        connect(from, &QTcpSocket::disconnected, to, [to] { to->disconnectFromHost(); });
+      };
+      pipe(outside, inside);
+      pipe(inside, outside);
+      connect(inside, &QTcpSocket::connected, outside, [outside, inside] { inside->write(outside->readAll()); });
+      inside->connectToHost(QHostAddress::LocalHost, target);
+    });
+  }
+  QString address() const { return QStringLiteral("127.0.0.1:%1").arg(mServer.serverPort()); }
+
+ private:
+  QTcpServer mServer;
+};
+
 QByteArray Pattern(qsizetype size, int seed) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 7 + seed + i / 256) & 0xFF);
@@ -114,6 +148,76 @@ class VSWebDAVSocketApacheTest : public QObject {
     QCOMPARE(mPeer->ReadFile(QStringLiteral("shows/new file+%.bin")), QByteArray("short"));
   }
 
+  // A local file streamed from disk: stored whole, in memory that does not grow with its size.
+  void putFile_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("empty") << qint64(0);
+    QTest::newRow("300 KB") << qint64(300000);
+    QTest::newRow("64 MB") << qint64(64 * 1024 * 1024);
+  }
+
+  void putFile() {
+    QFETCH(qint64, size);
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("local.bin"));
+    {
+      QFile file(local);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      const QByteArray piece = Pattern(1024 * 1024, 4);
+      for (qint64 written = 0; written < size; written += piece.size())
+        QVERIFY(file.write(piece.left(qMin<qint64>(piece.size(), size - written))) > 0);
+    }
+    QVERIFY(mPeer->MakeFolder(QStringLiteral("stored")));
+    const PeakMemory memory;
+    QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutFileAtPath("file.bin", local, l, 6); },
+                 QStringLiteral("stored/")),
+             QStringList{"ACK file.bin 4 6"});
+    QVERIFY2(memory.GrowthBytes() < 16 * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
+    QFile stored(mPeer->root() + QStringLiteral("/stored/file.bin"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QFile original(local);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.size(), size);
+    while (!original.atEnd()) QVERIFY(original.read(1024 * 1024) == stored.read(1024 * 1024));
+  }
+
+  void putUnreadableFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+  }
+
+  // Nothing is sent for a local file that cannot be read; a FIFO is not even opened.
+  void putUnreadableFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("local"));
+    if (kind == u"folder") QVERIFY(QDir().mkpath(local));
+    if (kind == u"fifo") QCOMPARE(::mkfifo(QFile::encodeName(local).constData(), 0600), 0);
+    QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutFileAtPath("never.bin", local, l, 6); }),
+             QStringList{QStringLiteral("ERR %1 never.bin 6").arg(ListenerErrors::kUnreadable)});
+    QVERIFY(!mPeer->Exists(QStringLiteral("never.bin")));
+  }
+
+  // A device addressed as host:port behind port forwarding: the server compares the Destination
+  // of a move or copy with the Host it was sent, which must carry the port the device was given.
+  void moveAndCopyThroughForwardedPort() {
+    PortForwarder forwarder(mPeer->port());
+    QVERIFY(mPeer->WriteFile(QStringLiteral("fwd/a.cfg"), "config"));
+    const QString direct = mOwner.address;
+    mOwner.address = forwarder.address();
+    const QStringList copied =
+        Run([](VSWebDAVSocket& s, Recorder* l) { s.CopyFile("a.cfg", "b.cfg", l, 7); }, QStringLiteral("fwd/"));
+    const QStringList moved =
+        Run([](VSWebDAVSocket& s, Recorder* l) { s.MoveFile("b.cfg", "c.cfg", l, 7); }, QStringLiteral("fwd/"));
+    mOwner.address = direct;
+    QCOMPARE(copied, QStringList{"ACK a.cfg,b.cfg 5 7"});
+    QCOMPARE(moved, QStringList{"ACK b.cfg,c.cfg 3 7"});
+    QCOMPARE(mPeer->ReadFile(QStringLiteral("fwd/c.cfg")), QByteArray("config"));
+    QVERIFY(!mPeer->Exists(QStringLiteral("fwd/b.cfg")));
+  }
+
   void putEmptyAndWaiting() {
     QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("empty.txt", QByteArray(), l, 5); }),
              QStringList{"ACK empty.txt 4 5"});
@@ -199,8 +303,8 @@ class VSWebDAVSocketApacheTest : public QObject {
     Recorder listener;
     QStringList events = Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("cues/", l, 8); },
                              listener, QStringLiteral("list/"));
+    // The server's entry for the folder itself is no entry of its listing.
     QCOMPARE(events.takeLast(), QStringLiteral("END 8"));
-    QCOMPARE(events.takeFirst(), QStringLiteral("ITEM cues/ 0 D 8"));
     std::sort(events.begin(), events.end());
     QCOMPARE(events, (QStringList{"ITEM cues/1 a.cue 24576 F 8", "ITEM cues/sub/ 0 D 8", "ITEM cues/é ü €.txt 3 F 8"}));
     const qsizetype index = listener.events.indexOf(QStringLiteral("ITEM cues/1 a.cue 24576 F 8"));
@@ -215,7 +319,7 @@ class VSWebDAVSocketApacheTest : public QObject {
   void emptyFolderListing() {
     QVERIFY(mPeer->MakeFolder(QStringLiteral("empty")));
     QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("empty/", l, 8); }),
-             (QStringList{"ITEM empty/ 0 D 8", "END 8"}));
+             QStringList{"END 8"});
   }
 
   // Large enough that the server sends it chunked.
@@ -225,9 +329,8 @@ class VSWebDAVSocketApacheTest : public QObject {
       QVERIFY(mPeer->WriteFile(QStringLiteral("many/file %1.cue").arg(i, 5, 10, QChar(u'0')), QByteArray::number(i)));
     }
     QStringList events = Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("many/", l, 8); });
-    QCOMPARE(events.size(), 10002);
+    QCOMPARE(events.size(), 10001);
     QCOMPARE(events.takeLast(), QStringLiteral("END 8"));
-    QCOMPARE(events.takeFirst(), QStringLiteral("ITEM many/ 0 D 8"));
     std::sort(events.begin(), events.end());
     for (int i = 0; i < 10000; ++i) {
       const QString expected =

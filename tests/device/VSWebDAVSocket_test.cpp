@@ -1,8 +1,10 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -26,8 +28,8 @@ class ScriptedPeer : public QObject {
     std::function<void()> before;  // runs just before the segment is sent
   };
 
-  ScriptedPeer() {
-    mServer.listen(QHostAddress::LocalHost);
+  explicit ScriptedPeer(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0) {
+    mServer.listen(address, port);
     connect(&mServer, &QTcpServer::newConnection, this, [this] {
       mConnection = mServer.nextPendingConnection();
       connect(mConnection, &QTcpSocket::readyRead, this, &ScriptedPeer::OnRead);
@@ -35,6 +37,8 @@ class ScriptedPeer : public QObject {
   }
 
   QString address() const { return QStringLiteral("127.0.0.1:%1").arg(mServer.serverPort()); }
+  bool listening() const { return mServer.isListening(); }
+  quint16 port() const { return mServer.serverPort(); }
 
   // The whole reply in one segment.
   void Reply(const QByteArray& bytes) { steps = {{0, bytes, {}}}; }
@@ -109,8 +113,8 @@ const QByteArray kListing =
     "<lp1:getlastmodified>Wed, 02 Dec 2026 18:00:59 GMT</lp1:getlastmodified>"
     "<lp1:getcontentlength>24576</lp1:getcontentlength><lp1:resourcetype/></D:prop></D:propstat></D:response>"
     "</D:multistatus>";
-const QStringList kListingEvents = {QStringLiteral("ITEM cues/ 0 D 7"), QStringLiteral("ITEM cues/1 a.cue 24576 F 7"),
-                                    QStringLiteral("END 7")};
+// The folder's own entry is no item of its listing.
+const QStringList kListingEvents = {QStringLiteral("ITEM cues/1 a.cue 24576 F 7"), QStringLiteral("END 7")};
 
 // The operations a table row names, each with the same paths and user data 7.
 void Start(VSWebDAVSocket& socket, const QString& operation, VSWebDAVListener* listener) {
@@ -227,7 +231,7 @@ class VSWebDAVSocketTest : public QObject {
     QCOMPARE(mPeer->RequestLine(), requestLine);
     QCOMPARE(mPeer->RequestBody(), body);
     QList<QByteArray> expected = {
-        "Host: 127.0.0.1",
+        "Host: " + mPeer->address().toLatin1(),
         "User-Agent: Vestro Studio/" + QCoreApplication::applicationVersion().toUtf8(),
         "Content-Type: text/plain",
         "Content-Length: " + QByteArray::number(body.size()),
@@ -241,6 +245,51 @@ class VSWebDAVSocketTest : public QObject {
     std::sort(expected.begin(), expected.end());
     std::sort(actual.begin(), actual.end());
     QCOMPARE(actual, expected);
+  }
+
+  // The Host header names the port the device was addressed with, so that a server comparing it
+  // with a move's Destination sees one server; port 80 is left out, as it always was.
+  void hostHeader_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("port80");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("other port") << "127.0.0.1" << false << QByteArray("127.0.0.1:%1");
+    QTest::newRow("port 80 implied") << "127.0.0.2" << true << QByteArray("127.0.0.2");
+    QTest::newRow("port 80 given") << "127.0.0.2:80" << true << QByteArray("127.0.0.2");
+  }
+
+  void hostHeader() {
+    QFETCH(QString, host);
+    QFETCH(bool, port80);
+    QFETCH(QByteArray, expected);
+    ScriptedPeer peer(port80 ? QHostAddress(QStringLiteral("127.0.0.2")) : QHostAddress::LocalHost, port80 ? 80 : 0);
+    if (!peer.listening()) QSKIP("port 80 of 127.0.0.2 cannot be listened on here");
+    peer.Reply(Status(201));
+    mOwner.address = port80 ? host : host + u':' + QString::number(peer.port());
+    QCOMPARE(Run(QStringLiteral("move")), QStringList{"ACK a+b%.cfg,new dir/x.cfg 3 7"});
+    const QByteArray port = QByteArray::number(peer.port());
+    QCOMPARE(peer.Header("Host"), QByteArray(expected).replace("%1", port));
+    // The Destination names the device as it was addressed.
+    QCOMPARE(peer.Header("Destination"), "http://" + mOwner.address.toLatin1() + "/sdcard/new%20dir/x.cfg");
+  }
+
+  // A local file goes out as the body of the store, its size as the length.
+  void storeOfLocalFile() {
+    QTemporaryDir folder;
+    const QByteArray content = QByteArray(700000, 'f') + "end";
+    QFile file(folder.filePath(QStringLiteral("local.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    mPeer->Reply(Status(201));
+    Recorder listener;
+    VSWebDAVSocket socket(&mOwner, QStringLiteral("shows/"));
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    socket.PutFileAtPath(QStringLiteral("a b.bin"), file.fileName(), &listener, 3);
+    QVERIFY(WaitReleased(socket, released));
+    QCOMPARE(listener.events, QStringList{"ACK a b.bin 4 3"});
+    QCOMPARE(mPeer->RequestLine(), QByteArray("PUT /sdcard/shows/a%20b.bin HTTP/1.1"));
+    QCOMPARE(mPeer->Header("Content-Length"), QByteArray::number(content.size()));
+    QCOMPARE(mPeer->RequestBody(), content);
   }
 
   void credentials() {
@@ -283,7 +332,12 @@ class VSWebDAVSocketTest : public QObject {
     QTest::newRow("204") << 204 << QStringList{"ACK " + path + " 3 7"} << qint64(0) << true;
     QTest::newRow("207") << 207 << QStringList{"ACK " + path + " 3 7"} << qint64(0) << true;
     QTest::newRow("208") << 208 << QStringList{"ERR 208 " + path + " 7"} << qint64(2) << false;
-    QTest::newRow("101") << 101 << QStringList{"ERR 101 " + path + " 7"} << qint64(2) << false;
+    // Only the statuses HTTP defines for a final reply reach a listener; a 101 is no answer to a
+    // file request, and numbers beyond 599 are no statuses.
+    QTest::newRow("101") << 101 << QStringList{QStringLiteral("ERR %1 ").arg(EPROTO) + path + " 7"} << qint64(2)
+                         << false;
+    QTest::newRow("600") << 600 << QStringList{QStringLiteral("ERR %1 ").arg(EPROTO) + path + " 7"} << qint64(2)
+                         << false;
     QTest::newRow("302") << 302 << QStringList{"ERR 302 " + path + " 7"} << qint64(2) << false;
     QTest::newRow("401") << 401 << QStringList{"ERR 401 " + path + " 7 (count 2)"} << qint64(3) << false;
     QTest::newRow("403") << 403 << QStringList{"ERR 403 " + path + " 7"} << qint64(2) << false;
@@ -556,7 +610,7 @@ class VSWebDAVSocketTest : public QObject {
     Start(socket, QStringLiteral("list"), &listener);
     QVERIFY(WaitReleased(socket, released));
     QCOMPARE(listener.events, kListingEvents);
-    QCOMPARE(releasedAtItem, (QList<bool>{false, false, true}));
+    QCOMPARE(releasedAtItem, (QList<bool>{false, true}));
   }
 
   void cancelForListener() {

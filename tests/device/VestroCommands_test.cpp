@@ -244,7 +244,7 @@ class VestroCommandsTest : public QObject {
     vestro.UpdateFirmware(path, &listener);
     QCOMPARE(listener.calls.size(), 1);
     QCOMPARE(listener.calls[0].requestType, qint64(0));
-    QCOMPARE(listener.calls[0].errorCode, Vestro::kErrorRequestNotAccepted);
+    QCOMPARE(listener.calls[0].errorCode, ListenerErrors::kRequestNotAccepted);
     vestro.DequeueRequestsForListener(&busy);
   }
 };

@@ -1,10 +1,15 @@
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "ApachePeer.h"
 #include "TestRegistry.h"
@@ -111,6 +116,9 @@ class VestroOfflineTest : public QObject {
                               << "ERR 403 out/secret 7";
     QTest::newRow("store through link") << "store out/new"
                                         << "ERR 403 out/new 7";
+    // Links are never followed, also those that stay inside the project.
+    QTest::newRow("link inside") << "load in/1/1.cue"
+                                 << "ERR 403 in/1/1.cue 7";
   }
   void outcomes() {
     QFETCH(QString, request);
@@ -118,6 +126,7 @@ class VestroOfflineTest : public QObject {
     QTemporaryDir outside;
     QVERIFY(Write(outside.filePath("secret"), "top secret"));
     QVERIFY(QFile::link(outside.path(), mPrefix + "out"));
+    QVERIFY(QFile::link(mPrefix + "cues", mPrefix + "in"));
     QVERIFY(Write(mPrefix + "a.txt", "hello"));
     QVERIFY(Write(mPrefix + "cues/1/1.cue", "cue"));
     const QStringList words = request.split(u' ');
@@ -146,12 +155,97 @@ class VestroOfflineTest : public QObject {
     Recorder listener;
     QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
     QVERIFY(listener.events.isEmpty());
-    QVERIFY(WaitEvents(listener, 5));
-    QCOMPARE(listener.events.first(), QStringLiteral("ITEM cues/ 0 D 3"));
+    QVERIFY(WaitEvents(listener, 4));
+    QTest::qWait(10);
+    // The folder's own entry is no entry of its listing.
+    QCOMPARE(listener.events.size(), 4);
     QCOMPARE(listener.events.last(), QStringLiteral("END 3"));
-    QStringList middle = listener.events.mid(1, 3);
-    middle.sort();
-    QCOMPARE(middle, (QStringList{"ITEM cues/.hidden 1 F 3", "ITEM cues/1.cue 5 F 3", "ITEM cues/sub/ 4096 D 3"}));
+    QStringList entries = listener.events.mid(0, 3);
+    entries.sort();
+    const QString folderSize = QString::number(QFileInfo(mPrefix + "cues/sub").size());
+    QCOMPARE(entries,
+             (QStringList{"ITEM cues/.hidden 1 F 3", "ITEM cues/1.cue 5 F 3", "ITEM cues/sub/ " + folderSize + " D 3"}));
+  }
+
+  // A project holds regular files and folders; a FIFO, a device file or a link is never read or
+  // written through (a FIFO would make a load wait for ever), and a listing leaves them out.
+  void specialFilesAreRefused_data() {
+    QTest::addColumn<QString>("request");
+    QTest::newRow("load") << "load";
+    QTest::newRow("load record") << "record";
+    QTest::newRow("store") << "store";
+    QTest::newRow("store range") << "range";
+    QTest::newRow("copy") << "copy";
+  }
+  void specialFilesAreRefused() {
+    QFETCH(QString, request);
+    QVERIFY(QDir().mkpath(mPrefix + "cues"));
+    QCOMPARE(::mkfifo(QFile::encodeName(mPrefix + "cues/1.cue").constData(), 0600), 0);
+    Recorder listener;
+    Record record;
+    QElapsedTimer clock;
+    clock.start();
+    const QString path = QStringLiteral("cues/1.cue");
+    if (request == u"load") QVERIFY(mVestro.RequestLoadFile(mPrefix, path, &listener, 1));
+    if (request == u"record")
+      QVERIFY(mVestro.RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
+    if (request == u"store") QVERIFY(mVestro.RequestStoreFile(mPrefix, path, "data", &listener, 1));
+    if (request == u"range")
+      QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}, {}}, &listener, 1));
+    if (request == u"copy") QVERIFY(mVestro.RequestCopyFile(mPrefix, path, "cues/2.cue", &listener, 1));
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(WaitEvents(listener, 1));
+    QTest::qWait(10);
+    const QString pathText = request == u"copy" ? path + ",cues/2.cue" : path;
+    QCOMPARE(listener.events, QStringList{"ERR 403 " + pathText + " 1"});
+    QCOMPARE(record.calls, 0);
+    QVERIFY(QFileInfo(mPrefix + "cues/1.cue").isFile() == false);  // still the FIFO
+  }
+
+  void listingLeavesOutLinksAndSpecialFiles() {
+    QVERIFY(Write(mPrefix + "cues/1.cue", "1"));
+    QCOMPARE(::mkfifo(QFile::encodeName(mPrefix + "cues/fifo").constData(), 0600), 0);
+    QVERIFY(QFile::link(mPrefix + "cues/1.cue", mPrefix + "cues/link.cue"));
+    Recorder listener;
+    QVERIFY(mVestro.GetDirectoryListingFromPath(mPrefix, "cues/", &listener, 3));
+    QVERIFY(WaitEvents(listener, 2));
+    QTest::qWait(10);
+    QCOMPARE(listener.events, (QStringList{"ITEM cues/1.cue 1 F 3", "END 3"}));
+  }
+
+  // A folder on the way is swapped for a link to a folder outside, and back, all the time the
+  // requests run: no load ever reads the outside file, no store ever writes there.
+  void linkSwappedInCannotRedirect() {
+    QTemporaryDir outside;
+    QVERIFY(Write(outside.filePath("1.cue"), "secret"));
+    QVERIFY(Write(mPrefix + "cues.folder/1.cue", "inside"));
+    QVERIFY(QFile::link(outside.path(), mPrefix + "cues.link"));
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+      const QByteArray cues = QFile::encodeName(mPrefix + "cues");
+      const QByteArray folder = QFile::encodeName(mPrefix + "cues.folder");
+      const QByteArray link = QFile::encodeName(mPrefix + "cues.link");
+      while (!stop) {
+        for (const QByteArray& standIn : {folder, link}) {
+          ::rename(standIn.constData(), cues.constData());
+          std::this_thread::sleep_for(std::chrono::microseconds(50));
+          ::rename(cues.constData(), standIn.constData());
+        }
+      }
+    });
+    Recorder listener;
+    int requests = 0;
+    for (int i = 0; i < 3000; ++i, ++requests) {
+      mVestro.RequestLoadFile(mPrefix, "cues/1.cue", &listener, i);
+      if (i % 10 == 0) mVestro.RequestStoreFile(mPrefix, "cues/new.cue", "written", &listener, i), ++requests;
+    }
+    stop = true;
+    swapper.join();
+    QVERIFY(WaitEvents(listener, requests));
+    // The swap happened while requests ran: some met the link and were refused.
+    QVERIFY(!listener.events.filter(u"ERR 403").isEmpty());
+    QCOMPARE(listener.events.filter(u"secret").size(), 0);
+    QVERIFY(!QFileInfo::exists(outside.filePath("new.cue")));
   }
 
   void listingOfGoneFolderClosesWindow() {

@@ -1,8 +1,10 @@
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimeZone>
 #include <ctime>
 
 #include "DebugExtensions.h"
+#include "PeakMemory.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "transport/WebDAVListing.h"
@@ -155,7 +157,8 @@ class WebDAVListingTest : public QObject {
     if (!expected.isValid()) return;
     QCOMPARE(actual.toUTC(), expected);
     // Handed out in the computer's zone, as every other date the program shows.
-    QCOMPARE(actual.timeSpec(), Qt::LocalTime);
+    QCOMPARE(actual.date(), expected.toLocalTime().date());
+    QCOMPARE(actual.time(), expected.toLocalTime().time());
   }
 
   void unknownMonthIsJanuaryAndLogged() {
@@ -225,9 +228,6 @@ class WebDAVListingTest : public QObject {
                                            "</D:prop></D:propstat></D:response>")
                              << false << "" << qint64(0) << false << false;
     QTest::newRow("outside the folder") << Response("/etc/passwd", kDate) << false << "" << qint64(0) << false << false;
-    QTest::newRow("folder itself, dated") << Response("/sdcard/", kDate) << true << "" << qint64(0) << false << true;
-    // Without a date it would read as the end of the listing.
-    QTest::newRow("folder itself, undated") << Response("/sdcard/", "") << false << "" << qint64(0) << false << false;
     QTest::newRow("later href wins")
         << QByteArray("<D:response><D:href>/sdcard/a</D:href><D:href>/sdcard/b</D:href></D:response>") << true << "b"
         << qint64(0) << false << false;
@@ -257,6 +257,47 @@ class WebDAVListingTest : public QObject {
     QCOMPARE(entries->at(0).modified.isValid(), dated);
   }
 
+  // The listed folder's own entry, and the prefix's, are no entries of the listing; a server
+  // sends them with every listing, so they are left out without a word.
+  void folderItselfIsNoEntry_data() {
+    QTest::addColumn<QByteArray>("href");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("prefix, dated") << QByteArray("/sdcard/") << "";
+    QTest::newRow("prefix while listing a folder") << QByteArray("/sdcard/") << "cues/";
+    QTest::newRow("folder") << QByteArray("/sdcard/cues/") << "cues/";
+    QTest::newRow("folder without its final slash") << QByteArray("/sdcard/cues") << "cues/";
+    QTest::newRow("folder in other letter case") << QByteArray("/sdcard/CUES/") << "cues/";
+    QTest::newRow("folder as a full URL") << QByteArray("http://10.0.0.5/sdcard/cues/") << "cues";
+  }
+
+  void folderItselfIsNoEntry() {
+    QFETCH(QByteArray, href);
+    QFETCH(QString, folder);
+    ScopedLog log;
+    const QByteArray reply = Multistatus(Response(href, kDate + "<D:resourcetype><D:collection/></D:resourcetype>") +
+                                         Response("/sdcard/cues/1.cue", kDate));
+    const auto entries = WebDAVListing::Parse(reply, QStringLiteral("/sdcard/"), folder);
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), 1);
+    QCOMPARE(entries->at(0).path, QStringLiteral("cues/1.cue"));
+    QVERIFY(log.lines.isEmpty());
+  }
+
+  // Entities would let a small reply expand into gigabytes on the user interface thread: a
+  // listing that declares a DTD is refused before any entity is expanded.
+  void entityAmplificationIsRefused() {
+    QByteArray reply = "<?xml version=\"1.0\"?><!DOCTYPE D:multistatus [<!ENTITY e \"" + QByteArray(1000, 'x') +
+                       "\">]><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/sdcard/";
+    while (reply.size() < 300 * 1024) reply += "&e;";
+    reply += "</D:href></D:response></D:multistatus>";
+    const PeakMemory memory;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!WebDAVListing::Parse(reply, QStringLiteral("/sdcard/")));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(memory.GrowthBytes() < 8 * 1024 * 1024, qPrintable(QString::number(memory.GrowthBytes())));
+  }
+
   void notAListing_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("empty") << QByteArray();
@@ -267,6 +308,10 @@ class WebDAVListingTest : public QObject {
     QTest::newRow("undeclared prefix") << QByteArray("<D:multistatus/>");
     QTest::newRow("two roots") << QByteArray("<D:multistatus xmlns:D=\"DAV:\"/><D:multistatus xmlns:D=\"DAV:\"/>");
     QTest::newRow("unknown entity") << QByteArray("<D:multistatus xmlns:D=\"DAV:\">&bogus;</D:multistatus>");
+    QTest::newRow("DTD with an entity")
+        << QByteArray("<!DOCTYPE m [<!ENTITY a \"x\">]><D:multistatus xmlns:D=\"DAV:\"/>");
+    QTest::newRow("DTD without entities") << QByteArray("<!DOCTYPE m><D:multistatus xmlns:D=\"DAV:\"/>");
+    QTest::newRow("external DTD") << QByteArray("<!DOCTYPE m SYSTEM \"http://x/m.dtd\"><D:multistatus xmlns:D=\"DAV:\"/>");
   }
 
   void notAListing() {

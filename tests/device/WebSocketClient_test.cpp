@@ -1,13 +1,12 @@
 #include <QPointer>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTest>
 #include <functional>
 #include <memory>
 
 #include "DebugExtensions.h"
+#include "PeerProcess.h"
 #include "TestRegistry.h"
-#include "TestSupport.h"
 #include "transport/WebSocketClient.h"
 
 using WebSockets::WebSocketClient;
@@ -49,31 +48,6 @@ class RecordingDelegate : public WebSockets::WebSocketClientDelegate {
   }
 };
 
-// A peer script on a free port of 127.0.0.1, stopped when the object goes.
-class Peer {
- public:
-  bool Start(const QString& script) {
-    mProcess.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QLatin1Char('/') + script});
-    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
-    mPort = mProcess.readLine().trimmed().toInt();
-    return mPort > 0;
-  }
-  ~Peer() {
-    mProcess.kill();
-    mProcess.waitForFinished();
-  }
-  QString Url(const QString& path) const { return QStringLiteral("ws://127.0.0.1:%1%2").arg(mPort).arg(path); }
-  // Lines the peer printed since the last call.
-  QStringList Lines() {
-    QStringList lines;
-    while (mProcess.canReadLine()) lines << QString::fromUtf8(mProcess.readLine().trimmed());
-    return lines;
-  }
-
- private:
-  QProcess mProcess;
-  int mPort = 0;
-};
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 ClosedPort() {
@@ -105,8 +79,8 @@ const int kWaitMs = 10000;
 class WebSocketClientTest : public QObject {
   Q_OBJECT
 
-  Peer mLibraryPeer;  // a real WebSocket server
-  Peer mRawPeer;      // scripted bytes
+  PeerProcess mLibraryPeer;  // a real WebSocket server
+  PeerProcess mRawPeer;      // scripted bytes
 
   // Connects the client to url; waits for the outcome and returns whether it was Connected.
   static bool Open(WebSocketClient& client, RecordingDelegate& delegate, const QString& url) {
@@ -141,7 +115,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.requestProtocols = {QStringLiteral(" vsws ")};
-    QVERIFY(Open(client, delegate, mLibraryPeer.Url(QStringLiteral("/vsws/studio"))));
+    QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     QCOMPARE(client.acceptedProtocol(), QStringLiteral("vsws"));
     QCOMPARE(client.requestProtocols, QStringList{"vsws"});
     client.SendData(data, isText);
@@ -184,7 +158,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.requestProtocols = {QStringLiteral("vsws")};
-    QVERIFY(Open(client, delegate, mLibraryPeer.Url(QStringLiteral("/vsws/studio"))));
+    QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData(command.toUtf8(), true);
     QVERIFY(WaitForEvents(delegate, 2));
     QCOMPARE(delegate.events, (QStringList{"connected", event}));
@@ -195,7 +169,7 @@ class WebSocketClientTest : public QObject {
   void serverCloses() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mLibraryPeer.Url(QStringLiteral("/vsws/studio"))));
+    QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:close 4000", true);
     QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
     QTest::qWait(100);
@@ -205,7 +179,7 @@ class WebSocketClientTest : public QObject {
   void clientCloses() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mLibraryPeer.Url(QStringLiteral("/vsws/studio"))));
+    QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.Disconnect();
     QCOMPARE(client.state(), WebSocketClient::Closing);
     QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
@@ -217,7 +191,7 @@ class WebSocketClientTest : public QObject {
   void serverDrops() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mLibraryPeer.Url(QStringLiteral("/vsws/studio"))));
+    QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:drop", true);
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(100);
@@ -234,7 +208,7 @@ class WebSocketClientTest : public QObject {
         DebugExtensions::SetLogSink([&](const QString& line) { logLines << line; });
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    client.Connect(mLibraryPeer.Url(QStringLiteral("/vsws/studio?password=s3cret")));
+    client.Connect(mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio?password=s3cret")));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     client.Connect(QStringLiteral("ws://127.0.0.1:%1/x?password=s3cret").arg(ClosedPort()));
     QVERIFY(QTest::qWaitFor([&] { return delegate.events.size() == 4; }, kWaitMs));
@@ -283,7 +257,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(1000, WebSocketClient::kInactivityTimeoutMs);
-    const QString url = mRawPeer.Url(QStringLiteral("/silent")).replace(QLatin1String("ws"), scheme);
+    const QString url = mRawPeer.WebSocketUrl(QStringLiteral("/silent")).replace(QLatin1String("ws"), scheme);
     QCOMPARE(Open(client, delegate, url), opens);
     if (!opens) {
       QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
@@ -295,7 +269,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(300, WebSocketClient::kInactivityTimeoutMs);
-    client.Connect(mRawPeer.Url(QStringLiteral("/hang")));
+    client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/hang")));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(700);
     QCOMPARE(delegate.events, (QStringList{"error:WebSocket connection timed out", "failed"}));
@@ -307,7 +281,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(3000, 300);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(QStringLiteral("/silent"))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(1000);
     QCOMPARE(delegate.events, (QStringList{"connected", "failed"}));
@@ -317,7 +291,7 @@ class WebSocketClientTest : public QObject {
   void timerActionWhileOpen() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(QStringLiteral("/silent"))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     client.PerformAction();
     QCOMPARE(delegate.events, (QStringList{"connected", "failed"}));
     QCOMPARE(client.state(), WebSocketClient::Disconnected);
@@ -328,7 +302,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(300, WebSocketClient::kInactivityTimeoutMs);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(QStringLiteral("/silent"))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     client.Disconnect();
     QCOMPARE(client.state(), WebSocketClient::Closing);
     QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Disconnected; }, kWaitMs));
@@ -338,9 +312,9 @@ class WebSocketClientTest : public QObject {
   void connectWhileOpenIsRefused() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(QStringLiteral("/silent"))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     try {
-      client.Connect(mRawPeer.Url(QStringLiteral("/silent")));
+      client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/silent")));
       QFAIL("no exception");
     } catch (const WebSockets::WebSocketException& e) {
       QCOMPARE(e.Message(), QStringLiteral("The WebSocket is already connected"));
@@ -354,7 +328,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.requestProtocols = {QStringLiteral("vsws")};
-    QVERIFY(Open(client, delegate, mRawPeer.Url(QStringLiteral("/request?a=1"))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/request?a=1"))));
     QVERIFY(WaitForEvents(delegate, 2));
     const QByteArray request = delegate.binaries.value(0);
     const QList<QByteArray> lines = request.split('\n');
@@ -397,7 +371,7 @@ class WebSocketClientTest : public QObject {
     QFETCH(QStringList, events);
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    client.Connect(mRawPeer.Url(HexPath("reply", answer)));
+    client.Connect(mRawPeer.WebSocketUrl(HexPath("reply", answer)));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, events);
@@ -407,7 +381,7 @@ class WebSocketClientTest : public QObject {
   void closedBeforeTheAnswerEnds() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    client.Connect(mRawPeer.Url(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
+    client.Connect(mRawPeer.WebSocketUrl(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, (QStringList{"error:The remote host closed the connection", "failed"}));
@@ -425,7 +399,7 @@ class WebSocketClientTest : public QObject {
     QFETCH(QStringList, events);
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    client.Connect(mRawPeer.Url(path));
+    client.Connect(mRawPeer.WebSocketUrl(path));
     QVERIFY(WaitForEvents(delegate, events.size()));
     QTest::qWait(50);
     QCOMPARE(delegate.events, events);
@@ -450,9 +424,6 @@ class WebSocketClientTest : public QObject {
     QTest::newRow("continuation first") << QByteArray::fromHex("80026c6f") + hello
                                         << QStringList{"error:A continuation packet was received out of order",
                                                        "text:Hello"};
-    QTest::newRow("new message while one is pending")
-        << QByteArray::fromHex("010348656c") + QByteArray::fromHex("820101") + QByteArray::fromHex("80026c6f")
-        << QStringList{"error:A new packet arrived before the previous message was completed", "text:Hello"};
     QTest::newRow("fragmented text not UTF-8, then the next message")
         << QByteArray::fromHex("0101c3") + QByteArray::fromHex("800128") + hello
         << QStringList{"error:The data was not valid UTF-8", "text:Hello"};
@@ -464,7 +435,7 @@ class WebSocketClientTest : public QObject {
     for (const char* scenario : {"frames", "drip"}) {
       RecordingDelegate delegate;
       WebSocketClient client(&delegate);
-      QVERIFY(Open(client, delegate, mRawPeer.Url(HexPath(scenario, frames))));
+      QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath(scenario, frames))));
       QVERIFY(WaitForEvents(delegate, 1 + events.size()));
       QTest::qWait(50);
       QCOMPARE(delegate.events.mid(1), events);
@@ -496,7 +467,7 @@ class WebSocketClientTest : public QObject {
     QFETCH(QString, error);
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(HexPath("frames", frames))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("frames", frames))));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, (QStringList{"connected", "error:" + error, "failed"}));
@@ -507,7 +478,7 @@ class WebSocketClientTest : public QObject {
   void messageBeyondBound() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mLibraryPeer.Url(QStringLiteral("/vsws/studio"))));
+    QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData(QStringLiteral("cmd:binfragments %1 9").arg(WebSocketClient::kMaxMessageBytes + 1).toUtf8(), true);
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, 60000));
     QCOMPARE(delegate.events, (QStringList{"connected", "error:WebSocket message is too large", "failed"}));
@@ -516,7 +487,7 @@ class WebSocketClientTest : public QObject {
   void peerDropsAfterFrames() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    client.Connect(mRawPeer.Url(HexPath("dropafter", QByteArray::fromHex("810161"))));
+    client.Connect(mRawPeer.WebSocketUrl(HexPath("dropafter", QByteArray::fromHex("810161"))));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events.size(), 4);
@@ -538,7 +509,7 @@ class WebSocketClientTest : public QObject {
     QFETCH(QString, seen);
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(HexPath("record", ping))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", ping))));
     QVERIFY(WaitForEvents(delegate, 2));
     QCOMPARE(delegate.events, (QStringList{"connected", seen}));
   }
@@ -552,7 +523,7 @@ class WebSocketClientTest : public QObject {
       if (event == QLatin1String("connected")) client.SendData(Pattern(70000));
     };
     // The peer's ping comes in the same write as its answer, so it is read after Connected.
-    QVERIFY(Open(client, delegate, mRawPeer.Url(HexPath("record", QByteArray::fromHex("89026869")))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", QByteArray::fromHex("89026869")))));
     QVERIFY(WaitForEvents(delegate, 5));
     QTest::qWait(100);
     QCOMPARE(
@@ -566,7 +537,7 @@ class WebSocketClientTest : public QObject {
   void emptyMessageWritesNothing() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(QStringLiteral("/record"))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/record"))));
     client.SendData(QByteArray(), true);
     client.SendData(QString::fromUtf8("hé").toUtf8(), true);
     client.SendPing("p");
@@ -588,7 +559,7 @@ class WebSocketClientTest : public QObject {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
     client.SendData("lost", true);
-    client.Connect(mRawPeer.Url(QStringLiteral("/record")));
+    client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/record")));
     client.SendData("early", true);
     QVERIFY(WaitForEvents(delegate, 2));
     QTest::qWait(100);
@@ -601,7 +572,7 @@ class WebSocketClientTest : public QObject {
   void closeHandshake() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    QVERIFY(Open(client, delegate, mRawPeer.Url(HexPath("record", QByteArray::fromHex("8800")))));
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", QByteArray::fromHex("8800")))));
     QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Closing; }, kWaitMs));
     // Lines of earlier recordings may still be on their way; the close frame is the one with op=8.
     QStringList seen;
@@ -624,7 +595,7 @@ class WebSocketClientTest : public QObject {
     delegate.onEvent = [&](const QString& event) {
       if (event == QLatin1String("text:one")) client.Close();
     };
-    client.Connect(mRawPeer.Url(QStringLiteral("/together")));
+    client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/together")));
     QVERIFY(WaitForEvents(delegate, 2));
     QTest::qWait(200);
     QCOMPARE(delegate.events, (QStringList{"connected", "text:one"}));
@@ -637,7 +608,7 @@ class WebSocketClientTest : public QObject {
     delegate.onEvent = [&](const QString& event) {
       if (event == QLatin1String("text:one")) client->deleteLater();
     };
-    client->Connect(mRawPeer.Url(QStringLiteral("/together")));
+    client->Connect(mRawPeer.WebSocketUrl(QStringLiteral("/together")));
     QVERIFY(QTest::qWaitFor([&] { return client.isNull(); }, kWaitMs));
     QCOMPARE(delegate.events.mid(0, 2), (QStringList{"connected", "text:one"}));
   }

@@ -7,6 +7,7 @@
 using WebSockets::Frame;
 using WebSockets::FrameReader;
 using WebSockets::Message;
+using WebSockets::MessageAssembler;
 using WebSockets::WebSocketException;
 
 namespace {
@@ -52,6 +53,8 @@ Frame MakeFrame(Message::Types type, bool isFinal, const QByteArray& content, bo
   return frame;
 }
 }  // namespace
+
+Q_DECLARE_METATYPE(QList<Frame>)
 
 class WebSocketFramesTest : public QObject {
   Q_OBJECT
@@ -340,6 +343,63 @@ class WebSocketFramesTest : public QObject {
     QCOMPARE(RaisedMessage([&] { text.AddFrame(MakeFrame(Message::Continuation, true, last)); }), message);
     QVERIFY(text.isComplete);
     QCOMPARE(text.content(), first + last);
+  }
+
+  // Data frames in, messages out: one line per frame, "message TYPE HEX", "error TEXT",
+  // "fail TEXT" (the connection must end) or "" (the frame waits for more).
+  void assembler_data() {
+    QTest::addColumn<QList<Frame>>("frames");
+    QTest::addColumn<QStringList>("results");
+    const Frame textStart = MakeFrame(Message::Text, false, "Hel");
+    const Frame textEnd = MakeFrame(Message::Continuation, true, "lo");
+    QTest::newRow("whole messages") << QList<Frame>{MakeFrame(Message::Text, true, "a"), MakeFrame(Message::Binary, true, "b")}
+                                    << QStringList{"message 1 61", "message 2 62"};
+    QTest::newRow("fragments") << QList<Frame>{textStart, MakeFrame(Message::Continuation, false, "l"),
+                                               MakeFrame(Message::Continuation, true, "o")}
+                               << QStringList{"", "", "message 1 48656c6c6f"};
+    QTest::newRow("continuation without a message")
+        << QList<Frame>{MakeFrame(Message::Continuation, true, "x"), MakeFrame(Message::Text, true, "a")}
+        << QStringList{"error A continuation packet was received out of order", "message 1 61"};
+    QTest::newRow("data frame inside a fragmented message")
+        << QList<Frame>{textStart, MakeFrame(Message::Binary, true, "x")}
+        << QStringList{"", "fail A new packet arrived before the previous message was completed"};
+    QTest::newRow("text frame inside a fragmented message")
+        << QList<Frame>{textStart, MakeFrame(Message::Text, false, "x")}
+        << QStringList{"", "fail A new packet arrived before the previous message was completed"};
+    QTest::newRow("fragmented text not UTF-8, then the next message")
+        << QList<Frame>{MakeFrame(Message::Text, false, Hex("c3")), MakeFrame(Message::Continuation, true, Hex("28")),
+                        textStart, textEnd}
+        << QStringList{"", "error The data was not valid UTF-8", "", "message 1 48656c6c6f"};
+    QTest::newRow("message beyond the bound")
+        << QList<Frame>{MakeFrame(Message::Binary, false, QByteArray(8, 'x')),
+                        MakeFrame(Message::Continuation, true, QByteArray(3, 'x'))}
+        << QStringList{"", "fail WebSocket message is too large"};
+    QTest::newRow("message at the bound") << QList<Frame>{MakeFrame(Message::Binary, false, QByteArray(8, 'x')),
+                                                          MakeFrame(Message::Continuation, true, QByteArray(2, 'y'))}
+                                          << QStringList{"", "message 2 78787878787878787979"};
+  }
+
+  void assembler() {
+    QFETCH(QList<Frame>, frames);
+    QFETCH(QStringList, results);
+    MessageAssembler assembler(10);
+    QStringList actual;
+    for (const Frame& frame : frames) {
+      try {
+        const MessageAssembler::Outcome outcome = assembler.Add(frame);
+        if (outcome.message) {
+          actual << QStringLiteral("message %1 %2")
+                        .arg(qint64(outcome.message->type))
+                        .arg(QString::fromLatin1(outcome.message->content().toHex()));
+        } else {
+          actual << (outcome.error.isEmpty() ? QString() : "error " + outcome.error);
+        }
+      } catch (const WebSocketException& e) {
+        actual << "fail " + e.Message();
+        break;
+      }
+    }
+    QCOMPARE(actual, results);
   }
 };
 

@@ -1,7 +1,11 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 #include "AsyncItem.h"
+#include "PeerProcess.h"
 #include "Resource.h"
 #include "ShowTestDoubles.h"
 #include "TestRegistry.h"
@@ -122,7 +126,7 @@ class AsyncItemTest : public QObject {
     QTest::newRow("acknowledged") << true << qint64(-1) << qint64(0);
     QTest::newRow("device error") << true << qint64(507) << qint64(507);
     QTest::newRow("failure numbered 0") << true << qint64(0) << AsyncItem::kResultFailedWithoutCode;
-    QTest::newRow("not accepted") << false << qint64(-1) << Vestro::kErrorRequestNotAccepted;
+    QTest::newRow("not accepted") << false << qint64(-1) << ListenerErrors::kRequestNotAccepted;
   }
 
   // Whatever the outcome, the delegate hears it once and the next item runs.
@@ -174,10 +178,10 @@ class AsyncItemTest : public QObject {
     QVERIFY(window.idle());
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0].path, QString("a.cfg"));
-    QCOMPARE(calls[0].result, Vestro::kErrorRequestNotAccepted);
+    QCOMPARE(calls[0].result, ListenerErrors::kRequestNotAccepted);
     QCOMPARE(calls[0].userData, QVariant(7));
     QCOMPARE(calls[1].path, QString("b.cfg"));
-    QCOMPARE(calls[1].result, Vestro::kErrorRequestNotAccepted);
+    QCOMPARE(calls[1].result, ListenerErrors::kRequestNotAccepted);
   }
 
   void itemsRunInQueueOrderOneAtATime() {
@@ -411,7 +415,7 @@ class AsyncItemTest : public QObject {
                  {"move", Kind::Move},
                  {"store resource", Kind::StoreResource}};
     for (const auto& k : kinds) {
-      QTest::addRow("%s, refused", k.name) << k.kind << false << Vestro::kErrorRequestNotAccepted;
+      QTest::addRow("%s, refused", k.name) << k.kind << false << ListenerErrors::kRequestNotAccepted;
       QTest::addRow("%s, 404", k.name) << k.kind << true << qint64(404);
       QTest::addRow("%s, failure numbered 0", k.name) << k.kind << true << AsyncItem::kResultFailedWithoutCode;
     }
@@ -543,6 +547,76 @@ class AsyncItemTest : public QObject {
     window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { reports << "last"; }, QVariant()), false);
     QVERIFY(window.idle());
     QCOMPARE(reports, QStringList({"d/0", "d/a0", "last"}));
+  }
+
+  // A finished item's request is cancelled before the window may let the item go, whatever the
+  // channel still had to deliver.
+  void finishingCancelsTheItemsRequests() {
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    window.directories = {"functions/"};
+    std::shared_ptr<AsyncItem> item;
+    QList<bool> cancelledWhenReported;
+    item = AsyncItem::GetDirectory(
+        "functions/",
+        [&](const QString&, const QDateTime&, qint64, bool, const QVariant&, qint64 result) {
+          cancelledWhenReported << (window.cancelled.contains(item.get()) && result == AsyncItem::kResultEndOfListing);
+        },
+        QVariant());
+    window.AsyncAdd(item, false);
+    QTRY_VERIFY(window.idle());
+    QCOMPARE(cancelledWhenReported, QList<bool>{true});
+    QCOMPARE(window.cancelled.count(item.get()), 1);
+  }
+
+  // Listings of a real controller object whose entries name the listed folder itself: a
+  // controller on the network that lists the folder and the show folder among their entries, and
+  // an offline project's show folder. The item hears each entry once and the end once, and the
+  // window lets it go only then (a reply reaching it afterwards trips the address sanitizer).
+  void listingOfFolderNamingItself_data() {
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("controller, subfolder") << true << "cues/" << QStringList{"1.cue", "sub/"};
+    QTest::newRow("controller, show folder") << true << "" << QStringList{"1.cue", "sub/"};
+    QTest::newRow("offline project, show folder") << false << "" << QStringList{"/cues/", "/show.cfg"};
+  }
+
+  void listingOfFolderNamingItself() {
+    QFETCH(bool, online);
+    QFETCH(QString, path);
+    QFETCH(QStringList, names);
+    PeerProcess peer;
+    QTemporaryDir project;
+    FakeVestro vestro;
+    QString showPath;
+    if (online) {
+      QVERIFY(peer.Start(QStringLiteral("hostile_peer.py")));
+      vestro.setIPAddress(peer.Address());
+      showPath = QStringLiteral("selfentry/");
+    } else {
+      QVERIFY(QDir(project.path()).mkpath(QStringLiteral("cues")));
+      QFile config(project.filePath(QStringLiteral("show.cfg")));
+      QVERIFY(config.open(QIODevice::WriteOnly) && config.write("a = 1;\n") > 0);
+      showPath = project.path() + u'/';
+    }
+    ControllerEditorWindow window(&vestro, showPath);
+    QList<ListCall> calls;
+    window.AsyncAdd(Listing(path, calls), false);
+    bool nextRan = false;
+    window.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { nextRan = true; }, QVariant()), false);
+    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }, 10000));
+    QTest::qWait(50);
+    QVERIFY(nextRan);
+    QStringList delivered;
+    for (const ListCall& call : calls) {
+      if (call.result == AsyncItem::kResultSuccess) delivered << call.name;
+    }
+    delivered.sort();
+    names.sort();
+    QCOMPARE(delivered, names);
+    QCOMPARE(calls.size(), names.size() + 1);
+    QCOMPARE(calls.last().result, AsyncItem::kResultEndOfListing);
   }
 
   void emptyListingDelegateStillEnds() {

@@ -97,31 +97,14 @@ class NullEditorWindow : public EditorWindow {
   FixtureResourceManager* fixtures() override { return nullptr; }
 };
 
-class QueueEditorWindow : public EditorWindow {
+// The queue protocol of an editor window: items run one at a time in queue order, and a finished
+// item is let go at once, as the application's window does. The requests are the subclass's.
+class QueueWindow : public EditorWindow {
  public:
-  explicit QueueEditorWindow(FakeVestro* device, QString showPath = QStringLiteral("/shows/main/"))
-      : vestro(device), showPath(std::move(showPath)) {}
-
-  FakeVestro* vestro;
-  QString showPath;
-  // Stores fail with these numbers by path; stores of other paths land in vestro->files.
-  QMap<QString, qint64> storeErrors;
-  bool acceptingStores = true;
-  // Every request and queue step, in order: "load PATH", "store PATH", "run DESCRIPTION",
-  // "mkdir PATH", "delete PATH", "move SRC DST", "list PATH".
+  // Every queue step ("run DESCRIPTION") and request, in order.
   QStringList log;
-  // Folders of the show (ending in "/") for listings; files are vestro->files. A listing of a
-  // folder not in here fails with 404. Listed dates come from `modified` (invalid when missing).
-  QSet<QString> directories;
-  QMap<QString, QDateTime> modified;
-  // Create-directory, delete, move and store-resource requests fail with these numbers, by path
-  // (a move by its source); listings with listErrors. False: those requests are not taken.
-  QMap<QString, qint64> requestErrors;
-  QMap<QString, qint64> listErrors;
-  bool acceptingRequests = true;
-  // True: create-directory and move answer before the request returns, as for an offline project.
-  bool answerAtOnce = false;
-  QList<QByteArray> showConfigUpdates;
+  // The listeners whose requests were cancelled, in order.
+  QList<VSWebDAVListener*> cancelled;
 
   bool idle() const { return !mRunning && mQueue.empty(); }
 
@@ -144,6 +127,92 @@ class QueueEditorWindow : public EditorWindow {
     log << QStringLiteral("run ") + item->Description();
     item->Execute();
   }
+
+  void CancelRequestsForListener(VSWebDAVListener* listener) override { cancelled << listener; }
+  void UpdateShowConfig(const QByteArray&) override {}
+  QString EditorShowPath() const override { return QString(); }
+  void NavigateTo(const QString&) override {}
+  bool SendTalvic(const QString&) override { return false; }
+  FixtureResourceManager* fixtures() override { return nullptr; }
+
+ private:
+  std::deque<std::shared_ptr<AsyncItem>> mQueue;
+  std::shared_ptr<AsyncItem> mRunning;
+};
+
+// A window whose requests go to a real controller object, on the network or an offline project
+// folder, below showPath.
+class ControllerEditorWindow : public QueueWindow {
+ public:
+  ControllerEditorWindow(Vestro* device, QString showPath) : device(device), showPath(std::move(showPath)) {}
+
+  Vestro* device;
+  QString showPath;
+
+  bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    return device->RequestLoadFile(showPath, path, listener, userData);
+  }
+  bool RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
+                        const QVariant& userData) override {
+    return device->RequestStoreFile(showPath, path, data, listener, userData);
+  }
+  bool RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    return device->RequestCreateDirectory(showPath, path, listener, userData);
+  }
+  bool RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    return device->RequestDeletePath(showPath, path, listener, userData);
+  }
+  bool RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                       const QVariant& userData) override {
+    return device->RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
+  }
+  bool RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
+                            const QVariant& userData) override {
+    return device->RequestStoreResource(showPath, {resource->Path(), resource->StringValue(), std::nullopt, {}},
+                                        listener, userData);
+  }
+  bool GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
+    return device->GetDirectoryListingFromPath(showPath, path, listener, userData);
+  }
+  bool RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
+                       const QVariant& userData) override {
+    return device->RequestCopyFile(showPath, srcPath, dstPath, listener, userData);
+  }
+  // Record loads need the show layer's reader; this window does not offer them.
+  bool RequestLoadResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
+    return false;
+  }
+  QString EditorShowPath() const override { return showPath; }
+  void CancelRequestsForListener(VSWebDAVListener* listener) override {
+    QueueWindow::CancelRequestsForListener(listener);
+    device->DequeueRequestsForListener(listener);
+  }
+};
+
+class QueueEditorWindow : public QueueWindow {
+ public:
+  explicit QueueEditorWindow(FakeVestro* device, QString showPath = QStringLiteral("/shows/main/"))
+      : vestro(device), showPath(std::move(showPath)) {}
+
+  FakeVestro* vestro;
+  QString showPath;
+  // Stores fail with these numbers by path; stores of other paths land in vestro->files.
+  QMap<QString, qint64> storeErrors;
+  bool acceptingStores = true;
+  // log holds besides the queue steps: "load PATH", "store PATH", "mkdir PATH", "delete PATH",
+  // "move SRC DST", "list PATH".
+  // Folders of the show (ending in "/") for listings; files are vestro->files. A listing of a
+  // folder not in here fails with 404. Listed dates come from `modified` (invalid when missing).
+  QSet<QString> directories;
+  QMap<QString, QDateTime> modified;
+  // Create-directory, delete, move and store-resource requests fail with these numbers, by path
+  // (a move by its source); listings with listErrors. False: those requests are not taken.
+  QMap<QString, qint64> requestErrors;
+  QMap<QString, qint64> listErrors;
+  bool acceptingRequests = true;
+  // True: create-directory and move answer before the request returns, as for an offline project.
+  bool answerAtOnce = false;
+  QList<QByteArray> showConfigUpdates;
 
   bool RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) override {
     log << QStringLiteral("load ") + path;
@@ -212,8 +281,7 @@ class QueueEditorWindow : public EditorWindow {
         listener->FILE_ReceiveError(listErrors.value(path, 404), path, userData);
         return;
       }
-      // The folder itself, then its files and folders one level down.
-      listener->FILE_ReceiveDirectoryItem(path, modified.value(path), 0, true, userData);
+      // The folder's files and folders one level down.
       for (const QString& dir : directories) {
         const QString rest = dir.mid(path.size());
         if (dir.startsWith(path) && !rest.isEmpty() && rest.indexOf('/') == rest.size() - 1)
@@ -254,8 +322,6 @@ class QueueEditorWindow : public EditorWindow {
     return true;
   }
 
-  void CancelRequestsForListener(VSWebDAVListener* listener) override { vestro->DequeueRequestsForListener(listener); }
-
   void UpdateShowConfig(const QByteArray& text) override { showConfigUpdates.append(text); }
   QString EditorShowPath() const override { return showPath; }
   void NavigateTo(const QString& destination) override { log << QStringLiteral("navigate ") + destination; }
@@ -267,6 +333,10 @@ class QueueEditorWindow : public EditorWindow {
 
   // The list fixtures() answers; none by default.
   FixtureResourceManager* fixtureList = nullptr;
+  void CancelRequestsForListener(VSWebDAVListener* listener) override {
+    QueueWindow::CancelRequestsForListener(listener);
+    if (vestro) vestro->DequeueRequestsForListener(listener);
+  }
 
  private:
   // Fails with requestErrors[path] or carries out `change` and acknowledges, now or later.
@@ -285,9 +355,6 @@ class QueueEditorWindow : public EditorWindow {
     else
       QTimer::singleShot(0, vestro, answer);
   }
-
-  std::deque<std::shared_ptr<AsyncItem>> mQueue;
-  std::shared_ptr<AsyncItem> mRunning;
 };
 
 // A resource list subscriber that records what it is told, as "code:name name ...".

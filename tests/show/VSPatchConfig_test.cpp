@@ -274,7 +274,7 @@ class VSPatchConfigTest : public QObject {
     QTest::newRow("password refused") << qint64(401) << qint64(401);
     QTest::newRow("connection lost") << qint64(110) << qint64(110);
     QTest::newRow("failure numbered 0") << qint64(0) << AsyncItem::kResultFailedWithoutCode;
-    QTest::newRow("does not parse") << qint64(-1) << kConfigParseError;
+    QTest::newRow("does not parse") << qint64(-1) << ListenerErrors::kCouldNotParse;
   }
 
   void unreadablePatchIsAnError() {
@@ -351,7 +351,7 @@ class VSPatchConfigTest : public QObject {
     QTest::addColumn<qint64>("result");
     QTest::newRow("device refuses") << true << qint64(403) << qint64(403);
     QTest::newRow("connection lost") << true << qint64(110) << qint64(110);
-    QTest::newRow("not accepted") << false << qint64(-1) << Vestro::kErrorRequestNotAccepted;
+    QTest::newRow("not accepted") << false << qint64(-1) << ListenerErrors::kRequestNotAccepted;
   }
 
   void failedStoreIsReported() {

@@ -142,7 +142,7 @@ class VSShowConfigTest : public QObject {
     QSignalSpy failed(&show, &VSShowConfig::ConfigError);
     show.ReadConfig();
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed[0][0].value<qint64>(), Vestro::kErrorRequestNotAccepted);
+    QCOMPARE(failed[0][0].value<qint64>(), ListenerErrors::kRequestNotAccepted);
   }
 
   // The reply to a show configuration that has gone away reaches nothing.
@@ -167,7 +167,7 @@ class VSShowConfigTest : public QObject {
     QSignalSpy failed(&show, &VSShowConfig::ConfigError);
     show.ReadConfig();
     QVERIFY(failed.wait());
-    QCOMPARE(failed[0][0].value<qint64>(), kConfigParseError);
+    QCOMPARE(failed[0][0].value<qint64>(), ListenerErrors::kCouldNotParse);
     QCOMPARE(loaded.size(), 0);
     QCOMPARE(show.config(), before);
     QCOMPARE(show.Universes(), qint64(3));

@@ -4,26 +4,45 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 
 #include "DialogPresenter.h"
-#include "FileHelpers.h"
+#include "FolderHandle.h"
 #include "StringHelpers.h"
+#include "controller/VestroExceptions.h"
+#include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVListener.h"
 #include "transport/VSWebDAVRecord.h"
-#include "controller/VestroExceptions.h"
 
 namespace {
-bool IsInside(const QString& path, const QString& root) {
-  if (path == root) return true;
-  return path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
-}
+// A request's error decided by the service itself, for the request's path or one of its own.
+struct Refusal {
+  qint64 code;
+  QString path;
+};
 
-bool ExistsOrIsLink(const QFileInfo& info) { return info.exists() || info.isSymLink(); }
+[[noreturn]] void Refuse(qint64 code, const QString& path = QString()) { throw Refusal{code, path}; }
+
+// The status the device's file server would answer.
+qint64 CodeOf(const FolderHandle::Error& error) {
+  switch (error.reason) {
+    case FolderHandle::Error::Reason::Refused:
+      return ListenerErrors::kForbidden;
+    case FolderHandle::Error::Reason::Missing:
+      return ListenerErrors::kNotFound;
+    case FolderHandle::Error::Reason::Failed:
+      break;
+  }
+  return ListenerErrors::kInternalServerError;
+}
 
 QString JoinPair(const QString& source, const QString& destination) {
   return source + QLatin1Char(',') + destination;
+}
+
+std::optional<qint64> StartOf(std::optional<OfflineFileService::ByteRange> range) {
+  if (!range) return std::nullopt;
+  return range->start;
 }
 }  // namespace
 
@@ -38,31 +57,17 @@ OfflineFileService::OfflineFileService(QObject* parent) : QObject(parent), mTime
 
 OfflineFileService::~OfflineFileService() = default;
 
-std::optional<QString> OfflineFileService::LocalPath(const QString& prefix, const QString& path) {
-  if (path.contains(QChar(0)) || prefix.isEmpty()) return std::nullopt;
-  for (const QString& component : path.split(QLatin1Char('/'))) {
-    if (component == QLatin1String("..")) return std::nullopt;
+void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText,
+                               const QVariant& userData, const std::function<void(const FolderHandle&)>& work) {
+  try {
+    const std::optional<FolderHandle> folder = FolderHandle::Open(StringExtensions::PlatformPath(prefix));
+    if (!folder) Refuse(ListenerErrors::kNotFound);
+    work(*folder);
+  } catch (const Refusal& refusal) {
+    Error(listener, refusal.code, refusal.path.isNull() ? pathText : refusal.path, userData);
+  } catch (const FolderHandle::Error& error) {
+    Error(listener, CodeOf(error), pathText, userData);
   }
-  const QString root = QDir::cleanPath(StringExtensions::PlatformPath(prefix));
-  const QString local = StringExtensions::PlatformPath(StringExtensions::PathCombine(prefix, path));
-  const QString cleaned = QDir::cleanPath(local);
-  if (!IsInside(cleaned, root)) return std::nullopt;
-
-  // A link on the way may lead out of the folder: the nearest item that exists must resolve to a
-  // place inside it (a dangling link resolves to nothing and is refused).
-  QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-  if (canonicalRoot.isEmpty()) canonicalRoot = root;
-  for (QString probe = cleaned;;) {
-    const QFileInfo info(probe);
-    if (ExistsOrIsLink(info)) {
-      const QString canonical = info.canonicalFilePath();
-      if (canonical.isEmpty() || !IsInside(canonical, canonicalRoot)) return std::nullopt;
-      break;
-    }
-    if (probe == root) break;
-    probe = QFileInfo(probe).path();
-  }
-  return local;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -79,171 +84,112 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
     }
     throw VestroExceptions::CloseEditorWindow(FolderGoneMessage());
   }
-  const std::optional<QString> local = LocalPath(prefix, path);
-  if (!local) {
-    Error(listener, kRefused, path, userData);
-    return true;
-  }
-  if (!listener) return true;
-  Item(listener, path, QDateTime(), 0, true, userData);
-  const QFileInfo item(QDir::cleanPath(*local));
-  if (item.isDir()) {
-    const QFileInfoList children =
-        QDir(item.filePath())
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& child : children) {
-      const bool isDirectory = child.isDir();
-      const QString name = isDirectory ? child.fileName() + QLatin1Char('/') : child.fileName();
-      Item(listener, StringExtensions::PathCombine(path, name), child.lastModified(), child.size(), isDirectory,
-           userData);
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    QList<FolderHandle::Entry> entries;
+    try {
+      entries = folder.List(path);
+    } catch (const FolderHandle::Error& error) {
+      // Nothing to list is an empty listing, as it always was.
+      if (error.reason != FolderHandle::Error::Reason::Missing) throw;
     }
-  }
-  Item(listener, QString(), QDateTime(), 0, false, userData);
+    // The folder's own entry is no entry of its listing.
+    for (const FolderHandle::Entry& entry : entries) {
+      const bool isFolder = entry.kind == FolderHandle::Kind::Folder;
+      const QString name = isFolder ? entry.name + QLatin1Char('/') : entry.name;
+      Item(listener, StringExtensions::PathCombine(path, name), entry.modified, entry.size, isFolder, userData);
+    }
+    Item(listener, QString(), QDateTime(), 0, false, userData);
+  });
   return true;
 }
 
 bool OfflineFileService::LoadFile(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                   const QVariant& userData) {
-  const std::optional<QString> local = LocalPath(prefix, path);
-  if (!local) {
-    Error(listener, kRefused, path, userData);
-    return true;
-  }
-  const QFileInfo item(QDir::cleanPath(*local));
-  if (!item.exists()) {
-    Error(listener, kNotFound, path, userData);
-    return true;
-  }
-  if (!listener) return true;
-  if (item.isDir()) {
-    Data(listener, QByteArray(), userData);
-    return true;
-  }
-  QFile file(item.filePath());
-  if (!file.open(QIODevice::ReadOnly)) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  Data(listener, bytes, userData);
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    const FolderHandle::Kind kind = folder.Stat(path).kind;
+    if (kind == FolderHandle::Kind::Missing) Refuse(ListenerErrors::kNotFound);
+    Data(listener, kind == FolderHandle::Kind::Folder ? QByteArray() : folder.Read(path), userData);
+  });
   return true;
 }
 
 bool OfflineFileService::LoadRecord(const QString& prefix, const QString& path, VSWebDAVRecord* record,
                                     std::optional<ByteRange> range, VSWebDAVListener* listener,
                                     const QVariant& userData) {
-  const std::optional<QString> local = LocalPath(prefix, path);
-  if (!local) {
-    Error(listener, kRefused, path, userData);
-    return true;
-  }
-  const QFileInfo item(QDir::cleanPath(*local));
-  if (!item.exists()) {
-    Error(listener, kNotFound, path, userData);
-    return true;
-  }
-  QFile file(item.filePath());
-  if (!file.open(QIODevice::ReadOnly)) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  qint64 count = file.size();
-  if (range) {
-    const qint64 start = qBound(qint64(0), range->start, file.size());
-    count = qBound(qint64(0), qMin(range->length, file.size() - start), file.size());
-    if (!file.seek(start)) count = 0;
-  }
-  const QByteArray bytes = file.read(count);
-  if (file.error() != QFileDevice::NoError) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  if (record) record->SetStringValue(bytes);
-  Data(listener, QVariant::fromValue<VSWebDAVRecord*>(record), userData);
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    const QByteArray bytes = range ? folder.Read(path, range->start, qMax<qint64>(0, range->length)) : folder.Read(path);
+    if (record) record->SetStringValue(bytes);
+    Data(listener, QVariant::fromValue<VSWebDAVRecord*>(record), userData);
+  });
   return true;
-}
-
-bool OfflineFileService::WriteLocalFile(const QString& localPath, const QByteArray& data,
-                                        std::optional<ByteRange> range) {
-  try {
-    FileExtensions::NewFolderItemCreatePath(localPath);
-    if (!range) {
-      // Written whole beside the target and renamed over it: a failure leaves the old file, and
-      // the new one never keeps a longer old file's tail.
-      QSaveFile file(localPath);
-      if (!file.open(QIODevice::WriteOnly)) return false;
-      if (file.write(data) != data.size()) return false;
-      return file.commit();
-    }
-    std::unique_ptr<QFile> file = FileExtensions::OpenOrCreate(QFileInfo(localPath));
-    if (!file->seek(qMax(qint64(0), range->start))) return false;
-    if (file->write(data) != data.size()) return false;
-    if (!file->flush()) return false;
-    file->close();
-    return file->error() == QFileDevice::NoError;
-  } catch (const FileExtensions::FileError&) {
-    return false;
-  }
 }
 
 bool OfflineFileService::StoreFile(const QString& prefix, const QString& path, const QByteArray& data,
                                    std::optional<ByteRange> range, VSWebDAVListener* listener,
                                    const QVariant& userData) {
-  const std::optional<QString> local = LocalPath(prefix, path);
-  if (!local) {
-    Error(listener, kRefused, path, userData);
-  } else if (!WriteLocalFile(*local, data, range)) {
-    Error(listener, kLocalFailure, path, userData);
-  } else {
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    folder.Write(path, data, StartOf(range));
     Ack(listener, path, VSWebDAVListener::kAckStore, userData);
-  }
+  });
+  return true;
+}
+
+bool OfflineFileService::StoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
+                                        VSWebDAVListener* listener, const QVariant& userData) {
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    // Only a regular file: opening a FIFO would wait for a writer.
+    QFile source(localFilePath);
+    if (!QFileInfo(localFilePath).isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      Refuse(ListenerErrors::kUnreadable);
+    }
+    bool unreadable = false;
+    try {
+      folder.WriteFrom(path, [&](char* buffer, qint64 room) {
+        const qint64 count = source.read(buffer, room);
+        unreadable = count < 0;
+        return count;
+      });
+    } catch (const FolderHandle::Error&) {
+      if (unreadable) Refuse(ListenerErrors::kUnreadable);
+      throw;
+    }
+    Ack(listener, path, VSWebDAVListener::kAckStore, userData);
+  });
   return true;
 }
 
 bool OfflineFileService::StoreRenumberedRecord(const QString& prefix, const QString& oldPath, const QString& path,
                                                const QByteArray& data, std::optional<ByteRange> range,
                                                VSWebDAVListener* listener, const QVariant& userData) {
-  const std::optional<QString> oldLocal = LocalPath(prefix, oldPath);
-  const std::optional<QString> newLocal = LocalPath(prefix, path);
-  if (!oldLocal || !newLocal) {
-    Error(listener, kRefused, oldLocal ? path : oldPath, userData);
-    return true;
-  }
-  if (!WriteLocalFile(*newLocal, data, range)) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  // Only now that the new file holds the record may the old one go; two names of one file (the
-  // same path, or a link) leave it alone.
-  const QFileInfo oldItem(QDir::cleanPath(*oldLocal));
-  const QFileInfo newItem(QDir::cleanPath(*newLocal));
-  if (oldItem.exists() && oldItem.canonicalFilePath() != newItem.canonicalFilePath() &&
-      !QFile::remove(oldItem.filePath())) {
-    Error(listener, kLocalFailure, oldPath, userData);
-    return true;
-  }
-  Ack(listener, JoinPair(oldPath, path), VSWebDAVListener::kAckStore, userData);
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    FolderHandle::Entry old;
+    try {
+      old = folder.Stat(oldPath);
+    } catch (const FolderHandle::Error& error) {
+      Refuse(CodeOf(error), oldPath);
+    }
+    // Two names of one file (the same path, or a hard link) leave it alone.
+    const bool sameFile = old.kind != FolderHandle::Kind::Missing && folder.Stat(path).identity == old.identity;
+    folder.Write(path, data, StartOf(range));
+    // Only now that the new file holds the record may the old one go.
+    if (old.kind != FolderHandle::Kind::Missing && !sameFile) {
+      try {
+        folder.Remove(oldPath);
+      } catch (const FolderHandle::Error& error) {
+        Refuse(CodeOf(error), oldPath);
+      }
+    }
+    Ack(listener, JoinPair(oldPath, path), VSWebDAVListener::kAckStore, userData);
+  });
   return true;
 }
 
 bool OfflineFileService::DeletePath(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                     const QVariant& userData) {
-  const std::optional<QString> local = LocalPath(prefix, path);
-  if (!local) {
-    Error(listener, kRefused, path, userData);
-    return true;
-  }
-  try {
-    FileExtensions::DeleteEntireFolder(QFileInfo(QDir::cleanPath(*local)));
-  } catch (const FileExtensions::FileError&) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  Ack(listener, path, VSWebDAVListener::kAckDelete, userData);
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    folder.Remove(path);
+    Ack(listener, path, VSWebDAVListener::kAckDelete, userData);
+  });
   return true;
 }
 
@@ -260,63 +206,31 @@ bool OfflineFileService::CopyFile(const QString& prefix, const QString& source, 
 bool OfflineFileService::Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
                                   VSWebDAVListener* listener, const QVariant& userData) {
   const QString pathText = JoinPair(source, destination);
-  const std::optional<QString> sourceLocal = LocalPath(prefix, source);
-  const std::optional<QString> destinationLocal = LocalPath(prefix, destination);
-  if (!sourceLocal || !destinationLocal) {
-    Error(listener, kRefused, pathText, userData);
-    return true;
-  }
-  const QFileInfo from(QDir::cleanPath(*sourceLocal));
-  const QFileInfo to(QDir::cleanPath(*destinationLocal));
-  if (!from.exists()) {
-    Error(listener, kNotFound, pathText, userData);
-    return true;
-  }
-  if (!to.dir().exists()) {
-    // The file channel answers 409 Conflict when the destination's folder is missing.
-    Error(listener, 409, pathText, userData);
-    return true;
-  }
-  if (from.canonicalFilePath() == to.absoluteFilePath() || IsInside(to.absoluteFilePath(), from.canonicalFilePath())) {
-    Error(listener, kRefused, pathText, userData);
-    return true;
-  }
-  bool done = false;
-  try {
-    // An existing destination is replaced, as the file channel does.
-    if (ExistsOrIsLink(to)) FileExtensions::DeleteEntireFolder(to);
-    if (move) {
-      done = QDir().rename(from.filePath(), to.filePath());
-    } else if (from.isDir()) {
-      done = FileExtensions::CopyFolderTo(from, to, true);
-    } else {
-      done = QFile::copy(from.filePath(), to.filePath());
+  Serve(prefix, listener, pathText, userData, [&](const FolderHandle& folder) {
+    if (folder.Stat(source).kind == FolderHandle::Kind::Missing) Refuse(ListenerErrors::kNotFound);
+    try {
+      if (move) {
+        folder.Move(source, destination);
+      } else {
+        folder.Copy(source, destination);
+      }
+    } catch (const FolderHandle::Error& error) {
+      // The source is there: what is missing is the destination's folder, which the file channel
+      // answers with 409 Conflict.
+      if (error.reason == FolderHandle::Error::Reason::Missing) Refuse(ListenerErrors::kConflict);
+      throw;
     }
-  } catch (const RuntimeException&) {
-    done = false;
-  }
-  if (!done) {
-    Error(listener, kLocalFailure, pathText, userData);
-    return true;
-  }
-  Ack(listener, pathText, move ? VSWebDAVListener::kAckMove : VSWebDAVListener::kAckCopy, userData);
+    Ack(listener, pathText, move ? VSWebDAVListener::kAckMove : VSWebDAVListener::kAckCopy, userData);
+  });
   return true;
 }
 
 bool OfflineFileService::CreateDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                          const QVariant& userData) {
-  const std::optional<QString> local = LocalPath(prefix, path);
-  if (!local) {
-    Error(listener, kRefused, path, userData);
-    return true;
-  }
-  try {
-    FileExtensions::NewFolderItemCreatePath(*local);
-  } catch (const FileExtensions::FileError&) {
-    Error(listener, kLocalFailure, path, userData);
-    return true;
-  }
-  Ack(listener, path, VSWebDAVListener::kAckCreateDirectory, userData);
+  Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
+    folder.MakeFolders(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+    Ack(listener, path, VSWebDAVListener::kAckCreateDirectory, userData);
+  });
   return true;
 }
 

@@ -9,8 +9,12 @@
 // other, and a long chain of stores runs in constant stack depth. Each request ends in exactly one
 // outcome for its listener (a listing: its items, then the end item).
 //
-// Paths come from show files and device listings: a path with a ".." component, or one that
-// reaches outside the project folder through a link, is refused with FILE_ReceiveError(403).
+// Paths come from show files and device listings. They are opened from a handle of the project
+// folder one component at a time, never through a link (FolderHandle), and only regular files and
+// folders are read or written: a path with a ".." component, or one that meets a link, a FIFO or a
+// device file, is refused with FILE_ReceiveError(403). The errors are the statuses the device's
+// file server would send (ListenerErrors.h): 403, 404 for nothing at the path, 409 for a move or
+// copy whose destination folder is missing, and 500 for a failure of the local file system.
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -18,10 +22,12 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "transport/VSWebDAVSocket.h"
 
+class FolderHandle;
 class QTimer;
 class VSWebDAVListener;
 class VSWebDAVRecord;
@@ -30,11 +36,6 @@ class OfflineFileService : public QObject {
   Q_OBJECT
 
  public:
-  // Error numbers besides the file channel's: nothing at the path, a path that leaves the project
-  // folder, and a failure of the local file system.
-  static constexpr qint64 kNotFound = 404;
-  static constexpr qint64 kRefused = 403;
-  static constexpr qint64 kLocalFailure = 500;
   // Delay of the first delivery after a request.
   static constexpr int kDeliveryDelayMs = 1;
   // The message shown when a listing finds the project folder gone.
@@ -60,6 +61,10 @@ class OfflineFileService : public QObject {
   // stays. A failure is reported as FILE_ReceiveError(500).
   bool StoreFile(const QString& prefix, const QString& path, const QByteArray& data, std::optional<ByteRange> range,
                  VSWebDAVListener* listener, const QVariant& userData);
+  // Stores the local file at localFilePath as path, a bounded piece at a time; a local file that
+  // is no regular file or cannot be read fails with ListenerErrors::kUnreadable.
+  bool StoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
+                      VSWebDAVListener* listener, const QVariant& userData);
   // A record that moves to a new number: stores it at path, then removes oldPath (only once the
   // new file is written, and never when both name the same file); acknowledged with type 4 and
   // oldPath + "," + path.
@@ -95,11 +100,12 @@ class OfflineFileService : public QObject {
     quint64 sequence = 0;
   };
 
-  // The local path of a request path, or none when it would leave the project folder.
-  static std::optional<QString> LocalPath(const QString& prefix, const QString& path);
-  // Writes data as StoreFile describes; false on any failure.
-  static bool WriteLocalFile(const QString& localPath, const QByteArray& data, std::optional<ByteRange> range);
-  // Move (or copy) with the file channel's replace-the-destination rule; false on failure.
+  // Carries out one request on the project folder: `work` does the file work and queues the
+  // request's outcome; a refusal or failure it raises becomes the request's one error, reported
+  // with pathText unless the refusal names its own path.
+  void Serve(const QString& prefix, VSWebDAVListener* listener, const QString& pathText, const QVariant& userData,
+             const std::function<void(const FolderHandle&)>& work);
+  // Move (or copy) with the file channel's replace-the-destination rule.
   bool Transfer(const QString& prefix, const QString& source, const QString& destination, bool move,
                 VSWebDAVListener* listener, const QVariant& userData);
 

@@ -281,6 +281,15 @@ bool Vestro::RequestStoreFile(const QString& prefix, const QString& path, const 
   return true;
 }
 
+bool Vestro::RequestStoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
+                                   VSWebDAVListener* listener, const QVariant& userData) {
+  if (IsOffline()) return Offline().StoreLocalFile(prefix, path, localFilePath, listener, userData);
+  VSWebDAVSocket* socket = TakeWebDAVSocket(prefix);
+  if (!socket) return false;
+  socket->PutFileAtPath(path, localFilePath, listener, userData);
+  return true;
+}
+
 bool Vestro::RequestStoreResource(const QString& prefix, const RecordImage& record, VSWebDAVListener* listener,
                                   const QVariant& userData) {
   // Case is ignored: the controller's card does not tell names apart by case, and removing the
@@ -350,6 +359,6 @@ void Vestro::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&
 void Vestro::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
 
 void Vestro::HTTP_ReceiveResponse(const QByteArray&, qint64, const QVariant&, qint64 errorCode) {
-  if (errorCode == 0 || errorCode == 22) return;
+  if (errorCode == ListenerErrors::kNone || errorCode == ListenerErrors::kInvalid) return;
   DebugExtensions::Log(QStringLiteral("Received error %1 in Vestro HTTP_ReceiveResponse").arg(errorCode));
 }

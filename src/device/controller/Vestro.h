@@ -31,9 +31,6 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   Q_OBJECT
 
  public:
-  // Error number given to a listener when a request could not even be started (no free
-  // connection, no device); it stands beside the file channel's HTTP statuses.
-  static constexpr qint64 kErrorRequestNotAccepted = 503;
   static constexpr int kPoolSize = 8;
   using ByteRange = VSWebDAVSocket::ByteRange;
 
@@ -160,6 +157,12 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
                                VSWebDAVListener* listener, const QVariant& userData);
   virtual bool RequestStoreFile(const QString& prefix, const QString& path, const QByteArray& data,
                                 VSWebDAVListener* listener, const QVariant& userData);
+  // Stores the local file at localFilePath as path: FILE_ReceiveACK(path, 4, userData). The file
+  // is streamed from disk a bounded piece at a time, so memory use does not grow with its size
+  // (for large transfers: shows, firmware). A local file that is no regular file, cannot be read
+  // or shrinks while it is sent fails with ListenerErrors::kUnreadable.
+  virtual bool RequestStoreLocalFile(const QString& prefix, const QString& path, const QString& localFilePath,
+                                     VSWebDAVListener* listener, const QVariant& userData);
   // In place: FILE_ReceiveACK(path, 4, userData). Renumbered: the image is stored at the new path
   // first and the old file removed only after that store is acknowledged; the listener gets
   // FILE_ReceiveACK(path, 4, userData) from a device (and, for a ranged record, also
@@ -245,7 +248,7 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
 
   // Information requests (VestroInformation.cpp): GETs whose reply reaches the listener with the
   // request's type number and the user data. False when nothing went out; an unreachable
-  // controller answers the listener at once with error 110.
+  // controller answers the listener at once with ListenerErrors::kNoAnswer.
   enum InformationRequest : qint64 {
     kRequestButtonValues = 2,
     kRequestPlayback = 3,
@@ -392,7 +395,7 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   LiveChannel* mLive = nullptr;
   QString mActiveShowPath;
   // The steps every HTTP GET of this share takes: the address, reachability (the listener hears
-  // 110 at once), a pool connection (none: logged), then the request for pathAndQuery.
+  // kNoAnswer at once), a pool connection (none: logged), then the request for pathAndQuery.
   bool SendHTTPRequest(VSHTTPListener* listener, const QString& pathAndQuery, qint64 requestType,
                        const QVariant& userData);
   // ---- end of second share (private)

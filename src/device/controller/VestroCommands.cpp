@@ -12,8 +12,6 @@ namespace {
 // Request types of this file's HTTP requests.
 constexpr qint64 kRequestCommand = 1;
 constexpr qint64 kRequestUpload = 0;
-// The error number of a firmware file that cannot be read (EIO).
-constexpr qint64 kErrorFileUnreadable = 5;
 // Firmware after 5.2.4d0 carries the log over the live channel.
 constexpr quint64 kLiveLogFirmware = 5020400000;
 }  // namespace
@@ -22,7 +20,7 @@ bool Vestro::SendHTTPRequest(VSHTTPListener* listener, const QString& pathAndQue
                              const QVariant& userData) {
   if (ipAddress().isEmpty()) return false;
   if (!IsReachable()) {
-    if (listener) listener->HTTP_ReceiveResponse(QByteArray(), requestType, userData, VSHTTPListener::kNoAnswer);
+    if (listener) listener->HTTP_ReceiveResponse(QByteArray(), requestType, userData, ListenerErrors::kNoAnswer);
     return false;
   }
   VSHTTPSocket* socket = NextAvailableHTTPSocket(listener);
@@ -65,14 +63,14 @@ void Vestro::UpdateFirmware(const QString& filePath, VSHTTPListener* listener) {
   QFile file(filePath);
   if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) {
     DebugExtensions::Log(QStringLiteral("Firmware file cannot be read: ") + file.errorString());
-    fail(kErrorFileUnreadable);
+    fail(ListenerErrors::kUnreadable);
     return;
   }
   file.close();
   VSHTTPSocket* socket = NextAvailableHTTPSocket(listener);
   if (!socket) {
     DebugExtensions::Log(QStringLiteral("No HTTP Sockets Available"));
-    fail(kErrorRequestNotAccepted);
+    fail(ListenerErrors::kRequestNotAccepted);
     return;
   }
   // The file streams from disk: firmware is large.

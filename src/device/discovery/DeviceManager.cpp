@@ -31,8 +31,6 @@ namespace {
 constexpr qsizetype kRemoteReplyMinimumFields = 12;
 // The model id of a controller not heard from yet: remote devices are always controllers.
 constexpr qint64 kUnheardControllerModel = -1;
-constexpr qint64 kLowestHTTPStatus = 300;
-constexpr qint64 kStatusGone = 410;
 
 const QString kNullAddress = QStringLiteral("0.0.0.0");
 
@@ -375,9 +373,9 @@ void DeviceManager::SendRemotePing(Device* device) {
 }
 
 void DeviceManager::HTTP_ReceiveResponse(const QByteArray& text, qint64, const QVariant& userData, qint64 errorCode) {
-  if (errorCode == kNoError) {
+  if (errorCode == ListenerErrors::kNone) {
     HandlePingReplyReceived(userData.toString(), 200, text);
-  } else if (errorCode >= kLowestHTTPStatus) {
+  } else if (ListenerErrors::IsHTTPStatus(errorCode)) {
     // A reply outside 2xx: its status, without a body.
     HandlePingReplyReceived(userData.toString(), errorCode, QByteArray());
   } else {
@@ -391,7 +389,7 @@ void DeviceManager::HandlePingReplyReceived(const QString& url, qint64 status, c
   if (slash < 0) return;
   const QString host = rest.left(slash);
 
-  if (status == kStatusGone) {
+  if (status == ListenerErrors::kGone) {
     bool removed = false;
     for (qsizetype i = devices.size() - 1; i >= 0; --i) {
       if (i >= devices.size()) continue;
@@ -430,7 +428,7 @@ void DeviceManager::HandlePingReplyReceived(const QString& url, qint64 status, c
 
 void DeviceManager::HandlePingReplyError(qint64 errorNumber) {
   // No answer in time is the ordinary case of a device that is off; its count-down times it out.
-  if (errorNumber == kNoAnswer) return;
+  if (errorNumber == ListenerErrors::kNoAnswer) return;
   DebugExtensions::Log(QStringLiteral("Unexpected PING Error ") + QString::number(errorNumber) + QStringLiteral(": ") +
                        QString::fromLocal8Bit(std::strerror(int(errorNumber))));
 }

@@ -72,11 +72,19 @@ qint64 HTTPResponseParser::TakeBody(QByteArrayView bytes) {
     Fail(EMSGSIZE);
     return 0;
   }
-  const qsizetype capacity = mBody.capacity();
+  ReserveBody(take);
   mBody.append(bytes.first(take));
-  if (mBody.capacity() != capacity) AdviseLargePages(mBody);
   CountBody(take);
   return take;
+}
+
+void HTTPResponseParser::ReserveBody(qint64 needed) {
+  const qint64 free = mBody.capacity() - mBody.size();
+  if (free >= needed) return;
+  const qint64 step = qBound(kBodyGrowthBytes, qint64(mBody.size()) / 4, kMaxBodyGrowthBytes);
+  const qint64 capacity = qMax(mBody.size() + needed, qMin(mBody.size() + step, mMaxBodyBytes));
+  mBody.reserve(capacity);
+  AdviseLargePages(mBody);
 }
 
 void HTTPResponseParser::CountBody(qint64 count) {
@@ -95,13 +103,10 @@ qint64 HTTPResponseParser::OpenBodyRoom() {
   if (!ReceivingBody()) return 0;
   // The limit was checked against a stated length or chunk size when it was read.
   const qint64 wanted = mState == State::UntilClose ? mMaxBodyBytes - mBody.size() : mRemaining;
-  // Fill what was reserved first; past it, grow a bounded step at a time, so that a length the
-  // peer only claims costs no memory before its bytes arrive.
-  const qint64 reserved = mBody.capacity() - mBody.size();
-  const qint64 room = qMin(wanted, qMax(reserved, kBodyGrowthBytes));
-  const qsizetype capacity = mBody.capacity();
+  // Fill what was reserved first; past it, grow a step.
+  ReserveBody(qMin(wanted, kBodyGrowthBytes));
+  const qint64 room = qMin(wanted, qint64(mBody.capacity() - mBody.size()));
   mBody.resize(mBody.size() + room);
-  if (mBody.capacity() != capacity) AdviseLargePages(mBody);
   return room;
 }
 
@@ -156,8 +161,7 @@ bool HTTPResponseParser::HeadersComplete() {
     Fail(EMSGSIZE);
     return false;
   }
-  // A stated length is only a promise: room beyond this is made as the bytes arrive.
-  mBody.reserve(qMin<qint64>(mRemaining, kMaxUpFrontBytes));
+  mBody.reserve(mRemaining);
   AdviseLargePages(mBody);
   mState = mRemaining == 0 ? State::Done : State::FixedBody;
   return true;
@@ -174,7 +178,7 @@ bool HTTPResponseParser::Step() {
         return false;
       }
       const QByteArray code = line.mid(9, 3);
-      if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) || code.at(0) == '0' ||
           (line.size() > 12 && line.at(12) != ' ')) {
         Fail(EPROTO);
         return false;

@@ -19,11 +19,13 @@ class HTTPResponseParser {
   // The body limit unless the owner gives another.
   static constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
   static constexpr int kMaxInterimResponses = 8;
-  // Room made for a body before its bytes arrive, whatever length the headers state.
-  static constexpr qint64 kMaxUpFrontBytes = 128 * 1024 * 1024;
-  // Room added at a time for a body whose length is not known (or beyond what was made up
-  // front); the body's own storage then grows geometrically.
+  // A body of a stated length gets exactly that room before its bytes arrive (address space
+  // only: memory is used as the bytes fill it), so it is never moved while it grows. A body of
+  // unknown length grows by a quarter of its size at a time, at least kBodyGrowthBytes and at
+  // most kMaxBodyGrowthBytes, so it never holds much more room than bytes, nor needs twice its
+  // size while it moves.
   static constexpr qint64 kBodyGrowthBytes = 256 * 1024;
+  static constexpr qint64 kMaxBodyGrowthBytes = 16 * 1024 * 1024;
 
   enum class Outcome { NeedMore, Complete, Failed };
 
@@ -56,7 +58,8 @@ class HTTPResponseParser {
   // The error number of a failure: EPROTO for a malformed response, EMSGSIZE for one beyond the
   // limits, ECONNRESET for one cut short.
   int error() const { return mError; }
-  // The final status (informational 1xx responses are skipped); 0 before the status line.
+  // The final status (informational 1xx responses are skipped); 0 before the status line. A
+  // status below 100 is malformed (EPROTO).
   int status() const { return mStatus; }
   const QList<QPair<QByteArray, QByteArray>>& headers() const { return mHeaders; }
   // The value of the first header of that name (names compare without regard to case).
@@ -78,6 +81,8 @@ class HTTPResponseParser {
   qint64 OpenBodyRoom();
   // Gives back the room a direct read left unfilled and accounts for the bytes it stored.
   void CloseBodyRoom(qint64 room, qint64 count);
+  // Makes the body's storage hold at least `needed` bytes more, in the steps described above.
+  void ReserveBody(qint64 needed);
   // Adds count bytes just placed at the end of the body to the framing's count.
   void CountBody(qint64 count);
   // One step on the buffered bytes; false when they do not suffice for one.

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QTcpSocket>
 #include <QTimer>
-#include <cerrno>
 #include <optional>
 
 #include "DebugExtensions.h"
@@ -152,7 +151,7 @@ void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QBy
   if (mReleased || mSocket || mFinished) return;
   const std::optional<Target> target = ParseURL(url);
   if (!target) {
-    FailLater(EINVAL);
+    FailLater(ListenerErrors::kInvalid);
     return;
   }
   mRequest =
@@ -245,7 +244,7 @@ void VSHTTPSocket::TimeoutTimerAction() {
   if (mFinished) return;
   mFinished = true;
   if (mSocket) mSocket->abort();
-  Deliver(QByteArray(), mRequestType, mUserData, VSHTTPListener::kNoAnswer);
+  Deliver(QByteArray(), mRequestType, mUserData, ListenerErrors::kNoAnswer);
 }
 
 void VSHTTPSocket::Finish() {
@@ -255,8 +254,13 @@ void VSHTTPSocket::Finish() {
     return;
   }
   const int status = mParser.status();
+  // A listener is handed only the statuses HTTP defines for a final reply (a 101 is none here).
+  if (!ListenerErrors::IsHTTPStatus(status)) {
+    Deliver(QByteArray(), mRequestType, mUserData, ListenerErrors::kProtocol);
+    return;
+  }
   if (status / 100 == 2) {
-    Deliver(mParser.body(), mRequestType, mUserData, VSHTTPListener::kNoError);
+    Deliver(mParser.body(), mRequestType, mUserData, ListenerErrors::kNone);
     return;
   }
   // Credentials are never supplied here; the status goes to the listener.
@@ -290,7 +294,7 @@ void VSHTTPSocket::DecodeProgressString(const QString& line) {
     progress = qint64(qBound(-1e18, value, 1e18));
   }
   const QString text = bracket < 0 ? line : line.mid(bracket + 1);
-  mListener->HTTP_ReceiveResponse(text.toUtf8(), VSHTTPListener::kUploadProgress, progress, VSHTTPListener::kNoError);
+  mListener->HTTP_ReceiveResponse(text.toUtf8(), VSHTTPListener::kUploadProgress, progress, ListenerErrors::kNone);
 }
 
 void VSHTTPSocket::Release() {

@@ -1,8 +1,8 @@
 #pragma once
 // Carries one HTTP request to a device and reports its one outcome to a VSHTTPListener: the
-// reply body with code 0, or empty text with an error code (110 when the device stops
-// answering, the HTTP status for a reply outside 2xx, else the platform's error number). An
-// object carries one request; its pool frees the slot and deletes it after Released.
+// reply body with code 0, or empty text with an error code (ListenerErrors.h: kNoAnswer when the
+// device stops answering, the HTTP status for a reply outside 2xx, else the platform's error
+// number). An object carries one request; its pool frees the slot and deletes it after Released.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include "transport/ListenerErrors.h"
+
 class VSWebDAVListener {
  public:
   // The kinds of acknowledgement FILE_ReceiveACK carries; there are no others.
@@ -25,7 +27,7 @@ class VSWebDAVListener {
   // listing ends with one item whose path is empty.
   virtual void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
                                          const QVariant& userData) = 0;
-  // code: the HTTP status or the connection's error number.
+  // code: the HTTP status or the connection's error number (ListenerErrors.h).
   virtual void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) = 0;
   // data: the file's bytes (a QByteArray), or the record object the read was made into.
   virtual void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) = 0;

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <cerrno>
+#include <limits>
 
 #include "DebugExtensions.h"
+#include "transport/ListenerErrors.h"
 #include "transport/SocketErrors.h"
 #include "URLEncoding.h"
 #include "transport/VSWebDAVListener.h"
@@ -54,10 +57,16 @@ class ReleaseAtExit {
 }  // namespace
 
 VSWebDAVSocket::VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObject* parent)
-    : QObject(parent), mOwner(owner), mPrefix(prefix), mInactivityTimer(new QTimer(this)) {
+    : QObject(parent),
+      mOwner(owner),
+      mPrefix(prefix),
+      mInactivityTimer(new QTimer(this)),
+      mRateTimer(new QTimer(this)) {
   mInactivityTimer->setSingleShot(true);
   mInactivityTimer->setInterval(kInactivityTimeoutMs);
   connect(mInactivityTimer, &QTimer::timeout, this, &VSWebDAVSocket::OnInactivity);
+  mRateTimer->setSingleShot(true);
+  connect(mRateTimer, &QTimer::timeout, this, &VSWebDAVSocket::OnRateCheck);
   if (mOwner && mOwner->httpAuthCache.isEmpty()) {
     mOwner->httpAuthCache = Credential(gDefaultUserName, gDefaultPassword);
   }
@@ -87,6 +96,8 @@ void VSWebDAVSocket::SetDefaultLogin(const QString& userName, const QString& pas
 
 void VSWebDAVSocket::SetInactivityTimeout(int milliseconds) { mInactivityTimer->setInterval(milliseconds); }
 
+void VSWebDAVSocket::SetMinimumRate(qint64 bytesPerSecond) { mMinimumRate = qMax<qint64>(1, bytesPerSecond); }
+
 void VSWebDAVSocket::CancelRequestsForListener(VSWebDAVListener* target) {
   if (!target) return;
   const QList<QPointer<VSWebDAVSocket>> sockets(LiveSockets().begin(), LiveSockets().end());
@@ -107,19 +118,19 @@ void VSWebDAVSocket::CopyFile(const QString& source, const QString& destination,
   mRequest.srcPath = source;
   mRequest.dstPath = destination;
   SetRequestHeader("Destination", "http://" + MakePath(destination).toUtf8());
-  SendRequest("COPY", MakePath(source), QByteArray(), false);
+  SendRequest("COPY", MakePath(source), false);
 }
 
 void VSWebDAVSocket::CreateDirectory(const QString& path, VSWebDAVListener* aListener, const QVariant& userData) {
   if (!BeginNewRequest(aListener, userData)) return;
   mRequest.path = path;
-  SendRequest("MKCOL", MakePath(path), QByteArray(), false);
+  SendRequest("MKCOL", MakePath(path), false);
 }
 
 void VSWebDAVSocket::DeleteFileAtPath(const QString& path, VSWebDAVListener* aListener, const QVariant& userData) {
   if (!BeginNewRequest(aListener, userData)) return;
   mRequest.path = path;
-  SendRequest("DELETE", MakePath(path), QByteArray(), false);
+  SendRequest("DELETE", MakePath(path), false);
 }
 
 void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant& object, VSWebDAVListener* aListener,
@@ -131,7 +142,7 @@ void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant&
   if (range) {
     SetRequestHeader("Range", "bytes=" + QByteArray::number(range->start) + '-' + QByteArray::number(range->end() - 1));
   }
-  SendRequest("GET", MakePath(path), QByteArray(), false);
+  SendRequest("GET", MakePath(path), false);
 }
 
 void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* aListener,
@@ -139,7 +150,9 @@ void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVLi
   if (!BeginNewRequest(aListener, userData)) return;
   mRequest.path = path;
   SetRequestHeader("Depth", "1");
-  SendRequest("PROPFIND", MakePath(path), WebDAVListing::Query(), false);
+  mPutData = WebDAVListing::Query();
+  mBodySize = mPutData.size();
+  SendRequest("PROPFIND", MakePath(path), false);
 }
 
 void VSWebDAVSocket::MoveFile(const QString& source, const QString& destination, VSWebDAVListener* aListener,
@@ -148,7 +161,7 @@ void VSWebDAVSocket::MoveFile(const QString& source, const QString& destination,
   mRequest.srcPath = source;
   mRequest.dstPath = destination;
   SetRequestHeader("Destination", "http://" + MakePath(destination).toUtf8());
-  SendRequest("MOVE", MakePath(source), QByteArray(), false);
+  SendRequest("MOVE", MakePath(source), false);
 }
 
 void VSWebDAVSocket::PutDataAtPath(const QString& path, const QByteArray& data, VSWebDAVListener* aListener,
@@ -159,7 +172,25 @@ void VSWebDAVSocket::PutDataAtPath(const QString& path, const QByteArray& data, 
     SetRequestHeader("Content-Range",
                      "bytes " + QByteArray::number(range->start) + '-' + QByteArray::number(range->end() - 1) + "/*");
   }
-  SendRequest("PUT", MakePath(path), data, waitUntilSent);
+  mPutData = data;
+  mBodySize = data.size();
+  SendRequest("PUT", MakePath(path), waitUntilSent);
+}
+
+void VSWebDAVSocket::PutFileAtPath(const QString& path, const QString& localFilePath, VSWebDAVListener* aListener,
+                                   const QVariant& userData) {
+  if (!BeginNewRequest(aListener, userData)) return;
+  mRequest.path = path;
+  // Only a regular file: opening a FIFO would wait for a writer.
+  auto file = std::make_unique<QFile>(localFilePath);
+  if (!QFileInfo(localFilePath).isFile() || !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    mStarted = true;
+    FailLater(ListenerErrors::kUnreadable);
+    return;
+  }
+  mBodySize = file->size();
+  mPutFile = std::move(file);
+  SendRequest("PUT", MakePath(path), false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,8 +219,7 @@ QString VSWebDAVSocket::MakePath(const QString& path) const {
   return address + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + path);
 }
 
-void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, const QByteArray& body,
-                                 bool waitUntilSent) {
+void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, bool waitUntilSent) {
   mStarted = true;
   mRequest.method = method;
   QStringView rest(url);
@@ -209,22 +239,23 @@ void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, c
     port = quint16(number);
   }
   if (!valid) {
-    FailLater(EINVAL);
+    FailLater(ListenerErrors::kInvalid);
     return;
   }
-  SetRequestHeader("Host", address.toLatin1());
+  // The port as the device was addressed: a server compares it with the one in a Destination
+  // header. Port 80 is left out, as clients do.
+  SetRequestHeader("Host", port == 80 ? address.toLatin1() : address.toLatin1() + ':' + QByteArray::number(port));
   SetRequestHeader("User-Agent", "Vestro Studio/" + QCoreApplication::applicationVersion().toUtf8());
   if (!HasHeader(mRequest.headers, "Content-Type")) SetRequestHeader("Content-Type", "text/plain");
-  SetRequestHeader("Content-Length", QByteArray::number(body.size()));
+  SetRequestHeader("Content-Length", QByteArray::number(mBodySize));
   SetRequestHeader("Accept", "*/*");
-  mPutData = body;
 
   mSocket = new QTcpSocket(this);
   connect(mSocket, &QTcpSocket::connected, this, &VSWebDAVSocket::WriteRequestPacket);
   connect(mSocket, &QTcpSocket::readyRead, this, &VSWebDAVSocket::OnReadyRead);
   connect(mSocket, &QTcpSocket::disconnected, this, &VSWebDAVSocket::OnDisconnected);
   connect(mSocket, &QTcpSocket::errorOccurred, this, &VSWebDAVSocket::OnSocketError);
-  // Any byte moving either way keeps the request alive.
+  // Any byte moving either way keeps the request alive; the next piece of the body follows.
   connect(mSocket, &QTcpSocket::bytesWritten, mInactivityTimer, qOverload<>(&QTimer::start));
   connect(mSocket, &QTcpSocket::bytesWritten, this, &VSWebDAVSocket::WriteMoreBody);
   mInactivityTimer->start();
@@ -270,7 +301,7 @@ void VSWebDAVSocket::WriteRequestPacket() {
     head += name + ": " + value + "\r\n";
   }
   if (!safe) {
-    Fail(EINVAL);
+    Fail(ListenerErrors::kInvalid);
     return;
   }
   head += "\r\n";
@@ -279,29 +310,71 @@ void VSWebDAVSocket::WriteRequestPacket() {
     OnSocketError();
     return;
   }
+  NoteProgress(head.size());
   WriteMoreBody();
 }
 
 // The body goes out a bounded piece at a time as the connection takes it: the system takes
-// each piece straight from the caller's data, and a large file is never copied whole into a
-// send buffer of its own.
+// each piece straight from the caller's data (or from one reused buffer a file is read into), and
+// a large body is never copied whole into a send buffer of its own.
 void VSWebDAVSocket::WriteMoreBody() {
   if (mFinished || mRequestWritten || !mSocket) return;
-  while (mPutSent < mPutData.size() && mSocket->bytesToWrite() < kWriteAheadBytes) {
-    const qint64 written =
-        mSocket->write(mPutData.constData() + mPutSent, qMin(kWriteAheadBytes, mPutData.size() - mPutSent));
+  while (mPutSent < mBodySize && mSocket->bytesToWrite() < kWriteAheadBytes) {
+    const char* piece = nullptr;
+    qint64 length = 0;
+    if (mPutFile) {
+      if (mFilePiece.size() != kFilePieceBytes) mFilePiece.resize(kFilePieceBytes);
+      length = mPutFile->read(mFilePiece.data(), qMin<qint64>(kFilePieceBytes, mBodySize - mPutSent));
+      if (length <= 0) {
+        // Unreadable, or shorter than it was when the request began.
+        Fail(ListenerErrors::kUnreadable);
+        return;
+      }
+      piece = mFilePiece.constData();
+    } else {
+      piece = mPutData.constData() + mPutSent;
+      length = qMin<qint64>(kWriteAheadBytes, mBodySize - mPutSent);
+    }
+    const qint64 written = mSocket->write(piece, length);
     if (written < 0) {
       // A write the system refuses straight away ends the request like any other socket error.
       OnSocketError();
       return;
     }
+    // An unbuffered socket keeps what the system did not take, so a piece is always taken whole.
     if (written == 0) return;
     mPutSent += written;
+    NoteProgress(written);
     mInactivityTimer->start();
   }
-  if (mPutSent < mPutData.size()) return;
+  if (mPutSent < mBodySize) return;
   mPutData.clear();
+  mPutFile.reset();
+  mFilePiece = QByteArray();
   mRequestWritten = true;
+}
+
+void VSWebDAVSocket::NoteProgress(qint64 bytes) {
+  if (bytes <= 0 || mFinished) return;
+  if (!mRateClock.isValid()) {
+    mRateClock.start();
+    mRateBytes = 0;
+    mRateTimer->start(mInactivityTimer->interval());
+  }
+  mRateBytes += bytes;
+}
+
+// The time the bytes moved so far may have taken at the minimum rate, after the grace: a request
+// behind that is given up; one ahead of it is looked at again when it could fall behind.
+void VSWebDAVSocket::OnRateCheck() {
+  if (mFinished) return;
+  const qint64 allowedMs = mInactivityTimer->interval() + mRateBytes * 1000 / mMinimumRate;
+  const qint64 elapsedMs = mRateClock.elapsed();
+  if (elapsedMs < allowedMs) {
+    mRateTimer->start(int(qMin<qint64>(allowedMs - elapsedMs, std::numeric_limits<int>::max())));
+    return;
+  }
+  OnInactivity();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,6 +402,13 @@ void VSWebDAVSocket::OnReadyRead() {
       return;
     }
     if (count == 0) break;
+    if (!mReplyStarted) {
+      // The reply's bytes are timed from its first one, whatever the request took.
+      mReplyStarted = true;
+      mRateClock.invalidate();
+      mRateTimer->stop();
+    }
+    NoteProgress(count);
     Judge();
   }
 }
@@ -359,7 +439,7 @@ void VSWebDAVSocket::OnInactivity() {
     mSocket->disconnect(this);
     mSocket->abort();
   }
-  Fail(kNoAnswer);
+  Fail(ListenerErrors::kNoAnswer);
 }
 
 // Looks at what the parser made of the reply so far: an error status ends the request at once
@@ -371,8 +451,13 @@ void VSWebDAVSocket::Judge() {
     return;
   }
   const int status = mParser.status();
-  // Interim 1xx replies are skipped by the parser; 101 is final and is an error here.
-  if (status < 100 || (status < 200 && status != 101)) return;
+  // No status yet, or an interim 1xx reply, which the parser skips; 101 is final.
+  if (status < 200 && status != 101) return;
+  // A listener is handed only the statuses HTTP defines for a final reply.
+  if (!ListenerErrors::IsHTTPStatus(status)) {
+    Fail(ListenerErrors::kProtocol);
+    return;
+  }
   const bool success = status >= 200 && status <= 207;
   if (!mStatusJudged) {
     mStatusJudged = true;
@@ -405,10 +490,11 @@ void VSWebDAVSocket::Judge() {
 void VSWebDAVSocket::Dispatch(const QByteArray& body) {
   mFinished = true;
   mInactivityTimer->stop();
+  mRateTimer->stop();
   ReleaseAtExit release(this);
   const QByteArray& method = mRequest.method;
   if (method == "PROPFIND") {
-    if (!HandleDirectoryData(body)) HandleHTTPError(EPROTO);
+    if (!HandleDirectoryData(body)) HandleHTTPError(ListenerErrors::kProtocol);
   } else if (method == "GET") {
     HandleGetData(body);
   } else if (method == "PUT") {
@@ -438,6 +524,7 @@ void VSWebDAVSocket::Fail(qint64 code) {
   if (mReleased) return;
   mFinished = true;
   mInactivityTimer->stop();
+  mRateTimer->stop();
   ReleaseAtExit release(this);
   HandleHTTPError(code);
 }
@@ -457,6 +544,8 @@ void VSWebDAVSocket::Release() {
   mReleased = true;
   mFinished = true;
   mInactivityTimer->stop();
+  mRateTimer->stop();
+  mPutFile.reset();
   if (mSocket) {
     mSocket->disconnect(this);
     mSocket->abort();
@@ -513,7 +602,7 @@ void VSWebDAVSocket::HandleGetData(const QByteArray& body) {
 
 bool VSWebDAVSocket::HandleDirectoryData(const QByteArray& body) {
   const std::optional<QList<WebDAVListing::Entry>> entries =
-      WebDAVListing::Parse(body, QStringLiteral("/sdcard/") + mPrefix);
+      WebDAVListing::Parse(body, QStringLiteral("/sdcard/") + mPrefix, mRequest.path.value_or(QString()));
   if (!entries) return false;
   const QPointer<VSWebDAVSocket> alive(this);
   for (const WebDAVListing::Entry& entry : *entries) {

@@ -1,9 +1,11 @@
 #pragma once
 // One request on a controller's file channel, its WebDAV server: copy, create a folder, delete,
-// read, list, move or store. The request is written on a fresh connection to the controller and
-// ends in exactly one outcome for its listener: an acknowledgement, the data read, the listing's
-// entries followed by its end item (an empty path), or one FILE_ReceiveError (the HTTP status, a
-// platform error number, or 110 when the controller sent nothing for the inactivity time-out).
+// read, list, move or store (from memory or streamed from a local file). The request is written
+// on a fresh connection to the controller and ends in exactly one outcome for its listener: an
+// acknowledgement, the data read, the listing's entries followed by its end item (an empty path),
+// or one FILE_ReceiveError (ListenerErrors.h: the HTTP status, a platform error number, or
+// kNoAnswer when the controller sent nothing for the inactivity time-out or moved the bytes too
+// slowly).
 // An object carries one request; it emits Released when done, and its pool then frees the slot
 // (with deleteLater: the end item of a listing is delivered right after the signal).
 #include <QByteArray>
@@ -12,11 +14,14 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QElapsedTimer>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 
 #include "transport/HTTPResponseParser.h"
 
+class QFile;
 class QTcpSocket;
 class QTimer;
 class VSWebDAVListener;
@@ -26,7 +31,8 @@ class VSWebDAVListener;
 class VSWebDAVOwner {
  public:
   virtual ~VSWebDAVOwner() = default;
-  // The controller's address ("10.0.0.5"); a ":port" after it replaces port 80.
+  // The controller's address ("10.0.0.5"); a ":port" after it replaces port 80 (and is then sent
+  // in the Host header too, so a device behind port forwarding knows the address it was given).
   virtual QString FileChannelAddress() const = 0;
 
   // Base64 of "user:password", sent as Basic authorization when not empty.
@@ -48,9 +54,14 @@ class VSWebDAVSocket : public QObject {
     qint64 end() const { return start + length; }
   };
 
-  // A request is given up with kNoAnswer when nothing was sent or received for this long.
+  // A request is given up with ListenerErrors::kNoAnswer when nothing was sent or received for
+  // this long...
   static constexpr int kInactivityTimeoutMs = 30000;
-  static constexpr qint64 kNoAnswer = 110;
+  // ...and when its bytes trickle: from the first byte each way (the request as it is written, the
+  // reply as it arrives), they must move at this average rate, counted after a grace of one
+  // inactivity time-out. So the time a transfer may take grows with its size, and a peer that
+  // sends or reads a byte now and then cannot hold a connection for ever.
+  static constexpr qint64 kMinimumBytesPerSecond = 4096;
   // The largest file a read accepts (it is held whole in memory); other replies keep the
   // parser's smaller limit.
   static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
@@ -84,6 +95,12 @@ class VSWebDAVSocket : public QObject {
   virtual void PutDataAtPath(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                              const QVariant& userData, std::optional<ByteRange> range = std::nullopt,
                              bool waitUntilSent = false);
+  // Stores the local file at localFilePath as path, read from disk a bounded piece at a time as
+  // the connection takes it: memory use does not grow with the file. A file that is no regular
+  // file or cannot be read, or that ends before its size at the start, fails with
+  // ListenerErrors::kUnreadable.
+  virtual void PutFileAtPath(const QString& path, const QString& localFilePath, VSWebDAVListener* listener,
+                             const QVariant& userData);
   // Closes the connection and emits Released; then delivers a listing's end item. No callback
   // follows for a request that had not ended. Later calls do nothing.
   virtual void Release();
@@ -92,8 +109,10 @@ class VSWebDAVSocket : public QObject {
   // calls it when it goes away.
   static void CancelRequestsForListener(VSWebDAVListener* listener);
 
-  // For tests that cannot wait the full inactivity time-out.
+  // For tests that cannot wait the full inactivity time-out (which is also the grace of the
+  // minimum rate) or must drip faster than the usual minimum rate.
   void SetInactivityTimeout(int milliseconds);
+  void SetMinimumRate(qint64 bytesPerSecond);
   bool released() const { return mReleased; }
 
   // Number of this object's slot in its owner's pool.
@@ -117,10 +136,14 @@ class VSWebDAVSocket : public QObject {
   bool BeginNewRequest(VSWebDAVListener* listener, const QVariant& userData);
   void SetRequestHeader(const QByteArray& name, const QByteArray& value);
   QString MakePath(const QString& path) const;
-  void SendRequest(const QByteArray& method, const QString& url, const QByteArray& body, bool waitUntilSent);
+  // Sends the request with the body set before (mPutData or mPutFile, mBodySize bytes).
+  void SendRequest(const QByteArray& method, const QString& url, bool waitUntilSent);
   void WaitUntilSent();
   void WriteRequestPacket();
   void WriteMoreBody();
+  // Counts bytes moved for the minimum rate; the first ones of a direction start its clock.
+  void NoteProgress(qint64 bytes);
+  void OnRateCheck();
   // The path text of a callback: the path, or source "," destination.
   QString PathText() const;
   void HandleHTTPError(qint64 code);
@@ -148,10 +171,16 @@ class VSWebDAVSocket : public QObject {
   QString mLocalPath;
   QVariant mObject;
   QString mPrefix;
+  // The body: mPutData, or the open file mPutFile; mBodySize bytes of it are sent.
   QByteArray mPutData;
-  qsizetype mPutSent = 0;  // bytes of mPutData handed to the socket
-  // How much of the body may wait in the socket's own send buffer.
+  std::unique_ptr<QFile> mPutFile;
+  qint64 mBodySize = 0;
+  qint64 mPutSent = 0;  // body bytes handed to the socket
+  // How much of the body may wait in the socket's own send buffer, and the piece of a file read
+  // at a time.
   static constexpr qsizetype kWriteAheadBytes = 1024 * 1024;
+  static constexpr qsizetype kFilePieceBytes = 256 * 1024;
+  QByteArray mFilePiece;
   Request mRequest;
   bool mSendDirectoryTerminate = false;
   QVariant mUserData;
@@ -159,6 +188,11 @@ class VSWebDAVSocket : public QObject {
 
   QTcpSocket* mSocket = nullptr;
   QTimer* mInactivityTimer = nullptr;
+  QTimer* mRateTimer = nullptr;
+  QElapsedTimer mRateClock;  // since the first byte of the current direction
+  qint64 mRateBytes = 0;     // bytes moved since then
+  qint64 mMinimumRate = kMinimumBytesPerSecond;
+  bool mReplyStarted = false;
   HTTPResponseParser mParser;
   static constexpr qsizetype kReadSegmentBytes = 256 * 1024;
   QByteArray mReadBuffer;

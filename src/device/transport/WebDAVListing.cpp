@@ -77,7 +77,15 @@ struct PendingEntry {
   bool isDirectory = false;
 };
 
-void Finish(const PendingEntry& pending, const QString& hrefPrefix, QList<Entry>& entries) {
+// True when `path` names `folder` itself: the same text, or one of them with a final "/" more.
+bool IsFolderItself(QStringView path, QStringView folder) {
+  if (path.endsWith(u'/')) path.chop(1);
+  if (folder.endsWith(u'/')) folder.chop(1);
+  return path.compare(folder, Qt::CaseInsensitive) == 0;
+}
+
+void Finish(const PendingEntry& pending, const QString& hrefPrefix, QStringView folder, const QTimeZone& localZone,
+            QList<Entry>& entries) {
   if (!pending.hasHref) {
     DebugExtensions::Log(QStringLiteral("Directory listing entry without href skipped"));
     return;
@@ -87,15 +95,14 @@ void Finish(const PendingEntry& pending, const QString& hrefPrefix, QList<Entry>
     DebugExtensions::Log(QStringLiteral("Directory listing entry outside the listed folder skipped: ") + decoded);
     return;
   }
+  const QStringView path = QStringView(decoded).mid(hrefPrefix.size());
+  // The folder's own entry (an empty path is the prefix's own, whatever was listed).
+  if (path.isEmpty() || IsFolderItself(path, folder)) return;
   Entry entry;
-  entry.path = decoded.mid(hrefPrefix.size());
-  entry.modified = ParseDate(pending.date);
+  entry.path = path.toString();
+  entry.modified = ParseDate(pending.date, localZone);
   entry.size = pending.size;
   entry.isDirectory = pending.isDirectory;
-  if (entry.path.isEmpty() && !entry.modified.isValid()) {
-    DebugExtensions::Log(QStringLiteral("Directory listing entry without date skipped: ") + decoded);
-    return;
-  }
   entries.append(entry);
 }
 }  // namespace
@@ -113,7 +120,7 @@ QByteArray Query() {
       "</D:propfind>\n");
 }
 
-QDateTime ParseDate(QStringView text) {
+QDateTime ParseDate(QStringView text, const QTimeZone& localZone) {
   // weekday, day, month, year, time[, zone]
   const QList<QStringView> fields = text.trimmed().split(u' ', Qt::SkipEmptyParts);
   if (fields.size() < 5 || fields.size() > 6) return QDateTime();
@@ -128,20 +135,25 @@ QDateTime ParseDate(QStringView text) {
   const QDate date(year, MonthNumber(fields.at(2)), day);
   const QTime time(SmallNumber(clock.at(0)), SmallNumber(clock.at(1)), SmallNumber(clock.at(2)));
   if (!date.isValid() || !time.isValid()) return QDateTime();
-  return QDateTime(date, time, Qt::OffsetFromUTC, *offset).toLocalTime();
+  // Converted through the zone's own table: asking the C library for local time would look the
+  // system's zone up again for every date.
+  return QDateTime(date, time, Qt::OffsetFromUTC, *offset).toTimeZone(localZone);
 }
 
-std::optional<QList<Entry>> Parse(QByteArrayView body, const QString& hrefPrefix) {
+std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder) {
   // Where an element stands; only the places a listing reads are told apart.
   enum class Place { Multistatus, Response, Propstat, Prop, ResourceType, Other };
-  QXmlStreamReader xml(body.toByteArray());
+  const QTimeZone localZone = QTimeZone::systemTimeZone();
+  QXmlStreamReader xml(body);
   QList<Place> open;
   QList<Entry> entries;
   PendingEntry pending;
   while (!xml.atEnd()) {
     const QXmlStreamReader::TokenType token = xml.readNext();
+    // Refused before any entity it declares can be expanded.
+    if (token == QXmlStreamReader::DTD) return std::nullopt;
     if (token == QXmlStreamReader::EndElement) {
-      if (open.takeLast() == Place::Response) Finish(pending, hrefPrefix, entries);
+      if (open.takeLast() == Place::Response) Finish(pending, hrefPrefix, folder, localZone, entries);
       continue;
     }
     if (token != QXmlStreamReader::StartElement) continue;

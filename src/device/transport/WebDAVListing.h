@@ -4,11 +4,11 @@
 // their namespace ("DAV:") and local name, whatever prefixes the server chose, so the controller's
 // server and any other WebDAV server are read alike.
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QTimeZone>
 #include <QtGlobal>
 #include <optional>
 
@@ -25,14 +25,18 @@ struct Entry {
 QByteArray Query();
 
 // Reads a multistatus reply. hrefPrefix ("/sdcard/" + prefix) is cut off every href after it is
-// percent-decoded; an href may also be a full "http://host/..." URL. Entries whose href lies
-// outside the prefix, that have no href, or whose path would be empty without a date (which would
-// read as the end of the listing) are left out and logged. nullopt when the body is not a
-// well-formed XML document whose root is DAV:multistatus.
-std::optional<QList<Entry>> Parse(QByteArrayView body, const QString& hrefPrefix);
+// percent-decoded; an href may also be a full "http://host/..." URL. The listed folder's own entry
+// is no entry of its listing: an entry whose path is `folder` (with or without its final "/") is
+// left out, and so is one whose path is empty (the prefix itself), so no entry ever has an empty
+// path. Entries whose href lies outside the prefix or that have no href are left out and logged.
+// nullopt when the body is not a well-formed XML document whose root is DAV:multistatus, and for
+// a document that declares a DTD: a listing never needs one, and its entities could expand a
+// small reply into gigabytes. The body is read where it is, never copied.
+std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder = {});
 
 // An HTTP date, "Tue, 15 Dec 2026 09:05:07 GMT", read in the zone the text names (GMT, UT, UTC or
-// a "+hhmm"/"-hhmm" offset; none means GMT) and returned in local time. An unknown month
+// a "+hhmm"/"-hhmm" offset; none means GMT) and returned in the computer's zone, `localZone` (the
+// system's zone, looked up once by a caller that reads many dates). An unknown month
 // abbreviation reads as January and is logged; anything else unreadable gives an invalid value.
-QDateTime ParseDate(QStringView text);
+QDateTime ParseDate(QStringView text, const QTimeZone& localZone = QTimeZone::systemTimeZone());
 }  // namespace WebDAVListing

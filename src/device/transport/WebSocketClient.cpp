@@ -133,7 +133,7 @@ bool WebSocketClient::HandleFrame(const Frame& frame) {
       pong.content = frame.content;
       mOutgoingControlFrames.append(pong);
       SendNextFrame();
-      return goOn();
+      return CheckUnsent() && goOn();
     }
     case Message::Close:
       // Frames are handled only while open, so this client has not sent its own close yet.
@@ -143,36 +143,20 @@ bool WebSocketClient::HandleFrame(const Frame& frame) {
       return true;
     case Message::Text:
     case Message::Binary:
-      if (mMessageAccumulator) {
-        mDelegate->Error(this, QStringLiteral("A new packet arrived before the previous message was completed"));
-      } else if (frame.isFinal) {
-        mDelegate->MessageReceived(this, frame.content, frame.type == Message::Text);
-      } else {
-        mMessageAccumulator.emplace(frame);
-      }
-      return goOn();
     case Message::Continuation: {
-      if (!mMessageAccumulator) {
-        mDelegate->Error(this, QStringLiteral("A continuation packet was received out of order"));
-        return goOn();
-      }
-      if (mMessageAccumulator->content().size() + frame.content.size() > kMaxMessageBytes) {
-        Fail(QStringLiteral("WebSocket message is too large"));
+      MessageAssembler::Outcome outcome;
+      try {
+        outcome = mAssembler.Add(frame);
+      } catch (const WebSocketException& e) {
+        Fail(e.Message());
         return false;
       }
-      try {
-        mMessageAccumulator->AddFrame(frame);
-      } catch (const WebSocketException& e) {
-        // A message that cannot be delivered is dropped, so the next one can start.
-        mMessageAccumulator.reset();
-        mDelegate->Error(this, e.Message());
+      if (!outcome.error.isEmpty()) {
+        mDelegate->Error(this, outcome.error);
         return goOn();
       }
-      if (!mMessageAccumulator->isComplete) return true;
-      const QByteArray content = mMessageAccumulator->content();
-      const bool isText = mMessageAccumulator->type == Message::Text;
-      mMessageAccumulator.reset();
-      mDelegate->MessageReceived(this, content, isText);
+      if (!outcome.message) return true;
+      mDelegate->MessageReceived(this, outcome.message->content(), outcome.message->type == Message::Text);
       return goOn();
     }
   }
@@ -198,6 +182,18 @@ void WebSocketClient::SendPing(const QByteArray& payload) {
   ping.content = payload;
   mOutgoingControlFrames.append(ping);
   SendNextFrame();
+  CheckUnsent();
+}
+
+bool WebSocketClient::CheckUnsent() {
+  if (mState != Open) return true;
+  // The caller's messages wait their turn outside the socket and leave one frame at a time; what
+  // piles up in the socket is what the peer made this side answer.
+  qint64 unsent = mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite();
+  for (const Frame& frame : std::as_const(mOutgoingControlFrames)) unsent += frame.content.size();
+  if (unsent <= kMaxUnsentBytes) return true;
+  Fail(QStringLiteral("The WebSocket peer does not read what is sent to it"));
+  return false;
 }
 
 void WebSocketClient::SendNextFrame() {
@@ -312,7 +308,7 @@ void WebSocketClient::DropConnection() {
   mTimer->stop();
   mOutgoingControlFrames.clear();
   mOutgoingUserMessages.clear();
-  mMessageAccumulator.reset();
+  mAssembler.Clear();
   mReader.Clear();
   mSocket->abort();
 }

@@ -5,9 +5,10 @@
 // answered, and a close frame is sent on the way out.
 //
 // Every Connect ends in exactly one outcome: Connected, or Failed (after an Error that says why,
-// except for a busy server's 503). An open connection that is lost (undecodable bytes, the peer
-// dropping it, no traffic for the inactivity time-out) reports Failed once. Disconnect, Close and
-// a close frame from the server end the connection without Failed.
+// except for a busy server's 503). An open connection that is lost (undecodable bytes or a broken
+// protocol, the peer dropping it, no traffic for the inactivity time-out, a peer that does not
+// read what this side must send) reports Failed once. Disconnect, Close and a close frame from the
+// server end the connection without Failed.
 //
 // Departures from RFC 6455 the controller relies on: the Host line carries no port; the Upgrade
 // and Connection headers of the answer must each hold the one value; the close frame carries no
@@ -59,6 +60,11 @@ class WebSocketClient : public QObject {
   static constexpr qint64 kMaxOutgoingFrameBytes = 32767;
   // Largest received message, however many frames it comes in.
   static constexpr qsizetype kMaxMessageBytes = FrameReader::kMaxFrameBytes;
+  // Most bytes this side keeps unsent in the socket's buffer and its queue of control frames
+  // (the caller's messages wait apart and go out one frame at a time as the peer reads); beyond
+  // it the connection fails. Every received ping queues a pong, so a peer that pings and never
+  // reads could otherwise make the client hold any amount.
+  static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
 
   explicit WebSocketClient(WebSocketClientDelegate* delegate, QObject* parent = nullptr);
   ~WebSocketClient() override;
@@ -109,6 +115,8 @@ class WebSocketClient : public QObject {
   bool HandleFrame(const Frame& frame);
   void SendNextFrame();
   void WriteFrame(const Frame& frame);
+  // Fails the connection when more than kMaxUnsentBytes wait to be sent; false then.
+  bool CheckUnsent();
   // Ends the connection under way with Failed, after Error when a reason is given.
   void Fail(const QString& reason);
   // Drops the TCP connection and forgets what belonged to it.
@@ -127,7 +135,7 @@ class WebSocketClient : public QObject {
   QString mAcceptedProtocol;
   HandshakeReply mHandshake;
   FrameReader mReader;
-  std::optional<Message> mMessageAccumulator;
+  MessageAssembler mAssembler{kMaxMessageBytes};
   QList<Frame> mOutgoingControlFrames;
   QList<Message> mOutgoingUserMessages;
 };

@@ -147,6 +147,43 @@ QList<Frame> Frame::Decode(QByteArrayView bytes, QByteArray& remainder) {
   return frames;
 }
 
+// ---- MessageAssembler
+
+MessageAssembler::Outcome MessageAssembler::Add(const Frame& frame) {
+  Outcome outcome;
+  if (frame.type != Message::Continuation) {
+    if (mPending) {
+      throw WebSocketException(QStringLiteral("A new packet arrived before the previous message was completed"));
+    }
+    if (frame.isFinal) {
+      outcome.message.emplace(frame);
+    } else {
+      mPending.emplace(frame);
+    }
+    return outcome;
+  }
+  if (!mPending) {
+    outcome.error = QStringLiteral("A continuation packet was received out of order");
+    return outcome;
+  }
+  if (mPending->content().size() + frame.content.size() > mMaxBytes) {
+    throw WebSocketException(QStringLiteral("WebSocket message is too large"));
+  }
+  try {
+    mPending->AddFrame(frame);
+  } catch (const WebSocketException& e) {
+    // A message that cannot be delivered is dropped, so the next one can start.
+    mPending.reset();
+    outcome.error = e.Message();
+    return outcome;
+  }
+  if (mPending->isComplete) {
+    outcome.message = std::move(mPending);
+    mPending.reset();
+  }
+  return outcome;
+}
+
 // ---- FrameReader
 
 QList<Frame> FrameReader::Feed(QByteArrayView bytes) {

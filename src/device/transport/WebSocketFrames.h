@@ -102,6 +102,37 @@ class Frame {
   Message::Types type = Message::kNoType;
 };
 
+// Puts received data frames (text, binary, continuation) together into messages, one message at
+// a time: control frames may come between the fragments of a message, data frames may not.
+class MessageAssembler {
+ public:
+  struct Outcome {
+    // The message the frame completed, if any.
+    std::optional<Message> message;
+    // Not empty when the frame was dropped, or ended a message that was dropped: why. The
+    // connection goes on.
+    QString error;
+  };
+
+  // maxBytes: the largest message accepted, however many frames it comes in.
+  explicit MessageAssembler(qsizetype maxBytes) : mMaxBytes(maxBytes) {}
+
+  // Takes the next data frame. A continuation with no message to continue is dropped ("A
+  // continuation packet was received out of order"); a fragmented text message that completes
+  // as no UTF-8 is dropped ("The data was not valid UTF-8"). Raises WebSocketException, after
+  // which the connection must fail, for a text or binary frame in the middle of a fragmented
+  // message ("A new packet arrived before the previous message was completed") and for a message
+  // beyond the bound ("WebSocket message is too large"); the assembler is then to be cleared.
+  Outcome Add(const Frame& frame);
+  void Clear() { mPending.reset(); }
+  // True while a fragmented message waits for its next frame.
+  bool pending() const { return mPending.has_value(); }
+
+ private:
+  qsizetype mMaxBytes;
+  std::optional<Message> mPending;
+};
+
 // Cuts the frames out of a byte stream that arrives in reads of any size. Each received byte is examined a
 // fixed number of times, however the stream is cut, and the bytes of a frame not yet complete are
 // kept only once.

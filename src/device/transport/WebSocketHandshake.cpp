@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+#include "transport/ListenerErrors.h"
 #include "transport/URLComponents.h"
 #include "transport/WebSocketFrames.h"
 
@@ -106,7 +107,7 @@ HandshakeVerdict JudgeHandshake(const HandshakeReply& reply, const QByteArray& k
     return verdict;
   }
   // A busy server; the caller tries again later without an error to show.
-  if (status == 503) return verdict;
+  if (status == ListenerErrors::kServiceUnavailable) return verdict;
   if (status != 101) {
     verdict.error = QStringLiteral("WebSocket response code %1 not handled").arg(status);
     return verdict;

@@ -43,7 +43,7 @@ void VSConfigEditorPanel::LoadConfig() {
 }
 
 void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
-  if (result == Vestro::kErrorRequestNotAccepted) {
+  if (result == ListenerErrors::kRequestNotAccepted) {
     DebugExtensions::Assert(QStringLiteral("Failed to load ") + path);
     return;
   }

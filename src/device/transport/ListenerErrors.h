@@ -1,0 +1,53 @@
+#pragma once
+// Every error number a request's listener can be handed, named in one place. The numbers come
+// in three kinds whose ranges never meet, so a listener can always tell which kind it holds:
+//   - HTTP statuses exactly as the device sent them (200 to 599; the transports turn any other
+//     final status into a protocol error). An offline project answers with the statuses the
+//     device's file server would send.
+//   - The platform's error numbers (errno, below 200 on every platform the program runs on) for
+//     what went wrong on the connection: refused, reset, timed out, malformed, too large.
+//   - The program's own numbers, from kOwnFirst up, for what the program decided itself.
+#include <QtGlobal>
+#include <cerrno>
+
+namespace ListenerErrors {
+// No error: a success.
+inline constexpr qint64 kNone = 0;
+
+// ---- HTTP statuses the program looks for by name
+inline constexpr qint64 kUnauthorized = 401;
+inline constexpr qint64 kForbidden = 403;
+inline constexpr qint64 kNotFound = 404;
+inline constexpr qint64 kConflict = 409;
+inline constexpr qint64 kGone = 410;
+inline constexpr qint64 kInternalServerError = 500;
+inline constexpr qint64 kServiceUnavailable = 503;
+// The range of statuses a listener is handed; anything else the device sends is kProtocol.
+inline constexpr qint64 kFirstStatus = 200;
+inline constexpr qint64 kLastStatus = 599;
+
+// ---- Platform error numbers the transports hand on
+// The device sent nothing for the inactivity time-out, moved its bytes too slowly, or cannot be
+// reached at all.
+inline constexpr qint64 kNoAnswer = ETIMEDOUT;
+// An address or request text that cannot be sent.
+inline constexpr qint64 kInvalid = EINVAL;
+// A reply that is not what the protocol allows.
+inline constexpr qint64 kProtocol = EPROTO;
+// A reply beyond the limits, or one the program keeps too much of unsent.
+inline constexpr qint64 kTooLarge = EMSGSIZE;
+// The connection ended before the reply did.
+inline constexpr qint64 kCutShort = ECONNRESET;
+// A local file the request needs could not be read.
+inline constexpr qint64 kUnreadable = EIO;
+
+// ---- The program's own numbers
+inline constexpr qint64 kOwnFirst = 10000;
+// The request could not even start: no free connection, or no device to take it.
+inline constexpr qint64 kRequestNotAccepted = kOwnFirst + 1;
+// The text arrived but could not be read (a configuration that does not parse).
+inline constexpr qint64 kCouldNotParse = kOwnFirst + 2;
+
+// True for a number the device sent as its HTTP status.
+constexpr bool IsHTTPStatus(qint64 code) { return code >= kFirstStatus && code <= kLastStatus; }
+}  // namespace ListenerErrors

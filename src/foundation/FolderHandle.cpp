@@ -1,0 +1,422 @@
+#include "FolderHandle.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+using Reason = FolderHandle::Error::Reason;
+
+constexpr qsizetype kCopyBufferBytes = 256 * 1024;
+
+[[noreturn]] void Raise(Reason reason, const QString& what, const QByteArray& name, int error = 0) {
+  QString message = what + QStringLiteral(" \"") + QFile::decodeName(name) + QLatin1Char('"');
+  if (error) message += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+  throw FolderHandle::Error(reason, message);
+}
+
+// The components of a relative path; a ".." component is refused.
+std::vector<QByteArray> Components(const QString& path) {
+  std::vector<QByteArray> components;
+  for (const QString& part : path.split(QLatin1Char('/'))) {
+    if (part.isEmpty() || part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..") || part.contains(QChar(0))) {
+      Raise(Reason::Refused, QStringLiteral("A path leading out of its folder"), QFile::encodeName(path));
+    }
+    components.push_back(QFile::encodeName(part));
+  }
+  return components;
+}
+
+FolderHandle::Kind KindOf(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return FolderHandle::Kind::File;
+  if (S_ISDIR(st.st_mode)) return FolderHandle::Kind::Folder;
+  return FolderHandle::Kind::Other;
+}
+
+FolderHandle::Entry EntryOf(const QByteArray& name, const struct stat& st) {
+  FolderHandle::Entry entry;
+  entry.name = QFile::decodeName(name);
+  entry.kind = KindOf(st);
+  entry.size = qint64(st.st_size);
+  entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+  entry.identity = {quint64(st.st_dev), quint64(st.st_ino)};
+  return entry;
+}
+
+// The item `leaf` of the folder, not following a link; false when there is none.
+bool StatAt(int folder, const QByteArray& leaf, struct stat& st) {
+  if (::fstatat(folder, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  if (errno == ENOENT) return false;
+  Raise(Reason::Failed, QStringLiteral("Cannot look at"), leaf, errno);
+}
+
+// Opens the regular file `leaf` of the folder for reading: never through a link, never a special
+// file (opened without waiting, and checked to be the file looked at).
+FileDescriptor OpenRegular(int folder, const QByteArray& leaf) {
+  struct stat before {};
+  if (!StatAt(folder, leaf, before)) Raise(Reason::Missing, QStringLiteral("No file"), leaf);
+  if (!S_ISREG(before.st_mode)) Raise(Reason::Refused, QStringLiteral("Not a regular file"), leaf);
+  FileDescriptor file(::openat(folder, leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) {
+    Raise(errno == ELOOP ? Reason::Refused : errno == ENOENT ? Reason::Missing : Reason::Failed,
+          QStringLiteral("Cannot open"), leaf, errno);
+  }
+  struct stat after {};
+  if (::fstat(file.get(), &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
+      after.st_ino != before.st_ino) {
+    Raise(Reason::Refused, QStringLiteral("Not a regular file"), leaf);
+  }
+  return file;
+}
+
+// Writes the whole buffer at `offset`; false on failure (errno set).
+bool WriteAllAt(int fd, const char* data, qint64 size, qint64 offset) {
+  for (qint64 done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// Reads up to `size` bytes at `offset`; the count read, or -1 (errno set).
+qint64 ReadAt(int fd, char* data, qint64 size, qint64 offset) {
+  qint64 done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+// Writes the file `leaf` of the folder whole from `read`: into a new file beside it, renamed over
+// it once complete and on disk, so a failure leaves the old file.
+void WriteWhole(int folder, const QByteArray& leaf, const std::function<qint64(char*, qint64)>& read) {
+  struct stat old {};
+  const bool existed = StatAt(folder, leaf, old);
+  if (existed && KindOf(old) == FolderHandle::Kind::Other) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
+  QByteArray temporary;
+  FileDescriptor file;
+  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+    temporary = '.' + leaf.left(100) + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    file = FileDescriptor(::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   0666));
+    if (!file.valid() && errno != EEXIST) break;
+  }
+  if (!file.valid()) Raise(Reason::Failed, QStringLiteral("Cannot write beside"), leaf, errno);
+  int error = 0;
+  if (existed && S_ISREG(old.st_mode) && ::fchmod(file.get(), old.st_mode & 07777) != 0) error = errno;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBufferBytes);
+  for (qint64 offset = 0; error == 0;) {
+    const qint64 count = read(buffer.get(), kCopyBufferBytes);
+    if (count < 0) error = EIO;
+    if (count <= 0) break;
+    if (!WriteAllAt(file.get(), buffer.get(), count, offset)) error = errno;
+    offset += count;
+  }
+  if (error == 0 && ::fdatasync(file.get()) != 0) error = errno;
+  if (file.Close() != 0 && error == 0) error = errno;
+  if (error == 0 && ::renameat(folder, temporary.constData(), folder, leaf.constData()) != 0) error = errno;
+  if (error != 0) {
+    ::unlinkat(folder, temporary.constData(), 0);
+    Raise(Reason::Failed, QStringLiteral("Cannot write"), leaf, error);
+  }
+}
+
+// Removes the item `leaf` of the folder, a folder with everything in it, never following a link.
+void RemoveAt(int folder, const QByteArray& leaf) {
+  struct stat st {};
+  if (!StatAt(folder, leaf, st)) return;
+  const bool removed = S_ISDIR(st.st_mode) ? RemoveBelow(folder, leaf) : ::unlinkat(folder, leaf.constData(), 0) == 0;
+  if (!removed) Raise(Reason::Failed, QStringLiteral("Cannot remove"), leaf, errno);
+}
+
+// Opens the folder `leaf` of the folder, never through a link.
+FileDescriptor OpenChildFolder(int folder, const QByteArray& leaf) {
+  FileDescriptor child(::openat(folder, leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!child.valid()) Raise(Reason::Failed, QStringLiteral("Cannot open the folder"), leaf, errno);
+  return child;
+}
+
+// The names in the open folder, without "." and "..".
+std::vector<QByteArray> Names(int folder) {
+  std::vector<QByteArray> names;
+  const int fd = ::dup(folder);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    Raise(Reason::Failed, QStringLiteral("Cannot read the folder"), QByteArray("."), error);
+  }
+  ::rewinddir(dir);
+  errno = 0;
+  while (const dirent* child = ::readdir(dir)) {
+    const QByteArray name(child->d_name);
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int error = errno;
+  ::closedir(dir);
+  if (error) Raise(Reason::Failed, QStringLiteral("Cannot read the folder"), QByteArray("."), error);
+  return names;
+}
+
+bool StartsWith(const std::vector<QByteArray>& path, const std::vector<QByteArray>& prefix) {
+  return path.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+}  // namespace
+
+int FileDescriptor::Close() {
+  const int result = mFd >= 0 ? ::close(mFd) : 0;
+  mFd = -1;
+  return result;
+}
+
+FolderWalk WalkFolders(int root, const std::vector<QByteArray>& components, size_t count, bool create) {
+  FolderWalk walk;
+  walk.folder = FileDescriptor(::dup(root));
+  if (!walk.folder.valid()) {
+    walk.failure = FolderWalk::Failure::Open;
+    walk.error = errno;
+    return walk;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const char* part = components[i].constData();
+    walk.failedAt = i;
+    if (create && ::mkdirat(walk.folder.get(), part, 0777) != 0 && errno != EEXIST) {
+      walk.failure = FolderWalk::Failure::Make;
+      walk.error = errno;
+      walk.folder = FileDescriptor();
+      return walk;
+    }
+    FileDescriptor next(::openat(walk.folder.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.valid()) {
+      walk.error = errno;
+      struct stat st {};
+      const bool link = ::fstatat(walk.folder.get(), part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      walk.failure = link ? FolderWalk::Failure::Link : FolderWalk::Failure::Open;
+      walk.folder = FileDescriptor();
+      return walk;
+    }
+    walk.folder = std::move(next);
+  }
+  return walk;
+}
+
+bool RemoveBelow(int root, const QByteArray& relative) {
+  const char* path = relative.isEmpty() ? "." : relative.constData();
+  const int fd = ::openat(root, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return ::unlinkat(root, path, 0) == 0 || errno == ENOENT;
+  std::vector<QByteArray> children;
+  if (DIR* dir = ::fdopendir(fd)) {
+    while (const dirent* child = ::readdir(dir)) {
+      const QByteArray name(child->d_name);
+      if (name != "." && name != "..") children.push_back(relative.isEmpty() ? name : relative + '/' + name);
+    }
+    ::closedir(dir);
+  } else {
+    ::close(fd);
+  }
+  bool removed = true;
+  for (const QByteArray& child : children) removed = RemoveBelow(root, child) && removed;
+  if (!relative.isEmpty()) removed = ::unlinkat(root, path, AT_REMOVEDIR) == 0 && removed;
+  return removed;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<FolderHandle> FolderHandle::Open(const QString& path) {
+  FileDescriptor root(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.valid()) return std::nullopt;
+  return FolderHandle(std::move(root));
+}
+
+std::pair<FileDescriptor, QByteArray> FolderHandle::Parent(const QString& path, bool create) const {
+  const std::vector<QByteArray> components = Components(path);
+  if (components.empty()) Raise(Reason::Refused, QStringLiteral("Not a path below the folder"), QByteArray());
+  FolderWalk walk = WalkFolders(mRoot.get(), components, components.size() - 1, create);
+  const QByteArray& failed = components[walk.failedAt];
+  switch (walk.failure) {
+    case FolderWalk::Failure::None:
+      return {std::move(walk.folder), components.back()};
+    case FolderWalk::Failure::Link:
+      Raise(Reason::Refused, QStringLiteral("A link on the way at"), failed);
+    case FolderWalk::Failure::Make:
+      Raise(Reason::Failed, QStringLiteral("Cannot make the folder"), failed, walk.error);
+    case FolderWalk::Failure::Open:
+      break;
+  }
+  // A missing folder, or a file where one should be, is nothing at the path; when folders are
+  // made, a failure to open one is the file system's.
+  const bool missing = !create && (walk.error == ENOENT || walk.error == ENOTDIR);
+  Raise(missing ? Reason::Missing : Reason::Failed, QStringLiteral("Cannot open the folder"), failed, walk.error);
+}
+
+FolderHandle::Entry FolderHandle::Stat(const QString& path) const {
+  struct stat st {};
+  if (Components(path).empty()) {
+    if (::fstat(mRoot.get(), &st) != 0) Raise(Reason::Failed, QStringLiteral("Cannot look at"), ".", errno);
+    return EntryOf(QByteArray(), st);
+  }
+  try {
+    const auto [folder, leaf] = Parent(path, false);
+    if (StatAt(folder.get(), leaf, st)) return EntryOf(leaf, st);
+    Entry missing;
+    missing.name = QFile::decodeName(leaf);
+    return missing;
+  } catch (const Error& e) {
+    if (e.reason != Reason::Missing) throw;
+    return Entry();
+  }
+}
+
+QList<FolderHandle::Entry> FolderHandle::List(const QString& path) const {
+  const std::vector<QByteArray> components = Components(path);
+  const FolderWalk walk = WalkFolders(mRoot.get(), components, components.size(), false);
+  if (!walk.folder.valid()) {
+    const QByteArray name = components.empty() ? QByteArray(".") : components[walk.failedAt];
+    if (walk.failure == FolderWalk::Failure::Link) Raise(Reason::Refused, QStringLiteral("A link at"), name);
+    Raise(walk.error == ENOENT || walk.error == ENOTDIR ? Reason::Missing : Reason::Failed,
+          QStringLiteral("Cannot open the folder"), name, walk.error);
+  }
+  QList<Entry> entries;
+  for (const QByteArray& name : Names(walk.folder.get())) {
+    struct stat st {};
+    if (!StatAt(walk.folder.get(), name, st) || KindOf(st) == Kind::Other) continue;
+    entries.append(EntryOf(name, st));
+  }
+  return entries;
+}
+
+QByteArray FolderHandle::Read(const QString& path, qint64 start, qint64 length) const {
+  const auto [folder, leaf] = Parent(path, false);
+  const FileDescriptor file = OpenRegular(folder.get(), leaf);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) Raise(Reason::Failed, QStringLiteral("Cannot read"), leaf, errno);
+  const qint64 size = qint64(st.st_size);
+  const qint64 from = qBound<qint64>(0, start, size);
+  const qint64 count = length < 0 ? size - from : qMin(length, size - from);
+  QByteArray bytes(count, Qt::Uninitialized);
+  const qint64 read = ReadAt(file.get(), bytes.data(), count, from);
+  if (read < 0) Raise(Reason::Failed, QStringLiteral("Cannot read"), leaf, errno);
+  bytes.truncate(read);
+  return bytes;
+}
+
+void FolderHandle::Write(const QString& path, const QByteArray& data, std::optional<qint64> start) const {
+  if (!start) {
+    qint64 offset = 0;
+    WriteFrom(path, [&](char* buffer, qint64 room) {
+      const qint64 count = qMin(room, data.size() - offset);
+      std::memcpy(buffer, data.constData() + offset, size_t(count));
+      offset += count;
+      return count;
+    });
+    return;
+  }
+  const auto [folder, leaf] = Parent(path, true);
+  struct stat st {};
+  if (StatAt(folder.get(), leaf, st) && KindOf(st) == Kind::Other) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
+  FileDescriptor file(
+      ::openat(folder.get(), leaf.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!file.valid()) Raise(errno == ELOOP ? Reason::Refused : Reason::Failed, QStringLiteral("Cannot open"), leaf, errno);
+  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
+  if (!WriteAllAt(file.get(), data.constData(), data.size(), qMax<qint64>(0, *start)) || file.Close() != 0) {
+    Raise(Reason::Failed, QStringLiteral("Cannot write"), leaf, errno);
+  }
+}
+
+void FolderHandle::WriteFrom(const QString& path, const std::function<qint64(char*, qint64)>& read) const {
+  const auto [folder, leaf] = Parent(path, true);
+  WriteWhole(folder.get(), leaf, read);
+}
+
+void FolderHandle::Remove(const QString& path) const {
+  try {
+    const auto [folder, leaf] = Parent(path, false);
+    RemoveAt(folder.get(), leaf);
+  } catch (const Error& e) {
+    if (e.reason != Reason::Missing) throw;
+  }
+}
+
+FolderHandle::Transfer FolderHandle::PrepareTransfer(const QString& from, const QString& to) const {
+  if (StartsWith(Components(to), Components(from))) {
+    Raise(Reason::Refused, QStringLiteral("A transfer into itself of"), QFile::encodeName(from));
+  }
+  auto [fromFolder, fromLeaf] = Parent(from, false);
+  auto [toFolder, toLeaf] = Parent(to, false);
+  struct stat source {};
+  if (!StatAt(fromFolder.get(), fromLeaf, source)) Raise(Reason::Missing, QStringLiteral("Nothing at"), fromLeaf);
+  struct stat target {};
+  // A file replaces a file in one step; anything else in the way goes first.
+  if (StatAt(toFolder.get(), toLeaf, target) && !(S_ISREG(source.st_mode) && S_ISREG(target.st_mode))) {
+    RemoveAt(toFolder.get(), toLeaf);
+  }
+  return {std::move(fromFolder), fromLeaf, std::move(toFolder), toLeaf, KindOf(source)};
+}
+
+void FolderHandle::Move(const QString& from, const QString& to) const {
+  const Transfer t = PrepareTransfer(from, to);
+  if (::renameat(t.fromFolder.get(), t.fromLeaf.constData(), t.toFolder.get(), t.toLeaf.constData()) != 0) {
+    Raise(Reason::Failed, QStringLiteral("Cannot move"), t.fromLeaf, errno);
+  }
+}
+
+void FolderHandle::Copy(const QString& from, const QString& to) const {
+  const Transfer t = PrepareTransfer(from, to);
+  if (t.kind == Kind::Folder) {
+    CopyFolder(t.fromFolder.get(), t.fromLeaf, t.toFolder.get(), t.toLeaf);
+  } else {
+    CopyFile(t.fromFolder.get(), t.fromLeaf, t.toFolder.get(), t.toLeaf);
+  }
+}
+
+void FolderHandle::CopyFile(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const {
+  const FileDescriptor source = OpenRegular(fromFolder, fromLeaf);
+  qint64 offset = 0;
+  WriteWhole(toFolder, toLeaf, [&](char* buffer, qint64 room) {
+    const qint64 count = ReadAt(source.get(), buffer, room, offset);
+    if (count > 0) offset += count;
+    return count;
+  });
+}
+
+void FolderHandle::CopyFolder(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const {
+  if (::mkdirat(toFolder, toLeaf.constData(), 0777) != 0 && errno != EEXIST) {
+    Raise(Reason::Failed, QStringLiteral("Cannot make the folder"), toLeaf, errno);
+  }
+  const FileDescriptor source = OpenChildFolder(fromFolder, fromLeaf);
+  const FileDescriptor target = OpenChildFolder(toFolder, toLeaf);
+  for (const QByteArray& name : Names(source.get())) {
+    struct stat st {};
+    if (!StatAt(source.get(), name, st)) continue;
+    if (S_ISDIR(st.st_mode)) {
+      CopyFolder(source.get(), name, target.get(), name);
+    } else if (S_ISREG(st.st_mode)) {
+      CopyFile(source.get(), name, target.get(), name);
+    }
+  }
+}
+
+void FolderHandle::MakeFolders(const QString& path) const {
+  const std::vector<QByteArray> components = Components(path);
+  const FolderWalk walk = WalkFolders(mRoot.get(), components, components.size(), true);
+  if (walk.folder.valid()) return;
+  Raise(walk.failure == FolderWalk::Failure::Link ? Reason::Refused : Reason::Failed,
+        QStringLiteral("Cannot make the folder"), components[walk.failedAt], walk.error);
+}

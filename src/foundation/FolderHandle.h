@@ -1,0 +1,135 @@
+#pragma once
+// Files and folders below one folder, reached from its open handle one path component at a time
+// and never through a symbolic link: a link swapped in after a check cannot lead a read or a write
+// anywhere else. Only regular files and folders are read or written; a FIFO or a device file,
+// which could make a read wait for ever, is refused like a link.
+//
+// Paths are relative and "/"-separated ("cues/1/1.cue"); empty and "." components are skipped, a
+// ".." component is refused, so an empty path is the folder itself.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "RuntimeException.h"
+
+// An owned file descriptor, closed when the object goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : mFd(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      mFd = std::exchange(other.mFd, -1);
+    }
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+  int get() const { return mFd; }
+  bool valid() const { return mFd >= 0; }
+  // Closes now and answers close()'s result, which tells whether written data reached the file.
+  int Close();
+
+ private:
+  int mFd;
+};
+
+// Where a walk down folders stopped, if it did.
+struct FolderWalk {
+  enum class Failure { None, Make, Link, Open };
+  FileDescriptor folder;  // the folder reached; invalid on failure
+  Failure failure = Failure::None;
+  int error = 0;        // the failing step's errno
+  size_t failedAt = 0;  // the component it failed on
+};
+
+// Opens the first `count` components below the folder `root` as folders, never through a link;
+// missing ones are made when `create`.
+FolderWalk WalkFolders(int root, const std::vector<QByteArray>& components, size_t count, bool create);
+
+// Removes everything below the folder `relative` of `root` (the folder itself too unless it is
+// `root`), never following links. Paths stay relative to `root`, so no descriptor is held per level
+// and names that are no valid text are removed as well. False when anything could not be removed.
+bool RemoveBelow(int root, const QByteArray& relative);
+
+class FolderHandle {
+ public:
+  // Why an operation failed: a path the folder does not allow (a ".." component, a link or a
+  // special file on the way or at its end), nothing at the path, or the file system's refusal.
+  class Error : public RuntimeException {
+   public:
+    enum class Reason { Refused, Missing, Failed };
+    Error(Reason reason, const QString& message) : RuntimeException(message), reason(reason) {}
+    Reason reason;
+  };
+
+  // Other: a link, FIFO, device or socket.
+  enum class Kind { Missing, File, Folder, Other };
+  struct Entry {
+    QString name;
+    Kind kind = Kind::Missing;
+    qint64 size = 0;
+    QDateTime modified;
+    // Equal for two names of one file.
+    std::pair<quint64, quint64> identity{0, 0};
+  };
+
+  // The folder at `path`, which the program chose (a link naming it is followed); none when it is
+  // no folder that can be opened.
+  static std::optional<FolderHandle> Open(const QString& path);
+
+  // What is at the path, looked at without following a link; Missing also when a folder on the
+  // way is missing. Raises Error(Refused) for a path the folder does not allow.
+  Entry Stat(const QString& path) const;
+  // The files and folders in the folder at the path, in no particular order; links and special
+  // files are left out. Raises Error.
+  QList<Entry> List(const QString& path) const;
+  // The file's bytes, only `length` of them from `start` when length is not negative (fewer when
+  // the file ends first). Raises Error; Refused for anything but a regular file.
+  QByteArray Read(const QString& path, qint64 start = 0, qint64 length = -1) const;
+  // Writes the file, making missing folders. Without `start` the file holds exactly `data`
+  // afterwards: it is written beside the old one and renamed over it, so a failure leaves the old
+  // file. With `start`, data replaces the bytes from there and the rest stays. Raises Error;
+  // Refused when a link or special file stands at the path.
+  void Write(const QString& path, const QByteArray& data, std::optional<qint64> start = std::nullopt) const;
+  // As Write without start, the bytes coming from `read(buffer, room)`: how many it stored, 0 at
+  // the end, negative on failure (then Error(Failed) is raised).
+  void WriteFrom(const QString& path, const std::function<qint64(char*, qint64)>& read) const;
+  // Removes a file, link or folder with everything in it; nothing happens when nothing is there.
+  void Remove(const QString& path) const;
+  // Moves (renames) or copies, replacing what is at `to`. A folder copy holds the source's files
+  // and folders; links and special files inside are left out. Refused when `to` is `from` or
+  // lies inside it.
+  void Move(const QString& from, const QString& to) const;
+  void Copy(const QString& from, const QString& to) const;
+  // Makes every missing folder of the path.
+  void MakeFolders(const QString& path) const;
+
+ private:
+  explicit FolderHandle(FileDescriptor root) : mRoot(std::move(root)) {}
+
+  // The folder holding the path's last component, and that component; the path must have one.
+  std::pair<FileDescriptor, QByteArray> Parent(const QString& path, bool create) const;
+  // A move's or copy's source and destination, the way cleared: what stood at the destination
+  // has gone, unless a file is to replace a file.
+  struct Transfer {
+    FileDescriptor fromFolder;
+    QByteArray fromLeaf;
+    FileDescriptor toFolder;
+    QByteArray toLeaf;
+    Kind kind;  // the source's
+  };
+  Transfer PrepareTransfer(const QString& from, const QString& to) const;
+  void CopyFile(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const;
+  void CopyFolder(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const;
+
+  FileDescriptor mRoot;
+};

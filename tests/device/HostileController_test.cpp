@@ -1,0 +1,161 @@
+// What a controller gone bad can do to the file channel and the live channel (tests/support/
+// hostile_peer.py): every request still ends in exactly one outcome, in bounded time and memory.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <cerrno>
+
+#include "PeakMemory.h"
+#include "PeerProcess.h"
+#include "TestRegistry.h"
+#include "WebDAVTestDoubles.h"
+#include "transport/ListenerErrors.h"
+#include "transport/VSWebDAVSocket.h"
+#include "transport/WebSocketClient.h"
+
+using namespace WebDAVTest;
+using WebSockets::WebSocketClient;
+
+namespace {
+constexpr qint64 kMB = 1024 * 1024;
+
+// Writes down what the live channel's client reports, as WebSocketClient_test does.
+class Delegate : public WebSockets::WebSocketClientDelegate {
+ public:
+  void Connected(WebSocketClient*) override { events << QStringLiteral("connected"); }
+  void Error(WebSocketClient*, const QString& message) override { events << "error:" + message; }
+  void Failed(WebSocketClient*) override { events << QStringLiteral("failed"); }
+  void MessageReceived(WebSocketClient*, const QByteArray& content, bool) override {
+    events << "message:" + QString::fromLatin1(content.toHex());
+  }
+  QStringList events;
+};
+}  // namespace
+
+class HostileControllerTest : public QObject {
+  Q_OBJECT
+
+  PeerProcess mPeer;
+
+ private slots:
+  void initTestCase() { QVERIFY(mPeer.Start(QStringLiteral("hostile_peer.py"))); }
+
+  // A file-channel request against one fault. operation: "list PATH", "get PATH" or "put SIZE".
+  void fileChannel_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("inactivityMs");
+    QTest::addColumn<qint64>("minimumRate");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("withinMs");
+    QTest::addColumn<qint64>("memoryBound");
+    const qint64 rate = VSWebDAVSocket::kMinimumBytesPerSecond;
+    const QString timedOut = QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer);
+    // The folder's own entry and the prefix's own entry are no items; the end item comes once.
+    QTest::newRow("listing naming itself") << "selfentry/"
+                                           << "list cues/" << 5000 << rate
+                                           << QStringList{"ITEM cues/1.cue 3 F 7", "ITEM cues/sub/ 0 D 7", "END 7"}
+                                           << 3000 << 16 * kMB;
+    QTest::newRow("listing of the prefix naming itself")
+        << "selfentry/"
+        << "list " << 5000 << rate << QStringList{"ITEM 1.cue 3 F 7", "ITEM sub/ 0 D 7", "END 7"} << 3000 << 16 * kMB;
+    // 300 KB referencing a 1000-character entity: 300 million characters once expanded.
+    QTest::newRow("listing with entities") << "entities/300000/"
+                                           << "list " << 5000 << rate
+                                           << QStringList{QStringLiteral("ERR %1  7").arg(ListenerErrors::kProtocol)}
+                                           << 3000 << 16 * kMB;
+    // One byte every 50 ms never lets the inactivity time-out of 300 ms pass.
+    QTest::newRow("reply dripping") << "drip/50/"
+                                    << "get file" << 300 << rate << QStringList{timedOut + "file 7"} << 3000
+                                    << 16 * kMB;
+    // 128 bytes read every 50 ms: the connection moves often enough for the inactivity time-out.
+    QTest::newRow("upload read slowly") << "slowread/50/"
+                                        << "put 16" << 1500 << 1 * kMB << QStringList{timedOut + "big 7"} << 15000
+                                        << 16 * kMB;
+    // A stated length beyond what used to be reserved up front: the body is never moved.
+    QTest::newRow("large body of stated length") << "body/209715200/"
+                                                 << "get file" << 5000 << rate << QStringList{"DATA size 209715200 7"}
+                                                 << 60000 << 216 * kMB;
+  }
+
+  void fileChannel() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, operation);
+    QFETCH(int, inactivityMs);
+    QFETCH(qint64, minimumRate);
+    QFETCH(QStringList, events);
+    QFETCH(int, withinMs);
+    QFETCH(qint64, memoryBound);
+    Owner owner;
+    owner.address = mPeer.Address();
+    const QString verb = operation.section(u' ', 0, 0);
+    const QString argument = operation.section(u' ', 1);
+    QByteArray upload;
+    if (verb == u"put") upload = QByteArray(argument.toInt() * kMB, 'u');
+    ScopedLog log;
+    const PeakMemory memory;
+    QElapsedTimer clock;
+    clock.start();
+    {
+      Recorder listener;
+      listener.onEvent = [&listener](const QString& line) {
+        // A large body is written down by its size only.
+        if (line.startsWith(u"DATA ") && listener.objects.last().toByteArray().size() > 1000)
+          listener.events.last() = QStringLiteral("DATA size %1 7").arg(listener.objects.last().toByteArray().size());
+      };
+      VSWebDAVSocket socket(&owner, prefix);
+      socket.SetInactivityTimeout(inactivityMs);
+      socket.SetMinimumRate(minimumRate);
+      QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+      if (verb == u"list") socket.GetDirectoryListingFromPath(argument, &listener, 7);
+      if (verb == u"get") socket.GetDataForObjectAtPath(argument, QVariant(), &listener, 7);
+      if (verb == u"put") socket.PutDataAtPath(QStringLiteral("big"), upload, &listener, 7);
+      upload.clear();
+      QVERIFY2(WaitReleased(socket, released, withinMs), qPrintable(listener.events.join(u'|')));
+      QTest::qWait(100);  // nothing follows the outcome
+      QCOMPARE(listener.events, events);
+    }
+    QVERIFY2(clock.elapsed() < withinMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(memory.GrowthBytes() < memoryBound, qPrintable(QString::number(memory.GrowthBytes() / kMB)));
+  }
+
+  void liveChannel_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<qint64>("memoryBound");
+    // 128 MB of pings, and not one pong read.
+    QTest::newRow("pings never read") << "/ws/pingflood/134217728"
+                                      << QStringList{"connected",
+                                                     "error:The WebSocket peer does not read what is sent to it",
+                                                     "failed"}
+                                      << 32 * kMB;
+    QTest::newRow("data frame inside a fragmented message")
+        << "/ws/interleave"
+        << QStringList{"connected", "error:A new packet arrived before the previous message was completed", "failed"}
+        << 16 * kMB;
+  }
+
+  void liveChannel() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, events);
+    QFETCH(qint64, memoryBound);
+    const PeakMemory memory;
+    QElapsedTimer clock;
+    clock.start();
+    Delegate delegate;
+    {
+      WebSocketClient client(&delegate);
+      client.Connect(mPeer.WebSocketUrl(path));
+      QVERIFY2(QTest::qWaitFor([&] { return delegate.events.contains(u"failed"); }, 15000),
+               qPrintable(delegate.events.join(u'|')));
+      QTest::qWait(100);
+      QCOMPARE(client.state(), WebSocketClient::Disconnected);
+    }
+    QCOMPARE(delegate.events, events);
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(memory.GrowthBytes() < memoryBound, qPrintable(QString::number(memory.GrowthBytes() / kMB)));
+  }
+};
+VS_TEST(HostileControllerTest)
+
+#include "HostileController_test.moc"

@@ -1,0 +1,39 @@
+#pragma once
+// A peer script of tests/support, run with Debian's Python on a free port of 127.0.0.1 (the
+// script prints its port on its first line). The script ends when its standard input closes; the
+// object stops it when it goes.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "TestSupport.h"
+
+class PeerProcess {
+ public:
+  bool Start(const QString& script) {
+    mProcess.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QLatin1Char('/') + script});
+    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
+    mPort = mProcess.readLine().trimmed().toInt();
+    return mPort > 0;
+  }
+  ~PeerProcess() {
+    mProcess.closeWriteChannel();
+    if (!mProcess.waitForFinished(3000)) mProcess.kill();
+    mProcess.waitForFinished();
+  }
+  int port() const { return mPort; }
+  // "127.0.0.1:port", the form a device's address takes.
+  QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+  // "ws://127.0.0.1:port" + path.
+  QString WebSocketUrl(const QString& path) const { return QStringLiteral("ws://127.0.0.1:%1%2").arg(mPort).arg(path); }
+  // Lines the peer printed since the last call.
+  QStringList Lines() {
+    QStringList lines;
+    while (mProcess.canReadLine()) lines << QString::fromUtf8(mProcess.readLine().trimmed());
+    return lines;
+  }
+
+ private:
+  QProcess mProcess;
+  int mPort = 0;
+};
