@@ -1,6 +1,8 @@
 // The file channel against Apache with mod_dav: a large file read and stored through it, each
 // beside curl on the same file in the same run (curl's own transfer time, without its start-up),
-// and a listing of 10,000 entries timed to its last callback.
+// and a listing of 10,000 entries timed to its last callback beside curl fetching the same reply.
+// The store of a local file is timed from the call to its acknowledgement, reading the file
+// included, and its peak memory growth is given for two file sizes.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,9 +13,11 @@
 #include <algorithm>
 
 #include "ApachePeer.h"
+#include "PeakMemory.h"
 #include "TestRegistry.h"
 #include "transport/VSWebDAVListener.h"
 #include "transport/VSWebDAVSocket.h"
+#include "transport/WebDAVListing.h"
 
 namespace {
 constexpr qint64 kWantedBytes = 64 * 1024 * 1024;
@@ -151,23 +155,79 @@ class VSWebDAVSocketBench : public QObject {
     Report(QStringLiteral("PUT (curl from a file)"), data.size(), channel, curl);
   }
 
+  // The whole store of a file on disk: read into memory and stored, as callers had to, and
+  // streamed from the file; curl stores the same file.
+  void putFile() {
+    QTemporaryDir folder;
+    const auto makeFile = [&](qint64 size) {
+      const QString path = folder.filePath(QStringLiteral("local%1.bin").arg(size));
+      QFile file(path);
+      if (!file.open(QIODevice::WriteOnly)) return QString();
+      const QByteArray piece(1024 * 1024, 'f');
+      for (qint64 written = 0; written < size; written += piece.size()) file.write(piece);
+      return path;
+    };
+    const QString path = makeFile(kWantedBytes);
+    QVERIFY(!path.isEmpty());
+    QList<double> readThenStore, streamed, curl;
+    for (int run = 0; run < kRuns; ++run) {
+      Listener whole;
+      readThenStore.append(Time(
+          [&](VSWebDAVSocket& s, Listener* l) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) s.PutDataAtPath("put-whole.bin", file.readAll(), l, 0);
+          },
+          whole));
+      Listener stream;
+      streamed.append(Time([&](VSWebDAVSocket& s, Listener* l) { s.PutFileAtPath("put-file.bin", path, l, 0); }, stream));
+      curl.append(
+          Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-T", path, mPeer.baseURL() + "put-curl.bin"}));
+      QVERIFY(readThenStore.last() > 0 && streamed.last() > 0 && curl.last() > 0);
+    }
+    QCOMPARE(QFileInfo(mPeer.root() + "/put-file.bin").size(), kWantedBytes);
+    Report(QStringLiteral("PUT of a file read whole first (curl from the file)"), kWantedBytes, readThenStore, curl);
+    Report(QStringLiteral("PUT streamed from the file (curl from the file)"), kWantedBytes, streamed, curl);
+    for (qint64 size : {kWantedBytes / 4, kWantedBytes}) {
+      const QString file = size == kWantedBytes ? path : makeFile(size);
+      Listener listener;
+      const PeakMemory memory;
+      QVERIFY(Time([&](VSWebDAVSocket& s, Listener* l) { s.PutFileAtPath("put-file.bin", file, l, 0); }, listener) > 0);
+      qInfo().noquote() << QStringLiteral("PUT streamed from a file of %1 MiB: peak memory growth %2 KiB")
+                               .arg(size / (1024 * 1024))
+                               .arg(memory.GrowthBytes() / 1024);
+    }
+  }
+
   void listingOfTenThousand() {
     for (int i = 0; i < 10000; ++i) {
       QVERIFY(mPeer.WriteFile(QStringLiteral("many/entry %1.cue").arg(i), QByteArray::number(i)));
     }
-    QList<double> times;
+    QTemporaryFile query;
+    QVERIFY(query.open());
+    query.write(WebDAVListing::Query());
+    query.flush();
+    QList<double> times, curl;
     for (int run = 0; run < kRuns; ++run) {
       Listener listener;
       const double seconds =
           Time([](VSWebDAVSocket& s, Listener* l) { s.GetDirectoryListingFromPath("many/", l, 0); }, listener);
       QVERIFY(seconds > 0);
-      QCOMPARE(listener.items, 10002);
+      // The entries and the end item; the folder's own entry is none.
+      QCOMPARE(listener.items, 10001);
       times.append(seconds);
+      // The same request as the channel's: its method, depth, type and body.
+      curl.append(Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-X", "PROPFIND", "-H", "Depth: 1", "-H",
+                        "Content-Type: text/plain", "--data-binary", "@" + query.fileName(),
+                        mPeer.baseURL() + "many/"}));
+      QVERIFY(curl.last() > 0);
     }
-    std::sort(times.begin(), times.end());
-    qInfo().noquote() << QStringLiteral("PROPFIND of 10,000 entries, median of %1: %2 ms to the last callback")
+    qInfo().noquote() << QStringLiteral(
+                             "PROPFIND of 10,000 entries, median of %1: %2 ms to the last callback, curl %3 ms, "
+                             "ratio %4")
                              .arg(kRuns)
-                             .arg(times.at(times.size() / 2) * 1000, 0, 'f', 1);
+                             .arg(Median(times) * 1000, 0, 'f', 1)
+                             .arg(Median(curl) * 1000, 0, 'f', 1)
+                             .arg(Median(times) / Median(curl), 0, 'f', 2);
   }
 };
 VS_TEST(VSWebDAVSocketBench)

@@ -86,6 +86,9 @@ class VSHTTPSocketTest : public QObject {
     QTest::newRow("not found") << "status/404" << QByteArray() << qint64(404);
     QTest::newRow("server error") << "status/500" << QByteArray() << qint64(500);
     QTest::newRow("redirect") << "status/302" << QByteArray() << qint64(302);
+    // Only the statuses HTTP defines for a final reply reach a listener.
+    QTest::newRow("switching protocols") << "status/101" << QByteArray() << qint64(EPROTO);
+    QTest::newRow("beyond 599") << "status/600" << QByteArray() << qint64(EPROTO);
     QTest::newRow("not http") << "garbage" << QByteArray() << qint64(EPROTO);
     QTest::newRow("bad chunk size") << "bad-chunk" << QByteArray() << qint64(EPROTO);
     QTest::newRow("huge length") << "huge-length" << QByteArray() << qint64(EMSGSIZE);

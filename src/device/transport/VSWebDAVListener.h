@@ -23,8 +23,9 @@ class VSWebDAVListener {
 
   // Paths are reported exactly as the caller gave them (not encoded, relative to the prefix).
   virtual void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) = 0;
-  // One entry of a directory listing; modified is invalid when the device gave no date. The
-  // listing ends with one item whose path is empty.
+  // One entry of a directory listing; modified is invalid when the device gave no date. An entry
+  // always has a path, and the listed folder itself is no entry of its listing; the listing ends
+  // with one item whose path is empty, after its last entry.
   virtual void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
                                          const QVariant& userData) = 0;
   // code: the HTTP status or the connection's error number (ListenerErrors.h).

@@ -1,21 +1,15 @@
 #include "transport/WebDAVListing.h"
 
 #include <QTimeZone>
-#include <QXmlStreamReader>
 #include <cmath>
 
 #include "DebugExtensions.h"
 #include "ShowValueNotations.h"
 #include "URLEncoding.h"
+#include "transport/XmlScanner.h"
 
 namespace WebDAVListing {
 namespace {
-const QString kDAV = QStringLiteral("DAV:");
-
-bool IsDAV(const QXmlStreamReader& xml, QStringView localName) {
-  return xml.namespaceUri() == kDAV && xml.name().compare(localName, Qt::CaseInsensitive) == 0;
-}
-
 // A whole number of 1 to 4 decimal digits; -1 otherwise.
 int SmallNumber(QStringView text) {
   if (text.isEmpty() || text.size() > 4) return -1;
@@ -143,69 +137,84 @@ QDateTime ParseDate(QStringView text, const QTimeZone& localZone) {
 std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder) {
   // Where an element stands; only the places a listing reads are told apart.
   enum class Place { Multistatus, Response, Propstat, Prop, ResourceType, Other };
+  // The property whose text is being gathered, with the text of every element inside it.
+  enum class Text { None, Href, Date, Size };
   const QTimeZone localZone = QTimeZone::systemTimeZone();
-  QXmlStreamReader xml(body);
+  XmlScanner xml(body);
   QList<Place> open;
   QList<Entry> entries;
   PendingEntry pending;
-  while (!xml.atEnd()) {
-    const QXmlStreamReader::TokenType token = xml.readNext();
-    // Refused before any entity it declares can be expanded.
-    if (token == QXmlStreamReader::DTD) return std::nullopt;
-    if (token == QXmlStreamReader::EndElement) {
-      if (open.takeLast() == Place::Response) Finish(pending, hrefPrefix, folder, localZone, entries);
-      continue;
+  Text gathering = Text::None;
+  qsizetype gatheringDepth = 0;
+  QByteArray text;
+  for (;;) {
+    switch (xml.Next()) {
+      case XmlScanner::Token::Error:
+        return std::nullopt;
+      case XmlScanner::Token::EndOfDocument:
+        return entries;
+      case XmlScanner::Token::Text:
+        if (gathering != Text::None) text += xml.text();
+        continue;
+      case XmlScanner::Token::EndElement:
+        if (gathering != Text::None && open.size() == gatheringDepth) {
+          if (gathering == Text::Href) {
+            // A later href replaces an earlier one.
+            pending.href = QString::fromUtf8(text);
+            pending.hasHref = true;
+          } else if (!text.isEmpty()) {
+            // The status of a propstat is not looked at: a property the server does not have
+            // comes back empty and changes nothing.
+            if (gathering == Text::Date) pending.date = QString::fromUtf8(text);
+            if (gathering == Text::Size) pending.size = SizeValue(QString::fromUtf8(text));
+          }
+          gathering = Text::None;
+        }
+        if (open.takeLast() == Place::Response) Finish(pending, hrefPrefix, folder, localZone, entries);
+        continue;
+      case XmlScanner::Token::StartElement:
+        break;
     }
-    if (token != QXmlStreamReader::StartElement) continue;
+    const bool dav = xml.namespaceUri() == "DAV:";
+    const auto is = [&](const char* name) { return dav && xml.localName().compare(name, Qt::CaseInsensitive) == 0; };
     if (open.isEmpty()) {
-      if (!IsDAV(xml, u"multistatus")) return std::nullopt;
+      if (!is("multistatus")) return std::nullopt;
       open.append(Place::Multistatus);
       continue;
     }
     Place place = Place::Other;
+    Text gather = Text::None;
     switch (open.last()) {
       case Place::Multistatus:
-        if (IsDAV(xml, u"response")) {
+        if (is("response")) {
           pending = PendingEntry();
           place = Place::Response;
         }
         break;
       case Place::Response:
-        if (IsDAV(xml, u"href")) {
-          // A later href replaces an earlier one.
-          pending.href = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-          pending.hasHref = true;
-          continue;
-        }
-        if (IsDAV(xml, u"propstat")) place = Place::Propstat;
+        if (is("href")) gather = Text::Href;
+        if (is("propstat")) place = Place::Propstat;
         break;
       case Place::Propstat:
-        if (IsDAV(xml, u"prop")) place = Place::Prop;
+        if (is("prop")) place = Place::Prop;
         break;
       case Place::Prop:
-        // The status of a propstat is not looked at: a property the server does not have comes
-        // back empty and changes nothing.
-        if (IsDAV(xml, u"getlastmodified")) {
-          const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-          if (!text.isEmpty()) pending.date = text;
-          continue;
-        }
-        if (IsDAV(xml, u"getcontentlength")) {
-          const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-          if (!text.isEmpty()) pending.size = SizeValue(text);
-          continue;
-        }
-        if (IsDAV(xml, u"resourcetype")) place = Place::ResourceType;
+        if (is("getlastmodified")) gather = Text::Date;
+        if (is("getcontentlength")) gather = Text::Size;
+        if (is("resourcetype")) place = Place::ResourceType;
         break;
       case Place::ResourceType:
-        if (IsDAV(xml, u"collection")) pending.isDirectory = true;
+        if (is("collection")) pending.isDirectory = true;
         break;
       case Place::Other:
         break;
     }
     open.append(place);
+    if (gather != Text::None && gathering == Text::None) {
+      gathering = gather;
+      gatheringDepth = open.size();
+      text.clear();
+    }
   }
-  if (xml.hasError()) return std::nullopt;
-  return entries;
 }
 }  // namespace WebDAVListing

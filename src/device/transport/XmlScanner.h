@@ -1,0 +1,71 @@
+#pragma once
+// Reads an XML document straight from its UTF-8 bytes, one token at a time and without copying
+// them: elements with their namespaces resolved, and character data with the predefined entities
+// and character references replaced. It reads the XML a server writes its replies in, at the
+// speed the bytes can be looked at, and refuses what it cannot read as a well-formed document: a
+// document type declaration (so no entity a document declares is ever expanded), an undefined
+// entity, an undeclared prefix, tags that do not match, a document without exactly one root
+// element, text outside it, a document cut short.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QtGlobal>
+
+class XmlScanner {
+ public:
+  enum class Token { StartElement, EndElement, Text, EndOfDocument, Error };
+
+  // The document must stay alive and unchanged while it is read.
+  explicit XmlScanner(QByteArrayView document);
+
+  // The next token; after EndOfDocument or Error, the same again.
+  Token Next();
+
+  // Of the last StartElement or EndElement: its namespace (empty for none) and local name.
+  QByteArrayView namespaceUri() const { return mNamespace; }
+  QByteArrayView localName() const { return mLocalName; }
+  // Of the last Text: its characters (a run of character data or a CDATA section), decoded.
+  // Valid until the next call.
+  QByteArrayView text() const { return mText; }
+  // Why the document was refused; empty before an Error.
+  const char* error() const { return mError; }
+
+ private:
+  struct Binding {
+    QByteArrayView prefix;  // empty for the default namespace
+    QByteArray uri;
+  };
+  struct Element {
+    QByteArrayView qualifiedName;
+    QByteArrayView localName;
+    QByteArray namespaceUri;  // shares the binding's bytes, and outlives it
+    qsizetype bindings = 0;  // namespace declarations it made
+  };
+
+  Token Fail(const char* why);
+  Token StartTag();
+  Token EndTag();
+  Token EndOfElement();
+  // Skips to just past `terminator`; false when the document ends first.
+  bool SkipPast(QByteArrayView terminator);
+  void SkipSpace();
+  QByteArrayView TakeName();
+  // Replaces the references in raw; false on an undefined or malformed one. decoded then views
+  // either raw itself or `buffer`.
+  bool Decode(QByteArrayView raw, QByteArray& buffer, QByteArrayView& decoded);
+  // The namespace bound to the prefix, or nothing (undeclared).
+  const QByteArray* Resolve(QByteArrayView prefix) const;
+
+  const char* mPos;
+  const char* mEnd;
+  QList<Element> mOpen;
+  QList<Binding> mBindings;
+  bool mSeenRoot = false;
+  bool mPendingEnd = false;  // an empty-element tag's end comes next
+  Token mFinal = Token::Text;  // EndOfDocument or Error once reached
+  QByteArray mNamespace;
+  QByteArrayView mLocalName;
+  QByteArrayView mText;
+  QByteArray mTextBuffer;
+  const char* mError = "";
+};

@@ -1,0 +1,116 @@
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "transport/XmlScanner.h"
+
+namespace {
+// Every token of the document as one line: "<{namespace}name", ">{namespace}name", "'text'",
+// "END", or "ERROR why" (the last line then).
+QStringList Tokens(const QByteArray& document) {
+  XmlScanner xml(document);
+  QStringList lines;
+  for (int guard = 0; guard < 1000; ++guard) {
+    const XmlScanner::Token token = xml.Next();
+    const QString name = QStringLiteral("{%1}%2").arg(QString::fromUtf8(xml.namespaceUri()),
+                                                       QString::fromUtf8(xml.localName()));
+    switch (token) {
+      case XmlScanner::Token::StartElement:
+        lines << "<" + name;
+        break;
+      case XmlScanner::Token::EndElement:
+        lines << ">" + name;
+        break;
+      case XmlScanner::Token::Text:
+        lines << "'" + QString::fromUtf8(xml.text()) + "'";
+        break;
+      case XmlScanner::Token::EndOfDocument:
+        return lines << QStringLiteral("END");
+      case XmlScanner::Token::Error:
+        return lines << QStringLiteral("ERROR ") + QString::fromLatin1(xml.error());
+    }
+  }
+  return lines << QStringLiteral("no end");
+}
+}  // namespace
+
+class XmlScannerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void documents_data() {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("prefixed namespace")
+        << QByteArray("<?xml version=\"1.0\"?>\n<D:a xmlns:D=\"DAV:\"><D:b/>x</D:a>\n")
+        << QStringList{"<{DAV:}a", "<{DAV:}b", ">{DAV:}b", "'x'", ">{DAV:}a", "END"};
+    QTest::newRow("default namespace, redeclared and undone")
+        << QByteArray("<a xmlns=\"u1\"><b xmlns='u2'><c/></b><c/></a>")
+        << QStringList{"<{u1}a", "<{u2}b", "<{u2}c", ">{u2}c", ">{u2}b", "<{u1}c", ">{u1}c", ">{u1}a", "END"};
+    QTest::newRow("no namespace") << QByteArray("<a  x = 'y'\n></a >") << QStringList{"<{}a", ">{}a", "END"};
+    QTest::newRow("references") << QByteArray("<a>&lt;&amp;&#65;&#x20AC;&gt;&quot;&apos;</a>")
+                                << QStringList{"<{}a", "'<&A€>\"''", ">{}a", "END"};
+    QTest::newRow("namespace written with a reference")
+        << QByteArray("<p:a xmlns:p=\"&#68;AV:\"/>") << QStringList{"<{DAV:}a", ">{DAV:}a", "END"};
+    QTest::newRow("comments, instructions and CDATA")
+        << QByteArray("\xEF\xBB\xBF<!-- c --><?pi x?><a><![CDATA[<&>]]><!-- <b> --></a><!-- end -->")
+        << QStringList{"<{}a", "'<&>'", ">{}a", "END"};
+    QTest::newRow("xml prefix") << QByteArray("<xml:a/>")
+                                << QStringList{"<{http://www.w3.org/XML/1998/namespace}a",
+                                               ">{http://www.w3.org/XML/1998/namespace}a", "END"};
+    QTest::newRow("document type declaration")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>")
+        << QStringList{"ERROR a document type declaration"};
+    QTest::newRow("undefined entity") << QByteArray("<a>&e;</a>")
+                                      << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
+    QTest::newRow("reference without end") << QByteArray("<a>&amp</a>")
+                                           << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
+    QTest::newRow("reference to no character")
+        << QByteArray("<a>&#0;</a>") << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
+    QTest::newRow("undeclared prefix") << QByteArray("<D:a/>") << QStringList{"ERROR an undeclared prefix"};
+    QTest::newRow("crossing tags") << QByteArray("<a><b></a></b>")
+                                   << QStringList{"<{}a", "<{}b", "ERROR an end tag that does not match"};
+    QTest::newRow("two roots") << QByteArray("<a/><b/>")
+                               << QStringList{"<{}a", ">{}a", "ERROR a second root element"};
+    QTest::newRow("text outside") << QByteArray("<a/>x") << QStringList{"<{}a", ">{}a", "ERROR text outside the root element"};
+    QTest::newRow("cut short") << QByteArray("<a><b>") << QStringList{"<{}a", "<{}b", "ERROR the document ends early"};
+    QTest::newRow("empty") << QByteArray() << QStringList{"ERROR the document ends early"};
+    QTest::newRow("attribute without quotes") << QByteArray("<a x=y/>")
+                                              << QStringList{"ERROR an attribute value without quotes"};
+    QTest::newRow("attributes run together") << QByteArray("<a x='1'y='2'/>") << QStringList{"ERROR a malformed tag"};
+    QTest::newRow("'<' in a value") << QByteArray("<a x='<'/>") << QStringList{"ERROR a '<' in an attribute value"};
+    QTest::newRow("name starting with a digit") << QByteArray("<1a/>") << QStringList{"ERROR a malformed element name"};
+    QTest::newRow("prefix bound to nothing")
+        << QByteArray("<p:a xmlns:p=''/>") << QStringList{"ERROR a prefix bound to no namespace"};
+    QTest::newRow("unterminated comment") << QByteArray("<a><!-- x</a>")
+                                          << QStringList{"<{}a", "ERROR an unterminated comment"};
+  }
+
+  void documents() {
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, tokens);
+    QCOMPARE(Tokens(document), tokens);
+  }
+
+  // Text is read in place: without a reference in it, it views the document itself.
+  void plainTextIsNotCopied() {
+    const QByteArray document = "<a>plain text</a>";
+    XmlScanner xml(document);
+    QCOMPARE(xml.Next(), XmlScanner::Token::StartElement);
+    QCOMPARE(xml.Next(), XmlScanner::Token::Text);
+    QCOMPARE(xml.text().data(), document.constData() + 3);
+  }
+
+  void endsStayEnded() {
+    XmlScanner good("<a/>");
+    while (good.Next() != XmlScanner::Token::EndOfDocument) {
+    }
+    QCOMPARE(good.Next(), XmlScanner::Token::EndOfDocument);
+    XmlScanner bad("<a>");
+    QCOMPARE(bad.Next(), XmlScanner::Token::StartElement);
+    QCOMPARE(bad.Next(), XmlScanner::Token::Error);
+    QCOMPARE(bad.Next(), XmlScanner::Token::Error);
+  }
+};
+VS_TEST(XmlScannerTest)
+
+#include "XmlScanner_test.moc"

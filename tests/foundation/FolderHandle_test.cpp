@@ -1,0 +1,199 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "FolderHandle.h"
+#include "TestRegistry.h"
+
+using Reason = FolderHandle::Error::Reason;
+Q_DECLARE_METATYPE(Reason)
+
+namespace {
+void Write(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(), qPrintable(path));
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every entry below root, links not followed, as sorted relative paths; folders end in "/".
+QStringList Tree(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QString relative = QDir(root).relativeFilePath(it.filePath());
+    entries << (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? relative + u'/' : relative);
+  }
+  entries.sort();
+  return entries;
+}
+}  // namespace
+
+// The project folder as the offline file requests see it: "a.txt", "cues/1.cue", a link
+// "out" to a folder outside holding "secret", a link "in" to "cues", and a FIFO "pipe".
+class FolderHandleTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> mRoot;
+  std::unique_ptr<QTemporaryDir> mOutside;
+  std::optional<FolderHandle> mFolder;
+
+  QString Path(const QString& relative) const { return mRoot->filePath(relative); }
+
+ private slots:
+  void init() {
+    mRoot = std::make_unique<QTemporaryDir>();
+    mOutside = std::make_unique<QTemporaryDir>();
+    Write(Path("a.txt"), "a");
+    Write(Path("cues/1.cue"), "cue");
+    Write(mOutside->filePath("secret"), "secret");
+    QVERIFY(QFile::link(mOutside->path(), Path("out")));
+    QVERIFY(QFile::link(Path("cues"), Path("in")));
+    QCOMPARE(::mkfifo(QFile::encodeName(Path("pipe")).constData(), 0600), 0);
+    mFolder = FolderHandle::Open(mRoot->path());
+    QVERIFY(mFolder);
+  }
+
+  // No operation goes out of the folder, through a link, or into a special file.
+  void refusals_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Reason>("reason");
+    for (const char* operation : {"read", "write", "write at", "remove", "copy", "list", "make"}) {
+      QTest::addRow("%s up and out", operation) << operation << "cues/../../x" << Reason::Refused;
+      QTest::addRow("%s through a link out", operation) << operation << "out/secret" << Reason::Refused;
+      QTest::addRow("%s through a link in", operation) << operation << "in/1.cue" << Reason::Refused;
+    }
+    QTest::newRow("read a FIFO") << "read"
+                                 << "pipe" << Reason::Refused;
+    QTest::newRow("write over a FIFO") << "write"
+                                       << "pipe" << Reason::Refused;
+    QTest::newRow("write into a FIFO") << "write at"
+                                       << "pipe" << Reason::Refused;
+    QTest::newRow("copy a FIFO") << "copy"
+                                 << "pipe" << Reason::Refused;
+    QTest::newRow("read a link") << "read"
+                                 << "in" << Reason::Refused;
+    QTest::newRow("read a folder") << "read"
+                                   << "cues" << Reason::Refused;
+    QTest::newRow("read nothing") << "read"
+                                  << "none.txt" << Reason::Missing;
+    QTest::newRow("list nothing") << "list"
+                                  << "none/" << Reason::Missing;
+    QTest::newRow("remove the folder itself") << "remove"
+                                              << "" << Reason::Refused;
+    QTest::newRow("write over a folder") << "write"
+                                         << "cues" << Reason::Failed;
+  }
+
+  void refusals() {
+    QFETCH(QString, operation);
+    QFETCH(QString, path);
+    QFETCH(Reason, reason);
+    const QStringList before = Tree(mRoot->path());
+    const std::map<QString, std::function<void()>> operations = {
+        {"read", [&] { mFolder->Read(path); }},
+        {"write", [&] { mFolder->Write(path, "new"); }},
+        {"write at", [&] { mFolder->Write(path, "new", 0); }},
+        {"remove", [&] { mFolder->Remove(path); }},
+        {"copy", [&] { mFolder->Copy(path, "copy"); }},
+        {"list", [&] { mFolder->List(path); }},
+        {"make", [&] { mFolder->MakeFolders(path + "/made"); }},
+    };
+    try {
+      operations.at(operation)();
+      QFAIL("no error raised");
+    } catch (const FolderHandle::Error& error) {
+      QCOMPARE(error.reason, reason);
+    }
+    QCOMPARE(Tree(mRoot->path()), before);
+    QCOMPARE(Tree(mOutside->path()), QStringList{"secret"});
+    QCOMPARE(Read(mOutside->filePath("secret")), QByteArray("secret"));
+  }
+
+  void listingHoldsFilesAndFoldersOnly() {
+    QStringList names;
+    for (const FolderHandle::Entry& entry : mFolder->List(QString()))
+      names << entry.name + (entry.kind == FolderHandle::Kind::Folder ? "/" : "");
+    names.sort();
+    QCOMPARE(names, (QStringList{"a.txt", "cues/"}));
+  }
+
+  void readRanges_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("whole") << qint64(0) << qint64(-1) << QByteArray("0123456789");
+    QTest::newRow("middle") << qint64(2) << qint64(3) << QByteArray("234");
+    QTest::newRow("beyond the end") << qint64(8) << qint64(5) << QByteArray("89");
+    QTest::newRow("start beyond the end") << qint64(20) << qint64(5) << QByteArray();
+  }
+  void readRanges() {
+    QFETCH(qint64, start);
+    QFETCH(qint64, length);
+    QFETCH(QByteArray, expected);
+    Write(Path("digits"), "0123456789");
+    QCOMPARE(mFolder->Read("digits", start, length), expected);
+  }
+
+  // A write that fails on the way leaves the old file, and nothing beside it.
+  void failedWriteKeepsTheOldFile() {
+    int calls = 0;
+    QVERIFY_THROWS_EXCEPTION(FolderHandle::Error, mFolder->WriteFrom("cues/1.cue", [&](char* buffer, qint64) {
+      buffer[0] = 'x';
+      return ++calls == 1 ? qint64(1) : qint64(-1);
+    }));
+    QCOMPARE(Read(Path("cues/1.cue")), QByteArray("cue"));
+    QCOMPARE(Tree(Path("cues")), QStringList{"1.cue"});
+  }
+
+  void writesMakeFoldersAndKeepTails() {
+    mFolder->Write("new/deep/file", "whole");
+    QCOMPARE(Read(Path("new/deep/file")), QByteArray("whole"));
+    mFolder->Write("new/deep/file", "W", 0);
+    QCOMPARE(Read(Path("new/deep/file")), QByteArray("Whole"));
+    mFolder->Write("new/deep/file", "x");
+    QCOMPARE(Read(Path("new/deep/file")), QByteArray("x"));
+  }
+
+  // A link is removed as itself; what it leads to stays.
+  void removalNeverFollowsLinks() {
+    QVERIFY(QFile::link(mOutside->path(), Path("cues/out")));
+    mFolder->Remove("cues");
+    mFolder->Remove("out");
+    mFolder->Remove("nothing/there");
+    QCOMPARE(Tree(mRoot->path()), (QStringList{"a.txt", "in", "pipe"}));
+    QCOMPARE(Read(mOutside->filePath("secret")), QByteArray("secret"));
+  }
+
+  void movesAndCopiesReplaceTheDestination() {
+    Write(Path("cues/2.cue"), "two");
+    mFolder->Copy("cues", "copy");
+    mFolder->Copy("a.txt", "copy/1.cue");
+    mFolder->Move("copy", "a.txt");
+    QCOMPARE(Tree(Path("a.txt")), (QStringList{"1.cue", "2.cue"}));
+    QCOMPARE(Read(Path("a.txt/1.cue")), QByteArray("a"));
+    QCOMPARE(Read(Path("cues/1.cue")), QByteArray("cue"));
+  }
+
+  void transfersIntoThemselvesAreRefused() {
+    for (const QString& to : {QStringLiteral("cues"), QStringLiteral("cues/inner"), QStringLiteral("./cues/x/")}) {
+      QVERIFY_THROWS_EXCEPTION(FolderHandle::Error, mFolder->Move("cues", to));
+      QVERIFY_THROWS_EXCEPTION(FolderHandle::Error, mFolder->Copy("cues/", to));
+    }
+    QCOMPARE(Tree(Path("cues")), QStringList{"1.cue"});
+  }
+};
+VS_TEST(FolderHandleTest)
+
+#include "FolderHandle_test.moc"
