@@ -153,25 +153,10 @@ FileDescriptor OpenChildFolder(int folder, const QByteArray& leaf) {
   return child;
 }
 
-// The names in the open folder, without "." and "..".
+// The names in the open folder.
 std::vector<QByteArray> Names(int folder) {
   std::vector<QByteArray> names;
-  const int fd = ::dup(folder);
-  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-  if (!dir) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    Raise(Reason::Failed, QStringLiteral("Cannot read the folder"), QByteArray("."), error);
-  }
-  ::rewinddir(dir);
-  errno = 0;
-  while (const dirent* child = ::readdir(dir)) {
-    const QByteArray name(child->d_name);
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  const int error = errno;
-  ::closedir(dir);
-  if (error) Raise(Reason::Failed, QStringLiteral("Cannot read the folder"), QByteArray("."), error);
+  if (!ReadFolderNames(folder, names)) Raise(Reason::Failed, QStringLiteral("Cannot read the folder"), ".", errno);
   return names;
 }
 
@@ -217,22 +202,35 @@ FolderWalk WalkFolders(int root, const std::vector<QByteArray>& components, size
   return walk;
 }
 
+bool ReadFolderNames(int folder, std::vector<QByteArray>& names) {
+  const int fd = ::dup(folder);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return false;
+  }
+  // The duplicate shares the folder's read position.
+  ::rewinddir(dir);
+  errno = 0;
+  while (const dirent* child = ::readdir(dir)) {
+    const QByteArray name(child->d_name);
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int error = errno;
+  ::closedir(dir);
+  errno = error;
+  return error == 0;
+}
+
 bool RemoveBelow(int root, const QByteArray& relative) {
   const char* path = relative.isEmpty() ? "." : relative.constData();
-  const int fd = ::openat(root, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return ::unlinkat(root, path, 0) == 0 || errno == ENOENT;
-  std::vector<QByteArray> children;
-  if (DIR* dir = ::fdopendir(fd)) {
-    while (const dirent* child = ::readdir(dir)) {
-      const QByteArray name(child->d_name);
-      if (name != "." && name != "..") children.push_back(relative.isEmpty() ? name : relative + '/' + name);
-    }
-    ::closedir(dir);
-  } else {
-    ::close(fd);
-  }
-  bool removed = true;
-  for (const QByteArray& child : children) removed = RemoveBelow(root, child) && removed;
+  const FileDescriptor folder(::openat(root, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.valid()) return ::unlinkat(root, path, 0) == 0 || errno == ENOENT;
+  std::vector<QByteArray> names;
+  bool removed = ReadFolderNames(folder.get(), names);
+  for (const QByteArray& name : names) removed = RemoveBelow(root, relative.isEmpty() ? name : relative + '/' + name) && removed;
   if (!relative.isEmpty()) removed = ::unlinkat(root, path, AT_REMOVEDIR) == 0 && removed;
   return removed;
 }

@@ -55,6 +55,10 @@ struct FolderWalk {
 // missing ones are made when `create`.
 FolderWalk WalkFolders(int root, const std::vector<QByteArray>& components, size_t count, bool create);
 
+// The names in the open folder, without "." and ".."; the descriptor is left as it was. False,
+// with errno set, when the folder cannot be read.
+bool ReadFolderNames(int folder, std::vector<QByteArray>& names);
+
 // Removes everything below the folder `relative` of `root` (the folder itself too unless it is
 // `root`), never following links. Paths stay relative to `root`, so no descriptor is held per level
 // and names that are no valid text are removed as well. False when anything could not be removed.

@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -92,21 +91,14 @@ class Packer {
 
   // `path` is the folder on disk, `name` its entry name ("." for the source folder).
   void AddFolder(const QByteArray& path, const QByteArray& name) {
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
+    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
       Fail(QStringLiteral("reader.Open failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
            SystemError(errno));
     std::vector<QByteArray> children;
-    errno = 0;
-    while (const dirent* child = ::readdir(dir)) {
-      const QByteArray leaf(child->d_name);
-      if (leaf != "." && leaf != "..") children.push_back(leaf);
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error)
+    if (!ReadFolderNames(folder.get(), children))
       Fail(QStringLiteral("reader.NextHeader failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
-           SystemError(error));
+           SystemError(errno));
     for (const QByteArray& leaf : children) AddEntry(path + '/' + leaf, name + '/' + leaf, leaf.startsWith('.'));
   }
 

@@ -1,11 +1,10 @@
 #pragma once
 // tests/support/controller_peer.py on a free port of 127.0.0.1: a controller's live channel and
 // HTTP interface. Stopped when the object goes.
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
-#include "TestSupport.h"
+#include "PeerProcess.h"
 #include "transport/VSHTTPListener.h"
 #include "controller/Vestro.h"
 
@@ -35,28 +34,15 @@ class RecordingListener : public VSHTTPListener {
   QList<Call> calls;
 };
 
-class ControllerPeer {
+class ControllerPeer : public PeerProcess {
  public:
-  bool Start() {
-    mProcess.start(QStringLiteral("/usr/bin/python3"),
-                   {TestSupport::SupportDir() + QStringLiteral("/controller_peer.py")});
-    if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
-    mPort = mProcess.readLine().trimmed().toInt();
-    return mPort > 0;
-  }
-  ~ControllerPeer() {
-    mProcess.closeWriteChannel();
-    if (!mProcess.waitForFinished(3000)) mProcess.kill();
-    mProcess.waitForFinished();
-  }
-  QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
-  quint16 port() const { return quint16(mPort); }
+  bool Start() { return PeerProcess::Start(QStringLiteral("controller_peer.py")); }
 
   // Waits for the peer to print `line`; the lines up to it are consumed. False after ms.
   bool WaitFor(const QString& line, int ms = 5000) {
     return QTest::qWaitFor(
         [&] {
-          Read();
+          mLines += Lines();
           const qsizetype at = mLines.indexOf(line);
           if (at < 0) return false;
           mLines.remove(0, at + 1);
@@ -66,27 +52,22 @@ class ControllerPeer {
   }
   // Sends one command and waits until it has been carried out.
   bool Command(const QString& line) {
-    mProcess.write(line.toUtf8() + '\n');
+    WriteLine(line);
     return WaitFor(QStringLiteral("DONE"));
   }
   // The lines printed and not consumed yet, after letting the event loop run for ms.
   QStringList Pending(int ms = 0) {
     if (ms > 0) QTest::qWait(ms);
-    Read();
+    mLines += Lines();
     return mLines;
   }
   void Clear() {
-    mLines = Pending();
+    Pending();
     mLines.clear();
   }
 
  private:
-  void Read() {
-    while (mProcess.canReadLine()) mLines << QString::fromUtf8(mProcess.readLine().trimmed());
-  }
-  QProcess mProcess;
   QStringList mLines;
-  int mPort = 0;
 };
 
 // Replaces the controller's application hooks for one test.

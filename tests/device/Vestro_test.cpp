@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -218,32 +220,37 @@ class VestroOfflineTest : public QObject {
   void linkSwappedInCannotRedirect() {
     QTemporaryDir outside;
     QVERIFY(Write(outside.filePath("1.cue"), "secret"));
-    QVERIFY(Write(mPrefix + "cues.folder/1.cue", "inside"));
+    QVERIFY(Write(mPrefix + "cues/1.cue", "inside"));
     QVERIFY(QFile::link(outside.path(), mPrefix + "cues.link"));
     std::atomic<bool> stop = false;
+    // "cues" is the folder and the link by turns, swapped in one step, so it is always there.
     std::thread swapper([&] {
       const QByteArray cues = QFile::encodeName(mPrefix + "cues");
-      const QByteArray folder = QFile::encodeName(mPrefix + "cues.folder");
       const QByteArray link = QFile::encodeName(mPrefix + "cues.link");
       while (!stop) {
-        for (const QByteArray& standIn : {folder, link}) {
-          ::rename(standIn.constData(), cues.constData());
-          std::this_thread::sleep_for(std::chrono::microseconds(50));
-          ::rename(cues.constData(), standIn.constData());
-        }
+        ::renameat2(AT_FDCWD, link.constData(), AT_FDCWD, cues.constData(), RENAME_EXCHANGE);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     });
+    // Requests go on until both states of the folder were met many times, or time is up.
     Recorder listener;
     int requests = 0;
-    for (int i = 0; i < 3000; ++i, ++requests) {
-      mVestro.RequestLoadFile(mPrefix, "cues/1.cue", &listener, i);
-      if (i % 10 == 0) mVestro.RequestStoreFile(mPrefix, "cues/new.cue", "written", &listener, i), ++requests;
+    QElapsedTimer clock;
+    clock.start();
+    const auto met = [&](QStringView outcome) { return listener.events.filter(outcome).size() >= 50; };
+    bool enough = false;
+    while (!enough && clock.elapsed() < 20000) {
+      for (int i = 0; i < 100; ++i) {
+        mVestro.RequestLoadFile(mPrefix, "cues/1.cue", &listener, requests++);
+        if (i % 10 == 0) mVestro.RequestStoreFile(mPrefix, "cues/new.cue", "written", &listener, requests++);
+      }
+      QTest::qWait(1);
+      enough = requests >= 2000 && met(u"DATA inside") && met(u"ERR 403");
     }
     stop = true;
     swapper.join();
     QVERIFY(WaitEvents(listener, requests));
-    // The swap happened while requests ran: some met the link and were refused.
-    QVERIFY(!listener.events.filter(u"ERR 403").isEmpty());
+    QVERIFY(met(u"DATA inside") && met(u"ERR 403"));
     QCOMPARE(listener.events.filter(u"secret").size(), 0);
     QVERIFY(!QFileInfo::exists(outside.filePath("new.cue")));
   }

@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "FileHelpers.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 using namespace FileExtensions;
+using TestFiles::Tree;
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& content = "data") {
@@ -27,20 +29,6 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Every entry beneath `root`, links not followed, as sorted relative paths; folders end in "/".
-QStringList Tree(const QString& root) {
-  QStringList entries;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QFileInfo info = it.fileInfo();
-    const QString relative = QDir(root).relativeFilePath(info.filePath());
-    entries << (info.isDir() && !info.isSymLink() ? relative + u'/' : relative);
-  }
-  entries.sort();
-  return entries;
-}
 
 bool IsRoot() { return geteuid() == 0; }
 

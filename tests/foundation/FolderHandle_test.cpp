@@ -1,42 +1,21 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
 #include "FolderHandle.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 
 using Reason = FolderHandle::Error::Reason;
 Q_DECLARE_METATYPE(Reason)
 
 namespace {
-void Write(const QString& path, const QByteArray& content) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(), qPrintable(path));
-}
-
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// Every entry below root, links not followed, as sorted relative paths; folders end in "/".
-QStringList Tree(const QString& root) {
-  QStringList entries;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QString relative = QDir(root).relativeFilePath(it.filePath());
-    entries << (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? relative + u'/' : relative);
-  }
-  entries.sort();
-  return entries;
-}
+void Write(const QString& path, const QByteArray& content) { QVERIFY2(TestFiles::Write(path, content), qPrintable(path)); }
+using TestFiles::Read;
+using TestFiles::Tree;
 }  // namespace
 
 // The project folder as the offline file requests see it: "a.txt", "cues/1.cue", a link

@@ -21,7 +21,7 @@ class PeerProcess {
     if (!mProcess.waitForFinished(3000)) mProcess.kill();
     mProcess.waitForFinished();
   }
-  int port() const { return mPort; }
+  quint16 port() const { return quint16(mPort); }
   // "127.0.0.1:port", the form a device's address takes.
   QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
   // "ws://127.0.0.1:port" + path.
@@ -32,6 +32,8 @@ class PeerProcess {
     while (mProcess.canReadLine()) lines << QString::fromUtf8(mProcess.readLine().trimmed());
     return lines;
   }
+  // Writes one line to the peer's standard input.
+  void WriteLine(const QString& line) { mProcess.write(line.toUtf8() + '\n'); }
 
  private:
   QProcess mProcess;

@@ -20,12 +20,10 @@ numbers in the path are the fault's parameters:
                        message, and the text message's last fragment
 """
 import socket
-import sys
-import threading
 import time
 
 from http_peer import read_request, reply
-from ws_raw_peer import accepting_answer, frame
+from ws_raw_peer import accepting_answer, frame, listen
 from ws_raw_peer import read_request as read_upgrade
 
 RECEIVE_BUFFER = 4096
@@ -167,22 +165,5 @@ def handle(conn):
         conn.close()
 
 
-def main():
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, RECEIVE_BUFFER)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(16)
-    print(listener.getsockname()[1], flush=True)
-
-    def accept_loop():
-        while True:
-            conn, _ = listener.accept()
-            threading.Thread(target=handle, args=(conn,), daemon=True).start()
-
-    threading.Thread(target=accept_loop, daemon=True).start()
-    sys.stdin.read()
-
-
 if __name__ == "__main__":
-    main()
+    listen(handle, RECEIVE_BUFFER)

@@ -176,9 +176,14 @@ def run(conn):
         conn.close()
 
 
-def main():
+def listen(handle, receive_buffer=0):
+    """Listens on a free port of 127.0.0.1, prints it, hands every connection to handle(conn) on a
+    thread of its own, and returns when standard input closes. receive_buffer: the size of each
+    connection's receive buffer, the system's when 0."""
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if receive_buffer:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
     listener.bind(("127.0.0.1", 0))
     listener.listen(16)
     print(listener.getsockname()[1], flush=True)
@@ -186,10 +191,14 @@ def main():
     def accept_loop():
         while True:
             conn, _ = listener.accept()
-            threading.Thread(target=run, args=(conn,), daemon=True).start()
+            threading.Thread(target=handle, args=(conn,), daemon=True).start()
 
     threading.Thread(target=accept_loop, daemon=True).start()
     sys.stdin.read()
+
+
+def main():
+    listen(run)
 
 
 if __name__ == "__main__":

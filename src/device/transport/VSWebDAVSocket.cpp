@@ -150,9 +150,7 @@ void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVLi
   if (!BeginNewRequest(aListener, userData)) return;
   mRequest.path = path;
   SetRequestHeader("Depth", "1");
-  mPutData = WebDAVListing::Query();
-  mBodySize = mPutData.size();
-  SendRequest("PROPFIND", MakePath(path), false);
+  SendRequest("PROPFIND", MakePath(path), WebDAVListing::Query(), false);
 }
 
 void VSWebDAVSocket::MoveFile(const QString& source, const QString& destination, VSWebDAVListener* aListener,
@@ -172,9 +170,7 @@ void VSWebDAVSocket::PutDataAtPath(const QString& path, const QByteArray& data, 
     SetRequestHeader("Content-Range",
                      "bytes " + QByteArray::number(range->start) + '-' + QByteArray::number(range->end() - 1) + "/*");
   }
-  mPutData = data;
-  mBodySize = data.size();
-  SendRequest("PUT", MakePath(path), waitUntilSent);
+  SendRequest("PUT", MakePath(path), data, waitUntilSent);
 }
 
 void VSWebDAVSocket::PutFileAtPath(const QString& path, const QString& localFilePath, VSWebDAVListener* aListener,
@@ -217,6 +213,13 @@ void VSWebDAVSocket::SetRequestHeader(const QByteArray& name, const QByteArray& 
 QString VSWebDAVSocket::MakePath(const QString& path) const {
   const QString address = mOwner ? mOwner->FileChannelAddress() : QString();
   return address + URLEncoding::URLEncodePath(QStringLiteral("/sdcard/") + mPrefix + path);
+}
+
+void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, const QByteArray& body,
+                                 bool waitUntilSent) {
+  mPutData = body;
+  mBodySize = body.size();
+  SendRequest(method, url, waitUntilSent);
 }
 
 void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, bool waitUntilSent) {

@@ -136,8 +136,10 @@ class VSWebDAVSocket : public QObject {
   bool BeginNewRequest(VSWebDAVListener* listener, const QVariant& userData);
   void SetRequestHeader(const QByteArray& name, const QByteArray& value);
   QString MakePath(const QString& path) const;
-  // Sends the request with the body set before (mPutData or mPutFile, mBodySize bytes).
+  // Sends the request with the body set before (mPutData or mPutFile, mBodySize bytes)...
   void SendRequest(const QByteArray& method, const QString& url, bool waitUntilSent);
+  // ...or with this one.
+  void SendRequest(const QByteArray& method, const QString& url, const QByteArray& body, bool waitUntilSent);
   void WaitUntilSent();
   void WriteRequestPacket();
   void WriteMoreBody();
