@@ -68,9 +68,10 @@ class HostileControllerTest : public QObject {
     QTest::newRow("reply dripping") << "drip/50/"
                                     << "get file" << 300 << rate << QStringList{timedOut + "file 7"} << 3000
                                     << 16 * kMB;
-    // 128 bytes read every 50 ms: the connection moves often enough for the inactivity time-out.
-    QTest::newRow("upload read slowly") << "slowread/50/"
-                                        << "put 16" << 1500 << 1 * kMB << QStringList{timedOut + "big 7"} << 15000
+    // 64 KB read every 30 ms: the connection moves often enough for the inactivity time-out, far
+    // below the rate asked for here; at that pace the upload would take half a minute.
+    QTest::newRow("upload read slowly") << "slowread/65536/30/"
+                                        << "put 64" << 3000 << 32 * kMB << QStringList{timedOut + "big 7"} << 15000
                                         << 16 * kMB;
     // A stated length beyond what used to be reserved up front: the body is never moved.
     QTest::newRow("large body of stated length") << "body/209715200/"

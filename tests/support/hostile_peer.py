@@ -3,8 +3,7 @@
 way an attacker on the local network would.
 
 Listens on 127.0.0.1 on a free port, prints the port on the first line of its output, and ends
-when its standard input closes. Every connection gets a small receive buffer, so what the program
-sends backs up soon. The request path chooses the fault; a leading "/sdcard/" is skipped, and the
+when its standard input closes. The request path chooses the fault; a leading "/sdcard/" is skipped, and the
 numbers in the path are the fault's parameters:
   /selfentry/...       207 listing whose first entries name the prefix itself and the listed
                        folder itself (dated, with and without its final "/"), then the folder's
@@ -12,7 +11,7 @@ numbers in the path are the fault's parameters:
   /entities/N/...      207 listing of N bytes whose DTD declares a 1000-character entity, which
                        the one entry's href references over and over
   /drip/MS/...         200 announcing a 1 MB body, then one body byte every MS milliseconds
-  /slowread/MS/...     reads a request's body 128 bytes every MS milliseconds, then answers 201
+  /slowread/N/MS/...   reads a request's body N bytes every MS milliseconds, then answers 201
   /body/N/...          200 with N bytes of body and their Content-Length
   /chunked/N/...       the same N bytes in chunks of 1 MB, no length stated
   /ws/pingflood/N      (WebSocket) accepts, then sends N bytes of 125-byte pings and never reads
@@ -26,7 +25,6 @@ from http_peer import read_request, reply
 from ws_raw_peer import accepting_answer, frame, listen
 from ws_raw_peer import read_request as read_upgrade
 
-RECEIVE_BUFFER = 4096
 DATE = b"<D:getlastmodified>Tue, 15 Dec 2026 09:05:07 GMT</D:getlastmodified>"
 
 
@@ -102,7 +100,7 @@ def read_head(conn):
     return data
 
 
-def slow_read(conn, pause):
+def slow_read(conn, piece, pause):
     head = read_head(conn)
     if head is None:
         return
@@ -112,7 +110,7 @@ def slow_read(conn, pause):
         if name.strip().lower() == b"content-length":
             length = int(value.strip())
     while length > 0:
-        part = conn.recv(min(128, length))
+        part = conn.recv(min(piece, length))
         if not part:
             return
         length -= len(part)
@@ -148,7 +146,7 @@ def handle(conn):
         head = conn.recv(4096, socket.MSG_PEEK)
         parts = parts_of(head)
         if parts[0] == "slowread":
-            slow_read(conn, int(parts[1]) / 1000.0)
+            slow_read(conn, int(parts[1]), int(parts[2]) / 1000.0)
         elif parts[0] == "ws":
             request = read_upgrade(conn)
             if request is not None:
@@ -166,4 +164,4 @@ def handle(conn):
 
 
 if __name__ == "__main__":
-    listen(handle, RECEIVE_BUFFER)
+    listen(handle)
