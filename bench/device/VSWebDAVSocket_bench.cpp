@@ -179,7 +179,8 @@ class VSWebDAVSocketBench : public QObject {
           },
           whole));
       Listener stream;
-      streamed.append(Time([&](VSWebDAVSocket& s, Listener* l) { s.PutFileAtPath("put-file.bin", path, l, 0); }, stream));
+      streamed.append(
+          Time([&](VSWebDAVSocket& s, Listener* l) { s.PutFileAtPath("put-file.bin", path, l, 0); }, stream));
       curl.append(
           Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-T", path, mPeer.baseURL() + "put-curl.bin"}));
       QVERIFY(readThenStore.last() > 0 && streamed.last() > 0 && curl.last() > 0);
@@ -216,9 +217,9 @@ class VSWebDAVSocketBench : public QObject {
       QCOMPARE(listener.items, 10001);
       times.append(seconds);
       // The same request as the channel's: its method, depth, type and body.
-      curl.append(Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-X", "PROPFIND", "-H", "Depth: 1", "-H",
-                        "Content-Type: text/plain", "--data-binary", "@" + query.fileName(),
-                        mPeer.baseURL() + "many/"}));
+      curl.append(
+          Curl({"-u", mPeer.userName() + u':' + mPeer.password(), "-X", "PROPFIND", "-H", "Depth: 1", "-H",
+                "Content-Type: text/plain", "--data-binary", "@" + query.fileName(), mPeer.baseURL() + "many/"}));
       QVERIFY(curl.last() > 0);
     }
     qInfo().noquote() << QStringLiteral(

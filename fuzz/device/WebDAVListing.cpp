@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const WebDAVListing::Entry& entry : *entries) {
       Check(entry.size >= 0);
       Check(!entry.path.isEmpty());
-      Check(entry.path.compare(u"cues/", Qt::CaseInsensitive) != 0 && entry.path.compare(u"cues", Qt::CaseInsensitive) != 0);
+      Check(entry.path.compare(u"cues/", Qt::CaseInsensitive) != 0 &&
+            entry.path.compare(u"cues", Qt::CaseInsensitive) != 0);
     }
   }
   // The same bytes as a date text.

@@ -66,7 +66,9 @@ FileDescriptor OpenRegular(int folder, const QByteArray& leaf) {
   if (!S_ISREG(before.st_mode)) Raise(Reason::Refused, QStringLiteral("Not a regular file"), leaf);
   FileDescriptor file(::openat(folder, leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) {
-    Raise(errno == ELOOP ? Reason::Refused : errno == ENOENT ? Reason::Missing : Reason::Failed,
+    Raise(errno == ELOOP    ? Reason::Refused
+          : errno == ENOENT ? Reason::Missing
+                            : Reason::Failed,
           QStringLiteral("Cannot open"), leaf, errno);
   }
   struct stat after {};
@@ -114,8 +116,8 @@ void WriteWhole(int folder, const QByteArray& leaf, const std::function<qint64(c
   FileDescriptor file;
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
     temporary = '.' + leaf.left(100) + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-    file = FileDescriptor(::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                   0666));
+    file = FileDescriptor(
+        ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!file.valid() && errno != EEXIST) break;
   }
   if (!file.valid()) Raise(Reason::Failed, QStringLiteral("Cannot write beside"), leaf, errno);
@@ -230,7 +232,8 @@ bool RemoveBelow(int root, const QByteArray& relative) {
   if (!folder.valid()) return ::unlinkat(root, path, 0) == 0 || errno == ENOENT;
   std::vector<QByteArray> names;
   bool removed = ReadFolderNames(folder.get(), names);
-  for (const QByteArray& name : names) removed = RemoveBelow(root, relative.isEmpty() ? name : relative + '/' + name) && removed;
+  for (const QByteArray& name : names)
+    removed = RemoveBelow(root, relative.isEmpty() ? name : relative + '/' + name) && removed;
   if (!relative.isEmpty()) removed = ::unlinkat(root, path, AT_REMOVEDIR) == 0 && removed;
   return removed;
 }
@@ -328,10 +331,12 @@ void FolderHandle::Write(const QString& path, const QByteArray& data, std::optio
   }
   const auto [folder, leaf] = Parent(path, true);
   struct stat st {};
-  if (StatAt(folder.get(), leaf, st) && KindOf(st) == Kind::Other) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
-  FileDescriptor file(
-      ::openat(folder.get(), leaf.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-  if (!file.valid()) Raise(errno == ELOOP ? Reason::Refused : Reason::Failed, QStringLiteral("Cannot open"), leaf, errno);
+  if (StatAt(folder.get(), leaf, st) && KindOf(st) == Kind::Other)
+    Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
+  FileDescriptor file(::openat(folder.get(), leaf.constData(),
+                               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!file.valid())
+    Raise(errno == ELOOP ? Reason::Refused : Reason::Failed, QStringLiteral("Cannot open"), leaf, errno);
   if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
   if (!WriteAllAt(file.get(), data.constData(), data.size(), qMax<qint64>(0, *start)) || file.Close() != 0) {
     Raise(Reason::Failed, QStringLiteral("Cannot write"), leaf, errno);
@@ -394,7 +399,8 @@ void FolderHandle::CopyFile(int fromFolder, const QByteArray& fromLeaf, int toFo
   });
 }
 
-void FolderHandle::CopyFolder(int fromFolder, const QByteArray& fromLeaf, int toFolder, const QByteArray& toLeaf) const {
+void FolderHandle::CopyFolder(int fromFolder, const QByteArray& fromLeaf, int toFolder,
+                              const QByteArray& toLeaf) const {
   if (::mkdirat(toFolder, toLeaf.constData(), 0777) != 0 && errno != EEXIST) {
     Raise(Reason::Failed, QStringLiteral("Cannot make the folder"), toLeaf, errno);
   }

@@ -119,7 +119,8 @@ void ResourceManager::EnumerationCallback(quint64 listing, const QString& name, 
     return;
   }
   if (result != AsyncItem::kResultSuccess) {
-    if (result != ListenerErrors::kNotFound) DebugExtensions::Log(QStringLiteral("GetDirectoryCallback Error %1").arg(result));
+    if (result != ListenerErrors::kNotFound)
+      DebugExtensions::Log(QStringLiteral("GetDirectoryCallback Error %1").arg(result));
     ListingFailed();
     return;
   }

@@ -5,10 +5,10 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
-#include "transport/ListenerErrors.h"
 #include "NumberNotations.h"
 #include "ShowConfig.h"
 #include "StringHelpers.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 QString EntryPath(qint64 index) { return QStringLiteral("patch,%1").arg(index); }

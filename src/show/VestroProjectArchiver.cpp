@@ -303,7 +303,8 @@ class Unpacker {
  private:
   // Opens the first `count` components as folders below the destination, never through a link;
   // missing ones are made when `create`.
-  FileDescriptor OpenFolder(const std::vector<QByteArray>& components, size_t count, bool create, const QByteArray& name) {
+  FileDescriptor OpenFolder(const std::vector<QByteArray>& components, size_t count, bool create,
+                            const QByteArray& name) {
     FolderWalk walk = WalkFolders(mRoot, components, count, create);
     switch (walk.failure) {
       case FolderWalk::Failure::None:

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "PeerProcess.h"
-#include "transport/VSHTTPListener.h"
 #include "controller/Vestro.h"
+#include "transport/VSHTTPListener.h"
 
 // One HTTP reply as a listener received it.
 struct Call {

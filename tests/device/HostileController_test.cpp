@@ -52,18 +52,18 @@ class HostileControllerTest : public QObject {
     const qint64 rate = VSWebDAVSocket::kMinimumBytesPerSecond;
     const QString timedOut = QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer);
     // The folder's own entry and the prefix's own entry are no items; the end item comes once.
-    QTest::newRow("listing naming itself") << "selfentry/"
-                                           << "list cues/" << 5000 << rate
-                                           << QStringList{"ITEM cues/1.cue 3 F 7", "ITEM cues/sub/ 0 D 7", "END 7"}
-                                           << 3000 << 16 * kMB;
+    QTest::newRow("listing naming itself")
+        << "selfentry/"
+        << "list cues/" << 5000 << rate << QStringList{"ITEM cues/1.cue 3 F 7", "ITEM cues/sub/ 0 D 7", "END 7"} << 3000
+        << 16 * kMB;
     QTest::newRow("listing of the prefix naming itself")
         << "selfentry/"
         << "list " << 5000 << rate << QStringList{"ITEM 1.cue 3 F 7", "ITEM sub/ 0 D 7", "END 7"} << 3000 << 16 * kMB;
     // 300 KB referencing a 1000-character entity: 300 million characters once expanded.
-    QTest::newRow("listing with entities") << "entities/300000/"
-                                           << "list " << 5000 << rate
-                                           << QStringList{QStringLiteral("ERR %1  7").arg(ListenerErrors::kProtocol)}
-                                           << 3000 << 16 * kMB;
+    QTest::newRow("listing with entities")
+        << "entities/300000/"
+        << "list " << 5000 << rate << QStringList{QStringLiteral("ERR %1  7").arg(ListenerErrors::kProtocol)} << 3000
+        << 16 * kMB;
     // One byte every 50 ms never lets the inactivity time-out of 300 ms pass.
     QTest::newRow("reply dripping") << "drip/50/"
                                     << "get file" << 300 << rate << QStringList{timedOut + "file 7"} << 3000
@@ -74,9 +74,9 @@ class HostileControllerTest : public QObject {
                                         << "put 64" << 3000 << 32 * kMB << QStringList{timedOut + "big 7"} << 15000
                                         << 16 * kMB;
     // A stated length beyond what used to be reserved up front: the body is never moved.
-    QTest::newRow("large body of stated length") << "body/209715200/"
-                                                 << "get file" << 5000 << rate << QStringList{"DATA size 209715200 7"}
-                                                 << 60000 << 216 * kMB;
+    QTest::newRow("large body of stated length")
+        << "body/209715200/"
+        << "get file" << 5000 << rate << QStringList{"DATA size 209715200 7"} << 60000 << 216 * kMB;
   }
 
   void fileChannel() {

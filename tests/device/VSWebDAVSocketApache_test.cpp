@@ -14,9 +14,9 @@
 #include "ApachePeer.h"
 #include "PeakMemory.h"
 #include "TestRegistry.h"
+#include "WebDAVTestDoubles.h"
 #include "transport/ListenerErrors.h"
 #include "transport/VSWebDAVSocket.h"
-#include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;
 

@@ -165,8 +165,8 @@ class VestroOfflineTest : public QObject {
     QStringList entries = listener.events.mid(0, 3);
     entries.sort();
     const QString folderSize = QString::number(QFileInfo(mPrefix + "cues/sub").size());
-    QCOMPARE(entries,
-             (QStringList{"ITEM cues/.hidden 1 F 3", "ITEM cues/1.cue 5 F 3", "ITEM cues/sub/ " + folderSize + " D 3"}));
+    QCOMPARE(entries, (QStringList{"ITEM cues/.hidden 1 F 3", "ITEM cues/1.cue 5 F 3",
+                                   "ITEM cues/sub/ " + folderSize + " D 3"}));
   }
 
   // A project holds regular files and folders; a FIFO, a device file or a link is never read or
@@ -189,8 +189,7 @@ class VestroOfflineTest : public QObject {
     clock.start();
     const QString path = QStringLiteral("cues/1.cue");
     if (request == u"load") QVERIFY(mVestro.RequestLoadFile(mPrefix, path, &listener, 1));
-    if (request == u"record")
-      QVERIFY(mVestro.RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
+    if (request == u"record") QVERIFY(mVestro.RequestLoadResource(mPrefix, path, &record, std::nullopt, &listener, 1));
     if (request == u"store") QVERIFY(mVestro.RequestStoreFile(mPrefix, path, "data", &listener, 1));
     if (request == u"range")
       QVERIFY(mVestro.RequestStoreResource(mPrefix, {path, "data", Vestro::ByteRange{0, 4}, {}}, &listener, 1));

@@ -308,10 +308,11 @@ class WebDAVListingTest : public QObject {
     QTest::newRow("undeclared prefix") << QByteArray("<D:multistatus/>");
     QTest::newRow("two roots") << QByteArray("<D:multistatus xmlns:D=\"DAV:\"/><D:multistatus xmlns:D=\"DAV:\"/>");
     QTest::newRow("unknown entity") << QByteArray("<D:multistatus xmlns:D=\"DAV:\">&bogus;</D:multistatus>");
-    QTest::newRow("DTD with an entity")
-        << QByteArray("<!DOCTYPE m [<!ENTITY a \"x\">]><D:multistatus xmlns:D=\"DAV:\"/>");
+    QTest::newRow("DTD with an entity") << QByteArray(
+        "<!DOCTYPE m [<!ENTITY a \"x\">]><D:multistatus xmlns:D=\"DAV:\"/>");
     QTest::newRow("DTD without entities") << QByteArray("<!DOCTYPE m><D:multistatus xmlns:D=\"DAV:\"/>");
-    QTest::newRow("external DTD") << QByteArray("<!DOCTYPE m SYSTEM \"http://x/m.dtd\"><D:multistatus xmlns:D=\"DAV:\"/>");
+    QTest::newRow("external DTD") << QByteArray(
+        "<!DOCTYPE m SYSTEM \"http://x/m.dtd\"><D:multistatus xmlns:D=\"DAV:\"/>");
   }
 
   void notAListing() {

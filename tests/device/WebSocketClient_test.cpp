@@ -48,7 +48,6 @@ class RecordingDelegate : public WebSockets::WebSocketClientDelegate {
   }
 };
 
-
 // A port on 127.0.0.1 where nothing listens.
 quint16 ClosedPort() {
   QTcpServer server;
@@ -381,7 +380,8 @@ class WebSocketClientTest : public QObject {
   void closedBeforeTheAnswerEnds() {
     RecordingDelegate delegate;
     WebSocketClient client(&delegate);
-    client.Connect(mRawPeer.WebSocketUrl(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
+    client.Connect(
+        mRawPeer.WebSocketUrl(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
     QTest::qWait(50);
     QCOMPARE(delegate.events, (QStringList{"error:The remote host closed the connection", "failed"}));

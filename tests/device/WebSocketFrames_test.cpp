@@ -352,7 +352,8 @@ class WebSocketFramesTest : public QObject {
     QTest::addColumn<QStringList>("results");
     const Frame textStart = MakeFrame(Message::Text, false, "Hel");
     const Frame textEnd = MakeFrame(Message::Continuation, true, "lo");
-    QTest::newRow("whole messages") << QList<Frame>{MakeFrame(Message::Text, true, "a"), MakeFrame(Message::Binary, true, "b")}
+    QTest::newRow("whole messages") << QList<Frame>{MakeFrame(Message::Text, true, "a"),
+                                                    MakeFrame(Message::Binary, true, "b")}
                                     << QStringList{"message 1 61", "message 2 62"};
     QTest::newRow("fragments") << QList<Frame>{textStart, MakeFrame(Message::Continuation, false, "l"),
                                                MakeFrame(Message::Continuation, true, "o")}

@@ -11,8 +11,8 @@ QStringList Tokens(const QByteArray& document) {
   QStringList lines;
   for (int guard = 0; guard < 1000; ++guard) {
     const XmlScanner::Token token = xml.Next();
-    const QString name = QStringLiteral("{%1}%2").arg(QString::fromUtf8(xml.namespaceUri()),
-                                                       QString::fromUtf8(xml.localName()));
+    const QString name =
+        QStringLiteral("{%1}%2").arg(QString::fromUtf8(xml.namespaceUri()), QString::fromUtf8(xml.localName()));
     switch (token) {
       case XmlScanner::Token::StartElement:
         lines << "<" + name;
@@ -40,9 +40,8 @@ class XmlScannerTest : public QObject {
   void documents_data() {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QStringList>("tokens");
-    QTest::newRow("prefixed namespace")
-        << QByteArray("<?xml version=\"1.0\"?>\n<D:a xmlns:D=\"DAV:\"><D:b/>x</D:a>\n")
-        << QStringList{"<{DAV:}a", "<{DAV:}b", ">{DAV:}b", "'x'", ">{DAV:}a", "END"};
+    QTest::newRow("prefixed namespace") << QByteArray("<?xml version=\"1.0\"?>\n<D:a xmlns:D=\"DAV:\"><D:b/>x</D:a>\n")
+                                        << QStringList{"<{DAV:}a", "<{DAV:}b", ">{DAV:}b", "'x'", ">{DAV:}a", "END"};
     QTest::newRow("default namespace, redeclared and undone")
         << QByteArray("<a xmlns=\"u1\"><b xmlns='u2'><c/></b><c/></a>")
         << QStringList{"<{u1}a", "<{u2}b", "<{u2}c", ">{u2}c", ">{u2}b", "<{u1}c", ">{u1}c", ">{u1}a", "END"};
@@ -58,31 +57,30 @@ class XmlScannerTest : public QObject {
                                 << QStringList{"<{http://www.w3.org/XML/1998/namespace}a",
                                                ">{http://www.w3.org/XML/1998/namespace}a", "END"};
     QTest::newRow("document type declaration")
-        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>")
-        << QStringList{"ERROR a document type declaration"};
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << QStringList{"ERROR a document type declaration"};
     QTest::newRow("undefined entity") << QByteArray("<a>&e;</a>")
                                       << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
-    QTest::newRow("reference without end") << QByteArray("<a>&amp</a>")
-                                           << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
+    QTest::newRow("reference without end")
+        << QByteArray("<a>&amp</a>") << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
     QTest::newRow("reference to no character")
         << QByteArray("<a>&#0;</a>") << QStringList{"<{}a", "ERROR an undefined or malformed reference"};
     QTest::newRow("undeclared prefix") << QByteArray("<D:a/>") << QStringList{"ERROR an undeclared prefix"};
     QTest::newRow("crossing tags") << QByteArray("<a><b></a></b>")
                                    << QStringList{"<{}a", "<{}b", "ERROR an end tag that does not match"};
-    QTest::newRow("two roots") << QByteArray("<a/><b/>")
-                               << QStringList{"<{}a", ">{}a", "ERROR a second root element"};
-    QTest::newRow("text outside") << QByteArray("<a/>x") << QStringList{"<{}a", ">{}a", "ERROR text outside the root element"};
+    QTest::newRow("two roots") << QByteArray("<a/><b/>") << QStringList{"<{}a", ">{}a", "ERROR a second root element"};
+    QTest::newRow("text outside") << QByteArray("<a/>x")
+                                  << QStringList{"<{}a", ">{}a", "ERROR text outside the root element"};
     QTest::newRow("cut short") << QByteArray("<a><b>") << QStringList{"<{}a", "<{}b", "ERROR the document ends early"};
     QTest::newRow("empty") << QByteArray() << QStringList{"ERROR the document ends early"};
-    QTest::newRow("attribute without quotes") << QByteArray("<a x=y/>")
-                                              << QStringList{"ERROR an attribute value without quotes"};
+    QTest::newRow("attribute without quotes")
+        << QByteArray("<a x=y/>") << QStringList{"ERROR an attribute value without quotes"};
     QTest::newRow("attributes run together") << QByteArray("<a x='1'y='2'/>") << QStringList{"ERROR a malformed tag"};
     QTest::newRow("'<' in a value") << QByteArray("<a x='<'/>") << QStringList{"ERROR a '<' in an attribute value"};
     QTest::newRow("name starting with a digit") << QByteArray("<1a/>") << QStringList{"ERROR a malformed element name"};
     QTest::newRow("prefix bound to nothing")
         << QByteArray("<p:a xmlns:p=''/>") << QStringList{"ERROR a prefix bound to no namespace"};
-    QTest::newRow("unterminated comment") << QByteArray("<a><!-- x</a>")
-                                          << QStringList{"<{}a", "ERROR an unterminated comment"};
+    QTest::newRow("unterminated comment")
+        << QByteArray("<a><!-- x</a>") << QStringList{"<{}a", "ERROR an unterminated comment"};
   }
 
   void documents() {

@@ -29,7 +29,6 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-
 bool IsRoot() { return geteuid() == 0; }
 
 // Sets an environment variable for one test and puts the old value back.

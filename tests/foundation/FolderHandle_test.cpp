@@ -13,7 +13,9 @@ using Reason = FolderHandle::Error::Reason;
 Q_DECLARE_METATYPE(Reason)
 
 namespace {
-void Write(const QString& path, const QByteArray& content) { QVERIFY2(TestFiles::Write(path, content), qPrintable(path)); }
+void Write(const QString& path, const QByteArray& content) {
+  QVERIFY2(TestFiles::Write(path, content), qPrintable(path));
+}
 using TestFiles::Read;
 using TestFiles::Tree;
 }  // namespace

@@ -117,7 +117,8 @@ bool OfflineFileService::LoadRecord(const QString& prefix, const QString& path, 
                                     std::optional<ByteRange> range, VSWebDAVListener* listener,
                                     const QVariant& userData) {
   Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {
-    const QByteArray bytes = range ? folder.Read(path, range->start, qMax<qint64>(0, range->length)) : folder.Read(path);
+    const QByteArray bytes =
+        range ? folder.Read(path, range->start, qMax<qint64>(0, range->length)) : folder.Read(path);
     if (record) record->SetStringValue(bytes);
     Data(listener, QVariant::fromValue<VSWebDAVRecord*>(record), userData);
   });

@@ -10,9 +10,9 @@
 #include <limits>
 
 #include "DebugExtensions.h"
+#include "URLEncoding.h"
 #include "transport/ListenerErrors.h"
 #include "transport/SocketErrors.h"
-#include "URLEncoding.h"
 #include "transport/VSWebDAVListener.h"
 #include "transport/VSWebDAVRecord.h"
 #include "transport/WebDAVListing.h"

@@ -9,12 +9,12 @@
 // An object carries one request; it emits Released when done, and its pool then frees the slot
 // (with deleteLater: the end item of a listing is delivered right after the signal).
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QVariant>
-#include <QElapsedTimer>
 #include <QtGlobal>
 #include <memory>
 #include <optional>

@@ -39,7 +39,7 @@ class XmlScanner {
     QByteArrayView qualifiedName;
     QByteArrayView localName;
     QByteArray namespaceUri;  // shares the binding's bytes, and outlives it
-    qsizetype bindings = 0;  // namespace declarations it made
+    qsizetype bindings = 0;   // namespace declarations it made
   };
 
   Token Fail(const char* why);
@@ -61,7 +61,7 @@ class XmlScanner {
   QList<Element> mOpen;
   QList<Binding> mBindings;
   bool mSeenRoot = false;
-  bool mPendingEnd = false;  // an empty-element tag's end comes next
+  bool mPendingEnd = false;    // an empty-element tag's end comes next
   Token mFinal = Token::Text;  // EndOfDocument or Error once reached
   QByteArray mNamespace;
   QByteArrayView mLocalName;
