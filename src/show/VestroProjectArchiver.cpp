@@ -24,10 +24,10 @@
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
-#include "TimeTexts.h"
 #include "FolderHandle.h"
 #include "RuntimeException.h"
 #include "StringHelpers.h"
+#include "TimeTexts.h"
 
 namespace {
 constexpr char kPrefix[] = "Vestro 2";
