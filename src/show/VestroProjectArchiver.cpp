@@ -63,7 +63,6 @@ struct WriteArchiveDeleter {
 using ReadArchive = std::unique_ptr<archive, ReadArchiveDeleter>;
 using WriteArchive = std::unique_ptr<archive, WriteArchiveDeleter>;
 
-
 // ---------------------------------------------------------------------------------------------
 // Packing
 
