@@ -23,7 +23,7 @@ import time
 
 from http_peer import read_request, reply
 from ws_raw_peer import accepting_answer, frame, listen
-from ws_raw_peer import read_request as read_upgrade
+from ws_raw_peer import read_request as read_head
 
 DATE = b"<D:getlastmodified>Tue, 15 Dec 2026 09:05:07 GMT</D:getlastmodified>"
 
@@ -90,18 +90,8 @@ def send_pattern(conn, size, wrap):
         sent += len(part)
 
 
-def read_head(conn):
-    data = b""
-    while b"\r\n\r\n" not in data:
-        part = conn.recv(1)
-        if not part:
-            return None
-        data += part
-    return data
-
-
 def slow_read(conn, piece, pause):
-    head = read_head(conn)
+    head = read_head(conn, 1)
     if head is None:
         return
     length = 0
@@ -148,7 +138,7 @@ def handle(conn):
         if parts[0] == "slowread":
             slow_read(conn, int(parts[1]), int(parts[2]) / 1000.0)
         elif parts[0] == "ws":
-            request = read_upgrade(conn)
+            request = read_head(conn)
             if request is not None:
                 serve_websocket(conn, request, parts)
         else:

@@ -38,10 +38,11 @@ def accept_value(key):
     return base64.b64encode(hashlib.sha1(key + GUID).digest())
 
 
-def read_request(conn):
+def read_request(conn, chunk=4096):
+    """The request line and headers; with chunk 1 not one byte of what follows them is read."""
     data = b""
     while b"\r\n\r\n" not in data:
-        part = conn.recv(4096)
+        part = conn.recv(chunk)
         if not part:
             return None
         data += part
