@@ -21,7 +21,8 @@ numbers in the path are the fault's parameters:
 import socket
 import time
 
-from http_peer import read_request, reply
+from http_peer import reply
+from http_request import read_request
 from ws_raw_peer import accepting_answer, frame, listen
 from ws_raw_peer import read_request as read_head
 
@@ -142,7 +143,7 @@ def handle(conn):
             if request is not None:
                 serve_websocket(conn, request, parts)
         else:
-            request = read_request(conn)
+            request, _ = read_request(conn)
             if request is not None:
                 # A listing's entries lie in the folder the fault and its parameters name.
                 folder = "/".join(parts[:2] if parts[0] == "entities" else parts[:1])
