@@ -190,12 +190,23 @@ class VSWebDAVSocketBench : public QObject {
     Report(QStringLiteral("PUT streamed from the file (curl from the file)"), kWantedBytes, streamed, curl);
     for (qint64 size : {kWantedBytes / 4, kWantedBytes}) {
       const QString file = size == kWantedBytes ? path : makeFile(size);
-      Listener listener;
-      const PeakMemory memory;
-      QVERIFY(Time([&](VSWebDAVSocket& s, Listener* l) { s.PutFileAtPath("put-file.bin", file, l, 0); }, listener) > 0);
-      qInfo().noquote() << QStringLiteral("PUT streamed from a file of %1 MiB: peak memory growth %2 KiB")
+      Listener streamedListener;
+      const PeakMemory streamedMemory;
+      QVERIFY(Time([&](VSWebDAVSocket& s, Listener* l) { s.PutFileAtPath("put-file.bin", file, l, 0); },
+                   streamedListener) > 0);
+      const qint64 streamedGrowth = streamedMemory.GrowthBytes();
+      Listener wholeListener;
+      const PeakMemory wholeMemory;
+      QVERIFY(Time(
+                  [&](VSWebDAVSocket& s, Listener* l) {
+                    QFile source(file);
+                    if (source.open(QIODevice::ReadOnly)) s.PutDataAtPath("put-whole.bin", source.readAll(), l, 0);
+                  },
+                  wholeListener) > 0);
+      qInfo().noquote() << QStringLiteral("PUT of a file of %1 MiB: peak memory growth %2 KiB streamed, %3 KiB read whole")
                                .arg(size / (1024 * 1024))
-                               .arg(memory.GrowthBytes() / 1024);
+                               .arg(streamedGrowth / 1024)
+                               .arg(wholeMemory.GrowthBytes() / 1024);
     }
   }
 
