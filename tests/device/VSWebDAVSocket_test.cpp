@@ -529,7 +529,8 @@ class VSWebDAVSocketTest : public QObject {
     mPeer->closeAtEnd = false;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(Run(operation, QString(), 300), QStringList{QStringLiteral("ERR 110 ") + path + QStringLiteral(" 7")});
+    QCOMPARE(Run(operation, QString(), 300),
+             QStringList{QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer) + path + QStringLiteral(" 7")});
     QVERIFY(clock.elapsed() >= 250);
   }
 
@@ -762,7 +763,8 @@ class VSWebDAVSocketTest : public QObject {
     QVERIFY(WaitReleased(socket, released, 30000));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(listener.events.size(), 1);
-    QVERIFY2(listener.events.first().startsWith(u"ERR ") && !listener.events.first().startsWith(u"ERR 110 "),
+    QVERIFY2(listener.events.first().startsWith(u"ERR ") &&
+                 !listener.events.first().startsWith(QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer)),
              qPrintable(listener.events.first()));
   }
 

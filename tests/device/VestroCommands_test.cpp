@@ -95,7 +95,7 @@ class VestroCommandsTest : public QObject {
     QCOMPARE(listener.calls[0].text, QByteArray());
     QCOMPARE(listener.calls[0].requestType, qint64(1));
     QCOMPARE(listener.calls[0].userData, QVariant(9));
-    QCOMPARE(listener.calls[0].errorCode, qint64(110));
+    QCOMPARE(listener.calls[0].errorCode, ListenerErrors::kNoAnswer);
     QVERIFY(!vestro.SendTalvic(QStringLiteral("GO"), nullptr, 9, -1));
   }
 

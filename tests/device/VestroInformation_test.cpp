@@ -112,7 +112,7 @@ class VestroInformationTest : public QObject {
     QCOMPARE(farListener.calls.size(), 1);
     QCOMPARE(farListener.calls[0].requestType, type);
     QCOMPARE(farListener.calls[0].userData, userData);
-    QCOMPARE(farListener.calls[0].errorCode, qint64(110));
+    QCOMPARE(farListener.calls[0].errorCode, ListenerErrors::kNoAnswer);
     QVERIFY(!Request(far, which, nullptr));
 
     // No address: nothing.

@@ -130,7 +130,7 @@ class VestroSettingsTest : public QObject {
     QCOMPARE(farListener.calls.size(), 1);
     QCOMPARE(farListener.calls[0].requestType, type);
     QCOMPARE(farListener.calls[0].userData, QVariant(qint64(7)));
-    QCOMPARE(farListener.calls[0].errorCode, qint64(110));
+    QCOMPARE(farListener.calls[0].errorCode, ListenerErrors::kNoAnswer);
     QVERIFY(farListener.calls[0].text.isEmpty());
     QVERIFY(!Request(far, which, nullptr));
 

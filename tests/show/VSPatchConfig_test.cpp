@@ -272,7 +272,7 @@ class VSPatchConfigTest : public QObject {
     QTest::addColumn<qint64>("channelError");  // -1: the file arrives but does not parse
     QTest::addColumn<qint64>("code");
     QTest::newRow("password refused") << qint64(401) << qint64(401);
-    QTest::newRow("connection lost") << qint64(110) << qint64(110);
+    QTest::newRow("connection lost") << ListenerErrors::kNoAnswer << ListenerErrors::kNoAnswer;
     QTest::newRow("failure numbered 0") << qint64(0) << AsyncItem::kResultFailedWithoutCode;
     QTest::newRow("does not parse") << qint64(-1) << ListenerErrors::kCouldNotParse;
   }
@@ -350,7 +350,7 @@ class VSPatchConfigTest : public QObject {
     QTest::addColumn<qint64>("storeError");
     QTest::addColumn<qint64>("result");
     QTest::newRow("device refuses") << true << qint64(403) << qint64(403);
-    QTest::newRow("connection lost") << true << qint64(110) << qint64(110);
+    QTest::newRow("connection lost") << true << ListenerErrors::kNoAnswer << ListenerErrors::kNoAnswer;
     QTest::newRow("not accepted") << false << qint64(-1) << ListenerErrors::kRequestNotAccepted;
   }
 

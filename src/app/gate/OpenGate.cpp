@@ -21,6 +21,7 @@
 #include "controller/Vestro.h"
 #include "devices/WaitForConnectionWindow.h"
 #include "dialogs/PasswordWindow.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, const QString& explanation,
@@ -225,7 +226,7 @@ void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
   config->disconnect(this);
   config->deleteLater();
   const QPointer<Vestro> vestro = config->vestro();
-  if (errorCode == 401) {
+  if (errorCode == ListenerErrors::kUnauthorized) {
     auto* prompt = new PasswordWindow(vestro, config->showPath(), QVariant(), QApplication::activeWindow());
     // Discovery pauses for as long as the prompt is open, however it closes.
     new TimerSemaphoreHold(prompt);

@@ -264,7 +264,7 @@ void VSHTTPSocket::Finish() {
     return;
   }
   // Credentials are never supplied here; the status goes to the listener.
-  if (status == 401 && !mParser.header("WWW-Authenticate").isEmpty()) {
+  if (status == ListenerErrors::kUnauthorized && !mParser.header("WWW-Authenticate").isEmpty()) {
     DebugExtensions::Log(QStringLiteral("VestroHTTPSocket AuthenticationRequested() not implemented"));
   }
   Deliver(QByteArray(), mRequestType, mUserData, status);

@@ -470,7 +470,7 @@ void VSWebDAVSocket::Judge() {
         mOwner->httpUnlocked = true;
       }
     } else {
-      if (status == 403) {
+      if (status == ListenerErrors::kForbidden) {
         DebugExtensions::Log(QStringLiteral("Could not store the file \"") + PathText() +
                              QStringLiteral("\" because permission was denied."));
       }
@@ -479,7 +479,7 @@ void VSWebDAVSocket::Judge() {
       mFinished = true;
       HandleHTTPError(status);
       // The listener sees the count from before this refusal.
-      if (status == 401 && owner) {
+      if (status == ListenerErrors::kUnauthorized && owner) {
         owner->authFailCount += 1;
         owner->httpUnlocked = false;
       }
