@@ -203,7 +203,8 @@ class VSWebDAVSocketBench : public QObject {
                     if (source.open(QIODevice::ReadOnly)) s.PutDataAtPath("put-whole.bin", source.readAll(), l, 0);
                   },
                   wholeListener) > 0);
-      qInfo().noquote() << QStringLiteral("PUT of a file of %1 MiB: peak memory growth %2 KiB streamed, %3 KiB read whole")
+      qInfo().noquote() << QStringLiteral(
+                               "PUT of a file of %1 MiB: peak memory growth %2 KiB streamed, %3 KiB read whole")
                                .arg(size / (1024 * 1024))
                                .arg(streamedGrowth / 1024)
                                .arg(wholeMemory.GrowthBytes() / 1024);
