@@ -330,13 +330,13 @@ class QueueEditorWindow : public QueueWindow {
     return true;
   }
   FixtureResourceManager* fixtures() override { return fixtureList; }
-
-  // The list fixtures() answers; none by default.
-  FixtureResourceManager* fixtureList = nullptr;
   void CancelRequestsForListener(VSWebDAVListener* listener) override {
     QueueWindow::CancelRequestsForListener(listener);
     if (vestro) vestro->DequeueRequestsForListener(listener);
   }
+
+  // The list fixtures() answers; none by default.
+  FixtureResourceManager* fixtureList = nullptr;
 
  private:
   // Fails with requestErrors[path] or carries out `change` and acknowledges, now or later.
