@@ -17,6 +17,7 @@
 #include "dialogs/PasswordWindow.h"
 #include "editor/ShowEditorWindow.h"
 #include "navigator/NavigatorWindow.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 const QString kLoadShow = QStringLiteral("LOAD SHOW");
@@ -184,7 +185,7 @@ void NavigatorWindow::FILE_ReceiveError(qint64 code, const QString& path, const 
   if (userData.metaType() == QMetaType::fromType<UploadShowAuthTestPtr>()) {
     const UploadShowAuthTestPtr test = userData.value<UploadShowAuthTestPtr>();
     if (!test || !test->vestro) return;
-    if (code == 401) {
+    if (code == ListenerErrors::kUnauthorized) {
       auto* prompt = new PasswordWindow(test->vestro, QString(), userData, this);
       // Discovery pauses while the prompt is open.
       new TimerSemaphoreHold(prompt);
@@ -202,8 +203,8 @@ void NavigatorWindow::FILE_ReceiveError(qint64 code, const QString& path, const 
     if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("The show could not be uploaded to \"") + test->vestro->deviceName +
-                     QStringLiteral("\".");
+    dialog.message =
+        QStringLiteral("The show could not be uploaded to \"") + test->vestro->deviceName + QStringLiteral("\".");
     dialog.explanation = UploadTestFailure(code);
     presenter->ShowModal(dialog);
     return;
@@ -226,15 +227,17 @@ void NavigatorWindow::FILE_ReceiveObjectData(const QVariant&, const QVariant& us
 
 QString NavigatorWindow::UploadTestFailure(qint64 code) {
   switch (code) {
-    case 404:
-      return QStringLiteral("The controller's show folder could not be read (it has no file \"shows/.activeshow\"). "
-                            "Check the SD card of the controller.");
-    case 403:
+    case ListenerErrors::kNotFound:
+      return QStringLiteral(
+          "The controller's show folder could not be read (it has no file \"shows/.activeshow\"). "
+          "Check the SD card of the controller.");
+    case ListenerErrors::kForbidden:
       return QStringLiteral("The controller refused access to its show folder (error 403).");
-    case 110:
+    case ListenerErrors::kNoAnswer:
     case 102:
-      return QStringLiteral("The controller did not answer. Check that it is switched on and connected, then try "
-                            "again.");
+      return QStringLiteral(
+          "The controller did not answer. Check that it is switched on and connected, then try "
+          "again.");
     default:
       return QStringLiteral("The controller answered with error %1 when its show folder was read.").arg(code);
   }

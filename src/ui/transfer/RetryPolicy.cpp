@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 #include "transport/VSHTTPListener.h"
 
 const QList<int> RetryPolicy::kDefaultDelaysMs{500, 1000, 2000, 4000, 8000};
@@ -16,8 +17,8 @@ bool RetryPolicy::IsTransient(qint64 errorCode) {
     case ECONNREFUSED:  // the device is restarting its server
     case EHOSTUNREACH:
     case ENETUNREACH:
-    case VSHTTPListener::kNoAnswer:         // nothing came for the inactivity time-out
-    case Vestro::kErrorRequestNotAccepted:  // every connection of the pool was busy
+    case ListenerErrors::kNoAnswer:            // nothing came for the inactivity time-out
+    case ListenerErrors::kRequestNotAccepted:  // every connection of the pool was busy
       return true;
     default:
       return false;

@@ -9,6 +9,7 @@
 #include "controller/Vestro.h"
 #include "firmware/FirmwareChecks.h"
 #include "password/PasswordForm.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 quint64 V(const char* text) { return StringConversions::VersionStringToNumber(QString::fromLatin1(text)); }
@@ -140,7 +141,7 @@ class TransferRulesTest : public QObject {
     QTest::newRow("connection lost (ENETRESET)") << qint64(ENETRESET) << true;
     QTest::newRow("reset") << qint64(ECONNRESET) << true;
     QTest::newRow("no answer") << qint64(ETIMEDOUT) << true;
-    QTest::newRow("no free connection") << qint64(Vestro::kErrorRequestNotAccepted) << true;
+    QTest::newRow("no free connection") << qint64(ListenerErrors::kRequestNotAccepted) << true;
     QTest::newRow("not found") << qint64(404) << false;
     QTest::newRow("refused login") << qint64(401) << false;
     QTest::newRow("folder exists") << qint64(405) << false;

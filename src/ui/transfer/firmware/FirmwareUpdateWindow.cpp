@@ -21,6 +21,7 @@
 #include "controller/Vestro.h"
 #include "firmware/FirmwareChecks.h"
 #include "firmware/TFTPWriteClient.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 const QString kEncounteredError = QStringLiteral("Firmware Update encountered an error.");
@@ -261,7 +262,7 @@ void FirmwareUpdateWindow::StartTFTPWrite(const QString& file) {
 void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                                                 qint64 errorCode) {
   if (!mStarted) return;
-  if (errorCode != VSHTTPListener::kNoError) {
+  if (errorCode != ListenerErrors::kNone) {
     Fail(QStringLiteral("Error %1 occurred while trying to update firmware.").arg(errorCode), kEncounteredError);
     return;
   }

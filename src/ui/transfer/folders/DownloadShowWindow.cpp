@@ -13,6 +13,7 @@
 #include "TransferPaths.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 const QString kShowsFolder = QStringLiteral("shows/");
@@ -108,7 +109,7 @@ void DownloadShowWindow::Request(const QString& path) {
   const bool sent = StringExtensions::PathIsDirectory(path)
                         ? mVestro->GetDirectoryListingFromPath(QString(), path, this, path)
                         : mVestro->RequestLoadFile(QString(), path, this, path);
-  if (!sent) FILE_ReceiveError(Vestro::kErrorRequestNotAccepted, path, path);
+  if (!sent) FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, path, path);
 }
 
 void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool isDirectory,

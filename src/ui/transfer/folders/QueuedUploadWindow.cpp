@@ -7,6 +7,7 @@
 
 #include "DebugExtensions.h"
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 
 QueuedUploadWindow::QueuedUploadWindow(Vestro* vestro, const QString& title, const QString& titleText,
                                        const QString& progressText, bool smallProgressFont, const QString& prefix,
@@ -60,7 +61,7 @@ bool QueuedUploadWindow::UploadPath(const UploadQueue::Item& item) {
     sent = mVestro->RequestStoreFile(mPrefix, item.devicePath, file.readAll(), this, QVariant());
   }
   // Not taken (no free connection): no answer will come.
-  if (!sent && mOutstanding) FILE_ReceiveError(Vestro::kErrorRequestNotAccepted, item.devicePath, QVariant());
+  if (!sent && mOutstanding) FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, item.devicePath, QVariant());
   return true;
 }
 
@@ -94,7 +95,7 @@ void QueuedUploadWindow::DeleteCurrent() {
   if (!mVestro) return;
   mOutstanding = true;
   if (!mVestro->RequestDeletePath(mPrefix, mCurrent.devicePath, this, mCurrent.devicePath) && mOutstanding)
-    FILE_ReceiveError(Vestro::kErrorRequestNotAccepted, mCurrent.devicePath, QVariant());
+    FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, mCurrent.devicePath, QVariant());
 }
 
 void QueuedUploadWindow::PathDeleted() {}
