@@ -22,6 +22,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "gate/AppEditorWindow.h"
+#include "lists/VSFileBrowserDropTypes.h"
 #include "menus/MenuDispatcher.h"
 
 namespace {
@@ -114,6 +115,8 @@ App::~App() {
 App* App::Instance() { return gInstance; }
 
 void App::Event_Opening() {
+  // The file types that windows accept as drops, before any window opens.
+  VSFileBrowserDropTypes::Initialize();
   PreferencesModule::Initialize(QLatin1String(AppIdentity::kPreferencesName));
   PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   prefs->Load();

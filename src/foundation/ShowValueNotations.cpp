@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "DebugExtensions.h"
 #include "RuntimeException.h"
@@ -148,6 +149,27 @@ double LeadingNumber(QStringView text) {
       std::from_chars(number.constData(), number.constData() + number.size(), value, std::chars_format::fixed);
   if (result.ec == std::errc::result_out_of_range) value = significantWhole ? HUGE_VAL : 0.0;
   return negative ? -value : value;
+}
+
+qint64 LeadingInteger(QStringView text) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && text[i].isSpace()) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  // Accumulated as a negative number, whose range holds the lowest value too.
+  qint64 value = 0;
+  constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
+  for (; i < n && IsAsciiDigit(text[i]); ++i) {
+    const int digit = text[i].unicode() - u'0';
+    if (value < (kLowest + digit) / 10) return negative ? kLowest : std::numeric_limits<qint64>::max();
+    value = value * 10 - digit;
+  }
+  if (negative) return value;
+  return value == kLowest ? std::numeric_limits<qint64>::max() : -value;
 }
 
 QString FadeTimeString(const ResourceExtensions::FadeTimes& times) {

@@ -33,6 +33,9 @@ namespace StringConversions {
 // "." and fraction digits. "." is the decimal mark in every locale, anything after the number is
 // ignored and a text that does not begin with a number reads as 0. Never fails.
 double LeadingNumber(QStringView text);
+// The whole part of the same number, exact to the last digit and held at the 64-bit limits when
+// it lies beyond them ("12.9" reads 12, "-3.5" reads -3). Never fails.
+qint64 LeadingInteger(QStringView text);
 
 // "delay-time/delay-time": a delay is written only when it is not 0, the down part only when it
 // differs from the up part ("2", "1-2", "2/3", "1-2/3-4").

@@ -47,21 +47,6 @@ QByteArray TarOf(const QString& project) {
   return nul < 0 ? QByteArray() : data.mid(nul + 1);
 }
 
-// The http peer (tests/support/http_peer.py), which answers by the path asked for.
-struct HTTPPeer {
-  bool Start() {
-    process.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/http_peer.py")});
-    if (!process.waitForStarted() || !process.waitForReadyRead(10000)) return false;
-    port = process.readLine().trimmed().toInt();
-    return port > 0;
-  }
-  ~HTTPPeer() {
-    process.kill();
-    process.waitForFinished();
-  }
-  QProcess process;
-  int port = 0;
-};
 }  // namespace
 
 class EditorQueueTest : public QObject {
@@ -83,9 +68,7 @@ class EditorQueueTest : public QObject {
     HTTPPeer peer;
     QVERIFY(peer.Start());
     // A window whose show folder is the peer's root.
-    auto vestro = std::make_unique<Vestro>();
-    vestro->isRemote = true;
-    vestro->setIPAddress(QStringLiteral("127.0.0.1:%1").arg(peer.port));
+    std::unique_ptr<Vestro> vestro = PeerController(peer);
     ShowEditorWindow device(vestro.get(), QString(), new VSShowConfig(vestro.get(), QString(), QString()));
     QStringList outcomes;
     for (const char* path : {"status/201", "status/500", "twice/201", "silent/300", "reset", "status/204"}) {

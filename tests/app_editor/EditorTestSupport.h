@@ -1,9 +1,10 @@
 #pragma once
 // Helpers of the show editor window's tests: a show on Apache (the controller's file channel), an
-// offline project folder, opening a window once its configuration has been read, and panels that
-// count what their host tells them, registered for one scope.
+// offline project folder, the http peer, opening a window once its configuration has been read, and
+// panels that count what their host tells them, registered for one scope.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,30 @@ inline QStringList Items(SourceList& list) {
     for (const SourceListItemPtr& item : section->Children()) items << name + u'/' + item->Name;
   }
   return items;
+}
+
+// The http peer (tests/support/http_peer.py), which answers by the path asked for.
+struct HTTPPeer {
+  bool Start() {
+    process.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/http_peer.py")});
+    if (!process.waitForStarted() || !process.waitForReadyRead(10000)) return false;
+    port = process.readLine().trimmed().toInt();
+    return port > 0;
+  }
+  ~HTTPPeer() {
+    process.kill();
+    process.waitForFinished();
+  }
+  QProcess process;
+  int port = 0;
+};
+
+// A controller whose file channel is the http peer: paths name what the peer does.
+inline std::unique_ptr<Vestro> PeerController(const HTTPPeer& peer) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->isRemote = true;
+  vestro->setIPAddress(QStringLiteral("127.0.0.1:%1").arg(peer.port));
+  return vestro;
 }
 
 // A panel that writes down what its host told it.

@@ -268,6 +268,27 @@ class LeadingNumberTest : public QObject {
     QCOMPARE(StringConversions::LeadingNumber(u'-' + digits), -std::numeric_limits<double>::infinity());
   }
 
+  // The whole part read exactly, with the fraction dropped toward zero and the limits held.
+  void integer_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("letters") << "abc" << qint64(0);
+    QTest::newRow("fraction dropped") << "12.9" << qint64(12);
+    QTest::newRow("negative toward zero") << "-3.5" << qint64(-3);
+    QTest::newRow("blanks and plus") << "  +7x" << qint64(7);
+    QTest::newRow("beyond double precision") << "9007199254740993" << qint64(9007199254740993);
+    QTest::newRow("highest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("lowest") << "-9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("above highest") << "9223372036854775808" << std::numeric_limits<qint64>::max();
+    QTest::newRow("below lowest") << "-9223372036854775809" << std::numeric_limits<qint64>::min();
+    QTest::newRow("many digits") << QString(400, u'9') << std::numeric_limits<qint64>::max();
+  }
+  void integer() {
+    QFETCH(QString, text);
+    QTEST(StringConversions::LeadingInteger(text), "value");
+  }
+
   void ignoresLocale() {
     ScopedLocale comma(kCommaLocale);
     QCOMPARE(StringConversions::LeadingNumber(u"1.5"), 1.5);

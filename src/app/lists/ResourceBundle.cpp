@@ -4,13 +4,13 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <functional>
-#include <limits>
 #include <typeinfo>
 
 #include "CueResource.h"
 #include "DebugExtensions.h"
 #include "InputTriggerResources.h"
 #include "PageResource.h"
+#include "ShowValueNotations.h"
 #include "StationResource.h"
 #include "TextResources.h"
 #include "TimerResource.h"
@@ -51,17 +51,7 @@ const QList<BundleClass>& Classes() {
 }
 
 // The leading decimal number of a field, fraction dropped; 0 without one.
-qint64 FieldNumber(const QByteArray& field) {
-  qsizetype i = 0;
-  const bool negative = i < field.size() && field[i] == '-';
-  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
-  qint64 value = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-    if (value > (std::numeric_limits<qint64>::max() - 9) / 10) return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    value = value * 10 + (field[i] - '0');
-  }
-  return negative ? -value : value;
-}
+qint64 FieldNumber(const QByteArray& field) { return StringConversions::LeadingInteger(QString::fromLatin1(field)); }
 
 // One entry's fields from `at`: the four texts and the payload; none when the text does not
 // hold a whole, well-formed entry there.

@@ -1,0 +1,33 @@
+#include "lists/LoadRetry.h"
+
+#include <QTimer>
+
+#include "DebugExtensions.h"
+#include "transport/VSWebDAVListener.h"
+
+LoadRetry::LoadRetry(std::function<void(VSWebDAVListener*)> retry, QObject* parent)
+    : QObject(parent), mRetry(std::move(retry)), mTimer(new QTimer(this)) {
+  mTimer->setSingleShot(true);
+  connect(mTimer, &QTimer::timeout, this, [this] {
+    if (mListenerGuarded && !mListenerObject) return;
+    mRetry(mListener);
+  });
+}
+
+const QList<int>& LoadRetry::Delays() {
+  static const QList<int> delays = {250, 500, 1000, 2000, 4000, 8000};
+  return delays;
+}
+
+void LoadRetry::Schedule(VSWebDAVListener* listener) {
+  if (mAttempt >= Delays().size()) {
+    DebugExtensions::Log(QStringLiteral("Refused loads given up"));
+    return;
+  }
+  mListener = listener;
+  mListenerObject = dynamic_cast<QObject*>(listener);
+  mListenerGuarded = !mListenerObject.isNull();
+  mTimer->start(Delays().at(mAttempt++));
+}
+
+void LoadRetry::Stop() { mTimer->stop(); }

@@ -1,0 +1,37 @@
+#pragma once
+// Asks again, a little later, for a record load that the editor window did not take (all its
+// connections were busy), so that a refused load never leaves a row loading for ever: after
+// 0.25 s, then after 0.5, 1, 2, 4 and 8 s; then it gives up until a load goes through. A listener
+// that is a QObject and has gone away is not asked for.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QTimer;
+class VSWebDAVListener;
+
+class LoadRetry : public QObject {
+  Q_OBJECT
+
+ public:
+  // `retry` asks for the next load again, for the listener.
+  LoadRetry(std::function<void(VSWebDAVListener* listener)> retry, QObject* parent);
+
+  static const QList<int>& Delays();
+
+  // A load for the listener was refused: asks again after the next delay.
+  void Schedule(VSWebDAVListener* listener);
+  // A load went through: the next refusal starts with the first delay.
+  void Reset() { mAttempt = 0; }
+  // A new request makes a waiting retry needless.
+  void Stop();
+
+ private:
+  std::function<void(VSWebDAVListener*)> mRetry;
+  QTimer* mTimer = nullptr;
+  int mAttempt = 0;
+  VSWebDAVListener* mListener = nullptr;
+  QPointer<QObject> mListenerObject;
+  bool mListenerGuarded = false;
+};

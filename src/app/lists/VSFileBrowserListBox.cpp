@@ -1,0 +1,504 @@
+#include "lists/VSFileBrowserListBox.h"
+
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+
+#include "AsyncItem.h"
+#include "ColorExtensions.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "FileChooser.h"
+#include "FileDescriptions.h"
+#include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
+#include "StringHelpers.h"
+#include "base/ListBoxExtensions.h"
+#include "base/SystemBeep.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/ListPaths.h"
+#include "lists/PacedCalls.h"
+#include "lists/UploadWindowFactory.h"
+#include "lists/VSFileBrowserDropTypes.h"
+#include "transport/GuardedWebDAVListener.h"
+
+using ListBoxExtensions::kRowTagRole;
+using namespace StringExtensions;
+
+namespace {
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kDelete = 127;
+// The drop target's outline.
+const QColor kDropOutline(0xAC, 0xD8, 0xFD);
+
+VSFileBrowserRowData* TagData(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kRowTagRole).value<VSFileBrowserRowDataPtr>().get() : nullptr;
+}
+
+// The folder an item lies in: its path without a final "/", up to and including the last "/".
+QString FolderOf(const QString& itemPath) { return PathDir(PathStripTrailingSlash(itemPath)); }
+
+QString Key(const QString& itemPath) { return itemPath.toLower(); }
+}  // namespace
+
+VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent) : SuperListBox(parent), mPaced(new PacedCalls(this)) {
+  OptionKeyDown = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0; };
+  setColumnCount(4);
+  QAbstractItemModel* rows = model();
+  connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+    if (parent.isValid()) return;
+    for (int row = first; row <= last; ++row) {
+      if (const VSFileBrowserRowData* data = TagData(topLevelItem(row))) mRows.insert(Key(data->path), topLevelItem(row));
+    }
+  });
+  connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid()) return;
+            for (int row = first; row <= last; ++row) {
+              if (const VSFileBrowserRowData* data = TagData(topLevelItem(row))) mRows.remove(Key(data->path));
+            }
+            if (mDragOverRow >= first) mDragOverRow = -1;
+          });
+  connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    mRows.clear();
+    mDragOverRow = -1;
+  });
+  connect(this, &SuperListBox::Opening, this, [this] {
+    // Every local file and folder may be dropped (VSFileBrowserDropTypes::All()).
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+  });
+  connect(this, &SuperListBox::RowExpanding, this, [this](qint64 row) {
+    if (const VSFileBrowserRowDataPtr data = rowData(row)) StartListing(data->path, false);
+  });
+  connect(this, &SuperListBox::RowCollapsing, this, [this](qint64 row) { HandleRowCollapsing(row); });
+  connect(this, &SuperListBox::DoublePressed, this, [this] { ToggleSelectedFolder(); });
+  connect(this, &SuperListBox::UserChanged, this, [this] { UpdateListCaption(); });
+}
+
+VSFileBrowserListBox::~VSFileBrowserListBox() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Listings
+
+void VSFileBrowserListBox::RefreshListing(const QString& folder, qint64) {
+  DebugExtensions::Assert(mVestro != nullptr, QString());
+  header()->setSortIndicator(0, Qt::AscendingOrder);
+  StartListing(folder, true);
+}
+
+void VSFileBrowserListBox::StartListing(const QString& folder, bool announce) {
+  const QString key = Key(folder);
+  if (mListings.contains(key)) {
+    mListings[key].again = true;
+    return;
+  }
+  if (announce) emit Loading(true);
+  if (folder.isEmpty()) {
+    emit Loading(false);
+    return;
+  }
+  UnvisitRowsOf(folder);
+  mListings.insert(key, FolderListing());
+  GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
+  if (!mEditorWindow || !mEditorWindow->GetDirectoryListingFromPath(folder, listener, folder)) {
+    listener->Discard();
+    DebugExtensions::Log(QStringLiteral("Listing of ") + folder + QStringLiteral(" not sent"));
+    EndListing(folder);
+  }
+}
+
+bool VSFileBrowserListBox::IsListing(const QVariant& userData) const {
+  return userData.typeId() == QMetaType::QString && mListings.contains(Key(userData.toString()));
+}
+
+void VSFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString& itemPath, const QDateTime& modified, qint64 size,
+                                                     bool isDirectory, const QVariant& userData) {
+  const QString folder = userData.toString();
+  mPaced->Run([this, itemPath, modified, size, isDirectory, folder] {
+    if (!mListings.contains(Key(folder))) return;
+    if (itemPath.isEmpty())
+      ApplyEnd(folder);
+    else
+      ApplyItem(itemPath, modified, size, isDirectory, folder);
+  });
+}
+
+void VSFileBrowserListBox::ApplyItem(const QString& itemPath, const QDateTime& modified, qint64 size,
+                                     bool isDirectory, const QString& folder) {
+  // The root folder reports itself; entries outside the listed folder are not the show's.
+  if (itemPath.compare(path, Qt::CaseInsensitive) == 0) return;
+  if (!ListPaths::StaysInside(itemPath, PathForceTrailingSlash(path)) ||
+      !ListPaths::StaysInside(itemPath, PathForceTrailingSlash(folder)))
+    return;
+  AddItemWithPath(itemPath, modified, size, isDirectory);
+}
+
+void VSFileBrowserListBox::ApplyEnd(const QString& folder) {
+  DeleteUnvisitedRows(folder);
+  const QPointer<VSFileBrowserListBox> alive(this);
+  emit DirectoryUpdated();
+  if (!alive) return;
+  EndListing(folder);
+  if (alive) UpdateListCaption();
+}
+
+void VSFileBrowserListBox::EndListing(const QString& folder) {
+  const bool again = mListings.take(Key(folder)).again;
+  const QPointer<VSFileBrowserListBox> alive(this);
+  emit Loading(false);
+  if (alive && again) StartListing(folder, true);
+}
+
+void VSFileBrowserListBox::FILE_ReceiveError(qint64 code, const QString& errorPath, const QVariant& userData) {
+  if (IsListing(userData) && errorPath.compare(userData.toString(), Qt::CaseInsensitive) == 0) {
+    const QString folder = userData.toString();
+    mPaced->Run([this, code, errorPath, folder] {
+      if (mListings.contains(Key(folder))) ApplyError(code, errorPath, folder);
+    });
+    return;
+  }
+  // A deletion the user asked for failed; the row stays.
+  ReportFailure(QStringLiteral("\"%1\" could not be deleted.").arg(PathLeaf(errorPath)), code);
+}
+
+void VSFileBrowserListBox::ApplyError(qint64 code, const QString& errorPath, const QString& folder) {
+  // A folder that does not exist yet is made when it is listed, once.
+  FolderListing& listing = mListings[Key(folder)];
+  if (code == 404 && !listing.createdFolder && mEditorWindow) {
+    listing.createdFolder = true;
+    GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
+    if (mEditorWindow->RequestCreateDirectory(errorPath, listener, folder)) return;
+    listener->Discard();
+  }
+  DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(folder).arg(code));
+  EndListing(folder);
+}
+
+void VSFileBrowserListBox::FILE_ReceiveACK(const QString& ackPath, qint64 ackType, const QVariant& userData) {
+  if (ackType == kAckCreateDirectory && IsListing(userData)) {
+    // The folder made for a listing is listed now.
+    const QString folder = userData.toString();
+    mPaced->Run([this, ackPath, folder] {
+      if (!mListings.contains(Key(folder))) return;
+      GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
+      if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(ackPath, listener, folder)) return;
+      listener->Discard();
+      EndListing(folder);
+    });
+    return;
+  }
+  if (ackType == kAckDelete || ackType == kAckStore) RefreshListing(userData.toString(), -1);
+}
+
+void VSFileBrowserListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+QTreeWidgetItem* VSFileBrowserListBox::ItemAt(qint64 row) const {
+  return row >= 0 && row < RowCount() ? topLevelItem(int(row)) : nullptr;
+}
+
+qint64 VSFileBrowserListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
+
+VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) {
+  QTreeWidgetItem* item = ItemAt(row);
+  if (!item) return nullptr;
+  VSFileBrowserRowDataPtr data = item->data(0, kRowTagRole).value<VSFileBrowserRowDataPtr>();
+  if (!data) {
+    data = std::make_shared<VSFileBrowserRowData>();
+    item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  }
+  return data;
+}
+
+void VSFileBrowserListBox::setRowData(qint64 row, const VSFileBrowserRowDataPtr& data) {
+  QTreeWidgetItem* item = ItemAt(row);
+  if (!item) return;
+  if (const VSFileBrowserRowData* old = TagData(item)) mRows.remove(Key(old->path));
+  item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  if (data) mRows.insert(Key(data->path), item);
+}
+
+qint64 VSFileBrowserListBox::RowWithPath(const QString& itemPath) const { return RowOf(mRows.value(Key(itemPath))); }
+
+qint64 VSFileBrowserListBox::ParentRowForPath(const QString& text) const { return RowWithPath(PathDir(text)); }
+
+void VSFileBrowserListBox::AddItemWithPath(const QString& itemPath, const QDateTime& modified, qint64 size,
+                                           bool isFolder) {
+  const QString item = isFolder ? PathForceTrailingSlash(itemPath) : itemPath;
+  QTreeWidgetItem* rowItem = mRows.value(Key(item));
+  if (!rowItem) {
+    const qint64 parentRow = ParentRowForPath(PathStripTrailingSlash(item));
+    // The rows of a folder show while its row is expanded; a later expansion lists them.
+    const bool inRoot = FolderOf(item).compare(PathForceTrailingSlash(path), Qt::CaseInsensitive) == 0;
+    if (!inRoot && (parentRow < 0 || !RowExpanded(parentRow))) return;
+    auto data = std::make_shared<VSFileBrowserRowData>();
+    data->path = item;
+    data->indentLevel = parentRow < 0 ? 0 : rowData(parentRow)->indentLevel + 1;
+    data->dirty = true;
+    rowItem = new QTreeWidgetItem;
+    rowItem->setData(0, kRowTagRole, QVariant::fromValue(data));
+    rowItem->setText(0, PathLeaf(item));
+    // Among its siblings, before the first whose name sorts after it; after them otherwise.
+    qint64 place = parentRow + 1;
+    while (place < RowCount() && RowDepth(place) >= data->indentLevel) {
+      if (RowDepth(place) == data->indentLevel &&
+          rowItem->text(0).compare(topLevelItem(int(place))->text(0), Qt::CaseInsensitive) < 0)
+        break;
+      ++place;
+    }
+    insertTopLevelItem(int(place), rowItem);
+    SetRowDepth(place, data->indentLevel);
+  }
+  VSFileBrowserRowData* data = TagData(rowItem);
+  data->visited = true;
+  data->lastModified = modified;
+  data->fileSize = size;
+  data->isDirectory = isFolder;
+  RefreshRow(RowOf(rowItem));
+}
+
+void VSFileBrowserListBox::RefreshRow(qint64 row) {
+  if (!ItemAt(row)) return;
+  const VSFileBrowserRowDataPtr data = rowData(row);
+  const bool folder = PathIsDirectory(data->path);
+  SetCellText(row, 0, PathLeaf(data->path));
+  SetCellText(row, 1, folder ? QStringLiteral("-") : StringConversions::FileSizeString(data->fileSize));
+  SetCellText(row, 2, StringConversions::FileTypeFromPath(data->path));
+  const QLocale locale;
+  SetCellText(row, 3,
+              data->lastModified.isValid()
+                  ? locale.toString(data->lastModified.date(), QLocale::ShortFormat) + u' ' +
+                        locale.toString(data->lastModified.time(), QLocale::ShortFormat)
+                  : QString());
+}
+
+void VSFileBrowserListBox::RefreshRowWithPath(const QString& itemPath) { RefreshRow(RowWithPath(itemPath)); }
+
+void VSFileBrowserListBox::UnvisitAllRows() {
+  for (qint64 row = 0; row < RowCount(); ++row) rowData(row)->visited = false;
+}
+
+void VSFileBrowserListBox::UnvisitRowsOf(const QString& folder) {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSFileBrowserRowDataPtr data = rowData(row);
+    if (FolderOf(data->path).compare(folder, Qt::CaseInsensitive) == 0) data->visited = false;
+  }
+}
+
+void VSFileBrowserListBox::DeleteUnvisitedRows(const QString& folder) {
+  for (qint64 row = RowCount() - 1; row >= 0; --row) {
+    if (row >= RowCount()) continue;
+    const VSFileBrowserRowDataPtr data = rowData(row);
+    if (data->visited || FolderOf(data->path).compare(folder, Qt::CaseInsensitive) != 0) continue;
+    if (RowExpanded(row)) SetRowExpanded(row, false);
+    RemoveRow(row);
+  }
+}
+
+void VSFileBrowserListBox::HandleRowCollapsing(qint64 row) {
+  const qint64 depth = RowDepth(row);
+  qint64 end = row + 1;
+  while (end < RowCount() && RowDepth(end) > depth) ++end;
+  for (qint64 r = end - 1; r > row; --r) RemoveRow(r);
+}
+
+void VSFileBrowserListBox::ToggleSelectedFolder() {
+  const qint64 row = selectedRow();
+  const VSFileBrowserRowDataPtr data = rowData(row);
+  if (data && data->isDirectory) SetRowExpanded(row, !RowExpanded(row));
+}
+
+void VSFileBrowserListBox::UpdateListCaption() {
+  const VSFileBrowserRowDataPtr data = rowData(selectedRow());
+  emit ListCaptionUpdated(data ? QStringLiteral("/show/") + data->path : QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete and add
+
+void VSFileBrowserListBox::DoDelete() {
+  const VSFileBrowserRowDataPtr data = rowData(selectedRow());
+  if (!data || !mEditorWindow) return;
+  if (!(OptionKeyDown && OptionKeyDown())) {
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter) return;
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("Do you want to delete the ") +
+                     (PathIsDirectory(data->path) ? QStringLiteral("directory") : QStringLiteral("file")) +
+                     QStringLiteral(" \"") + PathLeaf(data->path) + QStringLiteral("\"?");
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+  }
+  GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
+  if (!mEditorWindow->RequestDeletePath(data->path, listener, FolderOf(data->path))) {
+    listener->Discard();
+    ReportFailure(QStringLiteral("\"%1\" could not be deleted.").arg(PathLeaf(data->path)),
+                  Vestro::kErrorRequestNotAccepted);
+  }
+}
+
+void VSFileBrowserListBox::DoNew() {
+  FileChooser::Request request;
+  request.title = QStringLiteral("Select a File to Add");
+  request.actionCaption = QStringLiteral("Add");
+  const std::optional<QString> chosen = FileChooser::File(request);
+  if (!chosen || !mEditorWindow) return;
+  const QString name = PathForceTrailingSlash(path) + QFileInfo(*chosen).fileName();
+  // Read when its turn in the window's queue comes; the root folder is listed once it is stored.
+  const QPointer<VSFileBrowserListBox> list(this);
+  mEditorWindow->AsyncAdd(AsyncItem::StoreLocalFile(*chosen, name, QVariant(),
+                                                    [list](const QString& stored, qint64 result, const QVariant&) {
+                                                      if (!list) return;
+                                                      if (result == AsyncItem::kResultSuccess) {
+                                                        list->RefreshListing(list->path, -1);
+                                                        return;
+                                                      }
+                                                      list->ReportFailure(
+                                                          QStringLiteral("\"%1\" could not be added.")
+                                                              .arg(PathLeaf(stored)),
+                                                          result);
+                                                    }),
+                          false);
+}
+
+void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
+  DebugExtensions::Log(message + QStringLiteral(" (%1)").arg(code));
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Stop;
+  dialog.message = message;
+  dialog.explanation = code == AsyncItem::kResultLocalFileUnreadable
+                           ? QStringLiteral("The file on this computer could not be read.")
+                           : QStringLiteral("The Vestro answered with error %1.").arg(code);
+  presenter->ShowModal(dialog);
+}
+
+bool VSFileBrowserListBox::HandleKeyDown(const QString& key) {
+  if (key.size() == 1 && (key.at(0) == QChar(kBackspace) || key.at(0) == QChar(kDelete))) {
+    DoDelete();
+    return true;
+  }
+  return SuperListBox::HandleKeyDown(key);
+}
+
+void VSFileBrowserListBox::keyPressEvent(QKeyEvent* event) {
+  const qint64 row = selectedRow();
+  const VSFileBrowserRowDataPtr data = rowData(row);
+  if (data && data->isDirectory && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+    SetRowExpanded(row, event->key() == Qt::Key_Right);
+    return;
+  }
+  SuperListBox::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
+                                               int height) {
+  if (column != 0) return SuperListBox::HandlePaintCellText(g, row, column, x, y, width, height);
+  const VSFileBrowserRowData* data = TagData(ItemAt(row));
+  if (!data) return SuperListBox::HandlePaintCellText(g, row, column, x, y, width, height);
+  if (row == mDragOverRow) {
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(kDropOutline, 2));
+    g.setBrush(Qt::NoBrush);
+    g.drawRoundedRect(QRectF(1, 1, width - 2, height - 2), 2.5, 2.5);
+    g.restore();
+  }
+  const qint64 left = x + data->indentLevel * kIndentStep;
+  const QImage picture = ResourcePictures::Picture(data->isDirectory ? QStringLiteral("File_Folder")
+                                                                     : QStringLiteral("File_Document"));
+  if (!picture.isNull()) g.drawImage(QPointF(double(left + 3), 1.0), picture);
+  const qint64 textLeft = left + 24;
+  g.setPen(ColorExtensions::UIColor(22));
+  g.drawText(QPointF(double(textLeft), double(y)),
+             StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(), std::max<qint64>(width - textLeft - 2, 0)));
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drops
+
+void VSFileBrowserListBox::SetDragOverRow(qint64 row) {
+  if (row == mDragOverRow) return;
+  const qint64 old = std::exchange(mDragOverRow, row);
+  if (QTreeWidgetItem* item = ItemAt(old)) viewport()->update(visualItemRect(item));
+  if (QTreeWidgetItem* item = ItemAt(row)) viewport()->update(visualItemRect(item));
+}
+
+void VSFileBrowserListBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (VSFileBrowserDropTypes::LocalItems(*event->mimeData()).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void VSFileBrowserListBox::dragMoveEvent(QDragMoveEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  qint64 target = -1;
+  if (index.isValid() && !index.parent().isValid()) target = ParentRowForPath(rowData(index.row())->path);
+  SetDragOverRow(target);
+  event->acceptProposedAction();
+}
+
+void VSFileBrowserListBox::dragLeaveEvent(QDragLeaveEvent* event) {
+  SetDragOverRow(-1);
+  event->accept();
+}
+
+void VSFileBrowserListBox::dropEvent(QDropEvent* event) {
+  const QString base = PathForceTrailingSlash(mEditorWindow ? mEditorWindow->EditorShowPath() : QString());
+  const VSFileBrowserRowDataPtr target = rowData(mDragOverRow);
+  const QString destination = base + (target ? PathDir(target->path) : PathForceTrailingSlash(path));
+  const QStringList items = VSFileBrowserDropTypes::LocalItems(*event->mimeData());
+  SetDragOverRow(-1);
+  event->acceptProposedAction();
+  if (!items.isEmpty()) DoUploadFiles(destination, items);
+}
+
+void VSFileBrowserListBox::DoUploadFiles(const QString& destination, const QStringList& items) {
+  UploadWindowFactory* factory = UploadWindowFactory::Current();
+  if (!factory) {
+    DebugExtensions::Log(QStringLiteral("No upload window for ") + destination);
+    SystemBeep::Beep();
+    return;
+  }
+  const QPointer<VSFileBrowserListBox> list(this);
+  UploadWindowFactory::Handlers handlers;
+  handlers.collapseRowForPath = [list](const QString& fullPath) {
+    if (list) list->HandleCollapseRowForPath(fullPath);
+  };
+  handlers.uploadFinished = [list](const QString& dstPath) {
+    if (list) list->HandleUploadFinished(dstPath);
+  };
+  factory->ShowUploadWindow(mVestro, destination, items, window(), std::move(handlers));
+}
+
+void VSFileBrowserListBox::HandleCollapseRowForPath(const QString& fullPath) {
+  const QString showPath = mEditorWindow ? mEditorWindow->EditorShowPath() : QString();
+  const qint64 row = RowWithPath(ListPaths::WithoutFirst(fullPath, showPath));
+  if (row >= 0 && RowExpanded(row)) SetRowExpanded(row, false);
+}
+
+void VSFileBrowserListBox::HandleUploadFinished(const QString& dstPath) {
+  const QString showPath = PathForceTrailingSlash(mEditorWindow ? mEditorWindow->EditorShowPath() : QString());
+  RefreshListing(ListPaths::WithoutFirst(dstPath, showPath), -1);
+  // What the upload window sent went past the editor window: an offline project is marked here.
+  if (auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow); window && !window->bundlePath.isEmpty())
+    window->SetChanged();
+}

@@ -1,0 +1,3 @@
+#include "lists/VSFileListbox.h"
+
+VSFileListbox::VSFileListbox(QWidget* parent) : SuperListBox(parent) {}

@@ -1,0 +1,791 @@
+// The resource list box: its listing cycle, its rows in sorted order, its index and look-ups, and
+// the loading of dirty rows.
+#include "lists/VSResourceListBox.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <typeinfo>
+
+#include "DebugExtensions.h"
+#include "EditorWindow.h"
+#include "Resource.h"
+#include "ShowValueNotations.h"
+#include "StringHelpers.h"
+#include "base/ListBoxExtensions.h"
+#include "lists/ListPaths.h"
+#include "lists/LoadRetry.h"
+#include "lists/PacedCalls.h"
+#include "transport/GuardedWebDAVListener.h"
+
+using ListBoxExtensions::kRowTagRole;
+using namespace StringExtensions;
+
+namespace {
+VSResourceListRowData* TagData(const QTreeWidgetItem* item) {
+  return item ? item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>().get() : nullptr;
+}
+
+// The record's folder in a list of `path`: the category's sub-folder when there is one.
+QString RecordFolder(const QString& path, const QString& category) {
+  return category.isEmpty() ? path : path + category + u'/';
+}
+}  // namespace
+
+// Takes the replies of one cycle's requests and hands them to the list in their paced order,
+// tagged with the cycle they belong to.
+class VSResourceListBox::CycleReplies : public QObject, public VSWebDAVListener {
+ public:
+  CycleReplies(VSResourceListBox* list, quint64 generation) : QObject(list), mList(list), mGeneration(generation) {}
+
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override {
+    if (ackType != kAckCreateDirectory) return;
+    mList->InCycle(mGeneration, [list = mList, path, userData] { list->ApplyFolderCreated(path, userData); });
+  }
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64, bool isDirectory,
+                                 const QVariant& userData) override {
+    if (path.isEmpty()) {
+      mList->InCycle(mGeneration, [list = mList, userData] { list->ApplyEnd(userData); });
+    } else {
+      mList->InCycle(mGeneration,
+                     [list = mList, path, modified, isDirectory] { list->ApplyEntry(path, modified, isDirectory); });
+    }
+  }
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override {
+    mList->InCycle(mGeneration, [list = mList, code, path, userData] { list->ApplyError(code, path, userData); });
+  }
+  void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override {}
+
+ private:
+  VSResourceListBox* mList;
+  quint64 mGeneration;
+};
+
+VSResourceListBox::VSResourceListBox(QWidget* parent)
+    : VSFileListbox(parent),
+      mPaced(new PacedCalls(this)),
+      mLoadRetry(new LoadRetry([this](VSWebDAVListener* listener) { RequestNextDirtyRow(listener); }, this)) {
+  QAbstractItemModel* rows = model();
+  connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+    if (!parent.isValid()) RowsInserted(first, last);
+  });
+  connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid()) RowsRemoving(first, last);
+          });
+  connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    mIndex.Clear();
+    mSorted = true;
+    mLoadCursor = 0;
+  });
+  connect(rows, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+            if (topLeft.parent().isValid()) return;
+            if (topLeft.column() == 0 && (roles.isEmpty() || roles.contains(kRowTagRole)))
+              TagsChanged(topLeft.row(), bottomRight.row());
+            const int sortColumn = std::max(0, header()->sortIndicatorSection());
+            const bool texts = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
+            if (texts && !mPlacingRows && topLeft.column() <= sortColumn && sortColumn <= bottomRight.column()) {
+              for (int row = topLeft.row(); row <= bottomRight.row(); ++row) CheckPlace(row);
+            }
+          });
+  connect(this, &SuperListBox::RowExpanding, this, [this](qint64 row) { HandleRowExpanding(row); });
+  connect(this, &SuperListBox::RowCollapsing, this, [this](qint64 row) { HandleRowCollapsing(row); });
+  AddEditHandlers();
+}
+
+VSResourceListBox::~VSResourceListBox() {
+  // The rows' data may outlive the list (an owner keeps a reference): none keeps pointing here.
+  mIndex.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Listing cycle
+
+void VSResourceListBox::RefreshListing(qint64 selectID) {
+  if (!vestro()) {
+    DebugExtensions::Assert(QStringLiteral("vestro is nil"));
+    return;
+  }
+  if (mCycle) {
+    // The folder changed under a running listing of the whole list: that listing is of no use.
+    if (mCycle->whole && mCycle->listedPath != path) {
+      AbandonCycle();
+    } else {
+      mRerunWhole = true;
+      if (selectID != -1) mRerunSelectID = selectID;
+      return;
+    }
+  }
+  UnvisitAllRows();
+  const int column = int(std::max<qint64>(columnToSort, 0));
+  if (header()->sortIndicatorSection() != column || header()->sortIndicatorOrder() != Qt::AscendingOrder) {
+    header()->setSortIndicator(column, Qt::AscendingOrder);
+    mSorted = RowCount() < 2;
+  }
+  if (selectID != -1) selectIDAfterRefresh = selectID;
+  StartCycle(path, QVariant(), true);
+}
+
+void VSResourceListBox::RefreshCategoryListing(const QString& categoryPath, qint64 selectID,
+                                               const QString& selectCategory) {
+  if (!vestro()) {
+    DebugExtensions::Assert(QStringLiteral("vestro is nil"));
+    return;
+  }
+  if (mCycle) {
+    for (CategoryRequest& waiting : mWaitingCategories) {
+      if (waiting.path != categoryPath) continue;
+      if (selectID != -1) waiting = {categoryPath, selectID, selectCategory};
+      return;
+    }
+    mWaitingCategories.append({categoryPath, selectID, selectCategory});
+    return;
+  }
+  UnvisitAllRows();
+  if (selectID != -1) {
+    selectIDAfterRefresh = selectID;
+    selectCategoryAfterRefresh = selectCategory;
+  }
+  StartCycle(categoryPath, categoryPath, false);
+}
+
+GuardedWebDAVListener* VSResourceListBox::NewCycleListener() {
+  return GuardedWebDAVListener::Create(mCycle->replies, mCycle->replies);
+}
+
+void VSResourceListBox::StartCycle(const QString& listedPath, const QVariant& userData, bool whole) {
+  mLoadRetry->Reset();
+  mCycle = Cycle{whole, listedPath, userData, false, ++mGeneration, nullptr};
+  mCycle->replies = new CycleReplies(this, mCycle->generation);
+  const quint64 generation = mCycle->generation;
+  const QPointer<VSResourceListBox> alive(this);
+  emit Loading(true);
+  // A handler of Loading may have started another cycle or ended the list.
+  if (!alive || !mCycle || mCycle->generation != generation) return;
+  if (listedPath.isEmpty()) {
+    // Nothing to list: the cycle ends at once rather than leaving the owner loading.
+    EndCycle(false);
+    return;
+  }
+  GuardedWebDAVListener* listener = NewCycleListener();
+  if (!mEditorWindow || !mEditorWindow->GetDirectoryListingFromPath(listedPath, listener, userData)) {
+    listener->Discard();
+    DebugExtensions::Log(QStringLiteral("Listing of ") + listedPath + QStringLiteral(" not sent"));
+    EndCycle(false);
+  }
+}
+
+void VSResourceListBox::InCycle(quint64 generation, std::function<void()> step) {
+  mPaced->Run([this, generation, step = std::move(step)] {
+    if (mCycle && mCycle->generation == generation) step();
+  });
+}
+
+void VSResourceListBox::EndCycle(bool complete) {
+  if (!mCycle) return;
+  mCycle->replies->deleteLater();
+  mCycle.reset();
+  if (!complete) {
+    const QPointer<VSResourceListBox> alive(this);
+    emit Loading(false);
+    if (!alive || mCycle) return;
+  }
+  StartWaitingCycle();
+}
+
+void VSResourceListBox::AbandonCycle() {
+  if (!mCycle) return;
+  mCycle->replies->deleteLater();
+  mCycle.reset();
+}
+
+void VSResourceListBox::StartWaitingCycle() {
+  if (mRerunWhole) {
+    mRerunWhole = false;
+    const qint64 selectID = std::exchange(mRerunSelectID, -1);
+    RefreshListing(selectID);
+  } else if (!mWaitingCategories.isEmpty()) {
+    const CategoryRequest request = mWaitingCategories.takeFirst();
+    RefreshCategoryListing(request.path, request.selectID, request.selectCategory);
+  }
+}
+
+void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& modified, bool isDirectory) {
+  if (isDirectory) {
+    if (!showHierarchical) return;
+    const QString name = PathStripTrailingSlash(ListPaths::WithoutFirst(entryPath, path));
+    if (name.isEmpty() || name.contains(u'/')) return;
+    AddCategory(name, nullptr);
+    return;
+  }
+  const QString relative = ListPaths::WithoutFirst(entryPath, PathForceTrailingSlash(path));
+  if (relative.isEmpty()) return;
+  const QString folder = PathDir(relative);
+  QString category;
+  if (showHierarchical) {
+    // A file directly in the listed folder has no category row to go under.
+    category = PathStripTrailingSlash(folder);
+    if (category.isEmpty() || category.contains(u'/')) return;
+  } else if (!folder.isEmpty()) {
+    return;
+  }
+  if (!ValidateFilePath || !ValidateFilePath(relative)) return;
+  QString baseName = PathFileNoExtension(relative);
+  if (const qsizetype dot = baseName.indexOf(u'.'); dot >= 0) baseName.remove(dot, 1);
+  const qint64 number = StringConversions::LeadingInteger(baseName);
+  const qint64 type = ResTypeFromPath ? ResTypeFromPath(relative) : 0;
+  AddResourceWithID(number, nullptr, category, type, modified);
+}
+
+void VSResourceListBox::ApplyEnd(const QVariant& userData) {
+  const QString category = userData.isNull() ? QString() : PathLeaf(userData.toString());
+  DeleteUnvisitedRows(category);
+  if (selectIDAfterRefresh != -1) {
+    if (!selectCategoryAfterRefresh.isEmpty())
+      SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
+    else
+      SelectRowWithID(selectIDAfterRefresh);
+    selectIDAfterRefresh = -1;
+    selectCategoryAfterRefresh.clear();
+  }
+  const QPointer<VSResourceListBox> alive(this);
+  const quint64 generation = mCycle->generation;
+  emit DirectoryUpdated();
+  if (!alive) return;
+  emit Loading(false);
+  if (!alive || !mCycle || mCycle->generation != generation) return;
+  EndCycle(true);
+}
+
+void VSResourceListBox::ApplyError(qint64 code, const QString& errorPath, const QVariant& userData) {
+  // A missing folder is created and listed, once per cycle.
+  if (code == 404 && !mCycle->createdFolder && mEditorWindow) {
+    mCycle->createdFolder = true;
+    GuardedWebDAVListener* listener = NewCycleListener();
+    if (mEditorWindow->RequestCreateDirectory(errorPath, listener, userData)) return;
+    listener->Discard();
+  }
+  DebugExtensions::Log(QStringLiteral("Listing of %1 failed (%2)").arg(errorPath).arg(code));
+  EndCycle(false);
+}
+
+void VSResourceListBox::ApplyFolderCreated(const QString& folderPath, const QVariant& userData) {
+  GuardedWebDAVListener* listener = NewCycleListener();
+  if (mEditorWindow && mEditorWindow->GetDirectoryListingFromPath(folderPath, listener, userData)) return;
+  listener->Discard();
+  EndCycle(false);
+}
+
+void VSResourceListBox::FILE_ReceiveACK(const QString&, qint64 ackType, const QVariant&) {
+  if (ackType == kAckDelete || ackType == kAckStore) RefreshListing(-1);
+}
+
+void VSResourceListBox::FILE_ReceiveDirectoryItem(const QString& entryPath, const QDateTime& modified, qint64 size,
+                                                  bool isDirectory, const QVariant& userData) {
+  // Entries handed in directly belong to the running cycle.
+  if (mCycle) mCycle->replies->FILE_ReceiveDirectoryItem(entryPath, modified, size, isDirectory, userData);
+}
+
+void VSResourceListBox::FILE_ReceiveError(qint64 code, const QString& errorPath, const QVariant&) {
+  // A store or a deletion the list asked for failed; the rows stay as they are.
+  DebugExtensions::Log(QStringLiteral("Request for %1 failed (%2)").arg(errorPath).arg(code));
+}
+
+void VSResourceListBox::FILE_ReceiveObjectData(const QVariant&, const QVariant&) {}
+
+void VSResourceListBox::UnvisitAllRows() {
+  for (qint64 row = 0; row < RowCount(); ++row) rowData(row)->visited = false;
+}
+
+void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Resource> res) {
+  if (const qint64 row = RowWithCategory(category); row >= 0) {
+    DataAt(row)->visited = true;
+    return;
+  }
+  auto data = std::make_shared<VSResourceListRowData>();
+  const bool given = bool(res);
+  if (!res && MakeNewCategoryResource) res = MakeNewCategoryResource(category);
+  data->setCategory(category);
+  data->folder = true;
+  data->setRes(res);
+  data->setResID(StringConversions::LeadingInteger(category));
+  if (res) res->directory = RecordFolder(path, category);
+  data->visited = true;
+  data->dirty = true;
+  data->loading = !given;
+  auto* item = new QTreeWidgetItem;
+  item->setData(0, kRowTagRole, QVariant::fromValue(VSResourceListRowDataPtr(data)));
+  if (res) FillItem(item, *data, data->loading);
+  InsertSorted(item, -2);
+}
+
+void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category,
+                                          qint64 type, const QDateTime& modified) {
+  if (VSResourceListRowData* data = DataWithID(id, category, type)) {
+    data->visited = true;
+    if (data->res()) data->res()->directory = RecordFolder(path, category);
+    const bool changed = data->lastModified.isValid() ? (!modified.isValid() || data->lastModified != modified)
+                                                      : modified.isValid();
+    if (changed) {
+      data->lastModified = modified;
+      data->dirty = true;
+    }
+    return;
+  }
+  qint64 parentRow = -1;
+  if (showHierarchical) {
+    parentRow = RowWithCategory(category);
+    if (parentRow < 0) {
+      DebugExtensions::Log(QStringLiteral("No category row for ") + category);
+      return;
+    }
+    if (!RowExpanded(parentRow)) {
+      mDoNoRefreshOnExpand = true;
+      SetRowExpanded(parentRow, true);
+      mDoNoRefreshOnExpand = false;
+    }
+  }
+  auto data = std::make_shared<VSResourceListRowData>();
+  const bool given = bool(res);
+  if (!res && MakeNewResource) res = MakeNewResource(id, type);
+  data->setResID(id);
+  data->setRes(res);
+  if (res) res->directory = RecordFolder(path, category);
+  data->setCategory(category);
+  data->visited = true;
+  data->dirty = true;
+  data->loading = !given;
+  data->lastModified = modified;
+  auto* item = new QTreeWidgetItem;
+  item->setData(0, kRowTagRole, QVariant::fromValue(VSResourceListRowDataPtr(data)));
+  if (res) FillItem(item, *data, data->loading);
+  InsertSorted(item, parentRow);
+}
+
+void VSResourceListBox::DeleteUnvisitedRows(const QString& category) {
+  if (!showHierarchical) {
+    RemoveRowsWhere([this](VSResourceListRowData& data) {
+      return !data.visited && !(IsResourceUnsaved && IsResourceUnsaved(data.res()));
+    });
+  } else if (!category.isEmpty()) {
+    RemoveRowsWhere([&category](VSResourceListRowData& data) {
+      return !data.visited && !data.folder && data.category() == category;
+    });
+  } else {
+    RemoveRowsWhere([](VSResourceListRowData& data) { return !data.visited && data.folder; });
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loads
+
+bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
+  mLoadRetry->Stop();
+  const qint64 count = RowCount();
+  const qint64 start = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
+  for (qint64 step = 0; step < count; ++step) {
+    const qint64 row = (start + step) % count;
+    VSResourceListRowData* data = DataAt(row);
+    if (!data || !data->dirty || !data->res()) continue;
+    if (IsResourceUnsaved && IsResourceUnsaved(data->res())) continue;
+    mLoadCursor = row;
+    const std::shared_ptr<Resource> res = data->res();
+    const QPointer<VSResourceListBox> alive(this);
+    emit Loading(true);
+    if (!alive) return false;
+    if (mEditorWindow && mEditorWindow->RequestLoadResource(res, listener, QVariant())) {
+      mLoadRetry->Reset();
+      return true;
+    }
+    // Refused (no free connection): the row stays dirty and is asked for again a little later.
+    DebugExtensions::Log(QStringLiteral("Load of ") + res->Path() + QStringLiteral(" not sent"));
+    emit Loading(false);
+    if (alive) mLoadRetry->Schedule(listener);
+    return false;
+  }
+  mLoadCursor = 0;
+  emit Loading(false);
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+QTreeWidgetItem* VSResourceListBox::ItemAt(qint64 row) const {
+  return row >= 0 && row < RowCount() ? topLevelItem(int(row)) : nullptr;
+}
+
+qint64 VSResourceListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
+
+VSResourceListRowData* VSResourceListBox::DataAt(qint64 row) const { return TagData(ItemAt(row)); }
+
+VSResourceListRowData* VSResourceListBox::FirstData(
+    const QList<VSResourceListRowData*>& candidates,
+    const std::function<bool(const VSResourceListRowData&)>& matches) const {
+  VSResourceListRowData* first = nullptr;
+  qint64 firstRow = -1;
+  for (VSResourceListRowData* data : candidates) {
+    if (!matches(*data)) continue;
+    // Most look-ups have one candidate: its row is only computed when there are more.
+    if (!first) {
+      first = data;
+      continue;
+    }
+    if (firstRow < 0) firstRow = RowOf(mIndex.ItemOf(*first));
+    const qint64 row = RowOf(mIndex.ItemOf(*data));
+    if (row < firstRow) {
+      first = data;
+      firstRow = row;
+    }
+  }
+  return first;
+}
+
+qint64 VSResourceListBox::FirstRow(const QList<VSResourceListRowData*>& candidates,
+                                   const std::function<bool(const VSResourceListRowData&)>& matches) const {
+  const VSResourceListRowData* data = FirstData(candidates, matches);
+  return data ? RowOf(mIndex.ItemOf(*data)) : -1;
+}
+
+VSResourceListRowData* VSResourceListBox::DataWithID(qint64 id, const QString& category, qint64 type) const {
+  if (id < 0) return nullptr;
+  if (showHierarchical && category.isEmpty()) {
+    // A category row: its category is its own name, which the number does not tell.
+    VSResourceListRowData* first = nullptr;
+    for (qint64 row = 0; row < RowCount() && !first; ++row) {
+      VSResourceListRowData* data = DataAt(row);
+      if (data && data->folder && data->resID() == id && data->res() && data->res()->resType == type) first = data;
+    }
+    return first;
+  }
+  return FirstData(mIndex.WithID(category, id), [type](const VSResourceListRowData& data) {
+    return !data.folder && data.res() && data.res()->resType == type;
+  });
+}
+
+QString VSResourceListBox::GetCellText(const std::shared_ptr<Resource>& res, qint64 column) {
+  if (!GetCellTextEvent) return QString();
+  return GetCellTextEvent(res, column).value_or(QString());
+}
+
+void VSResourceListBox::FillItem(QTreeWidgetItem* item, const VSResourceListRowData& data, bool sortColumnOnly) {
+  for (int column = 0; column < columnCount(); ++column) {
+    if (sortColumnOnly && column != columnToSort) {
+      item->setText(column, QString());
+    } else if (!GetCellTextEvent) {
+      item->setText(column, QString());
+    } else {
+      // A cell the owner cannot fill keeps its text; the other cells are still filled.
+      try {
+        if (const std::optional<QString> text = GetCellTextEvent(data.res(), column)) item->setText(column, *text);
+      } catch (...) {
+        DebugExtensions::Log(QStringLiteral("Cell text of column %1 failed").arg(column));
+      }
+    }
+  }
+}
+
+void VSResourceListBox::RefreshRow(qint64 row, bool sortColumnOnly) {
+  QTreeWidgetItem* item = ItemAt(row);
+  if (!item) return;
+  FillItem(item, *rowData(row), sortColumnOnly);
+}
+
+void VSResourceListBox::RefreshRowWithResource(const std::shared_ptr<Resource>& res, bool sortColumnOnly) {
+  RefreshRow(RowWithResource(res), sortColumnOnly);
+}
+
+bool VSResourceListBox::LessItems(QTreeWidgetItem* a, QTreeWidgetItem* b) const {
+  const int column = std::max(0, header()->sortIndicatorSection());
+  const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  const int result = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
+  return ascending ? result < 0 : result > 0;
+}
+
+bool VSResourceListBox::Less(qint64 a, qint64 b) const {
+  qint64 result = 0;
+  const int column = std::max(0, header()->sortIndicatorSection());
+  if (RowComparison && RowComparison(a, b, column, result)) {
+    const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    return ascending ? result < 0 : result > 0;
+  }
+  return LessItems(topLevelItem(int(a)), topLevelItem(int(b)));
+}
+
+void VSResourceListBox::InsertSorted(QTreeWidgetItem* item, qint64 parentRow) {
+  mPlacingRows = true;
+  // Appended first, so that an owner's comparison can be asked about it by row.
+  addTopLevelItem(item);
+  const qint64 last = RowCount() - 1;
+  qint64 place = last;
+  if (!showHierarchical) {
+    qint64 low = 0;
+    qint64 high = last;
+    while (low < high) {
+      const qint64 middle = low + (high - low) / 2;
+      if (Less(last, middle))
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    place = low;
+  } else if (parentRow >= 0) {
+    // Below its category row, among the rows of that category.
+    const qint64 depth = RowDepth(parentRow);
+    qint64 end = parentRow + 1;
+    while (end < last && RowDepth(end) > depth) ++end;
+    place = parentRow + 1;
+    while (place < end && !Less(last, place)) ++place;
+  } else {
+    // Among the category rows, before the first one that sorts after it.
+    place = 0;
+    while (place < last && (RowDepth(place) > 0 || !Less(last, place))) ++place;
+  }
+  if (place != last) {
+    takeTopLevelItem(int(last));
+    insertTopLevelItem(int(place), item);
+  }
+  if (showHierarchical && parentRow >= 0) SetRowDepth(place, RowDepth(parentRow) + 1);
+  mPlacingRows = false;
+}
+
+void VSResourceListBox::RemoveRowsWhere(const std::function<bool(VSResourceListRowData& data)>& picks) {
+  QList<qint64> picked;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    VSResourceListRowData* data = rowData(row).get();
+    if (!picks(*data)) continue;
+    picked.append(row);
+    // A category row takes the rows below it along.
+    if (data->folder) {
+      const qint64 depth = RowDepth(row);
+      while (row + 1 < RowCount() && RowDepth(row + 1) > depth) picked.append(++row);
+    }
+  }
+  if (picked.isEmpty()) return;
+  // Few rows go one by one; many in one rebuild, which costs the same however many go.
+  constexpr qsizetype kOneByOne = 32;
+  if (picked.size() <= kOneByOne) {
+    for (qsizetype i = picked.size() - 1; i >= 0; --i) RemoveRow(picked.at(i));
+    return;
+  }
+  QList<qint64> keep;
+  keep.reserve(RowCount() - picked.size());
+  qsizetype next = 0;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (next < picked.size() && picked.at(next) == row) {
+      ++next;
+      continue;
+    }
+    keep.append(row);
+  }
+  ReorderRows(keep);
+}
+
+void VSResourceListBox::ReorderRows(const QList<qint64>& order) {
+  QList<QTreeWidgetItem*> selected;
+  for (qint64 row : SelectedRows()) selected.append(topLevelItem(int(row)));
+  QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
+  QList<QTreeWidgetItem*> kept;
+  kept.reserve(order.size());
+  for (qint64 row : order) kept.append(std::exchange(items[row], nullptr));
+  qDeleteAll(items);
+  mPlacingRows = true;
+  addTopLevelItems(kept);
+  mPlacingRows = false;
+  for (QTreeWidgetItem* item : std::as_const(selected)) {
+    if (kept.contains(item)) SetRowSelected(RowOf(item), true);
+  }
+}
+
+void VSResourceListBox::SortWithNoUpdates() {
+  if (bool(RowComparison) != mSortedWithComparison) mSorted = false;
+  if (mSorted) return;
+  if (showHierarchical)
+    SortCategories();
+  else
+    VSFileListbox::SortWithNoUpdates();
+  mSorted = true;
+  mSortedWithComparison = bool(RowComparison);
+}
+
+void VSResourceListBox::SortCategories() {
+  // Category rows in order, each followed by its own rows in order.
+  struct Group {
+    qint64 head;
+    QList<qint64> rows;
+  };
+  QList<Group> groups;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (RowDepth(row) == 0 || groups.isEmpty())
+      groups.append(Group{row, {}});
+    else
+      groups.last().rows.append(row);
+  }
+  const auto less = [this](qint64 a, qint64 b) { return Less(a, b); };
+  std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) { return less(a.head, b.head); });
+  QList<qint64> order;
+  order.reserve(RowCount());
+  for (Group& group : groups) {
+    std::stable_sort(group.rows.begin(), group.rows.end(), less);
+    order.append(group.head);
+    order.append(group.rows);
+  }
+  ReorderRows(order);
+}
+
+void VSResourceListBox::RemoveNilRows() {
+  RemoveRowsWhere([](VSResourceListRowData& data) { return !data.res(); });
+}
+
+qint64 VSResourceListBox::HighestID(const QString& category) const {
+  qint64 highest = -1;
+  if (showHierarchical && !category.isEmpty()) {
+    for (const VSResourceListRowData* data : mIndex.WithCategory(category)) highest = std::max(highest, data->resID());
+    return highest;
+  }
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSResourceListRowData* data = DataAt(row);
+    if (data && (!showHierarchical || data->folder)) highest = std::max(highest, data->resID());
+  }
+  return highest;
+}
+
+qint64 VSResourceListBox::RowCountFolders() const {
+  qint64 count = 0;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    if (const VSResourceListRowData* data = DataAt(row); data && data->folder) ++count;
+  }
+  return count;
+}
+
+VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) {
+  QTreeWidgetItem* item = ItemAt(row);
+  if (!item) return nullptr;
+  VSResourceListRowDataPtr data = item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>();
+  if (!data) {
+    data = std::make_shared<VSResourceListRowData>();
+    item->setData(0, kRowTagRole, QVariant::fromValue(data));
+  }
+  return data;
+}
+
+void VSResourceListBox::setRowData(qint64 row, const VSResourceListRowDataPtr& data) {
+  if (QTreeWidgetItem* item = ItemAt(row)) item->setData(0, kRowTagRole, QVariant::fromValue(data));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ups
+
+qint64 VSResourceListBox::RowWithCategory(const QString& name) const {
+  if (name.isEmpty()) return -1;
+  return FirstRow(mIndex.WithCategory(name), [](const VSResourceListRowData& data) { return data.folder; });
+}
+
+qint64 VSResourceListBox::RowWithID(qint64 id, const QString& category, qint64 type) const {
+  const VSResourceListRowData* data = DataWithID(id, category, type);
+  return data ? RowOf(mIndex.ItemOf(*data)) : -1;
+}
+
+qint64 VSResourceListBox::RowWithName(const QString& text) const {
+  if (text.isEmpty()) return -1;
+  return FirstRow(mIndex.WithCategory(text), [](const VSResourceListRowData&) { return true; });
+}
+
+qint64 VSResourceListBox::RowWithResource(const std::shared_ptr<Resource>& res) const {
+  if (!res) return -1;
+  return FirstRow(mIndex.WithResource(res.get()), [](const VSResourceListRowData&) { return true; });
+}
+
+qint64 VSResourceListBox::RowWithResourceItem(const std::shared_ptr<Resource>& res, const QString& category) const {
+  if (!res) return -1;
+  const Resource& record = *res;
+  return FirstRow(mIndex.WithID(category, record.resID), [&record](const VSResourceListRowData& data) {
+    const Resource* other = data.res().get();
+    return other && other->resType == record.resType && typeid(*other) == typeid(record);
+  });
+}
+
+void VSResourceListBox::SelectCategoryWithID(qint64 id) {
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const VSResourceListRowData* data = DataAt(row);
+    if (data && data->folder && data->resID() == id) {
+      setSelectedRow(row);
+      return;
+    }
+  }
+  setSelectedRow(-1);
+}
+
+void VSResourceListBox::SelectRowWithID(qint64 id) {
+  const qint64 row = FirstRow(mIndex.WithID(QString(), id), [](const VSResourceListRowData&) { return true; });
+  setSelectedRow(row);
+}
+
+void VSResourceListBox::SelectRowWithIDAndCategory(qint64 id, const QString& category) {
+  qint64 row = -1;
+  if (id != 0) {
+    row = FirstRow(mIndex.WithID(category, id), [](const VSResourceListRowData& data) { return !data.folder; });
+  } else {
+    row = FirstRow(mIndex.WithCategory(category), [](const VSResourceListRowData& data) { return data.folder; });
+  }
+  setSelectedRow(row);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Category rows
+
+void VSResourceListBox::HandleRowExpanding(qint64 row) {
+  if (mDoNoRefreshOnExpand) return;
+  const VSResourceListRowData* data = DataAt(row);
+  if (!data) return;
+  const QString folder = data->res() ? PathDir(data->res()->Path()) : RecordFolder(path, data->category());
+  if (RowSelected(row))
+    RefreshCategoryListing(folder, 0, data->category());
+  else
+    RefreshCategoryListing(folder, -1, QString());
+}
+
+void VSResourceListBox::HandleRowCollapsing(qint64 row) {
+  const qint64 depth = RowDepth(row);
+  qint64 end = row + 1;
+  while (end < RowCount() && RowDepth(end) > depth) ++end;
+  for (qint64 r = end - 1; r > row; --r) RemoveRow(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Index and order upkeep
+
+void VSResourceListBox::RowsInserted(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (VSResourceListRowData* data = TagData(item)) mIndex.File(*data, item);
+  }
+  if (mPlacingRows) return;
+  for (int row = first; row <= last; ++row) CheckPlace(row);
+}
+
+void VSResourceListBox::RowsRemoving(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    if (VSResourceListRowData* data = mIndex.DataOf(topLevelItem(row))) mIndex.Unfile(*data);
+  }
+}
+
+void VSResourceListBox::TagsChanged(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    VSResourceListRowData* tagged = TagData(item);
+    VSResourceListRowData* filed = mIndex.DataOf(item);
+    if (tagged == filed) continue;
+    if (filed) mIndex.Unfile(*filed);
+    if (tagged) mIndex.File(*tagged, item);
+  }
+}
+
+void VSResourceListBox::CheckPlace(qint64 row) {
+  if (!mSorted) return;
+  if (showHierarchical) {
+    mSorted = false;
+    return;
+  }
+  if ((row > 0 && Less(row, row - 1)) || (row + 1 < RowCount() && Less(row + 1, row))) mSorted = false;
+}

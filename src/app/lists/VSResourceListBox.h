@@ -1,0 +1,257 @@
+#pragma once
+// The list of the numbered records of one device folder of the show ("cues/Main/", "macros/",
+// ...) that sits in nearly every editor panel. It keeps itself in step with the folder by the
+// listing cycle and loads the records behind its rows one at a time for the panel that owns it;
+// it copies, cuts and pastes records through the clipboard and asks before a number is
+// overwritten. It never reads a record file itself: what depends on the kind of record is asked
+// of the owner through the hooks below.
+//
+// The listing cycle (RefreshListing): every row is marked unvisited; the editor window lists the
+// folder; each file the owner accepts (ValidateFilePath) confirms its row or adds one, numbered
+// by its file name ("1.50.cue" is 150) and marked dirty when new or changed; at the end of the
+// listing the unvisited rows go (unless IsResourceUnsaved keeps them), the remembered row is
+// selected, DirectoryUpdated and Loading(false) follow. A missing folder is created and listed.
+// One cycle runs at a time: refreshes asked for while one runs are merged into one more cycle
+// after it. A long listing is applied a slice at a time (PacedCalls), so rows appear while the
+// window stays responsive.
+//
+// Loading: the owner answers DirectoryUpdated by calling RequestNextDirtyRow(itself); on each
+// record that reaches its FILE_ReceiveObjectData it finds the row (RowWithResource), stores the
+// record (its resCopy a clone), clears dirty and loading, refreshes the row and asks for the next.
+// On a load error it clears the row's dirty flag (or leaves it for the next listing) and asks for
+// the next. A load the editor window refuses is tried again a little later (LoadRetry).
+//
+// Rows are kept in ascending order of the sort column's texts (the owner's GetCellTextEvent): a
+// new row is put in its place, and SortWithNoUpdates sorts only when a row is out of place. Rows
+// are found through an index (by number and category, by record), never by walking the list.
+//
+// The owner hooks (unset ones answer as noted) and signals:
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "lists/ResourceRowIndex.h"
+#include "lists/VSFileListbox.h"
+#include "lists/VSResourceListRowData.h"
+#include "panels/VSController.h"
+#include "transport/VSWebDAVListener.h"
+
+class EditorWindow;
+class GuardedWebDAVListener;
+class LoadRetry;
+class PacedCalls;
+class Resource;
+
+class VSResourceListBox : public VSFileListbox, public VSController, public VSWebDAVListener {
+  Q_OBJECT
+
+ public:
+  explicit VSResourceListBox(QWidget* parent = nullptr);
+  ~VSResourceListBox() override;
+
+  // ---- Configuration, from the owning panel's layout
+  // Class name of the list's records (the clipboard's Paste looks for it): "CueResource", ...
+  QString className;
+  // The sort column, and the only column filled while a row's record is still loading.
+  qint64 columnToSort = 0;
+  // Singular display name of one record in the list's messages: "Macro", "Cue", ...
+  QString resourceName;
+  // Sub-folders of `path` become expandable category rows holding their own record rows.
+  bool showHierarchical = false;
+  // The row selected at the end of the running cycle (its number, -1: none; with its category in
+  // a hierarchical list); reset to -1 and empty there.
+  qint64 selectIDAfterRefresh = -1;
+  QString selectCategoryAfterRefresh;
+  // True only while the list itself expands a category row (the expansion lists nothing).
+  bool mDoNoRefreshOnExpand = false;
+
+  // ---- Owner hooks
+  // Before the Edit menu shows: true when the owner has set Cut, Copy and Paste itself.
+  std::function<bool()> EnableMenuItems;
+  // The text of one cell of the row holding the record; nullopt leaves the cell as it is. Unset:
+  // empty cells. An exception it raises also leaves that cell as it is. (The operation of that
+  // name is GetCellText below.)
+  std::function<std::optional<QString>(const std::shared_ptr<Resource>& res, qint64 column)> GetCellTextEvent;
+  // True protects the record: its row survives the sweep and is not loaded. Unset: false.
+  std::function<bool(const std::shared_ptr<Resource>& res)> IsResourceUnsaved;
+  // The record of a new category row. Unset: none.
+  std::function<std::shared_ptr<Resource>(const QString& category)> MakeNewCategoryResource;
+  // The placeholder record of a new row. Unset: none (the row is never loaded).
+  std::function<std::shared_ptr<Resource>(qint64 number, qint64 type)> MakeNewResource;
+  // Each pasted record before the list pastes it; the owner may put another record in its place.
+  // True: the owner has dealt with it. Unset: false. (The operation is PasteResource below.)
+  std::function<bool(std::shared_ptr<Resource>& res)> PasteResourceEvent;
+  // The type number of an accepted file (relative path). Unset: 0.
+  std::function<qint64(const QString& path)> ResTypeFromPath;
+  // True accepts a listed file (path relative to `path`). Unset: no file is accepted.
+  std::function<bool(const QString& path)> ValidateFilePath;
+
+  // ---- VSController
+  Vestro* vestro() const override { return VSFileListbox::vestro(); }
+  void setVestro(Vestro* vestro) override { VSFileListbox::setVestro(vestro); }
+  EditorWindow* editorWindow() const override { return mEditorWindow; }
+  void setEditorWindow(EditorWindow* window) override { mEditorWindow = window; }
+
+  // ---- Listing cycle
+  // Lists `path` again; selectID: the number to select at the end (-1 keeps the remembered one).
+  void RefreshListing(qint64 selectID);
+  // Lists one category folder ("cues/5/") again, then selects selectID in selectCategory.
+  void RefreshCategoryListing(const QString& categoryPath, qint64 selectID, const QString& selectCategory);
+  // True from the start of a cycle until its end.
+  bool listingInProgress() const { return mCycle.has_value(); }
+  void UnvisitAllRows();
+  void AddCategory(const QString& category, std::shared_ptr<Resource> res);
+  // Adds the row of a number, or marks its row visited (and dirty when `modified` differs).
+  void AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category, qint64 type,
+                         const QDateTime& modified);
+  void DeleteUnvisitedRows(const QString& category);
+  // Asks the editor window to load the record of the next dirty row for the listener; true when
+  // a load was requested. Rows are taken in row order from where the previous call left off.
+  bool RequestNextDirtyRow(VSWebDAVListener* listener);
+
+  // ---- VSWebDAVListener: the replies to the list's own requests
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+
+  // ---- Rows
+  // The owner's text for the cell; empty without one.
+  QString GetCellText(const std::shared_ptr<Resource>& res, qint64 column);
+  // Refills the row's cells (with sortColumnOnly, every other cell empty).
+  void RefreshRow(qint64 row, bool sortColumnOnly);
+  void RefreshRowWithResource(const std::shared_ptr<Resource>& res, bool sortColumnOnly);
+  void RemoveNilRows();
+  qint64 HighestID(const QString& category) const;
+  qint64 RowCountFolders() const;
+  // The row's data, attached empty on first use; none outside the list.
+  VSResourceListRowDataPtr rowData(qint64 row);
+  void setRowData(qint64 row, const VSResourceListRowDataPtr& data);
+
+  // ---- Lookups (the first row from the top that matches; -1 when none)
+  qint64 RowWithCategory(const QString& name) const;
+  qint64 RowWithID(qint64 id, const QString& category, qint64 type) const;
+  qint64 RowWithName(const QString& text) const;
+  qint64 RowWithResource(const std::shared_ptr<Resource>& res) const;
+  qint64 RowWithResourceItem(const std::shared_ptr<Resource>& res, const QString& category) const;
+  void SelectCategoryWithID(qint64 id);
+  void SelectRowWithID(qint64 id);
+  void SelectRowWithIDAndCategory(qint64 id, const QString& category);
+
+  // ---- Clipboard, keys and confirmations (VSResourceListClipboard.cpp)
+  // Copies the selected row's record to the clipboard; cut also deletes its file. Always true.
+  bool CopyResource(bool cut);
+  // Pastes one record: asks when its number is taken, stores it and selects its row.
+  void PasteResource(std::shared_ptr<Resource> res);
+  // Sets the Edit menu's Cut, Copy and Paste items for the list.
+  void MenuBarSelected();
+  // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
+  bool HandleKeyDown(const QString& key) override;
+  // True when the target number is free or the user agrees to overwrite it.
+  bool VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
+                          const QString& category);
+  // True when the record keeps its number, the new one is free, or the user agrees to overwrite.
+  bool VerifyResourceMove(const Resource& res, const QString& currentName, const QString& newName,
+                          const QString& category);
+
+  // Sorts only when a row is out of place (an owner sorts after every loaded row).
+  void SortWithNoUpdates() override;
+
+ signals:
+  void DeleteSelectedItems();
+  void DirectoryUpdated();
+  void Loading(bool loading);
+
+ private:
+  class CycleReplies;
+  struct Cycle {
+    bool whole = true;         // the whole list, or one category folder
+    QString listedPath;        // the folder asked for
+    QVariant userData;         // none for the whole list, the category folder for a category
+    bool createdFolder = false;  // the missing folder was created once already
+    quint64 generation = 0;
+    CycleReplies* replies = nullptr;  // takes the replies of this cycle's requests
+  };
+  struct CategoryRequest {
+    QString path;
+    qint64 selectID = -1;
+    QString selectCategory;
+  };
+
+  // Cycle steps. Replies of the running cycle are applied in their paced order; a reply of a
+  // cycle that has ended is dropped.
+  void StartCycle(const QString& listedPath, const QVariant& userData, bool whole);
+  // Ends the running cycle: Loading(false) when it failed (a complete one has announced itself),
+  // then the cycle that waits, if any.
+  void EndCycle(bool complete);
+  void AbandonCycle();
+  void StartWaitingCycle();
+  void InCycle(quint64 generation, std::function<void()> step);
+  // A one-request listener for the running cycle's replies.
+  GuardedWebDAVListener* NewCycleListener();
+  void ApplyEntry(const QString& path, const QDateTime& modified, bool isDirectory);
+  void ApplyEnd(const QVariant& userData);
+  void ApplyError(qint64 code, const QString& path, const QVariant& userData);
+  void ApplyFolderCreated(const QString& path, const QVariant& userData);
+
+  // Rows.
+  QTreeWidgetItem* ItemAt(qint64 row) const;
+  qint64 RowOf(QTreeWidgetItem* item) const;
+  VSResourceListRowData* DataAt(qint64 row) const;
+  // The first row, from the top, among the candidates that match; -1 when none.
+  qint64 FirstRow(const QList<VSResourceListRowData*>& candidates,
+                  const std::function<bool(const VSResourceListRowData&)>& matches) const;
+  VSResourceListRowData* FirstData(const QList<VSResourceListRowData*>& candidates,
+                                   const std::function<bool(const VSResourceListRowData&)>& matches) const;
+  VSResourceListRowData* DataWithID(qint64 id, const QString& category, qint64 type) const;
+  void FillItem(QTreeWidgetItem* item, const VSResourceListRowData& data, bool sortColumnOnly);
+  // Puts a new item (its data in its tag) in its sorted place: among the rows below parentRow in a
+  // hierarchy, among the category rows for parentRow -2, among all rows in a flat list (-1).
+  void InsertSorted(QTreeWidgetItem* item, qint64 parentRow);
+  // Row a sorts before row b, as the base list's sort compares them.
+  bool Less(qint64 a, qint64 b) const;
+  bool LessItems(QTreeWidgetItem* a, QTreeWidgetItem* b) const;
+  // Removes the rows the predicate picks; a picked category row takes the rows below it along.
+  void RemoveRowsWhere(const std::function<bool(VSResourceListRowData& data)>& picks);
+  // Puts the rows in the given order (indices of the present rows), keeping the selection.
+  void ReorderRows(const QList<qint64>& order);
+  void SortCategories();
+  void HandleRowExpanding(qint64 row);
+  void HandleRowCollapsing(qint64 row);
+
+  // Index and order upkeep, from the model's signals.
+  void RowsInserted(int first, int last);
+  void RowsRemoving(int first, int last);
+  void TagsChanged(int first, int last);
+  void CheckPlace(qint64 row);
+
+  // Clipboard (VSResourceListClipboard.cpp).
+  void AddEditHandlers();
+  bool PasteFromClipboard();
+
+  EditorWindow* mEditorWindow = nullptr;
+  ResourceRowIndex mIndex;
+  PacedCalls* mPaced = nullptr;
+
+  std::optional<Cycle> mCycle;
+  quint64 mGeneration = 0;
+  bool mRerunWhole = false;
+  qint64 mRerunSelectID = -1;
+  QList<CategoryRequest> mWaitingCategories;
+
+  // Row order: false once a row is known to be out of its place; SortWithNoUpdates then sorts.
+  bool mSorted = true;
+  bool mSortedWithComparison = false;
+  // True while the list puts its own rows in place (their order needs no check then).
+  bool mPlacingRows = false;
+
+  // Loads: where the next scan starts, and the retry of a refused load.
+  qint64 mLoadCursor = 0;
+  LoadRetry* mLoadRetry = nullptr;
+};

@@ -1,0 +1,196 @@
+// The resource list box's copy, cut and paste through the clipboard bundle, its Edit menu items,
+// its Backspace and Delete keys, and the confirmations before a record number is overwritten.
+#include <QAction>
+#include <limits>
+
+#include "CueResource.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "base/SystemBeep.h"
+#include "lists/ResourceBundle.h"
+#include "lists/VSResourceListBox.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "transport/GuardedWebDAVListener.h"
+
+namespace {
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kDelete = 127;
+
+// Asks with the caution icon; true when the action button was pressed.
+bool AskToOverwrite(const QString& message) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!presenter) return false;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = QStringLiteral("This operation cannot be undone.");
+  dialog.actionCaption = QStringLiteral("Overwrite");
+  dialog.cancelVisible = true;
+  return presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
+}
+
+// The number after the highest: a cue gets the next whole cue number (ids are cue number x 100).
+qint64 NumberAfter(qint64 highest, const Resource& res) {
+  const qint64 next = highest < std::numeric_limits<qint64>::max() ? highest + 1 : highest;
+  const auto* cue = dynamic_cast<const CueResource*>(&res);
+  if (!cue || cue->type == CueResource::kPreset) return next;
+  // The highest number is at least -1, so `next` is never negative.
+  const qint64 remainder = next % 100;
+  if (remainder == 0 || next > std::numeric_limits<qint64>::max() - 100) return next;
+  return next + (100 - remainder);
+}
+}  // namespace
+
+void VSResourceListBox::AddEditHandlers() {
+  HandleEditCopy = [this] { return CopyResource(false); };
+  HandleEditCut = [this] { return CopyResource(true); };
+  HandleEditPaste = [this] { return PasteFromClipboard(); };
+  MenuDispatcher::AddHandler(this, QStringLiteral("EditCopy"), [this] { return EditCopy(); });
+  MenuDispatcher::AddHandler(this, QStringLiteral("EditCut"), [this] { return EditCut(); });
+  MenuDispatcher::AddHandler(this, QStringLiteral("EditPaste"), [this] { return EditPaste(); });
+  MenuDispatcher::SetMenuBarSelected(this, [this] { MenuBarSelected(); });
+}
+
+bool VSResourceListBox::CopyResource(bool cut) {
+  const qint64 row = selectedRow();
+  const VSResourceListRowDataPtr data = rowData(row);
+  const std::shared_ptr<Resource> res = data ? data->res() : nullptr;
+  if (!res) {
+    SystemBeep::Beep();
+    return true;
+  }
+  if (res->PartiallyLoaded()) {
+    SystemBeep::Beep();
+    if (DialogPresenter* presenter = DialogPresenter::Current()) {
+      MessageDialog dialog;
+      dialog.message = QStringLiteral("Copying large streaming cues is not currently implemented.");
+      presenter->ShowModal(dialog);
+    }
+    return true;
+  }
+  ResourceBundle bundle;
+  bundle.AddResource(res, data->resID(), res->resType);
+  QByteArray text;
+  try {
+    text = bundle.StringValue();
+  } catch (const RecordLimitException& error) {
+    DebugExtensions::Log(QStringLiteral("Record not copied: ") + error.Message());
+  }
+  // A record that cannot be written whole is not copied, and not cut either.
+  if (text.isEmpty()) {
+    SystemBeep::Beep();
+    return true;
+  }
+  bundle.CopyToClipboard();
+  if (cut && mEditorWindow) {
+    GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
+    if (!mEditorWindow->RequestDeletePath(res->Path(), listener, QVariant())) listener->Discard();
+  }
+  return true;
+}
+
+bool VSResourceListBox::PasteFromClipboard() {
+  std::optional<ResourceBundle> bundle;
+  try {
+    bundle = ResourceBundle::GetFromClipboard();
+  } catch (const RuntimeException& error) {
+    DebugExtensions::Log(QStringLiteral("Clipboard bundle not read: ") + error.Message());
+    SystemBeep::Beep();
+    return true;
+  }
+  if (!bundle) return false;
+  for (qsizetype i = 0; i < bundle->res.size(); ++i) {
+    const std::shared_ptr<Resource> res = bundle->res.at(i);
+    if (!res) continue;
+    // Records of another class would land in this list's folder under a name it never lists.
+    if (!className.isEmpty() && ResourceBundle::ClassNameOf(*res).compare(className, Qt::CaseInsensitive) != 0) {
+      DebugExtensions::Log(QStringLiteral("Pasted record of another class left out"));
+      continue;
+    }
+    PasteResource(res);
+  }
+  return true;
+}
+
+void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
+  if (!res) return;
+  if (PasteResourceEvent && PasteResourceEvent(res)) return;
+  if (!res) return;
+  qint64 row = RowWithID(res->resID, QString(), 0);
+  if (row != -1) {
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter) return;
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = resourceName + u' ' + res->IDString() + QStringLiteral(" already exists.");
+    dialog.explanation =
+        QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") + resourceName.toLower() +
+        u'?';
+    dialog.actionCaption = QStringLiteral("Replace");
+    dialog.alternateCaption = QStringLiteral("Paste as New");
+    dialog.alternateVisible = true;
+    dialog.cancelVisible = true;
+    switch (presenter->ShowModal(dialog)) {
+      case DialogPresenter::Button::Cancel:
+        return;
+      case DialogPresenter::Button::Alternate:
+        res->resID = NumberAfter(HighestID(QString()), *res);
+        row = -1;
+        break;
+      case DialogPresenter::Button::Action:
+        break;
+    }
+  }
+  if (row != -1) {
+    // The dialog may have let the list change: the row is looked up again.
+    row = RowWithID(res->resID, QString(), 0);
+    if (const VSResourceListRowDataPtr data = rowData(row)) {
+      data->setRes(res);
+      data->resCopy = res->Clone();
+    }
+  }
+  AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
+  if (mEditorWindow) {
+    GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
+    if (!mEditorWindow->RequestStoreResource(res, listener, QVariant())) {
+      listener->Discard();
+      DebugExtensions::Log(QStringLiteral("Pasted record not stored: ") + res->Path());
+    }
+  }
+  setSelectedRow(RowWithID(res->resID, QString(), 0));
+  selectIDAfterRefresh = res->resID;
+}
+
+void VSResourceListBox::MenuBarSelected() {
+  if (EnableMenuItems && EnableMenuItems()) return;
+  const bool selected = selectedRow() >= 0;
+  MainMenuBar::EditCut()->setEnabled(selected);
+  MainMenuBar::EditCopy()->setEnabled(selected);
+  MainMenuBar::EditPaste()->setEnabled(ResourceBundle::IsClassAvailable(className));
+}
+
+bool VSResourceListBox::HandleKeyDown(const QString& key) {
+  if (key.size() == 1 && (key.at(0) == QChar(kBackspace) || key.at(0) == QChar(kDelete))) {
+    emit DeleteSelectedItems();
+    return true;
+  }
+  return VSFileListbox::HandleKeyDown(key);
+}
+
+bool VSResourceListBox::VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
+                                           const QString& category) {
+  if (RowWithID(number, category, 0) == -1) return true;
+  return AskToOverwrite(QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
+                        targetName + QStringLiteral(" which will overwrite the existing ") + targetName + u'?');
+}
+
+bool VSResourceListBox::VerifyResourceMove(const Resource& res, const QString& currentName, const QString& newName,
+                                           const QString& category) {
+  if (res.resID == res.newResID) return true;
+  if (RowWithID(res.newResID, category, 0) == -1) return true;
+  return AskToOverwrite(QStringLiteral("Are you sure you want to change the number of ") + currentName +
+                        QStringLiteral(" to ") + newName + QStringLiteral(" which will overwrite the existing ") +
+                        newName + u'?');
+}
