@@ -12,6 +12,7 @@
 
 #include "ApachePeer.h"
 #include "App.h"
+#include "TestSupport.h"
 #include "VSShowConfig.h"
 #include "controller/Vestro.h"
 #include "dialogs/PasswordWindow.h"

@@ -81,7 +81,10 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent) : SuperListBox(paren
   connect(this, &SuperListBox::UserChanged, this, [this] { UpdateListCaption(); });
 }
 
-VSFileBrowserListBox::~VSFileBrowserListBox() = default;
+VSFileBrowserListBox::~VSFileBrowserListBox() {
+  // The base list clears its rows after this part has gone: nothing may reach it then.
+  model()->disconnect(this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Listings

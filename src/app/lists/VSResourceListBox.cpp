@@ -94,6 +94,8 @@ VSResourceListBox::VSResourceListBox(QWidget* parent)
 }
 
 VSResourceListBox::~VSResourceListBox() {
+  // The base list clears its rows after this part has gone: nothing may reach it then.
+  model()->disconnect(this);
   // The rows' data may outlive the list (an owner keeps a reference): none keeps pointing here.
   mIndex.Clear();
 }
@@ -250,9 +252,11 @@ void VSResourceListBox::ApplyEnd(const QVariant& userData) {
   }
   const QPointer<VSResourceListBox> alive(this);
   const quint64 generation = mCycle->generation;
+  const quint64 loads = mLoadsRequested;
   emit DirectoryUpdated();
   if (!alive) return;
-  emit Loading(false);
+  // An owner that started loading the rows is still loading: the last load ends it.
+  if (mLoadsRequested == loads) emit Loading(false);
   if (!alive || !mCycle || mCycle->generation != generation) return;
   EndCycle(true);
 }
@@ -381,6 +385,14 @@ void VSResourceListBox::DeleteUnvisitedRows(const QString& category) {
 
 bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   mLoadRetry->Stop();
+  // A load is under way (its row still waits for its record): this request joins that chain,
+  // so that one load at a time runs however often DirectoryUpdated started one.
+  const VSResourceListRowDataPtr inFlight = mInFlight.lock();
+  if (inFlight && inFlight->dirty && mIndex.ItemOf(*inFlight)) {
+    ++mLoadsRequested;
+    return true;
+  }
+  mInFlight.reset();
   const qint64 count = RowCount();
   const qint64 start = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
   for (qint64 step = 0; step < count; ++step) {
@@ -395,6 +407,8 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     if (!alive) return false;
     if (mEditorWindow && mEditorWindow->RequestLoadResource(res, listener, QVariant())) {
       mLoadRetry->Reset();
+      mInFlight = rowData(row);
+      ++mLoadsRequested;
       return true;
     }
     // Refused (no free connection): the row stays dirty and is asked for again a little later.

@@ -18,8 +18,9 @@
 // Loading: the owner answers DirectoryUpdated by calling RequestNextDirtyRow(itself); on each
 // record that reaches its FILE_ReceiveObjectData it finds the row (RowWithResource), stores the
 // record (its resCopy a clone), clears dirty and loading, refreshes the row and asks for the next.
-// On a load error it clears the row's dirty flag (or leaves it for the next listing) and asks for
-// the next. A load the editor window refuses is tried again a little later (LoadRetry).
+// On a load error it clears the row's dirty flag and asks for the next. After DirectoryUpdated
+// the list says Loading(false) only when the owner started no load. A load the editor window
+// refuses is asked for again a little later (LoadRetry).
 //
 // Rows are kept in ascending order of the sort column's texts (the owner's GetCellTextEvent): a
 // new row is put in its place, and SortWithNoUpdates sorts only when a row is out of place. Rows
@@ -112,6 +113,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void DeleteUnvisitedRows(const QString& category);
   // Asks the editor window to load the record of the next dirty row for the listener; true when
   // a load was requested. Rows are taken in row order from where the previous call left off.
+  // While the row of the previous load is still dirty (its record has not arrived) no second load
+  // starts: the call answers true and the chain under way goes on.
   bool RequestNextDirtyRow(VSWebDAVListener* listener);
 
   // ---- VSWebDAVListener: the replies to the list's own requests
@@ -251,7 +254,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // True while the list puts its own rows in place (their order needs no check then).
   bool mPlacingRows = false;
 
-  // Loads: where the next scan starts, and the retry of a refused load.
+  // Loads: where the next scan starts, the row whose record is on its way, the loads asked for
+  // so far, and the retry of a refused load.
   qint64 mLoadCursor = 0;
+  std::weak_ptr<VSResourceListRowData> mInFlight;
+  quint64 mLoadsRequested = 0;
   LoadRetry* mLoadRetry = nullptr;
 };

@@ -1,0 +1,142 @@
+#pragma once
+// Helpers of the list tests: an owner that drives a resource list as the editors do, a show with
+// record files on Apache or in memory (the show library's editor window double), and the
+// recorder of alert sounds.
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "../app_editor/EditorTestSupport.h"
+#include "../show/ShowTestDoubles.h"
+#include "CueResource.h"
+#include "TextResources.h"
+#include "base/SystemBeep.h"
+#include "lists/VSResourceListBox.h"
+
+namespace ListTest {
+
+// A macro record of that number and name, as its file holds it.
+inline QByteArray MacroFile(qint64 number, const QString& name) {
+  MacroResource macro(number);
+  macro.name = name;
+  return macro.StringValue();
+}
+
+// The owning panel of a resource list, doing what the editors do: it accepts the files of one
+// extension, makes the placeholder records, gives the cells (column 0 the number as a sortable
+// key, column 1 the number as shown and the record's name), and loads the dirty rows one at a
+// time as DirectoryUpdated asks, each loaded record refreshing its row and asking for the next.
+class ListOwner : public QObject, public VSWebDAVListener {
+ public:
+  using Maker = std::function<std::shared_ptr<Resource>(qint64 number)>;
+  ListOwner(VSResourceListBox& list, const QString& extension, Maker maker) : list(list) {
+    list.setColumnCount(2);
+    list.ValidateFilePath = [extension](const QString& path) {
+      return path.endsWith(u'.' + extension, Qt::CaseInsensitive);
+    };
+    list.MakeNewResource = [maker](qint64 number, qint64) { return maker(number); };
+    list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& res) { return res && res->resID == unsaved; };
+    list.GetCellTextEvent = [](const std::shared_ptr<Resource>& res, qint64 column) -> std::optional<QString> {
+      if (!res) return QString();
+      if (column == 0) return QStringLiteral("%1").arg(res->resID, 12, 10, QLatin1Char('0'));
+      return res->IDString() + QStringLiteral(" ") + Name(*res);
+    };
+    QObject::connect(&list, &VSResourceListBox::DirectoryUpdated, this, [this] {
+      ++directoryUpdates;
+      if (loadRows) this->list.RequestNextDirtyRow(this);
+    });
+    QObject::connect(&list, &VSResourceListBox::Loading, this, [this](bool on) { loading << on; });
+  }
+
+  static QString Name(const Resource& res) {
+    if (const auto* macro = dynamic_cast<const MacroResource*>(&res)) return macro->name;
+    if (const auto* cue = dynamic_cast<const CueResource*>(&res)) return cue->name;
+    return QString();
+  }
+
+  // The list's rows as "number name" (what column 1 shows), in row order.
+  QStringList Rows() const {
+    QStringList rows;
+    for (qint64 row = 0; row < list.RowCount(); ++row) rows << list.CellText(row, 1);
+    return rows;
+  }
+  // The record numbers of the rows, in row order.
+  QList<qint64> Numbers() const {
+    QList<qint64> numbers;
+    for (qint64 row = 0; row < list.RowCount(); ++row) numbers << list.rowData(row)->resID();
+    return numbers;
+  }
+  // True once the list has ended its loading (the last Loading it told was false).
+  bool Settled() const { return !loading.isEmpty() && !loading.last(); }
+
+  void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
+  void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
+  void FILE_ReceiveError(qint64, const QString& path, const QVariant&) override {
+    failed << path;
+    for (qint64 row = 0; row < list.RowCount(); ++row) {
+      const VSResourceListRowDataPtr data = list.rowData(row);
+      if (data->res() && data->res()->Path() == path) data->dirty = false;
+    }
+    list.RequestNextDirtyRow(this);
+  }
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant&) override {
+    const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
+    const VSResourceListRowDataPtr row = list.rowData(list.RowWithResource(res));
+    if (row) {
+      row->resCopy = res->Clone();
+      row->dirty = false;
+      row->loading = false;
+      list.RefreshRowWithResource(res, false);
+      list.SortWithNoUpdates();
+    }
+    loaded << res->Path();
+    list.RequestNextDirtyRow(this);
+  }
+
+  VSResourceListBox& list;
+  qint64 unsaved = -1;
+  bool loadRows = true;
+  int directoryUpdates = 0;
+  QList<bool> loading;
+  QStringList loaded;
+  QStringList failed;
+};
+
+// A macro list over the in-memory show of the show library's editor window double: the folder
+// "macros/" with the files given.
+struct MemoryShow {
+  MemoryShow() : window(&vestro) {
+    window.directories.insert(QStringLiteral("macros/"));
+    list.setVestro(&vestro);
+    list.setEditorWindow(&window);
+    list.path = QStringLiteral("macros/");
+    list.className = QStringLiteral("MacroResource");
+    list.resourceName = QStringLiteral("Macro");
+  }
+  void AddMacro(qint64 number, const QString& name, const QDateTime& modified = QDateTime()) {
+    const QString path = QStringLiteral("macros/%1.macro").arg(number);
+    vestro.files.insert(path, MacroFile(number, name));
+    if (modified.isValid()) window.modified.insert(path, modified);
+  }
+  // Lists the folder and waits until the rows are loaded.
+  bool Fill() {
+    list.RefreshListing(-1);
+    return QTest::qWaitFor([this] { return owner.Settled() && !list.listingInProgress(); }, 10000);
+  }
+
+  FakeVestro vestro;
+  QueueEditorWindow window;
+  VSResourceListBox list;
+  ListOwner owner{list, QStringLiteral("macro"), [](qint64 number) { return std::make_shared<MacroResource>(number); }};
+};
+
+// Counts the alert sounds for one scope.
+struct BeepCounter {
+  BeepCounter() : previous(SystemBeep::SetBeep([this] { ++beeps; })) {}
+  ~BeepCounter() { SystemBeep::SetBeep(previous); }
+  int beeps = 0;
+  std::function<void()> previous;
+};
+
+}  // namespace ListTest

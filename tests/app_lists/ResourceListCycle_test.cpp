@@ -1,0 +1,383 @@
+// The resource list's listing cycle: rows from a listing, loading one record at a time, the sweep,
+// changed files, a missing folder, failures and refusals, one cycle at a time, look-ups and the
+// index behind them, category rows; and listings of 1,000 and 10,000 cue files from Apache.
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+#include "RecordingPresenter.h"
+#include "ListTestSupport.h"
+#include "TestRegistry.h"
+#include "lists/LoadRetry.h"
+
+using namespace ListTest;
+
+namespace {
+const QDateTime kMonday(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+}  // namespace
+
+class ResourceListCycleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Files of the list's kind become rows in order, first as placeholders showing their number,
+  // then loaded one at a time; files of other kinds and in sub-folders stay out.
+  void listsAndLoads() {
+    MemoryShow show;
+    show.AddMacro(12, "Twelve");
+    show.AddMacro(2, "Two");
+    show.AddMacro(1, "One");
+    show.vestro.files.insert("macros/notes.txt", "x");
+    show.vestro.files.insert("macros/old/3.macro", MacroFile(3, "Three"));
+    show.window.directories.insert("macros/old/");
+    show.owner.loadRows = false;
+    show.list.RefreshListing(-1);
+    QTRY_COMPARE(show.owner.directoryUpdates, 1);
+    QCOMPARE(show.owner.Numbers(), QList<qint64>({1, 2, 12}));
+    // Placeholders: only the sort column is filled, every row dirty and loading.
+    for (qint64 row = 0; row < 3; ++row) {
+      QVERIFY(show.list.rowData(row)->dirty && show.list.rowData(row)->loading);
+      QVERIFY(show.list.CellText(row, 1).isEmpty());
+      QVERIFY(!show.list.CellText(row, 0).isEmpty());
+    }
+    QCOMPARE(show.owner.loading, QList<bool>({true, false}));
+    QVERIFY(show.list.RequestNextDirtyRow(&show.owner));
+    QTRY_VERIFY(show.owner.Settled());
+    QCOMPARE(show.owner.Rows(), QStringList({"1 One", "2 Two", "12 Twelve"}));
+    QCOMPARE(show.owner.loaded, QStringList({"macros/1.macro", "macros/2.macro", "macros/12.macro"}));
+    // Strictly one load at a time: each load is asked for after the one before was answered.
+    QCOMPARE(show.window.log.filter("load").size(), 3);
+  }
+
+  // The number comes from the file name: its first "." taken out, then its leading number.
+  void numbersFromNames_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("cue") << "3.25.cue" << qint64(325);
+    QTest::newRow("cue with zeros") << "1.50.cue" << qint64(150);
+    QTest::newRow("macro") << "12.macro" << qint64(12);
+    QTest::newRow("letters") << "abc.macro" << qint64(0);
+    QTest::newRow("two dots") << "1.2.3.macro" << qint64(12);
+    QTest::newRow("huge") << "99999999999999999999.macro" << std::numeric_limits<qint64>::max();
+  }
+  void numbersFromNames() {
+    QFETCH(QString, file);
+    MemoryShow show;
+    show.owner.loadRows = false;
+    show.list.ValidateFilePath = [](const QString&) { return true; };
+    show.vestro.files.insert("macros/" + file, "x");
+    show.list.RefreshListing(-1);
+    QTRY_COMPARE(show.owner.directoryUpdates, 1);
+    QFETCH(qint64, number);
+    QCOMPARE(show.owner.Numbers(), QList<qint64>({number}));
+  }
+
+  // A second listing marks only the rows whose file time changed; a file whose content changed
+  // under the same time is not loaded again; a file gone loses its row.
+  void changedFilesOnly() {
+    MemoryShow show;
+    show.AddMacro(1, "One", kMonday);
+    show.AddMacro(2, "Two", kMonday);
+    show.AddMacro(3, "Three", kMonday);
+    QVERIFY(show.Fill());
+    show.owner.loaded.clear();
+    show.AddMacro(2, "Two again", kMonday.addSecs(60));
+    show.AddMacro(3, "Three again", kMonday);
+    show.vestro.files.remove("macros/1.macro");
+    QVERIFY(show.Fill());
+    QCOMPARE(show.owner.loaded, QStringList({"macros/2.macro"}));
+    QCOMPARE(show.owner.Rows(), QStringList({"2 Two again", "3 Three"}));
+  }
+
+  // A record the owner made and has not stored survives the sweep and is never loaded.
+  void unsavedRowsSurvive() {
+    MemoryShow show;
+    show.AddMacro(1, "One");
+    QVERIFY(show.Fill());
+    auto fresh = std::make_shared<MacroResource>(40);
+    fresh->name = "New";
+    show.owner.unsaved = 40;
+    show.list.AddResourceWithID(40, fresh, QString(), 0, QDateTime());
+    QVERIFY(show.list.rowData(show.list.RowWithID(40, QString(), 0))->dirty);
+    show.owner.loaded.clear();
+    QVERIFY(show.Fill());
+    QCOMPARE(show.owner.Numbers(), QList<qint64>({1, 40}));
+    QVERIFY(show.owner.loaded.isEmpty());
+    show.owner.unsaved = -1;
+    QVERIFY(show.Fill());
+    QCOMPARE(show.owner.Numbers(), QList<qint64>({1}));
+  }
+
+  // A missing folder is made and listed; the cycle ends as usual.
+  void missingFolderIsMade() {
+    MemoryShow show;
+    show.window.directories.clear();
+    QVERIFY(show.Fill());
+    QCOMPARE(show.window.log, QStringList({"list macros/", "mkdir macros/", "list macros/"}));
+    QCOMPARE(show.owner.directoryUpdates, 1);
+  }
+
+  // A listing that fails, or is not sent, ends the cycle with Loading(false): the owner does not
+  // stay loading, and the next refresh lists again.
+  void failuresEndTheCycle_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("error") << false;
+    QTest::newRow("not sent") << true;
+  }
+  void failuresEndTheCycle() {
+    QFETCH(bool, refused);
+    MemoryShow show;
+    show.AddMacro(1, "One");
+    if (refused)
+      show.window.acceptingRequests = false;
+    else
+      show.window.listErrors.insert("macros/", 500);
+    show.list.RefreshListing(-1);
+    QTRY_VERIFY(show.owner.Settled());
+    QVERIFY(!show.list.listingInProgress());
+    QCOMPARE(show.owner.directoryUpdates, 0);
+    show.window.acceptingRequests = true;
+    show.window.listErrors.clear();
+    QVERIFY(show.Fill());
+    QCOMPARE(show.owner.Rows(), QStringList({"1 One"}));
+  }
+
+  // Refreshes asked for while a cycle runs are merged into one more cycle after it; the number to
+  // select given first is kept when a later refresh names none.
+  void oneCycleAtATime() {
+    MemoryShow show;
+    for (int n = 1; n <= 8; ++n) show.AddMacro(n, QStringLiteral("M%1").arg(n));
+    show.list.RefreshListing(7);
+    show.list.RefreshListing(-1);
+    show.list.RefreshListing(-1);
+    QVERIFY(show.list.listingInProgress());
+    QTRY_VERIFY(show.owner.directoryUpdates == 2 && show.owner.Settled());
+    QCOMPARE(show.window.log.filter("list ").size(), 2);
+    QCOMPARE(show.list.rowData(show.list.selectedRow())->resID(), qint64(7));
+    QCOMPARE(show.list.selectIDAfterRefresh, qint64(-1));
+    QCOMPARE(show.owner.loaded.size(), 8);
+  }
+
+  // A load the window does not take leaves the row dirty, ends the loading and is asked for again
+  // a little later; the rows are loaded once the window takes requests again.
+  void refusedLoadIsAskedAgain() {
+    MemoryShow show;
+    show.AddMacro(1, "One");
+    show.AddMacro(2, "Two");
+    show.owner.loadRows = false;
+    show.list.RefreshListing(-1);
+    QTRY_COMPARE(show.owner.directoryUpdates, 1);
+    show.window.acceptingRequests = false;
+    QVERIFY(!show.list.RequestNextDirtyRow(&show.owner));
+    QCOMPARE(show.owner.loading.last(), false);
+    QVERIFY(show.list.rowData(0)->dirty);
+    show.window.acceptingRequests = true;
+    QTRY_COMPARE_WITH_TIMEOUT(show.owner.Rows(), QStringList({"1 One", "2 Two"}),
+                              LoadRetry::Delays().first() * 8);
+    QVERIFY(show.owner.Settled());
+  }
+
+  // Look-ups, row data and selection.
+  void lookups() {
+    MemoryShow show;
+    QCOMPARE(show.list.HighestID(QString()), qint64(-1));
+    show.AddMacro(5, "Five");
+    show.AddMacro(9, "Nine");
+    QVERIFY(show.Fill());
+    QVERIFY(!show.list.rowData(-1));
+    QVERIFY(!show.list.rowData(show.list.RowCount()));
+    QCOMPARE(show.list.rowData(1).get(), show.list.rowData(1).get());
+    QCOMPARE(show.list.RowWithID(-1, QString(), 0), qint64(-1));
+    QCOMPARE(show.list.RowWithID(9, QString(), 0), qint64(1));
+    QCOMPARE(show.list.RowWithID(9, QString(), 1), qint64(-1));
+    QCOMPARE(show.list.HighestID(QString()), qint64(9));
+    const std::shared_ptr<Resource> nine = show.list.rowData(1)->res();
+    QCOMPARE(show.list.RowWithResource(nine), qint64(1));
+    QCOMPARE(show.list.RowWithResource(nine->Clone()), qint64(-1));
+    QCOMPARE(show.list.RowWithResourceItem(nine->Clone(), QString()), qint64(1));
+    show.list.SelectRowWithID(9);
+    QCOMPARE(show.list.selectedRow(), qint64(1));
+    show.list.SelectRowWithID(4);
+    QCOMPARE(show.list.selectedRow(), qint64(-1));
+    // A row's key changed by its owner moves it in the index at once.
+    show.list.rowData(0)->setResID(6);
+    QCOMPARE(show.list.RowWithID(5, QString(), 0), qint64(-1));
+    QCOMPARE(show.list.RowWithID(6, QString(), 0), qint64(0));
+    auto other = std::make_shared<MacroResource>(6);
+    show.list.rowData(0)->setRes(other);
+    QCOMPARE(show.list.RowWithResource(other), qint64(0));
+    // Rows removed by the base list leave the index too.
+    show.list.RemoveRow(0);
+    QCOMPARE(show.list.RowWithID(6, QString(), 0), qint64(-1));
+    QCOMPARE(show.list.RowWithID(9, QString(), 0), qint64(0));
+    show.list.DeleteAllRows();
+    QCOMPARE(show.list.RowWithResource(nine), qint64(-1));
+  }
+
+  // A cell the owner cannot fill keeps its text; the others are filled.
+  void cellFailuresKeepTheCell() {
+    MemoryShow show;
+    show.list.setColumnCount(3);
+    show.AddMacro(1, "One");
+    QVERIFY(show.Fill());
+    show.list.SetCellText(0, 0, "old 0");
+    show.list.SetCellText(0, 1, "old 1");
+    show.list.SetCellText(0, 2, "old 2");
+    show.list.GetCellTextEvent = [](const std::shared_ptr<Resource>&, qint64 column) -> std::optional<QString> {
+      if (column == 1) throw std::runtime_error("no text");
+      if (column == 2) return std::nullopt;
+      return QStringLiteral("new 0");
+    };
+    show.list.RefreshRow(0, false);
+    QCOMPARE(show.list.CellText(0, 0), QStringLiteral("new 0"));
+    QCOMPARE(show.list.CellText(0, 1), QStringLiteral("old 1"));
+    QCOMPARE(show.list.CellText(0, 2), QStringLiteral("old 2"));
+    show.list.RefreshRow(0, true);
+    QCOMPARE(show.list.CellText(0, 1), QString());
+  }
+
+  // Rows stay in the order of the sort column's texts: a row whose text changes is put back in
+  // place by SortWithNoUpdates, which keeps the selection and reports no user change.
+  void rowsStayInOrder() {
+    MemoryShow show;
+    for (int n : {4, 1, 3, 2}) show.AddMacro(n, "M");
+    QVERIFY(show.Fill());
+    QCOMPARE(show.owner.Numbers(), QList<qint64>({1, 2, 3, 4}));
+    show.list.setSelectedRow(1);
+    QSignalSpy user(&show.list, &SuperListBox::UserChanged);
+    show.list.rowData(1)->res()->resID = 7;
+    show.list.RefreshRow(1, false);
+    show.list.SortWithNoUpdates();
+    QCOMPARE(show.list.CellText(3, 0), QStringLiteral("%1").arg(7, 12, 10, QLatin1Char('0')));
+    QCOMPARE(show.list.selectedRow(), qint64(3));
+    QVERIFY(user.isEmpty());
+  }
+
+  // Category rows: sub-folders in a hierarchical list; expanding one lists its files below it;
+  // an expansion by the list itself lists nothing; a category gone loses its rows.
+  void categories() {
+    RecordingPresenter presenter;
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    VSResourceListBox list;
+    list.setVestro(&vestro);
+    list.setEditorWindow(&window);
+    list.path = "cues/";
+    list.showHierarchical = true;
+    ListOwner owner(list, "cue", [](qint64 number) { return std::make_shared<CueResource>(number); });
+    owner.loadRows = false;
+    list.MakeNewCategoryResource = [](const QString& name) { return std::make_shared<CueResource>(name.toLongLong()); };
+    for (const char* folder : {"cues/", "cues/20/", "cues/3/"}) window.directories.insert(folder);
+    vestro.files.insert("cues/3/1.00.cue", "x");
+    vestro.files.insert("cues/3/2.50.cue", "x");
+    vestro.files.insert("cues/20/1.00.cue", "x");
+    list.RefreshListing(-1);
+    QTRY_COMPARE(owner.directoryUpdates, 1);
+    QCOMPARE(list.RowCountFolders(), qint64(2));
+    QCOMPARE(list.RowWithCategory("3"), qint64(0));
+    QCOMPARE(list.RowWithCategory("20"), qint64(1));
+    QCOMPARE(list.HighestID(QString()), qint64(20));
+    list.setSelectedRow(0);
+    list.SetRowExpanded(0, true);
+    QTRY_COMPARE(owner.directoryUpdates, 2);
+    QCOMPARE(window.log.last(), QStringLiteral("list cues/3/"));
+    QCOMPARE(list.RowCount(), qint64(4));
+    QCOMPARE(list.RowDepth(1), qint64(1));
+    QCOMPARE(list.RowWithID(250, "3", 0), qint64(2));
+    QCOMPARE(list.RowWithCategory("20"), qint64(3));
+    QCOMPARE(list.HighestID("3"), qint64(250));
+    // The category row is selected again at the end of its listing.
+    QCOMPARE(list.selectedRow(), qint64(0));
+    list.mDoNoRefreshOnExpand = true;
+    list.SetRowExpanded(3, true);
+    QCOMPARE(window.log.filter("list").size(), 2);
+    list.mDoNoRefreshOnExpand = false;
+    // The category 3 goes: its row and its cue rows leave with the next listing.
+    window.directories.remove("cues/3/");
+    list.RefreshListing(-1);
+    QTRY_COMPARE(owner.directoryUpdates, 3);
+    QCOMPARE(list.RowCount(), qint64(1));
+    QCOMPARE(list.RowWithCategory("20"), qint64(0));
+  }
+
+  // 1,000 cue files on Apache: listed, loaded one at a time, each record its own.
+  void thousandCueFiles() {
+    ApachePeer apache;
+    QVERIFY2(apache.Start(), qPrintable(apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Big/show.cfg", EditorTest::kShowConfig));
+    for (int n = 1; n <= 1000; ++n) {
+      CueResource cue(n * 100);
+      cue.name = QStringLiteral("Cue %1").arg(n);
+      QVERIFY(apache.WriteFile(QStringLiteral("shows/Big/cues/Main/%1.00.cue").arg(n), cue.StringValue()));
+    }
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    std::unique_ptr<Vestro> vestro = EditorTest::Controller(apache);
+    ShowEditorWindow* window = EditorTest::Open(vestro.get(), "shows/Big/");
+    QVERIFY(window);
+    VSResourceListBox list;
+    list.setVestro(vestro.get());
+    list.setEditorWindow(window);
+    list.path = "cues/Main/";
+    ListOwner owner(list, "cue", [](qint64 number) { return std::make_shared<CueResource>(number); });
+    list.RefreshListing(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(owner.Settled() && owner.loaded.size() == 1000, 120000);
+    QCOMPARE(list.RowCount(), qint64(1000));
+    for (qint64 row = 0; row < 1000; row += 111) {
+      QCOMPARE(list.rowData(row)->resID(), (row + 1) * 100);
+      QCOMPARE(list.CellText(row, 1), QStringLiteral("%1 Cue %1").arg(row + 1));
+      QVERIFY(!list.rowData(row)->dirty && list.rowData(row)->resCopy);
+    }
+    QVERIFY(owner.failed.isEmpty());
+    QVERIFY(EditorTest::CloseAndWait(window));
+  }
+
+  // 10,000 cue files on Apache: every row in order, applied over many turns of the event loop
+  // (the window keeps running meanwhile); a second listing marks only the file that changed.
+  void tenThousandCueFiles() {
+    ApachePeer apache;
+    QVERIFY2(apache.Start(), qPrintable(apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Huge/show.cfg", EditorTest::kShowConfig));
+    for (int n = 1; n <= 10000; ++n) QVERIFY(apache.WriteFile(QStringLiteral("shows/Huge/cues/Main/%1.00.cue").arg(n), "c"));
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    std::unique_ptr<Vestro> vestro = EditorTest::Controller(apache);
+    ShowEditorWindow* window = EditorTest::Open(vestro.get(), "shows/Huge/");
+    QVERIFY(window);
+    VSResourceListBox list;
+    list.setVestro(vestro.get());
+    list.setEditorWindow(window);
+    list.path = "cues/Main/";
+    ListOwner owner(list, "cue", [](qint64 number) { return std::make_shared<CueResource>(number); });
+    owner.loadRows = false;
+    // Turns of the event loop while rows arrive.
+    int turns = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      if (list.RowCount() > 0 && owner.directoryUpdates == 0) ++turns;
+    });
+    probe.start(0);
+    list.RefreshListing(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(owner.directoryUpdates == 1, 120000);
+    probe.stop();
+    QCOMPARE(list.RowCount(), qint64(10000));
+    QVERIFY2(turns > 1, qPrintable(QString::number(turns)));
+    for (qint64 row = 1; row < list.RowCount(); ++row)
+      QVERIFY(list.rowData(row - 1)->resID() < list.rowData(row)->resID());
+    for (qint64 row = 0; row < list.RowCount(); ++row) list.rowData(row)->dirty = false;
+    QFile changed(apache.root() + "/shows/Huge/cues/Main/4321.00.cue");
+    QVERIFY(changed.open(QIODevice::ReadWrite));
+    QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    changed.close();
+    list.RefreshListing(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(owner.directoryUpdates == 2, 120000);
+    QList<qint64> dirty;
+    for (qint64 row = 0; row < list.RowCount(); ++row)
+      if (list.rowData(row)->dirty) dirty << list.rowData(row)->resID();
+    QCOMPARE(dirty, QList<qint64>({432100}));
+    QVERIFY(EditorTest::CloseAndWait(window));
+  }
+};
+
+VS_TEST(ResourceListCycleTest)
+#include "ResourceListCycle_test.moc"
