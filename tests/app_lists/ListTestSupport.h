@@ -114,6 +114,10 @@ struct MemoryShow {
     list.className = QStringLiteral("MacroResource");
     list.resourceName = QStringLiteral("Macro");
   }
+  // The double answers from the event loop: what it still owes is answered before it goes.
+  ~MemoryShow() {
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  }
   void AddMacro(qint64 number, const QString& name, const QDateTime& modified = QDateTime()) {
     const QString path = QStringLiteral("macros/%1.macro").arg(number);
     vestro.files.insert(path, MacroFile(number, name));

@@ -397,6 +397,11 @@ bool VSFileBrowserListBox::HandleKeyDown(const QString& key) {
 }
 
 void VSFileBrowserListBox::keyPressEvent(QKeyEvent* event) {
+  // Some keyboards send these keys without their character.
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    HandleKeyDown(QString(QChar(event->key() == Qt::Key_Backspace ? kBackspace : kDelete)));
+    return;
+  }
   const qint64 row = selectedRow();
   const VSFileBrowserRowDataPtr data = rowData(row);
   if (data && data->isDirectory && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {

@@ -115,7 +115,7 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   void ListCaptionUpdated(const QString& caption);
 
  protected:
-  // Right and Left expand and collapse the selected folder.
+  // Right and Left expand and collapse the selected folder; Backspace and Delete delete.
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

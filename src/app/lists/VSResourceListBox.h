@@ -171,6 +171,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void DirectoryUpdated();
   void Loading(bool loading);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   class CycleReplies;
   struct Cycle {

@@ -1,6 +1,7 @@
 // The resource list box's copy, cut and paste through the clipboard bundle, its Edit menu items,
 // its Backspace and Delete keys, and the confirmations before a record number is overwritten.
 #include <QAction>
+#include <QKeyEvent>
 #include <limits>
 
 #include "CueResource.h"
@@ -57,7 +58,9 @@ bool VSResourceListBox::CopyResource(bool cut) {
   const qint64 row = selectedRow();
   const VSResourceListRowDataPtr data = rowData(row);
   const std::shared_ptr<Resource> res = data ? data->res() : nullptr;
-  if (!res) {
+  // A row still loading holds only the placeholder record: pasted, it would overwrite a record
+  // with an empty one.
+  if (!res || data->loading) {
     SystemBeep::Beep();
     return true;
   }
@@ -149,6 +152,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     if (const VSResourceListRowDataPtr data = rowData(row)) {
       data->setRes(res);
       data->resCopy = res->Clone();
+      RefreshRow(row, false);
     }
   }
   AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
@@ -169,6 +173,15 @@ void VSResourceListBox::MenuBarSelected() {
   MainMenuBar::EditCut()->setEnabled(selected);
   MainMenuBar::EditCopy()->setEnabled(selected);
   MainMenuBar::EditPaste()->setEnabled(ResourceBundle::IsClassAvailable(className));
+}
+
+void VSResourceListBox::keyPressEvent(QKeyEvent* event) {
+  // Some keyboards send these keys without their character.
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    HandleKeyDown(QString(QChar(event->key() == Qt::Key_Backspace ? kBackspace : kDelete)));
+    return;
+  }
+  VSFileListbox::keyPressEvent(event);
 }
 
 bool VSResourceListBox::HandleKeyDown(const QString& key) {
