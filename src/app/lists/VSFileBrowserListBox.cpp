@@ -35,6 +35,8 @@ constexpr char16_t kBackspace = 8;
 constexpr char16_t kDelete = 127;
 // The drop target's outline.
 const QColor kDropOutline(0xAC, 0xD8, 0xFD);
+// The colour table's text colour of labels and list rows.
+constexpr qint64 kLabelColor = 22;
 
 VSFileBrowserRowData* TagData(const QTreeWidgetItem* item) {
   return item ? item->data(0, kRowTagRole).value<VSFileBrowserRowDataPtr>().get() : nullptr;
@@ -432,7 +434,9 @@ bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 c
                                                                      : QStringLiteral("File_Document"));
   if (!picture.isNull()) g.drawImage(QPointF(double(left + 3), 1.0), picture);
   const qint64 textLeft = left + 24;
-  g.setPen(ColorExtensions::UIColor(22));
+  QColor selectedText, background;
+  GetRowColors(true, selectedText, background);
+  g.setPen(RowSelected(row) ? selectedText : ColorExtensions::UIColor(kLabelColor));
   g.drawText(QPointF(double(textLeft), double(y)),
              StringExtensions::Truncate(CellText(row, 0), g.fontMetrics(), std::max<qint64>(width - textLeft - 2, 0)));
   return true;
