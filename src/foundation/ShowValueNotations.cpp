@@ -123,17 +123,22 @@ QString PercentText(int level) {
       return QString::number((level * 200 + 255) / 510);  // level * 100 / 255, rounded
   }
 }
+
+// Where a number's digits start: after blanks and an optional sign, which sets `negative`.
+qsizetype NumberStart(QStringView text, bool& negative) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && text[i].isSpace()) ++i;
+  negative = i < n && text[i] == u'-';
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+  return i;
+}
 }  // namespace
 
 double LeadingNumber(QStringView text) {
   const qsizetype n = text.size();
-  qsizetype i = 0;
-  while (i < n && text[i].isSpace()) ++i;
   bool negative = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-    negative = text[i] == u'-';
-    ++i;
-  }
+  qsizetype i = NumberStart(text, negative);
   const qsizetype start = i;
   bool significantWhole = false;  // a non-zero digit before the mark: the value is at least 1
   qsizetype digits = 0;
@@ -153,13 +158,8 @@ double LeadingNumber(QStringView text) {
 
 qint64 LeadingInteger(QStringView text) {
   const qsizetype n = text.size();
-  qsizetype i = 0;
-  while (i < n && text[i].isSpace()) ++i;
   bool negative = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-    negative = text[i] == u'-';
-    ++i;
-  }
+  qsizetype i = NumberStart(text, negative);
   // Accumulated as a negative number, whose range holds the lowest value too.
   qint64 value = 0;
   constexpr qint64 kLowest = std::numeric_limits<qint64>::min();

@@ -15,7 +15,7 @@ namespace {
 class FileQueueCallback : public FileQueueItem {
  public:
   FileQueueCallback(CallbackMethod callback, const QVariant& userData)
-      : FileQueueItem(nullptr), callback(std::move(callback)), userData(userData) {}
+      : FileQueueItem(nullptr, QString(), QVariant()), callback(std::move(callback)), userData(userData) {}
   QString Description() const override { return QStringLiteral("Callback"); }
 
  protected:
@@ -24,8 +24,6 @@ class FileQueueCallback : public FileQueueItem {
     if (callback) callback(userData);
     return true;
   }
-  QString RequestPath() const override { return QString(); }
-  QVariant RequestUserData() const override { return QVariant(); }
 
  private:
   const CallbackMethod callback;
@@ -35,7 +33,7 @@ class FileQueueCallback : public FileQueueItem {
 class FileQueueCopyLocalFile : public FileQueueItem {
  public:
   FileQueueCopyLocalFile(const QString& srcFile, const QString& dstPath, VSWebDAVListener* listener)
-      : FileQueueItem(listener), dstPath(dstPath), srcFile(srcFile) {}
+      : FileQueueItem(listener, dstPath, dstPath), dstPath(dstPath), srcFile(srcFile) {}
   QString Description() const override {
     return QStringLiteral("Copy ") + StringExtensions::PathLeaf(srcFile) + QStringLiteral(" to ") + dstPath;
   }
@@ -53,8 +51,6 @@ class FileQueueCopyLocalFile : public FileQueueItem {
     file.close();
     return window.RequestStoreFile(dstPath, data, this, dstPath);
   }
-  QString RequestPath() const override { return dstPath; }
-  QVariant RequestUserData() const override { return dstPath; }
 
  private:
   const QString dstPath;
@@ -64,14 +60,12 @@ class FileQueueCopyLocalFile : public FileQueueItem {
 class FileQueueCreateDirectory : public FileQueueItem {
  public:
   FileQueueCreateDirectory(const QString& dstPath, VSWebDAVListener* listener)
-      : FileQueueItem(listener), dstPath(dstPath) {}
+      : FileQueueItem(listener, dstPath, dstPath), dstPath(dstPath) {}
   // The step's name as the station editor's progress has always shown it.
   QString Description() const override { return QStringLiteral("Create directoty ") + dstPath; }
 
  protected:
   bool Start(EditorWindow& window, qint64&) override { return window.RequestCreateDirectory(dstPath, this, dstPath); }
-  QString RequestPath() const override { return dstPath; }
-  QVariant RequestUserData() const override { return dstPath; }
 
  private:
   const QString dstPath;
@@ -79,13 +73,12 @@ class FileQueueCreateDirectory : public FileQueueItem {
 
 class FileQueueDeleteItem : public FileQueueItem {
  public:
-  FileQueueDeleteItem(const QString& path, VSWebDAVListener* listener) : FileQueueItem(listener), path(path) {}
+  FileQueueDeleteItem(const QString& path, VSWebDAVListener* listener)
+      : FileQueueItem(listener, path, path), path(path) {}
   QString Description() const override { return QStringLiteral("Delete ") + path; }
 
  protected:
   bool Start(EditorWindow& window, qint64&) override { return window.RequestDeletePath(path, this, path); }
-  QString RequestPath() const override { return path; }
-  QVariant RequestUserData() const override { return path; }
 
  private:
   const QString path;
@@ -93,13 +86,12 @@ class FileQueueDeleteItem : public FileQueueItem {
 
 class FileQueueLoadFile : public FileQueueItem {
  public:
-  FileQueueLoadFile(const QString& srcPath, VSWebDAVListener* listener) : FileQueueItem(listener), srcPath(srcPath) {}
+  FileQueueLoadFile(const QString& srcPath, VSWebDAVListener* listener)
+      : FileQueueItem(listener, srcPath, srcPath), srcPath(srcPath) {}
   QString Description() const override { return QStringLiteral("Load ") + srcPath; }
 
  protected:
   bool Start(EditorWindow& window, qint64&) override { return window.RequestLoadFile(srcPath, this, srcPath); }
-  QString RequestPath() const override { return srcPath; }
-  QVariant RequestUserData() const override { return srcPath; }
 
  private:
   const QString srcPath;
@@ -108,15 +100,13 @@ class FileQueueLoadFile : public FileQueueItem {
 class FileQueueMoveItem : public FileQueueItem {
  public:
   FileQueueMoveItem(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener)
-      : FileQueueItem(listener), dstPath(dstPath), srcPath(srcPath) {}
+      : FileQueueItem(listener, srcPath, srcPath + u'|' + dstPath), dstPath(dstPath), srcPath(srcPath) {}
   QString Description() const override { return QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath; }
 
  protected:
   bool Start(EditorWindow& window, qint64&) override {
-    return window.RequestMoveFile(srcPath, dstPath, this, RequestUserData());
+    return window.RequestMoveFile(srcPath, dstPath, this, requestUserData());
   }
-  QString RequestPath() const override { return srcPath; }
-  QVariant RequestUserData() const override { return srcPath + u'|' + dstPath; }
 
  private:
   const QString dstPath;
@@ -126,13 +116,11 @@ class FileQueueMoveItem : public FileQueueItem {
 class FileQueueStoreFile : public FileQueueItem {
  public:
   FileQueueStoreFile(const QString& dstPath, const QByteArray& data, VSWebDAVListener* listener)
-      : FileQueueItem(listener), data(data), dstPath(dstPath) {}
+      : FileQueueItem(listener, dstPath, dstPath), data(data), dstPath(dstPath) {}
   QString Description() const override { return QStringLiteral("Store ") + dstPath; }
 
  protected:
   bool Start(EditorWindow& window, qint64&) override { return window.RequestStoreFile(dstPath, data, this, dstPath); }
-  QString RequestPath() const override { return dstPath; }
-  QVariant RequestUserData() const override { return dstPath; }
 
  private:
   const QByteArray data;
@@ -142,7 +130,7 @@ class FileQueueStoreFile : public FileQueueItem {
 class FileQueueStoreResource : public FileQueueItem {
  public:
   FileQueueStoreResource(const std::shared_ptr<Resource>& res, VSWebDAVListener* listener)
-      : FileQueueItem(listener), res(res) {}
+      : FileQueueItem(listener, res ? res->Path() : QString(), QVariant()), res(res) {}
   QString Description() const override {
     return QStringLiteral("Store resource ") + (res ? StringExtensions::PathLeaf(res->Path()) : QString());
   }
@@ -151,8 +139,6 @@ class FileQueueStoreResource : public FileQueueItem {
   bool Start(EditorWindow& window, qint64&) override {
     return res && window.RequestStoreResource(res, this, QVariant());
   }
-  QString RequestPath() const override { return res ? res->Path() : QString(); }
-  QVariant RequestUserData() const override { return QVariant(); }
 
  private:
   const std::shared_ptr<Resource> res;
@@ -160,8 +146,12 @@ class FileQueueStoreResource : public FileQueueItem {
 
 }  // namespace
 
-FileQueueItem::FileQueueItem(VSWebDAVListener* listener)
-    : mListener(listener), mListenerObject(dynamic_cast<QObject*>(listener)), mListenerGuarded(!mListenerObject.isNull()) {}
+FileQueueItem::FileQueueItem(VSWebDAVListener* listener, const QString& requestPath, const QVariant& requestUserData)
+    : mListener(listener),
+      mListenerObject(dynamic_cast<QObject*>(listener)),
+      mListenerGuarded(!mListenerObject.isNull()),
+      mRequestPath(requestPath),
+      mRequestUserData(requestUserData) {}
 
 std::shared_ptr<FileQueueItem> FileQueueItem::Callback(CallbackMethod callback, const QVariant& userData) {
   return std::make_shared<FileQueueCallback>(std::move(callback), userData);
@@ -207,9 +197,7 @@ bool FileQueueItem::Execute(EditorWindow& window) {
   const bool started = Start(window, failure);
   if (!ExpectsReply() || started) return started;
   // Nothing was sent: the listener still hears of the step, from the event loop like any reply.
-  QTimer::singleShot(0, [self, failure, path = RequestPath(), userData = RequestUserData()] {
-    self->FILE_ReceiveError(failure, path, userData);
-  });
+  QTimer::singleShot(0, [self, failure] { self->FILE_ReceiveError(failure, self->mRequestPath, self->mRequestUserData); });
   return false;
 }
 

@@ -61,14 +61,13 @@ class FileQueueItem : public VSWebDAVListener, public std::enable_shared_from_th
   void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
 
  protected:
-  explicit FileQueueItem(VSWebDAVListener* listener);
+  // requestPath, requestUserData: those of the step's request, for a failure reported in its place.
+  FileQueueItem(VSWebDAVListener* listener, const QString& requestPath, const QVariant& requestUserData);
 
   // The step's own work: the one request (with this item as its listener) or the callback.
   // False when the request was not taken; `failure` may then name the error to report.
   virtual bool Start(EditorWindow& window, qint64& failure) = 0;
-  // The path and user data of the step's request, for a failure reported in its place.
-  virtual QString RequestPath() const = 0;
-  virtual QVariant RequestUserData() const = 0;
+  const QVariant& requestUserData() const { return mRequestUserData; }
   // False for a step that sends nothing, and so gets no reply.
   virtual bool ExpectsReply() const { return true; }
 
@@ -82,4 +81,6 @@ class FileQueueItem : public VSWebDAVListener, public std::enable_shared_from_th
   // Held from Execute until the reply: the queue drops a step once it has run it.
   std::shared_ptr<FileQueueItem> mSelf;
   bool mAnswered = false;
+  const QString mRequestPath;
+  const QVariant mRequestUserData;
 };

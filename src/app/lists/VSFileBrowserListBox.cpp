@@ -23,6 +23,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "lists/ListPaths.h"
 #include "lists/PacedCalls.h"
+#include "lists/TreeRows.h"
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "transport/GuardedWebDAVListener.h"
@@ -308,12 +309,7 @@ void VSFileBrowserListBox::DeleteUnvisitedRows(const QString& folder) {
   }
 }
 
-void VSFileBrowserListBox::HandleRowCollapsing(qint64 row) {
-  const qint64 depth = RowDepth(row);
-  qint64 end = row + 1;
-  while (end < RowCount() && RowDepth(end) > depth) ++end;
-  for (qint64 r = end - 1; r > row; --r) RemoveRow(r);
-}
+void VSFileBrowserListBox::HandleRowCollapsing(qint64 row) { TreeRows::RemoveRowsBelow(*this, row); }
 
 void VSFileBrowserListBox::ToggleSelectedFolder() {
   const qint64 row = selectedRow();

@@ -15,6 +15,7 @@
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
 #include "lists/PacedCalls.h"
+#include "lists/TreeRows.h"
 #include "transport/GuardedWebDAVListener.h"
 
 using ListBoxExtensions::kRowTagRole;
@@ -326,14 +327,8 @@ void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Res
 void VSResourceListBox::AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category,
                                           qint64 type, const QDateTime& modified) {
   if (VSResourceListRowData* data = DataWithID(id, category, type)) {
-    data->visited = true;
+    data->Revisit(modified);
     if (data->res()) data->res()->directory = RecordFolder(path, category);
-    const bool changed = data->lastModified.isValid() ? (!modified.isValid() || data->lastModified != modified)
-                                                      : modified.isValid();
-    if (changed) {
-      data->lastModified = modified;
-      data->dirty = true;
-    }
     return;
   }
   qint64 parentRow = -1;
@@ -544,10 +539,8 @@ void VSResourceListBox::InsertSorted(QTreeWidgetItem* item, qint64 parentRow) {
     }
     place = low;
   } else if (parentRow >= 0) {
-    // Below its category row, among the rows of that category.
-    const qint64 depth = RowDepth(parentRow);
-    qint64 end = parentRow + 1;
-    while (end < last && RowDepth(end) > depth) ++end;
+    // Below its category row, among the rows of that category (the new row, last, is none).
+    const qint64 end = std::min(TreeRows::End(*this, parentRow), last);
     place = parentRow + 1;
     while (place < end && !Less(last, place)) ++place;
   } else {
@@ -571,8 +564,8 @@ void VSResourceListBox::RemoveRowsWhere(const std::function<bool(VSResourceListR
     picked.append(row);
     // A category row takes the rows below it along.
     if (data->folder) {
-      const qint64 depth = RowDepth(row);
-      while (row + 1 < RowCount() && RowDepth(row + 1) > depth) picked.append(++row);
+      const qint64 end = TreeRows::End(*this, row);
+      while (row + 1 < end) picked.append(++row);
     }
   }
   if (picked.isEmpty()) return;
@@ -759,12 +752,7 @@ void VSResourceListBox::HandleRowExpanding(qint64 row) {
     RefreshCategoryListing(folder, -1, QString());
 }
 
-void VSResourceListBox::HandleRowCollapsing(qint64 row) {
-  const qint64 depth = RowDepth(row);
-  qint64 end = row + 1;
-  while (end < RowCount() && RowDepth(end) > depth) ++end;
-  for (qint64 r = end - 1; r > row; --r) RemoveRow(r);
-}
+void VSResourceListBox::HandleRowCollapsing(qint64 row) { TreeRows::RemoveRowsBelow(*this, row); }
 
 // ---------------------------------------------------------------------------------------------
 // Index and order upkeep

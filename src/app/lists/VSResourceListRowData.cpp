@@ -25,3 +25,11 @@ void VSResourceListRowData::setRes(std::shared_ptr<Resource> res) {
 void VSResourceListRowData::setResID(qint64 resID) {
   if (resID != mResID) ChangeKey([&] { mResID = resID; });
 }
+
+void VSResourceListRowData::Revisit(const QDateTime& modified) {
+  visited = true;
+  const bool changed = lastModified.isValid() ? (!modified.isValid() || lastModified != modified) : modified.isValid();
+  if (!changed) return;
+  lastModified = modified;
+  dirty = true;
+}

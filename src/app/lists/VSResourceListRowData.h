@@ -40,6 +40,11 @@ class VSResourceListRowData {
   std::shared_ptr<Resource> resCopy;  // the record as last loaded or stored, kept by the owner
   bool visited = false;  // the file was seen by the running listing
 
+  // The row's file was seen again by the running listing, with this time (invalid: none): the
+  // row is visited, and a time that differs from the one last listed (no time differs from any
+  // time) is kept and marks the record for loading again.
+  void Revisit(const QDateTime& modified);
+
  private:
   friend class ResourceRowIndex;
   // Changes a key field: the row leaves its index under the old keys and is filed under the new.

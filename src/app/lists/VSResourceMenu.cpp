@@ -144,13 +144,7 @@ qint64 VSResourceMenu::RowToInsertID(qint64 number) const {
 void VSResourceMenu::AddResourceWithID(qint64 number, std::shared_ptr<Resource> record, const QString& category,
                                        qint64, const QDateTime& modified) {
   if (const VSResourceListRowDataPtr data = rowData(RowWithID(number))) {
-    data->visited = true;
-    const bool changed = data->lastModified.isValid() ? (!modified.isValid() || data->lastModified != modified)
-                                                      : modified.isValid();
-    if (changed) {
-      data->lastModified = modified;
-      data->dirty = true;
-    }
+    data->Revisit(modified);
     return;
   }
   SyncRowData();
