@@ -1,7 +1,7 @@
 #pragma once
-// Helpers of the list tests: an owner that drives a resource list as the editors do, a show with
-// record files on Apache or in memory (the show library's editor window double), and the
-// recorder of alert sounds.
+// Helpers of the list tests and benchmarks: an owner that drives a resource list as the editors
+// do, a show with record files in memory (the show library's editor window double) or with cue
+// files on Apache, and the recorder of alert sounds.
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "../app_editor/EditorTestSupport.h"
 #include "../show/ShowTestDoubles.h"
 #include "CueResource.h"
+#include "RecordingPresenter.h"
 #include "TextResources.h"
 #include "base/SystemBeep.h"
 #include "lists/VSResourceListBox.h"
@@ -133,6 +134,46 @@ struct MemoryShow {
   QueueEditorWindow window;
   VSResourceListBox list;
   ListOwner owner{list, QStringLiteral("macro"), [](qint64 number) { return std::make_shared<MacroResource>(number); }};
+};
+
+// A show "shows/<name>/" on Apache with cue files 1.00 to <count>.00 in "cues/Main/" (whole cue
+// records named "Cue n", or one byte each when only the listing matters), its editor window, and
+// a cue list of that folder with its owner.
+struct ApacheCueShow {
+  bool Start(const QString& name, int count, bool records) {
+    if (!apache.Start()) return false;
+    const QString show = "shows/" + name + u'/';
+    apache.WriteFile(show + "show.cfg", EditorTest::kShowConfig);
+    apache.MakeFolder(show + "web");
+    for (int n = 1; n <= count; ++n) {
+      QByteArray file = "c";
+      if (records) {
+        CueResource cue(n * 100);
+        cue.name = QStringLiteral("Cue %1").arg(n);
+        file = cue.StringValue();
+      }
+      if (!apache.WriteFile(show + QStringLiteral("cues/Main/%1.00.cue").arg(n), file)) return false;
+    }
+    app = EditorTest::MakeApp();
+    vestro = EditorTest::Controller(apache);
+    window = EditorTest::Open(vestro.get(), show);
+    if (!window) return false;
+    list.setVestro(vestro.get());
+    list.setEditorWindow(window);
+    list.path = QStringLiteral("cues/Main/");
+    return true;
+  }
+  ~ApacheCueShow() {
+    if (window) EditorTest::CloseAndWait(window, 60000);
+  }
+
+  RecordingPresenter presenter;
+  ApachePeer apache;
+  std::unique_ptr<App> app;
+  std::unique_ptr<Vestro> vestro;
+  ShowEditorWindow* window = nullptr;
+  VSResourceListBox list;
+  ListOwner owner{list, QStringLiteral("cue"), [](qint64 number) { return std::make_shared<CueResource>(number); }};
 };
 
 // Counts the alert sounds for one scope.

@@ -302,53 +302,27 @@ class ResourceListCycleTest : public QObject {
 
   // 1,000 cue files on Apache: listed, loaded one at a time, each record its own.
   void thousandCueFiles() {
-    ApachePeer apache;
-    QVERIFY2(apache.Start(), qPrintable(apache.errorText()));
-    QVERIFY(apache.WriteFile("shows/Big/show.cfg", EditorTest::kShowConfig));
-    for (int n = 1; n <= 1000; ++n) {
-      CueResource cue(n * 100);
-      cue.name = QStringLiteral("Cue %1").arg(n);
-      QVERIFY(apache.WriteFile(QStringLiteral("shows/Big/cues/Main/%1.00.cue").arg(n), cue.StringValue()));
-    }
-    RecordingPresenter presenter;
-    std::unique_ptr<App> app = EditorTest::MakeApp();
-    std::unique_ptr<Vestro> vestro = EditorTest::Controller(apache);
-    ShowEditorWindow* window = EditorTest::Open(vestro.get(), "shows/Big/");
-    QVERIFY(window);
-    VSResourceListBox list;
-    list.setVestro(vestro.get());
-    list.setEditorWindow(window);
-    list.path = "cues/Main/";
-    ListOwner owner(list, "cue", [](qint64 number) { return std::make_shared<CueResource>(number); });
-    list.RefreshListing(-1);
-    QTRY_VERIFY_WITH_TIMEOUT(owner.Settled() && owner.loaded.size() == 1000, 120000);
+    ApacheCueShow show;
+    QVERIFY2(show.Start("Big", 1000, true), qPrintable(show.apache.errorText()));
+    VSResourceListBox& list = show.list;
+    show.list.RefreshListing(-1);
+    QTRY_VERIFY_WITH_TIMEOUT(show.owner.Settled() && show.owner.loaded.size() == 1000, 120000);
     QCOMPARE(list.RowCount(), qint64(1000));
     for (qint64 row = 0; row < 1000; row += 111) {
       QCOMPARE(list.rowData(row)->resID(), (row + 1) * 100);
       QCOMPARE(list.CellText(row, 1), QStringLiteral("%1 Cue %1").arg(row + 1));
       QVERIFY(!list.rowData(row)->dirty && list.rowData(row)->resCopy);
     }
-    QVERIFY(owner.failed.isEmpty());
-    QVERIFY(EditorTest::CloseAndWait(window));
+    QVERIFY(show.owner.failed.isEmpty());
   }
 
   // 10,000 cue files on Apache: every row in order, applied over many turns of the event loop
   // (the window keeps running meanwhile); a second listing marks only the file that changed.
   void tenThousandCueFiles() {
-    ApachePeer apache;
-    QVERIFY2(apache.Start(), qPrintable(apache.errorText()));
-    QVERIFY(apache.WriteFile("shows/Huge/show.cfg", EditorTest::kShowConfig));
-    for (int n = 1; n <= 10000; ++n) QVERIFY(apache.WriteFile(QStringLiteral("shows/Huge/cues/Main/%1.00.cue").arg(n), "c"));
-    RecordingPresenter presenter;
-    std::unique_ptr<App> app = EditorTest::MakeApp();
-    std::unique_ptr<Vestro> vestro = EditorTest::Controller(apache);
-    ShowEditorWindow* window = EditorTest::Open(vestro.get(), "shows/Huge/");
-    QVERIFY(window);
-    VSResourceListBox list;
-    list.setVestro(vestro.get());
-    list.setEditorWindow(window);
-    list.path = "cues/Main/";
-    ListOwner owner(list, "cue", [](qint64 number) { return std::make_shared<CueResource>(number); });
+    ApacheCueShow show;
+    QVERIFY2(show.Start("Huge", 10000, false), qPrintable(show.apache.errorText()));
+    VSResourceListBox& list = show.list;
+    ListOwner& owner = show.owner;
     owner.loadRows = false;
     // Turns of the event loop while rows arrive.
     int turns = 0;
@@ -365,7 +339,7 @@ class ResourceListCycleTest : public QObject {
     for (qint64 row = 1; row < list.RowCount(); ++row)
       QVERIFY(list.rowData(row - 1)->resID() < list.rowData(row)->resID());
     for (qint64 row = 0; row < list.RowCount(); ++row) list.rowData(row)->dirty = false;
-    QFile changed(apache.root() + "/shows/Huge/cues/Main/4321.00.cue");
+    QFile changed(show.apache.root() + "/shows/Huge/cues/Main/4321.00.cue");
     QVERIFY(changed.open(QIODevice::ReadWrite));
     QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     changed.close();
@@ -375,7 +349,6 @@ class ResourceListCycleTest : public QObject {
     for (qint64 row = 0; row < list.RowCount(); ++row)
       if (list.rowData(row)->dirty) dirty << list.rowData(row)->resID();
     QCOMPARE(dirty, QList<qint64>({432100}));
-    QVERIFY(EditorTest::CloseAndWait(window));
   }
 };
 

@@ -1,0 +1,111 @@
+// The resource list against Apache with mod_dav: listings of 1,000 to 10,000 cue files to a list
+// holding every row (time, time per file, and the longest time the event loop did not turn,
+// measured by a timer that ticks every millisecond), the records of 1,000 of them loaded one at a
+// time, and 1,000 stores run through the editor window's queue.
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "../../tests/app_lists/ListTestSupport.h"
+#include "AsyncItem.h"
+#include "TestRegistry.h"
+
+namespace {
+// The longest gap between two ticks of a timer that asks to tick every millisecond.
+class StallProbe : public QObject {
+ public:
+  StallProbe() {
+    mTimer.setInterval(1);
+    QObject::connect(&mTimer, &QTimer::timeout, [this] {
+      longest = std::max(longest, mClock.restart());
+    });
+  }
+  void Start() {
+    longest = 0;
+    mClock.start();
+    mTimer.start();
+  }
+  void Stop() { mTimer.stop(); }
+  qint64 longest = 0;
+
+ private:
+  QTimer mTimer;
+  QElapsedTimer mClock;
+};
+
+}  // namespace
+
+class ResourceListingBench : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listing_data() {
+    QTest::addColumn<int>("cues");
+    for (int cues : {1000, 2500, 5000, 10000}) QTest::newRow(qPrintable(QString::number(cues))) << cues;
+  }
+  void listing() {
+    QFETCH(int, cues);
+    ListTest::ApacheCueShow show;
+    QVERIFY2(show.Start("Listing", cues, false), qPrintable(show.apache.errorText()));
+    show.owner.loadRows = false;
+    Measure(show, QStringLiteral("listing of %1 cue files").arg(cues), cues,
+            [&] { return show.owner.directoryUpdates == 1; });
+    QCOMPARE(show.list.RowCount(), qint64(cues));
+  }
+
+  void loading() {
+    constexpr int kCues = 1000;
+    ListTest::ApacheCueShow show;
+    QVERIFY2(show.Start("Loading", kCues, true), qPrintable(show.apache.errorText()));
+    Measure(show, QStringLiteral("listing and loading %1 cues one at a time").arg(kCues), kCues,
+            [&] { return show.owner.loaded.size() == kCues && show.owner.Settled(); });
+    QVERIFY(show.owner.failed.isEmpty());
+  }
+
+  void queuedStores() {
+    constexpr int kStores = 1000;
+    ListTest::ApacheCueShow show;
+    QVERIFY2(show.Start("Stores", 0, false), qPrintable(show.apache.errorText()));
+    int finished = 0;
+    int failed = 0;
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    for (int n = 0; n < kStores; ++n) {
+      show.window->AsyncAdd(AsyncItem::StoreFile(QStringLiteral("web/%1.txt").arg(n), QByteArray(2048, 'x'), QVariant(),
+                                                 [&](const QString&, qint64 result, const QVariant&) {
+                                                   ++finished;
+                                                   if (result != AsyncItem::kResultSuccess) ++failed;
+                                                 }),
+                            false);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(finished == kStores, 300000);
+    Report(QStringLiteral("%1 queued stores of 2 KB (%2 failed)").arg(kStores).arg(failed), kStores,
+           clock.elapsed(), probe);
+  }
+
+ private:
+  // Lists the show's cue folder until `done`, then prints the time, the time per item and the
+  // longest stall.
+  static void Measure(ListTest::ApacheCueShow& show, const QString& what, int items, const std::function<bool()>& done) {
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    show.list.RefreshListing(-1);
+    QVERIFY(QTest::qWaitFor(done, 300000));
+    Report(what, items, clock.elapsed(), probe);
+  }
+  static void Report(const QString& what, int items, qint64 elapsed, StallProbe& probe) {
+    probe.Stop();
+    qInfo().noquote() << QStringLiteral("%1: %2 ms, %3 us each, longest stall %4 ms")
+                             .arg(what)
+                             .arg(elapsed)
+                             .arg(elapsed * 1000.0 / items, 0, 'f', 1)
+                             .arg(probe.longest);
+  }
+};
+
+VS_TEST(ResourceListingBench)
+#include "ResourceListing_bench.moc"
