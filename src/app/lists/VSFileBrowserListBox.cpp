@@ -23,6 +23,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "lists/ListPaths.h"
 #include "lists/PacedCalls.h"
+#include "lists/RowTagData.h"
 #include "lists/TreeRows.h"
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
@@ -213,16 +214,7 @@ QTreeWidgetItem* VSFileBrowserListBox::ItemAt(qint64 row) const {
 
 qint64 VSFileBrowserListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
 
-VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) {
-  QTreeWidgetItem* item = ItemAt(row);
-  if (!item) return nullptr;
-  VSFileBrowserRowDataPtr data = item->data(0, kRowTagRole).value<VSFileBrowserRowDataPtr>();
-  if (!data) {
-    data = std::make_shared<VSFileBrowserRowData>();
-    item->setData(0, kRowTagRole, QVariant::fromValue(data));
-  }
-  return data;
-}
+VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) { return RowTagData<VSFileBrowserRowData>(ItemAt(row)); }
 
 void VSFileBrowserListBox::setRowData(qint64 row, const VSFileBrowserRowDataPtr& data) {
   QTreeWidgetItem* item = ItemAt(row);

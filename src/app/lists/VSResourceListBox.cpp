@@ -15,6 +15,7 @@
 #include "lists/ListPaths.h"
 #include "lists/LoadRetry.h"
 #include "lists/PacedCalls.h"
+#include "lists/RowTagData.h"
 #include "lists/TreeRows.h"
 #include "transport/GuardedWebDAVListener.h"
 
@@ -665,16 +666,7 @@ qint64 VSResourceListBox::RowCountFolders() const {
   return count;
 }
 
-VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) {
-  QTreeWidgetItem* item = ItemAt(row);
-  if (!item) return nullptr;
-  VSResourceListRowDataPtr data = item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>();
-  if (!data) {
-    data = std::make_shared<VSResourceListRowData>();
-    item->setData(0, kRowTagRole, QVariant::fromValue(data));
-  }
-  return data;
-}
+VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) { return RowTagData<VSResourceListRowData>(ItemAt(row)); }
 
 void VSResourceListBox::setRowData(qint64 row, const VSResourceListRowDataPtr& data) {
   if (QTreeWidgetItem* item = ItemAt(row)) item->setData(0, kRowTagRole, QVariant::fromValue(data));
