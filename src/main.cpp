@@ -5,16 +5,17 @@
 #include <cstdio>
 
 #include "App.h"
+#include "AppDeviceWindows.h"
+#include "AppUploadWindows.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "InstanceHandover.h"
+#include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "windows/SplashWindow.h"
-#include "AppDeviceWindows.h"
-#include "MainThreadPresenter.h"
 
 int main(int argc, char** argv) {
   // The web views share their drawing context with the windows; this must precede the application.
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   DeviceWindowPresenter::Install(&deviceWindows);
   DesktopFileChooser fileChooser;
   FileChooser::Install(&fileChooser);
+  AppUploadWindows uploadWindows;
+  UploadWindowFactory::Install(&uploadWindows);
 
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
@@ -56,5 +59,6 @@ int main(int argc, char** argv) {
   DialogPresenter::Install(nullptr);
   DeviceWindowPresenter::Install(nullptr);
   FileChooser::Install(nullptr);
+  UploadWindowFactory::Install(nullptr);
   return status;
 }

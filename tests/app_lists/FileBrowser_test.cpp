@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "../app/AppTestSupport.h"
+#include "AppUploadWindows.h"
 #include "FileDescriptions.h"
 #include "ListTestSupport.h"
 #include "RecordingPresenter.h"
@@ -316,6 +317,22 @@ class FileBrowserTest : public QObject {
     QTRY_VERIFY(show.updates > before);
     QVERIFY(show.browser.RowWithPath("web/README") >= 0);
     QVERIFY(!show.window->changed());
+  }
+
+  // The program's upload window puts a dropped file on the device and the browser lists it.
+  void dropUploadsThroughTheUploadWindow() {
+    BrowserShow show;
+    QVERIFY2(show.Start(), qPrintable(show.apache.errorText()));
+    AppUploadWindows uploads;
+    ScopedInstall<UploadWindowFactory> installed(&uploads);
+    QVERIFY(show.List("web/"));
+    QTemporaryDir dir;
+    QFile page(dir.filePath("about.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<p>about</p>") > 0);
+    page.close();
+    show.browser.DoUploadFiles("shows/Gala/web/", {page.fileName()});
+    QTRY_VERIFY_WITH_TIMEOUT(show.browser.RowWithPath("web/about.html") >= 0, 20000);
+    QCOMPARE(show.apache.ReadFile("shows/Gala/web/about.html"), QByteArray("<p>about</p>"));
   }
 
   // Without an upload window, a drop only sounds the alert.

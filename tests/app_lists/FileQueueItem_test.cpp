@@ -72,20 +72,33 @@ class FileQueueItemTest : public QObject {
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("create") << "create" << "Create directoty stations/2/" << "mkdir stations/2/"
+    QTest::newRow("create") << "create"
+                            << "Create directoty stations/2/"
+                            << "mkdir stations/2/"
                             << "ack stations/2/ 1 stations/2/";
-    QTest::newRow("delete") << "delete" << "Delete stations/2/p1/" << "delete stations/2/p1/"
+    QTest::newRow("delete") << "delete"
+                            << "Delete stations/2/p1/"
+                            << "delete stations/2/p1/"
                             << "ack stations/2/p1/ 2 stations/2/p1/";
-    QTest::newRow("move") << "move" << "Move stations/2/1.button to stations/2/4.button"
+    QTest::newRow("move") << "move"
+                          << "Move stations/2/1.button to stations/2/4.button"
                           << "move stations/2/1.button stations/2/4.button"
                           << "ack stations/2/1.button 3 stations/2/1.button|stations/2/4.button";
-    QTest::newRow("store") << "store" << "Store stations/2/layout.json" << "store stations/2/layout.json"
+    QTest::newRow("store") << "store"
+                           << "Store stations/2/layout.json"
+                           << "store stations/2/layout.json"
                            << "ack stations/2/layout.json 4 stations/2/layout.json";
-    QTest::newRow("store record") << "record" << "Store resource station.cfg" << "store stations/2/station.cfg"
+    QTest::newRow("store record") << "record"
+                                  << "Store resource station.cfg"
+                                  << "store stations/2/station.cfg"
                                   << "ack stations/2/station.cfg 4 none";
-    QTest::newRow("load") << "load" << "Load stations/2/layout.json" << "load stations/2/layout.json"
+    QTest::newRow("load") << "load"
+                          << "Load stations/2/layout.json"
+                          << "load stations/2/layout.json"
                           << "data {} stations/2/layout.json";
-    QTest::newRow("copy") << "copy" << "Copy logo.png to web/logo.png" << "store web/logo.png"
+    QTest::newRow("copy") << "copy"
+                          << "Copy logo.png to web/logo.png"
+                          << "store web/logo.png"
                           << "ack web/logo.png 4 web/logo.png";
   }
   void kinds() {
@@ -197,8 +210,9 @@ class FileQueueItemTest : public QObject {
     QCOMPARE(queue.started, QList<bool>({false}));
     QVERIFY(queue.replies.isEmpty());
     QTRY_VERIFY(queue.done);
-    QCOMPARE(queue.replies, QStringList({QStringLiteral("error %1 stations/4/ stations/4/").arg(Vestro::kErrorRequestNotAccepted),
-                                         "callback after"}));
+    QCOMPARE(queue.replies,
+             QStringList({QStringLiteral("error %1 stations/4/ stations/4/").arg(ListenerErrors::kRequestNotAccepted),
+                          "callback after"}));
   }
 
   // The local file is read when its step runs; one that cannot be read gives an error reply and
@@ -218,8 +232,8 @@ class FileQueueItemTest : public QObject {
     QTRY_VERIFY(queue.done);
     QCOMPARE(vestro.files.value("audio/sound.wav"), QByteArray("written after queueing"));
     QCOMPARE(window.log.filter("store"), QStringList({"store audio/sound.wav"}));
-    QCOMPARE(queue.replies.last(), QStringLiteral("error %1 audio/gone.wav audio/gone.wav")
-                                       .arg(AsyncItem::kResultLocalFileUnreadable));
+    QCOMPARE(queue.replies.last(),
+             QStringLiteral("error %1 audio/gone.wav audio/gone.wav").arg(AsyncItem::kResultLocalFileUnreadable));
   }
 
   // A listener that has gone hears nothing; the step lets itself go.
@@ -242,3 +256,4 @@ class FileQueueItemTest : public QObject {
 
 VS_TEST(FileQueueItemTest)
 #include "FileQueueItem_test.moc"
+#include "transport/ListenerErrors.h"

@@ -9,6 +9,7 @@
 #include "Resource.h"
 #include "StringHelpers.h"
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 
@@ -193,11 +194,12 @@ bool FileQueueItem::Execute(EditorWindow& window) {
   const std::shared_ptr<FileQueueItem> self = shared_from_this();
   mAnswered = false;
   if (ExpectsReply()) mSelf = self;
-  qint64 failure = Vestro::kErrorRequestNotAccepted;
+  qint64 failure = ListenerErrors::kRequestNotAccepted;
   const bool started = Start(window, failure);
   if (!ExpectsReply() || started) return started;
   // Nothing was sent: the listener still hears of the step, from the event loop like any reply.
-  QTimer::singleShot(0, [self, failure] { self->FILE_ReceiveError(failure, self->mRequestPath, self->mRequestUserData); });
+  QTimer::singleShot(0,
+                     [self, failure] { self->FILE_ReceiveError(failure, self->mRequestPath, self->mRequestUserData); });
   return false;
 }
 

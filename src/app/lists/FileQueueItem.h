@@ -7,7 +7,7 @@
 // A step that makes a request is its own listener and hands its listener exactly one reply: the
 // first that comes (a doubled answer, or the second acknowledgement of a renumbered record, would
 // otherwise run a step twice). A request the window does not take is answered with
-// FILE_ReceiveError(Vestro::kErrorRequestNotAccepted) from the event loop, and a local file that
+// FILE_ReceiveError(ListenerErrors::kRequestNotAccepted) from the event loop, and a local file that
 // cannot be read with FILE_ReceiveError(AsyncItem::kResultLocalFileUnreadable), so the queue
 // always goes on. A listener that is a QObject and goes away hears nothing more; the step keeps
 // itself alive until its reply has come.
@@ -39,8 +39,7 @@ class FileQueueItem : public VSWebDAVListener, public std::enable_shared_from_th
                                                  VSWebDAVListener* listener);
   static std::shared_ptr<FileQueueItem> StoreFile(const QString& dstPath, const QByteArray& data,
                                                   VSWebDAVListener* listener);
-  static std::shared_ptr<FileQueueItem> StoreResource(const std::shared_ptr<Resource>& res,
-                                                      VSWebDAVListener* listener);
+  static std::shared_ptr<FileQueueItem> StoreResource(const std::shared_ptr<Resource>& res, VSWebDAVListener* listener);
 
   ~FileQueueItem() override = default;
   FileQueueItem(const FileQueueItem&) = delete;

@@ -28,6 +28,7 @@
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "transport/GuardedWebDAVListener.h"
+#include "transport/ListenerErrors.h"
 
 using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
@@ -57,7 +58,8 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent) : SuperListBox(paren
   connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (parent.isValid()) return;
     for (int row = first; row <= last; ++row) {
-      if (const VSFileBrowserRowData* data = TagData(topLevelItem(row))) mRows.insert(Key(data->path), topLevelItem(row));
+      if (const VSFileBrowserRowData* data = TagData(topLevelItem(row)))
+        mRows.insert(Key(data->path), topLevelItem(row));
     }
   });
   connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -136,8 +138,8 @@ void VSFileBrowserListBox::FILE_ReceiveDirectoryItem(const QString& itemPath, co
   });
 }
 
-void VSFileBrowserListBox::ApplyItem(const QString& itemPath, const QDateTime& modified, qint64 size,
-                                     bool isDirectory, const QString& folder) {
+void VSFileBrowserListBox::ApplyItem(const QString& itemPath, const QDateTime& modified, qint64 size, bool isDirectory,
+                                     const QString& folder) {
   // The root folder reports itself; entries outside the listed folder are not the show's.
   if (itemPath.compare(path, Qt::CaseInsensitive) == 0) return;
   if (!ListPaths::StaysInside(itemPath, PathForceTrailingSlash(path)) ||
@@ -214,7 +216,9 @@ QTreeWidgetItem* VSFileBrowserListBox::ItemAt(qint64 row) const {
 
 qint64 VSFileBrowserListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
 
-VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) { return RowTagData<VSFileBrowserRowData>(ItemAt(row)); }
+VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) {
+  return RowTagData<VSFileBrowserRowData>(ItemAt(row));
+}
 
 void VSFileBrowserListBox::setRowData(qint64 row, const VSFileBrowserRowDataPtr& data) {
   QTreeWidgetItem* item = ItemAt(row);
@@ -272,10 +276,9 @@ void VSFileBrowserListBox::RefreshRow(qint64 row) {
   SetCellText(row, 2, StringConversions::FileTypeFromPath(data->path));
   const QLocale locale;
   SetCellText(row, 3,
-              data->lastModified.isValid()
-                  ? locale.toString(data->lastModified.date(), QLocale::ShortFormat) + u' ' +
-                        locale.toString(data->lastModified.time(), QLocale::ShortFormat)
-                  : QString());
+              data->lastModified.isValid() ? locale.toString(data->lastModified.date(), QLocale::ShortFormat) + u' ' +
+                                                 locale.toString(data->lastModified.time(), QLocale::ShortFormat)
+                                           : QString());
 }
 
 void VSFileBrowserListBox::RefreshRowWithPath(const QString& itemPath) { RefreshRow(RowWithPath(itemPath)); }
@@ -337,7 +340,7 @@ void VSFileBrowserListBox::DoDelete() {
   if (!mEditorWindow->RequestDeletePath(data->path, listener, FolderOf(data->path))) {
     listener->Discard();
     ReportFailure(QStringLiteral("\"%1\" could not be deleted.").arg(PathLeaf(data->path)),
-                  Vestro::kErrorRequestNotAccepted);
+                  ListenerErrors::kRequestNotAccepted);
   }
 }
 
@@ -350,19 +353,18 @@ void VSFileBrowserListBox::DoNew() {
   const QString name = PathForceTrailingSlash(path) + QFileInfo(*chosen).fileName();
   // Read when its turn in the window's queue comes; the root folder is listed once it is stored.
   const QPointer<VSFileBrowserListBox> list(this);
-  mEditorWindow->AsyncAdd(AsyncItem::StoreLocalFile(*chosen, name, QVariant(),
-                                                    [list](const QString& stored, qint64 result, const QVariant&) {
-                                                      if (!list) return;
-                                                      if (result == AsyncItem::kResultSuccess) {
-                                                        list->RefreshListing(list->path, -1);
-                                                        return;
-                                                      }
-                                                      list->ReportFailure(
-                                                          QStringLiteral("\"%1\" could not be added.")
-                                                              .arg(PathLeaf(stored)),
-                                                          result);
-                                                    }),
-                          false);
+  mEditorWindow->AsyncAdd(
+      AsyncItem::StoreLocalFile(*chosen, name, QVariant(),
+                                [list](const QString& stored, qint64 result, const QVariant&) {
+                                  if (!list) return;
+                                  if (result == AsyncItem::kResultSuccess) {
+                                    list->RefreshListing(list->path, -1);
+                                    return;
+                                  }
+                                  list->ReportFailure(
+                                      QStringLiteral("\"%1\" could not be added.").arg(PathLeaf(stored)), result);
+                                }),
+      false);
 }
 
 void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
@@ -418,8 +420,8 @@ bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 c
     g.restore();
   }
   const qint64 left = x + data->indentLevel * kIndentStep;
-  const QImage picture = ResourcePictures::Picture(data->isDirectory ? QStringLiteral("File_Folder")
-                                                                     : QStringLiteral("File_Document"));
+  const QImage picture =
+      ResourcePictures::Picture(data->isDirectory ? QStringLiteral("File_Folder") : QStringLiteral("File_Document"));
   if (!picture.isNull()) g.drawImage(QPointF(double(left + 3), 1.0), picture);
   const qint64 textLeft = left + 24;
   QColor selectedText, background;

@@ -1,0 +1,9 @@
+#pragma once
+// Files dropped on a show's file browser go up through the transfer library's upload window.
+#include "lists/UploadWindowFactory.h"
+
+class AppUploadWindows : public UploadWindowFactory {
+ public:
+  void ShowUploadWindow(Vestro* vestro, const QString& dstPath, const QStringList& items, QWidget* parent,
+                        Handlers handlers) override;
+};
