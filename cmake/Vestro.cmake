@@ -3,6 +3,26 @@
 set(VS_PCH_CORE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
 set(VS_PCH_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
 
+# Unity builds: each library and test executable compiles its sources a batch at a time, so
+# the Qt headers, inline functions and templates are compiled once per batch, not once per
+# file. A batch stays small so that an edited file rebuilds only its few neighbours. Files
+# of one target share a batch, so their file-local names (anonymous namespaces, statics,
+# macros) must differ: give a clashing helper a name of its own, or, failing that, keep the
+# file out of the batches in its folder's CMakeLists.txt:
+#   set_source_files_properties(Odd.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+option(VS_UNITY "Compile sources in batches (unity build)" ON)
+set(VS_UNITY_BATCH 8 CACHE STRING "Source files per unity batch; 0 puts a whole target in one")
+function(vs_unity target)
+  if(VS_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VS_UNITY_BATCH})
+    # GCC takes a source included into a batch for a header, and warns where a class uses a
+    # type from the file's anonymous namespace, which in a source file is fine.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # Globbed sources added after configuring are not in moc's own dependency file, so moc
 # would skip a new file: when a target's list of sources changes, drop its moc timestamp.
 function(vs_moc_follows_sources target sources)
@@ -14,6 +34,14 @@ function(vs_moc_follows_sources target sources)
   if(NOT _old STREQUAL "${sources}")
     file(WRITE "${_list}" "${sources}")
     file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
+endfunction()
+
+# The fuzzers are guided by coverage of the libraries they link and of their own code. Tests
+# and benchmarks go without it, which makes them quicker to compile and to run.
+function(vs_fuzz_coverage target)
+  if(VS_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
@@ -32,16 +60,21 @@ function(vs_library name)
   vs_moc_follows_sources(${name} "${_src}")
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  vs_unity(${name})
   if(ARG_WIDGETS)
     target_precompile_headers(${name} PRIVATE ${VS_PCH_WIDGETS})
   else()
     target_precompile_headers(${name} PRIVATE ${VS_PCH_CORE})
   endif()
+  vs_fuzz_coverage(${name})
 endfunction()
 
 # One Qt Test executable per area: every *_test.cpp under tests/<area> registers its
-# test classes with VS_TEST and the shared main runs them all.
+# test classes with VS_TEST and the shared main runs them all. Every area loads the
+# precompiled widget header of the test library (tests/CMakeLists.txt): it is compiled with
+# the same flags, and the areas' own definitions (Qt modules) are read by no header in it.
 function(vs_test_area area)
+  # WIDGETS is accepted and changes nothing: every area loads the widget header.
   cmake_parse_arguments(ARG "WIDGETS" "" "LINK" ${ARGN})
   string(REPLACE "/" "_" _name "${area}")
   set(_target tests_${_name})
@@ -52,18 +85,16 @@ function(vs_test_area area)
   add_executable(${_target} ${_src})
   vs_moc_follows_sources(${_target} "${_src}")
   target_link_libraries(${_target} PRIVATE vs_testsupport ${ARG_LINK})
-  if(ARG_WIDGETS)
-    target_precompile_headers(${_target} PRIVATE ${VS_PCH_WIDGETS})
-  else()
-    target_precompile_headers(${_target} PRIVATE ${VS_PCH_CORE})
-  endif()
+  vs_unity(${_target})
+  target_precompile_headers(${_target} REUSE_FROM vs_testsupport)
   add_test(NAME ${area} COMMAND ${_target})
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESTRO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VS_TEST_SUPPORT=${CMAKE_SOURCE_DIR}/tests/support;VS_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 900)
 endfunction()
 
-# Benchmarks: one QBENCHMARK executable per area, run by hand.
+# Benchmarks: one QBENCHMARK executable per area, run by hand. An area is a batch or two,
+# which a precompiled header would not speed up.
 function(vs_bench_area area)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   string(REPLACE "/" "_" _name "${area}")
@@ -74,19 +105,47 @@ function(vs_bench_area area)
   add_executable(bench_${_name} ${_src})
   vs_moc_follows_sources(bench_${_name} "${_src}")
   target_link_libraries(bench_${_name} PRIVATE vs_testsupport ${ARG_LINK})
-  target_precompile_headers(bench_${_name} PRIVATE ${VS_PCH_CORE})
+  vs_unity(bench_${_name})
 endfunction()
 
-# Fuzz targets: each fuzz/<area>/<Name>.cpp defines LLVMFuzzerTestOneInput and becomes
-# fuzz_<Name>; its seed corpus lives in fuzz/corpus/<Name>/.
+# Fuzz targets: each fuzz/<area>/<Name>.cpp defines LLVMFuzzerTestOneInput (and, if it needs
+# one, LLVMFuzzerInitialize) and is run as fuzz_<Name>; its seed corpus lives in
+# fuzz/corpus/<Name>/. The targets of an area share one executable, fuzzers_<area>, so the
+# libraries are linked once per area: each file's entry points are renamed as it is compiled,
+# and fuzz_<Name> is a link to the executable, which runs the target it is started as.
 function(vs_fuzz_area area)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  set(_exe fuzzers_${area})
+  set(VS_FUZZ_DECLARATIONS "")
+  set(VS_FUZZ_TABLE "")
+  set(_links "")
   foreach(_file ${_src})
     get_filename_component(_stem ${_file} NAME_WE)
-    add_executable(fuzz_${_stem} ${_file})
-    target_link_libraries(fuzz_${_stem} PRIVATE ${ARG_LINK})
-    target_link_options(fuzz_${_stem} PRIVATE -fsanitize=fuzzer)
-    target_precompile_headers(fuzz_${_stem} PRIVATE ${VS_PCH_CORE})
+    set_property(SOURCE ${_file} APPEND PROPERTY COMPILE_DEFINITIONS
+      LLVMFuzzerTestOneInput=VsFuzzRun_${_stem} LLVMFuzzerInitialize=VsFuzzInitialize_${_stem})
+    string(APPEND VS_FUZZ_DECLARATIONS
+      "int VsFuzzRun_${_stem}(const uint8_t*, size_t);\n"
+      "__attribute__((weak)) int VsFuzzInitialize_${_stem}(int*, char***);\n")
+    string(APPEND VS_FUZZ_TABLE "    {\"${_stem}\", VsFuzzRun_${_stem}, VsFuzzInitialize_${_stem}},\n")
+    list(APPEND _links COMMAND ${CMAKE_COMMAND} -E create_symlink ${_exe} fuzz_${_stem})
   endforeach()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/FuzzDispatch.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_dispatch.cpp @ONLY)
+  add_executable(${_exe} ${_src} ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_dispatch.cpp)
+  target_link_libraries(${_exe} PRIVATE ${ARG_LINK})
+  target_link_options(${_exe} PRIVATE -fsanitize=fuzzer)
+  vs_fuzz_coverage(${_exe})
+  # Compiled with the flags of the library the area links first, so that library's
+  # precompiled header serves here as well.
+  list(GET ARG_LINK 0 _library)
+  get_target_property(_pch ${_library} PRECOMPILE_HEADERS)
+  if(_pch)
+    target_precompile_headers(${_exe} REUSE_FROM ${_library})
+  else()
+    target_precompile_headers(${_exe} PRIVATE ${VS_PCH_CORE})
+  endif()
+  add_custom_command(TARGET ${_exe} POST_BUILD ${_links} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
 endfunction()
