@@ -22,7 +22,7 @@
 namespace {
 constexpr int kRows = 10000;
 constexpr int kRowsPerSection = 100;  // a section row, then 99 items
-constexpr int kSections = kRows / kRowsPerSection;
+constexpr int kSectionCount = kRows / kRowsPerSection;
 constexpr int kLookups = 100;
 constexpr int kSelections = 100;
 constexpr int kRowHeight = 20;
@@ -33,7 +33,7 @@ QString ItemName(int number) { return QStringLiteral("Cue %1").arg(number); }
 // 100 sections of 99 items; the item names are numbered in a shuffled order so that a natural
 // sort has real work to do (a plain text sort would put "Cue 10" before "Cue 9").
 QList<QStringList> MakeRows() {
-  std::vector<int> numbers(kRows - kSections);
+  std::vector<int> numbers(kRows - kSectionCount);
   std::iota(numbers.begin(), numbers.end(), 1);
   std::shuffle(numbers.begin(), numbers.end(), std::mt19937(20261216));
   QList<QStringList> rows;
@@ -233,7 +233,7 @@ QList<Operation> Operations() {
        }},
       {"sectioned selection", "selection", kSelections, fill,
        [](ListUnderTest& list) {
-         for (int i = 0; i < kSelections; ++i) list.SelectSectioned(i * 37 % kSections, 1 + i * 13 % 98);
+         for (int i = 0; i < kSelections; ++i) list.SelectSectioned(i * 37 % kSectionCount, 1 + i * 13 % 98);
        }},
       {"full repaint", "row", kRows, fill,
        [](ListUnderTest& list) {
@@ -294,7 +294,7 @@ class SuperListBoxBench : public QObject {
     // Natural order: "Cue 1", "Cue 2", ... "Cue 10", then the sections ("-" only separates runs).
     QCOMPARE(super.Widget().topLevelItem(0)->text(0), ItemName(1));
     QCOMPARE(super.Widget().topLevelItem(9)->text(0), ItemName(10));
-    QCOMPARE(super.Widget().topLevelItem(kRows - kSections)->text(0), QStringLiteral("-Section 0"));
+    QCOMPARE(super.Widget().topLevelItem(kRows - kSectionCount)->text(0), QStringLiteral("-Section 0"));
   }
 
   void operations_data() {

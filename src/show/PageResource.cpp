@@ -5,7 +5,7 @@
 namespace {
 constexpr int kPin = 8;
 constexpr int kTextFlags = 30;
-constexpr int kRuleCount = 31;
+constexpr int kPageRuleCount = 31;
 constexpr quint8 kHasZone = 2;
 
 // The PIN field's text: its bytes before the first zero byte. Bytes that are not UTF-8 read as
@@ -34,7 +34,7 @@ QByteArray PageResource::EncodeImage() const {
   RecordImage::Header header = RecordTexts::NewHeader(kHeaderSize, 'G');
   header.PutBlock(kPin, pinBytes, kMaxPinBytes);
   header.Put<quint8>(kTextFlags, zone.isEmpty() ? 0 : kHasZone);
-  header.Put<quint8>(kRuleCount, RecordTexts::RuleCount(rules));
+  header.Put<quint8>(kPageRuleCount, RecordTexts::RuleCount(rules));
 
   QByteArray image = header.Bytes();
   RecordTexts::Append(image, {name});
@@ -49,6 +49,6 @@ void PageResource::DecodeImage(const QByteArray& image) {
   pin = PinFromField(header->Block(kPin, kMaxPinBytes));
   RecordImage::TailReader reader(image, kHeaderSize);
   name = reader.NextText();
-  rules = RecordTexts::Read(reader, header->Get<quint8>(kRuleCount));
+  rules = RecordTexts::Read(reader, header->Get<quint8>(kPageRuleCount));
   zone = (header->Get<quint8>(kTextFlags) & kHasZone) ? reader.NextText() : QString();
 }

@@ -14,7 +14,7 @@ Json ParseObject(const QByteArray& data) {
 }
 
 // A member's text: a text as it is, a number or flag in its written form, else empty.
-QString MemberText(const Json& object, const char* key) {
+QString PluginMemberText(const Json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end()) return QString();
   if (it->is_string()) return QString::fromStdString(it->get<std::string>());
@@ -117,16 +117,16 @@ void PluginResource::ReadConfig(const QByteArray& data) {
 void PluginResource::ReadMeta(const QByteArray& data) {
   const Json object = ParseObject(data);
   if (object.is_null()) return;
-  author = MemberText(object, "author");
-  brief = MemberText(object, "brief");
-  className = MemberText(object, "class");
-  date = MemberText(object, "date");
-  description = MemberText(object, "description");
-  email = MemberText(object, "email");
+  author = PluginMemberText(object, "author");
+  brief = PluginMemberText(object, "brief");
+  className = PluginMemberText(object, "class");
+  date = PluginMemberText(object, "date");
+  description = PluginMemberText(object, "description");
+  email = PluginMemberText(object, "email");
   const auto serviceMember = object.find("service");
   service = serviceMember != object.end() && serviceMember->is_boolean() && serviceMember->get<bool>();
-  version = MemberText(object, "version");
-  web = MemberText(object, "web");
+  version = PluginMemberText(object, "version");
+  web = PluginMemberText(object, "web");
   const std::pair<const char*, JsonList*> lists[] = {{"exports", &exports},
                                                      {"handlers", &handlers},
                                                      {"instanceExports", &instanceExports},

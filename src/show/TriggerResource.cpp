@@ -5,24 +5,24 @@
 
 namespace {
 // Header offsets.
-constexpr int kFn = 2;
-constexpr int kTarget = 3;
-constexpr int kParam = 4;
+constexpr int kTriggerFn = 2;
+constexpr int kTriggerTarget = 3;
+constexpr int kTriggerParam = 4;
 constexpr int kRecordedColor = 8;
-constexpr int kValue = 12;
+constexpr int kTriggerValue = 12;
 constexpr int kUserColors = 16;  // states 0..3, then states 4..7 at 32
-constexpr int kFadeUp = 48;
-constexpr int kFadeDown = 52;
+constexpr int kTriggerFadeUp = 48;
+constexpr int kTriggerFadeDown = 52;
 constexpr int kRecordHoldTime = 58;
-constexpr int kOptionFlags = 59;
-constexpr int kPlaybackIndex = 60;
+constexpr int kTriggerOptionFlags = 59;
+constexpr int kTriggerPlaybackIndex = 60;
 constexpr int kIndicatorMode = 61;
-constexpr int kTextFlags = 62;
-constexpr int kRuleCount = 63;
+constexpr int kTriggerTextFlags = 62;
+constexpr int kTriggerRuleCount = 63;
 
 // Text flags.
 constexpr quint8 kHasRules = 1;
-constexpr quint8 kHasZone = 2;
+constexpr quint8 kTriggerHasZone = 2;
 
 // A file with this function code lists only the name, the rules and the zone after its header.
 constexpr quint8 kShortLayout = 0;
@@ -79,22 +79,22 @@ bool TriggerResource::UsesValue() const { return RecordActions::UsesValue(fn, ta
 
 QByteArray TriggerResource::EncodeImage() const {
   RecordImage::Header header = RecordTexts::NewHeader(kHeaderSize, 'T', '2');
-  header.Put<quint8>(kFn, fn == kShortLayout ? quint8(RecordActions::kNone) : fn);
-  header.Put<quint8>(kTarget, target);
+  header.Put<quint8>(kTriggerFn, fn == kShortLayout ? quint8(RecordActions::kNone) : fn);
+  header.Put<quint8>(kTriggerTarget, target);
   const std::optional<qint32> headerParam = RecordActions::HeaderParameter(param1);
-  header.Put<qint32>(kParam, headerParam.value_or(RecordActions::kParamInText));
-  header.Put<qint32>(kValue, qint32(value));
+  header.Put<qint32>(kTriggerParam, headerParam.value_or(RecordActions::kParamInText));
+  header.Put<qint32>(kTriggerValue, qint32(value));
   for (int state = 0; state < IndicatorStates::kCount; ++state) {
     header.Put<quint32>(ColorOffset(state), IndicatorStates::PackColor(colors[state]));
   }
-  header.PutFloat(kFadeUp, fadeUpTime);
-  header.PutFloat(kFadeDown, fadeDownTime);
+  header.PutFloat(kTriggerFadeUp, fadeUpTime);
+  header.PutFloat(kTriggerFadeDown, fadeDownTime);
   header.Put<quint8>(kRecordHoldTime, recordHoldTime);
-  header.Put<quint8>(kOptionFlags, quint8(optionFlags));
-  header.Put<quint8>(kPlaybackIndex, playbackIndex);
+  header.Put<quint8>(kTriggerOptionFlags, quint8(optionFlags));
+  header.Put<quint8>(kTriggerPlaybackIndex, playbackIndex);
   header.Put<quint8>(kIndicatorMode, indicatorMode);
-  header.Put<quint8>(kTextFlags, zone.isEmpty() ? kHasRules : kHasRules | kHasZone);
-  header.Put<quint8>(kRuleCount, RecordTexts::RuleCount(rules));
+  header.Put<quint8>(kTriggerTextFlags, zone.isEmpty() ? kHasRules : kHasRules | kTriggerHasZone);
+  header.Put<quint8>(kTriggerRuleCount, RecordTexts::RuleCount(rules));
 
   QByteArray image = header.Bytes();
   RecordTexts::Append(image, {name, headerParam ? QString() : param1, zone, keycapStr, note});
@@ -106,16 +106,16 @@ QByteArray TriggerResource::EncodeImage() const {
 void TriggerResource::DecodeImage(const QByteArray& image) {
   const std::optional<RecordImage::Header> header = RecordTexts::OpenHeader(*this, image, kHeaderSize, 'T', {'1', '2'});
   if (!header) return;
-  fn = header->Get<quint8>(kFn);
-  target = header->Get<quint8>(kTarget);
-  const qint32 headerParam = header->Get<qint32>(kParam);
+  fn = header->Get<quint8>(kTriggerFn);
+  target = header->Get<quint8>(kTriggerTarget);
+  const qint32 headerParam = header->Get<qint32>(kTriggerParam);
   param1 = QString::number(headerParam);
-  value = header->Get<qint32>(kValue);
-  fadeUpTime = header->GetFloat(kFadeUp);
-  fadeDownTime = header->GetFloat(kFadeDown);
+  value = header->Get<qint32>(kTriggerValue);
+  fadeUpTime = header->GetFloat(kTriggerFadeUp);
+  fadeDownTime = header->GetFloat(kTriggerFadeDown);
   recordHoldTime = header->Get<quint8>(kRecordHoldTime);
-  optionFlags = header->Get<quint8>(kOptionFlags);
-  playbackIndex = header->Get<quint8>(kPlaybackIndex);
+  optionFlags = header->Get<quint8>(kTriggerOptionFlags);
+  playbackIndex = header->Get<quint8>(kTriggerPlaybackIndex);
   indicatorMode = header->Get<quint8>(kIndicatorMode);
 
   // Version 1 files carry no colours.
@@ -128,8 +128,8 @@ void TriggerResource::DecodeImage(const QByteArray& image) {
     }
   }
 
-  const quint8 textFlags = header->Get<quint8>(kTextFlags);
-  const quint8 ruleCount = header->Get<quint8>(kRuleCount);
+  const quint8 textFlags = header->Get<quint8>(kTriggerTextFlags);
+  const quint8 ruleCount = header->Get<quint8>(kTriggerRuleCount);
   RecordImage::TailReader reader(image, kHeaderSize);
   name = reader.NextText();
   if (fn != kShortLayout) {
@@ -141,7 +141,7 @@ void TriggerResource::DecodeImage(const QByteArray& image) {
   }
   if (textFlags & kHasRules) {
     rules = RecordTexts::Read(reader, ruleCount);
-    zone = (textFlags & kHasZone) ? reader.NextText() : QString();
+    zone = (textFlags & kTriggerHasZone) ? reader.NextText() : QString();
     keycapStr.clear();
   }
   fn = RecordActions::kNone;

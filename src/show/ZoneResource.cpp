@@ -3,7 +3,7 @@
 #include "RecordTexts.h"
 
 namespace {
-constexpr int kPlaybackIndex = 2;
+constexpr int kZonePlaybackIndex = 2;
 constexpr int kMask = 32;
 constexpr int kTrailerSize = 4;
 }  // namespace
@@ -14,7 +14,7 @@ std::shared_ptr<Resource> ZoneResource::NewInstance() const { return std::make_s
 
 QByteArray ZoneResource::EncodeImage() const {
   RecordImage::Header header = RecordTexts::NewHeader(kHeaderSize, 'Z');
-  header.Put<quint8>(kPlaybackIndex, playbackIndex);
+  header.Put<quint8>(kZonePlaybackIndex, playbackIndex);
   header.PutBlock(kMask, mask, kMaskSize);
   return header.Bytes() + QByteArray(kTrailerSize, '\0');
 }
@@ -22,6 +22,6 @@ QByteArray ZoneResource::EncodeImage() const {
 void ZoneResource::DecodeImage(const QByteArray& image) {
   const std::optional<RecordImage::Header> header = RecordTexts::OpenHeader(*this, image, kHeaderSize, 'Z');
   if (!header) return;
-  playbackIndex = header->Get<quint8>(kPlaybackIndex);
+  playbackIndex = header->Get<quint8>(kZonePlaybackIndex);
   mask = header->Block(kMask, kMaskSize);
 }

@@ -14,26 +14,26 @@
 #include "transport/VSHTTPSocket.h"
 
 namespace {
-struct Call {
+struct SocketCall {
   QByteArray text;
   qint64 requestType;
   QVariant userData;
   qint64 code;
 };
 
-class RecordingListener : public VSHTTPListener {
+class SocketListener : public VSHTTPListener {
  public:
   void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                             qint64 errorCode) override {
     calls.push_back({text, requestType, userData, errorCode});
     if (onCall) onCall();
   }
-  std::vector<Call> calls;
+  std::vector<SocketCall> calls;
   std::function<void()> onCall;
 };
 
 // A port on 127.0.0.1 where nothing listens.
-quint16 ClosedPort() {
+quint16 ClosedHTTPPort() {
   QTcpServer server;
   server.listen(QHostAddress::LocalHost);
   return server.serverPort();
@@ -49,8 +49,8 @@ class VSHTTPSocketTest : public QObject {
   QString Url(const QString& path) const { return mBase + path; }
 
   // Runs one GET to completion and returns the listener's calls.
-  std::vector<Call> Get(const QString& path, int waitMs = 5000) {
-    RecordingListener listener;
+  std::vector<SocketCall> Get(const QString& path, int waitMs = 5000) {
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(Url(path), 42, &listener, QStringLiteral("context"));
@@ -100,7 +100,7 @@ class VSHTTPSocketTest : public QObject {
     QFETCH(QString, path);
     QFETCH(QByteArray, text);
     QFETCH(qint64, code);
-    const std::vector<Call> calls = Get(path);
+    const std::vector<SocketCall> calls = Get(path);
     QCOMPARE(calls.size(), size_t(1));
     QCOMPARE(calls[0].text, text);
     QCOMPARE(calls[0].code, code);
@@ -110,14 +110,14 @@ class VSHTTPSocketTest : public QObject {
 
   void authenticationIsRefusedAndLogged() {
     ScopedLog log;
-    const std::vector<Call> calls = Get(QStringLiteral("auth?dst=passwd&old=c2VjcmV0"));
+    const std::vector<SocketCall> calls = Get(QStringLiteral("auth?dst=passwd&old=c2VjcmV0"));
     QCOMPARE(calls.size(), size_t(1));
     QCOMPARE(calls[0].code, qint64(401));
     QCOMPARE(log.lines, QStringList{QStringLiteral("VestroHTTPSocket AuthenticationRequested() not implemented")});
   }
 
   void silentDeviceTimesOutOnce() {
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     QElapsedTimer clock;
@@ -136,24 +136,24 @@ class VSHTTPSocketTest : public QObject {
   }
 
   void hangingDeviceTimesOut() {
-    const std::vector<Call> calls = Get(QStringLiteral("hang"));
+    const std::vector<SocketCall> calls = Get(QStringLiteral("hang"));
     QCOMPARE(calls.size(), size_t(1));
     QCOMPARE(calls[0].code, qint64(ListenerErrors::kNoAnswer));
   }
 
   // The watchdog measures silence, not the length of the whole exchange.
   void slowButSteadyReplyArrives() {
-    const std::vector<Call> calls = Get(QStringLiteral("drip/5/900"), 10000);
+    const std::vector<SocketCall> calls = Get(QStringLiteral("drip/5/900"), 10000);
     QCOMPARE(calls.size(), size_t(1));
     QCOMPARE(calls[0].code, qint64(0));
     QCOMPARE(calls[0].text, QByteArray("xxxxx"));
   }
 
   void refusedConnection() {
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
-    socket.SendGETRequest(QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedPort()), 1, &listener, {});
+    socket.SendGETRequest(QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedHTTPPort()), 1, &listener, {});
     QVERIFY(released.wait(5000));
     QCOMPARE(listener.calls.size(), size_t(1));
     QCOMPARE(listener.calls[0].code, qint64(ECONNREFUSED));
@@ -172,7 +172,7 @@ class VSHTTPSocketTest : public QObject {
 
   void unusableURLReportsLater() {
     QFETCH(QString, url);
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(url, 3, &listener, 4);
@@ -193,7 +193,7 @@ class VSHTTPSocketTest : public QObject {
   }
 
   void releaseCancelsWithoutCallback() {
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.SendGETRequest(Url(QStringLiteral("delay/300")), 1, &listener, {});
@@ -207,7 +207,7 @@ class VSHTTPSocketTest : public QObject {
 
   // The pool may delete the object as soon as it hears Released.
   void ownerMayDeleteOnRelease() {
-    RecordingListener listener;
+    SocketListener listener;
     auto* socket = new VSHTTPSocket;
     connect(socket, &VSHTTPSocket::Released, this, [](VSHTTPSocket* s) { delete s; });
     QPointer<VSHTTPSocket> watch(socket);
@@ -217,7 +217,7 @@ class VSHTTPSocketTest : public QObject {
   }
 
   void requestLineCannotBeSplit() {
-    const std::vector<Call> calls = Get(QStringLiteral("echo?a=b\r\nX-Evil: 1&c=d+e/="));
+    const std::vector<SocketCall> calls = Get(QStringLiteral("echo?a=b\r\nX-Evil: 1&c=d+e/="));
     QCOMPARE(calls.size(), size_t(1));
     const QList<QByteArray> lines = calls[0].text.split('\n');
     QCOMPARE(lines.at(0), QByteArray("GET /echo?a=b%0D%0AX-Evil:%201&c=d+e/= HTTP/1.1\r"));
@@ -234,7 +234,7 @@ class VSHTTPSocketTest : public QObject {
   }
 
   void uploadSendsMultipartForm() {
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     const QByteArray data(
@@ -245,7 +245,7 @@ class VSHTTPSocketTest : public QObject {
                           &listener);
     QVERIFY(released.wait(5000));
     QVERIFY(!listener.calls.empty());
-    const Call& last = listener.calls.back();
+    const SocketCall& last = listener.calls.back();
     QCOMPARE(last.requestType, qint64(0));
     QVERIFY(!last.userData.isValid());
     QCOMPARE(last.code, qint64(0));
@@ -311,7 +311,7 @@ class VSHTTPSocketTest : public QObject {
   }
 
   void uploadProgress() {
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.UploadFormData(Url(QStringLiteral("upload")), QStringLiteral("vsfile"), QStringLiteral("a.bin"), "x",
@@ -350,7 +350,7 @@ class VSHTTPSocketTest : public QObject {
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, text);
     QFETCH(qint64, progress);
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.UploadFormData(Url(QStringLiteral("say/") + QString::fromLatin1(line.toHex())), QStringLiteral("f"),
@@ -364,7 +364,7 @@ class VSHTTPSocketTest : public QObject {
 
   // A listener that cancels during the progress report hears nothing more.
   void releaseDuringProgress() {
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     listener.onCall = [&] { socket.Release(); };

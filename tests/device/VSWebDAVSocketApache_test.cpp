@@ -48,7 +48,7 @@ class PortForwarder : public QObject {
   QTcpServer mServer;
 };
 
-QByteArray Pattern(qsizetype size, int seed) {
+QByteArray FilePattern(qsizetype size, int seed) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 7 + seed + i / 256) & 0xFF);
   return bytes;
@@ -97,7 +97,7 @@ class VSWebDAVSocketApacheTest : public QObject {
   }
 
   void get() {
-    const QByteArray content = Pattern(100000, 1);
+    const QByteArray content = FilePattern(100000, 1);
     QVERIFY(mPeer->WriteFile(QStringLiteral("shows/a+b%.bin"), content));
     Recorder listener;
     QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDataForObjectAtPath("a+b%.bin", QVariant(), l, 4); },
@@ -119,9 +119,9 @@ class VSWebDAVSocketApacheTest : public QObject {
   void getRange() {
     QFETCH(qint64, start);
     QFETCH(qint64, length);
-    const QByteArray content = Pattern(30000, 2);
+    const QByteArray content = FilePattern(30000, 2);
     QVERIFY(mPeer->WriteFile(QStringLiteral("range.cue"), content));
-    Record record;
+    ImageRecord record;
     Recorder listener;
     Run(
         [&](VSWebDAVSocket& s, Recorder* l) {
@@ -135,7 +135,7 @@ class VSWebDAVSocketApacheTest : public QObject {
   }
 
   void put() {
-    const QByteArray content = Pattern(300000, 3);
+    const QByteArray content = FilePattern(300000, 3);
     QVERIFY(mPeer->MakeFolder(QStringLiteral("shows")));
     QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("new file+%.bin", content, l, 5); },
                  QStringLiteral("shows/")),
@@ -163,7 +163,7 @@ class VSWebDAVSocketApacheTest : public QObject {
     {
       QFile file(local);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      const QByteArray piece = Pattern(1024 * 1024, 4);
+      const QByteArray piece = FilePattern(1024 * 1024, 4);
       for (qint64 written = 0; written < size; written += piece.size())
         QVERIFY(file.write(piece.left(qMin<qint64>(piece.size(), size - written))) > 0);
     }
@@ -223,7 +223,7 @@ class VSWebDAVSocketApacheTest : public QObject {
              QStringList{"ACK empty.txt 4 5"});
     QVERIFY(mPeer->Exists(QStringLiteral("empty.txt")));
     QCOMPARE(mPeer->ReadFile(QStringLiteral("empty.txt")), QByteArray());
-    const QByteArray content = Pattern(2000000, 4);
+    const QByteArray content = FilePattern(2000000, 4);
     QCOMPARE(
         Run([&](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("waited.bin", content, l, 6, std::nullopt, true); }),
         QStringList{"ACK waited.bin 4 6"});
@@ -232,9 +232,9 @@ class VSWebDAVSocketApacheTest : public QObject {
 
   // Only the record's range of the file is written; the rest stays.
   void putRange() {
-    const QByteArray original = Pattern(30000, 5);
+    const QByteArray original = FilePattern(30000, 5);
     QVERIFY(mPeer->WriteFile(QStringLiteral("cues/1.cue"), original));
-    const QByteArray part = Pattern(1000, 6);
+    const QByteArray part = FilePattern(1000, 6);
     QCOMPARE(Run([&](VSWebDAVSocket& s, Recorder* l) {
                s.PutDataAtPath("cues/1.cue", part, l, 1, VSWebDAVSocket::ByteRange{500, 1000});
              }),
@@ -289,7 +289,7 @@ class VSWebDAVSocketApacheTest : public QObject {
   }
 
   void listing() {
-    QVERIFY(mPeer->WriteFile(QStringLiteral("list/cues/1 a.cue"), Pattern(24576, 7)));
+    QVERIFY(mPeer->WriteFile(QStringLiteral("list/cues/1 a.cue"), FilePattern(24576, 7)));
     QVERIFY(mPeer->MakeFolder(QStringLiteral("list/cues/sub")));
     // A name beyond ASCII, stored through the channel, comes back as it was given.
     QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("cues/é ü €.txt", "abc", l, 1); },

@@ -673,7 +673,7 @@ class VSWebDAVSocketTest : public QObject {
   }
 
   void readIntoObjects() {
-    Record record;
+    ImageRecord record;
     const QByteArray image("\x00\x01\xFE\xFFimage", 8);
     mPeer->Reply(Status(206, image));
     Recorder listener;

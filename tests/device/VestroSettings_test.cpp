@@ -15,7 +15,7 @@ constexpr quint32 IP(quint8 a, quint8 b, quint8 c, quint8 d) {
 }
 
 // Runs the request named in the test table with user data 7.
-bool Request(Vestro& vestro, const QString& which, VSHTTPListener* listener) {
+bool StartSettingsRequest(Vestro& vestro, const QString& which, VSHTTPListener* listener) {
   const qint64 data = 7;
   if (which == "volume") return vestro.RequestSetAudioVolume(-3, listener, data);
   if (which == "keep-alive") return vestro.RequestSetKeepAlive(30, listener, data);
@@ -110,7 +110,7 @@ class VestroSettingsTest : public QObject {
     vestro.firmwareNumeric = StringConversions::VersionStringToNumber(vestro.firmware);
     vestro.setIPAddress(mPeer.Address());
     RecordingListener listener;
-    QVERIFY(Request(vestro, which, &listener));
+    QVERIFY(StartSettingsRequest(vestro, which, &listener));
     QVERIFY2(mPeer.WaitFor(QStringLiteral("SET ") + query), qPrintable(mPeer.Pending().join('\n')));
     QTRY_COMPARE(listener.calls.size(), 1);
     QCOMPARE(listener.calls[0].text, "SET " + query.toLatin1());
@@ -119,25 +119,25 @@ class VestroSettingsTest : public QObject {
     QCOMPARE(listener.calls[0].errorCode, qint64(0));
 
     // Without a listener the request still goes out.
-    QVERIFY(Request(vestro, which, nullptr));
+    QVERIFY(StartSettingsRequest(vestro, which, nullptr));
     QVERIFY(mPeer.WaitFor(QStringLiteral("SET ") + query));
 
     // Unreachable: the listener hears 110 before the return; without one nothing is called.
     Vestro far;
     far.setIPAddress(QStringLiteral("198.51.100.7"));
     RecordingListener farListener;
-    QVERIFY(!Request(far, which, &farListener));
+    QVERIFY(!StartSettingsRequest(far, which, &farListener));
     QCOMPARE(farListener.calls.size(), 1);
     QCOMPARE(farListener.calls[0].requestType, type);
     QCOMPARE(farListener.calls[0].userData, QVariant(qint64(7)));
     QCOMPARE(farListener.calls[0].errorCode, ListenerErrors::kNoAnswer);
     QVERIFY(farListener.calls[0].text.isEmpty());
-    QVERIFY(!Request(far, which, nullptr));
+    QVERIFY(!StartSettingsRequest(far, which, nullptr));
 
     // No address: nothing.
     Vestro offline;
     RecordingListener offlineListener;
-    QVERIFY(!Request(offline, which, &offlineListener));
+    QVERIFY(!StartSettingsRequest(offline, which, &offlineListener));
     QVERIFY(offlineListener.calls.isEmpty());
   }
 

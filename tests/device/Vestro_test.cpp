@@ -262,7 +262,7 @@ class VestroOfflineTest : public QObject {
   }
 
   void missingRecordGivesOneOutcome() {
-    Record record;
+    ImageRecord record;
     Recorder listener;
     QVERIFY(mVestro.RequestLoadResource(mPrefix, "groups/5.grp", &record, std::nullopt, &listener, 1));
     QVERIFY(WaitEvents(listener, 1));
@@ -282,7 +282,7 @@ class VestroOfflineTest : public QObject {
     QFETCH(int, expected);
     const QByteArray content = Pattern(fileSize, 3);
     QVERIFY(Write(mPrefix + "cues/1/1.cue", content));
-    Record record;
+    ImageRecord record;
     Recorder listener;
     QVERIFY(mVestro.RequestLoadResource(mPrefix, "cues/1/1.cue", &record, Vestro::ByteRange{0, 24576}, &listener, 2));
     QVERIFY(WaitEvents(listener, 1));
@@ -427,8 +427,8 @@ class VestroApacheTest : public QObject {
       QVERIFY(mPeer->WriteFile("shows/demo/" + path, data));
       QVERIFY(Write(mOfflineDir.path() + "/shows/demo/" + path, data));
     }
-    Record deviceRecord;
-    Record offlineRecord;
+    ImageRecord deviceRecord;
+    ImageRecord offlineRecord;
     const QList<Step> steps = {
         {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestLoadFile(p, "show.cfg", l, 1); }, 1},
         {[](Vestro& v, const QString& p, Recorder* l) { return v.RequestLoadFile(p, "missing.cfg", l, 2); }, 1},

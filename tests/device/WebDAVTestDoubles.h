@@ -63,7 +63,7 @@ class Owner : public VSWebDAVOwner {
   QString address;
 };
 
-class Record : public VSWebDAVRecord {
+class ImageRecord : public VSWebDAVRecord {
  public:
   void SetStringValue(const QByteArray& image) override {
     this->image = image;

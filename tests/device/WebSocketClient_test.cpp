@@ -20,7 +20,7 @@ QByteArray Pattern(qsizetype size) {
 
 // Everything the client reports, in order, as short lines: "connected", "error:TEXT", "failed",
 // "text:CONTENT", "binary:SIZE" (binary contents are kept whole in `binaries`).
-class RecordingDelegate : public WebSockets::WebSocketClientDelegate {
+class RecordingClientDelegate : public WebSockets::WebSocketClientDelegate {
  public:
   void Connected(WebSocketClient*) override { Note(QStringLiteral("connected")); }
   void Error(WebSocketClient*, const QString& message) override { Note("error:" + message); }
@@ -82,12 +82,12 @@ class WebSocketClientTest : public QObject {
   PeerProcess mRawPeer;      // scripted bytes
 
   // Connects the client to url; waits for the outcome and returns whether it was Connected.
-  static bool Open(WebSocketClient& client, RecordingDelegate& delegate, const QString& url) {
+  static bool Open(WebSocketClient& client, RecordingClientDelegate& delegate, const QString& url) {
     client.Connect(url);
     if (!QTest::qWaitFor([&] { return !delegate.events.isEmpty(); }, kWaitMs)) return false;
     return delegate.events.first() == QLatin1String("connected");
   }
-  static bool WaitForEvents(const RecordingDelegate& delegate, qsizetype count) {
+  static bool WaitForEvents(const RecordingClientDelegate& delegate, qsizetype count) {
     return QTest::qWaitFor([&] { return delegate.events.size() >= count; }, kWaitMs);
   }
 
@@ -111,7 +111,7 @@ class WebSocketClientTest : public QObject {
   void echo() {
     QFETCH(QByteArray, data);
     QFETCH(bool, isText);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.requestProtocols = {QStringLiteral(" vsws ")};
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
@@ -154,7 +154,7 @@ class WebSocketClientTest : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, event);
     QFETCH(QByteArray, binary);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.requestProtocols = {QStringLiteral("vsws")};
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
@@ -166,7 +166,7 @@ class WebSocketClientTest : public QObject {
 
   // A close from the server is answered; the connection then ends without any report.
   void serverCloses() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:close 4000", true);
@@ -176,7 +176,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void clientCloses() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.Disconnect();
@@ -188,7 +188,7 @@ class WebSocketClientTest : public QObject {
 
   // A connection the server drops is reported once.
   void serverDrops() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData("cmd:drop", true);
@@ -205,7 +205,7 @@ class WebSocketClientTest : public QObject {
     QStringList logLines;
     const DebugExtensions::LogSink previous =
         DebugExtensions::SetLogSink([&](const QString& line) { logLines << line; });
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio?password=s3cret")));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
@@ -229,7 +229,7 @@ class WebSocketClientTest : public QObject {
   // Reported later, never inside Connect.
   void unreachable() {
     QFETCH(QString, url);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(url);
     QVERIFY(delegate.events.isEmpty());
@@ -253,7 +253,7 @@ class WebSocketClientTest : public QObject {
   void schemesChooseTLS() {
     QFETCH(QString, scheme);
     QFETCH(bool, opens);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(1000, WebSocketClient::kInactivityTimeoutMs);
     const QString url = mRawPeer.WebSocketUrl(QStringLiteral("/silent")).replace(QLatin1String("ws"), scheme);
@@ -265,7 +265,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void handshakeTimesOut() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(300, WebSocketClient::kInactivityTimeoutMs);
     client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/hang")));
@@ -277,7 +277,7 @@ class WebSocketClientTest : public QObject {
 
   // Reported once, not again while nobody reconnects.
   void inactivityTimesOut() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(3000, 300);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
@@ -288,7 +288,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void timerActionWhileOpen() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     client.PerformAction();
@@ -298,7 +298,7 @@ class WebSocketClientTest : public QObject {
 
   // A server that never ends the connection after the close frame is cut off, silently.
   void closingTimesOut() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.SetTimeouts(300, WebSocketClient::kInactivityTimeoutMs);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
@@ -309,7 +309,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void connectWhileOpenIsRefused() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/silent"))));
     try {
@@ -324,7 +324,7 @@ class WebSocketClientTest : public QObject {
   // ---- the opening handshake
 
   void handshakeRequest() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.requestProtocols = {QStringLiteral("vsws")};
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/request?a=1"))));
@@ -368,7 +368,7 @@ class WebSocketClientTest : public QObject {
   void refusedAnswers() {
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, events);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(HexPath("reply", answer)));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
@@ -378,7 +378,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void closedBeforeTheAnswerEnds() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(
         mRawPeer.WebSocketUrl(HexPath("replyclose", "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n")));
@@ -397,7 +397,7 @@ class WebSocketClientTest : public QObject {
   void answerArrivals() {
     QFETCH(QString, path);
     QFETCH(QStringList, events);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(path));
     QVERIFY(WaitForEvents(delegate, events.size()));
@@ -433,7 +433,7 @@ class WebSocketClientTest : public QObject {
     QFETCH(QByteArray, frames);
     QFETCH(QStringList, events);
     for (const char* scenario : {"frames", "drip"}) {
-      RecordingDelegate delegate;
+      RecordingClientDelegate delegate;
       WebSocketClient client(&delegate);
       QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath(scenario, frames))));
       QVERIFY(WaitForEvents(delegate, 1 + events.size()));
@@ -465,7 +465,7 @@ class WebSocketClientTest : public QObject {
   void malformedFrames() {
     QFETCH(QByteArray, frames);
     QFETCH(QString, error);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("frames", frames))));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
@@ -476,7 +476,7 @@ class WebSocketClientTest : public QObject {
 
   // A message larger than the bound fails the connection before it is held whole.
   void messageBeyondBound() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mLibraryPeer.WebSocketUrl(QStringLiteral("/vsws/studio"))));
     client.SendData(QStringLiteral("cmd:binfragments %1 9").arg(WebSocketClient::kMaxMessageBytes + 1).toUtf8(), true);
@@ -485,7 +485,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void peerDropsAfterFrames() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.Connect(mRawPeer.WebSocketUrl(HexPath("dropafter", QByteArray::fromHex("810161"))));
     QVERIFY(QTest::qWaitFor([&] { return delegate.Ended(); }, kWaitMs));
@@ -507,7 +507,7 @@ class WebSocketClientTest : public QObject {
   void pingsAreAnswered() {
     QFETCH(QByteArray, ping);
     QFETCH(QString, seen);
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", ping))));
     QVERIFY(WaitForEvents(delegate, 2));
@@ -517,7 +517,7 @@ class WebSocketClientTest : public QObject {
   // Data goes out in frames of at most 32767 bytes, every one masked, the next when the last has
   // gone; a ping that arrives meanwhile is answered before the next data frame.
   void framesWritten() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     delegate.onEvent = [&](const QString& event) {
       if (event == QLatin1String("connected")) client.SendData(Pattern(70000));
@@ -535,7 +535,7 @@ class WebSocketClientTest : public QObject {
 
   // An empty message writes nothing and holds up nothing behind it.
   void emptyMessageWritesNothing() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(QStringLiteral("/record"))));
     client.SendData(QByteArray(), true);
@@ -548,7 +548,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void pingOver125BytesIsRefused() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY_THROWS_EXCEPTION(WebSockets::WebSocketException, client.SendPing(QByteArray(126, 'p')));
   }
@@ -556,7 +556,7 @@ class WebSocketClientTest : public QObject {
   // Messages queued before the handshake is done wait for it; those sent with no connection are
   // dropped.
   void sendingBeforeOpen() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     client.SendData("lost", true);
     client.Connect(mRawPeer.WebSocketUrl(QStringLiteral("/record")));
@@ -570,7 +570,7 @@ class WebSocketClientTest : public QObject {
   // A close from the server is answered with the two bytes 0x88 0x00; a second Disconnect then
   // drops the connection.
   void closeHandshake() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", QByteArray::fromHex("8800")))));
     QVERIFY(QTest::qWaitFor([&] { return client.state() == WebSocketClient::Closing; }, kWaitMs));
@@ -590,7 +590,7 @@ class WebSocketClientTest : public QObject {
 
   // The delegate may close the client from inside a report; nothing more is reported then.
   void closeFromDelegate() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     WebSocketClient client(&delegate);
     delegate.onEvent = [&](const QString& event) {
       if (event == QLatin1String("text:one")) client.Close();
@@ -603,7 +603,7 @@ class WebSocketClientTest : public QObject {
   }
 
   void deleteFromDelegate() {
-    RecordingDelegate delegate;
+    RecordingClientDelegate delegate;
     QPointer<WebSocketClient> client = new WebSocketClient(&delegate);
     delegate.onEvent = [&](const QString& event) {
       if (event == QLatin1String("text:one")) client->deleteLater();

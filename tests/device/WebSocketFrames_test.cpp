@@ -12,7 +12,7 @@ using WebSockets::WebSocketException;
 
 namespace {
 // Bytes 0, 1, 2, ... wrapping at 251, so that a shifted or truncated payload shows.
-QByteArray Pattern(qsizetype size) {
+QByteArray FramePattern(qsizetype size) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i % 251);
   return bytes;
@@ -75,11 +75,11 @@ class WebSocketFramesTest : public QObject {
                                      << QByteArray();
     QTest::newRow("unmasked ping") << Hex("890548656c6c6f") << QStringList{"1 9 0 " + hello} << QByteArray();
     QTest::newRow("masked pong") << Hex("8a8537fa213d7f9f4d5158") << QStringList{"1 10 1 " + hello} << QByteArray();
-    QTest::newRow("256-byte binary") << Hex("827e0100") + Pattern(256)
-                                     << QStringList{"1 2 0 " + QString::fromLatin1(Pattern(256).toHex())}
+    QTest::newRow("256-byte binary") << Hex("827e0100") + FramePattern(256)
+                                     << QStringList{"1 2 0 " + QString::fromLatin1(FramePattern(256).toHex())}
                                      << QByteArray();
-    QTest::newRow("64 KiB binary") << Hex("827f0000000000010000") + Pattern(65536)
-                                   << QStringList{"1 2 0 " + QString::fromLatin1(Pattern(65536).toHex())}
+    QTest::newRow("64 KiB binary") << Hex("827f0000000000010000") + FramePattern(65536)
+                                   << QStringList{"1 2 0 " + QString::fromLatin1(FramePattern(65536).toHex())}
                                    << QByteArray();
     QTest::newRow("mask bit with length 0 has no key")
         << Hex("8980810161") << QStringList{"1 9 1 ", "1 1 0 61"} << QByteArray();
@@ -97,8 +97,8 @@ class WebSocketFramesTest : public QObject {
     QTest::newRow("longer length form than needed")
         << Hex("827e0003010203") << QStringList{"1 2 0 010203"} << QByteArray();
     QTest::newRow("empty final text") << Hex("8100") << QStringList{"1 1 0 "} << QByteArray();
-    QTest::newRow("close of 125 bytes") << Hex("887d") + Pattern(125)
-                                        << QStringList{"1 8 0 " + QString::fromLatin1(Pattern(125).toHex())}
+    QTest::newRow("close of 125 bytes") << Hex("887d") + FramePattern(125)
+                                        << QStringList{"1 8 0 " + QString::fromLatin1(FramePattern(125).toHex())}
                                         << QByteArray();
   }
   void decode() {
@@ -166,7 +166,7 @@ class WebSocketFramesTest : public QObject {
   // is exactly the incomplete frame.
   void splitReads() {
     const QByteArray stream = Hex("010348656c") + Hex("8a8537fa213d7f9f4d5158") + Hex("80026c6f") + Hex("827e0100") +
-                              Pattern(256) + Hex("8980") + Hex("8100") + Hex("828301020304616263");
+                              FramePattern(256) + Hex("8980") + Hex("8100") + Hex("828301020304616263");
     QByteArray rest;
     const QStringList whole = DescribeAll(Frame::Decode(stream, rest));
     QCOMPARE(whole.size(), 7);
@@ -199,15 +199,15 @@ class WebSocketFramesTest : public QObject {
     QTest::newRow("first fragment") << qint64(Message::Text) << false << false << QByteArray("Hel") << Hex("0103");
     QTest::newRow("last fragment") << qint64(Message::Continuation) << true << false << QByteArray("lo") << Hex("8002");
     QTest::newRow("ping") << qint64(Message::Ping) << true << false << QByteArray("Hello") << Hex("8905");
-    QTest::newRow("125 bytes") << qint64(Message::Binary) << true << false << Pattern(125) << Hex("827d");
-    QTest::newRow("126 bytes") << qint64(Message::Binary) << true << false << Pattern(126) << Hex("827e007e");
-    QTest::newRow("256 bytes") << qint64(Message::Binary) << true << false << Pattern(256) << Hex("827e0100");
-    QTest::newRow("65535 bytes") << qint64(Message::Binary) << true << false << Pattern(65535) << Hex("827effff");
+    QTest::newRow("125 bytes") << qint64(Message::Binary) << true << false << FramePattern(125) << Hex("827d");
+    QTest::newRow("126 bytes") << qint64(Message::Binary) << true << false << FramePattern(126) << Hex("827e007e");
+    QTest::newRow("256 bytes") << qint64(Message::Binary) << true << false << FramePattern(256) << Hex("827e0100");
+    QTest::newRow("65535 bytes") << qint64(Message::Binary) << true << false << FramePattern(65535) << Hex("827effff");
     QTest::newRow("empty ping, masking asked for")
         << qint64(Message::Ping) << true << true << QByteArray() << Hex("8900");
     QTest::newRow("empty close, masking asked for")
         << qint64(Message::Close) << true << true << QByteArray() << Hex("8800");
-    QTest::newRow("65536 bytes") << qint64(Message::Binary) << true << false << Pattern(65536)
+    QTest::newRow("65536 bytes") << qint64(Message::Binary) << true << false << FramePattern(65536)
                                  << Hex("827f0000000000010000");
   }
   void encode() {
@@ -232,7 +232,7 @@ class WebSocketFramesTest : public QObject {
   void maskedEncode() {
     QFETCH(qsizetype, size);
     QFETCH(QByteArray, lengthBytes);
-    const Frame frame = MakeFrame(Message::Binary, true, Pattern(size), true);
+    const Frame frame = MakeFrame(Message::Binary, true, FramePattern(size), true);
     const QByteArray first = frame.ToString();
     const QByteArray second = frame.ToString();
     QCOMPARE(first.left(1 + lengthBytes.size()), Hex("82") + lengthBytes);
@@ -243,10 +243,10 @@ class WebSocketFramesTest : public QObject {
       QByteArray rest;
       const QList<Frame> frames = Frame::Decode(wire, rest);
       QCOMPARE(frames.size(), 1);
-      QCOMPARE(frames.first().content, Pattern(size));
+      QCOMPARE(frames.first().content, FramePattern(size));
       QVERIFY(frames.first().isMasked);
     }
-    QCOMPARE(frame.content, Pattern(size));
+    QCOMPARE(frame.content, FramePattern(size));
   }
 
   void isTypeValid() {
@@ -260,7 +260,7 @@ class WebSocketFramesTest : public QObject {
     Message message;
     message.type = Message::Binary;
     message.useMask = true;
-    message.setContent(Pattern(70000));
+    message.setContent(FramePattern(70000));
     QStringList shapes;
     QByteArray joined;
     while (const std::optional<Frame> frame = message.NextFrame(32767)) {
@@ -272,7 +272,7 @@ class WebSocketFramesTest : public QObject {
       joined += frame->content;
     }
     QCOMPARE(shapes, (QStringList{"2 0 1 32767", "0 0 1 32767", "0 1 1 4466"}));
-    QCOMPARE(joined, Pattern(70000));
+    QCOMPARE(joined, FramePattern(70000));
     QVERIFY(message.isEOF());
     QVERIFY(!message.NextFrame(32767));
 
@@ -281,7 +281,7 @@ class WebSocketFramesTest : public QObject {
     QVERIFY(again);
     QCOMPARE(again->type, Message::Binary);
     QVERIFY(again->isFinal);
-    QCOMPARE(again->content, Pattern(70000));
+    QCOMPARE(again->content, FramePattern(70000));
   }
 
   void nextFrameOfEmptyMessage() {
@@ -301,12 +301,12 @@ class WebSocketFramesTest : public QObject {
     QFETCH(qint64, maxSize);
     Message message;
     message.type = Message::Ping;
-    message.setContent(Pattern(200));
+    message.setContent(FramePattern(200));
     const std::optional<Frame> first = message.NextFrame(maxSize);
     const std::optional<Frame> second = message.NextFrame(maxSize);
     QVERIFY(first && second);
-    QCOMPARE(Describe(*first), "0 9 0 " + QString::fromLatin1(Pattern(125).toHex()));
-    QCOMPARE(Describe(*second), "1 0 0 " + QString::fromLatin1(Pattern(200).mid(125).toHex()));
+    QCOMPARE(Describe(*first), "0 9 0 " + QString::fromLatin1(FramePattern(125).toHex()));
+    QCOMPARE(Describe(*second), "1 0 0 " + QString::fromLatin1(FramePattern(200).mid(125).toHex()));
     QVERIFY(!message.NextFrame(maxSize));
   }
 

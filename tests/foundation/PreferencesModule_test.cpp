@@ -16,13 +16,13 @@ using PreferencesModule::Prefs;
 namespace {
 const QString kApp = QStringLiteral("Vestro Studio 2");
 
-QByteArray ReadFile(const QString& path) {
+QByteArray ReadPrefsFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
   return file.readAll();
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
+bool WritePrefsFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -43,7 +43,7 @@ class PreferencesModuleTest : public QObject {
   // A store loaded from a file holding the given text.
   std::unique_ptr<Prefs> LoadedFrom(const QByteArray& text, bool* loaded = nullptr) {
     QDir().mkpath(Folder());
-    if (!WriteFile(PrefFile(), text)) return nullptr;
+    if (!WritePrefsFile(PrefFile(), text)) return nullptr;
     auto prefs = std::make_unique<Prefs>(kApp);
     const bool result = prefs->Load();
     if (loaded) *loaded = result;
@@ -97,12 +97,12 @@ class PreferencesModuleTest : public QObject {
     QVERIFY(loaded);
     QVERIFY_THROWS_EXCEPTION(PreferencesModule::PreferenceNotFoundException, prefs->Get(QStringLiteral("a")));
     QVERIFY(prefs->Save());
-    QCOMPARE(ParseObject(ReadFile(PrefFile())), QJsonObject());
+    QCOMPARE(ParseObject(ReadPrefsFile(PrefFile())), QJsonObject());
   }
 
   void loadReplacesTheStore() {
     QDir().mkpath(Folder());
-    QVERIFY(WriteFile(PrefFile(), "  {\"kept\": \"yes\"}  \n"));
+    QVERIFY(WritePrefsFile(PrefFile(), "  {\"kept\": \"yes\"}  \n"));
     Prefs prefs(kApp);
     prefs.SetStringValue(QStringLiteral("before"), QStringLiteral("x"));
     QVERIFY(prefs.Load());
@@ -127,7 +127,7 @@ class PreferencesModuleTest : public QObject {
     prefs[QStringLiteral("looked")] = QStringLiteral("up");
     QVERIFY(prefs.Save());
 
-    const QByteArray text = ReadFile(PrefFile());
+    const QByteArray text = ReadPrefsFile(PrefFile());
     // The expanded form, one member a line, with integers written exactly.
     QVERIFY(text.count('\n') > 10);
     QVERIFY(text.contains("\"big\": 9007199254740993"));
@@ -325,12 +325,12 @@ class PreferencesModuleTest : public QObject {
 
   void saveReplacesTheWholeFile() {
     QDir().mkpath(Folder());
-    QVERIFY(WriteFile(PrefFile(), "{\"a\": 1, \"b\": 2}"));
+    QVERIFY(WritePrefsFile(PrefFile(), "{\"a\": 1, \"b\": 2}"));
     Prefs prefs(kApp);
     QVERIFY(prefs.Load());
     prefs.SetIntegerValue(QStringLiteral("a"), 5);
     QVERIFY(prefs.Save());
-    QCOMPARE(ParseObject(ReadFile(PrefFile())), QJsonObject({{QStringLiteral("a"), 5}, {QStringLiteral("b"), 2}}));
+    QCOMPARE(ParseObject(ReadPrefsFile(PrefFile())), QJsonObject({{QStringLiteral("a"), 5}, {QStringLiteral("b"), 2}}));
     // Nothing of the temporary file is left beside it.
     QCOMPARE(QDir(Folder()).entryList(QDir::Files), QStringList{kApp + QStringLiteral(".pref")});
   }
@@ -348,7 +348,7 @@ class PreferencesModuleTest : public QObject {
   void malformedFileIsKeptAside() {
     QFETCH(QByteArray, text);
     QDir().mkpath(Folder());
-    QVERIFY(WriteFile(PrefFile(), text));
+    QVERIFY(WritePrefsFile(PrefFile(), text));
     Prefs prefs(kApp);
     prefs.SetStringValue(QStringLiteral("meanwhile"), QStringLiteral("kept"));
     ScopedLog log;
@@ -357,34 +357,35 @@ class PreferencesModuleTest : public QObject {
 
     const QString aside = PrefFile() + QStringLiteral(".unreadable");
     QCOMPARE(prefs.UnreadableFileMovedTo(), aside);
-    QCOMPARE(ReadFile(aside), text);
+    QCOMPARE(ReadPrefsFile(aside), text);
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(log.lines.first().contains(aside));
 
     QVERIFY(prefs.Save());
-    QCOMPARE(ReadFile(aside), text);
-    QCOMPARE(ParseObject(ReadFile(PrefFile())), QJsonObject({{QStringLiteral("meanwhile"), QStringLiteral("kept")}}));
+    QCOMPARE(ReadPrefsFile(aside), text);
+    QCOMPARE(ParseObject(ReadPrefsFile(PrefFile())),
+             QJsonObject({{QStringLiteral("meanwhile"), QStringLiteral("kept")}}));
   }
 
   void earlierUnreadableFileIsNotReplaced() {
     QDir().mkpath(Folder());
     const QString aside = PrefFile() + QStringLiteral(".unreadable");
-    QVERIFY(WriteFile(aside, "first"));
-    QVERIFY(WriteFile(PrefFile(), "second"));
+    QVERIFY(WritePrefsFile(aside, "first"));
+    QVERIFY(WritePrefsFile(PrefFile(), "second"));
     Prefs prefs(kApp);
     QVERIFY(!prefs.Load());
     QCOMPARE(prefs.UnreadableFileMovedTo(), aside + QStringLiteral(".1"));
-    QCOMPARE(ReadFile(aside), QByteArray("first"));
-    QCOMPARE(ReadFile(aside + QStringLiteral(".1")), QByteArray("second"));
+    QCOMPARE(ReadPrefsFile(aside), QByteArray("first"));
+    QCOMPARE(ReadPrefsFile(aside + QStringLiteral(".1")), QByteArray("second"));
   }
 
   void unreadableFileThatCannotMoveIsNeverSaved() {
     QDir().mkpath(Folder());
     // Every name the file could be moved to is taken.
     const QString aside = PrefFile() + QStringLiteral(".unreadable");
-    QVERIFY(WriteFile(aside, "old"));
-    for (int n = 1; n <= 100; ++n) QVERIFY(WriteFile(aside + QLatin1Char('.') + QString::number(n), "old"));
-    QVERIFY(WriteFile(PrefFile(), "{broken"));
+    QVERIFY(WritePrefsFile(aside, "old"));
+    for (int n = 1; n <= 100; ++n) QVERIFY(WritePrefsFile(aside + QLatin1Char('.') + QString::number(n), "old"));
+    QVERIFY(WritePrefsFile(PrefFile(), "{broken"));
     Prefs prefs(kApp);
     ScopedLog log;
     QVERIFY(!prefs.Load());
@@ -392,7 +393,7 @@ class PreferencesModuleTest : public QObject {
     QCOMPARE(log.lines.size(), 1);
     prefs.SetIntegerValue(QStringLiteral("k"), 1);
     QVERIFY(!prefs.Save());
-    QCOMPARE(ReadFile(PrefFile()), QByteArray("{broken"));
+    QCOMPARE(ReadPrefsFile(PrefFile()), QByteArray("{broken"));
   }
 
   void fileThatCannotBeOpenedRaisesAndIsNeverSaved() {

@@ -9,7 +9,7 @@
 namespace {
 using json = nlohmann::ordered_json;
 
-json Description(const char* uuid, const char* attributeName = "Dim") {
+json FixtureDescription(const char* uuid, const char* attributeName = "Dim") {
   return json::parse(std::string(R"({"uuid":")") + uuid +
                      R"(","channelCount":2,"channels":[[{"channel":1,"attribute":"Dimmer","functions":[{"name":")" +
                      attributeName + R"("}],"size":1}]]})");
@@ -25,7 +25,7 @@ struct Setup {
     record->uuid = quint32(QString(uuid).toUInt(nullptr, 16));
     record->resName = uuid;
     record->directory = QString("fixtures/") + uuid + "/";
-    record->json = Description(uuid);
+    record->json = FixtureDescription(uuid);
     return record;
   }
   void PutProfile(const QString& folder, const QByteArray& profileJson, int minute = 0) {
@@ -46,9 +46,11 @@ class FixtureResourceTest : public QObject {
     s.window.directories = {"fixtures/",          "fixtures/0A1B2C3D/", "fixtures/0a1b2c3e/",
                             "fixtures/00000000/", "fixtures/1234567/",  "fixtures/123456789/"};
     s.vestro.files.insert("fixtures/patch.cfg", "patch = ();\n");
-    s.vestro.files.insert("fixtures/0A1B2C3D/profile.json", QByteArray::fromStdString(Description("0A1B2C3D").dump()));
+    s.vestro.files.insert("fixtures/0A1B2C3D/profile.json",
+                          QByteArray::fromStdString(FixtureDescription("0A1B2C3D").dump()));
     // The description, not the folder name, gives the identifier.
-    s.vestro.files.insert("fixtures/0a1b2c3e/profile.json", QByteArray::fromStdString(Description("0A1B2C3F").dump()));
+    s.vestro.files.insert("fixtures/0a1b2c3e/profile.json",
+                          QByteArray::fromStdString(FixtureDescription("0A1B2C3F").dump()));
     Subscriber subscriber;
     s.fixtures.Subscribe(&subscriber);
     QTRY_VERIFY(s.window.idle());
@@ -63,7 +65,7 @@ class FixtureResourceTest : public QObject {
   void relistingKeepsRecords() {
     Setup s;
     s.window.directories = {"fixtures/"};
-    s.PutProfile("0A1B2C3D", QByteArray::fromStdString(Description("0A1B2C3D").dump()));
+    s.PutProfile("0A1B2C3D", QByteArray::fromStdString(FixtureDescription("0A1B2C3D").dump()));
     Subscriber subscriber;
     s.fixtures.Subscribe(&subscriber);
     QTRY_VERIFY(s.window.idle());
@@ -81,7 +83,7 @@ class FixtureResourceTest : public QObject {
     QTest::addColumn<bool>("valid");
     QTest::addColumn<bool>("hasJson");
     QTest::addColumn<quint32>("uuid");
-    QTest::newRow("description") << QByteArray::fromStdString(Description("0A1B2C3E").dump()) << true << true
+    QTest::newRow("description") << QByteArray::fromStdString(FixtureDescription("0A1B2C3E").dump()) << true << true
                                  << quint32(0x0A1B2C3E);
     QTest::newRow("no uuid: description kept, not valid")
         << QByteArray(R"({"name":"x"})") << false << true << quint32(0);

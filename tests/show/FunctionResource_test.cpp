@@ -6,7 +6,7 @@
 #include "TestRegistry.h"
 
 namespace {
-struct Setup {
+struct FunctionSetup {
   FakeVestro vestro;
   QueueEditorWindow window{&vestro};
   FunctionResourceManager functions{window, false};
@@ -65,7 +65,7 @@ class FunctionResourceTest : public QObject {
     QFETCH(QString, entry);
     QFETCH(bool, isDirectory);
     QFETCH(QString, resName);
-    Setup s;
+    FunctionSetup s;
     FunctionResourceManager& manager = eventMode ? s.handlers : s.functions;
     const QDateTime when(QDate(2026, 2, 3), QTime(4, 5), Qt::UTC);
     const auto record =
@@ -119,7 +119,7 @@ class FunctionResourceTest : public QObject {
   void loadReadsMembers() {
     QFETCH(QByteArray, content);
     QFETCH(bool, valid);
-    Setup s;
+    FunctionSetup s;
     const auto record = s.Loaded("fn.code", content);
     QCOMPARE(record->valid, valid);
     QTEST(record->name, "name");
@@ -129,7 +129,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void missingFileStillCallsBack() {
-    Setup s;
+    FunctionSetup s;
     auto record = s.Make(s.functions, "gone.code");
     int told = 0;
     record->Load([&](Resource&) { ++told; });
@@ -150,7 +150,7 @@ class FunctionResourceTest : public QObject {
   void storeWritesMembersInOrder() {
     QFETCH(qint64, language);
     QFETCH(QString, written);
-    Setup s;
+    FunctionSetup s;
     auto record = s.Make(s.handlers, "station.press.code");
     record->code = "say \"hi\"\n";
     record->language = language;
@@ -172,7 +172,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void renameDeletesOldThenStoresNew() {
-    Setup s;
+    FunctionSetup s;
     auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
     record->name = "beta";
     record->resName = "beta";
@@ -197,7 +197,7 @@ class FunctionResourceTest : public QObject {
 
   void caseChangeIsStored() {
     QFETCH(QString, field);
-    Setup s;
+    FunctionSetup s;
     auto record = s.Loaded("f.code", R"({"class":"abc","name":"f","code":"abc","params":"abc","returns":"abc"})");
     QVERIFY(!record->Touched());
     QString& text = field == "code"         ? record->code
@@ -212,7 +212,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void unchangedStoreQueuesNothing() {
-    Setup s;
+    FunctionSetup s;
     auto record = s.Loaded("f.code", R"({"name":"f","code":"x"})");
     record->Store();
     QVERIFY(s.window.idle());
@@ -220,7 +220,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void revertRestoresSnapshot() {
-    Setup s;
+    FunctionSetup s;
     auto record = s.Loaded("f.code", R"({"name":"f","code":"x","language":"JavaScript"})");
     record->code = "y";
     record->name = "g";
@@ -240,7 +240,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void deleteQueuesCurrentPath() {
-    Setup s;
+    FunctionSetup s;
     auto record = s.Loaded("f.code", R"({"name":"f"})");
     record->resName = "renamed";
     record->Delete();
@@ -249,7 +249,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void sortByCharacterCode() {
-    Setup s;
+    FunctionSetup s;
     s.window.directories = {"functions/"};
     s.vestro.files.insert("functions/1.code", R"({"name":"beta"})");
     s.vestro.files.insert("functions/2.code", R"({"name":"alpha"})");
@@ -262,7 +262,7 @@ class FunctionResourceTest : public QObject {
   }
 
   void missingFolderIsCreated() {
-    Setup s;
+    FunctionSetup s;
     s.handlers.Subscribe(nullptr);
     QTRY_VERIFY(s.window.idle());
     QVERIFY(s.window.log.contains("mkdir handlers/"));
@@ -271,7 +271,7 @@ class FunctionResourceTest : public QObject {
 
   // A record dropped while its load waits in the queue is not reached by the reply.
   void recordGoneBeforeItsLoad() {
-    Setup s;
+    FunctionSetup s;
     s.vestro.files.insert("functions/f.code", R"({"name":"f"})");
     int told = 0;
     {

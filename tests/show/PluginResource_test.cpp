@@ -14,7 +14,7 @@ const char* kMeta =
     R"("instanceExports":[],"instanceHandlers":[],"settings":[{"name":"Zone","type":"text","key":"zone"}],)"
     R"("extra":1})";
 
-struct Setup {
+struct PluginSetup {
   FakeVestro vestro;
   QueueEditorWindow window{&vestro};
   PluginResourceManager plugins{window};
@@ -48,7 +48,7 @@ class PluginResourceTest : public QObject {
 
  private slots:
   void loadsAllFiles() {
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     int told = 0;
     const auto p = s.Loaded("Clock", &told);
@@ -70,7 +70,7 @@ class PluginResourceTest : public QObject {
   }
 
   void onlyCode() {
-    Setup s;
+    PluginSetup s;
     s.vestro.files.insert("plugins/a b.c/plugin.js", "x");
     int told = 0;
     const auto p = s.Loaded("a b.c", &told);
@@ -95,7 +95,7 @@ class PluginResourceTest : public QObject {
   void instanceFile() {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, instances);
-    Setup s;
+    PluginSetup s;
     auto p = s.Make("P/");
     p->instances = Json::parse(R"({"x":1})");
     p->ReadConfig(content);
@@ -119,7 +119,7 @@ class PluginResourceTest : public QObject {
 
   void metaReading() {
     QFETCH(QByteArray, content);
-    Setup s;
+    PluginSetup s;
     auto p = s.Make("P/");
     p->service = true;
     p->className = "Old";
@@ -134,7 +134,7 @@ class PluginResourceTest : public QObject {
   }
 
   void unchangedStoreWritesNothing() {
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     auto p = s.Loaded("Clock");
     p->Store();
@@ -160,7 +160,7 @@ class PluginResourceTest : public QObject {
   void editsAreChanges() {
     QFETCH(QString, edit);
     QFETCH(QStringList, writes);
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     auto p = s.Loaded("Clock");
     if (edit == "description") p->description = "A CLOCK";
@@ -185,7 +185,7 @@ class PluginResourceTest : public QObject {
   }
 
   void failedStoreKeepsEditsUnsaved() {
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     auto p = s.Loaded("Clock");
     s.window.storeErrors.insert("plugins/Clock/meta.json", 507);
@@ -205,7 +205,7 @@ class PluginResourceTest : public QObject {
   }
 
   void serviceFalseWritesNoClass() {
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     auto p = s.Loaded("Clock");
     p->service = false;
@@ -219,7 +219,7 @@ class PluginResourceTest : public QObject {
   }
 
   void revertKeepsName() {
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     auto p = s.Loaded("Clock");
     p->name = "Renamed";
@@ -235,7 +235,7 @@ class PluginResourceTest : public QObject {
   }
 
   void cloneIsIndependent() {
-    Setup s;
+    PluginSetup s;
     s.PutAll("Clock");
     auto p = s.Loaded("Clock");
     auto copy = std::static_pointer_cast<PluginResource>(p->Clone());
@@ -248,14 +248,14 @@ class PluginResourceTest : public QObject {
   }
 
   void deleteQueuesFolderAndInstanceFile() {
-    Setup s;
+    PluginSetup s;
     s.Make("Clock/")->Delete();
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.Writes(), QStringList({"delete plugins/Clock/", "delete plugins/Clock.conf"}));
   }
 
   void managerListsFoldersSorted() {
-    Setup s;
+    PluginSetup s;
     s.window.directories = {"plugins/", "plugins/beta/", "plugins/Alpha/", "plugins/a/", "plugins/B/"};
     s.vestro.files.insert("plugins/Alpha.conf", "{}");
     s.vestro.files.insert("plugins/notes.txt", "x");
@@ -286,7 +286,7 @@ class PluginResourceTest : public QObject {
     QFETCH(QString, entry);
     QFETCH(bool, isDirectory);
     QFETCH(QString, directory);
-    Setup s;
+    PluginSetup s;
     const auto r = s.plugins.CreateResource(entry, QDateTime(), 0, isDirectory);
     QCOMPARE(bool(r), !directory.isNull());
     if (r) QCOMPARE(r->directory, directory);

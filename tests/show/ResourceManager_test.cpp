@@ -49,7 +49,7 @@ class NoteManager : public ResourceManager {
 
 QDateTime At(int minute) { return QDateTime(QDate(2026, 1, 1), QTime(10, minute), Qt::UTC); }
 
-struct Setup {
+struct ManagerSetup {
   FakeVestro vestro;
   QueueEditorWindow window{&vestro};
   NoteManager manager{window};
@@ -72,7 +72,7 @@ class ResourceManagerTest : public QObject {
 
  private slots:
   void firstSubscribeListsAndLoads() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/", "notes/sub/"};
     s.Put("b.txt", "B", 1);
     s.Put("a.txt", "A", 1);
@@ -88,7 +88,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void emptyDirectoryReportsUnchanged() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.manager.Subscribe(&s.subscriber);
     QTRY_VERIFY(s.window.idle());
@@ -96,7 +96,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void subscribeWhileListingGetsCacheAndResult() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.manager.Subscribe(nullptr);  // the window's own start: nobody registered
@@ -110,7 +110,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void relistingReportsAddedUpdatedRemoved() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.Put("b.txt", "B", 1);
@@ -140,7 +140,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void missingDirectoryIsCreatedThenListed() {
-    Setup s;
+    ManagerSetup s;
     s.manager.Subscribe(&s.subscriber);
     // Something else was waiting behind the listing: creation and relisting go ahead of it.
     bool laterRan = false;
@@ -164,7 +164,7 @@ class ResourceManagerTest : public QObject {
   void failedListingLetsNextRefreshRun() {
     QFETCH(qint64, error);
     QFETCH(bool, creationFails);
-    Setup s;
+    ManagerSetup s;
     if (creationFails)
       s.window.requestErrors.insert("notes/", 403);  // mkdir refused, listing then 404
     else
@@ -185,7 +185,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void failedRelistingKeepsValidList() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.manager.Subscribe(&s.subscriber);
@@ -202,7 +202,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void resourceAddedDuringListingIsNotRemoved() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.manager.Subscribe(&s.subscriber);
@@ -217,7 +217,7 @@ class ResourceManagerTest : public QObject {
 
   // A path the listing reported before the caller added its own resource there is not doubled.
   void resourceAddedAfterItsPathWasListedIsNotDoubled() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.manager.Subscribe(&s.subscriber);
@@ -235,7 +235,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void flushStartsAgain() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.manager.Subscribe(&s.subscriber);
@@ -249,7 +249,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void removeResourceNotifiesAndDeletes() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.Put("a.txt", "A", 1);
     s.manager.Subscribe(&s.subscriber);
@@ -267,7 +267,7 @@ class ResourceManagerTest : public QObject {
   }
 
   void unsubscribedHearsNothing() {
-    Setup s;
+    ManagerSetup s;
     s.window.directories = {"notes/"};
     s.manager.Subscribe(&s.subscriber);
     s.manager.Unsubscribe(&s.subscriber);

@@ -14,11 +14,11 @@
 
 namespace {
 // A record kind that carries its name as its whole file image, to watch the base class work.
-class NamedRecord : public Resource {
+class NamedResource : public Resource {
  public:
-  explicit NamedRecord(qint64 number = -1) : Resource(number) {}
+  explicit NamedResource(qint64 number = -1) : Resource(number) {}
   QString FileExtension() const override { return QStringLiteral(".macro"); }
-  std::shared_ptr<Resource> NewInstance() const override { return std::make_shared<NamedRecord>(); }
+  std::shared_ptr<Resource> NewInstance() const override { return std::make_shared<NamedResource>(); }
   QByteArray content;
 
  protected:
@@ -62,7 +62,7 @@ class ResourceTest : public QObject {
     QFETCH(qint64, number);
     QFETCH(QString, name);
     QFETCH(QString, directory);
-    NamedRecord record(number);
+    NamedResource record(number);
     record.resName = name;
     record.directory = directory;
     QTEST(record.FileName(), "fileName");
@@ -101,7 +101,7 @@ class ResourceTest : public QObject {
   }
 
   void cloneCopiesIdentityAndImage() {
-    NamedRecord source(9);
+    NamedResource source(9);
     source.directory = QStringLiteral("macros/");
     source.resType = 2;
     source.resName = QStringLiteral("Stage");
@@ -113,7 +113,7 @@ class ResourceTest : public QObject {
 
     const std::shared_ptr<Resource> copy = source.Clone();
     QVERIFY(copy);
-    auto* named = dynamic_cast<NamedRecord*>(copy.get());
+    auto* named = dynamic_cast<NamedResource*>(copy.get());
     QVERIFY(named);
     QCOMPARE(named->content, source.content);
     QCOMPARE(copy->directory, source.directory);
@@ -145,7 +145,7 @@ class ResourceTest : public QObject {
 
   void equality() {
     QFETCH(int, change);
-    NamedRecord source(4);
+    NamedResource source(4);
     source.content = "Intro";
     const std::shared_ptr<Resource> copy = source.Clone();
     switch (change) {
@@ -174,7 +174,7 @@ class ResourceTest : public QObject {
   }
 
   void touchedWithoutSnapshot() {
-    NamedRecord record(1);
+    NamedResource record(1);
     QVERIFY(record.Touched());
     record.directory = QStringLiteral("a/");
     record.Revert();  // nothing to go back to
@@ -195,7 +195,7 @@ class ResourceTest : public QObject {
 
   void touchedAgainstSnapshot() {
     QFETCH(int, change);
-    NamedRecord record(3);
+    NamedResource record(3);
     record.resName = QStringLiteral("Stage");
     record.resModified = QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC);
     record.mOriginal = record.Clone();
@@ -223,7 +223,7 @@ class ResourceTest : public QObject {
   }
 
   void revertRestoresIdentity() {
-    NamedRecord record(3);
+    NamedResource record(3);
     record.directory = QStringLiteral("macros/");
     record.resName = QStringLiteral("Stage");
     record.mOriginal = record.Clone();
@@ -240,7 +240,7 @@ class ResourceTest : public QObject {
   }
 
   void loadRemembersDelegate() {
-    NamedRecord record;
+    NamedResource record;
     Resource* told = nullptr;
     record.Load([&told](Resource& loaded) { told = &loaded; });
     QVERIFY(record.mResourceLoadedDelegate);

@@ -24,14 +24,14 @@ namespace {
 const QByteArray kHeaderStart = "Vestro 2 Data File v1.1, Created by Vestro Studio v";
 constexpr qint64 kFixedTime = 1700000000;
 
-void WriteFile(const QString& path, const QByteArray& data) {
+void WriteArchiveFile(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
   QCOMPARE(f.write(data), data.size());
 }
 
-QByteArray ReadFile(const QString& path) {
+QByteArray ReadArchiveFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -70,10 +70,10 @@ QMap<QString, QString> Snapshot(const QString& folder, bool withTimes = true) {
     } else if (S_ISDIR(st.st_mode)) {
       description = QStringLiteral("folder %1").arg(st.st_mode & 0700, 0, 8);
     } else if (S_ISREG(st.st_mode)) {
-      description =
-          QStringLiteral("file %1 %2")
-              .arg(st.st_mode & 07777, 0, 8)
-              .arg(QString::fromLatin1(QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Md5).toHex()));
+      description = QStringLiteral("file %1 %2")
+                        .arg(st.st_mode & 07777, 0, 8)
+                        .arg(QString::fromLatin1(
+                            QCryptographicHash::hash(ReadArchiveFile(path), QCryptographicHash::Md5).toHex()));
     } else {
       description = QStringLiteral("special");
     }
@@ -95,15 +95,15 @@ void SetTimes(const QString& folder) {
 // name with a blank and one outside ASCII, an executable script, a link inside and data larger
 // than the archive library's blocks.
 void MakeShow(const QString& root) {
-  WriteFile(root + "/show.cfg", "preferredModel = 8208;\n");
-  WriteFile(root + "/fixtures/patch.cfg", "patch = ();\n");
-  WriteFile(root + "/fixtures/0A1B2C3D/profile.json", "{\"uuid\": \"0A1B2C3D\"}");
-  WriteFile(root + "/functions/fade in.code", "function fadeIn() {}\n");
-  WriteFile(root + QStringLiteral("/media/Bühne.txt"), "stage\n");
+  WriteArchiveFile(root + "/show.cfg", "preferredModel = 8208;\n");
+  WriteArchiveFile(root + "/fixtures/patch.cfg", "patch = ();\n");
+  WriteArchiveFile(root + "/fixtures/0A1B2C3D/profile.json", "{\"uuid\": \"0A1B2C3D\"}");
+  WriteArchiveFile(root + "/functions/fade in.code", "function fadeIn() {}\n");
+  WriteArchiveFile(root + QStringLiteral("/media/Bühne.txt"), "stage\n");
   QByteArray big(300000, Qt::Uninitialized);
   for (qsizetype i = 0; i < big.size(); ++i) big[i] = char((i * 7919) >> 3);
-  WriteFile(root + "/media/clip.bin", big);
-  WriteFile(root + "/plugins/timer/plugin.js", "#!/bin/sh\n");
+  WriteArchiveFile(root + "/media/clip.bin", big);
+  WriteArchiveFile(root + "/plugins/timer/plugin.js", "#!/bin/sh\n");
   QVERIFY(QFile::setPermissions(root + "/plugins/timer/plugin.js",
                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
@@ -117,7 +117,7 @@ QByteArray Container(const QByteArray& header, const QByteArray& archive) { retu
 // A sandbox holding the destination folder and, beside it, a folder hostile entries aim at.
 struct Sandbox {
   Sandbox() {
-    WriteFile(outside() + "/victim", "original\n");
+    WriteArchiveFile(outside() + "/victim", "original\n");
     QDir().mkpath(destination());
   }
   QString outside() const { return dir.path() + "/outside"; }
@@ -129,7 +129,7 @@ struct Sandbox {
 QByteArray HostileArchive(const QString& kind, const Sandbox& box) {
   const QString path = box.dir.path() + "/hostile.tar";
   Run(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + "/make_tar.py", kind, path, box.outside()});
-  const QByteArray data = ReadFile(path);
+  const QByteArray data = ReadArchiveFile(path);
   QFile::remove(path);
   return data;
 }
@@ -170,9 +170,9 @@ class VestroProjectArchiverTest : public QObject {
     MakeShow(source);
     const QString packed = work.path() + "/My Show.vs2";
     QVERIFY(VestroProjectArchiver::PackProject(source, packed));
-    const QByteArray data = ReadFile(packed);
+    const QByteArray data = ReadArchiveFile(packed);
     QVERIFY(data.startsWith(kHeaderStart));
-    WriteFile(work.path() + "/plain.tar", ArchivePart(data));
+    WriteArchiveFile(work.path() + "/plain.tar", ArchivePart(data));
 
     const QStringList names =
         QString::fromUtf8(Run(tool, {"-tf", work.path() + "/plain.tar"})).split('\n', Qt::SkipEmptyParts);
@@ -197,12 +197,12 @@ class VestroProjectArchiverTest : public QObject {
   void packSkipsHiddenNames() {
     QTemporaryDir work;
     const QString source = work.path() + "/show";
-    WriteFile(source + "/show.cfg", "a");
-    WriteFile(source + "/.DS_Store", "hidden file");
-    WriteFile(source + "/.git/config", "inside a hidden folder");
-    WriteFile(source + "/media/.cache", "hidden in a folder");
+    WriteArchiveFile(source + "/show.cfg", "a");
+    WriteArchiveFile(source + "/.DS_Store", "hidden file");
+    WriteArchiveFile(source + "/.git/config", "inside a hidden folder");
+    WriteArchiveFile(source + "/media/.cache", "hidden in a folder");
     QVERIFY(VestroProjectArchiver::PackProject(source + "/", work.path() + "/out.vs2"));
-    WriteFile(work.path() + "/plain.tar", ArchivePart(ReadFile(work.path() + "/out.vs2")));
+    WriteArchiveFile(work.path() + "/plain.tar", ArchivePart(ReadArchiveFile(work.path() + "/out.vs2")));
     QStringList names =
         QString::fromUtf8(Run("/usr/bin/tar", {"-tf", work.path() + "/plain.tar"})).split('\n', Qt::SkipEmptyParts);
     std::sort(names.begin(), names.end());
@@ -213,7 +213,7 @@ class VestroProjectArchiverTest : public QObject {
     QTemporaryDir work;
     QVERIFY(QDir().mkpath(work.path() + "/empty"));
     QVERIFY(VestroProjectArchiver::PackProject(work.path() + "/empty", work.path() + "/empty.vs2"));
-    const QByteArray data = ReadFile(work.path() + "/empty.vs2");
+    const QByteArray data = ReadArchiveFile(work.path() + "/empty.vs2");
     QVERIFY(data.startsWith(kHeaderStart));
     const QByteArray archive = ArchivePart(data);
     QVERIFY(!archive.isEmpty());
@@ -227,9 +227,9 @@ class VestroProjectArchiverTest : public QObject {
   void packReplacesDestinationWithoutLeftovers() {
     QTemporaryDir work;
     MakeShow(work.path() + "/show");
-    WriteFile(work.path() + "/show.vs2", "an older project file");
+    WriteArchiveFile(work.path() + "/show.vs2", "an older project file");
     QVERIFY(VestroProjectArchiver::PackProject(work.path() + "/show", work.path() + "/show.vs2"));
-    QVERIFY(ReadFile(work.path() + "/show.vs2").startsWith(kHeaderStart));
+    QVERIFY(ReadArchiveFile(work.path() + "/show.vs2").startsWith(kHeaderStart));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"show", "show.vs2"}));
   }
@@ -256,9 +256,9 @@ class VestroProjectArchiverTest : public QObject {
     QFETCH(QString, destination);
     QFETCH(QString, logged);
     QTemporaryDir work;
-    WriteFile(work.path() + "/show/show.cfg", "x");
-    WriteFile(work.path() + "/show/old.vs2", "previous");
-    WriteFile(work.path() + "/old.vs2", "previous");
+    WriteArchiveFile(work.path() + "/show/show.cfg", "x");
+    WriteArchiveFile(work.path() + "/show/old.vs2", "previous");
+    WriteArchiveFile(work.path() + "/old.vs2", "previous");
     const auto before = Snapshot(work.path());
     ScopedLog log;
     QVERIFY(!VestroProjectArchiver::PackProject(work.path() + "/" + source, work.path() + "/" + destination));
@@ -269,8 +269,8 @@ class VestroProjectArchiverTest : public QObject {
   // The file system refuses to take the whole archive (as a full disk does): the old file stays.
   void packWriteFailureKeepsOldFile() {
     QTemporaryDir work;
-    WriteFile(work.path() + "/show/media/big.bin", QByteArray(4 << 20, 'x'));
-    WriteFile(work.path() + "/show.vs2", "previous");
+    WriteArchiveFile(work.path() + "/show/media/big.bin", QByteArray(4 << 20, 'x'));
+    WriteArchiveFile(work.path() + "/show.vs2", "previous");
     ScopedLog log;
     struct rlimit old {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -283,7 +283,7 @@ class VestroProjectArchiverTest : public QObject {
     ::signal(SIGXFSZ, oldHandler);
     QVERIFY(!packed);
     QVERIFY2(log.all().startsWith("PackProject: writer."), qPrintable(log.all()));
-    QCOMPARE(ReadFile(work.path() + "/show.vs2"), QByteArray("previous"));
+    QCOMPARE(ReadArchiveFile(work.path() + "/show.vs2"), QByteArray("previous"));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"show", "show.vs2"}));
   }
@@ -332,7 +332,8 @@ class VestroProjectArchiverTest : public QObject {
     const QString program = command.takeFirst();  // before the list is used: argument order is unspecified
     QCOMPARE(Run(program, command + QStringList{archive, "-C", work.path() + "/show", "."}), QByteArray());
     const Sandbox box;
-    WriteFile(box.input(), header.isNull() ? ReadFile(archive) : Container(header, ReadFile(archive)));
+    WriteArchiveFile(box.input(),
+                     header.isNull() ? ReadArchiveFile(archive) : Container(header, ReadArchiveFile(archive)));
     ScopedLog log;
     QVERIFY2(Unpack(box), qPrintable(log.all()));
     QCOMPARE(Snapshot(box.destination()), Snapshot(work.path() + "/show"));
@@ -341,16 +342,16 @@ class VestroProjectArchiverTest : public QObject {
   // Odd layouts that stay inside: later duplicates win, links that lead inside are kept.
   void unpackHarmlessOddities() {
     const Sandbox box;
-    WriteFile(box.input(), Container(kHeaderStart, HostileArchive("duplicate", box)));
+    WriteArchiveFile(box.input(), Container(kHeaderStart, HostileArchive("duplicate", box)));
     QVERIFY(Unpack(box));
-    QCOMPARE(ReadFile(box.destination() + "/show.cfg"), QByteArray("second\n"));
-    QCOMPARE(ReadFile(box.destination() + "/fixtures/patch.cfg"), QByteArray("patch\n"));
+    QCOMPARE(ReadArchiveFile(box.destination() + "/show.cfg"), QByteArray("second\n"));
+    QCOMPARE(ReadArchiveFile(box.destination() + "/fixtures/patch.cfg"), QByteArray("patch\n"));
 
     const Sandbox links;
-    WriteFile(links.input(), Container(kHeaderStart, HostileArchive("links-inside", links)));
+    WriteArchiveFile(links.input(), Container(kHeaderStart, HostileArchive("links-inside", links)));
     QVERIFY(Unpack(links));
     QCOMPARE(LinkTarget(links.destination() + "/a/l"), QStringLiteral("../b/f"));
-    QCOMPARE(ReadFile(links.destination() + "/a/l"), QByteArray("target\n"));
+    QCOMPARE(ReadArchiveFile(links.destination() + "/a/l"), QByteArray("target\n"));
     struct stat linked {
     }, target{};
     QCOMPARE(::stat(QFile::encodeName(links.destination() + "/h").constData(), &linked), 0);
@@ -360,7 +361,7 @@ class VestroProjectArchiverTest : public QObject {
 
   void unpackDropsPrivileges() {
     const Sandbox box;
-    WriteFile(box.input(), Container(kHeaderStart, HostileArchive("xattr", box)));
+    WriteArchiveFile(box.input(), Container(kHeaderStart, HostileArchive("xattr", box)));
     QVERIFY(Unpack(box));
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -372,7 +373,7 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(mode("suid"), 0755 & ~mask);    // no set-user-id
     QCOMPARE(mode("locked"), 0600 & ~mask);  // the user may still read and write it
     QCOMPARE(mode("closed"), 0700 & ~mask);  // and enter and change this folder
-    QCOMPARE(ReadFile(box.destination() + "/closed/inner"), QByteArray("in\n"));
+    QCOMPARE(ReadArchiveFile(box.destination() + "/closed/inner"), QByteArray("in\n"));
     char names[256];
     QCOMPARE(::llistxattr(QFile::encodeName(box.destination() + "/tagged").constData(), names, sizeof names),
              ssize_t(0));
@@ -419,7 +420,7 @@ class VestroProjectArchiverTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     const Sandbox box;
-    WriteFile(box.input(), Container(kHeaderStart + "2.0.0", HostileArchive(kind, box)));
+    WriteArchiveFile(box.input(), Container(kHeaderStart + "2.0.0", HostileArchive(kind, box)));
     auto expected = Snapshot(box.dir.path());
     expected.remove("project");
     ScopedLog log;
@@ -445,7 +446,7 @@ class VestroProjectArchiverTest : public QObject {
     QFETCH(QString, reason);
     QFETCH(bool, dialog);
     const Sandbox box;
-    WriteFile(box.input(), content);
+    WriteArchiveFile(box.input(), content);
     RecordingPresenter presenter;
     ScopedLog log;
     QVERIFY(!Unpack(box));
@@ -460,14 +461,14 @@ class VestroProjectArchiverTest : public QObject {
 
   void unpackLeavesForeignFolderAlone() {
     const Sandbox box;
-    WriteFile(box.destination() + "/keep.txt", "someone's file");
-    WriteFile(box.input(), Container(kHeaderStart, HostileArchive("duplicate", box)));
+    WriteArchiveFile(box.destination() + "/keep.txt", "someone's file");
+    WriteArchiveFile(box.input(), Container(kHeaderStart, HostileArchive("duplicate", box)));
     ScopedLog log;
     QVERIFY(!Unpack(box));
     QVERIFY(log.all().contains("destination folder is missing or not empty"));
     QCOMPARE(Snapshot(box.destination(), false),
              (QMap<QString, QString>{{"keep.txt", Snapshot(box.destination(), false)["keep.txt"]}}));
-    QCOMPARE(ReadFile(box.destination() + "/keep.txt"), QByteArray("someone's file"));
+    QCOMPARE(ReadArchiveFile(box.destination() + "/keep.txt"), QByteArray("someone's file"));
   }
 
   // Two unpacks at once, one on another thread, neither disturbing the other nor the process.

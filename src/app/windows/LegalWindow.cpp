@@ -12,16 +12,16 @@
 #include "menus/MenuDispatcher.h"
 
 namespace {
-QPointer<LegalWindow> gShared;
+QPointer<LegalWindow> gLegal;
 constexpr const char* kPage = "LegalNotices.html";
 }  // namespace
 
 LegalWindow* LegalWindow::Shared() {
-  if (!gShared) gShared = new LegalWindow();
-  return gShared;
+  if (!gLegal) gLegal = new LegalWindow();
+  return gLegal;
 }
 
-LegalWindow* LegalWindow::Open() { return gShared; }
+LegalWindow* LegalWindow::Open() { return gLegal; }
 
 bool LegalWindow::LoadsInViewer(const QUrl& url) {
   return StringExtensions::PathLeaf(url.toString()).compare(QLatin1String(kPage), Qt::CaseInsensitive) == 0;

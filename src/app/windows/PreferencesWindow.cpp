@@ -21,7 +21,7 @@
 #include "updates/VersionChecker.h"
 
 namespace {
-QPointer<PreferencesWindow> gShared;
+QPointer<PreferencesWindow> gPreferences;
 
 PreferencesModule::Prefs* Prefs() { return PreferencesModule::Preferences(); }
 
@@ -60,11 +60,11 @@ void StoreFlag(const char* key, SuperCheckbox* box) {
 }  // namespace
 
 PreferencesWindow* PreferencesWindow::Shared() {
-  if (!gShared) gShared = new PreferencesWindow();
-  return gShared;
+  if (!gPreferences) gPreferences = new PreferencesWindow();
+  return gPreferences;
 }
 
-PreferencesWindow* PreferencesWindow::Open() { return gShared; }
+PreferencesWindow* PreferencesWindow::Open() { return gPreferences; }
 
 PreferencesWindow::PreferencesWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {

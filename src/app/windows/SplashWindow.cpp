@@ -16,20 +16,20 @@
 #include "updates/VersionChecker.h"
 
 namespace {
-QPointer<SplashWindow> gShared;
+QPointer<SplashWindow> gSplash;
 
 void StartAutomaticCheck(App* app) { new VersionChecker(false, app); }
 }  // namespace
 
 SplashWindow* SplashWindow::Shared() {
-  if (!gShared) {
-    gShared = new SplashWindow();
-    gShared->show();
+  if (!gSplash) {
+    gSplash = new SplashWindow();
+    gSplash->show();
   }
-  return gShared;
+  return gSplash;
 }
 
-SplashWindow* SplashWindow::Open() { return gShared; }
+SplashWindow* SplashWindow::Open() { return gSplash; }
 
 QString SplashWindow::FooterText(const QString& version, const QDate& buildDate, int currentYear) {
   QString text = QStringLiteral("Version [version] ([date])  •  ") + QString::fromUtf8(AppIdentity::kCopyrightTemplate);

@@ -10,10 +10,10 @@
 #include "base/GraphicsExtensions.h"
 
 namespace {
-constexpr int kMargin = 6;
+constexpr int kGridMargin = 6;
 constexpr int kCellWidth = 24;
 constexpr int kCellHeight = 28;
-constexpr int kGap = 2;
+constexpr int kCellGap = 2;
 constexpr int kNumberY = 8;
 constexpr int kLevelY = 19;
 // Room kept free at each side of a cell's numbers.
@@ -45,7 +45,7 @@ void ChannelGrid::paintEvent(QPaintEvent*) {
   g.setPen(ColorExtensions::UIColor(42));
   FrameDrawing::FrameRect(g, QRect(0, 0, w, h));
 
-  QRect cell(kMargin, kMargin, kCellWidth, kCellHeight);
+  QRect cell(kGridMargin, kGridMargin, kCellWidth, kCellHeight);
   qint64 skip = mStartingRow;
   qint64 rows = 1;
   if (!values.isEmpty()) {
@@ -68,15 +68,15 @@ void ChannelGrid::paintEvent(QPaintEvent*) {
         GraphicsExtensions::DrawFullyCenteredString(g, QString::number(quint8(values[i])), centre,
                                                     cell.top() + kLevelY);
       }
-      cell.translate(kCellWidth + kGap, 0);
-      if (cell.left() + cell.width() >= w - kMargin) {
+      cell.translate(kCellWidth + kCellGap, 0);
+      if (cell.left() + cell.width() >= w - kGridMargin) {
         // A skipped row is laid out on the line the first drawn row will use.
         if (skip > 0) {
           --skip;
         } else {
-          cell.translate(0, kCellHeight + kGap);
+          cell.translate(0, kCellHeight + kCellGap);
         }
-        cell.moveLeft(kMargin);
+        cell.moveLeft(kGridMargin);
         ++rows;
       }
     }
@@ -88,7 +88,7 @@ void ChannelGrid::paintEvent(QPaintEvent*) {
     GraphicsExtensions::DrawFullyCenteredString(g, QStringLiteral("No DMX Input Detected"), w / 2, 36);
   }
 
-  const qint64 visible = (h - 2) / (kCellHeight + kGap);
+  const qint64 visible = (h - 2) / (kCellHeight + kCellGap);
   if (rows != mRowCount || visible != mVisibleRows) {
     mRowCount = rows;
     mVisibleRows = visible;

@@ -21,22 +21,24 @@
 
 namespace {
 // Counts beeps for the life of a test.
-struct BeepCounter {
+struct CountedBeeps {
   int count = 0;
   std::function<void()> previous;
-  BeepCounter() { previous = SystemBeep::SetBeep([this] { ++count; }); }
-  ~BeepCounter() { SystemBeep::SetBeep(previous); }
+  CountedBeeps() {
+    previous = SystemBeep::SetBeep([this] { ++count; });
+  }
+  ~CountedBeeps() { SystemBeep::SetBeep(previous); }
 };
 
-QPixmap Solid(int w, int h, QColor c) {
+QPixmap SolidPixmap(int w, int h, QColor c) {
   QPixmap p(w, h);
   p.fill(c);
   return p;
 }
 
-QImage Grab(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage GrabWidget(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-void Save(QWidget& w, const QString& name) { Grab(w).save(QDir(TestSupport::OutputDir()).filePath(name)); }
+void Save(QWidget& w, const QString& name) { GrabWidget(w).save(QDir(TestSupport::OutputDir()).filePath(name)); }
 
 void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
   const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
@@ -387,7 +389,8 @@ class SuperListBoxTest : public QObject {
   void badgesAndButtons() {
     SuperListBox list;
     Fill(list, {"a"});
-    const QPixmap p = Solid(16, 16, Qt::red), q = Solid(16, 16, Qt::blue), r = Solid(16, 16, Qt::green);
+    const QPixmap p = SolidPixmap(16, 16, Qt::red), q = SolidPixmap(16, 16, Qt::blue),
+                  r = SolidPixmap(16, 16, Qt::green);
     list.SetRowTag(0, 42);
     list.BadgeAdd(0, p, true);
     QCOMPARE(list.BadgeList(0).size(), 1);
@@ -398,7 +401,7 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(badges.size(), 3);
     QCOMPARE(badges[0].cacheKey(), q.cacheKey());
     QCOMPARE(badges[2].cacheKey(), r.cacheKey());
-    list.BadgeRemove(0, Solid(1, 1, Qt::black));
+    list.BadgeRemove(0, SolidPixmap(1, 1, Qt::black));
     QCOMPARE(list.BadgeList(0).size(), 3);
     list.ButtonAdd(0, p, q, QPixmap(), QPixmap());
     list.ButtonRemove(0);
@@ -417,9 +420,10 @@ class SuperListBoxTest : public QObject {
     list.AddRow({"-Status", "x", "y"});
     list.AddRow({"Item"});
     list.AddRow({"-"});
-    list.ButtonAdd(1, Solid(16, 16, QColor(0, 200, 0)), Solid(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
-    list.BadgeAdd(1, Solid(16, 16, QColor(0, 0, 200)), false);
-    list.BadgeAdd(1, Solid(16, 16, QColor(200, 200, 0)), false);
+    list.ButtonAdd(1, SolidPixmap(16, 16, QColor(0, 200, 0)), SolidPixmap(16, 16, QColor(200, 0, 0)), QPixmap(),
+                   QPixmap());
+    list.BadgeAdd(1, SolidPixmap(16, 16, QColor(0, 0, 200)), false);
+    list.BadgeAdd(1, SolidPixmap(16, 16, QColor(200, 200, 0)), false);
     bool iconPainted = false;
     bool textAskedForSection = false;
     list.CellIconPaint = [&](QPainter&, qint64 row, qint64, qint64&, qint64) { iconPainted |= row == 0; };
@@ -428,7 +432,7 @@ class SuperListBoxTest : public QObject {
       return false;
     };
     list.show();
-    const QImage image = Grab(list);
+    const QImage image = GrabWidget(list);
     Save(list, "SuperListBox_sections.png");
     QVERIFY(iconPainted);
     QVERIFY(!textAskedForSection);
@@ -480,7 +484,7 @@ class SuperListBoxTest : public QObject {
     SuperListBox list;
     list.resize(300, 100);
     Fill(list, {"a", "b"});
-    list.ButtonAdd(0, Solid(16, 16, Qt::green), Solid(16, 16, Qt::red), QPixmap(), QPixmap());
+    list.ButtonAdd(0, SolidPixmap(16, 16, Qt::green), SolidPixmap(16, 16, Qt::red), QPixmap(), QPixmap());
     list.show();
     QSignalSpy action(&list, &SuperListBox::ButtonAction);
     const int y = list.visualItemRect(list.topLevelItem(0)).center().y();
@@ -580,7 +584,7 @@ class SuperListBoxTest : public QObject {
     list.setColumnCount(2);
     Fill(list, {"a", "b", "c", "d"});
     list.show();
-    BeepCounter beeps;
+    CountedBeeps beeps;
     list.ValidateCell = [](qint64, qint64, const QString&) { return true; };
     list.EditCellBegin(2, 1);
     QCOMPARE(list.editingRow(), qint64(2));
@@ -778,7 +782,7 @@ class SuperTextFieldTest : public QObject {
     field.allowDecimals = decimals;
     field.allowHexadecimal = hex;
     field.show();
-    BeepCounter counter;
+    CountedBeeps counter;
     QTest::keyClicks(&field, typed);
     QCOMPARE(field.text(), shown);
     QCOMPARE(counter.count, beeps);
@@ -890,7 +894,7 @@ class SuperTextFieldTest : public QObject {
     QFETCH(QString, key);
     QFETCH(bool, swallowed);
     SuperTextField field;
-    BeepCounter beeps;
+    CountedBeeps beeps;
     QCOMPARE(field.CheckKey_IPv4(key), swallowed);
     QCOMPARE(beeps.count, swallowed ? 1 : 0);
   }

@@ -13,10 +13,10 @@
 using namespace DrawnControlTest;
 
 namespace {
-QRgb Background() { return QApplication::palette().color(QPalette::Window).rgb(); }
+QRgb WindowRgb() { return QApplication::palette().color(QPalette::Window).rgb(); }
 
 // Pixels that a text or line drew, told apart from the background by their brightness.
-bool Ink(const QImage& image, int x, int y) { return std::abs(qGray(Pixel(image, x, y)) - qGray(Background())) > 60; }
+bool Ink(const QImage& image, int x, int y) { return std::abs(qGray(Pixel(image, x, y)) - qGray(WindowRgb())) > 60; }
 
 // The longest horizontal run of ink in the row.
 int LongestRun(const QImage& image, int y) {
@@ -37,7 +37,7 @@ QRect InkBox(const QImage& image, int top, int bottom) {
   return box;
 }
 
-QPixmap Solid(const QColor& left, const QColor& right) {
+QPixmap TwoTonePixmap(const QColor& left, const QColor& right) {
   QImage image(2, 1, QImage::Format_RGB32);
   image.setPixel(0, 0, left.rgb());
   image.setPixel(1, 0, right.rgb());
@@ -82,7 +82,7 @@ class DrawnDecorationsTest : public QObject {
     for (const QPoint& p : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 39), QPoint(59, 39), QPoint(30, 0), QPoint(59, 20)})
       QCOMPARE(Pixel(image, p.x(), p.y()), frame);
     for (const QPoint& p : {QPoint(1, 1), QPoint(58, 38), QPoint(30, 20)})
-      QCOMPARE(Pixel(image, p.x(), p.y()), Background());
+      QCOMPARE(Pixel(image, p.x(), p.y()), WindowRgb());
   }
 
   void focusRing_data() { AppearanceRows(); }
@@ -101,7 +101,7 @@ class DrawnDecorationsTest : public QObject {
       QCOMPARE(Pixel(image, 25, 29 - d), colour);
     }
     for (const QPoint& p : {QPoint(3, 15), QPoint(46, 15), QPoint(25, 3), QPoint(25, 26), QPoint(3, 3)})
-      QCOMPARE(Pixel(image, p.x(), p.y()), Background());
+      QCOMPARE(Pixel(image, p.x(), p.y()), WindowRgb());
   }
 
   void darkPlacard_data() {
@@ -151,8 +151,8 @@ class DrawnDecorationsTest : public QObject {
     ScopedAppearance appearance(dark);
     DarkModeCanvas canvas;
     canvas.resize(40, 20);
-    canvas.backdrop = Solid(Qt::red, Qt::green);
-    if (withDark) canvas.darkModeBackgrop = Solid(Qt::blue, Qt::yellow);
+    canvas.backdrop = TwoTonePixmap(Qt::red, Qt::green);
+    if (withDark) canvas.darkModeBackgrop = TwoTonePixmap(Qt::blue, Qt::yellow);
     const QImage image = Grab(canvas);
     Keep(image, QString("DarkModeCanvas-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
     // Stretched over the whole canvas: each source pixel covers one half.
@@ -166,8 +166,8 @@ class DrawnDecorationsTest : public QObject {
     DarkModeCanvas canvas;
     canvas.resize(40, 20);
     const QImage image = Grab(canvas);
-    QCOMPARE(Pixel(image, 0, 0), Background());
-    QCOMPARE(Pixel(image, 20, 10), Background());
+    QCOMPARE(Pixel(image, 0, 0), WindowRgb());
+    QCOMPARE(Pixel(image, 20, 10), WindowRgb());
   }
 
   void headingLines_data() {

@@ -61,7 +61,7 @@ class RecordingPanel : public VSEditorPanel {
 };
 
 // One interface over both hosts, so the same table runs against each.
-struct Host {
+struct PanelHost {
   std::unique_ptr<QWidget> widget;
   std::function<void(VSEditorPanel*, const QVariant&)> show;
   std::function<VSEditorPanel*()> current;
@@ -71,8 +71,8 @@ struct Host {
   std::function<void(const QVariant&, bool)> copyTo;
 };
 
-Host MakeHost(const QString& kind) {
-  Host h;
+PanelHost MakeHost(const QString& kind) {
+  PanelHost h;
   if (kind == "view") {
     auto* view = new EditorPanelView;
     h.widget.reset(view);
@@ -151,7 +151,7 @@ struct Scenario {
     return host.current() ? QStringLiteral("?") : QString();
   }
   QStringList log;
-  Host host;
+  PanelHost host;
   QMap<QString, QPointer<RecordingPanel>> panels;
 };
 }  // namespace
@@ -380,7 +380,7 @@ class EditorPanelHostsTest : public QObject {
   void destroyedPanelLeavesHostEmpty_data() { resumedPanelKeepsItsData_data(); }
   void destroyedPanelLeavesHostEmpty() {
     QFETCH(QString, host);
-    Host h = MakeHost(host);
+    PanelHost h = MakeHost(host);
     QStringList log;
     auto* a = new RecordingPanel("A", &log);
     RecordingPanel b("B", &log);
@@ -499,7 +499,7 @@ class EditorPanelHostsTest : public QObject {
     ScopedAppearance appearance(false);
     QStringList log;
     for (const QString& kind : kHosts) {
-      Host h = MakeHost(kind);
+      PanelHost h = MakeHost(kind);
       RecordingPanel panel("A", &log);
       panel.setAutoFillBackground(true);
       QPalette p = panel.palette();

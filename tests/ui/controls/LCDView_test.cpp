@@ -13,7 +13,7 @@ const QRgb kDarkInk = qRgb(232, 240, 255);
 const QRgb kLitBackground = qRgb(242, 250, 255);
 
 QString Spaces(int count) { return QString(count, QLatin1Char(' ')); }
-QString Run(QChar c, int count) { return QString(count, c); }
+QString Repeat(QChar c, int count) { return QString(count, c); }
 }  // namespace
 
 class LCDViewTest : public QObject {
@@ -29,23 +29,23 @@ class LCDViewTest : public QObject {
                                << ""
                                << ""
                                << "" << Spaces(80);
-    QTest::newRow("two short fields") << Run('a', 10) << Run('b', 10) << ""
-                                      << "" << Run('a', 10) + Spaces(20) + Run('b', 10) + Spaces(40);
-    QTest::newRow("right wins") << Run('a', 25) + "xxxxx" << Run('b', 15) << ""
-                                << "" << Run('a', 25) + Run('b', 15) + Spaces(40);
-    QTest::newRow("right longer than a line") << "left" << Run('b', 40) + "zz"
+    QTest::newRow("two short fields") << Repeat('a', 10) << Repeat('b', 10) << ""
+                                      << "" << Repeat('a', 10) + Spaces(20) + Repeat('b', 10) + Spaces(40);
+    QTest::newRow("right wins") << Repeat('a', 25) + "xxxxx" << Repeat('b', 15) << ""
+                                << "" << Repeat('a', 25) + Repeat('b', 15) + Spaces(40);
+    QTest::newRow("right longer than a line") << "left" << Repeat('b', 40) + "zz"
                                               << ""
-                                              << "" << Run('b', 40) + Spaces(40);
-    QTest::newRow("left longer than a line") << Run('a', 40) + "zz"
+                                              << "" << Repeat('b', 40) + Spaces(40);
+    QTest::newRow("left longer than a line") << Repeat('a', 40) + "zz"
                                              << ""
                                              << ""
-                                             << "" << Run('a', 40) + Spaces(40);
+                                             << "" << Repeat('a', 40) + Spaces(40);
     QTest::newRow("bottom line") << ""
                                  << ""
                                  << "Cue 1"
                                  << "12:00" << Spaces(40) + "Cue 1" + Spaces(30) + "12:00";
-    QTest::newRow("exactly full") << Run('a', 20) << Run('b', 20) << Run('c', 39) << "d"
-                                  << Run('a', 20) + Run('b', 20) + Run('c', 39) + "d";
+    QTest::newRow("exactly full") << Repeat('a', 20) << Repeat('b', 20) << Repeat('c', 39) << "d"
+                                  << Repeat('a', 20) + Repeat('b', 20) + Repeat('c', 39) + "d";
   }
   void cornerFields() {
     QFETCH(QString, tl);
@@ -67,7 +67,7 @@ class LCDViewTest : public QObject {
   void wholeTextEmptiesTheFieldsAndAFieldReplacesIt() {
     LCDView view;
     view.setTextTR("right");
-    const QString whole = "Whole text, longer than eighty characters, is kept as it is " + Run('.', 30);
+    const QString whole = "Whole text, longer than eighty characters, is kept as it is " + Repeat('.', 30);
     view.setText(whole);
     QCOMPARE(view.textTR(), QString());
     QCOMPARE(view.text(), whole);

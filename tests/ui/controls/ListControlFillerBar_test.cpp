@@ -23,7 +23,7 @@ QList<int> InkColumns(const QImage& image) {
   return columns;
 }
 // Rows holding a pixel that is not the background.
-QPair<int, int> InkRows(const QImage& image, QRgb background) {
+QPair<int, int> FillerInkRows(const QImage& image, QRgb background) {
   int top = -1, bottom = -1;
   for (int y = 1; y < image.height() - 1; ++y)
     for (int x = 1; x < image.width() - 1; ++x)
@@ -76,7 +76,7 @@ class ListControlFillerBarTest : public QObject {
     ListControlFillerBar bar;
     bar.resize(200, 21);
     const QImage image = Grab(bar);
-    QCOMPARE(InkRows(image, Pixel(image, 1, 1)), qMakePair(-1, -1));
+    QCOMPARE(FillerInkRows(image, Pixel(image, 1, 1)), qMakePair(-1, -1));
   }
 
   void captionsSitTwelvePixelsFromTheEdges() {
@@ -131,7 +131,7 @@ class ListControlFillerBarTest : public QObject {
     font.setPointSize(10);
     const QFontMetricsF metrics(font);
     const double baseline = metrics.ascent() + (21 - metrics.height()) / 2;
-    const auto [top, bottom] = InkRows(image, Pixel(image, 1, 1));
+    const auto [top, bottom] = FillerInkRows(image, Pixel(image, 1, 1));
     // Capital H rises from the baseline; descender of g drops below it.
     QVERIFY(top >= 1 && top < baseline);
     QVERIFY(bottom >= baseline && bottom < 20);

@@ -11,8 +11,8 @@ using namespace DrawnControlTest;
 
 namespace {
 // A container laid out as every host lays it out: no border, no bar, no content.
-struct Host {
-  Host() {
+struct ScrollHost {
+  ScrollHost() {
     container.resize(300, 300);
     container.setBorderVisible(false);
     container.setScrollBarVisible(false);
@@ -50,7 +50,7 @@ class ScrollContainerTest : public QObject {
   Q_OBJECT
  private slots:
   void embeddingATallPanelSetsRangeAndSteps() {
-    Host host;
+    ScrollHost host;
     host.container.EmbedPanel(host.Panel(500), 0, 0, true);
     QCOMPARE(host.container.ScrollCanvas->geometry(), QRect(1, 1, 283, 298));
     QCOMPARE(host.container.ScrollBarV->geometry(), QRect(284, 1, 15, 298));
@@ -64,7 +64,7 @@ class ScrollContainerTest : public QObject {
   }
 
   void embedGrowsContentHeightOnly() {
-    Host host;
+    ScrollHost host;
     host.container.EmbedPanel(host.Panel(500), 0, 0, true);
     QWidget* second = host.Panel(200);
     host.container.EmbedPanel(second, 0, 0, true);
@@ -75,7 +75,7 @@ class ScrollContainerTest : public QObject {
   }
 
   void stackedPanelsAddUp() {
-    Host host;
+    ScrollHost host;
     host.container.EmbedPanel(host.Panel(100), 0, 0, true);
     host.container.EmbedPanel(host.Panel(150), 0, 100, true);
     host.container.EmbedPanel(host.Panel(80), 0, 250, true);
@@ -84,14 +84,14 @@ class ScrollContainerTest : public QObject {
   }
 
   void contentShorterThanTheViewNeverGivesANegativeMaximum() {
-    Host host;
+    ScrollHost host;
     host.container.EmbedPanel(host.Panel(50), 0, 0, true);
     host.container.setContentHeight(-1000);
     QCOMPARE(host.container.ScrollBarV->maximum(), 0);
   }
 
   void showingTheBarTwiceNarrowsOnce_hidingTwiceResetsOnce() {
-    Host host;
+    ScrollHost host;
     QCOMPARE(host.container.ScrollCanvas->width(), 298);
     host.container.setScrollBarVisible(true);
     host.container.setScrollBarVisible(true);
@@ -106,7 +106,7 @@ class ScrollContainerTest : public QObject {
   }
 
   void embeddingWithoutTheBarStretchesThePanel() {
-    Host host;
+    ScrollHost host;
     QWidget* first = host.Panel(500);
     host.container.EmbedPanel(first, 0, 0, true);
     QWidget* plain = host.Panel(40);
@@ -118,7 +118,7 @@ class ScrollContainerTest : public QObject {
   }
 
   void scrollBarMovesTheContent() {
-    Host host;
+    ScrollHost host;
     QWidget* panel = host.Panel(500);
     host.container.EmbedPanel(panel, 0, 0, true);
     host.container.ScrollBarV->setValue(120);
@@ -134,7 +134,7 @@ class ScrollContainerTest : public QObject {
   }
 
   void embeddingWhileScrolledPlacesAtContentPosition() {
-    Host host;
+    ScrollHost host;
     host.container.EmbedPanel(host.Panel(500), 0, 0, true);
     host.container.ScrollBarV->setValue(100);
     QWidget* later = host.Panel(60);
@@ -162,7 +162,7 @@ class ScrollContainerTest : public QObject {
     QFETCH(int, start);
     QFETCH(int, delta);
     QFETCH(int, expected);
-    Host host;
+    ScrollHost host;
     QWidget* panel = host.Panel(contentHeight);
     host.container.EmbedPanel(panel, 0, 0, true);
     host.container.ScrollBarV->setValue(start);
@@ -190,7 +190,7 @@ class ScrollContainerTest : public QObject {
   }
 
   void resizingRecomputesTheRange() {
-    Host host;
+    ScrollHost host;
     host.container.EmbedPanel(host.Panel(500), 0, 0, true);
     host.container.resize(300, 402);
     QCOMPARE(host.container.ScrollCanvas->height(), 400);
@@ -209,7 +209,7 @@ class ScrollContainerTest : public QObject {
     QFETCH(bool, dark);
     QFETCH(QColor, colour);
     ScopedAppearance appearance(dark);
-    Host host;
+    ScrollHost host;
     host.container.resize(120, 80);
     host.container.setBorderVisible(true);
     QWidget* panel = host.Panel(200);

@@ -9,7 +9,7 @@ using namespace DrawnControlTest;
 
 namespace {
 const QColor kOn(0x00, 0xFF, 0x44);
-const QColor kOff(0x22, 0x22, 0x22);
+const QColor kSegmentOff(0x22, 0x22, 0x22);
 
 // The timecode view's audio meter.
 struct AudioMeter {
@@ -20,7 +20,7 @@ struct AudioMeter {
     meter.setMaximum(0);
     meter.setSegments(32);
     meter.onColor = kOn;
-    meter.offColor = kOff;
+    meter.offColor = kSegmentOff;
     meter.show();
   }
   // Lit segments, read from the picture; fails on a segment in neither colour.
@@ -31,7 +31,7 @@ struct AudioMeter {
       const QRgb pixel = Pixel(image, 3 + 4 * i + 1, 9);
       if (pixel == kOn.rgb())
         ++lit;
-      else if (pixel != kOff.rgb())
+      else if (pixel != kSegmentOff.rgb())
         return -1;
     }
     return lit;
@@ -143,7 +143,7 @@ class SegmentedBarGraphTest : public QObject {
     QCOMPARE(Pixel(image, 0, 9), ColorExtensions::UIColor(42).rgb());
     for (int x = 1; x < 132; ++x) {
       QVERIFY(Pixel(image, x, 9) != kOn.rgb());
-      QVERIFY(Pixel(image, x, 9) != kOff.rgb());
+      QVERIFY(Pixel(image, x, 9) != kSegmentOff.rgb());
     }
   }
 
@@ -154,7 +154,7 @@ class SegmentedBarGraphTest : public QObject {
     // Segments narrower than a pixel: the paint ends at the right edge with nothing visible.
     const QImage image = Grab(audio.meter);
     QVERIFY(Pixel(image, 4, 9) != kOn.rgb());
-    QVERIFY(Pixel(image, 4, 9) != kOff.rgb());
+    QVERIFY(Pixel(image, 4, 9) != kSegmentOff.rgb());
   }
 };
 

@@ -37,7 +37,7 @@ class SmartSplitterDebuggerTest : public QObject {
   Q_OBJECT
  private slots:
   void switchedOffOverlayDoesNothing() {
-    Host host(800, 600);
+    SplitterHost host(800, 600);
     SmartSplitter* splitter = host.addSplitter(300, 40, 10, 400);
     auto* overlay = new SmartSplitterDebugger(host.window.get());
     QCOMPARE(overlay->geometry(), QRect(0, 0, 800, 600));
@@ -50,7 +50,7 @@ class SmartSplitterDebuggerTest : public QObject {
   }
 
   void verticalSplitterMarks() {
-    Host host(800, 600);
+    SplitterHost host(800, 600);
     SmartSplitter* splitter = host.addSplitter(300, 40, 10, 400);
     splitter->MinLimitOffset = 40;
     splitter->MaxLimitOffset = 50;
@@ -85,7 +85,7 @@ class SmartSplitterDebuggerTest : public QObject {
   }
 
   void centredLabelsOfAHorizontalSplitter() {
-    Host host(800, 600);
+    SplitterHost host(800, 600);
     SmartSplitter* splitter = host.addSplitter(100, 300, 400, 10);
     splitter->MinLimitOffset = 40;
     splitter->MaxLimitOffset = 50;
@@ -115,7 +115,7 @@ class SmartSplitterDebuggerTest : public QObject {
   }
   void markedControls() {
     QFETCH(bool, hidden);
-    Host host(800, 600);
+    SplitterHost host(800, 600);
     auto* button = host.add<QPushButton>(50, 50, 100, 60);
     button->setVisible(!hidden);
     auto* overlay = new SmartSplitterDebugger(host.window.get());
@@ -131,7 +131,7 @@ class SmartSplitterDebuggerTest : public QObject {
   }
 
   void resizeShowsTheMarksOnceMore() {
-    Host host(400, 300);
+    SplitterHost host(400, 300);
     auto* button = host.add<QPushButton>(50, 50, 100, 60);
     auto* overlay = new SmartSplitterDebugger(host.window.get());
     overlay->debug = true;
@@ -146,7 +146,7 @@ class SmartSplitterDebuggerTest : public QObject {
   }
 
   void splitterConnectsToItsWindowsOverlay() {
-    Host host(800, 600);
+    SplitterHost host(800, 600);
     SmartSplitter* splitter = host.addSplitter(300, 40, 10, 400);
     host.add<QPushButton>(312, 40, 50, 20);
     splitter->Debug = true;

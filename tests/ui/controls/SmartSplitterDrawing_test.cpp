@@ -87,7 +87,7 @@ class SmartSplitterDrawingTest : public QObject {
     QFETCH(QSize, size);
     QFETCH(QString, look);
     QFETCH(double, grey);
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(12, 178, size.width(), size.height());
     Activate(host.window.get());
     QWidget other;
@@ -125,7 +125,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
   void largeBars() {
     QFETCH(bool, vertical);
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = vertical ? host.addSplitter(100, 10, 20, 300) : host.addSplitter(10, 100, 300, 20);
     Activate(host.window.get());
     QCOMPARE(splitter->handleCount, 2);
@@ -153,7 +153,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void thinBarGetsTwoSmallBars() {
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(10, 100, 200, 8);
     Activate(host.window.get());
     PixelMap marks;
@@ -174,7 +174,7 @@ class SmartSplitterDrawingTest : public QObject {
         {-1, 49, 9, 48, -1}, {48, 2, 22, 29, 56}, {11, 37, 64, 75, 65}, {57, 64, 100, 100, 83}, {-1, 75, 96, 84, -1}};
     const int disabled[5][5] = {
         {-1, 62, 42, 62, -1}, {61, 38, 48, 51, 65}, {44, 57, 71, 76, 72}, {67, 70, 88, 89, 80}, {-1, 77, 87, 81, -1}};
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(10, 100, 200, 20);
     splitter->HandleType = 4;
     Activate(host.window.get());
@@ -201,7 +201,7 @@ class SmartSplitterDrawingTest : public QObject {
   void smallDimples() {
     QFETCH(bool, enabled);
     QFETCH(double, raise);
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(10, 100, 200, 10);
     splitter->HandleType = 3;
     Activate(host.window.get());
@@ -228,7 +228,7 @@ class SmartSplitterDrawingTest : public QObject {
   void noMarks() {
     QFETCH(qint64, style);
     QFETCH(bool, concealed);
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(10, 100, 300, 10);
     splitter->HandleType = style;
     Activate(host.window.get());
@@ -243,7 +243,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void hostPaintsOverTheMarks() {
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(10, 100, 300, 10);
     Activate(host.window.get());
     connect(splitter, &SmartSplitter::Paint, splitter, [](QPainter* g) { g->fillRect(150, 5, 1, 1, Qt::red); });
@@ -253,7 +253,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void cursor() {
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* across = host.addSplitter(100, 10, 10, 300);
     SmartSplitter* along = host.addSplitter(120, 100, 300, 10);
     Activate(host.window.get());
@@ -276,7 +276,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void concealedBarIgnoresPresses() {
-    Host host(640, 400);
+    SplitterHost host(640, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     host.add<QListWidget>(0, 110, 400, 200);
     Activate(host.window.get());
@@ -293,7 +293,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void liveDrag() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     auto* above = host.add<QListWidget>(0, 0, 400, 150);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     auto* below = host.add<QListWidget>(0, 160, 400, 240);
@@ -339,7 +339,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
   void pressAndReleaseWithoutMoving() {
     QFETCH(bool, deferred);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     host.add<QListWidget>(0, 160, 400, 240);
     splitter->DisableLiveDrag = deferred;
@@ -354,7 +354,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void deferredDrag() {
-    Host host(400, 300);
+    SplitterHost host(400, 300);
     auto* left = host.add<QListWidget>(0, 0, 150, 300);
     SmartSplitter* splitter = host.addSplitter(150, 0, 10, 300);
     auto* right = host.add<QListWidget>(160, 0, 240, 300);
@@ -393,7 +393,7 @@ class SmartSplitterDrawingTest : public QObject {
   }
 
   void draggingPastALimitAndBack() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     host.add<QListWidget>(0, 160, 400, 240);
     Activate(host.window.get());
@@ -461,7 +461,7 @@ class SmartSplitterDrawingTest : public QObject {
     DesktopAppearance::ScopedAppearance appearance(dark);
     const QString look = QLatin1Char('-') + DesktopAppearance::Name(dark);
     // The function picker's layout: two lists side by side with captions, a help view below.
-    Host host(600, 450);
+    SplitterHost host(600, 450);
     host.add<QLabel>(12, 20, 162, 16)->setText("Modules");
     host.add<QLabel>(192, 20, 396, 16)->setText("Handlers");
     host.add<QListWidget>(12, 40, 162, 174);

@@ -15,8 +15,8 @@ namespace SplitterTest {
 
 // A top-level window holding a splitter and the controls around it; the splitter is created
 // last unless the test creates it itself, and nothing is initialised before the test asks.
-struct Host {
-  explicit Host(int width = 400, int height = 400) : window(std::make_unique<QWidget>()) {
+struct SplitterHost {
+  explicit SplitterHost(int width = 400, int height = 400) : window(std::make_unique<QWidget>()) {
     window->resize(width, height);
   }
   template <typename T = QWidget>

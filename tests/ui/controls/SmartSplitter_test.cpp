@@ -117,7 +117,7 @@ class SmartSplitterSetUpTest : public QObject {
     QFETCH(int, height);
     QFETCH(bool, swap);
     QFETCH(bool, vertical);
-    Host host;
+    SplitterHost host;
     SmartSplitter* splitter = host.addSplitter(100, 100, width, height);
     splitter->isVertical = !vertical;
     splitter->SwapOrientation = swap;
@@ -126,7 +126,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void initialisationTakesLayoutValuesAndOpenValues() {
-    Host host(620, 400);
+    SplitterHost host(620, 400);
     SmartSplitter* splitter = host.addSplitter(12, 178, 596, 10);
     splitter->MinLimit = 100;
     splitter->MaxLimitOffset = -4;
@@ -161,7 +161,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void showingInitialises() {
-    Host host;
+    SplitterHost host;
     SmartSplitter* splitter = host.addSplitter(0, 190, 400, 10);
     QSignalSpy opening(splitter, &SmartSplitter::Opening);
     host.window->show();
@@ -170,7 +170,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void unsetMinimumIsZeroUntilComputed() {
-    Host host;
+    SplitterHost host;
     SmartSplitter* splitter = host.addSplitter(0, 190, 400, 10);
     splitter->position();
     QCOMPARE(splitter->MinLimit, 0);
@@ -179,7 +179,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void attachesNeighboursWhenTheHostAttachesNothing() {
-    Host host(600, 460);
+    SplitterHost host(600, 460);
     auto* caption1 = host.add<QLabel>(12, 20, 162, 16);
     auto* caption2 = host.add<QLabel>(192, 20, 396, 16);
     auto* modules = host.add<QListWidget>(12, 40, 162, 174);
@@ -220,7 +220,7 @@ class SmartSplitterSetUpTest : public QObject {
     QFETCH(bool, vertical);
     QFETCH(QRect, control);
     QFETCH(bool, attached);
-    Host host(800, 500);
+    SplitterHost host(800, 500);
     auto* candidate = host.add<QPushButton>(control.x(), control.y(), control.width(), control.height());
     SmartSplitter* splitter = vertical ? host.addSplitter(178, 40, 10, 174) : host.addSplitter(12, 218, 576, 10);
     splitter->position();
@@ -236,7 +236,7 @@ class SmartSplitterSetUpTest : public QObject {
   void nestedControlsInAttachedContainers() {
     QFETCH(int, innerWidth);
     QFETCH(bool, resize);
-    Host host(500, 300);
+    SplitterHost host(500, 300);
     auto* group = host.add<QGroupBox>(10, 10, 180, 200);
     auto* inner = host.add<QListWidget>(10, 20, innerWidth, 100, group);
     auto* right = host.add<QGroupBox>(210, 10, 180, 200);
@@ -271,7 +271,7 @@ class SmartSplitterSetUpTest : public QObject {
   void sideOfTheBar() {
     QFETCH(int, left);
     QFETCH(bool, behind);
-    Host host(500, 300);
+    SplitterHost host(500, 300);
     auto* control = host.add<QListWidget>(left, 0, 50, 50);
     SmartSplitter* splitter = host.addSplitter(200, 0, 10, 300);
     connect(splitter, &SmartSplitter::Opening, splitter, [&] { splitter->attach(control); });
@@ -328,7 +328,7 @@ class SmartSplitterSetUpTest : public QObject {
     QFETCH(qint64, minSizeVisible);
     QFETCH(qint64, offset);
     QFETCH(bool, resize);
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = vertical ? host.addSplitter(100, 0, 10, 500) : host.addSplitter(0, 100, 500, 10);
     QWidget* control = MakeKind(kind, host.window.get());
     QVERIFY(control);
@@ -350,7 +350,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void offsetsOnlyGrowAndLayoutOffsetsStay() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(100, 0, 10, 500);
     auto* tabs = host.add<QTabWidget>(0, 0, 90, 100);
     auto* field = host.add<QLineEdit>(0, 100, 90, 20);
@@ -367,7 +367,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void visibilityAtAttach() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     auto* hidden = host.add<QPushButton>(0, 200, 50, 20);
     hidden->hide();
@@ -387,7 +387,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void duplicateAttachIsIgnored() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     splitter->setObjectName("Splitter");
     auto* list = host.add<QListWidget>(0, 0, 500, 96);
@@ -414,7 +414,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void objectsThatCannotBeAttached() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     auto* below = host.add<QPushButton>(0, 112, 50, 20);
     splitter->position();
@@ -429,7 +429,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void controlOnTwoSplitters() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* upper = host.addSplitter(0, 100, 500, 10);
     auto* middle = host.add<QListWidget>(0, 110, 500, 190);
     SmartSplitter* lower = host.addSplitter(0, 300, 500, 10);
@@ -444,7 +444,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void unAttach() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     splitter->setObjectName("Splitter");
     auto* above = host.add<QListWidget>(0, 0, 500, 100);
@@ -472,7 +472,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void unAttachAllKeepsOffsets() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     host.add<QListWidget>(0, 0, 500, 100);
     host.add<QTabWidget>(0, 110, 500, 100);
@@ -488,7 +488,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void limitingControls() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(100, 0, 10, 500);
     auto* first = host.add<QPushButton>(120, 0, 100, 20);
     auto* sameEdge = host.add<QPushButton>(170, 40, 50, 20);
@@ -509,7 +509,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void unrecognisedObjectsGiveNoBounds() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     splitter->MinLimit = 50;
     splitter->position();
@@ -521,7 +521,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void offsetsFromControls() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 200, 500, 10);
     auto* above = host.add<QPushButton>(0, 120, 50, 30);
     auto* below = host.add<QPushButton>(0, 300, 50, 30);
@@ -540,7 +540,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void reInitialisingKeepsComputedLimits() {
-    Host host(600, 300);
+    SplitterHost host(600, 300);
     auto* left = host.add<QListWidget>(20, 0, 170, 300);
     SmartSplitter* splitter = host.addSplitter(190, 0, 10, 300);
     auto* right = host.add<QListWidget>(200, 0, 380, 300);
@@ -565,7 +565,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void warningsBeforeAnythingIsAttached() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     ScopedLog log;
     splitter->setPosition(200);
@@ -579,7 +579,7 @@ class SmartSplitterSetUpTest : public QObject {
 
 #ifndef VS_SPLITTER_DEBUG
   void debugSwitchIsOff() {
-    Host host;
+    SplitterHost host;
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     splitter->setObjectName("Splitter");
     RecordingPresenter presenter;
@@ -614,7 +614,7 @@ class SmartSplitterSetUpTest : public QObject {
     QFETCH(bool, dimple);
     QFETCH(bool, large);
     QFETCH(qint64, count);
-    Host host(600, 400);
+    SplitterHost host(600, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, size.width(), size.height());
     splitter->HandleType = style;
     splitter->handleCount = 9;
@@ -627,7 +627,7 @@ class SmartSplitterSetUpTest : public QObject {
   }
 
   void unknownHandleStyleDrawsNothingAndKeepsTheLook() {
-    Host host;
+    SplitterHost host;
     SmartSplitter* splitter = host.addSplitter(0, 100, 300, 10);
     splitter->setHandleType(4);
     splitter->setHandleType(7);
@@ -691,7 +691,7 @@ class SmartSplitterLayoutTest : public QObject {
     QFETCH(qint64, position);
     QFETCH(bool, atMin);
     QFETCH(bool, atMax);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     splitter->setLimits(minLimit, maxLimit, minOffset, maxOffset);
     splitter->StopAtMinOffset = stop;
@@ -711,7 +711,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void snappedBarStaysThroughReapplication() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     splitter->setLimits(100, 300, 40, 0);
     splitter->moveDistance(-40, false);
@@ -730,7 +730,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void zeroMoves() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     splitter->setLimits(100, 300, 0, 0);
     QSignalSpy moved(splitter, &SmartSplitter::Moved);
@@ -744,7 +744,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void unsetMaximumFollowsTheHost() {
-    Host host(400, 300);
+    SplitterHost host(400, 300);
     SmartSplitter* splitter = host.addSplitter(200, 0, 10, 300);
     splitter->position();
     QCOMPARE(splitter->MaxLimit, 390);
@@ -761,7 +761,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void limitsFromLimitingControlsAndTheHost() {
-    Host host(600, 400);
+    SplitterHost host(600, 400);
     auto* above = host.add<QListWidget>(0, 30, 600, 150);
     SmartSplitter* splitter = host.addSplitter(0, 180, 600, 10);
     auto* below = host.add<QListWidget>(0, 190, 600, 180);
@@ -790,7 +790,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void limitSetters() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     splitter->setLimits(10, 390, -5, -6);
     QCOMPARE(splitter->MinLimitOffset, -5);
@@ -803,7 +803,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void setPositionClampsAndReports() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     auto* below = host.add<QPushButton>(0, 162, 50, 20);
     splitter->setLimits(100, 300, 0, 30);
@@ -827,7 +827,7 @@ class SmartSplitterLayoutTest : public QObject {
   void extremePositionsStayInLimits() {
     QFETCH(qint64, requested);
     QFETCH(qint64, position);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     host.add<QPushButton>(0, 162, 50, 20);
     splitter->setLimits(100, 300, 0, 0);
@@ -836,7 +836,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void deferredLayoutOfSetPosition() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     auto* below = host.add<QListWidget>(0, 160, 400, 200);
     splitter->DisableLiveDrag = true;
@@ -852,7 +852,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void proportionalMoves() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     auto* above = host.add<QListWidget>(0, 110, 400, 40);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     auto* below = host.add<QListWidget>(0, 160, 400, 141);
@@ -880,7 +880,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void proportionFollowsTheHost() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     splitter->StayProportional = true;
     splitter->position();
@@ -895,7 +895,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void emptyProportionRange() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     splitter->StayProportional = true;
     splitter->position();
@@ -922,7 +922,7 @@ class SmartSplitterLayoutTest : public QObject {
   void proportionValuesNoPositionCanHold() {
     QFETCH(double, value);
     QFETCH(qint64, position);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     host.add<QPushButton>(0, 162, 50, 20);
     splitter->setLimits(100, 300, 0, 0);
@@ -933,7 +933,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void proportionTypeCheck() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 150, 400, 10);
     splitter->setObjectName("Splitter");
     host.add<QPushButton>(0, 162, 50, 20);
@@ -968,7 +968,7 @@ class SmartSplitterLayoutTest : public QObject {
   void resetPosition() {
     QFETCH(bool, lockedToFarEdge);
     QFETCH(qint64, position);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(200, 0, 10, 400);
     host.add<QPushButton>(212, 0, 50, 20);
     splitter->setProperty("LockRight", lockedToFarEdge);
@@ -981,7 +981,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void resettingTheProportion() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 195, 400, 10);
     host.add<QPushButton>(0, 207, 50, 183);
     splitter->StayProportional = true;
@@ -994,7 +994,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void layoutOfAVerticalBar() {
-    Host host(400, 300);
+    SplitterHost host(400, 300);
     auto* left = host.add<QListWidget>(0, 0, 200, 300);
     SmartSplitter* splitter = host.addSplitter(200, 0, 10, 300);
     auto* right = host.add<QListWidget>(210, 0, 190, 300);
@@ -1050,7 +1050,7 @@ class SmartSplitterLayoutTest : public QObject {
     QFETCH(int, bar);
     QFETCH(int, expectedNear);
     QFETCH(bool, shown);
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = vertical ? host.addSplitter(250, 0, 10, 500) : host.addSplitter(0, 250, 500, 10);
     auto* label = vertical ? host.add<QLabel>(150, 20, 60, 20) : host.add<QLabel>(20, 150, 60, 60);
     splitter->MinLimit = 100;
@@ -1068,7 +1068,7 @@ class SmartSplitterLayoutTest : public QObject {
   }
 
   void centredAfterTheBar() {
-    Host host(500, 500);
+    SplitterHost host(500, 500);
     SmartSplitter* splitter = host.addSplitter(0, 100, 500, 10);
     auto* button = host.add<QPushButton>(10, 200, 50, 30);
     splitter->MaxLimit = 400;
@@ -1088,7 +1088,7 @@ class SmartSplitterLayoutTest : public QObject {
       }
       int behaves = 0;
     };
-    Host host(400, 500);
+    SplitterHost host(400, 500);
     auto* upper = new CountingSplitter(host.window.get());
     upper->setGeometry(0, 100, 400, 10);
     auto* lower = new CountingSplitter(host.window.get());
@@ -1130,7 +1130,7 @@ class SmartSplitterControlFlagsTest : public QObject {
     QFETCH(bool, resize);
     QFETCH(bool, move);
     QFETCH(bool, center);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     auto* list = host.add<QListWidget>(0, 110, 400, 200);
     splitter->position();
@@ -1144,7 +1144,7 @@ class SmartSplitterControlFlagsTest : public QObject {
   }
 
   void centringAndResizingExcludeEachOther() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     auto* list = host.add<QListWidget>(0, 110, 400, 200);
     splitter->position();
@@ -1160,7 +1160,7 @@ class SmartSplitterControlFlagsTest : public QObject {
   }
 
   void centringOffStillLaysOut() {
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     auto* button = host.add<QPushButton>(0, 112, 50, 20);
     splitter->position();
@@ -1182,7 +1182,7 @@ class SmartSplitterControlFlagsTest : public QObject {
   }
   void controlsThatAreNotAttached() {
     QFETCH(QString, method);
-    Host host(400, 400);
+    SplitterHost host(400, 400);
     SmartSplitter* splitter = host.addSplitter(0, 100, 400, 10);
     splitter->setObjectName("Splitter");
     auto* attached = host.add<QListWidget>(0, 110, 400, 200);

@@ -8,7 +8,7 @@
 using namespace SourceListTest;
 
 namespace {
-SourceListItemPtr Node(const QString& name, qint64 badge = 0) {
+SourceListItemPtr ListNode(const QString& name, qint64 badge = 0) {
   auto item = std::make_shared<SourceListItem>();
   item->Name = name;
   item->BadgeCount = badge;
@@ -79,10 +79,10 @@ class SourceListItemTest : public QObject {
   }
 
   void badgeTotalsAndWidth() {
-    const SourceListItemPtr item = Node(QStringLiteral("Cues"), 2);
+    const SourceListItemPtr item = ListNode(QStringLiteral("Cues"), 2);
     item->Collapsible = true;
-    Under(item, Node(QStringLiteral("A"), 3));
-    Under(item, Node(QStringLiteral("B"), 4));
+    Under(item, ListNode(QStringLiteral("A"), 3));
+    Under(item, ListNode(QStringLiteral("B"), 4));
     QCOMPARE(item->TotalBadgeCount(), qint64(9));
     QCOMPARE(item->BadgeWidth(), TextWidthPlus15(9));
     item->setExpanded(true);
@@ -94,10 +94,10 @@ class SourceListItemTest : public QObject {
   }
 
   void numberOfChildrenCountsEveryDepth() {
-    const SourceListItemPtr item = Node(QStringLiteral("top"));
-    const SourceListItemPtr first = Under(item, Node(QStringLiteral("first")));
-    Under(item, Node(QStringLiteral("second")));
-    for (const char* name : {"x", "y", "z"}) Under(first, Node(QString::fromLatin1(name)));
+    const SourceListItemPtr item = ListNode(QStringLiteral("top"));
+    const SourceListItemPtr first = Under(item, ListNode(QStringLiteral("first")));
+    Under(item, ListNode(QStringLiteral("second")));
+    for (const char* name : {"x", "y", "z"}) Under(first, ListNode(QString::fromLatin1(name)));
     QCOMPARE(item->NumberOfChildren(), qint64(5));
     QCOMPARE(first->NumberOfChildren(), qint64(3));
   }
@@ -120,12 +120,12 @@ class SourceListItemTest : public QObject {
   }
 
   void childWithParentSearchesPreOrder() {
-    const SourceListItemPtr root = Node(QStringLiteral("root"));
-    const SourceListItemPtr section = Under(root, Node(QStringLiteral("LIVE")));
-    const SourceListItemPtr mainSection = Under(root, Node(QStringLiteral("Main")));
-    const SourceListItemPtr cues = Under(section, Node(QStringLiteral("Cues")));
-    const SourceListItemPtr deep = Under(cues, Node(QStringLiteral("Main")));
-    const SourceListItemPtr shallow = Under(section, Node(QStringLiteral("main")));
+    const SourceListItemPtr root = ListNode(QStringLiteral("root"));
+    const SourceListItemPtr section = Under(root, ListNode(QStringLiteral("LIVE")));
+    const SourceListItemPtr mainSection = Under(root, ListNode(QStringLiteral("Main")));
+    const SourceListItemPtr cues = Under(section, ListNode(QStringLiteral("Cues")));
+    const SourceListItemPtr deep = Under(cues, ListNode(QStringLiteral("Main")));
+    const SourceListItemPtr shallow = Under(section, ListNode(QStringLiteral("main")));
     QCOMPARE(root->ChildWithParent(QStringLiteral("Main"), QString()), mainSection);
     QCOMPARE(section->ChildWithParent(QStringLiteral("MAIN"), QString()), shallow);
     QCOMPARE(root->ChildWithParent(QStringLiteral("Main"), QStringLiteral("cUES")), deep);
@@ -134,10 +134,10 @@ class SourceListItemTest : public QObject {
   }
 
   void expandAndCollapseChildrenReachEveryDepth() {
-    const SourceListItemPtr top = Node(QStringLiteral("top"));
-    const SourceListItemPtr middle = Under(top, Node(QStringLiteral("middle")));
-    const SourceListItemPtr bottom = Under(middle, Node(QStringLiteral("bottom")));
-    const SourceListItemPtr fixed = Under(middle, Node(QStringLiteral("fixed")));
+    const SourceListItemPtr top = ListNode(QStringLiteral("top"));
+    const SourceListItemPtr middle = Under(top, ListNode(QStringLiteral("middle")));
+    const SourceListItemPtr bottom = Under(middle, ListNode(QStringLiteral("bottom")));
+    const SourceListItemPtr fixed = Under(middle, ListNode(QStringLiteral("fixed")));
     middle->Collapsible = bottom->Collapsible = true;
     top->ExpandChildren();
     QVERIFY(middle->Expanded() && bottom->Expanded() && fixed->Expanded());
@@ -148,11 +148,11 @@ class SourceListItemTest : public QObject {
   }
 
   void removeChildAndPosition() {
-    const SourceListItemPtr root = Node(QStringLiteral("root"));
-    const SourceListItemPtr section = Under(root, Node(QStringLiteral("S")));
-    const SourceListItemPtr a = Under(section, Node(QStringLiteral("a")));
-    const SourceListItemPtr b = Under(section, Node(QStringLiteral("b")));
-    const SourceListItemPtr deep = Under(b, Node(QStringLiteral("deep")));
+    const SourceListItemPtr root = ListNode(QStringLiteral("root"));
+    const SourceListItemPtr section = Under(root, ListNode(QStringLiteral("S")));
+    const SourceListItemPtr a = Under(section, ListNode(QStringLiteral("a")));
+    const SourceListItemPtr b = Under(section, ListNode(QStringLiteral("b")));
+    const SourceListItemPtr deep = Under(b, ListNode(QStringLiteral("deep")));
     QCOMPARE(b->IndexInParent(), qint64(1));
     QCOMPARE(root->RemoveChild(deep), qint64(0));
     QVERIFY(b->Children().isEmpty());
@@ -166,25 +166,25 @@ class SourceListItemTest : public QObject {
   }
 
   void mySectionClimbsLevelParents() {
-    const SourceListItemPtr root = Node(QStringLiteral("root"));
-    const SourceListItemPtr section = Under(root, Node(QStringLiteral("S")));
+    const SourceListItemPtr root = ListNode(QStringLiteral("root"));
+    const SourceListItemPtr section = Under(root, ListNode(QStringLiteral("S")));
     section->Section = true;
     section->Level = 0;
-    const SourceListItemPtr one = Under(section, Node(QStringLiteral("1")));
-    const SourceListItemPtr two = Under(one, Node(QStringLiteral("2")));
-    const SourceListItemPtr three = Under(two, Node(QStringLiteral("3")));
-    const SourceListItemPtr four = Under(three, Node(QStringLiteral("4")));
+    const SourceListItemPtr one = Under(section, ListNode(QStringLiteral("1")));
+    const SourceListItemPtr two = Under(one, ListNode(QStringLiteral("2")));
+    const SourceListItemPtr three = Under(two, ListNode(QStringLiteral("3")));
+    const SourceListItemPtr four = Under(three, ListNode(QStringLiteral("4")));
     QCOMPARE(one->MySection(), section);
     QCOMPARE(three->MySection(), section);
     QCOMPARE(four->MySection(), SourceListItemPtr());
     QCOMPARE(section->MySection(), SourceListItemPtr());
-    QCOMPARE(Node(QStringLiteral("loose"))->MySection(), SourceListItemPtr());
+    QCOMPARE(ListNode(QStringLiteral("loose"))->MySection(), SourceListItemPtr());
   }
 
   void parentIsNoOwner() {
-    SourceListItemPtr child = Node(QStringLiteral("child"));
+    SourceListItemPtr child = ListNode(QStringLiteral("child"));
     {
-      const SourceListItemPtr parent = Node(QStringLiteral("parent"));
+      const SourceListItemPtr parent = ListNode(QStringLiteral("parent"));
       Under(parent, child);
       QCOMPARE(child->Parent(), parent);
     }

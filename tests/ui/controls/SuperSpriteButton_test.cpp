@@ -11,7 +11,7 @@
 using namespace DrawnControlTest;
 
 namespace {
-constexpr int kWidth = 24;
+constexpr int kSpriteWidth = 24;
 constexpr int kHeight = 20;
 
 // Frame k is filled with kFrameColours[k] and its last row with kFrameBottoms[k], so a frame drawn
@@ -22,18 +22,18 @@ const QRgb kFrameBottoms[] = {qRgb(120, 0, 0), qRgb(0, 100, 0), qRgb(0, 0, 120),
 QRgb Inverted(QRgb colour) { return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour)); }
 
 QImage Strip(int stripHeight, bool dark = false) {
-  QImage strip(kWidth, stripHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage strip(kSpriteWidth, stripHeight, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < stripHeight; ++y) {
     const int frame = std::min(y / kHeight, 3);
     const QRgb colour = y % kHeight == kHeight - 1 ? kFrameBottoms[frame] : kFrameColours[frame];
-    for (int x = 0; x < kWidth; ++x) strip.setPixel(x, y, dark ? Inverted(colour) : colour);
+    for (int x = 0; x < kSpriteWidth; ++x) strip.setPixel(x, y, dark ? Inverted(colour) : colour);
   }
   return strip;
 }
 
-struct Window {
-  explicit Window(int stripHeight) {
-    button.setGeometry(10, 10, kWidth, kHeight);
+struct SpriteWindow {
+  explicit SpriteWindow(int stripHeight) {
+    button.setGeometry(10, 10, kSpriteWidth, kHeight);
     button.setSprite(Strip(stripHeight));
     window.resize(60, 40);
     window.show();
@@ -54,7 +54,7 @@ void Leave(QWidget& widget) {
 }
 
 // Sends a mouse move with the left button held, which QTest::mouseMove does not do.
-void DragTo(QWidget& widget, QPoint at) {
+void DragButtonTo(QWidget& widget, QPoint at) {
   QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&widget, &move);
 }
@@ -67,8 +67,8 @@ int ShownFrame(SuperSpriteButton& button, bool dark = false) {
   for (int frame = 0; frame < 4; ++frame) {
     const QRgb top = dark ? Inverted(kFrameColours[frame]) : kFrameColours[frame];
     const QRgb bottom = dark ? Inverted(kFrameBottoms[frame]) : kFrameBottoms[frame];
-    if (Pixel(image, 0, 0) != top || Pixel(image, kWidth - 1, kHeight / 2 - 1) != top) continue;
-    if ((frame + 1) * kHeight <= stripHeight && Pixel(image, kWidth / 2, kHeight - 1) != bottom) continue;
+    if (Pixel(image, 0, 0) != top || Pixel(image, kSpriteWidth - 1, kHeight / 2 - 1) != top) continue;
+    if ((frame + 1) * kHeight <= stripHeight && Pixel(image, kSpriteWidth / 2, kHeight - 1) != bottom) continue;
     return frame;
   }
   return -1;
@@ -134,7 +134,7 @@ class SuperSpriteButtonTest : public QObject {
     QFETCH(bool, hovered);
     QFETCH(bool, pressed);
     QFETCH(int, frame);
-    Window w(stripHeight);
+    SpriteWindow w(stripHeight);
     w.button.setEnabled(enabled);
     ShownFrame(w.button);  // the first paint decides whether the strip has the hover frame
     if (hovered) Enter(w.button);
@@ -144,7 +144,7 @@ class SuperSpriteButtonTest : public QObject {
   }
 
   void hoverFollowsEnterAndExit() {
-    Window w(80);
+    SpriteWindow w(80);
     QCOMPARE(ShownFrame(w.button), 3);
     Enter(w.button);
     QCOMPARE(ShownFrame(w.button), 0);
@@ -153,14 +153,14 @@ class SuperSpriteButtonTest : public QObject {
   }
 
   void hoverFrameDecidedAtFirstPaintOnly() {
-    Window w(60);
+    SpriteWindow w(60);
     QCOMPARE(ShownFrame(w.button), 0);
     w.button.setSprite(Strip(80));
     QCOMPARE(ShownFrame(w.button), 0);  // still no hover frame: the new strip's frame 3 stays unused
   }
 
   void darkStripInTheDarkAppearance() {
-    Window w(60);
+    SpriteWindow w(60);
     {
       ScopedAppearance dark(true);
       QCOMPARE(ShownFrame(w.button), 0);  // no dark strip: the light one
@@ -178,12 +178,12 @@ class SuperSpriteButtonTest : public QObject {
     palette.setColor(QPalette::Window, QColor(10, 120, 200));
     window.setPalette(palette);
     SuperSpriteButton button(&window);
-    button.setGeometry(0, 0, kWidth, kHeight);
+    button.setGeometry(0, 0, kSpriteWidth, kHeight);
     window.resize(40, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage image = Grab(window);
-    for (const QPoint at : {QPoint(0, 0), QPoint(12, 10), QPoint(kWidth - 1, kHeight - 1)})
+    for (const QPoint at : {QPoint(0, 0), QPoint(12, 10), QPoint(kSpriteWidth - 1, kHeight - 1)})
       QCOMPARE(Pixel(image, at.x(), at.y()), qRgb(10, 120, 200));
     Enter(button);
     QCOMPARE(ShownFrame(button), -1);
@@ -202,12 +202,12 @@ class SuperSpriteButtonTest : public QObject {
   void clicks() {
     QFETCH(QList<QPoint>, drags);
     QFETCH(int, actions);
-    Window w(60);
+    SpriteWindow w(60);
     QSignalSpy action(&w.button, &SuperSpriteButton::Action);
     QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(w.button.highlighted());
     for (const QPoint at : drags) {
-      DragTo(w.button, at);
+      DragButtonTo(w.button, at);
       QCOMPARE(w.button.highlighted(), w.button.rect().contains(at));
     }
     QTest::mouseRelease(&w.button, Qt::LeftButton, {}, drags.isEmpty() ? QPoint(5, 5) : drags.last());
@@ -216,7 +216,7 @@ class SuperSpriteButtonTest : public QObject {
   }
 
   void mouseExitEndsThePress() {
-    Window w(60);
+    SpriteWindow w(60);
     QSignalSpy action(&w.button, &SuperSpriteButton::Action);
     QTest::mousePress(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
     Leave(w.button);
@@ -226,7 +226,7 @@ class SuperSpriteButtonTest : public QObject {
   }
 
   void menuChoiceRaisesMenuActionOnly() {
-    Window w(60);
+    SpriteWindow w(60);
     QSignalSpy action(&w.button, &SuperSpriteButton::Action);
     QString chosen;
     connect(&w.button, &SuperSpriteButton::MenuAction, [&](QAction* item) { chosen = item->text(); });
@@ -249,7 +249,7 @@ class SuperSpriteButtonTest : public QObject {
   }
 
   void dismissedMenuRaisesNothing() {
-    Window w(60);
+    SpriteWindow w(60);
     QSignalSpy action(&w.button, &SuperSpriteButton::Action);
     QSignalSpy menuAction(&w.button, &SuperSpriteButton::MenuAction);
     w.button.BuildMenu = [] { return TwoItems(); };
@@ -264,7 +264,7 @@ class SuperSpriteButtonTest : public QObject {
   }
 
   void ownerWithoutAMenuGetsAClick() {
-    Window w(60);
+    SpriteWindow w(60);
     QSignalSpy action(&w.button, &SuperSpriteButton::Action);
     int builds = 0;
     w.button.BuildMenu = [&]() -> std::unique_ptr<QMenu> {
@@ -279,7 +279,7 @@ class SuperSpriteButtonTest : public QObject {
   void menuOpensThreePixelsBelow() {
     SuperSpriteButton button;
     button.setSprite(Strip(66));
-    button.setGeometry(500, 300, kWidth, 22);
+    button.setGeometry(500, 300, kSpriteWidth, 22);
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QCOMPARE(button.mapToGlobal(QPoint(0, 0)), QPoint(500, 300));
@@ -305,7 +305,7 @@ class SuperSpriteButtonTest : public QObject {
     for (const bool dark : {false, true}) {
       ScopedAppearance appearance(dark);
       const QString suffix = dark ? "-dark" : "-light";
-      Window w(80);
+      SpriteWindow w(80);
       w.button.setDarkSprite(Strip(80, true));
       Keep(Grab(w.button), "SuperSpriteButton-away" + suffix);
       Enter(w.button);

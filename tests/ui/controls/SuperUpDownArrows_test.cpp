@@ -20,8 +20,8 @@ struct ScopedBeeps {
   std::function<void()> previous;
 };
 
-struct Window {
-  Window() {
+struct ArrowsWindow {
+  ArrowsWindow() {
     window.resize(120, 40);
     field.setGeometry(10, 9, 60, 22);
     arrows.setGeometry(72, 8, 15, 24);
@@ -80,7 +80,7 @@ class SuperUpDownArrowsTest : public QObject {
     QFETCH(QString, result);
     QFETCH(int, beeps);
     ScopedBeeps beep;
-    Window w;
+    ArrowsWindow w;
     w.arrows.minimum = minimum;
     w.arrows.maximum = maximum;
     w.arrows.textField = &w.field;
@@ -97,7 +97,7 @@ class SuperUpDownArrowsTest : public QObject {
 
   void withoutAFieldOnlyTell() {
     ScopedBeeps beep;
-    Window w;
+    ArrowsWindow w;
     w.field.setText("5");
     QSignalSpy upPressed(&w.arrows, &SuperUpDownArrows::UpPressed);
     QSignalSpy downPressed(&w.arrows, &SuperUpDownArrows::DownPressed);
@@ -113,7 +113,7 @@ class SuperUpDownArrowsTest : public QObject {
   }
 
   void fieldGoneUnbindsTheArrows() {
-    Window w;
+    ArrowsWindow w;
     auto* field = new QLineEdit(&w.window);
     w.arrows.textField = field;
     w.arrows.maximum = 10;
@@ -127,7 +127,7 @@ class SuperUpDownArrowsTest : public QObject {
     for (const bool dark : {false, true}) {
       ScopedAppearance appearance(dark);
       const QString suffix = dark ? "-dark" : "-light";
-      Window w;
+      ArrowsWindow w;
       w.field.setText("7");
       Keep(Grab(w.window), "SuperUpDownArrows-idle" + suffix);
       QTest::mousePress(&w.arrows, Qt::LeftButton, {}, QPoint(7, 3));

@@ -63,12 +63,12 @@ qint64 Width(const QString& text, bool bold, bool italic) {
   return qint64(QFontMetricsF(font).horizontalAdvance(text));
 }
 
-const QColor kBackground(255, 0, 255);
+const QColor kTalvicBackground(255, 0, 255);
 
 // A canvas with a painter in the plain font, cleared to a colour no drawing uses.
 struct Canvas {
   explicit Canvas(int width = 400, int height = 40) : image(width, height, QImage::Format_RGB32) {
-    image.fill(kBackground);
+    image.fill(kTalvicBackground);
     painter.begin(&image);
     painter.setFont(PlainFont());
   }
@@ -246,7 +246,7 @@ class TalvicDrawingTest : public QObject {
     for (const QPoint p : {QPoint(10, 8), QPoint(right - 1, 8), QPoint(10, 23), QPoint(right - 1, 23)})
       QCOMPARE(Pixel(image, p.x(), p.y()), box.rgb());
     for (const QPoint p : {QPoint(9, 15), QPoint(right, 15), QPoint(12, 7), QPoint(12, 24)})
-      QCOMPARE(Pixel(image, p.x(), p.y()), kBackground.rgb());
+      QCOMPARE(Pixel(image, p.x(), p.y()), kTalvicBackground.rgb());
     const QRect inside(10, 8, right - 10, 16);
     const auto [first, last] = Columns(image, inside, text.rgb());
     QVERIFY(first >= 14);
@@ -347,8 +347,8 @@ class TalvicDrawingTest : public QObject {
     const QImage image = canvas.Done();
     const QRgb box = QColor(221, 221, 221).rgb();
     QCOMPARE(Pixel(image, int(secondStart - 3), 9), box);
-    QCOMPARE(Pixel(image, int(secondStart - 2), 9), kBackground.rgb());
-    QCOMPARE(Pixel(image, int(secondStart - 1), 9), kBackground.rgb());
+    QCOMPARE(Pixel(image, int(secondStart - 2), 9), kTalvicBackground.rgb());
+    QCOMPARE(Pixel(image, int(secondStart - 1), 9), kTalvicBackground.rgb());
     QCOMPARE(Pixel(image, int(secondStart), 9), box);
   }
 
@@ -378,9 +378,9 @@ class TalvicDrawingTest : public QObject {
     const int right = int(30 + w + 8);
     QCOMPARE(Pixel(image, 30, 8), box.rgb());
     QCOMPARE(Pixel(image, right - 1, 23), box.rgb());
-    QCOMPARE(Pixel(image, right, 15), kBackground.rgb());
-    QCOMPARE(Pixel(image, 29, 15), kBackground.rgb());
-    QCOMPARE(Pixel(image, 30, 24), kBackground.rgb());
+    QCOMPARE(Pixel(image, right, 15), kTalvicBackground.rgb());
+    QCOMPARE(Pixel(image, 29, 15), kTalvicBackground.rgb());
+    QCOMPARE(Pixel(image, 30, 24), kTalvicBackground.rgb());
     const auto [first, last] = Columns(image, QRect(30, 8, right - 30, 16), text.rgb());
     QVERIFY(first >= 34);
     QVERIFY(last < right);
@@ -397,7 +397,7 @@ class TalvicDrawingTest : public QObject {
     QVERIFY(!canvas.painter.font().bold());
     const QImage image = canvas.Done();
     QImage blank(image.size(), image.format());
-    blank.fill(kBackground);
+    blank.fill(kTalvicBackground);
     QCOMPARE(image, blank);
   }
 

@@ -11,16 +11,16 @@ using Mode = UniverseVisualizer::DisplayType;
 namespace {
 
 // A run of equal, non-background pixels along one row: one swatch when neighbours differ.
-struct Run {
+struct ColourRun {
   int x;
   int width;
   QRgb colour;
-  bool operator==(const Run& o) const { return x == o.x && width == o.width && colour == o.colour; }
+  bool operator==(const ColourRun& o) const { return x == o.x && width == o.width && colour == o.colour; }
 };
 
-QList<Run> Runs(const QImage& image, int row) {
+QList<ColourRun> ColourRuns(const QImage& image, int row) {
   const QRgb background = ColorExtensions::UIColor(2).rgb();
-  QList<Run> runs;
+  QList<ColourRun> runs;
   for (int x = 1; x < 515; ++x) {
     const QRgb pixel = Pixel(image, x, row);
     if (pixel == background) continue;
@@ -144,50 +144,51 @@ class UniverseVisualizerTest : public QObject {
     ScopedAppearance appearance(true);
     const QByteArray data(size, char(255));
     const QImage image = Draw(data, Mode::Bars);
-    const QList<Run> runs = Runs(image, 20);
+    const QList<ColourRun> runs = ColourRuns(image, 20);
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs[0], (Run{2, bars, ColorExtensions::UIColor(22).rgb()}));
+    QCOMPARE(runs[0], (ColourRun{2, bars, ColorExtensions::UIColor(22).rgb()}));
     // Each bar is one pixel wide: a checkerboard of channels shows as separate runs.
     QByteArray alternate(size, '\0');
     for (int i = 0; i < size; i += 2) alternate[i] = char(255);
-    QCOMPARE(Runs(Draw(alternate, Mode::Bars), 20).size(), (bars + 1) / 2);
+    QCOMPARE(ColourRuns(Draw(alternate, Mode::Bars), 20).size(), (bars + 1) / 2);
   }
 
   // Short blocks, channel by channel: x, width and colour of every swatch.
   void swatches_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QList<Run>>("expected");
-    QTest::newRow("RGB, one pixel") << 1 << QByteArray("\x0a\x14\x1e", 3) << QList<Run>{{2, 3, qRgb(10, 20, 30)}};
+    QTest::addColumn<QList<ColourRun>>("expected");
+    QTest::newRow("RGB, one pixel") << 1 << QByteArray("\x0a\x14\x1e", 3) << QList<ColourRun>{{2, 3, qRgb(10, 20, 30)}};
     QTest::newRow("RGB, a fourth channel alone still shows")
-        << 1 << QByteArray("\x0a\x14\x1e\x28", 4) << QList<Run>{{2, 3, qRgb(10, 20, 30)}, {5, 3, qRgb(40, 0, 0)}};
+        << 1 << QByteArray("\x0a\x14\x1e\x28", 4) << QList<ColourRun>{{2, 3, qRgb(10, 20, 30)}, {5, 3, qRgb(40, 0, 0)}};
     QTest::newRow("RGB, short last pixel has blue 0")
-        << 1 << QByteArray("\x0a\x14\x1e\x28\x32", 5) << QList<Run>{{2, 3, qRgb(10, 20, 30)}, {5, 3, qRgb(40, 50, 0)}};
-    QTest::newRow("RGB, one channel") << 1 << QByteArray("\x64", 1) << QList<Run>{{2, 3, qRgb(100, 0, 0)}};
+        << 1 << QByteArray("\x0a\x14\x1e\x28\x32", 5)
+        << QList<ColourRun>{{2, 3, qRgb(10, 20, 30)}, {5, 3, qRgb(40, 50, 0)}};
+    QTest::newRow("RGB, one channel") << 1 << QByteArray("\x64", 1) << QList<ColourRun>{{2, 3, qRgb(100, 0, 0)}};
     QTest::newRow("RGBW, white only") << 2 << QByteArray("\x00\x00\x00\x80", 4)
-                                      << QList<Run>{{2, 4, ColorExtensions::RGBWToColor(0, 0, 0, 128).rgb()}};
+                                      << QList<ColourRun>{{2, 4, ColorExtensions::RGBWToColor(0, 0, 0, 128).rgb()}};
     QTest::newRow("RGBW, channel order") << 2 << QByteArray("\x10\x20\x30\x40", 4)
-                                         << QList<Run>{
+                                         << QList<ColourRun>{
                                                 {2, 4, ColorExtensions::RGBWToColor(0x10, 0x20, 0x30, 0x40).rgb()}};
     QTest::newRow("RGBA, channel order") << 3 << QByteArray("\x10\x20\x30\x40\x00\x00\xff", 7)
-                                         << QList<Run>{
+                                         << QList<ColourRun>{
                                                 {2, 4, ColorExtensions::RGBAToColor(0x10, 0x20, 0x30, 0x40).rgb()},
                                                 {6, 4, ColorExtensions::RGBAToColor(0, 0, 255, 0).rgb()}};
     QTest::newRow("RGBAW, channel order")
         << 4 << QByteArray("\x10\x20\x30\x40\x50\x60", 6)
-        << QList<Run>{{2, 5, ColorExtensions::RGBAWToColor(0x10, 0x20, 0x30, 0x40, 0x50).rgb()},
-                      {7, 5, ColorExtensions::RGBAWToColor(0x60, 0, 0, 0, 0).rgb()}};
+        << QList<ColourRun>{{2, 5, ColorExtensions::RGBAWToColor(0x10, 0x20, 0x30, 0x40, 0x50).rgb()},
+                            {7, 5, ColorExtensions::RGBAWToColor(0x60, 0, 0, 0, 0).rgb()}};
   }
   void swatches() {
     QFETCH(int, mode);
     QFETCH(QByteArray, data);
-    QFETCH(QList<Run>, expected);
+    QFETCH(QList<ColourRun>, expected);
     // The dark strip, so that a white swatch stands out from it.
     ScopedAppearance appearance(true);
     const QImage image = Draw(data, Mode(mode));
     const QRgb fill = ColorExtensions::UIColor(2).rgb();
-    for (const int row : {4, 20, 36}) QCOMPARE(Runs(image, row), expected);
-    for (const Run& run : expected) {
+    for (const int row : {4, 20, 36}) QCOMPARE(ColourRuns(image, row), expected);
+    for (const ColourRun& run : expected) {
       QCOMPARE(Pixel(image, run.x, 3), fill);
       QCOMPARE(Pixel(image, run.x, 37), fill);
     }
@@ -216,7 +217,7 @@ class UniverseVisualizerTest : public QObject {
     for (const bool dark : {false, true}) {
       ScopedAppearance appearance(dark);
       const QImage image = Draw(Alternating(perPixel), Mode(mode));
-      const QList<Run> runs = Runs(image, 20);
+      const QList<ColourRun> runs = ColourRuns(image, 20);
       QCOMPARE(runs.size(), count);
       for (int i = 0; i < count - 1; ++i) {
         QCOMPARE(runs[i].x, 2 + perPixel * i);
@@ -234,7 +235,7 @@ class UniverseVisualizerTest : public QObject {
   void rgbSwatchColoursOfAFullUniverse() {
     ScopedAppearance appearance(false);
     const QByteArray data = Ramp(512);
-    const QList<Run> runs = Runs(Draw(data, Mode::RGB), 20);
+    const QList<ColourRun> runs = ColourRuns(Draw(data, Mode::RGB), 20);
     auto level = [&](int i) { return int(quint8(data[i])); };
     QCOMPARE(runs.first().colour, qRgb(level(0), level(1), level(2)));
     QCOMPARE(runs.last().colour, qRgb(level(510), level(511), 0));

@@ -30,8 +30,8 @@ class TestPanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
 const QByteArray kShow = "name = \"Main\";\ndmx = {\n    universeCount = 2;\n};\n";
 
 // A device, a window over it and a panel bound to both, loaded with `text` as `file`.
-struct Fixture {
-  explicit Fixture(const QString& file, const QByteArray& text = kShow) : window(&vestro), panel(file) {
+struct ConfigFixture {
+  explicit ConfigFixture(const QString& file, const QByteArray& text = kShow) : window(&vestro), panel(file) {
     vestro.files.insert(file, text);
     panel.setVestro(&vestro);
     panel.setEditorWindow(&window);
@@ -63,7 +63,7 @@ class VSConfigEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:
   void loadMakesTwoDistinctEqualTrees() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     QVERIFY(f.panel.configBackup);
     QVERIFY(f.panel.config != f.panel.configBackup);
@@ -76,7 +76,7 @@ class VSConfigEditorPanelTest : public QObject {
   }
 
   void letterCaseIsAChange() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     f.panel.config->SetStringValue("name", "MAIN", false);
     f.panel.CheckTouched();
@@ -93,7 +93,7 @@ class VSConfigEditorPanelTest : public QObject {
   void applyStoresThenReloads() {
     QFETCH(QString, file);
     QFETCH(bool, updatesWindow);
-    Fixture f(file);
+    ConfigFixture f(file);
     QVERIFY(f.Load());
     f.EditAndApply(4);
     QCOMPARE(f.panel.applies, 1);
@@ -107,7 +107,7 @@ class VSConfigEditorPanelTest : public QObject {
   }
 
   void untouchedApplyDoesNothing() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     f.panel.config->SetIntValue("dmx,universeCount", 9);  // changed, but never marked touched
     f.panel.ApplyChanges();
@@ -118,7 +118,7 @@ class VSConfigEditorPanelTest : public QObject {
   }
 
   void failedStoreStaysUnsaved() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     const QByteArray before = f.panel.configBackup->StringValue(0);
     f.window.storeErrors.insert("/show.cfg", 401);
@@ -133,7 +133,7 @@ class VSConfigEditorPanelTest : public QObject {
 
   void reloadFollowsTheFlagWhenTheCallbackRuns() {
     for (bool clearedOnly : {true, false}) {
-      Fixture f("/show.cfg");
+      ConfigFixture f("/show.cfg");
       QVERIFY(f.Load());
       f.EditAndApply(6);
       f.panel.autoReloadConfig = false;
@@ -144,7 +144,7 @@ class VSConfigEditorPanelTest : public QObject {
   }
 
   void withoutDeviceTheCallbackSendsNothing() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     f.panel.setVestro(nullptr);
     f.EditAndApply(7);
@@ -154,7 +154,7 @@ class VSConfigEditorPanelTest : public QObject {
   }
 
   void revertReturnsToTheAppliedState() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     f.EditAndApply(8);
     f.Settle();
@@ -167,7 +167,7 @@ class VSConfigEditorPanelTest : public QObject {
   }
 
   void revertBeforeLoadLeavesNothingToStore() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     f.panel.RevertConfig();
     QVERIFY(!f.panel.config);
     f.panel.setTouched(true);
@@ -178,7 +178,7 @@ class VSConfigEditorPanelTest : public QObject {
 
   void unreadableFileIsNotTaken() {
     RecordingPresenter presenter;
-    Fixture f("/show.cfg", "dmx = { universeCount = 2;\nname = \"unterminated;\n");
+    ConfigFixture f("/show.cfg", "dmx = { universeCount = 2;\nname = \"unterminated;\n");
     f.panel.NotifyPanelDidBecomeActive();
     QTRY_COMPARE(presenter.shown.size(), 1);
     QVERIFY(presenter.messages()[0].contains("/show.cfg"));
@@ -199,7 +199,7 @@ class VSConfigEditorPanelTest : public QObject {
     QFETCH(bool, loadedBefore);
     QFETCH(qint64, error);
     RecordingPresenter presenter;
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     if (loadedBefore) QVERIFY(f.Load());
     const std::shared_ptr<ShowConfig> before = f.panel.config;
     f.vestro.files.remove("/show.cfg");
@@ -213,7 +213,7 @@ class VSConfigEditorPanelTest : public QObject {
 
   // A load asked for while a store is queued reads the file as stored.
   void loadWaitsForTheStore() {
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     f.EditAndApply(12);
     f.panel.NotifyPanelDidBecomeActive();
@@ -240,7 +240,7 @@ class VSConfigEditorPanelTest : public QObject {
     QFETCH(QString, path);
     QFETCH(QString, value);
     QFETCH(bool, touched);
-    Fixture f("/show.cfg");
+    ConfigFixture f("/show.cfg");
     QVERIFY(f.Load());
     QVERIFY(f.panel.config->SetValue(path, LibConfig::Value(value.toUtf8())));
     QCOMPARE(f.panel.IsConfigTouched(), touched);
@@ -249,7 +249,7 @@ class VSConfigEditorPanelTest : public QObject {
 
   void refusedLoadAsserts() {
     RecordingPresenter presenter;
-    Fixture f("/variables.cfg");
+    ConfigFixture f("/variables.cfg");
     f.vestro.accepting = false;
     f.panel.LoadConfig();
     QCOMPARE(presenter.messages(), QStringList{"Assertion Failed"});

@@ -15,9 +15,9 @@ class VSResourceListBox : public QWidget {
 
 namespace {
 // Records the events a subclass receives, in order.
-class RecordingPanel : public VSEditorPanel {
+class RecordingEditorPanel : public VSEditorPanel {
  public:
-  ~RecordingPanel() override { lastClosed = events; }
+  ~RecordingEditorPanel() override { lastClosed = events; }
   static inline QStringList lastClosed;
   QStringList events;
   bool stayAlive = false;
@@ -97,7 +97,7 @@ class VSEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:
   void touchedRaisesOnlyOnChange() {
-    RecordingPanel p;
+    RecordingEditorPanel p;
     p.setTouched(true);
     p.setTouched(true);
     p.setTouched(false);
@@ -107,7 +107,7 @@ class VSEditorPanelTest : public QObject {
   }
 
   void hidingHidesResourceListsAfterTheEvent() {
-    RecordingPanel p;
+    RecordingEditorPanel p;
     p.resourceList = new VSResourceListBox(&p);
     auto* other = new QWidget(&p);
     other->setVisible(false);
@@ -123,7 +123,7 @@ class VSEditorPanelTest : public QObject {
   }
 
   void settingTheSameVisibilityDoesNothing() {
-    RecordingPanel p;
+    RecordingEditorPanel p;
     p.setVisible(false);
     p.resourceList = new VSResourceListBox(&p);
     p.resourceList->setVisible(true);
@@ -134,10 +134,10 @@ class VSEditorPanelTest : public QObject {
   }
 
   void bindingsReachControllersButNotSubpanels() {
-    RecordingPanel p;
+    RecordingEditorPanel p;
     auto* direct = new RecordingController(&p);
     auto* nested = new RecordingController(new QWidget(&p));
-    auto* sub = new RecordingPanel;
+    auto* sub = new RecordingEditorPanel;
     sub->setParent(&p);
     auto* insideSub = new RecordingController(sub);
     auto* window = reinterpret_cast<EditorWindow*>(direct);  // identity only, never used
@@ -155,7 +155,7 @@ class VSEditorPanelTest : public QObject {
 
   void invisiblePanelOpensQuietly() {
     QWidget host;
-    RecordingPanel p;
+    RecordingEditorPanel p;
     p.setVisible(false);
     QCOMPARE(p.events, QStringList{"VisibilityChanged(0)"});  // a new panel counts as visible
     p.events.clear();
@@ -167,7 +167,7 @@ class VSEditorPanelTest : public QObject {
   void visiblePanelAsserts() {
     RecordingPresenter yes(DialogPresenter::Button::Action);
     QWidget host;
-    RecordingPanel p;
+    RecordingEditorPanel p;
     p.EmbedWithin(&host);
     QCOMPARE(yes.shown.size(), 1);
     QVERIFY(yes.explanations()[0].startsWith("A subclass of VSEditorPanel was visible when instantiated.  You probably"));
@@ -175,7 +175,7 @@ class VSEditorPanelTest : public QObject {
     p.setParent(nullptr);
 
     RecordingPresenter no(DialogPresenter::Button::Cancel);
-    RecordingPanel q;
+    RecordingEditorPanel q;
     QVERIFY_THROWS_EXCEPTION(RuntimeException, q.EmbedWithin(&host));
     QVERIFY(q.events.isEmpty());
     q.setParent(nullptr);
@@ -184,21 +184,21 @@ class VSEditorPanelTest : public QObject {
   void hostLifecycle() {
     QWidget host;
     // Panels are made hidden, as the editor window makes them.
-    auto* first = new RecordingPanel;
-    auto* second = new RecordingPanel;
+    auto* first = new RecordingEditorPanel;
+    auto* second = new RecordingEditorPanel;
     first->setVisible(false);
     second->setVisible(false);
     first->events.clear();
-    QPointer<RecordingPanel> firstAlive(first);
+    QPointer<RecordingEditorPanel> firstAlive(first);
     VSEditorPanel* current = HostShow(host, nullptr, first, "a");
     QCOMPARE(first->events, (QStringList{"Opening", "VisibilityChanged(1)", "PanelDidBecomeActive", "CopyToFields(a,0)"}));
     // An unhandled suspension closes the panel.
     current = HostShow(host, current, second, "b");
     QVERIFY(firstAlive.isNull());
-    QCOMPARE(RecordingPanel::lastClosed.mid(4), (QStringList{"PanelWillBeSuspended", "PanelWillBecomeInactive"}));
+    QCOMPARE(RecordingEditorPanel::lastClosed.mid(4), (QStringList{"PanelWillBeSuspended", "PanelWillBecomeInactive"}));
     // One that asks to stay alive is hidden and later resumed without reactivation.
     second->stayAlive = true;
-    auto* third = new RecordingPanel;
+    auto* third = new RecordingEditorPanel;
     third->setVisible(false);
     current = HostShow(host, current, third, "c");
     QVERIFY(second->suspended);

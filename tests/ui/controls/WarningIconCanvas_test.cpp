@@ -30,14 +30,14 @@ class RecordingList : public QWidget, public WarningList {
 };
 
 // A window with a list, a group holding the icon and a second list, and a third list after it.
-struct Window {
+struct CanvasWindow {
   QWidget window;
   QStringList log;
   RecordingList* first;
   RecordingList* second;
   RecordingList* third;
   WarningIconCanvas* icon;
-  Window() {
+  CanvasWindow() {
     first = new RecordingList("first", log, &window);
     auto* group = new QWidget(&window);
     icon = new WarningIconCanvas(group);
@@ -52,7 +52,7 @@ class WarningIconCanvasTest : public QObject {
   Q_OBJECT
  private slots:
   void everyListOfTheWindowInOrder() {
-    Window w;
+    CanvasWindow w;
     w.icon->setShow(true);
     QVERIFY(w.icon->Show());
     const QString message = QStringLiteral("IP Address ranges should not overlap.");
@@ -66,7 +66,7 @@ class WarningIconCanvasTest : public QObject {
   }
 
   void showFollowsTheWindow() {
-    Window w;
+    CanvasWindow w;
     QVERIFY(w.icon->Show());
     w.window.show();
     QVERIFY(w.icon->isVisible());
@@ -78,7 +78,7 @@ class WarningIconCanvasTest : public QObject {
   }
 
   void tooltipChangedWhileShown() {
-    Window w;
+    CanvasWindow w;
     w.icon->setShow(true);
     w.icon->setToolTip(QStringLiteral("Changing the Network Mode will require a Restart."));
     w.icon->setShow(false);
@@ -87,7 +87,7 @@ class WarningIconCanvasTest : public QObject {
   }
 
   void emptyTooltipIsAMessageToo() {
-    Window w;
+    CanvasWindow w;
     w.icon->setToolTip(QString());
     w.icon->setShow(true);
     QCOMPARE(w.first->texts, QStringList{QString()});
@@ -97,8 +97,8 @@ class WarningIconCanvasTest : public QObject {
   }
 
   void otherWindowsAreLeftAlone() {
-    Window mine;
-    Window other;
+    CanvasWindow mine;
+    CanvasWindow other;
     mine.icon->setShow(true);
     QVERIFY(other.log.isEmpty());
   }

@@ -16,9 +16,9 @@ using IndicatorColorWord::kNoColor;
 constexpr double kSaturation[] = {0.25, 0.5, 0.75, 1.0, 1.0, 1.0, 1.0};
 constexpr double kValue[] = {1.0, 1.0, 1.0, 1.0, 0.75, 0.5, 0.25};
 // The cell of the Default button's column that up-arrow leads to: white, bottom left.
-constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr quint32 kWhiteWord = 0x00FFFFFF;
 
-quint32 Channel(double fraction) { return quint32(255 * fraction); }
+quint32 FractionChannel(double fraction) { return quint32(255 * fraction); }
 
 // The standard HSV to RGB conversion, each channel truncated.
 quint32 FromHsv(double sixths, double saturation, double value) {
@@ -47,7 +47,7 @@ quint32 FromHsv(double sixths, double saturation, double value) {
     default:
       break;
   }
-  return Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+  return FractionChannel(r) << 16 | FractionChannel(g) << 8 | FractionChannel(b);
 }
 
 // The mark drawn after the "Default" label.
@@ -61,7 +61,7 @@ ColorPropertyPalette::ColorPropertyPalette(QWidget* parent) : QWidget(parent) { 
 
 quint32 ColorPropertyPalette::TableColor(int column, int row) {
   if (row == kRows - 1) {
-    const quint32 grey = Channel((11 - column) / 11.0);
+    const quint32 grey = FractionChannel((11 - column) / 11.0);
     return grey << 16 | grey << 8 | grey;
   }
   // Hue column/12 of the circle is column/2 sixths, exact in binary.
@@ -171,7 +171,7 @@ void ColorPropertyPalette::MoveSelection(int keyCode) {
       return;
   }
   if (mSelZ == DefaultButton) {
-    if (keyCode == KeyCodes::kUp) SelectCellByColor(kWhite);
+    if (keyCode == KeyCodes::kUp) SelectCellByColor(kWhiteWord);
     return;
   }
   if (mSelZ != Cell || mSelX < 0 || mSelY < 0) return;

@@ -12,7 +12,7 @@ namespace {
 // The first row's baseline; each further row is 18 lower, a triangle between each pair.
 constexpr int kFirstBaseline = 12;
 
-struct Look {
+struct HeaderLook {
   QColor background;
   QColor outline;
   QColor text;
@@ -20,7 +20,7 @@ struct Look {
 
 // Enabled, the appearance's control colours. Disabled, flat greys: the light ones as the
 // touchscreen settings have always shown them, and their mirror image in the dark appearance.
-Look ButtonLook(bool enabled) {
+HeaderLook ButtonLook(bool enabled) {
   if (enabled)
     return {ColorExtensions::UIColor(2), ColorExtensions::UIColor(42), ColorExtensions::UIColor(22)};
   if (ColorExtensions::IsDarkAppearance()) return {QColor(0x262626), QColor(0x464646), QColor(0x8C8C8C)};
@@ -74,7 +74,7 @@ void VSHeaderButton::DrawHeaderRow(QPainter& g, int x, int& y, const QString& te
 
 void VSHeaderButton::paintEvent(QPaintEvent*) {
   QPainter g(this);
-  const Look look = ButtonLook(isEnabled());
+  const HeaderLook look = ButtonLook(isEnabled());
   g.fillRect(rect(), look.background);
   g.setPen(look.outline);
   g.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));

@@ -8,7 +8,7 @@
 
 namespace {
 // The pill is a pale orange that deepens while pressed; an empty schedule pales it further.
-constexpr double kHue = 0.0833;
+constexpr double kHourlyHue = 0.0833;
 
 QColor Hsv(double hue, double saturation, double value) { return QColor::fromHsvF(hue, saturation, value); }
 }  // namespace
@@ -62,11 +62,11 @@ void VSHourlyScheduleButton::paintEvent(QPaintEvent*) {
   setPreferredWidth(w);
   const bool enabled = isEnabled();
   const double saturation = (highlighted() ? 0.6 : 0.15) * k;
-  const QColor fill = enabled ? Hsv(kHue, saturation, 1.0) : Hsv(0, 0, 0.9);
-  const QColor border = enabled ? Hsv(kHue, saturation, 0.7) : Hsv(0, 0, 0.8);
+  const QColor fill = enabled ? Hsv(kHourlyHue, saturation, 1.0) : Hsv(0, 0, 0.9);
+  const QColor border = enabled ? Hsv(kHourlyHue, saturation, 0.7) : Hsv(0, 0, 0.8);
   PillDrawing::DrawPill(g, w, height(), 16, fill, border);
   // The placeholder is dimmer than a schedule, yet dark enough to read on the pale pill.
   QColor colour = Hsv(0, 0, 0.7);
-  if (enabled) colour = empty ? Hsv(kHue, 0.15, 0.45) : Hsv(kHue, 1.0, 0.2);
+  if (enabled) colour = empty ? Hsv(kHourlyHue, 0.15, 0.45) : Hsv(kHourlyHue, 1.0, 0.2);
   PillDrawing::DrawPillText(g, text, w, height(), colour);
 }

@@ -34,7 +34,7 @@ constexpr qint64 kNotComputed = 9999;
 const char* const kDimpleText = "-1,49, 9,48,-1,48, 2,22,29,56,11,37,64,75,65,57,64,100,100,83,-1,75,96,84,-1";
 const char* const kDimpleTextDisabled = "-1,62,42,62,-1,61,38,48,51,65,44,57,71,76,72,67,70,88,89,80,-1,77,87,81,-1";
 
-enum class Kind {
+enum class ControlKind {
   None,
   Unrecognised,
   Window,
@@ -71,33 +71,37 @@ bool HasChildWidgets(const QWidget* widget) {
   return !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
-Kind KindOf(const QObject* object) {
-  if (!object) return Kind::None;
+ControlKind ControlKindOf(const QObject* object) {
+  if (!object) return ControlKind::None;
   const auto* widget = qobject_cast<const QWidget*>(object);
-  if (!widget) return Kind::Unrecognised;
-  if (widget->isWindow()) return Kind::Window;
-  if (qobject_cast<const QTabWidget*>(widget)) return Kind::TabPanel;
-  if (qobject_cast<const QStackedWidget*>(widget)) return Kind::PagePanel;
-  if (qobject_cast<const QGroupBox*>(widget)) return Kind::GroupBox;
-  if (qobject_cast<const QAbstractItemView*>(widget)) return Kind::ListBox;
-  if (qobject_cast<const QLineEdit*>(widget)) return Kind::TextField;
-  if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)) return Kind::TextArea;
-  if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) return Kind::CheckBox;
-  if (qobject_cast<const QComboBox*>(widget)) return Kind::PopupMenu;
+  if (!widget) return ControlKind::Unrecognised;
+  if (widget->isWindow()) return ControlKind::Window;
+  if (qobject_cast<const QTabWidget*>(widget)) return ControlKind::TabPanel;
+  if (qobject_cast<const QStackedWidget*>(widget)) return ControlKind::PagePanel;
+  if (qobject_cast<const QGroupBox*>(widget)) return ControlKind::GroupBox;
+  if (qobject_cast<const QAbstractItemView*>(widget)) return ControlKind::ListBox;
+  if (qobject_cast<const QLineEdit*>(widget)) return ControlKind::TextField;
+  if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget))
+    return ControlKind::TextArea;
+  if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) return ControlKind::CheckBox;
+  if (qobject_cast<const QComboBox*>(widget)) return ControlKind::PopupMenu;
   if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-    return label->pixmap().isNull() ? Kind::Label : Kind::ImageViewer;
+    return label->pixmap().isNull() ? ControlKind::Label : ControlKind::ImageViewer;
   }
   const QMetaObject* qtClass = QtClassOf(widget);
   if (qtClass == &QFrame::staticMetaObject) {
     const auto shape = static_cast<const QFrame*>(widget)->frameShape();
-    return shape == QFrame::HLine || shape == QFrame::VLine ? Kind::Separator : Kind::Rectangle;
+    return shape == QFrame::HLine || shape == QFrame::VLine ? ControlKind::Separator : ControlKind::Rectangle;
   }
-  if (qtClass == &QWidget::staticMetaObject) return HasChildWidgets(widget) ? Kind::Container : Kind::Canvas;
-  return Kind::Other;
+  if (qtClass == &QWidget::staticMetaObject)
+    return HasChildWidgets(widget) ? ControlKind::Container : ControlKind::Canvas;
+  return ControlKind::Other;
 }
 
 // A control or an embedded container: what the bar can attach and lay out.
-bool IsPlaced(Kind kind) { return kind != Kind::None && kind != Kind::Unrecognised && kind != Kind::Window; }
+bool IsPlaced(ControlKind kind) {
+  return kind != ControlKind::None && kind != ControlKind::Unrecognised && kind != ControlKind::Window;
+}
 
 bool Locked(const QObject* object, const char* edge) { return object && object->property(edge).toBool(); }
 
@@ -138,7 +142,7 @@ int ToPixels(qint64 value) {
   return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-QColor Grey(double value) { return QColor::fromHsvF(0, 0, std::clamp(value, 0.0, 1.0)).toRgb(); }
+QColor GreyLevel(double value) { return QColor::fromHsvF(0, 0, std::clamp(value, 0.0, 1.0)).toRgb(); }
 
 void FillDimpleTable(double (&table)[6][6], const char* text) {
   const QStringList fields = QString::fromLatin1(text).split(QLatin1Char(','));
@@ -154,7 +158,7 @@ void Pixel(QPainter& g, qint64 x, qint64 y, const QColor& colour) {
 }
 
 // An axis-parallel line, both end points included.
-void Line(QPainter& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2, const QColor& colour) {
+void DrawLine(QPainter& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2, const QColor& colour) {
   g.fillRect(QRect(QPoint(ToPixels(std::min(x1, x2)), ToPixels(std::min(y1, y2))),
                    QPoint(ToPixels(std::max(x1, x2)), ToPixels(std::max(y1, y2)))),
              colour);
@@ -190,12 +194,12 @@ void SmartSplitter::initializeSmartSplitter() {
   doNotAttachEmbeddedControls = false;
   if (!mMinLimitPropSet) MinLimit = kNotComputed;
   mBackgroundDark = false;
-  mColorLight = Grey(0.75);
-  mColorLightDisabled = Grey(0.87);
-  mColorMedium = Grey(0.62);
-  mColorMediumDisabled = Grey(0.82);
-  mColorDark = Grey(0.55);
-  mColorDarkDisabled = Grey(0.70);
+  mColorLight = GreyLevel(0.75);
+  mColorLightDisabled = GreyLevel(0.87);
+  mColorMedium = GreyLevel(0.62);
+  mColorMediumDisabled = GreyLevel(0.82);
+  mColorDark = GreyLevel(0.55);
+  mColorDarkDisabled = GreyLevel(0.70);
   assignCursor();
   if (!mMaxLimitPropSet) MaxLimit = hostExtent() - thickness();
   setHandleType(HandleType);
@@ -353,16 +357,16 @@ qint64 SmartSplitter::hostExtent() const {
 // Controls inside a container report coordinates of that container; they are compared
 // with the bar in the host's coordinates.
 void SmartSplitter::getObjectBounds(QObject* object, qint64& left, qint64& top, qint64& width, qint64& height) {
-  const Kind kind = KindOf(object);
-  if (kind == Kind::None) return;
-  if (kind == Kind::Unrecognised) {
+  const ControlKind kind = ControlKindOf(object);
+  if (kind == ControlKind::None) return;
+  if (kind == ControlKind::Unrecognised) {
     DebugExtensions::Log(QStringLiteral("The object passed to getObjectBounds is an unrecognized type"));
     return;
   }
   const auto* widget = static_cast<const QWidget*>(object);
   QPoint origin = widget->pos();
   const QWidget* host = parentWidget();
-  if (kind != Kind::Window && host && host->isAncestorOf(widget)) origin = widget->mapTo(host, QPoint(0, 0));
+  if (kind != ControlKind::Window && host && host->isAncestorOf(widget)) origin = widget->mapTo(host, QPoint(0, 0));
   left = origin.x();
   top = origin.y();
   width = widget->width();
@@ -370,7 +374,7 @@ void SmartSplitter::getObjectBounds(QObject* object, qint64& left, qint64& top, 
 }
 
 QWidget* SmartSplitter::getObjectParent(QObject* object) const {
-  if (!IsPlaced(KindOf(object))) return nullptr;
+  if (!IsPlaced(ControlKindOf(object))) return nullptr;
   return static_cast<QWidget*>(object)->parentWidget();
 }
 
@@ -386,14 +390,14 @@ double SmartSplitter::proportionOf(qint64 position) const {
 void SmartSplitter::attach(QObject* object) {
   initializeSmartSplitter();
   if (!object || object == this) return;
-  const Kind kind = KindOf(object);
+  const ControlKind kind = ControlKindOf(object);
   if (!IsPlaced(kind)) {
     DebugExtensions::Log(QStringLiteral("The object passed to the SmartSplitter '") + objectName() +
                          QStringLiteral("' method 'attach' is neither a control nor a container"));
     return;
   }
   auto* widget = static_cast<QWidget*>(object);
-  const bool isContainer = kind == Kind::Container;
+  const bool isContainer = kind == ControlKind::Container;
   QWidget* parent = getObjectParent(object);
   bool parentAttached = false;
   for (const AttachedControl& entry : std::as_const(mAttached)) {
@@ -460,7 +464,7 @@ void SmartSplitter::attachNearbyControls(qint64 tolerance) {
   // bar's page.
   const QList<QWidget*> candidates = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (QWidget* candidate : candidates) {
-    if (!IsPlaced(KindOf(candidate)) || candidate->parentWidget() != host) continue;
+    if (!IsPlaced(ControlKindOf(candidate)) || candidate->parentWidget() != host) continue;
     const qint64 cLeft = candidate->x(), cTop = candidate->y();
     const qint64 cWidth = candidate->width(), cHeight = candidate->height();
     // Along the bar's span: spanStart/spanLength of the bar, cStart/cLength of the candidate.
@@ -503,10 +507,10 @@ void SmartSplitter::warningForControlNotAttached(QObject* object, const QString&
   if (!showWarningsDialogs) return;
   const QString splitter = QStringLiteral("SmartSplitter '") + objectName() + QStringLiteral("' method '") +
                            methodName + QStringLiteral("'");
-  const Kind kind = KindOf(object);
-  if (kind == Kind::None) {
+  const ControlKind kind = ControlKindOf(object);
+  if (kind == ControlKind::None) {
     DebugExtensions::Log(QStringLiteral("The object passed to the ") + splitter + QStringLiteral(" is NIL"));
-  } else if (IsPlaced(kind) && kind != Kind::Container) {
+  } else if (IsPlaced(kind) && kind != ControlKind::Container) {
     DebugExtensions::Log(QStringLiteral("The control '") + object->objectName() + QStringLiteral("' passed to the ") +
                          splitter + QStringLiteral(" has not been attached"));
   } else {
@@ -554,18 +558,18 @@ void SmartSplitter::setMaxAttachedControl(QObject* control, bool onlyIfFurther) 
 }
 
 qint64 SmartSplitter::suggestMinSizeControlShouldBeVisible(QObject* control) const {
-  switch (KindOf(control)) {
-    case Kind::ListBox:
+  switch (ControlKindOf(control)) {
+    case ControlKind::ListBox:
       return 20;
-    case Kind::GroupBox:
-    case Kind::PagePanel:
-    case Kind::TabPanel:
+    case ControlKind::GroupBox:
+    case ControlKind::PagePanel:
+    case ControlKind::TabPanel:
       return 28;
-    case Kind::CheckBox:
-    case Kind::PopupMenu:
+    case ControlKind::CheckBox:
+    case ControlKind::PopupMenu:
       return isVertical ? 18 : 2;
-    case Kind::TextField:
-    case Kind::TextArea:
+    case ControlKind::TextField:
+    case ControlKind::TextArea:
       return isVertical ? 20 : 2;
     default:
       return 2;
@@ -573,27 +577,27 @@ qint64 SmartSplitter::suggestMinSizeControlShouldBeVisible(QObject* control) con
 }
 
 qint64 SmartSplitter::suggestOffsetSizeForControl(QObject* control) const {
-  switch (KindOf(control)) {
-    case Kind::TabPanel:
+  switch (ControlKindOf(control)) {
+    case ControlKind::TabPanel:
       return 140;
-    case Kind::GroupBox:
-    case Kind::PagePanel:
+    case ControlKind::GroupBox:
+    case ControlKind::PagePanel:
       return 100;
-    case Kind::ListBox:
+    case ControlKind::ListBox:
       if (isVertical) return 86;
       return ShowsScrollBar(static_cast<QAbstractScrollArea*>(control), Qt::Horizontal) ? 66 : 30;
-    case Kind::TextField:
+    case ControlKind::TextField:
       return isVertical ? 60 : 30;
-    case Kind::TextArea: {
+    case ControlKind::TextArea: {
       // Both text area classes are multi-line.
       const auto* area = static_cast<QAbstractScrollArea*>(control);
       if (isVertical) return ShowsScrollBar(area, Qt::Vertical) ? 80 : 60;
       return ShowsScrollBar(area, Qt::Horizontal) ? 46 : 30;
     }
-    case Kind::CheckBox:
+    case ControlKind::CheckBox:
       return isVertical ? 60 : 30;
-    case Kind::PopupMenu:
-    case Kind::Label:
+    case ControlKind::PopupMenu:
+    case ControlKind::Label:
       return isVertical ? 40 : 30;
     default:
       return 30;
@@ -605,28 +609,28 @@ bool SmartSplitter::suggestWhetherControlShouldResize(QObject* control) const {
     // A parallel bar moves with this one; a crossing one stretches like any canvas.
     if ((other->width() < other->height()) == isVertical) return false;
   }
-  const Kind kind = KindOf(control);
+  const ControlKind kind = ControlKindOf(control);
   if (IsPlaced(kind) && (isVertical ? Locked(control, "LockLeft") && Locked(control, "LockRight")
                                     : Locked(control, "LockTop") && Locked(control, "LockBottom"))) {
     return true;
   }
   switch (kind) {
-    case Kind::Separator:
-    case Kind::Rectangle:
-    case Kind::ImageViewer:
-    case Kind::Canvas:
-    case Kind::ListBox:
-    case Kind::GroupBox:
-    case Kind::PagePanel:
-    case Kind::TabPanel:
+    case ControlKind::Separator:
+    case ControlKind::Rectangle:
+    case ControlKind::ImageViewer:
+    case ControlKind::Canvas:
+    case ControlKind::ListBox:
+    case ControlKind::GroupBox:
+    case ControlKind::PagePanel:
+    case ControlKind::TabPanel:
       return true;
-    case Kind::TextField:
+    case ControlKind::TextField:
       return isVertical;
-    case Kind::TextArea:
+    case ControlKind::TextArea:
       return true;
-    case Kind::Label:
+    case ControlKind::Label:
       return !isVertical && static_cast<QLabel*>(control)->wordWrap();
-    case Kind::PopupMenu:
+    case ControlKind::PopupMenu:
       return isVertical;
     default:
       return false;
@@ -835,7 +839,7 @@ void SmartSplitter::adjustAttachedControls(qint64 distance, bool reapply) {
   for (qsizetype i = 0; i < mAttached.size(); ++i) {
     AttachedControl& entry = mAttached[i];
     QWidget* widget = entry.control;
-    if (!IsPlaced(KindOf(widget))) continue;
+    if (!IsPlaced(ControlKindOf(widget))) continue;
     const qint64 pos = isVertical ? widget->x() : widget->y();
     qint64 size = isVertical ? widget->width() : widget->height();
     if (entry.extentClamped && size == 0) size = entry.intendedExtent;
@@ -979,10 +983,10 @@ void SmartSplitter::drawHandle(QPainter& g) {
     // The bar paints no background, so inside the outline what lies behind already shows.
     const QColor medium = mColorMedium;
     const qint64 left = 0, top = d, right = width() - 1, bottom = d + (height() - d) - 1;
-    Line(g, left, top, right, top, medium);
-    Line(g, left, bottom, right, bottom, medium);
-    Line(g, left, top, left, bottom, medium);
-    Line(g, right, top, right, bottom, medium);
+    DrawLine(g, left, top, right, top, medium);
+    DrawLine(g, left, bottom, right, bottom, medium);
+    DrawLine(g, left, top, left, bottom, medium);
+    DrawLine(g, right, top, right, bottom, medium);
   }
   const double n = static_cast<double>(handleCount);
   const double s = handleDimple ? (handleLarge ? 5 : 3) : (handleLarge ? 1.5 : 1);
@@ -1009,20 +1013,20 @@ void SmartSplitter::drawBar(QPainter& g, qint64 x, qint64 y) {
   const qint64 h = handleLarge ? 9 : 5;
   if (isVertical) {
     if (!handleLarge) {
-      Line(g, x, y - h, x, y + h, dark);
+      DrawLine(g, x, y - h, x, y + h, dark);
     } else {
-      Line(g, x, y - h, x, y + h, light);
-      Line(g, x - 1, y - h, x - 1, y + h, medium);
-      Line(g, x - 1, y - h, x, y - h, medium);
-      Line(g, x - 1, y + h, x, y + h, medium);
+      DrawLine(g, x, y - h, x, y + h, light);
+      DrawLine(g, x - 1, y - h, x - 1, y + h, medium);
+      DrawLine(g, x - 1, y - h, x, y - h, medium);
+      DrawLine(g, x - 1, y + h, x, y + h, medium);
     }
   } else if (!handleLarge) {
-    Line(g, x - h, y, x + h, y, dark);
+    DrawLine(g, x - h, y, x + h, y, dark);
   } else {
-    Line(g, x - h, y, x + h, y, light);
-    Line(g, x - h, y - 1, x + h, y - 1, medium);
-    Line(g, x - h, y - 1, x - h, y, medium);
-    Line(g, x + h, y - 1, x + h, y, medium);
+    DrawLine(g, x - h, y, x + h, y, light);
+    DrawLine(g, x - h, y - 1, x + h, y - 1, medium);
+    DrawLine(g, x - h, y - 1, x - h, y, medium);
+    DrawLine(g, x + h, y - 1, x + h, y, medium);
   }
 }
 
@@ -1033,18 +1037,18 @@ void SmartSplitter::drawDimple(QPainter& g, qint64 x, qint64 y) {
     for (qint64 r = 1; r <= 5; ++r) {
       for (qint64 c = 1; c <= 5; ++c) {
         const double v = table[c][r];
-        if (v >= 0) Pixel(g, x - 3 + c, y - 3 + r, Grey(v));
+        if (v >= 0) Pixel(g, x - 3 + c, y - 3 + r, GreyLevel(v));
       }
     }
     return;
   }
   const double o = disabled ? 0.2 : 0;
-  g.fillRect(ToPixels(x - 1), ToPixels(y - 1), 3, 3, Grey(0.8 + o));
-  Pixel(g, x - 1, y, Grey(0.44 + o));
-  Pixel(g, x, y - 1, Grey(0.44 + o));
-  Pixel(g, x, y + 1, Grey(0.6 + o));
-  Pixel(g, x + 1, y, Grey(0.6 + o));
-  Pixel(g, x, y, Grey(0.3 + o));
+  g.fillRect(ToPixels(x - 1), ToPixels(y - 1), 3, 3, GreyLevel(0.8 + o));
+  Pixel(g, x - 1, y, GreyLevel(0.44 + o));
+  Pixel(g, x, y - 1, GreyLevel(0.44 + o));
+  Pixel(g, x, y + 1, GreyLevel(0.6 + o));
+  Pixel(g, x + 1, y, GreyLevel(0.6 + o));
+  Pixel(g, x, y, GreyLevel(0.3 + o));
 }
 
 // ---------------------------------------------------------------------------------------

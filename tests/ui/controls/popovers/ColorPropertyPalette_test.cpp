@@ -12,8 +12,9 @@ using namespace PopoverTest;
 
 namespace {
 // The palette as the colour popover places it: 135 x 110, a cell pitch of 11.
-struct Fixture {
-  Fixture() : host(QRect(4, 4, 135, 110)), palette(*host.widget), changes(&palette, &ColorPropertyPalette::ChangeColor) {}
+struct PaletteFixture {
+  PaletteFixture()
+      : host(QRect(4, 4, 135, 110)), palette(*host.widget), changes(&palette, &ColorPropertyPalette::ChangeColor) {}
   QPoint Cell(int column, int row) const { return QPoint(11 * column + 2 + 5, 11 * row + 2 + 5); }
   QList<quint32> Reported() const {
     QList<quint32> words;
@@ -67,7 +68,7 @@ class ColorPropertyPaletteTest : public QObject {
     QFETCH(int, y);
     QFETCH(int, z);
     QFETCH(quint32, value);
-    Fixture f;
+    PaletteFixture f;
     f.palette.setValue(word);
     QCOMPARE(f.palette.selX(), x);
     QCOMPARE(f.palette.selY(), y);
@@ -88,7 +89,7 @@ class ColorPropertyPaletteTest : public QObject {
     QFETCH(quint32, word);
     QFETCH(bool, lightLabel);
     ScopedAppearance appearance(false);
-    Fixture f;
+    PaletteFixture f;
     f.palette.setValue(word);
     const QImage image = Grab(f.palette);
     const QRect other(68, 90, 64, 16);
@@ -118,7 +119,7 @@ class ColorPropertyPaletteTest : public QObject {
     QFETCH(quint32, start);
     QFETCH(QPoint, cell);
     QFETCH(QList<quint32>, reported);
-    Fixture f;
+    PaletteFixture f;
     f.palette.setValue(start);
     QTest::mouseClick(&f.palette, Qt::LeftButton, {}, f.Cell(cell.x(), cell.y()));
     QCOMPARE(f.Reported(), reported);
@@ -131,7 +132,7 @@ class ColorPropertyPaletteTest : public QObject {
   }
   void defaultButton() {
     QFETCH(bool, allowed);
-    Fixture f;
+    PaletteFixture f;
     f.palette.allowsDefault = allowed;
     f.palette.setValue(0x00FF0000u);
     QTest::mouseClick(&f.palette, Qt::LeftButton, {}, QPoint(20, 96));
@@ -150,7 +151,7 @@ class ColorPropertyPaletteTest : public QObject {
 
   // The strip under the grid splits at half the control's width.
   void buttonStripSplit() {
-    Fixture f;
+    PaletteFixture f;
     f.palette.allowsDefault = true;
     f.palette.ChooseColor = [](const QColor&) { return std::optional<QColor>(); };
     f.palette.setValue(0x00FF0000u);
@@ -184,7 +185,7 @@ class ColorPropertyPaletteTest : public QObject {
     QFETCH(int, y);
     QFETCH(int, z);
     QFETCH(quint32, value);
-    Fixture f;
+    PaletteFixture f;
     f.palette.setValue(start);
     f.palette.MoveSelection(key);
     QCOMPARE(f.palette.selX(), x);
@@ -195,7 +196,7 @@ class ColorPropertyPaletteTest : public QObject {
   }
 
   void chooser() {
-    Fixture f;
+    PaletteFixture f;
     f.palette.setValue(0x03FF0000u);
     QSignalSpy showing(&f.palette, &ColorPropertyPalette::ShowingColorPicker);
     QColor offered;
@@ -230,7 +231,7 @@ class ColorPropertyPaletteTest : public QObject {
 
   // Dragging across cells reports each and a release off the palette returns to the start.
   void dragOffReturns() {
-    Fixture f;
+    PaletteFixture f;
     f.palette.setValue(0x00FF0000u);
     QTest::mousePress(&f.palette, Qt::LeftButton, {}, f.Cell(2, 1));
     for (const QPoint& cell : {QPoint(3, 1), QPoint(4, 1), QPoint(5, 1)}) {

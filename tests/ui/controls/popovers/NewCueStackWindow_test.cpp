@@ -13,8 +13,8 @@ using namespace PopoverTest;
 
 namespace {
 // The sheet opened on its caller's window, as the cue stack editor and the zone list do.
-struct Fixture {
-  explicit Fixture(bool cueStack) {
+struct CueStackFixture {
+  explicit CueStackFixture(bool cueStack) {
     window.resize(500, 300);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
@@ -48,7 +48,7 @@ class NewCueStackWindowTest : public QObject {
     QFETCH(bool, cueStack);
     QFETCH(QString, title);
     QFETCH(QString, prompt);
-    Fixture f(cueStack);
+    CueStackFixture f(cueStack);
     QCOMPARE(f.sheet->windowTitle(), title);
     QCOMPARE(f.sheet->Caption()->text(), prompt);
     QCOMPARE(f.sheet->windowModality(), Qt::WindowModal);
@@ -57,7 +57,7 @@ class NewCueStackWindowTest : public QObject {
   }
 
   void createFollowsTheText() {
-    Fixture f(true);
+    CueStackFixture f(true);
     QTest::keyClick(f.sheet->NameField(), Qt::Key_A);
     QVERIFY(f.sheet->CreateButton()->isEnabled());
     QTest::keyClick(f.sheet->NameField(), Qt::Key_Backspace);
@@ -70,7 +70,7 @@ class NewCueStackWindowTest : public QObject {
   }
 
   void blanksAreHandedOverUnchanged() {
-    Fixture f(false);
+    CueStackFixture f(false);
     QTest::keyClicks(f.sheet->NameField(), QStringLiteral("   "));
     QVERIFY(f.sheet->CreateButton()->isEnabled());
     QTest::mouseClick(f.sheet->CreateButton(), Qt::LeftButton);
@@ -80,7 +80,7 @@ class NewCueStackWindowTest : public QObject {
   }
 
   void returnCreatesOnceAndCloses() {
-    Fixture f(true);
+    CueStackFixture f(true);
     QTest::keyClicks(f.sheet->NameField(), QStringLiteral("Main Stage"));
     QTest::keyClick(f.sheet->NameField(), Qt::Key_Return);
     QCOMPARE(f.names, QStringList{"Main Stage"});
@@ -89,7 +89,7 @@ class NewCueStackWindowTest : public QObject {
   }
 
   void escapeCancels() {
-    Fixture f(true);
+    CueStackFixture f(true);
     QTest::keyClicks(f.sheet->NameField(), QStringLiteral("Unused"));
     QTest::keyClick(f.sheet->NameField(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,7 +98,7 @@ class NewCueStackWindowTest : public QObject {
   }
 
   void fifteenCharactersAtMost() {
-    Fixture f(true);
+    CueStackFixture f(true);
     QTest::keyClicks(f.sheet->NameField(), QStringLiteral("abcdefghijklmnopq"));
     QCOMPARE(f.sheet->NameField()->text(), QStringLiteral("abcdefghijklmno"));
     f.sheet->close();
@@ -124,7 +124,7 @@ class NewCueStackWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, problem);
     QCOMPARE(NewCueStackWindow::NameProblem(name), problem);
-    Fixture f(true);
+    CueStackFixture f(true);
     f.sheet->NameField()->setText(name);
     QCOMPARE(f.sheet->NameNote()->text(), problem);
     QCOMPARE(f.sheet->CreateButton()->isEnabled(), problem.isEmpty());

@@ -16,8 +16,8 @@ using namespace PopoverTest;
 
 namespace {
 // A date button of the timer panel (440 x 20) with its popover open.
-struct Fixture {
-  Fixture(qint64 kind, qint64 value) {
+struct DateButtonFixture {
+  DateButtonFixture(qint64 kind, qint64 value) {
     button.dateType = kind;
     button.setDate(value);
     changed = std::make_unique<QSignalSpy>(&button, &VSDateButton::UserChanged);
@@ -81,7 +81,7 @@ class VSDateButtonTest : public QObject {
   }
 
   void openingAndClosing() {
-    Fixture f(0, 380);
+    DateButtonFixture f(0, 380);
     QVERIFY(f.window);
     QVERIFY(f.button.highlighted());
     QCOMPARE(f.window->pos(), f.host.Global(0, 19));
@@ -100,7 +100,7 @@ class VSDateButtonTest : public QObject {
   }
 
   void readyMadePatterns() {
-    Fixture f(0, 380);
+    DateButtonFixture f(0, 380);
     f.Choose(QStringLiteral("Weekends"));
     QCOMPARE(f.window->date(), 130u);
     QCOMPARE(f.window->FrequencyPopupMenu()->currentText(), QStringLiteral("Any"));
@@ -113,7 +113,7 @@ class VSDateButtonTest : public QObject {
   // From 1st Monday-Friday, "Weekdays" changes no box: the frequency returns to "Any" but no
   // item gets the mark.
   void weekdaysWithoutBoxChanges() {
-    Fixture f(0, 380);
+    DateButtonFixture f(0, 380);
     f.Choose(QStringLiteral("Weekdays"));
     QCOMPARE(f.window->date(), 124u);
     QCOMPARE(f.window->FrequencyPopupMenu()->currentText(), QStringLiteral("Any"));
@@ -124,7 +124,7 @@ class VSDateButtonTest : public QObject {
   }
 
   void everyDayThenLast() {
-    Fixture f(0, 0);
+    DateButtonFixture f(0, 0);
     f.Choose(QStringLiteral("Every Day of the Week"));
     QCOMPARE(f.Checked().size(), 7);
     QCOMPARE(f.Marked(), QStringLiteral("Every Day of the Week"));
@@ -136,7 +136,7 @@ class VSDateButtonTest : public QObject {
   }
 
   void bitsWithoutControlsPassThrough() {
-    Fixture f(0, qint64(0xFFFFFF20u));
+    DateButtonFixture f(0, qint64(0xFFFFFF20u));
     QCOMPARE(f.Checked(), QStringList{"Tuesday"});
     QCOMPARE(f.window->FrequencyPopupMenu()->currentText(), QStringLiteral("Last"));
     f.Frequency(QStringLiteral("2nd"));
@@ -146,7 +146,7 @@ class VSDateButtonTest : public QObject {
   }
 
   void noneClearsButKeepsTheMark() {
-    Fixture f(1, 0);
+    DateButtonFixture f(1, 0);
     f.Choose(QStringLiteral("Every Month"));
     QCOMPARE(f.Marked(), QStringLiteral("Every Month"));
     // Clearing a box removes the mark; checking it again restores it.
@@ -163,7 +163,7 @@ class VSDateButtonTest : public QObject {
   }
 
   void leapYears() {
-    Fixture f(3, 0);
+    DateButtonFixture f(3, 0);
     f.Choose(QStringLiteral("Leap Years"));
     QCOMPARE(f.Checked(), (QStringList{"2016", "2020", "2024", "2028", "2032", "2036", "2040", "2044"}));
     QCOMPARE(f.window->checkboxes().at(28)->geometry().topLeft(), QPoint(12, 108));
@@ -171,14 +171,14 @@ class VSDateButtonTest : public QObject {
   }
 
   void daysStandInSevenColumns() {
-    Fixture f(2, 0);
+    DateButtonFixture f(2, 0);
     QCOMPARE(f.window->checkboxes().size(), 31);
     QCOMPARE(f.window->checkboxes().at(28)->geometry(), QRect(12, 108, 48, 20));
     QCOMPARE(f.window->checkboxes().at(30)->geometry().topLeft(), QPoint(132, 108));
   }
 
   void unknownKind() {
-    Fixture f(7, 5);
+    DateButtonFixture f(7, 5);
     QCOMPARE(f.button.GetDateString(), QStringLiteral("Unknown Type (7)"));
     QVERIFY(f.window->checkboxes().isEmpty());
     QVERIFY(!f.window->SelectMenu());

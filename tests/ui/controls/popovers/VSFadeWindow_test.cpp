@@ -25,8 +25,8 @@ QString Text(const FadeTimes& t) {
 }
 
 // The popover as its owner uses it: created on the values, then listened to, then shown.
-struct Fixture {
-  explicit Fixture(const FadeTimes& times) {
+struct FadeFixture {
+  explicit FadeFixture(const FadeTimes& times) {
     popover = new VSFadeWindow(host.widget, times);
     QObject::connect(popover, &VSFadeWindow::ChangeFadeTimes, popover,
                      [this](VSFadeWindow*, const FadeTimes& reported) { reports << Text(reported); });
@@ -50,7 +50,7 @@ class VSFadeWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void opensOnTheValuesWithoutReporting() {
-    Fixture f(Times(2.5, 1, 4, 0));
+    FadeFixture f(Times(2.5, 1, 4, 0));
     QCOMPARE(f.popover->UpTimeField()->text(), QStringLiteral("2.5"));
     QCOMPARE(f.popover->UpDelayField()->text(), QStringLiteral("1"));
     QCOMPARE(f.popover->DownTimeField()->text(), QStringLiteral("4"));
@@ -81,7 +81,7 @@ class VSFadeWindowTest : public QObject {
     QFETCH(QString, keys);
     QFETCH(QStringList, reports);
     QFETCH(int, beeps);
-    Fixture f(Times(5, 5, 5, 5));
+    FadeFixture f(Times(5, 5, 5, 5));
     // The field's value is selected, as when the user tabs into it: the first key replaces it.
     SuperTextField* target = f.Field(field);
     target->setFocus();
@@ -92,7 +92,7 @@ class VSFadeWindowTest : public QObject {
   }
 
   void emptyingReportsZeroUnlessAlreadyZero() {
-    Fixture f(Times(5, 0, 5, 0));
+    FadeFixture f(Times(5, 0, 5, 0));
     f.popover->UpTimeField()->setText(QString());
     QCOMPARE(f.reports, QStringList{"0 0 5 0"});
     f.popover->UpDelayField()->setText(QString());
@@ -101,7 +101,7 @@ class VSFadeWindowTest : public QObject {
   }
 
   void setValuesAreTakenAsReported() {
-    Fixture f(Times(0, 0, 0, 0));
+    FadeFixture f(Times(0, 0, 0, 0));
     for (SuperTextField* field : {f.popover->UpTimeField(), f.popover->UpDelayField(), f.popover->DownTimeField(),
                                   f.popover->DownDelayField()})
       QCOMPARE(field->text(), QStringLiteral("0"));
@@ -114,7 +114,7 @@ class VSFadeWindowTest : public QObject {
   }
 
   void closesWhenTheUserGoesElsewhere() {
-    Fixture f(Times(1, 0, 1, 0));
+    FadeFixture f(Times(1, 0, 1, 0));
     QPointer<VSFadeWindow> popover = f.popover;
     f.trigger.Fire();
     QVERIFY(!popover);

@@ -17,8 +17,8 @@ using namespace PopoverTest;
 
 namespace {
 // A corner's button of the touchscreen settings (116 x 100) with its popover open.
-struct Fixture {
-  explicit Fixture(quint32 mask) {
+struct HeaderFixture {
+  explicit HeaderFixture(quint32 mask) {
     button.setHeaderMask(mask);
     reports = std::make_unique<QSignalSpy>(&button, &VSHeaderButton::UserChanged);
     host.Click(50, 50);
@@ -151,7 +151,7 @@ class VSHeaderButtonTest : public QObject {
     QFETCH(QStringList, checked);
     QFETCH(bool, menuEnabled);
     QFETCH(QString, form);
-    Fixture f(mask);
+    HeaderFixture f(mask);
     QVERIFY(f.window);
     QCOMPARE(f.window->pos(), f.host.Global(118, 1));
     QCOMPARE(f.Checked(), checked);
@@ -185,7 +185,7 @@ class VSHeaderButtonTest : public QObject {
     QFETCH(quint32, mask);
     QFETCH(QStringList, actions);
     QFETCH(QList<quint32>, reported);
-    Fixture f(mask);
+    HeaderFixture f(mask);
     for (const QString& action : actions) {
       if (SuperCheckbox* box = f.Box(action))
         box->click();

@@ -41,8 +41,8 @@ QString Save(const QTemporaryDir& folder, const QString& name, const QImage& ima
 }
 
 // The well of the touchscreen settings panel, 256 x 74.
-struct Fixture {
-  Fixture() : changed(&well, &VSHomeImageWell::UserChanged) {}
+struct ImageWellFixture {
+  ImageWellFixture() : changed(&well, &VSHomeImageWell::UserChanged) {}
   RecordingPresenter messages;
   Host<VSHomeImageWell> host{QRect(20, 20, 256, 74)};
   VSHomeImageWell& well = *host.widget;
@@ -69,7 +69,7 @@ class VSHomeImageWellTest : public QObject {
     QFETCH(QString, file);
     QFETCH(QSize, size);
     QFETCH(bool, taken);
-    Fixture f;
+    ImageWellFixture f;
     const QImage before = Pattern(480, 128);
     f.well.setP(before);
     const QImage picture = Pattern(size.width(), size.height()).mirrored(true, false);
@@ -82,7 +82,7 @@ class VSHomeImageWellTest : public QObject {
   }
 
   void notAPictureIsIgnored() {
-    Fixture f;
+    ImageWellFixture f;
     f.well.setP(Pattern(480, 128));
     const QString path = f.folder.filePath(QStringLiteral("notes.png"));
     QFile file(path);
@@ -98,7 +98,7 @@ class VSHomeImageWellTest : public QObject {
 
   // A 480 x 128 file saved at 144 pixels per inch is taken pixel for pixel.
   void resolutionIsIgnored() {
-    Fixture f;
+    ImageWellFixture f;
     QImage picture = Pattern(480, 128);
     picture.setDotsPerMeterX(5669);
     picture.setDotsPerMeterY(5669);
@@ -122,12 +122,12 @@ class VSHomeImageWellTest : public QObject {
   }
   void rawDataIsByteStable() {
     QFETCH(QByteArray, data);
-    Fixture f;
+    ImageWellFixture f;
     f.well.setRawData(data);
     const QByteArray first = f.well.rawData();
     QVERIFY(first.startsWith("\x89PNG"));
     QCOMPARE(f.well.rawData(), first);
-    Fixture other;
+    ImageWellFixture other;
     other.well.setRawData(first);
     QCOMPARE(other.well.rawData(), first);
     // The same picture through another decode gives the same bytes too.
@@ -138,7 +138,7 @@ class VSHomeImageWellTest : public QObject {
   }
 
   void emptyAndBrokenData() {
-    Fixture f;
+    ImageWellFixture f;
     QCOMPARE(f.well.rawData(), QByteArray());
     f.well.setRawData(Encode(Pattern(480, 128), "png"));
     QVERIFY(!f.well.p().isNull());
@@ -151,7 +151,7 @@ class VSHomeImageWellTest : public QObject {
   }
 
   void dropTakesTheFirstFile() {
-    Fixture f;
+    ImageWellFixture f;
     const QString first = Save(f.folder, QStringLiteral("first.png"), Pattern(480, 128));
     const QString second = Save(f.folder, QStringLiteral("second.png"), Pattern(480, 128).mirrored());
     QMimeData data;
@@ -173,7 +173,7 @@ class VSHomeImageWellTest : public QObject {
   }
 
   void clickChoosesAFile() {
-    Fixture f;
+    ImageWellFixture f;
     QString answer;
     int asked = 0;
     f.well.ChooseFile = [&] {
@@ -192,7 +192,7 @@ class VSHomeImageWellTest : public QObject {
   void drawing() {
     QFETCH(bool, dark);
     ScopedAppearance appearance(dark);
-    Fixture f;
+    ImageWellFixture f;
     QImage red(480, 128, QImage::Format_RGB32);
     red.fill(QColor(200, 0, 0));
     f.well.setP(red);

@@ -15,8 +15,8 @@ using namespace PopoverTest;
 
 namespace {
 // The timer panel's button (440 x 20) with its popover open on a schedule.
-struct Fixture {
-  explicit Fixture(const QList<qint16>& schedule) {
+struct ScheduleFixture {
+  explicit ScheduleFixture(const QList<qint16>& schedule) {
     button.setSchedule(schedule);
     changed = std::make_unique<QSignalSpy>(&button, &VSHourlyScheduleButton::UserChanged);
     host.Click(5, 10);
@@ -89,7 +89,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void opensBelowWithTheRowsAsGiven() {
-    Fixture f({900, 0, 900, 75, 6000});
+    ScheduleFixture f({900, 0, 900, 75, 6000});
     QVERIFY(f.window);
     QCOMPARE(f.window->pos(), f.host.Global(0, 19));
     QCOMPARE(f.Rows(), (QStringList{"15:00", "00:00", "15:00", "01:15", "100:00"}));
@@ -104,7 +104,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void emptyScheduleReturnsEmpty() {
-    Fixture f({});
+    ScheduleFixture f({});
     QCOMPARE(f.Rows(), QStringList());
     f.button.setSchedule({30});
     QTest::keyClick(f.list, Qt::Key_Enter);
@@ -114,7 +114,7 @@ class VSHourlyScheduleTest : public QObject {
 
   // Negative times belong to no hour: they are left out.
   void negativeTimesAreLeftOut() {
-    Fixture f({-5, 30, -1});
+    ScheduleFixture f({-5, 30, -1});
     QCOMPARE(f.Rows(), QStringList{"00:30"});
   }
 
@@ -134,7 +134,7 @@ class VSHourlyScheduleTest : public QObject {
     QFETCH(QString, entry);
     QFETCH(QString, cell);
     QFETCH(int, beeps);
-    Fixture f({});
+    ScheduleFixture f({});
     QTest::mouseClick(f.window->NewButton(), Qt::LeftButton, {}, QPoint(13, 10));
     QCOMPARE(f.Rows(), QStringList{"00:00"});
     f.Commit(entry);
@@ -143,7 +143,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void refusedEntryKeepsTheCommittedText() {
-    Fixture f({75});
+    ScheduleFixture f({75});
     f.Edit(0, QStringLiteral("0:-30"));
     QCOMPARE(f.Rows(), QStringList{"01:15"});
     QCOMPARE(f.beeps.beeps, 1);
@@ -151,7 +151,7 @@ class VSHourlyScheduleTest : public QObject {
 
   // A committed edit sorts the list and merges equal times, the survivor selected.
   void sortAndMerge() {
-    Fixture f({900, 0, 900, 75});
+    ScheduleFixture f({900, 0, 900, 75});
     f.Edit(1, QStringLiteral("15"));
     QCOMPARE(f.Rows(), (QStringList{"01:15", "15:00"}));
     QCOMPARE(f.list->selectedRow(), qint64(1));
@@ -162,7 +162,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void newAndDelete() {
-    Fixture f({600});
+    ScheduleFixture f({600});
     QTest::mouseClick(f.window->NewButton(), Qt::LeftButton, {}, QPoint(13, 10));
     f.Commit(QStringLiteral("1"));
     QCOMPARE(f.Rows(), (QStringList{"01:00", "10:00"}));
@@ -179,7 +179,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void escapeHandsNothingBack() {
-    Fixture f({30});
+    ScheduleFixture f({30});
     QSignalSpy closing(f.window.data(), &VSHourlyScheduleWindow::Closing);
     QSignalSpy handed(f.window.data(), &VSHourlyScheduleWindow::ChangeSchedule);
     QTest::keyClick(f.list, Qt::Key_Escape);
@@ -193,7 +193,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void clickElsewhereHandsBackOnce() {
-    Fixture f({30});
+    ScheduleFixture f({30});
     QSignalSpy closing(f.window.data(), &VSHourlyScheduleWindow::Closing);
     f.trigger.Fire();
     f.trigger.Fire();
@@ -204,7 +204,7 @@ class VSHourlyScheduleTest : public QObject {
   // A committed edit is handed back even when the window closes before its sort ran; the
   // pending sort is cancelled with the window.
   void closingBeforeTheSort() {
-    Fixture f({900, 75});
+    ScheduleFixture f({900, 75});
     f.list->setSelectedRow(0);
     f.list->EditCellBegin(0, 0);
     f.Commit(QStringLiteral("20"), false);
@@ -215,7 +215,7 @@ class VSHourlyScheduleTest : public QObject {
   }
 
   void copyAndPasteChangeNothing() {
-    Fixture f({30, 60});
+    ScheduleFixture f({30, 60});
     f.list->setFocus();
     f.list->setSelectedRow(0);
     QTest::keyClick(f.list, Qt::Key_C, Qt::ControlModifier);

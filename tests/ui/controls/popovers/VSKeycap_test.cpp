@@ -29,8 +29,8 @@ QPair<int, int> Rows(const QImage& image, const QRect& area, QRgb colour) {
 }
 
 // The trigger panel's keycap button, 120 x 62.
-struct Fixture {
-  explicit Fixture(const QString& keycap = QString()) {
+struct KeycapFixture {
+  explicit KeycapFixture(const QString& keycap = QString()) {
     button.setKeycapStr(keycap);
     changed = std::make_unique<QSignalSpy>(&button, &VSKeycapButton::UserChanged);
   }
@@ -53,7 +53,7 @@ class VSKeycapTest : public QObject {
  private slots:
   void outline() {
     ScopedAppearance appearance(false);
-    Fixture f;
+    KeycapFixture f;
     const QImage image = Grab(f.button);
     const QRgb ink = ColorExtensions::UIColor(22).rgb();
     QCOMPARE(Pixel(image, 60, 8), ink);
@@ -83,7 +83,7 @@ class VSKeycapTest : public QObject {
     QFETCH(int, height);
     QFETCH(int, colour);
     ScopedAppearance appearance(false);
-    Fixture f(keycap);
+    KeycapFixture f(keycap);
     const QImage image = Grab(f.button);
     // Icon 42 is a square filling 56 of its 64 units: its ink starts 4/64 of its height down.
     const int margin = qRound(height * 4 / 64.0);
@@ -111,7 +111,7 @@ class VSKeycapTest : public QObject {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     ScopedAppearance appearance(false);
-    Fixture f(keycap);
+    KeycapFixture f(keycap);
     const QImage image = Grab(f.button);
     const auto [top, bottom] = Rows(image, QRect(40, 12, 40, 40), ColorExtensions::UIColor(22).rgb());
     const int height = bottom - top + 1;
@@ -125,7 +125,7 @@ class VSKeycapTest : public QObject {
     const QRgb ink = ColorExtensions::UIColor(22).rgb();
     // The ink of the number's line, below the word.
     auto inkOfNumber = [ink](const QString& keycap) {
-      Fixture f(keycap);
+      KeycapFixture f(keycap);
       const QImage image = Grab(f.button);
       int count = 0;
       for (int y = 33; y < 51; ++y)
@@ -138,7 +138,7 @@ class VSKeycapTest : public QObject {
   // An icon number without a picture: no picture, no message box, the reason kept and shown in
   // the tool tip; the label still drawn in the icon layout.
   void missingIcon() {
-    Fixture f(QStringLiteral("%icon:200%Go"));
+    KeycapFixture f(QStringLiteral("%icon:200%Go"));
     f.button.repaint();
     f.button.repaint();
     QCOMPARE(f.messages.messages(), QStringList());
@@ -153,7 +153,7 @@ class VSKeycapTest : public QObject {
   // An icon is rendered once per number, height and colour, not at every paint.
   void iconIsCached() {
     ScopedAppearance light(false);
-    Fixture f(QStringLiteral("%icon:7%Next"));
+    KeycapFixture f(QStringLiteral("%icon:7%Next"));
     f.button.repaint();
     const int renders = f.button.iconRenders();
     QCOMPARE(renders, 1);
@@ -173,7 +173,7 @@ class VSKeycapTest : public QObject {
   }
 
   void editorPlacementAndContents() {
-    Fixture f(QStringLiteral("%icon:5;size:3;font:2%Open"));
+    KeycapFixture f(QStringLiteral("%icon:5;size:3;font:2%Open"));
     f.Open();
     QCOMPARE(f.window->pos(), f.host.Global(122, 1));
     QCOMPARE(f.window->size(), QSize(232, 154));
@@ -187,7 +187,7 @@ class VSKeycapTest : public QObject {
   }
 
   void editorOpensEmpty() {
-    Fixture f;
+    KeycapFixture f;
     f.Open();
     QCOMPARE(f.window->LabelTextArea()->mText(), QString());
     QCOMPARE(f.window->IconPopupMenu()->currentText(), QStringLiteral("None"));
@@ -206,7 +206,7 @@ class VSKeycapTest : public QObject {
   void storedValuesWithoutRows() {
     QFETCH(QString, keycap);
     QFETCH(QString, icon);
-    Fixture f(keycap);
+    KeycapFixture f(keycap);
     f.Open();
     QCOMPARE(f.window->IconPopupMenu()->currentText(), icon);
   }
@@ -228,7 +228,7 @@ class VSKeycapTest : public QObject {
     QFETCH(QString, menu);
     QFETCH(QString, row);
     QFETCH(QString, keycap);
-    Fixture f(QStringLiteral("%size:1;icon:9;font:2%X"));
+    KeycapFixture f(QStringLiteral("%size:1;icon:9;font:2%X"));
     f.Open();
     SuperPopupMenu* target = menu == QLatin1String("icon") ? f.window->IconPopupMenu()
                              : menu == QLatin1String("size") ? f.window->SizePopupMenu()
@@ -241,7 +241,7 @@ class VSKeycapTest : public QObject {
   // The menus answer the keyboard too: Tab from the label reaches the icon menu, then the font
   // menu, then the size menu.
   void keyboardReachesTheMenus() {
-    Fixture f(QStringLiteral("%size:1%X"));
+    KeycapFixture f(QStringLiteral("%size:1%X"));
     f.Open();
     QCOMPARE(f.window->focusWidget(), f.window->LabelTextArea());
     for (QWidget* next : {static_cast<QWidget*>(f.window->IconPopupMenu()), static_cast<QWidget*>(f.window->FontPopupMenu()),
@@ -258,7 +258,7 @@ class VSKeycapTest : public QObject {
   }
 
   void typingEditsInPlace() {
-    Fixture f(QStringLiteral("%icon:44%Play"));
+    KeycapFixture f(QStringLiteral("%icon:44%Play"));
     f.Open();
     SuperTextArea* area = f.window->LabelTextArea();
     QTest::keyClicks(area, QStringLiteral("Go"));
@@ -280,7 +280,7 @@ class VSKeycapTest : public QObject {
 
   // A label the user types that looks like metadata stays a label.
   void typedPercentLabel() {
-    Fixture f;
+    KeycapFixture f;
     f.Open();
     QTest::keyClicks(f.window->LabelTextArea(), QStringLiteral("%5%"));
     f.trigger.Fire();
@@ -291,7 +291,7 @@ class VSKeycapTest : public QObject {
   }
 
   void clickingElsewhereReportsOnceMore() {
-    Fixture f(QStringLiteral("Stop"));
+    KeycapFixture f(QStringLiteral("Stop"));
     f.Open();
     f.trigger.Fire();
     f.trigger.Fire();
@@ -304,7 +304,7 @@ class VSKeycapTest : public QObject {
   }
 
   void settingTheTextRaisesNothing() {
-    Fixture f;
+    KeycapFixture f;
     f.button.setKeycapStr(QStringLiteral("%icon:3%?"));
     QCOMPARE(f.changed->size(), 0);
     QCOMPARE(f.button.keycap()->icon(), qint64(3));
