@@ -21,7 +21,7 @@ const QRgb kFrameBottoms[] = {qRgb(120, 0, 0), qRgb(0, 100, 0), qRgb(0, 0, 120),
 
 QRgb Inverted(QRgb colour) { return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour)); }
 
-QImage Strip(int stripHeight, bool dark = false) {
+QImage SpriteStrip(int stripHeight, bool dark = false) {
   QImage strip(kSpriteWidth, stripHeight, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < stripHeight; ++y) {
     const int frame = std::min(y / kHeight, 3);
@@ -34,7 +34,7 @@ QImage Strip(int stripHeight, bool dark = false) {
 struct SpriteWindow {
   explicit SpriteWindow(int stripHeight) {
     button.setGeometry(10, 10, kSpriteWidth, kHeight);
-    button.setSprite(Strip(stripHeight));
+    button.setSprite(SpriteStrip(stripHeight));
     window.resize(60, 40);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
@@ -155,7 +155,7 @@ class SuperSpriteButtonTest : public QObject {
   void hoverFrameDecidedAtFirstPaintOnly() {
     SpriteWindow w(60);
     QCOMPARE(ShownFrame(w.button), 0);
-    w.button.setSprite(Strip(80));
+    w.button.setSprite(SpriteStrip(80));
     QCOMPARE(ShownFrame(w.button), 0);  // still no hover frame: the new strip's frame 3 stays unused
   }
 
@@ -164,9 +164,9 @@ class SuperSpriteButtonTest : public QObject {
     {
       ScopedAppearance dark(true);
       QCOMPARE(ShownFrame(w.button), 0);  // no dark strip: the light one
-      w.button.setDarkSprite(Strip(60, true));
+      w.button.setDarkSprite(SpriteStrip(60, true));
       QCOMPARE(ShownFrame(w.button, true), 0);
-      QCOMPARE(w.button.darkSprite(), Strip(60, true));
+      QCOMPARE(w.button.darkSprite(), SpriteStrip(60, true));
     }
     QCOMPARE(ShownFrame(w.button), 0);  // light appearance again: the light strip
   }
@@ -278,7 +278,7 @@ class SuperSpriteButtonTest : public QObject {
 
   void menuOpensThreePixelsBelow() {
     SuperSpriteButton button;
-    button.setSprite(Strip(66));
+    button.setSprite(SpriteStrip(66));
     button.setGeometry(500, 300, kSpriteWidth, 22);
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
@@ -306,7 +306,7 @@ class SuperSpriteButtonTest : public QObject {
       ScopedAppearance appearance(dark);
       const QString suffix = dark ? "-dark" : "-light";
       SpriteWindow w(80);
-      w.button.setDarkSprite(Strip(80, true));
+      w.button.setDarkSprite(SpriteStrip(80, true));
       Keep(Grab(w.button), "SuperSpriteButton-away" + suffix);
       Enter(w.button);
       Keep(Grab(w.button), "SuperSpriteButton-hovered" + suffix);

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr qint64 kLeft = 8;
-const QString kEllipsis = QStringLiteral("…");
+const QString kDisplayEllipsis = QStringLiteral("…");
 }  // namespace
 
 TalvicDisplay::TalvicDisplay(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
@@ -69,9 +69,9 @@ void TalvicDisplay::paintEvent(QPaintEvent*) {
       script.unparsedStr.isEmpty() ? x : x + qint64(QFontMetricsF(g.font()).horizontalAdvance(script.unparsedStr)) + 4;
   if (end <= width() - 1) return;
   g.setFont(font());
-  const qint64 room = qint64(QFontMetricsF(g.font()).horizontalAdvance(kEllipsis)) + 6;
+  const qint64 room = qint64(QFontMetricsF(g.font()).horizontalAdvance(kDisplayEllipsis)) + 6;
   const qint64 left = width() - 1 - room;
   g.fillRect(QRect(int(left), 1, int(room), height() - 2), background);
   g.setPen(textColour);
-  g.drawText(QPointF(double(left + 3), double(y)), kEllipsis);
+  g.drawText(QPointF(double(left + 3), double(y)), kDisplayEllipsis);
 }

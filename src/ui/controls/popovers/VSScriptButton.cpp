@@ -10,7 +10,7 @@
 #include "popovers/VSScriptWindow.h"
 
 namespace {
-constexpr double kHue = 0.3;  // green
+constexpr double kScriptHue = 0.3;  // green
 }  // namespace
 
 VSScriptButton::VSScriptButton(QWidget* parent) : PopoverButton(parent) {}
@@ -101,8 +101,8 @@ void VSScriptButton::paintEvent(QPaintEvent*) {
   const bool enabled = isEnabled();
   const bool pressed = highlighted();
   using VestroUIHelpers::GetPopupButtonColor;
-  PillDrawing::DrawPill(g, w, height(), 16, GetPopupButtonColor(0, kHue, enabled, pressed, QString()),
-                        GetPopupButtonColor(1, kHue, enabled, pressed, QString()));
+  PillDrawing::DrawPill(g, w, height(), 16, GetPopupButtonColor(0, kScriptHue, enabled, pressed, QString()),
+                        GetPopupButtonColor(1, kScriptHue, enabled, pressed, QString()));
   // "None" stands apart by its italics; its colour is a script's, so that it reads as well.
-  PillDrawing::DrawPillText(g, shown, w, height(), GetPopupButtonColor(2, kHue, enabled, pressed, shown));
+  PillDrawing::DrawPillText(g, shown, w, height(), GetPopupButtonColor(2, kScriptHue, enabled, pressed, shown));
 }

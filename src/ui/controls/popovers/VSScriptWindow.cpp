@@ -11,8 +11,8 @@
 #include "base/VestroUIHelpers.h"
 
 namespace {
-constexpr int kWidth = 400;
-constexpr int kHeight = 174;
+constexpr int kScriptWidth = 400;
+constexpr int kScriptHeight = 174;
 }  // namespace
 
 VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool showTest, qint64 x, qint64 y, qint64 width,
@@ -27,9 +27,9 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
       mKeepOpen(keepOpen) {
   Q_UNUSED(width)
   setWindowTitle(QStringLiteral("Talvic"));
-  setMinimumSize(kWidth, kHeight);
+  setMinimumSize(kScriptWidth, kScriptHeight);
   setMaximumSize(32000, 32000);
-  resize(kWidth, kHeight);
+  resize(kScriptWidth, kScriptHeight);
 
   mScriptTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mScriptTextArea->installEventFilter(this);
@@ -55,8 +55,8 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
   if (control && control->screen()) {
     const QRect room = control->screen()->availableGeometry();
     const int top = control->mapToGlobal(QPoint(0, 0)).y();
-    const qint64 above = y - kHeight - 2;
-    if (top + dy + kHeight > room.y() + room.height() && top + above >= room.y()) dy = above;
+    const qint64 above = y - kScriptHeight - 2;
+    if (top + dy + kScriptHeight > room.y() + room.height() && top + above >= room.y()) dy = above;
   }
   PlaceNextToAnchor(int(x + 1), int(dy));
 

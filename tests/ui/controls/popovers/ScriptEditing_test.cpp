@@ -21,8 +21,8 @@ using PopoverTest::ManualCloseTrigger;
 namespace {
 
 // A top-level window holding one control at a place on the screen.
-struct Host {
-  explicit Host(const QRect& geometry = QRect(100, 100, 460, 60)) {
+struct ScriptHost {
+  explicit ScriptHost(const QRect& geometry = QRect(100, 100, 460, 60)) {
     window.setGeometry(geometry);
     window.setAutoFillBackground(true);
   }
@@ -36,7 +36,7 @@ struct ShownButton {
     host.window.show();
     exposed = QTest::qWaitForWindowExposed(&host.window);
   }
-  Host host;
+  ScriptHost host;
   VSScriptButton button{&host.window};
   bool exposed = false;
 };
@@ -88,7 +88,7 @@ class ScriptEditingTest : public QObject {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QPoint, offset);
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     control.setGeometry(30, 10, 200, 20);
     host.window.show();
@@ -105,7 +105,7 @@ class ScriptEditingTest : public QObject {
   // leaves the screen.
   void staysOnScreen() {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    Host host(QRect(room.right() - 120, room.bottom() - 60, 120, 60));
+    ScriptHost host(QRect(room.right() - 120, room.bottom() - 60, 120, 60));
     QWidget control(&host.window);
     control.setGeometry(10, 20, 100, 20);
     host.window.show();
@@ -124,7 +124,7 @@ class ScriptEditingTest : public QObject {
   }
 
   void setUp() {
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     const QString script = QStringLiteral("Cue 1 Go\nFade 2");
     VSScriptWindow editor(&control, script, true, 0, 0, -1, -1, false, QStringLiteral("mine"));
@@ -150,7 +150,7 @@ class ScriptEditingTest : public QObject {
 
   // The Test button: the text decides after a change, the owner's answer on activation.
   void testButtonState() {
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     VSScriptWindow editor(&control, QString(), true, 0, 0, -1, -1, true, QString());
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -194,7 +194,7 @@ class ScriptEditingTest : public QObject {
   }
 
   void testHandsTheWholeText() {
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     const QString script = QStringLiteral("Cue 1\n\n  Go  \nFade 2");
     VSScriptWindow editor(&control, script, true, 0, 0, -1, -1, false, QString());
@@ -224,7 +224,7 @@ class ScriptEditingTest : public QObject {
   void endings() {
     QFETCH(QString, how);
     QFETCH(bool, committed);
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     const QString script = QStringLiteral(" Cue 1\n\nGo ");
     ManualCloseTrigger trigger;
@@ -250,7 +250,7 @@ class ScriptEditingTest : public QObject {
 
   // Return is a line break and Tab a character in the text; the focus stays.
   void keysInTheText() {
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     VSScriptWindow editor(&control, QStringLiteral("Cue 12 Go"), false, 0, 0, -1, -1, true, QString());
     editor.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -384,7 +384,7 @@ class ScriptEditingTest : public QObject {
 
   // A button that goes away takes its open editor with it.
   void buttonGoesWithItsEditor() {
-    Host host;
+    ScriptHost host;
     auto* button = new VSScriptButton(&host.window);
     button->setGeometry(10, 10, 420, 20);
     host.window.show();
@@ -435,7 +435,7 @@ class ScriptEditingTest : public QObject {
     QVERIFY(buttons.last()->scriptWindow());
     buttons.last()->scriptWindow()->CancelButton_Pressed();
 
-    Host host;
+    ScriptHost host;
     QWidget control(&host.window);
     control.setGeometry(10, 10, 300, 20);
     host.window.show();
