@@ -5,11 +5,14 @@ set(VS_PCH_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
 
 # Unity builds: each library and test executable compiles its sources a batch at a time, so
 # the Qt headers, inline functions and templates are compiled once per batch, not once per
-# file. A batch stays small so that an edited file rebuilds only its few neighbours. Files
-# of one target share a batch, so their file-local names (anonymous namespaces, statics,
-# macros) must differ: give a clashing helper a name of its own, or, failing that, keep the
-# file out of the batches in its folder's CMakeLists.txt:
+# file. A batch of 8 keeps an edit to one file to a rebuild of a few; scripts/test, which
+# builds from cold, takes 32 (every batch of 8 lies within one of 32, so whatever compiles
+# there compiles here). Files of one target share a batch, so their file-local names (anonymous
+# namespaces, statics, file-scope using, macros) must differ: give a clashing helper a name
+# of its own, or, failing that, keep the file out of the batches in its folder's
+# CMakeLists.txt:
 #   set_source_files_properties(Odd.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# VS_UNITY_BATCH=0 shows every clash at once.
 option(VS_UNITY "Compile sources in batches (unity build)" ON)
 set(VS_UNITY_BATCH 8 CACHE STRING "Source files per unity batch; 0 puts a whole target in one")
 function(vs_unity target)
@@ -123,6 +126,7 @@ function(vs_fuzz_area area)
   set(VS_FUZZ_DECLARATIONS "")
   set(VS_FUZZ_TABLE "")
   set(_links "")
+  set(_names "")
   foreach(_file ${_src})
     get_filename_component(_stem ${_file} NAME_WE)
     set_property(SOURCE ${_file} APPEND PROPERTY COMPILE_DEFINITIONS
@@ -132,6 +136,18 @@ function(vs_fuzz_area area)
       "__attribute__((weak)) int VsFuzzInitialize_${_stem}(int*, char***);\n")
     string(APPEND VS_FUZZ_TABLE "    {\"${_stem}\", VsFuzzRun_${_stem}, VsFuzzInitialize_${_stem}},\n")
     list(APPEND _links COMMAND ${CMAKE_COMMAND} -E create_symlink ${_exe} fuzz_${_stem})
+    list(APPEND _names fuzz_${_stem})
+  endforeach()
+  # A link left by a target since removed would start the executable as nothing it runs.
+  file(GLOB _old LIST_DIRECTORIES false ${CMAKE_CURRENT_BINARY_DIR}/fuzz_*)
+  foreach(_link ${_old})
+    get_filename_component(_name ${_link} NAME)
+    if(IS_SYMLINK ${_link} AND NOT _name IN_LIST _names)
+      file(READ_SYMLINK ${_link} _to)
+      if(_to STREQUAL _exe)
+        file(REMOVE ${_link})
+      endif()
+    endif()
   endforeach()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/FuzzDispatch.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_dispatch.cpp @ONLY)
   add_executable(${_exe} ${_src} ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_dispatch.cpp)
