@@ -41,10 +41,23 @@ function(vs_moc_follows_sources target sources)
 endfunction()
 
 # The fuzzers are guided by coverage of the libraries they link and of their own code. Tests
-# and benchmarks go without it, which makes them quicker to compile and to run.
+# go without it, which makes them quicker to compile and to run.
 function(vs_fuzz_coverage target)
   if(VS_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# A benchmark or fuzz area is compiled with the flags of the library it links first (plus
+# definitions that no header in the precompiled header reads), so that library's
+# precompiled header serves it as well.
+function(vs_library_pch target library)
+  vs_fuzz_coverage(${target})
+  get_target_property(_pch ${library} PRECOMPILE_HEADERS)
+  if(_pch)
+    target_precompile_headers(${target} REUSE_FROM ${library})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VS_PCH_CORE})
   endif()
 endfunction()
 
@@ -96,8 +109,7 @@ function(vs_test_area area)
     TIMEOUT 900)
 endfunction()
 
-# Benchmarks: one QBENCHMARK executable per area, run by hand. An area is a batch or two,
-# which a precompiled header would not speed up.
+# Benchmarks: one QBENCHMARK executable per area, run by hand.
 function(vs_bench_area area)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   string(REPLACE "/" "_" _name "${area}")
@@ -109,6 +121,8 @@ function(vs_bench_area area)
   vs_moc_follows_sources(bench_${_name} "${_src}")
   target_link_libraries(bench_${_name} PRIVATE vs_testsupport ${ARG_LINK})
   vs_unity(bench_${_name})
+  list(GET ARG_LINK 0 _library)
+  vs_library_pch(bench_${_name} ${_library})
 endfunction()
 
 # Fuzz targets: each fuzz/<area>/<Name>.cpp defines LLVMFuzzerTestOneInput (and, if it needs
@@ -153,15 +167,7 @@ function(vs_fuzz_area area)
   add_executable(${_exe} ${_src} ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_dispatch.cpp)
   target_link_libraries(${_exe} PRIVATE ${ARG_LINK})
   target_link_options(${_exe} PRIVATE -fsanitize=fuzzer)
-  vs_fuzz_coverage(${_exe})
-  # Compiled with the flags of the library the area links first, so that library's
-  # precompiled header serves here as well.
   list(GET ARG_LINK 0 _library)
-  get_target_property(_pch ${_library} PRECOMPILE_HEADERS)
-  if(_pch)
-    target_precompile_headers(${_exe} REUSE_FROM ${_library})
-  else()
-    target_precompile_headers(${_exe} PRIVATE ${VS_PCH_CORE})
-  endif()
+  vs_library_pch(${_exe} ${_library})
   add_custom_command(TARGET ${_exe} POST_BUILD ${_links} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
 endfunction()
