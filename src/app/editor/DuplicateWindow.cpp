@@ -9,7 +9,7 @@
 #include "base/SuperTextField.h"
 
 namespace {
-QPointer<DuplicateWindow>& SharedInstance() {
+QPointer<DuplicateWindow>& SharedDuplicateWindow() {
   static QPointer<DuplicateWindow> instance;
   return instance;
 }
@@ -23,7 +23,7 @@ double LeadingNumber(const QString& text) {
 }  // namespace
 
 DuplicateWindow* DuplicateWindow::Shared() {
-  QPointer<DuplicateWindow>& instance = SharedInstance();
+  QPointer<DuplicateWindow>& instance = SharedDuplicateWindow();
   if (!instance) instance = new DuplicateWindow();
   return instance;
 }

@@ -24,10 +24,10 @@
 #include "sourcelist/SourceList.h"
 
 namespace {
-QImage Picture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
+QImage StatusPicture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
 
 QPixmap WarningBullet() {
-  static const QPixmap bullet = QPixmap::fromImage(Picture("Bullet_Warning"));
+  static const QPixmap bullet = QPixmap::fromImage(StatusPicture("Bullet_Warning"));
   return bullet;
 }
 }  // namespace
@@ -96,15 +96,16 @@ void ShowEditorWindow::UpdateWindowStatus() {
     title = bundlePath.isEmpty()
                 ? StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(showPath))
                 : bundlePath;
-    mStatusIcon->setBackdrop(Picture("Document16"));
+    mStatusIcon->setBackdrop(StatusPicture("Document16"));
     mStatusLabel->setText(QStringLiteral("Editing Offline"));
     mConsoleToggleButton->setVisible(false);
   } else {
     title = mVestro->deviceName + QStringLiteral(" \u2192 ") + StringExtensions::PathLeaf(showPath);
-    mStatusIcon->setBackdrop(Picture(mIsActive ? "Bullet_Green" : "Bullet_Gray"));
+    mStatusIcon->setBackdrop(StatusPicture(mIsActive ? "Bullet_Green" : "Bullet_Gray"));
     mStatusLabel->setText(mIsActive ? QStringLiteral("Active") : QStringLiteral("Not Active"));
     mConsoleToggleButton->setEnabled(mIsActive);
-    mConsoleToggleButton->setSprite(Picture(mConsoleShown ? "Console_Toggle_Sprite_Selected" : "Console_Toggle_Sprite_Normal"));
+    mConsoleToggleButton->setSprite(
+        StatusPicture(mConsoleShown ? "Console_Toggle_Sprite_Selected" : "Console_Toggle_Sprite_Normal"));
     mConsoleToggleButton->setVisible(true);
   }
   // "[*]" shows the changed mark of an offline project.

@@ -39,7 +39,7 @@ DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, co
   return presenter->ShowModal(dialog);
 }
 
-void Tell(const QString& message, const QString& explanation = QString()) {
+void Inform(const QString& message, const QString& explanation = QString()) {
   Ask(MessageDialog::Icon::Note, message, explanation, QStringLiteral("OK"), false);
 }
 
@@ -182,8 +182,7 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     const bool unpacked = watcher->result();
     if (!unpacked || !device) {
       mPendingShows.removeAll(key);
-      if (!unpacked)
-        Tell(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+      if (!unpacked) Inform(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
       return;
     }
     LoadShowConfiguration(device, folder, showPath);
@@ -233,8 +232,8 @@ void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
     prompt->open();
     return;
   }
-  Tell(QStringLiteral("The show could not be opened."),
-       QStringLiteral("Its configuration file \"show.cfg\" could not be read (error %1).").arg(errorCode));
+  Inform(QStringLiteral("The show could not be opened."),
+         QStringLiteral("Its configuration file \"show.cfg\" could not be read (error %1).").arg(errorCode));
 }
 
 void App::DeviceBecameConnectedHandler(WaitForConnectionWindow*, Vestro* vestro, const QString& showPath) {

@@ -457,8 +457,8 @@ class SuperListBoxTest : public QObject {
     list.SetColumnWidths("100,100,100");
     list.AddRow({"A name far too long for its column", "Second", "Third"});
     const QColor button(0, 200, 0), badge(0, 0, 200);
-    list.ButtonAdd(0, Solid(16, 16, button), Solid(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
-    list.BadgeAdd(0, Solid(16, 16, badge), false);
+    list.ButtonAdd(0, SolidPixmap(16, 16, button), SolidPixmap(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
+    list.BadgeAdd(0, SolidPixmap(16, 16, badge), false);
     list.show();
     const QImage image = Grab(list);
     const QRect row = list.visualItemRect(list.topLevelItem(0)).translated(list.viewport()->pos());

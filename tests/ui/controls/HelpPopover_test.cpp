@@ -53,8 +53,8 @@ class CountingRegion : public HelpRegionControl {
 };
 
 // A window with two help icons, placed where a popover fits on either side of them.
-struct Panel {
-  Panel() {
+struct PopoverPanel {
+  PopoverPanel() {
     window.setGeometry(320, 200, 160, 80);
     first = new CountingRegion(&window, closings);
     first->setGeometry(10, 10, 40, 20);
@@ -176,7 +176,7 @@ class HelpPopoverTest : public QObject {
     ScopedHelpTable table(kTopics);
     ScopedAppearance appearance(false);
     HelpPopoverHelper::Instance().resize(helperWidth, 800);
-    Panel panel;
+    PopoverPanel panel;
     panel.first->setUri(topic);
     HelpPopover* popover = Open(*panel.first);
     QVERIFY(popover);
@@ -204,7 +204,7 @@ class HelpPopoverTest : public QObject {
   // More lines make the popover taller by the same step each.
   void heightGrowsWithLines() {
     ScopedHelpTable table(kTopics);
-    Panel panel;
+    PopoverPanel panel;
     QList<int> heights;
     for (const char* topic : {"one", "two", "eight"}) {
       panel.first->setUri(QString::fromLatin1(topic));
@@ -225,7 +225,7 @@ class HelpPopoverTest : public QObject {
     QFETCH(bool, dark);
     ScopedHelpTable table(kTopics);
     ScopedAppearance appearance(dark);
-    Panel panel;
+    PopoverPanel panel;
     panel.first->setUri(QStringLiteral("links"));
     HelpPopover* popover = Open(*panel.first);
     QVERIFY(popover);
@@ -249,7 +249,7 @@ class HelpPopoverTest : public QObject {
   void missingTopic() {
     QFETCH(QString, topic);
     ScopedHelpTable table(kTopics);
-    Panel panel;
+    PopoverPanel panel;
     panel.first->setUri(topic);
     HelpPopover* popover = Open(*panel.first);
     QVERIFY(popover);
@@ -267,7 +267,7 @@ class HelpPopoverTest : public QObject {
   void opensOnTheRequestedSide() {
     QFETCH(DisplaySide, side);
     ScopedHelpTable table(kTopics);
-    Panel panel;
+    PopoverPanel panel;
     HelpPopover* popover = Open(*panel.first, side);
     QVERIFY(popover);
     const QRect at = panel.Global(*panel.first);
@@ -295,7 +295,7 @@ class HelpPopoverTest : public QObject {
   // The second request before the first page has rendered wins: one popover, its text, its side.
   void latestRequestWins() {
     ScopedHelpTable table(kTopics);
-    Panel panel;
+    PopoverPanel panel;
     HelpPopover::ShowHelpPopover(QStringLiteral("known"), panel.first, DisplaySide::Right);
     HelpPopover::ShowHelpPopover(QStringLiteral("other"), panel.second, DisplaySide::Left);
     // The first icon's request is over: it is told so at once and leaves its pressed look.
@@ -312,7 +312,7 @@ class HelpPopoverTest : public QObject {
   // A page the helper completes with no help request pending opens nothing.
   void completionWithoutRequest() {
     ScopedHelpTable table(kTopics);
-    Panel panel;
+    PopoverPanel panel;
     QVERIFY(Open(*panel.first));
     HelpPopoverHelper::Instance().LoadPage(QStringLiteral("<p>A page of the web library</p>"));
     Settle();
@@ -323,7 +323,7 @@ class HelpPopoverTest : public QObject {
   // so each request opens exactly one popover.
   void helperWindow() {
     ScopedHelpTable table(kTopics);
-    Panel panel;
+    PopoverPanel panel;
     QPointer<HelpPopoverHelper> helper = &HelpPopoverHelper::Instance();
     QCOMPARE(&HelpPopoverHelper::Instance(), helper.data());
     QCOMPARE(helper->size(), QSize(300, 800));
@@ -387,7 +387,7 @@ class HelpPopoverTest : public QObject {
     QFETCH(QString, opened);
     ScopedHelpTable table(kTopics);
     BrowserRecorder browser;
-    Panel panel;
+    PopoverPanel panel;
     QStringList seen;
     if (owner >= 0)
       panel.first->InternalLink = [&seen, owner](const QString& link) {
@@ -425,7 +425,7 @@ class HelpPopoverTest : public QObject {
     QFETCH(QString, opened);
     ScopedHelpTable table(kTopics);
     BrowserRecorder browser;
-    Panel panel;
+    PopoverPanel panel;
     QStringList seen;
     panel.first->InternalLink = [&seen](const QString& link) {
       seen << link;
@@ -509,7 +509,7 @@ class HelpPopoverTest : public QObject {
     QVERIFY(popover.isNull());
     if (!withWindow) delete window;
     // The next request works as before.
-    Panel panel;
+    PopoverPanel panel;
     QVERIFY(Open(*panel.first));
   }
 };

@@ -18,8 +18,8 @@ namespace {
 constexpr int kIcon = 16;  // the size of the shipped "Help_Normal"
 
 // A panel with one control and a help region laid over it, shown and painted once.
-struct Panel {
-  Panel(QWidget* explained, QRect controlRect, QRect regionRect, bool helpIcon, const QString& uri) {
+struct RegionPanel {
+  RegionPanel(QWidget* explained, QRect controlRect, QRect regionRect, bool helpIcon, const QString& uri) {
     window.resize(400, 200);
     control = explained;
     control->setParent(&window);
@@ -80,8 +80,8 @@ QString DrawnPicture(HelpRegionControl& region) {
 
 QFrame* PlainControl() { return new QFrame; }
 
-const QStringList kTopics = {QStringLiteral("known\tA topic that exists."),
-                             QStringLiteral("other\tAnother topic that exists.")};
+const QStringList kRegionTopics = {QStringLiteral("known\tA topic that exists."),
+                                   QStringLiteral("other\tAnother topic that exists.")};
 }  // namespace
 
 class HelpRegionControlTest : public QObject {
@@ -140,10 +140,10 @@ class HelpRegionControlTest : public QObject {
     QFETCH(QString, uri);
     QFETCH(QString, pointer);
     QFETCH(QString, picture);
-    ScopedHelpTable table(kTopics);
+    ScopedHelpTable table(kRegionTopics);
     ScopedAppearance appearance(dark);
     // Control 20..120; the icon starts 4 pixels after it: region x 114..130.
-    Panel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), helpIcon, uri);
+    RegionPanel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), helpIcon, uri);
     const QPoint offIcon(5, 10);
     const QPoint onIcon(114 + kIcon / 2, 10);
     if (pointer != QLatin1String("none")) QTest::mouseMove(&panel.window, panel.At(offIcon));
@@ -175,9 +175,9 @@ class HelpRegionControlTest : public QObject {
 
   // Closing the popover ends the pressed look; the icon goes back to what the pointer shows.
   void popoverClosing() {
-    ScopedHelpTable table(kTopics);
+    ScopedHelpTable table(kRegionTopics);
     ScopedAppearance appearance(false);
-    Panel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), true, QStringLiteral("known"));
+    RegionPanel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), true, QStringLiteral("known"));
     const QPoint onIcon(122, 10);
     QTest::mouseMove(panel.region, onIcon);
     QTest::mousePress(panel.region, Qt::LeftButton, {}, onIcon);
@@ -200,8 +200,8 @@ class HelpRegionControlTest : public QObject {
   void releaseAwayOpensNothing() {
     QFETCH(QPoint, pressAt);
     QFETCH(QPoint, releaseAt);
-    ScopedHelpTable table(kTopics);
-    Panel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), true, QStringLiteral("known"));
+    ScopedHelpTable table(kRegionTopics);
+    RegionPanel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), true, QStringLiteral("known"));
     QTest::mouseMove(panel.region, pressAt);
     QTest::mousePress(panel.region, Qt::LeftButton, {}, pressAt);
     QTest::mouseMove(panel.region, releaseAt);
@@ -233,10 +233,10 @@ class HelpRegionControlTest : public QObject {
     QFETCH(int, iconX);
     QFETCH(bool, opensLeft);
     QFETCH(bool, found);
-    ScopedHelpTable table(kTopics);
+    ScopedHelpTable table(kRegionTopics);
     QStringList log;
     const auto previous = DebugExtensions::SetLogSink([&log](const QString& line) { log << line; });
-    Panel panel(PlainControl(), control, region, true, QStringLiteral("known"));
+    RegionPanel panel(PlainControl(), control, region, true, QStringLiteral("known"));
     DebugExtensions::SetLogSink(previous);
     QCOMPARE(DrawnBox(Drawn(*panel.region)), QRect(iconX, 2, kIcon, kIcon));
     QCOMPARE(log.contains(QStringLiteral("WARNING: Control Not Found")), !found);
@@ -292,13 +292,13 @@ class HelpRegionControlTest : public QObject {
     QFETCH(int, controlExtra);
     QFETCH(int, regionExtra);
     QFETCH(int, iconAfterText);
-    ScopedHelpTable table(kTopics);
+    ScopedHelpTable table(kRegionTopics);
     QWidget* control = kind.startsWith(QLatin1String("label")) ? static_cast<QWidget*>(new QLabel(text))
                                                                : static_cast<QWidget*>(new QCheckBox(text));
     QLineEdit buddy;
     if (kind == QLatin1String("label with buddy")) static_cast<QLabel*>(control)->setBuddy(&buddy);
     control->setFont(QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Bold));
-    Panel panel(control, QRect(20, 40, 150, 20), QRect(20, 40, 180, 20), false, QStringLiteral("known"));
+    RegionPanel panel(control, QRect(20, 40, 150, 20), QRect(20, 40, 180, 20), false, QStringLiteral("known"));
     const int textWidth = int(QFontMetricsF(control->font(), panel.region).horizontalAdvance(measured));
     QVERIFY(textWidth > 20);
     QCOMPARE(panel.control->geometry(), QRect(20, 40, textWidth + controlExtra, 20));
@@ -319,7 +319,7 @@ class HelpRegionControlTest : public QObject {
   void explainsFirstVisibleControl() {
     QFETCH(bool, hideFirst);
     QFETCH(int, iconX);
-    ScopedHelpTable table(kTopics);
+    ScopedHelpTable table(kRegionTopics);
     QWidget window;
     window.resize(300, 100);
     auto* first = new QFrame(&window);
@@ -346,10 +346,10 @@ class HelpRegionControlTest : public QObject {
   void changingTopic() {
     QFETCH(bool, helpIcon);
     QFETCH(QString, picture);
-    ScopedHelpTable table(kTopics);
+    ScopedHelpTable table(kRegionTopics);
     ScopedAppearance appearance(false);
-    Panel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), helpIcon,
-                QStringLiteral("no-such-topic"));
+    RegionPanel panel(PlainControl(), QRect(20, 40, 100, 20), QRect(10, 40, 140, 20), helpIcon,
+                      QStringLiteral("no-such-topic"));
     QCOMPARE(DrawnPicture(*panel.region), QStringLiteral("Bullet_Exclamation"));
     panel.region->setUri(QStringLiteral("known"));
     QCOMPARE(panel.region->uri(), QStringLiteral("known"));

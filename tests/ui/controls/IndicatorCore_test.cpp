@@ -26,7 +26,9 @@ QImage Paper(int width, int height) {
   return image;
 }
 
-int Distance(QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)); }
+int ColourDistance(QRgb a, QRgb b) {
+  return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
 
 // The colours along one row, as a string: L lamp colour, R ring, . paper. Smoothed edges blend
 // neighbouring colours; a pixel counts as the colour it is nearest to, what covers most of it.
@@ -34,7 +36,7 @@ QString Row(const QImage& image, int y, const QColor& lamp) {
   QString row;
   for (int x = 0; x < image.width(); ++x) {
     const QRgb p = Pixel(image, x, y);
-    const int l = Distance(p, lamp.rgb()), r = Distance(p, kRing), paper = Distance(p, kPaper);
+    const int l = ColourDistance(p, lamp.rgb()), r = ColourDistance(p, kRing), paper = ColourDistance(p, kPaper);
     row += l <= r && l <= paper ? 'L' : r <= paper ? 'R' : '.';
   }
   return row;

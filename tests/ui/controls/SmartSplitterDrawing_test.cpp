@@ -428,7 +428,7 @@ class SmartSplitterDrawingTest : public QObject {
   void barDraggedPastTheWindowsEdgeStaysGrabbable() {
     QFETCH(bool, vertical);
     QFETCH(int, past);
-    Host host(400, 300);
+    SplitterHost host(400, 300);
     const int extent = vertical ? 400 : 300;
     const int middle = extent / 2 - 5;
     QWidget* first = vertical ? host.add<QListWidget>(0, 0, middle, 300) : host.add<QListWidget>(0, 0, 400, middle);

@@ -8,14 +8,14 @@
 using namespace SourceListTest;
 
 namespace {
-constexpr int kWidth = 160;
+constexpr int kPaintWidth = 160;
 
 QColor Hex(QRgb value) { return QColor::fromRgb(value); }
 
 // Rows: 0 LIVE, 1 the item under test.
 SourceListItemPtr OneItem(SourceList& list, qint64 style, const QString& name = QStringLiteral("Disk")) {
   list.Style = style;
-  list.resize(kWidth, 100);
+  list.resize(kPaintWidth, 100);
   list.AppendSection(QStringLiteral("LIVE"), true, true);
   list.AppendItem(Item(name), QStringLiteral("LIVE"), -1, -1);
   return list.ChildWithParent(name, QString());
@@ -102,14 +102,14 @@ class SourceListPaintingTest : public QObject {
     SourceList list;
     BuildShowTree(list);
     list.setEnabled(enabled);
-    QVERIFY(ShowActive(list, kWidth, 240));
+    QVERIFY(ShowActive(list, kPaintWidth, 240));
     SetFocus(list, false);
     QVERIFY(list.SelectRow(5));
     QImage shot = Snapshot(list);
     // Past the last row, the right-hand divider, the neutral highlight of a selected item.
     QCOMPARE(shot.pixelColor(100, 225), fill);
-    QCOMPARE(shot.pixelColor(kWidth - 1, 225), ColorExtensions::UIColor(20));
-    QCOMPARE(shot.pixelColor(kWidth - 1, 105), ColorExtensions::UIColor(20));
+    QCOMPARE(shot.pixelColor(kPaintWidth - 1, 225), ColorExtensions::UIColor(20));
+    QCOMPARE(shot.pixelColor(kPaintWidth - 1, 105), ColorExtensions::UIColor(20));
     QCOMPARE(shot.pixelColor(150, 105), ColorExtensions::UIColor(47));
     QCOMPARE(shot.pixelColor(150, 85), fill);
     // With the focus, the selection takes the accent colour; a disabled list cannot show it.
@@ -157,7 +157,7 @@ class SourceListPaintingTest : public QObject {
     list.Rebuild();
     const int y = int(level) * 20;
     QImage shot = Snapshot(list);
-    const QColor background = shot.pixelColor(kWidth - 20, y + 10);
+    const QColor background = shot.pixelColor(kPaintWidth - 20, y + 10);
     QCOMPARE(shot.pixelColor(triangle + 2, y + 10), AsMark(Hex(0x818F9D), background));
     QCOMPARE(shot.pixelColor(triangle - 1, y + 10), background);
     QVERIFY(Reddish(shot.pixelColor(icon, y + 5)));
@@ -197,11 +197,11 @@ class SourceListPaintingTest : public QObject {
     ScopedAppearance light(false);
     SourceList list;
     list.Style = style;
-    list.resize(kWidth, 60);
+    list.resize(kPaintWidth, 60);
     list.AppendSection(QStringLiteral("S"), collapsible, true);
     if (!expanded) list.CollapseSection(QStringLiteral("S"));
     const QImage shot = Snapshot(list);
-    const QColor background = shot.pixelColor(kWidth - 10, 19);
+    const QColor background = shot.pixelColor(kPaintWidth - 10, 19);
     // The name: in the tertiary label colour in style 2, 515F6E otherwise, readable, from its own x on.
     const QColor name = AsText(style == 2 ? ColorExtensions::UIColor(42) : Hex(0x515F6E), background);
     if (!triangle.isNull()) QCOMPARE(shot.pixelColor(triangle), colour.isValid() ? AsMark(colour, background) : name);
@@ -213,19 +213,19 @@ class SourceListPaintingTest : public QObject {
   void unknownStyleLeavesSectionsEmpty() {
     SourceList list;
     list.Style = 7;
-    list.resize(kWidth, 60);
+    list.resize(kPaintWidth, 60);
     list.AppendSection(QStringLiteral("SECTION"), true, true);
     const QImage shot = Snapshot(list);
     const QColor background = shot.pixelColor(100, 30);
     for (int y = 0; y < 20; ++y) {
-      for (int x = 0; x < kWidth - 1; ++x) QCOMPARE(shot.pixelColor(x, y), background);
+      for (int x = 0; x < kPaintWidth - 1; ++x) QCOMPARE(shot.pixelColor(x, y), background);
     }
   }
 
   void showHideLabelInStyle0() {
     SourceList list;
     list.Style = 0;
-    list.resize(kWidth, 60);
+    list.resize(kPaintWidth, 60);
     list.AppendSection(QStringLiteral("OPEN"), true, true);
     list.AppendSection(QStringLiteral("FIXED"), false, true);
     const QRect label(100, 0, 56, 20);
@@ -252,7 +252,7 @@ class SourceListPaintingTest : public QObject {
     list.AppendItem(Item(QStringLiteral("child")), item);
     list.setEnabled(false);
     const QImage shot = Snapshot(list);
-    const QColor background = shot.pixelColor(kWidth - 10, 30);
+    const QColor background = shot.pixelColor(kPaintWidth - 10, 30);
     const QColor icon = shot.pixelColor(35, 30);
     QVERIFY(qAbs(icon.red() - (0xFF + background.red()) / 2) <= 2);
     QVERIFY(qAbs(icon.green() - background.green() / 2) <= 2);
@@ -288,11 +288,11 @@ class SourceListPaintingTest : public QObject {
     SourceList list;
     const SourceListItemPtr item = OneItem(list, style);
     item->BadgeCount = 8;
-    QVERIFY(ShowActive(list, kWidth, 100));
+    QVERIFY(ShowActive(list, kPaintWidth, 100));
     SetFocus(list, focused);
     if (selected) QVERIFY(list.SelectRow(1));
     const QImage shot = Snapshot(list);
-    const int left = int(kWidth - 5 - item->BadgeWidth());
+    const int left = int(kPaintWidth - 5 - item->BadgeWidth());
     const QRect area(left, 20, int(item->BadgeWidth()), 20);
     const bool whiteDigits = digits == Hex(0xFFFFFF);
     QCOMPARE(shot.pixelColor(left + 3, 30), whiteDigits ? UnderWhite(bubble) : bubble);
@@ -310,7 +310,7 @@ class SourceListPaintingTest : public QObject {
     list.AppendItem(child, item);
     list.Rebuild();
     const auto bubbleAt = [&](const QImage& shot, const SourceListItemPtr& of, int row) {
-      const int left = int(kWidth - 5 - of->BadgeWidth());
+      const int left = int(kPaintWidth - 5 - of->BadgeWidth());
       return shot.pixelColor(left + 3, row * 20 + 10) == UnderWhite(Hex(0x99AAC5)) &&
              shot.pixelColor(left - 2, row * 20 + 10) != UnderWhite(Hex(0x99AAC5));
     };
@@ -324,7 +324,7 @@ class SourceListPaintingTest : public QObject {
     // Expanded with no count of its own: no bubble, the child shows its count.
     item->BadgeCount = 0;
     shot = Snapshot(list);
-    QCOMPARE(shot.pixelColor(kWidth - 10, 30), shot.pixelColor(kWidth - 40, 30));
+    QCOMPARE(shot.pixelColor(kPaintWidth - 10, 30), shot.pixelColor(kPaintWidth - 40, 30));
     QVERIFY(bubbleAt(shot, child, 2));
     // A large count is written in full: the bubble widens.
     child->BadgeCount = 1234;
@@ -333,13 +333,13 @@ class SourceListPaintingTest : public QObject {
     // An eject button takes the place of the count.
     child->setEjectButton(true);
     shot = Snapshot(list);
-    QVERIFY(!HasColour(shot, QRect(0, 40, kWidth, 20), UnderWhite(Hex(0x99AAC5))));
+    QVERIFY(!HasColour(shot, QRect(0, 40, kPaintWidth, 20), UnderWhite(Hex(0x99AAC5))));
     // Custom colour; hidden when ShowBadge is off.
     child->setEjectButton(false);
     child->setBadgeColor(QColor(0x10, 0x80, 0x40));
-    QCOMPARE(Snapshot(list).pixelColor(int(kWidth - 5 - child->BadgeWidth() + 3), 50), QColor(0x10, 0x80, 0x40));
+    QCOMPARE(Snapshot(list).pixelColor(int(kPaintWidth - 5 - child->BadgeWidth() + 3), 50), QColor(0x10, 0x80, 0x40));
     child->ShowBadge = false;
-    QVERIFY(!HasColour(Snapshot(list), QRect(0, 40, kWidth, 20), QColor(0x10, 0x80, 0x40)));
+    QVERIFY(!HasColour(Snapshot(list), QRect(0, 40, kPaintWidth, 20), QColor(0x10, 0x80, 0x40)));
   }
 
   void badgePictures() {
@@ -363,7 +363,7 @@ class SourceListPaintingTest : public QObject {
     // The count badge is drawn over the rightmost pictures.
     item->BadgeCount = 4;
     shot = Snapshot(list);
-    QCOMPARE(shot.pixelColor(int(kWidth - 5 - item->BadgeWidth() + 3), 30), UnderWhite(Hex(0x99AAC5)));
+    QCOMPARE(shot.pixelColor(int(kPaintWidth - 5 - item->BadgeWidth() + 3), 30), UnderWhite(Hex(0x99AAC5)));
   }
 
   void ejectButton_data() {
@@ -372,7 +372,7 @@ class SourceListPaintingTest : public QObject {
     QTest::addColumn<int>("pointerX");
     QTest::addColumn<QColor>("circle");
     QTest::addColumn<QColor>("glyph");
-    const int w = kWidth;
+    const int w = kPaintWidth;
     QTest::newRow("0, plain") << qint64(0) << false << -1 << Hex(0x99AAC5) << Hex(0xFFFFFF);
     QTest::newRow("0, hover") << qint64(0) << false << w - 10 << Hex(0x6482A0) << Hex(0xFFFFFF);
     QTest::newRow("0, at right bound") << qint64(0) << false << w - 7 << Hex(0x99AAC5) << Hex(0xFFFFFF);
@@ -398,11 +398,11 @@ class SourceListPaintingTest : public QObject {
     if (selected) QVERIFY(list.SelectRow(1));
     MoveTo(&list, pointerX < 0 ? QPoint(100, 10) : QPoint(pointerX, 30));
     const QImage shot = Snapshot(list);
-    const QPoint inCircle = style == 0 ? QPoint(kWidth - 14, 35) : QPoint(kWidth - 13, 37);
+    const QPoint inCircle = style == 0 ? QPoint(kPaintWidth - 14, 35) : QPoint(kPaintWidth - 13, 37);
     const QColor row = shot.pixelColor(130, 37);
     const bool whiteGlyph = glyph == Hex(0xFFFFFF);
     QCOMPARE(shot.pixelColor(inCircle), !circle.isValid() ? row : whiteGlyph ? UnderWhite(circle) : circle);
-    QVERIFY(HasColour(shot, QRect(kWidth - 22, 20, 20, 20),
+    QVERIFY(HasColour(shot, QRect(kPaintWidth - 22, 20, 20, 20),
                       whiteGlyph ? glyph : AsText(glyph, circle.isValid() ? circle : row), 10));
   }
 
@@ -420,8 +420,8 @@ class SourceListPaintingTest : public QObject {
     // An unknown style draws no eject button and leaves the size alone.
     list.Style = 3;
     const QImage shot = Snapshot(list);
-    QCOMPARE(shot.pixelColor(kWidth - 10, 30), shot.pixelColor(kWidth - 40, 30));
-    QVERIFY(!HasColour(shot, QRect(kWidth - 22, 20, 20, 20), Hex(0x4D4F51), 40));
+    QCOMPARE(shot.pixelColor(kPaintWidth - 10, 30), shot.pixelColor(kPaintWidth - 40, 30));
+    QVERIFY(!HasColour(shot, QRect(kPaintWidth - 22, 20, 20, 20), Hex(0x4D4F51), 40));
   }
 
   void customButton_data() {
@@ -465,7 +465,7 @@ class SourceListPaintingTest : public QObject {
     item->setEjectButton(eject);
     item->BadgeCount = badge;
     const int gap = eject ? 26 : badge > 0 ? int(item->BadgeWidth()) + 10 : 5;
-    const int left = kWidth - 16 - gap;
+    const int left = kPaintWidth - 16 - gap;
     if (pointerX == -2) pointerX = left + 8;
     MoveTo(&list, pointerX < 0 ? QPoint(100, 10) : QPoint(pointerX, 30));
     const QImage shot = Snapshot(list);
@@ -497,7 +497,7 @@ class SourceListPaintingTest : public QObject {
   void hostPaintsOnTop() {
     SourceList list;
     OneItem(list, 2);
-    QVERIFY(ShowActive(list, kWidth, 100));
+    QVERIFY(ShowActive(list, kPaintWidth, 100));
     QList<QList<qint64>> textCalls;
     QList<qint64> backgroundRows;
     connect(&list, &SourceList::CellBackgroundPaint, &list,
@@ -517,7 +517,7 @@ class SourceListPaintingTest : public QObject {
   void staleRowPaintsOnlyItsBackground() {
     SourceList list;
     BuildShowTree(list);
-    list.resize(kWidth, 180);
+    list.resize(kPaintWidth, 180);
     list.RemoveItem(list.ChildWithParent(QStringLiteral("Groups"), QString()));
     QList<qint64> textRows;
     connect(&list, &SourceList::CellTextPaint, &list,
@@ -527,7 +527,7 @@ class SourceListPaintingTest : public QObject {
     QCOMPARE(list.ErrorMessage(), QStringLiteral("CellTextPaint: item = nil."));
     QCOMPARE(textRows, (QList<qint64>{0, 1, 2, 3, 4, 5, 6, 7}));
     const QColor background = shot.pixelColor(100, 175);
-    for (int x = 0; x < kWidth - 1; x += 3) QCOMPARE(shot.pixelColor(x, 170), background);
+    for (int x = 0; x < kPaintWidth - 1; x += 3) QCOMPARE(shot.pixelColor(x, 170), background);
   }
 
   // Renders the main looks for a person to check.

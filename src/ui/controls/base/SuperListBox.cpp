@@ -24,13 +24,13 @@ constexpr int kDepthRole = Qt::UserRole + 102;
 constexpr int kExpandedRole = Qt::UserRole + 103;
 constexpr qint64 kTextInset = 4;
 // Colour indices of the user-interface colour table.
-constexpr qint64 kSelectedText = 0;
+constexpr qint64 kListSelectedText = 0;
 constexpr qint64 kFieldBackground = 2;
 constexpr qint64 kControlText = 4;
-constexpr qint64 kLabel = 22;
-constexpr qint64 kSelection = 30;
+constexpr qint64 kListLabel = 22;
+constexpr qint64 kListSelection = 30;
 constexpr qint64 kSectionFill = 43;
-constexpr qint64 kUnemphasizedSelection = 46;
+constexpr qint64 kListUnemphasizedSelection = 46;
 constexpr qint64 kIndent = 12;
 constexpr qint64 kDragBaseline = 14;
 const QChar kUpArrow(30);
@@ -98,8 +98,9 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
       platform.features &= ~QStyleOptionViewItem::HasDisplay;
       // The platform draws the selection in the backgrounds of GetRowColors, on which the
       // selected text is readable.
-      platform.palette.setColor(QPalette::Active, QPalette::Highlight, ColorExtensions::UIColor(kSelection));
-      platform.palette.setColor(QPalette::Inactive, QPalette::Highlight, ColorExtensions::UIColor(kUnemphasizedSelection));
+      platform.palette.setColor(QPalette::Active, QPalette::Highlight, ColorExtensions::UIColor(kListSelection));
+      platform.palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                                ColorExtensions::UIColor(kListUnemphasizedSelection));
       mList->style()->drawControl(QStyle::CE_ItemViewItem, &platform, painter, mList);
     }
     painter->save();
@@ -586,8 +587,9 @@ void SuperListBox::InvalidateAllCells() {
 
 void SuperListBox::GetRowColors(bool selected, QColor& text, QColor& background) const {
   const bool active = isActiveWindow();
-  text = ColorExtensions::UIColor(selected && active ? kSelectedText : kControlText);
-  background = ColorExtensions::UIColor(!selected ? kFieldBackground : (active ? kSelection : kUnemphasizedSelection));
+  text = ColorExtensions::UIColor(selected && active ? kListSelectedText : kControlText);
+  background =
+      ColorExtensions::UIColor(!selected ? kFieldBackground : (active ? kListSelection : kListUnemphasizedSelection));
 }
 
 void SuperListBox::SortWithNoUpdates() {
@@ -661,13 +663,13 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     if (column == 0 && Indent) x += kIndent;
     QColor colour, background;
     GetRowColors(RowSelected(row), colour, background);
-    g.setPen(RowSelected(row) ? colour : ColorExtensions::UIColor(kLabel));
+    g.setPen(RowSelected(row) ? colour : ColorExtensions::UIColor(kListLabel));
     text = CellText(row, column);
   } else {
     QFont bold = g.font();
     bold.setBold(true);
     g.setFont(bold);
-    g.setPen(ColorExtensions::UIColor(kLabel));
+    g.setPen(ColorExtensions::UIColor(kListLabel));
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
   // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge.

@@ -25,7 +25,7 @@ constexpr int kSegmentTop = 12;
 constexpr int kSegmentHeight = 24;
 constexpr int kArrowBand = 12;
 // Room kept free at each side of a segment's number.
-constexpr int kLabelInset = 1;
+constexpr int kBarLabelInset = 1;
 }  // namespace
 
 BarGraph::BarGraph(QWidget* parent) : QWidget(parent) {}
@@ -128,7 +128,8 @@ void BarGraphControl::paintEvent(QPaintEvent*) {
   if (segments <= 0) return;
   // Neighbouring numbers never touch: narrower or smaller digits where the largest number is too
   // wide for a segment.
-  g.setFont(PlatformFonts::FittedToWidth(LabelFont(), QString::number(segments), SegmentRect(0).width() - 2 * kLabelInset));
+  g.setFont(PlatformFonts::FittedToWidth(LabelFont(), QString::number(segments),
+                                         SegmentRect(0).width() - 2 * kBarLabelInset));
   const QFontMetricsF metrics(g.font());
   const bool dark = ColorExtensions::IsDarkAppearance();
   const QColor label = ColorExtensions::UIColor(22);

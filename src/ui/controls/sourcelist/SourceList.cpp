@@ -28,15 +28,15 @@ const QColor kShowHideLabel(0x72, 0x74, 0x81);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 
 // Colour indices of the user-interface colour table.
-constexpr qint64 kSelectedText = 0;
+constexpr qint64 kSourceSelectedText = 0;
 constexpr qint64 kGrid = 20;
-constexpr qint64 kLabel = 22;
+constexpr qint64 kSourceLabel = 22;
 constexpr qint64 kSecondaryFill = 29;
-constexpr qint64 kSelection = 30;
+constexpr qint64 kSourceSelection = 30;
 constexpr qint64 kSystemFill = 36;
 constexpr qint64 kTertiaryLabel = 42;
 constexpr qint64 kTertiaryFill = 43;
-constexpr qint64 kUnemphasizedSelection = 47;
+constexpr qint64 kSourceUnemphasizedSelection = 47;
 
 // Text and glyphs as they show on a background: text readable, triangles at least visible.
 QColor Text(const QColor& colour, const QColor& background) { return ColorExtensions::Legible(colour, background); }
@@ -905,7 +905,7 @@ bool SourceList::ShowsSelection(qint64 row) {
 
 QColor SourceList::RowBackground(qint64 row) {
   if (!ShowsSelection(row)) return BaseColour();
-  return ColorExtensions::UIColor(Emphasized() ? kSelection : kUnemphasizedSelection);
+  return ColorExtensions::UIColor(Emphasized() ? kSourceSelection : kSourceUnemphasizedSelection);
 }
 
 void SourceList::changeEvent(QEvent* event) {
@@ -993,7 +993,7 @@ void SourceList::DrawItem(const SourceListItemPtr& item, QPainter& g, qint64 row
   // Having children is what NumberOfChildren > 0 tells, without counting the whole subtree.
   if (!item->Children().isEmpty()) {
     FillTriangle(g, item->Expanded(), indent,
-                 onAccent ? ColorExtensions::UIColor(kSelectedText) : Glyph(kTriangle, background));
+                 onAccent ? ColorExtensions::UIColor(kSourceSelectedText) : Glyph(kTriangle, background));
   }
   DrawBadgeList(g, item, cell);
   if (item->EjectButton()) DrawEjectButton(g, item, selected, cell);
@@ -1002,7 +1002,8 @@ void SourceList::DrawItem(const SourceListItemPtr& item, QPainter& g, qint64 row
 
   // Only the icon and the name fade in an inactive window; the name no further than it stays readable.
   SetSizeAndWeight(g, kNameSize, selected);
-  QColor name = onAccent ? ColorExtensions::UIColor(kSelectedText) : Text(ColorExtensions::UIColor(kLabel), background);
+  QColor name = onAccent ? ColorExtensions::UIColor(kSourceSelectedText)
+                         : Text(ColorExtensions::UIColor(kSourceLabel), background);
   if (!Active()) name = Text(ColorExtensions::Mix(background, name, 0.5), background);
   g.setPen(name);
   g.setOpacity(Active() ? 1.0 : 0.5);
@@ -1108,7 +1109,7 @@ void SourceList::DrawEjectButton(QPainter& g, const SourceListItemPtr& item, boo
     if (hover) {
       circle = UnderWhite(selected ? QColor(0x36, 0x5A, 0x7C) : QColor(0x7F, 0x82, 0x85));
     } else if (selected && Emphasized()) {
-      glyph = ColorExtensions::UIColor(kSelectedText);
+      glyph = ColorExtensions::UIColor(kSourceSelectedText);
     } else {
       glyph = Text(QColor(0x4D, 0x4F, 0x51), background);
     }
