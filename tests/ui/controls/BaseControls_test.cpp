@@ -460,7 +460,7 @@ class SuperListBoxTest : public QObject {
     list.ButtonAdd(0, SolidPixmap(16, 16, button), SolidPixmap(16, 16, QColor(200, 0, 0)), QPixmap(), QPixmap());
     list.BadgeAdd(0, SolidPixmap(16, 16, badge), false);
     list.show();
-    const QImage image = Grab(list);
+    const QImage image = GrabWidget(list);
     const QRect row = list.visualItemRect(list.topLevelItem(0)).translated(list.viewport()->pos());
     QCOMPARE(image.pixelColor(82, row.top() + 2), button);
     QCOMPARE(image.pixelColor(64, row.top() + 2), badge);

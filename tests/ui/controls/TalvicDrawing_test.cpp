@@ -331,7 +331,7 @@ class TalvicDrawingTest : public QObject {
       // The box runs from 12 above the baseline to 4 below; its inside, as far as it reaches.
       const QImage image = canvas.Done();
       int right = 11;
-      while (right < image.width() && Pixel(image, right, 9) != kBackground.rgb()) ++right;
+      while (right < image.width() && Pixel(image, right, 9) != kTalvicBackground.rgb()) ++right;
       const DesktopAppearance::TextSample sample = DesktopAppearance::MeasureText(image, QRect(11, 9, right - 12, 14));
       QVERIFY2(sample.ratio >= DesktopAppearance::kTextContrast, qPrintable(sample.Describe()));
     }
