@@ -19,8 +19,6 @@
 #include "devicelist/VSDeviceListBox.h"
 
 namespace {
-constexpr qint64 kDisclosureWidth = 14;
-
 QPixmap Picture(const QString& name, bool dark = false) {
   if (dark) {
     const QImage darkImage = ResourcePictures::Picture(name + QStringLiteral("_Dark"));
@@ -143,7 +141,7 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
       g.setRenderHint(QPainter::Antialiasing, true);
       g.fillPath(triangle, text);
     }
-    x += kDisclosureWidth - 2;
+    x += VSDeviceListBox::kDisclosureWidth - 2;
     DrawPicture(g, StatusPicture(StatusCode(cell)), x, height);
     if (cell.contains(QLatin1Char('R'))) DrawPicture(g, Picture(QStringLiteral("File_Remote"), dark), x + 17, height);
     return true;

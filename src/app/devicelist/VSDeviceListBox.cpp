@@ -15,13 +15,6 @@
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
 
-namespace {
-const QChar kBackspace(8);
-const QChar kDelete(127);
-// Width of the disclosure triangle at the start of a controller's status cell.
-constexpr qint64 kDisclosureWidth = 14;
-}  // namespace
-
 VSDeviceListBox::VSDeviceListBox(DeviceManager* manager, QWidget* parent)
     : NavigatorListBox({QStringLiteral("Status"), QStringLiteral("Name"), QStringLiteral("Address"),
                         QStringLiteral("Serial"), QStringLiteral("Model"), QStringLiteral("Version")},
@@ -311,7 +304,7 @@ void VSDeviceListBox::RowCollapsingHandler(qint64 row) { RemoveShowRowsBelow(row
 // ---- Keys and clicks ----------------------------------------------------------------------------
 
 bool VSDeviceListBox::HandleKeyDown(const QString& key) {
-  if (key == QString(kBackspace) || key == QString(kDelete)) {
+  if (IsRemoveKey(key)) {
     for (qint64 row = 0; row <= RowCount() - 1; ++row) {
       if (RowSelected(row)) HandleRemoveRow(row);
     }

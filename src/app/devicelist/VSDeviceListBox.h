@@ -54,6 +54,8 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   enum Column : qint64 { kStatus = 0, kName = 1, kAddress = 2, kSerial = 3, kModel = 4, kVersion = 5 };
   static constexpr int kSpinnerPeriodMs = 125;
   static constexpr int kSpinnerFrames = 8;
+  // Width of the disclosure triangle at the start of a controller's status cell.
+  static constexpr qint64 kDisclosureWidth = 14;
 
   // manager: the device manager followed; none takes the application's when the list opens.
   explicit VSDeviceListBox(DeviceManager* manager = nullptr, QWidget* parent = nullptr);

@@ -10,11 +10,6 @@
 #include "controller/Vestro.h"
 #include "devicelist/ListBanner.h"
 
-namespace {
-const QChar kBackspace(8);
-const QChar kDelete(127);
-}  // namespace
-
 VSProjectListBox::VSProjectListBox(QWidget* parent)
     : NavigatorListBox({QStringLiteral("Project"), QStringLiteral("Path")}, parent) {
   setObjectName(QStringLiteral("ProjectList"));
@@ -113,7 +108,7 @@ void VSProjectListBox::HandleRemoveRow(qint64 row) {
 }
 
 bool VSProjectListBox::HandleKeyDown(const QString& key) {
-  if (key == QString(kBackspace) || key == QString(kDelete)) {
+  if (IsRemoveKey(key)) {
     RemoveSelectedRows();
     return true;
   }

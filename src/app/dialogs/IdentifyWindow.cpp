@@ -5,14 +5,14 @@
 #include "base/SuperPushButton.h"
 
 namespace {
-QPointer<IdentifyWindow>& SharedInstance() {
+QPointer<IdentifyWindow>& SharedIdentifyWindow() {
   static QPointer<IdentifyWindow> instance;
   return instance;
 }
 }  // namespace
 
 IdentifyWindow* IdentifyWindow::Shared(QWidget* parent) {
-  QPointer<IdentifyWindow>& instance = SharedInstance();
+  QPointer<IdentifyWindow>& instance = SharedIdentifyWindow();
   if (!instance) instance = new IdentifyWindow(parent);
   return instance;
 }
@@ -21,7 +21,7 @@ IdentifyWindow::IdentifyWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   // A closed sheet is forgotten at once, though it is deleted later: the next use gets a new one.
-  connect(this, &QDialog::finished, [] { SharedInstance() = nullptr; });
+  connect(this, &QDialog::finished, [] { SharedIdentifyWindow() = nullptr; });
   setObjectName(QStringLiteral("IdentifyWindow"));
   setWindowTitle(QStringLiteral("Identify Vestro"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

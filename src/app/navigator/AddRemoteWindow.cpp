@@ -10,14 +10,14 @@
 #include "discovery/RemoteAddress.h"
 
 namespace {
-QPointer<AddRemoteWindow>& SharedInstance() {
+QPointer<AddRemoteWindow>& SharedAddRemoteWindow() {
   static QPointer<AddRemoteWindow> instance;
   return instance;
 }
 }  // namespace
 
 AddRemoteWindow* AddRemoteWindow::Shared(DeviceManager* manager, QWidget* parent) {
-  QPointer<AddRemoteWindow>& instance = SharedInstance();
+  QPointer<AddRemoteWindow>& instance = SharedAddRemoteWindow();
   if (!instance) instance = new AddRemoteWindow(manager, parent);
   return instance;
 }
@@ -26,7 +26,7 @@ AddRemoteWindow::AddRemoteWindow(DeviceManager* manager, QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mManager(manager) {
   setAttribute(Qt::WA_DeleteOnClose);
   // A closed sheet is forgotten at once, though it is deleted later: the next use gets a new one.
-  connect(this, &QDialog::finished, [] { SharedInstance() = nullptr; });
+  connect(this, &QDialog::finished, [] { SharedAddRemoteWindow() = nullptr; });
   setObjectName(QStringLiteral("AddRemoteWindow"));
   setWindowTitle(QStringLiteral("Add Remote Vestro"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

@@ -24,7 +24,7 @@ const QString kLoadShow = QStringLiteral("LOAD SHOW");
 const QString kDeleteShow = QStringLiteral("delete show");
 const QString kNewShow = QStringLiteral("NEW SHOW");
 
-void Tell(const QString& message) {
+void TellCommandRefused(const QString& message) {
   DialogPresenter* presenter = DialogPresenter::Current();
   if (!presenter) return;
   MessageDialog dialog;
@@ -109,7 +109,7 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64, const
   switch (info->state) {
     case NavigatorWindowHTTPInfo::kNewShow: {
       if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
-        Tell(QStringLiteral("A show with that name already exists."));
+        TellCommandRefused(QStringLiteral("A show with that name already exists."));
         return;
       }
       // The same record goes on: the new show becomes the running one.

@@ -20,7 +20,7 @@
 #include "navigator/NewOrRenameShowWindow.h"
 
 namespace {
-void Tell(const QString& message) {
+void TellNameRefused(const QString& message) {
   DialogPresenter* presenter = DialogPresenter::Current();
   if (!presenter) return;
   MessageDialog dialog;
@@ -87,7 +87,7 @@ void NavigatorWindow::DoCreateNewDeviceShow(Vestro* vestro, const QString& name)
 void NavigatorWindow::DoCreateNewOfflineShow(const QString& destination) {
   const QFileInfo target(destination);
   if (target.exists() || target.isSymLink()) {
-    Tell(QStringLiteral("A ") + (target.isDir() ? QStringLiteral("directory") : QStringLiteral("file")) +
+    TellNameRefused(QStringLiteral("A ") + (target.isDir() ? QStringLiteral("directory") : QStringLiteral("file")) +
          QStringLiteral(" already exists at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
          QStringLiteral(". It cannot be replaced"));
     return;
@@ -95,7 +95,7 @@ void NavigatorWindow::DoCreateNewOfflineShow(const QString& destination) {
   const QString templateFile =
       QDir(FileExtensions::GetResourcesFolder().absoluteFilePath()).filePath(QStringLiteral("showtemplate.vs2"));
   if (!QFile::copy(templateFile, target.absoluteFilePath())) {
-    Tell(QStringLiteral("Could not create a new show at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
+    TellNameRefused(QStringLiteral("Could not create a new show at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
          QLatin1Char('.'));
     return;
   }
@@ -132,7 +132,7 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
     // The file channel replaces what it moves onto: a show of the new name would be lost.
     const qint64 existing = mDeviceList->FindShowForDevice(vestro, newName);
     if (existing >= 0 && newName.compare(oldName, Qt::CaseInsensitive) != 0) {
-      Tell(QStringLiteral("A show with that name already exists."));
+      TellNameRefused(QStringLiteral("A show with that name already exists."));
       return;
     }
     vestro->RequestMoveFile(QStringLiteral("shows/"), oldName + QLatin1Char('/'), newName + QLatin1Char('/'), this,
@@ -145,7 +145,7 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
   const QString folder = current.absolutePath();
   const QFileInfo target(QDir(folder).filePath(newName));
   if ((target.exists() || target.isSymLink()) && target.fileName() != current.fileName()) {
-    Tell(QStringLiteral("A file with the name \"") + newName + QStringLiteral("\" already exists in this location."));
+    TellNameRefused(QStringLiteral("A file with the name \"") + newName + QStringLiteral("\" already exists in this location."));
     return;
   }
   vestro->RequestMoveFile(folder, current.fileName(), newName, this, QVariant(folder));

@@ -6,14 +6,14 @@
 #include "base/SuperPushButton.h"
 
 namespace {
-QPointer<SendCommandWindow>& SharedInstance() {
+QPointer<SendCommandWindow>& SharedSendCommandWindow() {
   static QPointer<SendCommandWindow> instance;
   return instance;
 }
 }  // namespace
 
 SendCommandWindow* SendCommandWindow::Shared(QWidget* parent) {
-  QPointer<SendCommandWindow>& instance = SharedInstance();
+  QPointer<SendCommandWindow>& instance = SharedSendCommandWindow();
   if (!instance) instance = new SendCommandWindow(parent);
   return instance;
 }
@@ -22,7 +22,7 @@ SendCommandWindow::SendCommandWindow(QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   // A closed sheet is forgotten at once, though it is deleted later: the next use gets a new one.
-  connect(this, &QDialog::finished, [] { SharedInstance() = nullptr; });
+  connect(this, &QDialog::finished, [] { SharedSendCommandWindow() = nullptr; });
   setObjectName(QStringLiteral("SendCommandWindow"));
   setWindowTitle(QStringLiteral("Send Talvic Command"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
