@@ -34,7 +34,7 @@ const QString kPreferredHeight = QStringLiteral("NavigatorPreferredHeight");
 const QString kSplitterPosition = QStringLiteral("SplitterPositionNav");
 const QString kColumnWidths = QStringLiteral("NavigatorColumnWidths");
 
-PreferencesModule::Prefs* Prefs() { return PreferencesModule::Preferences(); }
+PreferencesModule::Prefs* NavigatorPrefs() { return PreferencesModule::Preferences(); }
 
 QLabel* BoldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -167,11 +167,11 @@ void NavigatorWindow::CreateControls() {
 
   // Device list events.
   connect(mDeviceList, &VSDeviceListBox::ListOpening, this, [this] {
-    const QString widths = Prefs() ? Prefs()->StringValue(kColumnWidths, QString()) : QString();
+    const QString widths = NavigatorPrefs() ? NavigatorPrefs()->StringValue(kColumnWidths, QString()) : QString();
     mDeviceList->SetColumnWidths(widths.isEmpty() ? QString::fromLatin1(kDeviceColumnWidths) : widths);
   });
   connect(mDeviceList, &VSDeviceListBox::ListClosing, this, [this] {
-    if (Prefs()) Prefs()->SetStringValue(kColumnWidths, PercentWidths(*mDeviceList));
+    if (NavigatorPrefs()) NavigatorPrefs()->SetStringValue(kColumnWidths, PercentWidths(*mDeviceList));
   });
   connect(mDeviceList, &SuperListBox::UserChanged, this, [this] { EnableToolbarItems(); });
   connect(mDeviceList, &SuperListBox::DoublePressed, this, [this] { DoEditSelectedDevices(); });
@@ -213,12 +213,12 @@ void NavigatorWindow::Event_Opening() {
   setMinimumSize(QSize(kMinimumWidth, kMinimumHeight) + chrome);
   resize(QSize(kDefaultWidth, kDefaultHeight) + chrome);
   move(kLeft, kTop);
-  const qint64 width = Prefs() ? Prefs()->IntegerValue(kPreferredWidth, -1) : -1;
-  const qint64 height = Prefs() ? Prefs()->IntegerValue(kPreferredHeight, -1) : -1;
+  const qint64 width = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kPreferredWidth, -1) : -1;
+  const qint64 height = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kPreferredHeight, -1) : -1;
   if (width != -1 && height != -1) resize(int(width), int(height));
   mDeviceList->Open();
   mProjectList->Open();
-  const qint64 position = Prefs() ? Prefs()->IntegerValue(kSplitterPosition, -1) : -1;
+  const qint64 position = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kSplitterPosition, -1) : -1;
   Event_Resized();
   if (position > 0) mSplitter->setPosition(position);
   EnableToolbarItems();
@@ -228,9 +228,9 @@ void NavigatorWindow::Event_Opening() {
 
 void NavigatorWindow::Event_Closing() {
   mClosed = true;
-  if (Prefs() && width() >= minimumWidth() && height() >= minimumHeight()) {
-    Prefs()->SetIntegerValue(kPreferredWidth, width());
-    Prefs()->SetIntegerValue(kPreferredHeight, height());
+  if (NavigatorPrefs() && width() >= minimumWidth() && height() >= minimumHeight()) {
+    NavigatorPrefs()->SetIntegerValue(kPreferredWidth, width());
+    NavigatorPrefs()->SetIntegerValue(kPreferredHeight, height());
   }
   mDeviceList->Close();
   AppearanceListeners::Remove(this);
@@ -260,7 +260,7 @@ void NavigatorWindow::Event_Resized() {
 }
 
 void NavigatorWindow::Splitter_UserMoved() {
-  if (Prefs()) Prefs()->SetIntegerValue(kSplitterPosition, mSplitter->position());
+  if (NavigatorPrefs()) NavigatorPrefs()->SetIntegerValue(kSplitterPosition, mSplitter->position());
 }
 
 void NavigatorWindow::DeviceList_FocusReceived() {
