@@ -5,7 +5,7 @@
 
 namespace {
 // The menu as "label=tag" lines, "*" before a ticked one and "-" for a separator.
-QString Describe(const RuleMenu& menu) {
+QString DescribeMenu(const RuleMenu& menu) {
   QStringList lines;
   for (const RuleMenuItem& item : menu.items) {
     if (item.separator) {
@@ -55,7 +55,7 @@ class RuleMenuTest : public QObject {
     QFETCH(bool, plain);
     QFETCH(QString, selected);
     QFETCH(QString, menu);
-    QCOMPARE(Describe(RuleMenuText::Build(text, plain, selected)), menu);
+    QCOMPARE(DescribeMenu(RuleMenuText::Build(text, plain, selected)), menu);
   }
 
   void label_data() {
