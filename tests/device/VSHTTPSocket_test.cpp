@@ -282,12 +282,12 @@ class VSHTTPSocketTest : public QObject {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == size);
     file.close();
-    RecordingListener listener;
+    SocketListener listener;
     VSHTTPSocket socket;
     QSignalSpy released(&socket, &VSHTTPSocket::Released);
     socket.UploadFormFile(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), path, &listener);
     QVERIFY(released.wait(10000));
-    const Call& last = listener.calls.back();
+    const SocketCall& last = listener.calls.back();
     QCOMPARE(last.code, qint64(0));
     const QByteArray expectedBody =
         VSHTTPSocket::FormDataBody(QStringLiteral("vsfile"), QStringLiteral("fw 5.bin"), data);
@@ -300,7 +300,7 @@ class VSHTTPSocketTest : public QObject {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath(QStringLiteral("gone.bin")), dir.path()}) {
       VSHTTPSocket one;
-      RecordingListener heard;
+      SocketListener heard;
       QSignalSpy done(&one, &VSHTTPSocket::Released);
       one.UploadFormFile(Url(QStringLiteral("echo")), QStringLiteral("vsfile"), path, &heard);
       QVERIFY(heard.calls.empty());

@@ -184,7 +184,7 @@ class VestroOfflineTest : public QObject {
     QVERIFY(QDir().mkpath(mPrefix + "cues"));
     QCOMPARE(::mkfifo(QFile::encodeName(mPrefix + "cues/1.cue").constData(), 0600), 0);
     Recorder listener;
-    Record record;
+    ImageRecord record;
     QElapsedTimer clock;
     clock.start();
     const QString path = QStringLiteral("cues/1.cue");

@@ -107,7 +107,8 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
                                           int height) {
   const VSDeviceListRowDataPtr data = rowData(row);
   Device* device = data->device;
-  const bool selected = RowSelected(row) && !(dropHighlightVestro && FindParentDeviceForRow(row) == dropHighlightVestro);
+  const bool selected =
+      RowSelected(row) && !(dropHighlightVestro && FindParentDeviceForRow(row) == dropHighlightVestro);
   const QPalette& colours = palette();
   const QColor background = selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base);
   QColor text = selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Text);
@@ -177,8 +178,8 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
       text = ColorExtensions::Legible(ColorExtensions::UIColor(41), background);
     }
     if (device->pingInterface == Device::kInterfaceA || device->pingInterface == Device::kInterfaceB) {
-      const QString badge = device->pingInterface == Device::kInterfaceA ? QStringLiteral("Interface_A")
-                                                                         : QStringLiteral("Interface_B");
+      const QString badge =
+          device->pingInterface == Device::kInterfaceA ? QStringLiteral("Interface_A") : QStringLiteral("Interface_B");
       const qint64 after = qint64(QFontMetricsF(g.font()).horizontalAdvance(cell) + double(x)) + 6;
       const QPixmap picture = Picture(badge, dark);
       if (after + picture.width() <= width) DrawPicture(g, picture, after, height);

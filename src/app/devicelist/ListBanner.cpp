@@ -21,7 +21,8 @@ void Paint(QWidget& viewport, const QString& firstLine, const QString& secondLin
   font.setItalic(true);
   g.setFont(font);
   // The band's green over the list's own background, so the text is judged on what shows.
-  const QColor behind = ColorExtensions::Mix(viewport.palette().color(QPalette::Base), ColorExtensions::UIColor(38), 0.25);
+  const QColor behind =
+      ColorExtensions::Mix(viewport.palette().color(QPalette::Base), ColorExtensions::UIColor(38), 0.25);
   g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(22), behind));
   g.drawText(QRectF(box.left(), box.top() + 4, box.width(), 18), Qt::AlignCenter, firstLine);
   g.drawText(QRectF(box.left(), box.top() + 21, box.width(), 18), Qt::AlignCenter, secondLine);

@@ -19,8 +19,6 @@ NavigatorListBox::NavigatorListBox(const QStringList& headings, QWidget* parent)
   connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { SortWithNoUpdates(); });
 }
 
-bool NavigatorListBox::IsRemoveKey(const QString& key) { return key == QString(QChar(8)) || key == QString(QChar(127)); }
-
 void NavigatorListBox::SortBy(int column) {
   header()->setSortIndicator(column, Qt::AscendingOrder);
   header()->setSortIndicatorShown(true);

@@ -36,8 +36,7 @@ class NavigatorListBox : public SuperListBox {
   void SetRowDataOf(qint64 row, const std::shared_ptr<Data>& data) {
     if (row >= 0 && row < RowCount()) SetRowTag(row, QVariant::fromValue(data));
   }
-  // Backspace or Delete, as SuperListBox hands keys on: both remove the selected rows.
-  static bool IsRemoveKey(const QString& key);
+
   // Sorts by the column, ascending, as if its heading had been clicked once.
   void SortBy(int column);
 

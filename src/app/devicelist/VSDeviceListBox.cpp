@@ -9,11 +9,12 @@
 #include "App.h"
 #include "FileHelpers.h"
 #include "ResourcePictures.h"
-#include "devicelist/DeviceContext.h"
-#include "transport/VSWebDAVSocket.h"
+#include "base/ListBoxExtensions.h"
 #include "catalogue/Device.h"
 #include "controller/Vestro.h"
+#include "devicelist/DeviceContext.h"
 #include "discovery/DeviceManager.h"
+#include "transport/VSWebDAVSocket.h"
 
 VSDeviceListBox::VSDeviceListBox(DeviceManager* manager, QWidget* parent)
     : NavigatorListBox({QStringLiteral("Status"), QStringLiteral("Name"), QStringLiteral("Address"),
@@ -184,7 +185,8 @@ void VSDeviceListBox::HandleRowTimeout(qint64 row) {
 void VSDeviceListBox::MarkRowsForDelete(const Vestro* vestro) {
   const qint64 controllerRow = RowForDevice(vestro);
   if (controllerRow < 0) return;
-  for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row) rowData(row)->markedForDelete = true;
+  for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row)
+    rowData(row)->markedForDelete = true;
 }
 
 void VSDeviceListBox::DeleteMarkedRows(const Vestro* vestro) {
@@ -294,8 +296,7 @@ void VSDeviceListBox::RowExpandingHandler(qint64 row) {
     return;
   }
   if (auto* vestro = qobject_cast<Vestro*>(data->device.data())) {
-    vestro->RequestLoadFile(QStringLiteral("shows/"), QStringLiteral(".activeshow"), this,
-                            DeviceContexts::Of(vestro));
+    vestro->RequestLoadFile(QStringLiteral("shows/"), QStringLiteral(".activeshow"), this, DeviceContexts::Of(vestro));
   }
 }
 
@@ -304,7 +305,7 @@ void VSDeviceListBox::RowCollapsingHandler(qint64 row) { RemoveShowRowsBelow(row
 // ---- Keys and clicks ----------------------------------------------------------------------------
 
 bool VSDeviceListBox::HandleKeyDown(const QString& key) {
-  if (IsRemoveKey(key)) {
+  if (ListBoxExtensions::IsRemoveKey(key)) {
     for (qint64 row = 0; row <= RowCount() - 1; ++row) {
       if (RowSelected(row)) HandleRemoveRow(row);
     }

@@ -7,6 +7,7 @@
 
 #include "FileHelpers.h"
 #include "ResourcePictures.h"
+#include "base/ListBoxExtensions.h"
 #include "controller/Vestro.h"
 #include "devicelist/ListBanner.h"
 
@@ -108,7 +109,7 @@ void VSProjectListBox::HandleRemoveRow(qint64 row) {
 }
 
 bool VSProjectListBox::HandleKeyDown(const QString& key) {
-  if (IsRemoveKey(key)) {
+  if (ListBoxExtensions::IsRemoveKey(key)) {
     RemoveSelectedRows();
     return true;
   }

@@ -34,14 +34,12 @@ using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
 
 namespace {
-constexpr char16_t kBackspace = 8;
-constexpr char16_t kDelete = 127;
 // The drop target's outline.
 const QColor kDropOutline(0xAC, 0xD8, 0xFD);
 // The colour table's text colour of labels and list rows.
 constexpr qint64 kLabelColor = 22;
 
-VSFileBrowserRowData* TagData(const QTreeWidgetItem* item) {
+VSFileBrowserRowData* BrowserTagData(const QTreeWidgetItem* item) {
   return item ? item->data(0, kRowTagRole).value<VSFileBrowserRowDataPtr>().get() : nullptr;
 }
 
@@ -58,7 +56,7 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent) : SuperListBox(paren
   connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
     if (parent.isValid()) return;
     for (int row = first; row <= last; ++row) {
-      if (const VSFileBrowserRowData* data = TagData(topLevelItem(row)))
+      if (const VSFileBrowserRowData* data = BrowserTagData(topLevelItem(row)))
         mRows.insert(Key(data->path), topLevelItem(row));
     }
   });
@@ -66,7 +64,7 @@ VSFileBrowserListBox::VSFileBrowserListBox(QWidget* parent) : SuperListBox(paren
           [this](const QModelIndex& parent, int first, int last) {
             if (parent.isValid()) return;
             for (int row = first; row <= last; ++row) {
-              if (const VSFileBrowserRowData* data = TagData(topLevelItem(row))) mRows.remove(Key(data->path));
+              if (const VSFileBrowserRowData* data = BrowserTagData(topLevelItem(row))) mRows.remove(Key(data->path));
             }
             if (mDragOverRow >= first) mDragOverRow = -1;
           });
@@ -223,7 +221,7 @@ VSFileBrowserRowDataPtr VSFileBrowserListBox::rowData(qint64 row) {
 void VSFileBrowserListBox::setRowData(qint64 row, const VSFileBrowserRowDataPtr& data) {
   QTreeWidgetItem* item = ItemAt(row);
   if (!item) return;
-  if (const VSFileBrowserRowData* old = TagData(item)) mRows.remove(Key(old->path));
+  if (const VSFileBrowserRowData* old = BrowserTagData(item)) mRows.remove(Key(old->path));
   item->setData(0, kRowTagRole, QVariant::fromValue(data));
   if (data) mRows.insert(Key(data->path), item);
 }
@@ -259,7 +257,7 @@ void VSFileBrowserListBox::AddItemWithPath(const QString& itemPath, const QDateT
     insertTopLevelItem(int(place), rowItem);
     SetRowDepth(place, data->indentLevel);
   }
-  VSFileBrowserRowData* data = TagData(rowItem);
+  VSFileBrowserRowData* data = BrowserTagData(rowItem);
   data->visited = true;
   data->lastModified = modified;
   data->fileSize = size;
@@ -381,7 +379,7 @@ void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
 }
 
 bool VSFileBrowserListBox::HandleKeyDown(const QString& key) {
-  if (key.size() == 1 && (key.at(0) == QChar(kBackspace) || key.at(0) == QChar(kDelete))) {
+  if (ListBoxExtensions::IsRemoveKey(key)) {
     DoDelete();
     return true;
   }
@@ -391,7 +389,8 @@ bool VSFileBrowserListBox::HandleKeyDown(const QString& key) {
 void VSFileBrowserListBox::keyPressEvent(QKeyEvent* event) {
   // Some keyboards send these keys without their character.
   if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-    HandleKeyDown(QString(QChar(event->key() == Qt::Key_Backspace ? kBackspace : kDelete)));
+    HandleKeyDown(QString(
+        QChar(event->key() == Qt::Key_Backspace ? ListBoxExtensions::kBackspaceKey : ListBoxExtensions::kDeleteKey)));
     return;
   }
   const qint64 row = selectedRow();
@@ -409,7 +408,7 @@ void VSFileBrowserListBox::keyPressEvent(QKeyEvent* event) {
 bool VSFileBrowserListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                                int height) {
   if (column != 0) return SuperListBox::HandlePaintCellText(g, row, column, x, y, width, height);
-  const VSFileBrowserRowData* data = TagData(ItemAt(row));
+  const VSFileBrowserRowData* data = BrowserTagData(ItemAt(row));
   if (!data) return SuperListBox::HandlePaintCellText(g, row, column, x, y, width, height);
   if (row == mDragOverRow) {
     g.save();

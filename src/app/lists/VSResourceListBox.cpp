@@ -23,7 +23,7 @@ using ListBoxExtensions::kRowTagRole;
 using namespace StringExtensions;
 
 namespace {
-VSResourceListRowData* TagData(const QTreeWidgetItem* item) {
+VSResourceListRowData* ResourceTagData(const QTreeWidgetItem* item) {
   return item ? item->data(0, kRowTagRole).value<VSResourceListRowDataPtr>().get() : nullptr;
 }
 
@@ -427,7 +427,7 @@ QTreeWidgetItem* VSResourceListBox::ItemAt(qint64 row) const {
 
 qint64 VSResourceListBox::RowOf(QTreeWidgetItem* item) const { return item ? indexFromItem(item).row() : -1; }
 
-VSResourceListRowData* VSResourceListBox::DataAt(qint64 row) const { return TagData(ItemAt(row)); }
+VSResourceListRowData* VSResourceListBox::DataAt(qint64 row) const { return ResourceTagData(ItemAt(row)); }
 
 VSResourceListRowData* VSResourceListBox::FirstData(
     const QList<VSResourceListRowData*>& candidates,
@@ -666,7 +666,9 @@ qint64 VSResourceListBox::RowCountFolders() const {
   return count;
 }
 
-VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) { return RowTagData<VSResourceListRowData>(ItemAt(row)); }
+VSResourceListRowDataPtr VSResourceListBox::rowData(qint64 row) {
+  return RowTagData<VSResourceListRowData>(ItemAt(row));
+}
 
 void VSResourceListBox::setRowData(qint64 row, const VSResourceListRowDataPtr& data) {
   if (QTreeWidgetItem* item = ItemAt(row)) item->setData(0, kRowTagRole, QVariant::fromValue(data));
@@ -752,7 +754,7 @@ void VSResourceListBox::HandleRowCollapsing(qint64 row) { TreeRows::RemoveRowsBe
 void VSResourceListBox::RowsInserted(int first, int last) {
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = topLevelItem(row);
-    if (VSResourceListRowData* data = TagData(item)) mIndex.File(*data, item);
+    if (VSResourceListRowData* data = ResourceTagData(item)) mIndex.File(*data, item);
   }
   if (mPlacingRows) return;
   for (int row = first; row <= last; ++row) CheckPlace(row);
@@ -767,7 +769,7 @@ void VSResourceListBox::RowsRemoving(int first, int last) {
 void VSResourceListBox::TagsChanged(int first, int last) {
   for (int row = first; row <= last; ++row) {
     QTreeWidgetItem* item = topLevelItem(row);
-    VSResourceListRowData* tagged = TagData(item);
+    VSResourceListRowData* tagged = ResourceTagData(item);
     VSResourceListRowData* filed = mIndex.DataOf(item);
     if (tagged == filed) continue;
     if (filed) mIndex.Unfile(*filed);

@@ -8,6 +8,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSResourceListBox.h"
@@ -16,8 +17,6 @@
 #include "transport/GuardedWebDAVListener.h"
 
 namespace {
-constexpr char16_t kBackspace = 8;
-constexpr char16_t kDelete = 127;
 
 // Asks with the caution icon; true when the action button was pressed.
 bool AskToOverwrite(const QString& message) {
@@ -128,9 +127,8 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = resourceName + u' ' + res->IDString() + QStringLiteral(" already exists.");
-    dialog.explanation =
-        QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") + resourceName.toLower() +
-        u'?';
+    dialog.explanation = QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") +
+                         resourceName.toLower() + u'?';
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.alternateCaption = QStringLiteral("Paste as New");
     dialog.alternateVisible = true;
@@ -178,14 +176,15 @@ void VSResourceListBox::MenuBarSelected() {
 void VSResourceListBox::keyPressEvent(QKeyEvent* event) {
   // Some keyboards send these keys without their character.
   if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-    HandleKeyDown(QString(QChar(event->key() == Qt::Key_Backspace ? kBackspace : kDelete)));
+    HandleKeyDown(QString(
+        QChar(event->key() == Qt::Key_Backspace ? ListBoxExtensions::kBackspaceKey : ListBoxExtensions::kDeleteKey)));
     return;
   }
   VSFileListbox::keyPressEvent(event);
 }
 
 bool VSResourceListBox::HandleKeyDown(const QString& key) {
-  if (key.size() == 1 && (key.at(0) == QChar(kBackspace) || key.at(0) == QChar(kDelete))) {
+  if (ListBoxExtensions::IsRemoveKey(key)) {
     emit DeleteSelectedItems();
     return true;
   }

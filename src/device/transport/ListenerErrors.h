@@ -18,6 +18,8 @@ inline constexpr qint64 kNone = 0;
 inline constexpr qint64 kUnauthorized = 401;
 inline constexpr qint64 kForbidden = 403;
 inline constexpr qint64 kNotFound = 404;
+// MKCOL on a folder that exists already.
+inline constexpr qint64 kMethodNotAllowed = 405;
 inline constexpr qint64 kConflict = 409;
 inline constexpr qint64 kGone = 410;
 inline constexpr qint64 kInternalServerError = 500;

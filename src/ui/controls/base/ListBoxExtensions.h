@@ -15,4 +15,12 @@ qint64 FirstSelectedRow(const QTreeWidget& list);
 qint64 RowWithTag(const QTreeWidget& list, const QVariant& value);
 bool TagsEqual(const QVariant& a, const QVariant& b);
 void SelectByText(QComboBox& popup, const QString& text);
+
+// The key texts lists hand their key handlers for Backspace and Delete (the characters a
+// keyboard sends for them), and whether a key text is one of the two.
+constexpr char16_t kBackspaceKey = 8;
+constexpr char16_t kDeleteKey = 127;
+inline bool IsRemoveKey(const QString& key) {
+  return key.size() == 1 && (key.at(0) == QChar(kBackspaceKey) || key.at(0) == QChar(kDeleteKey));
+}
 }  // namespace ListBoxExtensions

@@ -876,8 +876,8 @@ void SuperListBox::keyPressEvent(QKeyEvent* event) {
   // Keys some platforms send without text get their character code.
   if (key.isEmpty()) {
     switch (event->key()) {
-      case Qt::Key_Backspace: key = QString(QChar(8)); break;
-      case Qt::Key_Delete: key = QString(QChar(127)); break;
+      case Qt::Key_Backspace: key = QString(QChar(ListBoxExtensions::kBackspaceKey)); break;
+      case Qt::Key_Delete: key = QString(QChar(ListBoxExtensions::kDeleteKey)); break;
       case Qt::Key_Return: key = QString(QChar(13)); break;
       case Qt::Key_Enter: key = QString(QChar(3)); break;
       default: break;

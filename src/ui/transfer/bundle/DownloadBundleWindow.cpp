@@ -20,7 +20,7 @@
 
 namespace {
 // How much of the body may wait in memory before it is written out.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
+constexpr qint64 kDownloadReadBytes = 256 * 1024;
 }  // namespace
 
 DownloadBundleWindow::DownloadBundleWindow(Vestro* vestro, const QString& showPath, const QString& dstFolder,
@@ -65,7 +65,7 @@ void DownloadBundleWindow::Start() {
       BundleConnection::Request(QStringLiteral("http://") + mVestro->ipAddress() + QStringLiteral("/download.cgi/") +
                                 URLEncoding::URLEncodePath(mShowName));
   mConnection = mNetwork->get(request);
-  mConnection->setReadBufferSize(kReadBufferBytes);
+  mConnection->setReadBufferSize(kDownloadReadBytes);
   connect(mConnection, &QNetworkReply::metaDataChanged, this, &DownloadBundleWindow::HeadersReceived);
   connect(mConnection, &QNetworkReply::readyRead, this, &DownloadBundleWindow::ReceivingProgressed);
   connect(mConnection, &QNetworkReply::finished, this, &DownloadBundleWindow::Completed);
@@ -93,7 +93,7 @@ void DownloadBundleWindow::ReceivingProgressed() {
   if (mStatus == 0) HeadersReceived();
   if (mFailed) return;
   while (mConnection->bytesAvailable() > 0) {
-    const QByteArray piece = mConnection->read(kReadBufferBytes);
+    const QByteArray piece = mConnection->read(kDownloadReadBytes);
     if (piece.isEmpty()) break;
     if (mFile->write(piece) != piece.size()) {
       Fail(QStringLiteral("Could not write '%1': %2").arg(QDir::toNativeSeparators(mDstFile), mFile->errorString()));

@@ -15,7 +15,7 @@
 
 namespace {
 // How much of the reply may wait in memory before it is read.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
+constexpr qint64 kUploadReadBytes = 64 * 1024;
 // The first 70 units of the bar stand for sending, the rest for the controller's processing.
 constexpr int kSendingShare = 70;
 }  // namespace
@@ -66,7 +66,7 @@ void UploadBundleWindow::Start() {
   request.setRawHeader("Accept-Encoding", "identity");
   request.setHeader(QNetworkRequest::ContentLengthHeader, mFile.size());
   mConnection = mNetwork->post(request, &mFile);
-  mConnection->setReadBufferSize(kReadBufferBytes);
+  mConnection->setReadBufferSize(kUploadReadBytes);
   connect(mConnection, &QNetworkReply::uploadProgress, this, &UploadBundleWindow::SendingProgressed);
   connect(mConnection, &QNetworkReply::metaDataChanged, this, &UploadBundleWindow::HeadersReceived);
   connect(mConnection, &QNetworkReply::readyRead, this, &UploadBundleWindow::ReceivingProgressed);
@@ -102,7 +102,7 @@ void UploadBundleWindow::ReceivingProgressed() {
   if (!mConnection || mFailed) return;
   if (mStatus == 0) HeadersReceived();
   while (!mFailed && mConnection && mConnection->bytesAvailable() > 0) {
-    const QByteArray piece = mConnection->read(kReadBufferBytes);
+    const QByteArray piece = mConnection->read(kUploadReadBytes);
     const ProcessingLogScanner::Piece seen = mLog.Feed(piece);
     if (seen.error) {
       Fail(QStringLiteral("An error occurred while uploading data"));

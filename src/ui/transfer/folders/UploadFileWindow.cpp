@@ -9,10 +9,7 @@
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
-
-namespace {
-constexpr qint64 kFolderExists = 405;
-}  // namespace
+#include "transport/ListenerErrors.h"
 
 UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const QStringList& items,
                                    const QString& prefix, QWidget* parent)
@@ -64,7 +61,7 @@ void UploadFileWindow::ItemUploaded() {
 
 void UploadFileWindow::ItemFailed(qint64 code) {
   if (mTerminate) return;
-  if (code == kFolderExists && mCurrent.isFolder && !mReplacing) {
+  if (code == ListenerErrors::kMethodNotAllowed && mCurrent.isFolder && !mReplacing) {
     // Asked from the event loop, not from inside the file channel's callback.
     QTimer::singleShot(0, this, &UploadFileWindow::AskToReplace);
     return;

@@ -10,10 +10,7 @@
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
-
-namespace {
-constexpr qint64 kFolderExists = 405;
-}  // namespace
+#include "transport/ListenerErrors.h"
 
 UploadShowWindow::UploadShowWindow(Vestro* vestro, const QString& folder, QWidget* parent)
     : QueuedUploadWindow(vestro, QStringLiteral("Upload Show"),
@@ -85,12 +82,12 @@ void UploadShowWindow::ItemFailed(qint64 code) {
     return;
   }
   const bool isShowFolder = mCurrent.devicePath == QStringLiteral("shows/") + mShowName + u'/';
-  if (code == kFolderExists && mRetry.attempts() > 0) {
+  if (code == ListenerErrors::kMethodNotAllowed && mRetry.attempts() > 0) {
     // The attempt whose answer was lost had made the folder.
     ItemUploaded();
     return;
   }
-  if (code == kFolderExists && isShowFolder) {
+  if (code == ListenerErrors::kMethodNotAllowed && isShowFolder) {
     // A show of this name is on the controller already: nothing of it is touched.
     Stop(QStringLiteral("ERROR: Cannot overwrite existing show file."));
     mCancelClose = true;
