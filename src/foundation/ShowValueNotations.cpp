@@ -62,9 +62,9 @@ namespace StringConversions {
 namespace {
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A fade value in plain decimal with at most seven significant digits: a single carries about
-// seven, so 0.1f comes back as "0.1" and not as its exact binary value.
-QString FadeValueText(float value) {
+}  // namespace
+
+QString SingleString(float value) {
   if (value == 0) return QStringLiteral("0");  // -0 as well
   const double v = value;
   if (!std::isfinite(v)) return QString::number(v);
@@ -90,6 +90,9 @@ QString FadeValueText(float value) {
   if (!fraction.isEmpty()) text += u'.' + fraction;
   return text;
 }
+
+namespace {
+QString FadeValueText(float value) { return SingleString(value); }
 
 // "delay-time", or the time alone when there is no delay.
 QString FadePartText(float delay, float time) {

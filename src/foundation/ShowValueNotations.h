@@ -37,6 +37,10 @@ double LeadingNumber(QStringView text);
 // it lies beyond them ("12.9" reads 12, "-3.5" reads -3). Never fails.
 qint64 LeadingInteger(QStringView text);
 
+// A single-precision value in plain decimal with at most seven significant digits (a single
+// carries about seven, so 0.1f gives "0.1", 2.5f "2.5", 10 "10"), "." as decimal mark.
+QString SingleString(float value);
+
 // "delay-time/delay-time": a delay is written only when it is not 0, the down part only when it
 // differs from the up part ("2", "1-2", "2/3", "1-2/3-4").
 QString FadeTimeString(const ResourceExtensions::FadeTimes& times);

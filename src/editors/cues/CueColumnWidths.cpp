@@ -1,0 +1,27 @@
+#include "CueColumnWidths.h"
+
+#include <QStringList>
+
+namespace CueColumnWidths {
+bool LiveColumnVisible(const QString& widths) { return !widths.startsWith(u'0'); }
+
+QString Validated(const QString& widths, bool liveVisible) {
+  const QString expected = liveVisible ? kLiveWidth : QStringLiteral("0");
+  QStringList entries = widths.split(u',');
+  if (entries.first() == expected) return widths;
+  entries.first() = expected;
+  return entries.join(u',');
+}
+
+QString WithLiveColumn(const QString& widths, bool show, QString& remembered) {
+  if (show == LiveColumnVisible(widths)) return widths;
+  QStringList entries = widths.split(u',');
+  if (show) {
+    entries.first() = remembered.isEmpty() ? kLiveWidth : remembered;
+  } else {
+    remembered = entries.first();
+    entries.first() = QStringLiteral("0");
+  }
+  return entries.join(u',');
+}
+}  // namespace CueColumnWidths

@@ -1,0 +1,19 @@
+#pragma once
+// The cue list's column widths as the list takes them ("30, 72, 40%, 16%, 8%, 1*": the live
+// column, Number, Name, Timing, Link, Extras). The live column is hidden by a first entry of "0".
+#include <QString>
+
+namespace CueColumnWidths {
+inline const QString kDefault = QStringLiteral("30, 72, 40%, 16%, 8%, 1*");
+inline const QString kLiveWidth = QStringLiteral("30");
+
+// True unless the text begins with "0".
+bool LiveColumnVisible(const QString& widths);
+// The widths with the first entry "30" (visible) or "0" (hidden); the text itself when it
+// already agrees. The other entries keep their text, leading blanks included.
+QString Validated(const QString& widths, bool liveVisible);
+// Shows or hides the live column. Hiding remembers the first entry in `remembered`; showing puts
+// `remembered` back as the first entry ("30" when nothing was remembered). Unchanged when the
+// column is already so.
+QString WithLiveColumn(const QString& widths, bool show, QString& remembered);
+}  // namespace CueColumnWidths

@@ -1,0 +1,62 @@
+#include <QTest>
+
+#include "CueColumnWidths.h"
+#include "CueNumbering.h"
+#include "ScopedLocale.h"
+#include "TestRegistry.h"
+
+class CueNumberingTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void nextWholeNumber_data() {
+    QTest::addColumn<qint64>("highest");
+    QTest::addColumn<bool>("cueStack");
+    QTest::addColumn<qint64>("id");
+    QTest::newRow("empty stack") << qint64(-1) << true << qint64(100);
+    QTest::newRow("after 12.5") << qint64(1250) << true << qint64(1300);
+    QTest::newRow("after 13") << qint64(1300) << true << qint64(1400);
+    QTest::newRow("after 0.5") << qint64(50) << true << qint64(100);
+    QTest::newRow("empty zone") << qint64(-1) << false << qint64(1);
+    QTest::newRow("after preset 7") << qint64(7) << false << qint64(8);
+    QTest::newRow("after preset 0") << qint64(0) << false << qint64(1);
+  }
+  void nextWholeNumber() {
+    QFETCH(qint64, highest);
+    QFETCH(bool, cueStack);
+    QFETCH(qint64, id);
+    QCOMPARE(CueNumbering::NextWholeID(highest, cueStack), id);
+  }
+
+  void pathsOfCopies() {
+    // A decimal comma in the user's locale changes nothing in file names.
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(CueNumbering::PathInFolderOf(QStringLiteral("cues/Main/12.50.cue"), 1300, true),
+             QStringLiteral("cues/Main/13.00.cue"));
+    QCOMPARE(CueNumbering::PathInFolderOf(QStringLiteral("cues/Main/1.00.cue"), 1325, true),
+             QStringLiteral("cues/Main/13.25.cue"));
+    QCOMPARE(CueNumbering::PathInFolderOf(QStringLiteral("presets/Stage/7.preset"), 8, false),
+             QStringLiteral("presets/Stage/8.preset"));
+  }
+
+  void columnWidths() {
+    using namespace CueColumnWidths;
+    QVERIFY(LiveColumnVisible(kDefault));
+    QVERIFY(!LiveColumnVisible(QStringLiteral("0, 72, 40%, 16%, 8%, 1*")));
+    QCOMPARE(Validated(QStringLiteral("45, 72, 40%, 16%, 8%, 1*"), true), kDefault);
+    QCOMPARE(Validated(kDefault, true), kDefault);
+    QCOMPARE(Validated(kDefault, false), QStringLiteral("0, 72, 40%, 16%, 8%, 1*"));
+
+    QString remembered;
+    const QString hidden = WithLiveColumn(kDefault, false, remembered);
+    QCOMPARE(hidden, QStringLiteral("0, 72, 40%, 16%, 8%, 1*"));
+    QCOMPARE(remembered, QStringLiteral("30"));
+    QCOMPARE(WithLiveColumn(hidden, false, remembered), hidden);
+    QCOMPARE(WithLiveColumn(hidden, true, remembered), kDefault);
+    QCOMPARE(WithLiveColumn(kDefault, true, remembered), kDefault);
+    // Shown before it was ever hidden: the live column gets its usual width.
+    QString nothing;
+    QCOMPARE(WithLiveColumn(hidden, true, nothing), kDefault);
+  }
+};
+VS_TEST(CueNumberingTest)
+#include "CueNumbering_test.moc"
