@@ -29,11 +29,15 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      the owner of ROOT/shows
   password [TEXT]    the controller's administration password from now on (empty without TEXT):
                      set.cgi?dst=passwd then answers as a controller does (below)
+  csi TYPE ZP ID:V ...  the cue-stack-info record answered to req=csi and req=pzi from now on:
+                     record type, zone playback and the pairs (little-endian, 280 bytes)
+  csi hex HEX        answers those requests with exactly these bytes instead
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
   GET /get.cgi?QUERY      req=cpu: the 144-byte CPU information body; req=log: two log lines;
-                          else "INFO " + QUERY                     -> "GET QUERY" (as sent)
+                          req=csi and req=pzi: the record of the "csi" command (none set:
+                          a record without pairs); else "INFO " + QUERY                     -> "GET QUERY" (as sent)
   GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page;
                           a show command while a shows folder is set, as told above
                           -> "EXE usr=U cmd=C" (decoded; a CR or LF in C printed as "<CR>" or
@@ -65,6 +69,7 @@ upload_mode = "ok"
 shows_root = None
 SHOW_COMMAND = re.compile(r'^(NEW SHOW|LOAD SHOW|delete show) "([^"/]+)"$')
 password = None
+csi_reply = None
 
 
 def say(line):
@@ -182,6 +187,14 @@ def check_message(message):
             return
         say(check(code, message[position:position + length]))
         position += length
+
+
+def cue_stack_info(words):
+    """The 280-byte cue-stack-info record: "VS", the record type, the zone playback, the pairs."""
+    pairs = [tuple(int(v) for v in word.split(":")) for word in words[2:]]
+    data = b"".join(struct.pack("<II", first, second) for first, second in pairs)
+    record = b"VS" + b"\0" * 18 + bytes([int(words[0]), int(words[1])]) + struct.pack("<H", len(pairs)) + data
+    return record + b"\0" * (280 - len(record))
 
 
 def cpu_info():
@@ -315,6 +328,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                 return http.HTTPStatus.OK, [], cpu_info()
             if request == "log":
                 return http.HTTPStatus.OK, [], b"line one\nline two\n"
+            if request in ("csi", "pzi"):
+                return http.HTTPStatus.OK, [], csi_reply if csi_reply is not None else cue_stack_info(["0", "0"])
             return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
         if url.path == "/set.cgi":
             say("SET " + url.query)
@@ -341,7 +356,7 @@ async def handler(ws):
 
 
 async def command(line):
-    global upload_mode, shows_root, password
+    global upload_mode, shows_root, password, csi_reply
     name, _, rest = line.partition(" ")
     if name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
@@ -357,6 +372,9 @@ async def command(line):
         shows_root = rest.strip()
     elif name == "password":
         password = rest
+    elif name == "csi":
+        words = rest.split()
+        csi_reply = bytes.fromhex("".join(words[1:])) if words and words[0] == "hex" else cue_stack_info(words)
     say("DONE")
 
 

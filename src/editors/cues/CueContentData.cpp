@@ -46,6 +46,7 @@ std::variant<Contents, QString> ReadCurrentCueData(const QJsonValue& data) {
   const std::optional<QByteArray> mask = FromBase64(object.value(QLatin1String("mask")));
   const std::optional<QByteArray> levels = FromBase64(object.value(QLatin1String("levels")));
   if (!mask || !levels) return QStringLiteral("Cue data are not Base64 text");
+  if (levels->isEmpty()) return QStringLiteral("No channel levels");
   if (levels->size() != 8 * mask->size()) return QStringLiteral("Sizes don't make sense");
   // The record counts its channels in 16 bits.
   if (levels->size() > std::numeric_limits<quint16>::max()) return QStringLiteral("Too many channels");

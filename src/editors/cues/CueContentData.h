@@ -36,7 +36,8 @@ struct Contents {
   QString effects;
 };
 // The contents of a "currentCueData" object, or the reason it is refused: members missing, text
-// that is not Base64, levels not exactly 8 times the mask, or more channels than a cue holds.
+// that is not Base64, no levels at all, levels not exactly 8 times the mask, or more channels than
+// a cue holds.
 std::variant<Contents, QString> ReadCurrentCueData(const QJsonValue& data);
 // Writes checked contents into the record: mask, levels, the channel count, the effects.
 void Apply(const Contents& contents, CueResource& record);

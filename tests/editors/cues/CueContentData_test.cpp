@@ -65,6 +65,7 @@ class CueContentDataTest : public QObject {
     QTest::newRow("512 and 63") << QStringLiteral("{\"mask\":\"%1\",\"levels\":\"%2\"}")
                                        .arg(B64(QByteArray(63, '\xFF')), levels512).toUtf8()
                                 << "Sizes don't make sense";
+    QTest::newRow("empty levels") << QByteArray("{\"mask\":\"\",\"levels\":\"\"}") << "No channel levels";
     QTest::newRow("no levels") << QStringLiteral("{\"mask\":\"%1\"}").arg(mask64).toUtf8()
                                << "Required JSON properties not present";
     QTest::newRow("no object") << QByteArray("[]") << "Required JSON properties not present";

@@ -1,0 +1,292 @@
+// The panel's form, lifecycle, title and list caption.
+#include "CuesEditorPanel.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+
+#include "CueColumnWidths.h"
+#include "DebugExtensions.h"
+#include "CueListTexts.h"
+#include "CuePropertiesPanel.h"
+#include "CueResource.h"
+#include "ListControlFillerBar.h"
+#include "PreferencesModule.h"
+#include "ResourcePictures.h"
+#include "ScrollContainer.h"
+#include "ZoneResource.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "controller/Vestro.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "help/HelpRegionControl.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "lists/VSResourceListBox.h"
+#include "splitter/SmartSplitter.h"
+
+namespace {
+quint32 Code(const char (&letters)[5]) {
+  return quint32(quint8(letters[0])) << 24 | quint32(quint8(letters[1])) << 16 | quint32(quint8(letters[2])) << 8 |
+         quint8(letters[3]);
+}
+
+void SetSprites(SuperSpriteButton& button, const QString& name) {
+  button.setSprite(ResourcePictures::Picture(name));
+  button.setDarkSprite(ResourcePictures::Picture(name + QStringLiteral("_Dark")));
+}
+}  // namespace
+
+CuesEditorPanel::ContentPageMaker& CuesEditorPanel::ContentPages() {
+  static ContentPageMaker maker;
+  return maker;
+}
+
+void CuesEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), [](const QVariant& argument) {
+    return new CuesEditorPanel(argument.toBool());
+  });
+}
+
+const QList<quint32>& CuesEditorPanel::LiveCodes() {
+  static const QList<quint32> codes = {Code("STAT"), Code("CULC"), Code("PREC")};
+  return codes;
+}
+
+CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget* parent) : VSEditorPanel(parent), mCueIdiom(cueIdiom) {
+  mTimer.setSingleShot(true);
+  mTimer.setInterval(1);
+  connect(&mTimer, &QTimer::timeout, this, &CuesEditorPanel::RefreshTimerHandler);
+  resize(620, 500);
+  CreateControls();
+}
+
+CuesEditorPanel::~CuesEditorPanel() {
+  StopPolling();
+  Subscribe(false);
+  if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
+  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
+  // The controls go after this object: their last signals must not reach it.
+  for (QObject* child : children()) child->disconnect(this);
+}
+
+ShowEditorWindow* CuesEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
+
+void CuesEditorPanel::CreateControls() {
+  mTitleHelpRegion = new HelpRegionControl(this);
+  mTitleHelpRegion->setGeometry(36, 8, 77, 20);
+  mTitleHelpRegion->helpIcon = true;
+  mTitleHelpRegion->setUri(QStringLiteral("cues"));
+
+  mObjectList = new VSResourceListBox(this);
+  ConfigureList();
+
+  mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+  mApplyButton->setGeometry(528, 468, 80, 20);
+  mApplyButton->setEnabled(false);
+  connect(mApplyButton, &QPushButton::clicked, this, &CuesEditorPanel::ApplyButton_Pressed);
+  mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+  mRevertButton->setGeometry(436, 468, 80, 20);
+  mRevertButton->setEnabled(false);
+  mRevertButton->setAutoDefault(false);
+  connect(mRevertButton, &QPushButton::clicked, this, &CuesEditorPanel::RevertButton_Pressed);
+
+  mScrollView = new ScrollContainer(this);
+  mScrollView->setBorderVisible(false);
+  mScrollView->setScrollBarVisible(false);
+
+  mLoadIndicator = new QLabel(QStringLiteral("Loading…"), this);
+  mLoadIndicator->hide();
+
+  mTitleLabel = new QLabel(QStringLiteral("Cue List"), this);
+  QFont bold = mTitleLabel->font();
+  bold.setBold(true);
+  mTitleLabel->setFont(bold);
+  mTitleLabel->setGeometry(36, 8, 300, 20);
+
+  mDeleteButton = new SuperSpriteButton(this);
+  SetSprites(*mDeleteButton, QStringLiteral("List_Remove_Sprite"));
+  mDeleteButton->setToolTip(mCueIdiom ? QStringLiteral("Delete Cue") : QStringLiteral("Delete Preset"));
+  mDeleteButton->setEnabled(false);
+  connect(mDeleteButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::DeleteSelectedCue);
+  mListCaption = new ListControlFillerBar(this);
+  mNewButton = new SuperSpriteButton(this);
+  SetSprites(*mNewButton, QStringLiteral("List_Add_Sprite"));
+  mNewButton->setToolTip(mCueIdiom ? QStringLiteral("New Cue") : QStringLiteral("New Preset"));
+  connect(mNewButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::DoNewCue);
+  mSettingsButton = new SuperSpriteButton(this);
+  SetSprites(*mSettingsButton, QStringLiteral("List_Settings_Sprite"));
+  mSettingsButton->setToolTip(QStringLiteral("Extras"));
+  mSettingsButton->BuildMenu = [this] { return BuildSettingsMenu(); };
+  connect(mSettingsButton, &SuperSpriteButton::MenuAction, this,
+          [this](QAction* item) { RunSettingsAction(item->data().toLongLong()); });
+
+  mSplitter = new SmartSplitter(this);
+  connect(mSplitter, &SmartSplitter::Moved, this, [this] {
+    (mTall ? mSplitterTall : mSplitterWide) = int(mSplitter->position());
+    PlaceControls();
+  });
+  connect(mSplitter, &SmartSplitter::UserMoved, this, [this] {
+    if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
+      prefs->SetIntegerValue(mTall ? QStringLiteral("CueListSplitterTall") : QStringLiteral("CueListSplitterWide"),
+                             mSplitter->position());
+  });
+
+  mIconCanvas = new BackdropCanvas(this);
+  mIconCanvas->setGeometry(12, 10, 16, 16);
+
+  mOrientationButton = new SuperSpriteButton(this);
+  SetSprites(*mOrientationButton, QStringLiteral("List_Wide_Sprite"));
+  mOrientationButton->setToolTip(QStringLiteral("Switch Layout"));
+  connect(mOrientationButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::OrientationButton_Action);
+
+  mTabButtons = new QTabBar(this);
+  mTabButtons->setFocusPolicy(Qt::NoFocus);
+  mTabButtons->setDrawBase(false);
+  mTabButtons->setExpanding(false);
+  for (const char* tab : {"General", "Contents", "Capture", "Zone Settings"}) mTabButtons->addTab(QLatin1String(tab));
+  if (mCueIdiom) mTabButtons->removeTab(3);
+  mTabButtons->setEnabled(false);
+  connect(mTabButtons, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index >= 0) ShowTabPanel(index);
+  });
+
+  if (ContentPages()) {
+    mContentPage = ContentPages()(this, [this](const QString& name, const QJsonValue& data) {
+      HandleMessageFromWebLib(name, data);
+    });
+  }
+  if (mContentPage) mContentPage->widget()->hide();
+
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
+    DoNewCue();
+    return true;
+  });
+  MenuDispatcher::SetMenuBarSelected(this, [this] {
+    if (QAction* item = MainMenuBar::FileNew())
+      item->setText(mCueIdiom ? QStringLiteral("New Cue…") : QStringLiteral("New Preset…"));
+  });
+
+  setTabOrder(mObjectList, mApplyButton);
+  setTabOrder(mApplyButton, mRevertButton);
+  UpdatePanelTitle();
+  SetWindowOrientation(true);
+}
+
+void CuesEditorPanel::keyPressEvent(QKeyEvent* event) {
+  // Keys that reach the panel itself (no control took them) stop here.
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void CuesEditorPanel::Subscribe(bool on) {
+  Vestro* device = vestro();
+  if (!device || on == mSubscribed) return;
+  mSubscribed = on;
+  if (on)
+    device->WebSocketObserverAdd(this, QWidget::window(), LiveCodes());
+  else
+    device->WebSocketObserverRemove(this, LiveCodes());
+}
+
+void CuesEditorPanel::PanelDidBecomeActive() {
+  mObjectList->DeleteAllRows();
+  mObjectList->columnToSort = CueListTexts::kNumber;
+  mObjectList->hoverColumn = CueListTexts::kLive;
+  mStackName = data.isNull() ? QString() : data.toString();
+  if (mPropertiesPanel) mPropertiesPanel->stackName = mStackName;
+  ShowEditorWindow* editor = window();
+  if (editor && editor->selectZoneSettings && !mCueIdiom) {
+    editor->selectZoneSettings = false;
+    ShowTabPanel(3);
+  } else {
+    ShowTabPanel(0);
+  }
+  if (!mCueIdiom && editorWindow()) {
+    auto zone = std::make_shared<ZoneResource>(-1);
+    zone->resID = 0;
+    zone->directory = QStringLiteral("presets/") + (mStackName.isEmpty() ? QString() : mStackName + u'/');
+    editorWindow()->RequestLoadResource(zone, this, QVariant());
+  }
+  mObjectList->path = ListFolder();
+  mObjectList->RefreshListing(-1);
+  ClearFields();
+  UpdatePanelTitle();
+  const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  SetWindowOrientation(!prefs || prefs->IntegerValue(QStringLiteral("CueListOrientation"), 0) == 0);
+  Subscribe(true);
+  StartPolling();
+  mLastCueData.clear();
+}
+
+void CuesEditorPanel::PanelDidResume() {
+  StartPolling();
+  Subscribe(true);
+  ShowEditorWindow* editor = window();
+  if (editor && editor->selectZoneSettings && !mCueIdiom) {
+    editor->selectZoneSettings = false;
+    ShowTabPanel(3);
+  }
+  mLastCueData.clear();
+}
+
+bool CuesEditorPanel::PanelWillBeSuspended() {
+  if (mContentPage) mContentPage->SendMessage(QStringLiteral("cueEditorSuspended"), {});
+  StopPolling();
+  Subscribe(false);
+  if (touched()) DoApply(SelectedRow());
+  return true;
+}
+
+void CuesEditorPanel::PanelWillBecomeInactive() {
+  if (touched()) DoApply(SelectedRow());
+  Subscribe(false);
+}
+
+QString CuesEditorPanel::ListFolder() const {
+  const QString prefix = mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/");
+  return mStackName.isEmpty() ? prefix : prefix + mStackName + u'/';
+}
+
+void CuesEditorPanel::UpdatePanelTitle() {
+  const bool named = !data.isNull();
+  QString icon;
+  if (mCueIdiom) {
+    mTitleLabel->setText(named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List"));
+    icon = named ? QStringLiteral("Nav_Resource_Stack") : QStringLiteral("Nav_Resource_Cue");
+  } else {
+    mTitleLabel->setText(named ? QStringLiteral("Zone Presets : ") + data.toString()
+                               : QStringLiteral("Default Zone Presets"));
+    icon = QStringLiteral("Nav_Resource_Zone");
+    mTitleHelpRegion->setUri(QStringLiteral("presets"));
+  }
+  mIconCanvas->setBackdrop(ResourcePictures::Picture(icon));
+  // The help icon follows the title's text.
+  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->fontMetrics().horizontalAdvance(mTitleLabel->text()) + 24, 20);
+  mTitleHelpRegion->Reset();
+}
+
+void CuesEditorPanel::UpdateListCaption() {
+  const qint64 rows = mObjectList->RowCount();
+  QString caption;
+  if (rows == 0) {
+    caption = mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
+                        : QStringLiteral("No Presets (Click \"+\" to add a new Preset)");
+  } else {
+    const QString one = mCueIdiom ? QStringLiteral(" cue") : QStringLiteral(" preset");
+    caption = QString::number(rows) + (rows == 1 ? one : one + u's');
+  }
+  mListCaption->SetText(caption);
+}
+
+void CuesEditorPanel::Send(const std::optional<QString>& line) {
+  if (!line) {
+    DebugExtensions::Log(QStringLiteral("A stack or zone name that cannot stand in a command: nothing sent"));
+    return;
+  }
+  if (vestro()) vestro()->SendTalvic(*line, nullptr, QVariant(), -1);
+}

@@ -1,0 +1,256 @@
+#pragma once
+// The cue stack editor: the editor panel of the show editor window for the "Cues" item, for each
+// cue stack under it (cue-stack mode) and for each zone under "Presets" (zone-preset mode). It
+// lists the cues of "cues/<stack>/" (or the presets of "presets/<zone>/"), shows which playbacks
+// run them, edits one record at a time in a tabbed detail area (General, Contents, Capture, Zone
+// Settings), stores it through the window's queue and tells the controller to reload, plays cues
+// and presets from the list, and creates, renames, duplicates and deletes stacks and zones.
+//
+// The record shown is the very object of its list row (rowData.res); the row's resCopy is the
+// record as last loaded or stored. The panel is touched while the two differ or the content page
+// reports changes. Leaving a record with unapplied edits stores it without asking; only Revert
+// discards edits.
+//
+// Stores are never reported as done before they are: a store that fails leaves the record
+// unapplied (touched, its edits kept) and tells the user; a new record is not stored over an
+// existing one without asking; a record of which only the head was loaded is loaded whole before
+// it is stored under a new number.
+#include <QJsonValue>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "CueStackInfo.h"
+#include "controller/WebSocketObserver.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/VSHTTPListener.h"
+#include "transport/VSWebDAVListener.h"
+
+class CuePropertiesPanel;
+class CueResource;
+class QLabel;
+class QMenu;
+class QPainter;
+class ListControlFillerBar;
+class HelpRegionControl;
+class BackdropCanvas;
+class Resource;
+class ScrollContainer;
+class ShowEditorWindow;
+class SmartSplitter;
+class SuperPushButton;
+class SuperSpriteButton;
+class QTabBar;
+class VSResourceListBox;
+class ZoneResource;
+
+// What the panel needs of the web library viewer that shows the content editor page.
+class CueContentPage {
+ public:
+  virtual ~CueContentPage() = default;
+  // The viewer; the panel places and shows it.
+  virtual QWidget* widget() = 0;
+  virtual void Launch(const QString& address, const QString& route) = 0;
+  virtual void SendMessage(const QString& name, const QVariantList& arguments) = 0;
+};
+
+class CuesEditorPanel : public VSEditorPanel,
+                        public VSWebDAVListener,
+                        public VSHTTPListener,
+                        public WebSocketObserver {
+  Q_OBJECT
+ public:
+  // Makes the content editor page; `message` receives the page's messages (name, JSON object).
+  using ContentPageMaker = std::function<std::unique_ptr<CueContentPage>(
+      QWidget* parent, std::function<void(const QString& name, const QJsonValue& data)> message)>;
+  static ContentPageMaker& ContentPages();
+
+  // The panel class name the show editor window asks the registry for.
+  static void Register();
+
+  explicit CuesEditorPanel(bool cueIdiom, QWidget* parent = nullptr);
+  ~CuesEditorPanel() override;
+
+  bool cueIdiom() const { return mCueIdiom; }
+  QString stackName() const { return mStackName; }
+  // The record shown in the detail area, and its path; none and empty when nothing is shown.
+  std::shared_ptr<CueResource> cue() const { return mCue; }
+  QString viewPath() const { return mViewPath; }
+  // The number of a new record not stored yet; -1 when none.
+  qint64 newResource() const { return mNewResource; }
+  std::shared_ptr<ZoneResource> zone() const { return mZone; }
+  bool liveColumnVisible() const;
+  int shownTab() const { return mShownTab; }
+  const std::optional<CueStackInfo>& csi() const { return mCSI; }
+  bool polling() const { return mTimer.isActive(); }
+  int pollInterval() const { return mTimer.interval(); }
+
+  // ---- Controls
+  VSResourceListBox* ObjectList() const { return mObjectList; }
+  QLabel* TitleLabel() const { return mTitleLabel; }
+  HelpRegionControl* TitleHelpRegion() const { return mTitleHelpRegion; }
+  ListControlFillerBar* ListCaption() const { return mListCaption; }
+  SuperSpriteButton* NewButton() const { return mNewButton; }
+  SuperSpriteButton* DeleteButton() const { return mDeleteButton; }
+  SuperSpriteButton* OrientationButton() const { return mOrientationButton; }
+  SuperSpriteButton* SettingsButton() const { return mSettingsButton; }
+  SmartSplitter* Splitter() const { return mSplitter; }
+  QTabBar* TabButtons() const { return mTabButtons; }
+  ScrollContainer* ScrollView() const { return mScrollView; }
+  CueContentPage* ContentPage() const { return mContentPage.get(); }
+  SuperPushButton* ApplyButton() const { return mApplyButton; }
+  SuperPushButton* RevertButton() const { return mRevertButton; }
+  CuePropertiesPanel* PropertiesPanel() const { return mPropertiesPanel; }
+  bool tallLayout() const { return mTall; }
+
+  // ---- Records (18.102)
+  void DoNewCue();
+  void DeleteSelectedCue();
+  void RevertButton_Pressed();
+  // ---- Apply (18.104)
+  void DoApply(qint64 row);
+  void ApplyButton_Pressed();
+  // ---- Live (18.105)
+  void DoPlayCueInRow(qint64 row, qint64 playback);
+  void DoPlayPresetInRow(qint64 row, qint64 level);
+  void ShowLiveColumn(bool show);
+  // ---- Stacks and zones (18.106)
+  std::unique_ptr<QMenu> BuildSettingsMenu();
+  void RunSettingsAction(qint64 tag);
+  void DuplicateShowDialog();
+  void CreateNewCueStack(const QString& name);
+  void RenameCueStack(const QString& oldName, const QString& newName);
+  void DeleteCueStack();
+  void Duplicate(qint64 srcID, qint64 dstID);
+  // ---- Tabs and content (18.108)
+  void ShowTabPanel(int index);
+  void HandleMessageFromWebLib(const QString& name, const QJsonValue& data);
+  // ---- Layout (18.109)
+  void SetWindowOrientation(bool tall);
+  void OrientationButton_Action();
+
+  // ---- Listeners
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
+                            qint64 errorCode) override;
+  void WebSocketMessage(quint32 id, const QByteArray& data) override;
+
+  // The live-channel codes the panel subscribes to.
+  static const QList<quint32>& LiveCodes();
+
+ protected:
+  void PanelDidBecomeActive() override;
+  void PanelDidResume() override;
+  void PanelWillBecomeInactive() override;
+  bool PanelWillBeSuspended() override;
+  void TouchedChanged(bool touched) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Form and lifecycle.
+  void CreateControls();
+  void ConfigureList();
+  void UpdatePanelTitle();
+  void UpdateListCaption();
+  ShowEditorWindow* window() const;
+  QString ListFolder() const;
+  void Send(const std::optional<QString>& line);
+  void Subscribe(bool on);
+
+  // Records.
+  void CopyToFields(const std::shared_ptr<CueResource>& record, bool redisplay);
+  void ClearFields();
+  void DataChangedHandler(const std::shared_ptr<CueResource>& record, bool redisplay);
+  void ObjectList_UserChanged();
+  bool ObjectList_SelectionWillChange(qint64 current, qint64 next);
+  void ObjectList_DirectoryUpdated();
+  void ObjectList_ContextMenu(const QPoint& at);
+  bool ObjectList_PasteResource(std::shared_ptr<Resource>& record);
+  void ObjectList_HoverAction(qint64 row);
+  void ObjectList_HoverContextualAction(qint64 row, qint64 x, qint64 y);
+  qint64 SelectedRow() const;
+
+  // Apply.
+  void CheckTouched();
+  void UpdateTouched(bool touched);
+  void CueChangedCallback();
+  void StoreFinished(const std::shared_ptr<Resource>& record, qint64 result);
+  void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
+  bool AskToReplaceExisting(const CueResource& record);
+  QString RecordName(qint64 id) const;
+
+  // Live.
+  void StartPolling();
+  void StopPolling();
+  void RefreshTimerHandler();
+  void RefreshCueStackInfo();
+  qint64 PlaybackCount() const;
+  qint64 CurrentPlayback() const;
+  bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
+  bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+
+  // Stacks.
+  void CreateEmptyZone(const QString& path);
+  void AddNewCueStackShowDialog();
+  void RenameCueStackShowDialog(const QString& name);
+  void DeleteCueStackShowDialog(const QString& name);
+
+  // Tabs and content.
+  void SendCueDataToWebLib();
+  void SendRequestCueDataToWebLib();
+  void ReceiveDataFromContentEditor(const QJsonValue& data);
+
+  // Layout.
+  void PlaceControls();
+  void SaveColumnWidths();
+  void ValidateColumnWidths();
+
+  const bool mCueIdiom;
+  QString mStackName;
+  std::shared_ptr<CueResource> mCue;
+  QString mViewPath;
+  qint64 mNewResource = -1;
+  std::shared_ptr<ZoneResource> mZone;
+  QPointer<CuePropertiesPanel> mPropertiesPanel;
+  QTimer mTimer;
+  std::optional<CueStackInfo> mCSI;
+  bool mTouchedCache = false;
+  bool mContentsTouched = false;
+  qint64 mInFlightApplyRow = -1;
+  QString mLastCueData;
+  QString mLastColumnWidths;
+  QString mLiveColumnWidth;
+  int mShownTab = 0;
+  bool mTall = true;
+  int mSplitterTall = -1;
+  int mSplitterWide = -1;
+  bool mSubscribed = false;
+  // Stores queued and not acknowledged yet, by record: the row stays touched until they are.
+  QList<std::shared_ptr<Resource>> mPendingStores;
+  // A record waiting for its whole file before it is stored under a new number.
+  qint64 mWholeLoadRow = -1;
+
+  VSResourceListBox* mObjectList = nullptr;
+  HelpRegionControl* mTitleHelpRegion = nullptr;
+  QLabel* mTitleLabel = nullptr;
+  BackdropCanvas* mIconCanvas = nullptr;
+  QWidget* mLoadIndicator = nullptr;
+  SuperSpriteButton* mNewButton = nullptr;
+  SuperSpriteButton* mDeleteButton = nullptr;
+  SuperSpriteButton* mOrientationButton = nullptr;
+  SuperSpriteButton* mSettingsButton = nullptr;
+  ListControlFillerBar* mListCaption = nullptr;
+  SmartSplitter* mSplitter = nullptr;
+  QTabBar* mTabButtons = nullptr;
+  ScrollContainer* mScrollView = nullptr;
+  std::unique_ptr<CueContentPage> mContentPage;
+  SuperPushButton* mApplyButton = nullptr;
+  SuperPushButton* mRevertButton = nullptr;
+};

@@ -1,0 +1,277 @@
+// Apply and store, the touched state and the acknowledgements of the panel's own file requests.
+#include <QTabBar>
+
+#include "AsyncItem.h"
+#include "CueCommandLines.h"
+#include "CueListTexts.h"
+#include "CuePropertiesPanel.h"
+#include "CueResource.h"
+#include "CuesEditorPanel.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "StringHelpers.h"
+#include "base/SuperPushButton.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+
+namespace {
+DialogPresenter::Button Ask(const MessageDialog& dialog) {
+  DialogPresenter* presenter = DialogPresenter::Current();
+  return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
+}
+
+void Tell(const QString& message, const QString& explanation) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  Ask(dialog);
+}
+}  // namespace
+
+bool CuesEditorPanel::AskToReplaceExisting(const CueResource& record) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = RecordName(record.resID) + QStringLiteral(" already exists.");
+  dialog.explanation = QStringLiteral("Do you want to replace it with the new ") +
+                       (mCueIdiom ? QStringLiteral("cue") : QStringLiteral("preset")) +
+                       QStringLiteral("? This operation cannot be undone.");
+  dialog.actionCaption = QStringLiteral("Replace");
+  dialog.cancelVisible = true;
+  return Ask(dialog) == DialogPresenter::Button::Action;
+}
+
+void CuesEditorPanel::DoApply(qint64 row) {
+  VSResourceListRowDataPtr d = mObjectList->rowData(row);
+  if (row < 0 || !d) return;
+  const std::shared_ptr<CueResource> record = std::dynamic_pointer_cast<CueResource>(d->res());
+  if (!record) return;
+  if (mContentsTouched) {
+    mContentsTouched = false;
+    SendRequestCueDataToWebLib();
+    mInFlightApplyRow = row;
+    return;
+  }
+  mInFlightApplyRow = -1;
+  EditorWindow* editor = editorWindow();
+  if (!editor) return;
+
+  // A record that its file could not hold is not stored; it stays as edited.
+  try {
+    record->StringValue();
+  } catch (const RecordLimitException& error) {
+    Tell(RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.message());
+    return;
+  }
+
+  // A new record takes the number typed for it; one that would replace an existing record asks.
+  const bool isNew = mNewResource >= 0;
+  if (isNew) {
+    if (record->newResID >= 0) {
+      record->resID = record->newResID;
+      record->newResID = -1;
+    }
+    const qint64 other = mObjectList->RowWithID(record->resID, QString(), 0);
+    if (other >= 0 && other != row && !AskToReplaceExisting(*record)) {
+      record->resID = mNewResource;
+      CopyToFields(record, false);
+      CheckTouched();
+      return;
+    }
+  }
+
+  const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
+  if (!isNew && renumbered &&
+      !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID), QString())) {
+    // Refused: the number goes back, the other edits stay unapplied.
+    record->newResID = -1;
+    CopyToFields(record, false);
+    CheckTouched();
+    mObjectList->RefreshRowWithResource(record, false);
+    return;
+  }
+
+  // Of a stream cue only the head was loaded: a copy under a new number needs the whole file.
+  if (renumbered && record->PartiallyLoaded()) {
+    mWholeLoadRow = row;
+    const QPointer<CuesEditorPanel> guard(this);
+    editor->AsyncAdd(AsyncItem::LoadFile(record->Path(),
+                                         [this, guard, record](const QString& path, const QByteArray& image,
+                                                               const QVariant&, qint64 result) {
+                                           if (!guard) return;
+                                           const qint64 at = mObjectList->RowWithResource(record);
+                                           WholeRecordLoaded(at, path, image, result);
+                                         },
+                                         QVariant()),
+                     false);
+    return;
+  }
+
+  // The record moves into the row of the number it replaces.
+  const qint64 k = renumbered ? mObjectList->RowWithID(record->newResID, QString(), 0) : -1;
+  const std::shared_ptr<Resource> previousCopy = d->resCopy;
+  const QPointer<CuesEditorPanel> guard(this);
+  mPendingStores.append(record);
+  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
+                                            [this, guard](const std::shared_ptr<Resource>& stored, qint64 result,
+                                                          const QVariant&) {
+                                              if (guard) StoreFinished(stored, result);
+                                            }),
+                   false);
+  editor->AsyncAdd(AsyncItem::Callback(
+                       [this, guard](const QVariant&) {
+                         if (guard) CueChangedCallback();
+                       },
+                       QVariant()),
+                   false);
+  if (k >= 0 && k != row) {
+    const VSResourceListRowDataPtr target = mObjectList->rowData(k);
+    target->setRes(d->res());
+    target->resCopy = previousCopy;
+    d->setRes(nullptr);
+    d->resCopy.reset();
+    d = target;
+  }
+  mObjectList->selectIDAfterRefresh = record->newResID != -1 ? record->newResID : record->resID;
+  mNewResource = -1;
+  record->newResource = false;
+  mObjectList->RemoveNilRows();
+  mObjectList->RefreshRowWithResource(record, false);
+  d->resCopy = record->Clone();
+  setTouched(false);
+  UpdateTouched(false);
+  if (QWidget* top = QWidget::window()) top->setFocus();
+}
+
+void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result) {
+  mWholeLoadRow = -1;
+  const VSResourceListRowDataPtr d = mObjectList->rowData(row);
+  const std::shared_ptr<CueResource> record = d ? std::dynamic_pointer_cast<CueResource>(d->res()) : nullptr;
+  if (!record) return;
+  CueResource whole(record->resID);
+  if (result == AsyncItem::kResultSuccess) whole.SetStringValue(image);
+  if (result != AsyncItem::kResultSuccess || !whole.valid || whole.type != CueResource::kStreamCue) {
+    Tell(RecordName(record->resID) + QStringLiteral(" was not renumbered."),
+         QStringLiteral("Its stream could not be read from %1 (error %2); the cue keeps its number and your changes "
+                        "are not applied.")
+             .arg(path)
+             .arg(result));
+    return;
+  }
+  record->streamData = whole.streamData;
+  if (row == SelectedRow() || touched()) DoApply(row);
+}
+
+void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qint64 result) {
+  mPendingStores.removeOne(stored);
+  if (result == AsyncItem::kResultSuccess) {
+    // Stored under its new number: the record now bears it, and the list reads its folder again.
+    if (stored->newResID != -1) {
+      const bool wasClean = stored->IsEqualTo(mObjectList->rowData(mObjectList->RowWithResource(stored))
+                                                  ? mObjectList->rowData(mObjectList->RowWithResource(stored))->resCopy.get()
+                                                  : nullptr);
+      stored->resID = stored->newResID;
+      stored->newResID = -1;
+      const qint64 row = mObjectList->RowWithResource(stored);
+      if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
+        rd->setResID(stored->resID);
+        if (wasClean) rd->resCopy = stored->Clone();
+        mObjectList->RefreshRowWithResource(stored, false);
+        if (stored == mCue) CopyToFields(mCue, true);
+      }
+    }
+    mObjectList->RefreshListing(-1);
+    if (!mCueIdiom) {
+      if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
+    }
+    return;
+  }
+  // The record stays as edited and counts as unapplied again.
+  const qint64 row = mObjectList->RowWithResource(stored);
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
+    rd->resCopy.reset();
+    if (row == SelectedRow()) CheckTouched();
+  }
+  Tell(RecordName(stored->resID) + QStringLiteral(" could not be stored."),
+       QStringLiteral("The controller answered with error %1. The changes are kept here; apply them again.")
+           .arg(result));
+}
+
+void CuesEditorPanel::CueChangedCallback() { Send(CueCommandLines::Reload(mCueIdiom, mStackName)); }
+
+void CuesEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
+
+void CuesEditorPanel::CheckTouched() {
+  const VSResourceListRowDataPtr d = mObjectList->rowData(SelectedRow());
+  if (SelectedRow() < 0 || !d) return;
+  const bool differs = !d->res() || !d->res()->IsEqualTo(d->resCopy.get());
+  setTouched(differs || mContentsTouched || mNewResource >= 0);
+  UpdateTouched(touched());
+}
+
+void CuesEditorPanel::TouchedChanged(bool touched) {
+  mTouchedCache = touched;
+  UpdateTouched(touched);
+}
+
+void CuesEditorPanel::UpdateTouched(bool touched) {
+  const VSResourceListRowDataPtr d = mObjectList->rowData(SelectedRow());
+  const bool hasCopy = SelectedRow() >= 0 && d && d->resCopy;
+  const bool isNew = mNewResource >= 0;
+  mApplyButton->setText(isNew ? QStringLiteral("Save") : QStringLiteral("Apply"));
+  mRevertButton->setText(isNew ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+  mApplyButton->setEnabled(touched);
+  mApplyButton->setDefault(touched);
+  mRevertButton->setEnabled(touched && (hasCopy || isNew));
+}
+
+void CuesEditorPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) {
+  ShowEditorWindow* editor = window();
+  switch (ackType) {
+    case VSWebDAVListener::kAckCreateDirectory:
+      if (mCueIdiom) {
+        if (editor) editor->RefreshCueStacks();
+        Send(CueCommandLines::kLoadStacks);
+      } else {
+        CreateEmptyZone(path);
+      }
+      break;
+    case VSWebDAVListener::kAckDelete:
+      if (path.compare(mViewPath, Qt::CaseInsensitive) == 0) ClearFields();
+      mObjectList->RefreshListing(-1);
+      if (!mCueIdiom && editor) editor->MarkZoneDirty(mStackName);
+      break;
+    case VSWebDAVListener::kAckMove: {
+      const QStringList paths = path.split(u',');
+      if (path.endsWith(u'/') || path.endsWith(u'\\')) {
+        if (editor && paths.size() > 1) {
+          editor->selectStackAfterRefresh = StringExtensions::PathLeaf(paths.at(1));
+          editor->RefreshCueStacks();
+        }
+        Send(mCueIdiom ? CueCommandLines::kLoadStacks : CueCommandLines::kLoadZones);
+      } else {
+        mObjectList->RefreshListing(-1);
+      }
+      if (!mCueIdiom && editor) editor->MarkZoneDirty(mStackName);
+      break;
+    }
+    case VSWebDAVListener::kAckStore:
+      if (path.endsWith(QLatin1String(".zone"), Qt::CaseInsensitive)) {
+        if (editor) editor->RefreshCueStacks();
+        Send(CueCommandLines::kLoadZones);
+      } else {
+        mObjectList->RefreshListing(-1);
+        if (!mCueIdiom && editor) editor->MarkZoneDirty(mStackName);
+      }
+      break;
+    case VSWebDAVListener::kAckCopy:
+      mObjectList->selectIDAfterRefresh = userData.toLongLong();
+      mObjectList->RefreshListing(-1);
+      if (!mCueIdiom && editor) editor->MarkZoneDirty(mStackName);
+      CueChangedCallback();
+      break;
+    default:
+      break;
+  }
+}

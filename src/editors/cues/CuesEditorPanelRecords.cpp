@@ -1,0 +1,290 @@
+// The cue list and the record shown: filling the list, selection, loading, new records, deletion
+// and Revert.
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTabBar>
+
+#include "AsyncItem.h"
+#include "CueListTexts.h"
+#include "CueNumbering.h"
+#include "CuePropertiesPanel.h"
+#include "CueResource.h"
+#include "CuesEditorPanel.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "ResourceTransfer.h"
+#include "ShowValueNotations.h"
+#include "StringHelpers.h"
+#include "ZoneResource.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
+#include "lists/VSResourceListBox.h"
+
+namespace {
+std::shared_ptr<CueResource> AsCue(const std::shared_ptr<Resource>& record) {
+  return std::dynamic_pointer_cast<CueResource>(record);
+}
+}  // namespace
+
+void CuesEditorPanel::ConfigureList() {
+  VSResourceListBox& list = *mObjectList;
+  list.className = QStringLiteral("CueResource");
+  list.resourceName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
+  list.path = QStringLiteral("cues/");
+  list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"),
+                        QStringLiteral("Timing"), QStringLiteral("Link"), QStringLiteral("Extras")});
+  list.header()->setSectionsMovable(false);
+  list.header()->setSectionResizeMode(QHeaderView::Fixed);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list.setContextMenuPolicy(Qt::CustomContextMenu);
+
+  list.ValidateFilePath = [this](const QString& path) {
+    return StringExtensions::PathExtension(path).compare(mCueIdiom ? QLatin1String("cue") : QLatin1String("preset"),
+                                                         Qt::CaseInsensitive) == 0;
+  };
+  list.MakeNewResource = [this](qint64 id, qint64) -> std::shared_ptr<Resource> {
+    auto record = std::make_shared<CueResource>(id);
+    if (!mCueIdiom) record->type = CueResource::kPreset;
+    return record;
+  };
+  list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
+    return record && mNewResource >= 0 && record->resID == mNewResource;
+  };
+  list.GetCellTextEvent = [](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
+    const std::shared_ptr<CueResource> cue = AsCue(record);
+    if (!cue) return QString();
+    return CueListTexts::CellText(*cue, int(column));
+  };
+  list.PasteResourceEvent = [this](std::shared_ptr<Resource>& record) { return ObjectList_PasteResource(record); };
+  list.SelectionWillChange = [this](qint64 current, qint64 next) { return ObjectList_SelectionWillChange(current, next); };
+  list.PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
+    return PaintCellBackground(g, row, column);
+  };
+  list.PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    return PaintCellText(g, row, column, x, y);
+  };
+  connect(&list, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
+  connect(&list, &VSResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
+  connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &CuesEditorPanel::DeleteSelectedCue);
+  connect(&list, &VSResourceListBox::Loading, this, [this](bool loading) { mLoadIndicator->setVisible(loading); });
+  connect(&list, &SuperListBox::HoverAction, this, &CuesEditorPanel::ObjectList_HoverAction);
+  connect(&list, &SuperListBox::HoverContextualAction, this, &CuesEditorPanel::ObjectList_HoverContextualAction);
+  connect(&list, &QWidget::customContextMenuRequested, this, &CuesEditorPanel::ObjectList_ContextMenu);
+}
+
+qint64 CuesEditorPanel::SelectedRow() const { return mObjectList->selectedRow(); }
+
+// ---------------------------------------------------------------------------------------------
+// List events
+
+bool CuesEditorPanel::ObjectList_SelectionWillChange(qint64 current, qint64) {
+  if (touched()) DoApply(current);
+  return false;
+}
+
+void CuesEditorPanel::ObjectList_UserChanged() {
+  const qint64 row = SelectedRow();
+  if (row < 0) {
+    mObjectList->selectIDAfterRefresh = -1;
+    ClearFields();
+    return;
+  }
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (!rd) return;
+  const std::shared_ptr<CueResource> record = AsCue(rd->res());
+  if (record && record == mCue) return;
+  mObjectList->selectIDAfterRefresh = rd->resID();
+  mLastCueData.clear();
+  if (rd->loading)
+    ClearFields();
+  else
+    CopyToFields(record, false);
+  setTouched(false);
+  if (editorWindow() && record && record->resID != mNewResource) {
+    editorWindow()->RequestLoadResource(record->Clone(), this,
+                                        QVariant::fromValue(std::static_pointer_cast<Resource>(record)));
+  }
+  mDeleteButton->setEnabled(true);
+}
+
+void CuesEditorPanel::ObjectList_DirectoryUpdated() {
+  mObjectList->RequestNextDirtyRow(this);
+  UpdateListCaption();
+}
+
+void CuesEditorPanel::ObjectList_ContextMenu(const QPoint& at) {
+  QMenu menu;
+  QAction* duplicate = menu.addAction(mCueIdiom ? QStringLiteral("Duplicate Cue…") : QStringLiteral("Duplicate Preset…"));
+  duplicate->setEnabled(SelectedRow() >= 0);
+  if (menu.exec(mObjectList->viewport()->mapToGlobal(at)) == duplicate) DuplicateShowDialog();
+}
+
+bool CuesEditorPanel::ObjectList_PasteResource(std::shared_ptr<Resource>& record) {
+  const std::shared_ptr<CueResource> cue = AsCue(record);
+  if (!cue) return false;
+  if (!mCueIdiom && cue->type != CueResource::kPreset) {
+    cue->resID = qint64(std::floor(double(cue->resID) / 100.0));
+    cue->type = CueResource::kPreset;
+  } else if (mCueIdiom && cue->type == CueResource::kPreset) {
+    cue->resID *= 100;
+    cue->type = CueResource::kCue;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records arriving
+
+void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
+
+void CuesEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) {
+  DebugExtensions::Log(QStringLiteral("Error %1 for %2 in CuesEditorPanel").arg(code).arg(path));
+}
+
+void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
+  const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
+  if (!object) return;
+  if (auto zone = std::dynamic_pointer_cast<ZoneResource>(object)) {
+    mZone = zone;
+    SendCueDataToWebLib();
+    return;
+  }
+  // The selected record is loaded into a copy (its row's record named in userData), so that what
+  // the user typed meanwhile is not overwritten; a row's first load fills its placeholder.
+  const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+  const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
+  if (row < 0) return;
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (rowRecord) {
+    if (rowRecord == mCue && touched()) return;
+    rd->setRes(object);
+  }
+  rd->resCopy = object->Clone();
+  rd->dirty = false;
+  rd->loading = false;
+  if (row == SelectedRow()) CopyToFields(AsCue(object), false);
+  mObjectList->RefreshRowWithResource(object, false);
+  mObjectList->SortWithNoUpdates();
+  mObjectList->RequestNextDirtyRow(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The detail area
+
+void CuesEditorPanel::CopyToFields(const std::shared_ptr<CueResource>& record, bool redisplay) {
+  mViewPath = record ? record->Path() : QString();
+  mTabButtons->setEnabled(true);
+  mCue = record;
+  if (mCue) mCue->newResource = mNewResource >= 0 && mCue->resID == mNewResource;
+  if (mPropertiesPanel) mPropertiesPanel->CopyToFields(record, redisplay);
+  SendCueDataToWebLib();
+}
+
+void CuesEditorPanel::ClearFields() {
+  mViewPath.clear();
+  mCue.reset();
+  mTabButtons->setEnabled(false);
+  if (mPropertiesPanel) mPropertiesPanel->ClearFields();
+  SendCueDataToWebLib();
+  mDeleteButton->setEnabled(false);
+  mApplyButton->setEnabled(false);
+  mRevertButton->setEnabled(false);
+  setTouched(false);
+}
+
+void CuesEditorPanel::DataChangedHandler(const std::shared_ptr<CueResource>& record, bool redisplay) {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (!rd) return;
+  if (rd->res() != record) {
+    DebugExtensions::Log(QStringLiteral("Resource does not match displayed resource %1, %2, %3")
+                             .arg(rd->resID())
+                             .arg(rd->res() ? rd->res()->resID : -1)
+                             .arg(record ? record->resID : -1));
+    return;
+  }
+  CheckTouched();
+  if (redisplay) CopyToFields(record, true);
+  mObjectList->RefreshRowWithResource(record, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New, delete, revert
+
+void CuesEditorPanel::DoNewCue() {
+  if (touched()) DoApply(SelectedRow());
+  const qint64 id = CueNumbering::NextWholeID(mObjectList->HighestID(QString()), mCueIdiom);
+  auto record = std::make_shared<CueResource>(id);
+  record->valid = true;
+  record->name = mCueIdiom ? QStringLiteral("Untitled Cue") : QStringLiteral("Untitled Preset");
+  if (!mCueIdiom) record->type = CueResource::kPreset;
+  record->directory = mObjectList->path;
+  mNewResource = id;
+  mObjectList->AddResourceWithID(id, record, QString(), 0, QDateTime());
+  UpdateListCaption();
+  mObjectList->SelectRowWithID(id);
+  mObjectList->selectIDAfterRefresh = id;
+  mLastCueData.clear();
+  CopyToFields(record, false);
+  mDeleteButton->setEnabled(true);
+  setTouched(true);
+  UpdateTouched(true);
+  if (mPropertiesPanel) mPropertiesPanel->FocusPanel();
+}
+
+QString CuesEditorPanel::RecordName(qint64 id) const {
+  return mCueIdiom ? QStringLiteral("Cue ") + CueListTexts::CueNumberText(id) : QStringLiteral("Preset ") + QString::number(id);
+}
+
+void CuesEditorPanel::DeleteSelectedCue() {
+  const qint64 row = SelectedRow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (row < 0 || !rd || !rd->res()) return;
+  const std::shared_ptr<CueResource> record = AsCue(rd->res());
+  if (!record) return;
+  if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    dialog.message = QStringLiteral("Do you want to delete ") + RecordName(record->resID) +
+                     (record->name.isEmpty() ? QString() : QStringLiteral(" (") + record->name + u')') + u'?';
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter || presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+  }
+  if (!editorWindow()) return;
+  // A new record exists only here: dropping its row is its deletion.
+  if (mNewResource >= 0 && record->resID == mNewResource) {
+    RevertButton_Pressed();
+    return;
+  }
+  editorWindow()->RequestDeletePath(record->Path(), this, QVariant());
+  editorWindow()->AsyncAdd(AsyncItem::Callback([this, guard = QPointer<CuesEditorPanel>(this)](const QVariant&) {
+                             if (guard) CueChangedCallback();
+                           },
+                                               QVariant()),
+                           false);
+}
+
+void CuesEditorPanel::RevertButton_Pressed() {
+  mLastCueData.clear();
+  const qint64 row = SelectedRow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (row < 0 || !rd) return;
+  if (mNewResource >= 0) {
+    mNewResource = -1;
+    mObjectList->RemoveRow(row);
+    ClearFields();
+    UpdateListCaption();
+  } else if (rd->resCopy) {
+    rd->setRes(rd->resCopy->Clone());
+    CopyToFields(AsCue(rd->res()), false);
+  }
+  mContentsTouched = false;
+  setTouched(false);
+  UpdateTouched(false);
+  if (QWidget* top = QWidget::window()) top->setFocus();
+  if (row < mObjectList->RowCount()) mObjectList->RefreshRow(row, false);
+}
