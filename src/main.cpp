@@ -7,6 +7,7 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
+#include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   AppUploadWindows uploadWindows;
   UploadWindowFactory::Install(&uploadWindows);
 
+  CuesEditorPanel::Register();
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();

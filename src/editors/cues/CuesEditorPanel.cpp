@@ -44,12 +44,6 @@ CuesEditorPanel::ContentPageMaker& CuesEditorPanel::ContentPages() {
   return maker;
 }
 
-void CuesEditorPanel::Register() {
-  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), [](const QVariant& argument) {
-    return new CuesEditorPanel(argument.toBool());
-  });
-}
-
 const QList<quint32>& CuesEditorPanel::LiveCodes() {
   static const QList<quint32> codes = {Code("STAT"), Code("CULC"), Code("PREC")};
   return codes;
@@ -221,6 +215,10 @@ void CuesEditorPanel::PanelDidBecomeActive() {
   Subscribe(true);
   StartPolling();
   mLastCueData.clear();
+  if (mContentPage && !mPageLaunched) {
+    mPageLaunched = true;
+    mContentPage->Launch(vestro() ? vestro()->ipAddress() : QString(), QStringLiteral("cue-editor"));
+  }
 }
 
 void CuesEditorPanel::PanelDidResume() {

@@ -67,7 +67,8 @@ class CuesEditorPanel : public VSEditorPanel,
       QWidget* parent, std::function<void(const QString& name, const QJsonValue& data)> message)>;
   static ContentPageMaker& ContentPages();
 
-  // The panel class name the show editor window asks the registry for.
+  // Registers the panel with the show editor window's registry (and the web library's content
+  // page, unless one is installed already). Called once at start-up.
   static void Register();
 
   explicit CuesEditorPanel(bool cueIdiom, QWidget* parent = nullptr);
@@ -232,6 +233,7 @@ class CuesEditorPanel : public VSEditorPanel,
   int mSplitterTall = -1;
   int mSplitterWide = -1;
   bool mSubscribed = false;
+  bool mPageLaunched = false;
   // Stores queued and not acknowledged yet, by record: the row stays touched until they are.
   QList<std::shared_ptr<Resource>> mPendingStores;
   // A record waiting for its whole file before it is stored under a new number.
