@@ -66,6 +66,8 @@ CuesEditorPanel::~CuesEditorPanel() {
   for (QObject* child : children()) child->disconnect(this);
 }
 
+CuePropertiesPanel* CuesEditorPanel::PropertiesPanel() const { return mPropertiesPanel; }
+
 ShowEditorWindow* CuesEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void CuesEditorPanel::CreateControls() {
@@ -208,8 +210,9 @@ void CuesEditorPanel::PanelDidBecomeActive() {
   }
   mObjectList->path = ListFolder();
   mObjectList->RefreshListing(-1);
-  ClearFields();
+  ClearRecord();
   UpdatePanelTitle();
+  UpdateListCaption();
   const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   SetWindowOrientation(!prefs || prefs->IntegerValue(QStringLiteral("CueListOrientation"), 0) == 0);
   Subscribe(true);

@@ -103,7 +103,7 @@ class CuesEditorPanel : public VSEditorPanel,
   CueContentPage* ContentPage() const { return mContentPage.get(); }
   SuperPushButton* ApplyButton() const { return mApplyButton; }
   SuperPushButton* RevertButton() const { return mRevertButton; }
-  CuePropertiesPanel* PropertiesPanel() const { return mPropertiesPanel; }
+  CuePropertiesPanel* PropertiesPanel() const;
   bool tallLayout() const { return mTall; }
 
   // ---- Records (18.102)
@@ -165,9 +165,10 @@ class CuesEditorPanel : public VSEditorPanel,
   void Send(const std::optional<QString>& line);
   void Subscribe(bool on);
 
-  // Records.
-  void CopyToFields(const std::shared_ptr<CueResource>& record, bool redisplay);
-  void ClearFields();
+  // Records. (Not VSEditorPanel's CopyToFields and ClearFields hooks, which the host calls with the
+  // panel's data and which change nothing here.)
+  void ShowRecord(const std::shared_ptr<CueResource>& record, bool redisplay);
+  void ClearRecord();
   void DataChangedHandler(const std::shared_ptr<CueResource>& record, bool redisplay);
   void ObjectList_UserChanged();
   bool ObjectList_SelectionWillChange(qint64 current, qint64 next);

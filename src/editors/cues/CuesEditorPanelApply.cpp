@@ -61,7 +61,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
   try {
     record->StringValue();
   } catch (const RecordLimitException& error) {
-    Tell(RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.message());
+    Tell(RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
     return;
   }
 
@@ -75,7 +75,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
     const qint64 other = mObjectList->RowWithID(record->resID, QString(), 0);
     if (other >= 0 && other != row && !AskToReplaceExisting(*record)) {
       record->resID = mNewResource;
-      CopyToFields(record, false);
+      ShowRecord(record, false);
       CheckTouched();
       return;
     }
@@ -86,7 +86,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
       !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID), QString())) {
     // Refused: the number goes back, the other edits stay unapplied.
     record->newResID = -1;
-    CopyToFields(record, false);
+    ShowRecord(record, false);
     CheckTouched();
     mObjectList->RefreshRowWithResource(record, false);
     return;
@@ -166,22 +166,23 @@ void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const Q
 void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qint64 result) {
   mPendingStores.removeOne(stored);
   if (result == AsyncItem::kResultSuccess) {
-    // Stored under its new number: the record now bears it, and the list reads its folder again.
-    if (stored->newResID != -1) {
-      const bool wasClean = stored->IsEqualTo(mObjectList->rowData(mObjectList->RowWithResource(stored))
-                                                  ? mObjectList->rowData(mObjectList->RowWithResource(stored))->resCopy.get()
-                                                  : nullptr);
+    const qint64 row = mObjectList->RowWithResource(stored);
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+    if (stored->newResID != -1 && stored->newResID != stored->resID) {
+      // Stored under its new number, which the record now bears. The row already stands where the
+      // number puts it; the old file is removed after this, so no listing is read now.
+      const bool unedited = rd && stored->IsEqualTo(rd->resCopy.get());
       stored->resID = stored->newResID;
       stored->newResID = -1;
-      const qint64 row = mObjectList->RowWithResource(stored);
-      if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
+      if (rd) {
         rd->setResID(stored->resID);
-        if (wasClean) rd->resCopy = stored->Clone();
-        mObjectList->RefreshRowWithResource(stored, false);
-        if (stored == mCue) CopyToFields(mCue, true);
+        if (unedited) rd->resCopy = stored->Clone();
       }
+      mObjectList->RefreshRowWithResource(stored, false);
+      if (stored == mCue) ShowRecord(mCue, true);
+    } else {
+      mObjectList->RefreshListing(-1);
     }
-    mObjectList->RefreshListing(-1);
     if (!mCueIdiom) {
       if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
     }
@@ -238,7 +239,7 @@ void CuesEditorPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const
       }
       break;
     case VSWebDAVListener::kAckDelete:
-      if (path.compare(mViewPath, Qt::CaseInsensitive) == 0) ClearFields();
+      if (path.compare(mViewPath, Qt::CaseInsensitive) == 0) ClearRecord();
       mObjectList->RefreshListing(-1);
       if (!mCueIdiom && editor) editor->MarkZoneDirty(mStackName);
       break;

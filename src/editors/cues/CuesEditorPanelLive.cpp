@@ -18,7 +18,7 @@
 #include "base/VestroUIHelpers.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
-#include "live/LiveRecords.h"
+#include "controller/VestroLive.h"
 #include "lists/VSResourceListBox.h"
 
 namespace {

@@ -88,7 +88,7 @@ void CuesEditorPanel::ObjectList_UserChanged() {
   const qint64 row = SelectedRow();
   if (row < 0) {
     mObjectList->selectIDAfterRefresh = -1;
-    ClearFields();
+    ClearRecord();
     return;
   }
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
@@ -98,9 +98,9 @@ void CuesEditorPanel::ObjectList_UserChanged() {
   mObjectList->selectIDAfterRefresh = rd->resID();
   mLastCueData.clear();
   if (rd->loading)
-    ClearFields();
+    ClearRecord();
   else
-    CopyToFields(record, false);
+    ShowRecord(record, false);
   setTouched(false);
   if (editorWindow() && record && record->resID != mNewResource) {
     editorWindow()->RequestLoadResource(record->Clone(), this,
@@ -164,7 +164,7 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   rd->resCopy = object->Clone();
   rd->dirty = false;
   rd->loading = false;
-  if (row == SelectedRow()) CopyToFields(AsCue(object), false);
+  if (row == SelectedRow()) ShowRecord(AsCue(object), false);
   mObjectList->RefreshRowWithResource(object, false);
   mObjectList->SortWithNoUpdates();
   mObjectList->RequestNextDirtyRow(this);
@@ -173,7 +173,7 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 // ---------------------------------------------------------------------------------------------
 // The detail area
 
-void CuesEditorPanel::CopyToFields(const std::shared_ptr<CueResource>& record, bool redisplay) {
+void CuesEditorPanel::ShowRecord(const std::shared_ptr<CueResource>& record, bool redisplay) {
   mViewPath = record ? record->Path() : QString();
   mTabButtons->setEnabled(true);
   mCue = record;
@@ -182,7 +182,7 @@ void CuesEditorPanel::CopyToFields(const std::shared_ptr<CueResource>& record, b
   SendCueDataToWebLib();
 }
 
-void CuesEditorPanel::ClearFields() {
+void CuesEditorPanel::ClearRecord() {
   mViewPath.clear();
   mCue.reset();
   mTabButtons->setEnabled(false);
@@ -205,7 +205,7 @@ void CuesEditorPanel::DataChangedHandler(const std::shared_ptr<CueResource>& rec
     return;
   }
   CheckTouched();
-  if (redisplay) CopyToFields(record, true);
+  if (redisplay) ShowRecord(record, true);
   mObjectList->RefreshRowWithResource(record, false);
 }
 
@@ -226,7 +226,7 @@ void CuesEditorPanel::DoNewCue() {
   mObjectList->SelectRowWithID(id);
   mObjectList->selectIDAfterRefresh = id;
   mLastCueData.clear();
-  CopyToFields(record, false);
+  ShowRecord(record, false);
   mDeleteButton->setEnabled(true);
   setTouched(true);
   UpdateTouched(true);
@@ -276,11 +276,11 @@ void CuesEditorPanel::RevertButton_Pressed() {
   if (mNewResource >= 0) {
     mNewResource = -1;
     mObjectList->RemoveRow(row);
-    ClearFields();
+    ClearRecord();
     UpdateListCaption();
   } else if (rd->resCopy) {
     rd->setRes(rd->resCopy->Clone());
-    CopyToFields(AsCue(rd->res()), false);
+    ShowRecord(AsCue(rd->res()), false);
   }
   mContentsTouched = false;
   setTouched(false);

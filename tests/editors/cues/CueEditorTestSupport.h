@@ -1,0 +1,143 @@
+#pragma once
+// The cue stack editor of a show on Apache (the file channel) forwarding the rest to the fake
+// controller (commands, cue-stack-info replies, live channel), opened in a show editor window.
+// The content page is a double that keeps what the panel sends it, unless a test installs the
+// real one.
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <memory>
+
+#include "../../app_editor/EditorTestSupport.h"
+#include "../../device/ControllerPeer.h"
+#include "CueResource.h"
+#include "CuesEditorPanel.h"
+#include "RecordingPresenter.h"
+#include "ZoneResource.h"
+#include "lists/VSResourceListBox.h"
+
+namespace CueEditorTest {
+
+inline const QByteArray kShowConfig =
+    "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n    universeCount = 1;\n    channelCount = 512;\n"
+    "    playbackCount = 4;\n};\n";
+
+// The page double: every message the panel sends, in order; `Answer` plays the page's replies.
+class FakePage : public CueContentPage {
+ public:
+  FakePage(QWidget* parent, std::function<void(const QString&, const QJsonValue&)> message)
+      : mWidget(new QWidget(parent)), mMessage(std::move(message)) {}
+  QWidget* widget() override { return mWidget; }
+  void Launch(const QString& address, const QString& route) override { launched << address + u' ' + route; }
+  void SendMessage(const QString& name, const QVariantList& arguments) override {
+    sent << (arguments.isEmpty() ? name : name + u' ' + arguments.first().toString());
+  }
+  void Answer(const QString& name, const QByteArray& json) {
+    mMessage(name, QJsonDocument::fromJson(json).object());
+  }
+  QStringList launched;
+  QStringList sent;
+
+ private:
+  QWidget* mWidget;
+  std::function<void(const QString&, const QJsonValue&)> mMessage;
+};
+
+// A cue's record file.
+inline QByteArray CueFile(qint64 id, const QString& name, qint64 type = CueResource::kCue) {
+  CueResource cue(id);
+  cue.type = type;
+  cue.name = name;
+  cue.setFadeTimes({3, 0, 3, 0});
+  return cue.StringValue();
+}
+
+// The record a file holds, read back with the record decoder.
+inline std::shared_ptr<CueResource> Decoded(const QByteArray& file) {
+  auto cue = std::make_shared<CueResource>(-1);
+  cue->SetStringValue(file);
+  return cue->valid ? cue : nullptr;
+}
+
+struct Show {
+  Show() {
+    pages = CuesEditorPanel::ContentPages();
+    CuesEditorPanel::ContentPages() = [this](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> m) {
+      auto page = std::make_unique<FakePage>(parent, std::move(m));
+      lastPage = page.get();
+      return page;
+    };
+    CuesEditorPanel::Register();
+  }
+  ~Show() {
+    if (window) EditorTest::CloseAndWait(window);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), nullptr);
+    CuesEditorPanel::ContentPages() = pages;
+  }
+
+  // Starts the peers with the files given (paths below the show folder); false when a peer could
+  // not start.
+  bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true) {
+    if (!controller.Start()) return false;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) return false;
+    if (!apache.WriteFile(QStringLiteral("shows/Demo/show.cfg"), kShowConfig)) return false;
+    for (const auto& [path, data] : files) {
+      const bool written = path.endsWith(u'/') ? apache.MakeFolder(kShow + path) : apache.WriteFile(kShow + path, data);
+      if (!written) return false;
+    }
+    vestro = EditorTest::Controller(apache, activeShow ? QStringLiteral("shows/Demo/") : QString());
+    window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    if (!window) return false;
+    window->resize(1100, 700);
+    window->show();
+    return true;
+  }
+
+  // Selects the item and waits until its panel has listed and loaded every record.
+  CuesEditorPanel* Select(const QString& name, const QString& parent, int rows) {
+    if (!QTest::qWaitFor([&] { return EditorTest::ChildNames(parent == "Cues" ? window->cuesItem()
+                                                                              : window->presetsItem())
+                                          .contains(name); },
+                         10000))
+      return nullptr;
+    window->SelectItemByName(name, parent);
+    auto* panel = dynamic_cast<CuesEditorPanel*>(window->currentPanel());
+    if (!panel || !Loaded(panel, rows)) return nullptr;
+    return panel;
+  }
+  static bool Loaded(CuesEditorPanel* panel, int rows) {
+    return QTest::qWaitFor(
+        [&] {
+          VSResourceListBox* list = panel->ObjectList();
+          if (list->RowCount() != rows) return false;
+          for (qint64 row = 0; row < rows; ++row) {
+            const VSResourceListRowDataPtr rd = list->rowData(row);
+            if (!rd || !rd->res() || !rd->res()->valid || rd->loading) return false;
+          }
+          return true;
+        },
+        10000);
+  }
+  static void SelectRow(CuesEditorPanel* panel, qint64 row) {
+    VSResourceListBox* list = panel->ObjectList();
+    list->setFocus();
+    const QRect cell = list->visualRect(list->model()->index(int(row), 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
+
+  const QString kShow = QStringLiteral("shows/Demo/");
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  ControllerPeer controller;
+  ApachePeer apache;
+  std::unique_ptr<Vestro> vestro;
+  ShowEditorWindow* window = nullptr;
+  FakePage* lastPage = nullptr;
+  CuesEditorPanel::ContentPageMaker pages;
+};
+
+}  // namespace CueEditorTest
