@@ -189,6 +189,169 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(panel->ApplyButton()->isEnabled());
     QCOMPARE(panel->cue()->name, QStringLiteral("Untitled Cue"));
   }
+
+  // The live column follows the cue-stack-info replies; replies that are not a whole record are
+  // ignored and the markers stay.
+  void liveMarkersAndPlaying() {
+    Show show;
+    if (!show.Start({{"cues/Main/1.50.cue", CueFile(150, "Intro")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}))
+      QSKIP("peers could not start");
+    QVERIFY(show.controller.Command("csi 0 0 150:1 150:3 1073742024:2"));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    QVERIFY(panel->liveColumnVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(list->CellText(0, 0), QStringLiteral("1,3"), 10000);
+    QCOMPARE(list->CellText(1, 0), QStringLiteral("1073741826"));
+    QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
+    QCOMPARE(panel->pollInterval(), 50);
+
+    // 281 bytes, and a record of 33 pairs: refused, the markers stay.
+    QVERIFY(show.controller.Command("csi hex 5653" + QByteArray(279 * 2, '0')));
+    QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
+    QByteArray tooMany = QByteArray(280 * 2, '0');
+    tooMany.replace(0, 4, "5653");
+    tooMany.replace(44, 4, "2100");
+    QVERIFY(show.controller.Command("csi hex " + tooMany));
+    QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
+    QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
+    QCOMPARE(list->CellText(0, 0), QStringLiteral("1,3"));
+    // A record without pairs clears them.
+    QVERIFY(show.controller.Command("csi 0 0"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->CellText(0, 0), QString(), 5000);
+    // A zone's record in a cue stack changes nothing.
+    QVERIFY(show.controller.Command("csi 1 2 150:1"));
+    QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
+    QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
+    QCOMPARE(list->CellText(0, 0), QString());
+
+    // A click in the live column plays on the command line's playback; the menu's on its own.
+    show.controller.Clear();
+    emit list->HoverAction(0);
+    QVERIFY(show.controller.WaitFor(Exe("P1 STACK \"Main\" Q1.5G"), 5000));
+    panel->DoPlayCueInRow(1, 3);
+    QVERIFY(show.controller.WaitFor(Exe("P3 STACK \"Main\" Q2G"), 5000));
+    panel->DoPlayCueInRow(1, 5);
+    QVERIFY(show.controller.WaitFor(Exe("L STACK \"Main\" Q2G"), 5000));
+
+    // Suspended: no polling, no live subscription; resumed: both again.
+    show.window->NavigateTo("Resources/Cues");
+    QVERIFY(!panel->polling());
+    show.window->SelectItemByName("Main", "Cues");
+    QVERIFY(panel->polling());
+  }
+
+  // A zone: its presets, its zone record, a preset applied with "LOAD ZONE" after its store, and
+  // content data without levels refused with no reload sent.
+  void zonePresets() {
+    ZoneResource zoneRecord(0);
+    zoneRecord.mask[0] = char(0xF0);
+    Show show;
+    if (!show.Start({{"presets/Stage/0.zone", zoneRecord.StringValue()},
+                     {"presets/Stage/4.preset", CueFile(4, "Warm", CueResource::kPreset)}}))
+      QSKIP("peers could not start");
+    QVERIFY(show.controller.Command("csi 1 3 4:2"));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    QCOMPARE(panel->TitleLabel()->text(), QStringLiteral("Zone Presets : Stage"));
+    QTRY_VERIFY(panel->zone());
+    QCOMPARE(panel->zone()->mask.at(0), char(0xF0));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->ObjectList()->CellText(0, 0), QStringLiteral("1073741827"), 10000);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->name == "Warm");
+    QTRY_VERIFY(show.lastPage->sent.last().contains("\"zoneMask\":\"8AAA"));
+
+    show.controller.Clear();
+    show.lastPage->Answer("touchedChanged", R"({"value": "TRUE"})");
+    QVERIFY(panel->touched());
+    panel->ApplyButton_Pressed();
+    show.lastPage->Answer("currentCueData", R"({"mask":"","levels":""})");
+    QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONE \"Stage\"")));
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    panel->ApplyButton_Pressed();
+    show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                                .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                                     QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                                .toUtf8());
+    QVERIFY(show.controller.WaitFor(Exe("LOAD ZONE \"Stage\""), 10000));
+    const std::shared_ptr<CueResource> stored = Decoded(show.File("presets/Stage/4.preset"));
+    QVERIFY(stored);
+    QCOMPARE(stored->channels, qint64(8));
+    QCOMPARE(stored->ChannelValue(1), qint64(200));
+    emit panel->ObjectList()->HoverAction(0);
+    QVERIFY(show.controller.WaitFor(Exe("ZONE \"Stage\" PR4ON"), 5000));
+  }
+
+  // Zones and stacks: a new zone gets its zone record; a stack is renamed; a stack whose delete
+  // fails keeps its item, one deleted goes.
+  void stacksAndZones() {
+    Show show;
+    if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"presets/", {}}})) QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("main"));
+    panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("../x"));
+    panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("Act 1"));
+    QVERIFY(show.controller.WaitFor(Exe("LOAD STACKS"), 10000));
+    QTRY_COMPARE_WITH_TIMEOUT(EditorTest::ChildNames(show.window->cuesItem()), QStringList{"Act 1"}, 10000);
+    QVERIFY(show.Exists("cues/Act 1/1.00.cue"));
+    QVERIFY(!show.Exists("x"));
+
+    CuesEditorPanel* act = show.Select("Act 1", "Cues", 1);
+    QVERIFY(act);
+    act->CreateNewCueStack(QStringLiteral("Bad\"Name"));
+    // The zone folder, then its zone record, then "LOAD ZONES".
+    show.window->NavigateTo("Resources/Cues");
+    auto* top = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+    QVERIFY(top);
+    CuesEditorPanel zones(false);
+    zones.setEditorWindow(show.window);
+    zones.setVestro(show.vestro.get());
+    zones.CreateNewCueStack(QStringLiteral("Wash"));
+    QVERIFY(show.controller.WaitFor(Exe("LOAD ZONES"), 10000));
+    QVERIFY(show.Exists("presets/Wash/0.zone"));
+    QVERIFY(!show.Exists("cues/Bad\"Name"));
+
+    // The stack's folder vanishes behind the editor's back: its delete fails, the item stays.
+    CuesEditorPanel* again = show.Select("Act 1", "Cues", 1);
+    QVERIFY(again);
+    QVERIFY(QDir(show.apache.root() + "/shows/Demo/cues/Act 1").removeRecursively());
+    again->DeleteCueStack();
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"The cue stack could not be deleted."}, 10000);
+    QCOMPARE(EditorTest::ChildNames(show.window->cuesItem()), QStringList{"Act 1"});
+    QVERIFY(show.apache.WriteFile("shows/Demo/cues/Act 1/1.00.cue", CueFile(100, "One")));
+    again->DeleteCueStack();
+    QVERIFY(show.controller.WaitFor(Exe("LOAD STACKS"), 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(EditorTest::ChildNames(show.window->cuesItem()).isEmpty(), 10000);
+    QVERIFY(!show.Exists("cues/Act 1/"));
+  }
+
+  // A stream cue of which the list read only the head is read whole before it moves to another
+  // number: its stream arrives complete.
+  void partlyLoadedStreamCueMovesWhole() {
+    CueResource stream(100);
+    stream.type = CueResource::kStreamCue;
+    stream.name = QStringLiteral("Long");
+    QByteArray data(60000, '\0');
+    for (int i = 0; i < data.size(); ++i) data[i] = char(i % 251);
+    stream.streamData = data;
+    stream.streamDuration = 400;
+    Show show;
+    if (!show.Start({{"cues/Main/1.00.cue", stream.StringValue()}})) QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->PartiallyLoaded());
+    SuperTextField* number = panel->PropertiesPanel()->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("9"));
+    panel->ApplyButton_Pressed();
+    QTRY_VERIFY_WITH_TIMEOUT(show.Exists("cues/Main/9.00.cue") && !show.Exists("cues/Main/1.00.cue"), 10000);
+    const std::shared_ptr<CueResource> moved = Decoded(show.File("cues/Main/9.00.cue"));
+    QVERIFY(moved);
+    QCOMPARE(moved->streamData.value_or(QByteArray()), data);
+  }
 };
 VS_TEST(CuesEditorPanelTest)
 #include "CuesEditorPanel_test.moc"
