@@ -61,9 +61,12 @@ inline std::shared_ptr<CueResource> Decoded(const QByteArray& file) {
 }
 
 struct Show {
-  Show() {
+  // The content page: the double, or the web library's real page.
+  enum Page { kFakePage, kRealPage };
+  explicit Show(Page page = kFakePage) {
     pages = CuesEditorPanel::ContentPages();
-    CuesEditorPanel::ContentPages() = [this](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> m) {
+    CuesEditorPanel::ContentPages() = nullptr;
+    if (page == kFakePage) CuesEditorPanel::ContentPages() = [this](QWidget* parent, std::function<void(const QString&, const QJsonValue&)> m) {
       auto page = std::make_unique<FakePage>(parent, std::move(m));
       lastPage = page.get();
       return page;
@@ -127,6 +130,7 @@ struct Show {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
   QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  static QByteArray File(const Show& show, const QString& path) { return show.File(path); }
   bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
 
   const QString kShow = QStringLiteral("shows/Demo/");
