@@ -28,6 +28,13 @@ constexpr QChar kParameterSeparator = QChar(0x1F);
 constexpr int kRowGap = 12;
 constexpr int kDeleteBelowAdd = 24;
 constexpr int kBottomMargin = 24;
+// The form's right margin, and the room the rule rows leave for their add and delete buttons.
+constexpr int kFormRightMargin = 12;
+constexpr int kRuleButtonsWidth = 36;
+// The note area's left edge in the form, and how far left it may move to stay this wide.
+constexpr int kNoteLeft = 405;
+constexpr int kNarrowestNoteWidth = 120;
+constexpr int kNarrowestNoteLeft = 200;
 
 // The button the user chose; Cancel when no one can be asked.
 DialogPresenter::Button Ask(const MessageDialog& dialog) {
@@ -175,7 +182,7 @@ void CuePropertiesPanel::CreateControls() {
   mNoteButton->setGeometry(386, 41, 16, 16);
   connect(mNoteButton, &SuperSpriteButton::Action, this, &CuePropertiesPanel::NoteButton_Action);
   mNoteField = new SuperTextArea(this);
-  mNoteField->setGeometry(405, 40, 163, 54);
+  mNoteField->setGeometry(kNoteLeft, 40, 163, 54);
   mNoteField->setFont(PlatformFonts::SmallSystem());
   mNoteField->setTabChangesFocus(true);
   mNoteField->setAllowAutomaticTextSubstitution(false);
@@ -205,6 +212,40 @@ void CuePropertiesPanel::showEvent(QShowEvent* event) {
   AppearanceListeners::Add(this);
 }
 
+// The panel spans its host's width. The note area, the rule rows and their buttons follow the
+// panel's right edge, as in a panel of the form's 580 points; a host narrower than the form moves
+// the note area left rather than letting it run past the edge.
+void CuePropertiesPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int right = width() - kFormRightMargin;
+  const int noteLeft = qBound(kNarrowestNoteLeft, right - kNarrowestNoteWidth, kNoteLeft);
+  mNoteField->setGeometry(noteLeft, mNoteField->y(), qMax(0, right - noteLeft), mNoteField->height());
+  mRuleViewTemplate->resize(qMax(100, right - kRuleButtonsWidth - mRuleViewTemplate->x()), mRuleViewTemplate->height());
+  mRuleAddButtonTemplate->move(right - mRuleAddButtonTemplate->width() - 8, mRuleAddButtonTemplate->y());
+  mRuleDeleteButtonTemplate->move(mRuleAddButtonTemplate->x(), mRuleDeleteButtonTemplate->y());
+  ShowNoteField(mNoteField->isVisibleTo(this));
+  for (const std::shared_ptr<RuleRow>& row : std::as_const(mRows)) {
+    if (QWidget* view = row->view ? row->view->widget() : row->error.data())
+      view->resize(mRuleViewTemplate->width(), view->height());
+    if (row->add) row->add->move(mRuleAddButtonTemplate->x(), row->add->y());
+    if (row->remove) row->remove->move(mRuleDeleteButtonTemplate->x(), row->remove->y());
+  }
+}
+
+bool CuePropertiesPanel::event(QEvent* event) {
+  if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::ParentChange && parentWidget()) {
+    parentWidget()->installEventFilter(this);
+    FollowHostWidth();
+  }
+  return handled;
+}
+
+void CuePropertiesPanel::FollowHostWidth() {
+  if (QWidget* host = parentWidget()) resize(qMax(0, host->width() - x()), height());
+}
+
 void CuePropertiesPanel::AppearanceChanged() {
   QPalette palette = mNoteField->palette();
   palette.setColor(QPalette::Base, ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A)
@@ -227,6 +268,8 @@ void CuePropertiesPanel::CopyToFields(const std::shared_ptr<CueResource>& record
     PopulateUIWithData();
   else
     ClearFields();
+  // A record shown anew shows a long name from its beginning; a redisplay leaves the typing place.
+  if (!refresh) mNameField->setCursorPosition(0);
 }
 
 void CuePropertiesPanel::PopulateUIWithData() {
@@ -361,6 +404,10 @@ void CuePropertiesPanel::ModePopupMenu_UserChanged() {
 }
 
 bool CuePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    FollowHostWidth();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == mFadeField) return FadeField_KeyDown(key->key(), key->text());
@@ -532,6 +579,8 @@ void CuePropertiesPanel::LayoutRules(const QStringList* rules) {
                                    .arg(member),
                                this);
       error->setWordWrap(true);
+      // The text starts level with the row's delete button.
+      error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       QPalette palette = error->palette();
       palette.setColor(QPalette::WindowText,
                        ColorExtensions::Legible(QColor(200, 0, 0), palette.color(QPalette::Window)));

@@ -124,9 +124,14 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The panel spans the width of the widget that holds it, as far as its own left edge allows.
+  void FollowHostWidth();
+
   struct RuleRow {
     std::unique_ptr<CueRuleRowView> view;
     QPointer<QWidget> error;

@@ -142,8 +142,8 @@ void CuesEditorPanel::CreateControls() {
   mTabButtons->setFocusPolicy(Qt::NoFocus);
   mTabButtons->setDrawBase(false);
   mTabButtons->setExpanding(false);
-  for (const char* tab : {"General", "Contents", "Capture", "Zone Settings"}) mTabButtons->addTab(QLatin1String(tab));
-  if (mCueIdiom) mTabButtons->removeTab(3);
+  // Capture and Zone Settings come with the capture and zone panels; General and Contents now.
+  for (const char* tab : {"General", "Contents"}) mTabButtons->addTab(QLatin1String(tab));
   mTabButtons->setEnabled(false);
   connect(mTabButtons, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index >= 0) ShowTabPanel(index);

@@ -180,7 +180,9 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qin
       }
       mObjectList->RefreshRowWithResource(stored, false);
       if (stored == mCue) ShowRecord(mCue, true);
-    } else {
+    } else if (const ShowEditorWindow* editor = window(); !editor || !editor->closing()) {
+      // A closing window's list is not read again: the edits left with the panel are stored
+      // while the window closes, and the list goes with it.
       mObjectList->RefreshListing(-1);
     }
     if (!mCueIdiom) {

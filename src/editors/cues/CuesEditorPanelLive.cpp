@@ -189,28 +189,28 @@ bool CuesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
   switch (column) {
     case CueListTexts::kLive: {
       const qint64 count = PlaybackCount();
+      const qint64 middle = cell.height() / 2;
       if (row == mObjectList->hoverRow && mObjectList->hoverDeadZone.x() == 0) {
         QColor colour = mCueIdiom ? PlaybackColor(CurrentPlayback(), count)
                                   : VestroUIHelpers::GetSourceColor(mCSI ? mCSI->zonePlayback : 0);
         if (mObjectList->hoverInButton) colour = QColor::fromHsvF(colour.hsvHueF(), colour.hsvSaturationF(), colour.valueF() / 2);
-        g.fillPath(Polygons::PlaybackTriangle(11, 8), colour);
+        g.fillPath(Polygons::PlaybackTriangle(11, middle), colour);
         return true;
       }
       const QList<LiveEntry> entries = LiveMarkerText::Entries(mObjectList->CellText(row, CueListTexts::kLive));
+      // Circles are filled in the pen's colour.
       if (entries.isEmpty()) {
-        g.setPen(Qt::NoPen);
-        g.setBrush(kNoEntry);
-        GraphicsExtensions::FillCenteredCircle(g, 11, 8, 2);
+        g.setPen(kNoEntry);
+        GraphicsExtensions::FillCenteredCircle(g, 11, middle, 2);
         return true;
       }
       const qint64 x0 = 11 - 3 * (entries.size() - 1);
       for (qsizetype i = 0; i < entries.size(); ++i) {
-        g.setPen(Qt::NoPen);
-        g.setBrush(PlaybackColor(entries[i].playback, count));
-        GraphicsExtensions::FillCenteredCircle(g, x0 + 6 * i, 8, 5);
+        g.setPen(PlaybackColor(entries[i].playback, count));
+        GraphicsExtensions::FillCenteredCircle(g, x0 + 6 * i, middle, 5);
         if (entries[i].marked) {
-          g.setBrush(kLiveBackground);
-          GraphicsExtensions::FillCenteredCircle(g, x0 + 6 * i, 8, 2);
+          g.setPen(kLiveBackground);
+          GraphicsExtensions::FillCenteredCircle(g, x0 + 6 * i, middle, 2);
         }
       }
       return true;

@@ -35,6 +35,8 @@ void CuesEditorPanel::ConfigureList() {
   list.path = QStringLiteral("cues/");
   list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"),
                         QStringLiteral("Timing"), QStringLiteral("Link"), QStringLiteral("Extras")});
+  list.setHeaderHidden(false);
+  list.SetDefaultRowHeight(18);
   list.header()->setSectionsMovable(false);
   list.header()->setSectionResizeMode(QHeaderView::Fixed);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -74,7 +74,18 @@ struct Show {
     CuesEditorPanel::Register();
   }
   ~Show() {
-    if (window) EditorTest::CloseAndWait(window);
+    // A listing still on its way when the window closes is never answered, and its reply guard
+    // would stay behind: the last listing is let finish first.
+    if (window) {
+      (void)QTest::qWaitFor(
+          [this] {
+            for (const CuesEditorPanel* panel : window->findChildren<CuesEditorPanel*>())
+              if (panel->ObjectList()->listingInProgress()) return false;
+            return true;
+          },
+          5000);
+      EditorTest::CloseAndWait(window);
+    }
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), nullptr);
     CuesEditorPanel::ContentPages() = pages;
   }

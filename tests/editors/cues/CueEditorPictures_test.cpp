@@ -1,0 +1,166 @@
+// Pictures of the cue stack editor in the tall and wide layouts, with live markers, in the light
+// and dark desktop palettes, left in the test-output folder for a person to look at; the list's
+// texts are measured for contrast, the live column's discs and play triangle by their pixels, and
+// the detail panel is checked to stay within its area.
+#include <QDir>
+#include <QTest>
+
+#include "CueEditorTestSupport.h"
+#include "CuePropertiesPanel.h"
+#include "DesktopAppearance.h"
+#include "HelpExtensions.h"
+#include "PreferencesModule.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "base/VestroUIHelpers.h"
+
+using namespace CueEditorTest;
+
+namespace {
+QByteArray RichCue(qint64 id, const QString& name, qint64 type = CueResource::kCue) {
+  CueResource cue(id);
+  cue.type = type;
+  cue.name = name;
+  cue.setFadeTimes({2.5, 1, 4, 0});
+  cue.followTime = id == 250 ? 10 : 0;
+  cue.linkCue = id == 300 ? 100 : -1;
+  if (id == 250) cue.rules = {QStringLiteral("W:113\x1F" "0\x1D\x1DT:"), QStringLiteral("W:113\x1F" "0\x1D\x1DT:")};
+  if (id == 300) cue.effectStr = QStringLiteral("type = 3; type = 5");
+  if (type == CueResource::kStreamCue) {
+    cue.streamData = QByteArray(64, 'x');
+    cue.streamDuration = 4000;
+  }
+  return cue.StringValue();
+}
+
+// A stack of five cues, four playbacks in the show: cue 1 runs on playback 1, cue 2.5 on 2 and 3,
+// cue 3 is marked on playback 4, cue 4 runs nowhere and cue 12.25 on playback 6, which the show
+// does not have. Waits until the markers are shown; nullptr when the peers did not start.
+CuesEditorPanel* OpenStack(Show& show) {
+  if (!show.Start({{"cues/Main/1.00.cue", RichCue(100, "House lights to half")},
+                   {"cues/Main/2.50.cue", RichCue(250, "Walk-in with a name far too long to fit its column")},
+                   {"cues/Main/3.00.cue", RichCue(300, "Blackout")},
+                   {"cues/Main/4.00.cue", RichCue(400, "Recorded chase", CueResource::kStreamCue)},
+                   {"cues/Main/12.25.cue", RichCue(1225, "Bows")}}))
+    return nullptr;
+  if (!show.controller.Command("csi 0 0 100:1 250:2 250:3 1073742124:4 1225:6")) return nullptr;
+  CuesEditorPanel* panel = show.Select("Main", "Cues", 5);
+  if (!panel || !QTest::qWaitFor([panel] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2,3"); }, 10000))
+    return nullptr;
+  return panel;
+}
+
+// The colour of the live cell's pixel at (x, y) from the cell's top-left corner.
+QColor LivePixel(VSResourceListBox* list, qint64 row, int x, int y) {
+  const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+  return list->viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(x, y));
+}
+}  // namespace
+
+class CueEditorPicturesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
+  void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioCueTest")); }
+
+  void picture_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("tall");
+    for (const bool dark : {false, true}) {
+      for (const bool tall : {true, false}) {
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + (tall ? " tall" : " wide"))) << dark << tall;
+      }
+    }
+  }
+  void picture() {
+    QFETCH(bool, dark);
+    QFETCH(bool, tall);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
+    Show show;
+    CuesEditorPanel* panel = OpenStack(show);
+    if (!panel) QSKIP("peers could not start");
+    QCOMPARE(panel->tallLayout(), tall);
+    Show::SelectRow(panel, 1);
+    QTRY_VERIFY(panel->cue() && panel->cue()->resID == 250);
+    QTest::qWait(50);
+    const QImage image = show.window->grab().toImage();
+    QDir().mkpath(TestSupport::OutputDir());
+    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/CueEditor-%1-%2.png")
+                                                       .arg(DesktopAppearance::Name(dark), tall ? "tall" : "wide")));
+    // The detail panel spans its area's width, and its fields, the note button and the rule rows
+    // with their buttons lie within that width, where the user can reach them.
+    const CuePropertiesPanel* properties = panel->PropertiesPanel();
+    QVERIFY(properties);
+    const QWidget* area = properties->parentWidget();
+    QCOMPARE(properties->width(), area->width());
+    QVERIFY(properties->RuleRowCount() > 0);
+    for (const QWidget* control : {static_cast<const QWidget*>(properties->NameField()),
+                                   static_cast<const QWidget*>(properties->NoteButton()),
+                                   static_cast<const QWidget*>(properties->RuleRowView(1)),
+                                   static_cast<const QWidget*>(properties->RuleDeleteButton(1))}) {
+      const int left = control->mapTo(area, QPoint(0, 0)).x();
+      QVERIFY2(left >= 0 && left + control->width() <= area->width(), qPrintable(control->metaObject()->className()));
+    }
+    // A long name shows its beginning; the small buttons have their pictures in both appearances.
+    QCOMPARE(properties->NameField()->cursorPosition(), 0);
+    for (const SuperSpriteButton* button : {properties->NoteButton(), properties->FadeMoreButton(),
+                                            properties->RuleDeleteButton(1)}) {
+      QVERIFY(!button->sprite().isNull());
+      QVERIFY(!button->darkSprite().isNull());
+    }
+    // The name of an unselected row, as drawn in the list.
+    VSResourceListBox* list = panel->ObjectList();
+    const QRect cell = list->visualRect(list->model()->index(2, 2));
+    const QImage rows = list->viewport()->grab().toImage();
+    const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
+    QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+  }
+
+  // Each playback running a row's cue is a disc in the playback's colour, centred in the cell's
+  // height; a marked entry has a dark centre, a playback beyond the show's count is white and a
+  // row that runs nowhere shows a small dot. The pointer over a live cell shows the play triangle
+  // in the current playback's colour.
+  void liveColumnDiscs_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<QColor>("colour");
+    const QColor background(0x33, 0x33, 0x33);
+    QTest::newRow("one playback") << 0 << 11 << 0 << VestroUIHelpers::GetSourceColor(1);
+    QTest::newRow("two playbacks, left disc") << 1 << 5 << 0 << VestroUIHelpers::GetSourceColor(2);
+    QTest::newRow("two playbacks, right disc") << 1 << 17 << 0 << VestroUIHelpers::GetSourceColor(3);
+    QTest::newRow("marked, centre") << 2 << 11 << 0 << background;
+    QTest::newRow("marked, ring") << 2 << 11 << 3 << VestroUIHelpers::GetSourceColor(4);
+    QTest::newRow("nowhere, dot") << 3 << 11 << 0 << QColor(0x44, 0x44, 0x44);
+    QTest::newRow("nowhere, around the dot") << 3 << 11 << 3 << background;
+    QTest::newRow("beyond the playbacks") << 4 << 11 << 0 << QColor(Qt::white);
+  }
+  void liveColumnDiscs() {
+    QFETCH(int, row);
+    QFETCH(int, x);
+    QFETCH(int, dy);
+    QFETCH(QColor, colour);
+    Show show;
+    CuesEditorPanel* panel = OpenStack(show);
+    if (!panel) QSKIP("peers could not start");
+    VSResourceListBox* list = panel->ObjectList();
+    const int middle = list->visualRect(list->model()->index(row, 0)).height() / 2;
+    QCOMPARE(LivePixel(list, row, x, middle + dy), colour);
+  }
+  void playTriangleUnderThePointer() {
+    Show show;
+    CuesEditorPanel* panel = OpenStack(show);
+    if (!panel) QSKIP("peers could not start");
+    VSResourceListBox* list = panel->ObjectList();
+    const QRect cell = list->visualRect(list->model()->index(3, 0));
+    const int middle = cell.height() / 2;
+    QCOMPARE(LivePixel(list, 3, 8, middle), QColor(0x33, 0x33, 0x33));
+    QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(11, middle));
+    QTRY_COMPARE(LivePixel(list, 3, 8, middle), VestroUIHelpers::GetSourceColor(1));
+  }
+};
+VS_TEST(CueEditorPicturesTest)
+#include "CueEditorPictures_test.moc"
