@@ -24,4 +24,11 @@ class DialogPresenter : public Installable<DialogPresenter> {
   virtual ~DialogPresenter() = default;
   // Shows the dialog modally with no owner window and returns the button pressed.
   virtual Button ShowModal(const MessageDialog& dialog) = 0;
+
+  // Shows the dialog through the installed presenter; Cancel when none is installed, so a
+  // question no one can answer is never taken as a yes.
+  static Button Ask(const MessageDialog& dialog) {
+    DialogPresenter* presenter = Current();
+    return presenter ? presenter->ShowModal(dialog) : Button::Cancel;
+  }
 };

@@ -26,8 +26,6 @@
 namespace {
 DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, const QString& explanation,
                             const QString& action, bool cancel, const QString& alternate = QString()) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return DialogPresenter::Button::Cancel;
   MessageDialog dialog;
   dialog.icon = icon;
   dialog.message = message;
@@ -36,7 +34,7 @@ DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, co
   dialog.cancelVisible = cancel;
   dialog.alternateVisible = !alternate.isEmpty();
   dialog.alternateCaption = alternate;
-  return presenter->ShowModal(dialog);
+  return DialogPresenter::Ask(dialog);
 }
 
 void Inform(const QString& message, const QString& explanation = QString()) {

@@ -9,7 +9,6 @@
 #include "CueResource.h"
 #include "DialogPresenter.h"
 #include "PlatformFonts.h"
-#include "ResourcePictures.h"
 #include "ShowValueNotations.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -36,18 +35,7 @@ constexpr int kNoteLeft = 405;
 constexpr int kNarrowestNoteWidth = 120;
 constexpr int kNarrowestNoteLeft = 200;
 
-// The button the user chose; Cancel when no one can be asked.
-DialogPresenter::Button Ask(const MessageDialog& dialog) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
-}
-
 bool OptionKeyDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
-
-void SetSprites(SuperSpriteButton& button, const QString& name) {
-  button.setSprite(ResourcePictures::Picture(name));
-  button.setDarkSprite(ResourcePictures::Picture(name + QStringLiteral("_Dark")));
-}
 
 // Shows a stored value; an entry the user has not finished stays, in red. The value shown is the
 // one the field puts back when it loses the focus.
@@ -163,7 +151,7 @@ void CuePropertiesPanel::CreateControls() {
   mFadeMoreButton = new SuperSpriteButton(this);
   mFadeMoreButton->setGeometry(208, 107, 16, 16);
   mFadeMoreButton->setToolTip(QStringLiteral("Fade Times"));
-  SetSprites(*mFadeMoreButton, QStringLiteral("More_Sprite"));
+  mFadeMoreButton->setSprites(QStringLiteral("More_Sprite"));
   connect(mFadeMoreButton, &SuperSpriteButton::Action, this, &CuePropertiesPanel::FadeMoreButton_Action);
 
   mFollowLinkGroup = new CollapseGroup(this);
@@ -197,8 +185,8 @@ void CuePropertiesPanel::CreateControls() {
   setTabOrder(mLinkField, mRuleAddFirstButton);
   setTabOrder(mRuleAddFirstButton, mNoteField);
 
-  SetSprites(*mRuleAddButtonTemplate, QStringLiteral("Add_Sprite"));
-  SetSprites(*mRuleDeleteButtonTemplate, QStringLiteral("Delete_Sprite"));
+  mRuleAddButtonTemplate->setSprites(QStringLiteral("Add_Sprite"));
+  mRuleDeleteButtonTemplate->setSprites(QStringLiteral("Delete_Sprite"));
   ShowNoteField(false);
   ClearFields();
 }
@@ -467,7 +455,7 @@ void CuePropertiesPanel::FadeMoreButton_Action() {
 
 void CuePropertiesPanel::ShowNoteField(bool show) {
   mNoteField->setVisible(show);
-  SetSprites(*mNoteButton, show ? QStringLiteral("Note_Sprite_Selected") : QStringLiteral("Note_Sprite_Normal"));
+  mNoteButton->setSprites(show ? QStringLiteral("Note_Sprite_Selected") : QStringLiteral("Note_Sprite_Normal"));
   const int fieldLeft = mNoteField->x();
   const int fieldRight = mNoteField->geometry().right() + 1;
   if (show) {
@@ -497,7 +485,7 @@ void CuePropertiesPanel::NoteButton_Action() {
                      u'?';
     dialog.actionCaption = QStringLiteral("Remove");
     dialog.cancelVisible = true;
-    if (Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
   }
   ShowNoteField(false);
   mCue->note.clear();
@@ -551,7 +539,7 @@ void CuePropertiesPanel::LayoutRules(const QStringList* rules) {
   const auto makeButton = [this](SuperSpriteButton* templ, const QString& sprite, qint64 member) {
     auto* button = new SuperSpriteButton(this);
     button->setGeometry(templ->geometry());
-    SetSprites(*button, sprite);
+    button->setSprites(sprite);
     button->setProperty("member", member);
     button->show();
     return button;
@@ -623,7 +611,7 @@ void CuePropertiesPanel::AddRule(qint64 position) {
                          .arg(CueResource::kMaxRules);
     dialog.explanation = QStringLiteral("A cue or preset holds at most %1 rules; delete one before adding another.")
                              .arg(CueResource::kMaxRules);
-    Ask(dialog);
+    DialogPresenter::Ask(dialog);
     return;
   }
   mCue->rules.insert(qBound<qint64>(0, position, mCue->rules.size()), NewRuleText());
@@ -640,7 +628,7 @@ void CuePropertiesPanel::DeleteRule(qint64 row) {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
   }
   if (row >= 1 && row <= mCue->rules.size())
     mCue->rules.removeAt(row - 1);

@@ -32,11 +32,6 @@ quint32 Code(const char (&letters)[5]) {
   return quint32(quint8(letters[0])) << 24 | quint32(quint8(letters[1])) << 16 | quint32(quint8(letters[2])) << 8 |
          quint8(letters[3]);
 }
-
-void SetSprites(SuperSpriteButton& button, const QString& name) {
-  button.setSprite(ResourcePictures::Picture(name));
-  button.setDarkSprite(ResourcePictures::Picture(name + QStringLiteral("_Dark")));
-}
 }  // namespace
 
 CuesEditorPanel::ContentPageMaker& CuesEditorPanel::ContentPages() {
@@ -103,17 +98,17 @@ void CuesEditorPanel::CreateControls() {
   mTitleLabel->setGeometry(36, 8, 300, 20);
 
   mDeleteButton = new SuperSpriteButton(this);
-  SetSprites(*mDeleteButton, QStringLiteral("List_Remove_Sprite"));
+  mDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
   mDeleteButton->setToolTip(mCueIdiom ? QStringLiteral("Delete Cue") : QStringLiteral("Delete Preset"));
   mDeleteButton->setEnabled(false);
   connect(mDeleteButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::DeleteSelectedCue);
   mListCaption = new ListControlFillerBar(this);
   mNewButton = new SuperSpriteButton(this);
-  SetSprites(*mNewButton, QStringLiteral("List_Add_Sprite"));
+  mNewButton->setSprites(QStringLiteral("List_Add_Sprite"));
   mNewButton->setToolTip(mCueIdiom ? QStringLiteral("New Cue") : QStringLiteral("New Preset"));
   connect(mNewButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::DoNewCue);
   mSettingsButton = new SuperSpriteButton(this);
-  SetSprites(*mSettingsButton, QStringLiteral("List_Settings_Sprite"));
+  mSettingsButton->setSprites(QStringLiteral("List_Settings_Sprite"));
   mSettingsButton->setToolTip(QStringLiteral("Extras"));
   mSettingsButton->BuildMenu = [this] { return BuildSettingsMenu(); };
   connect(mSettingsButton, &SuperSpriteButton::MenuAction, this,
@@ -134,7 +129,7 @@ void CuesEditorPanel::CreateControls() {
   mIconCanvas->setGeometry(12, 10, 16, 16);
 
   mOrientationButton = new SuperSpriteButton(this);
-  SetSprites(*mOrientationButton, QStringLiteral("List_Wide_Sprite"));
+  mOrientationButton->setSprites(QStringLiteral("List_Wide_Sprite"));
   mOrientationButton->setToolTip(QStringLiteral("Switch Layout"));
   connect(mOrientationButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::OrientationButton_Action);
 

@@ -106,18 +106,18 @@ class CuesEditorPanel : public VSEditorPanel,
   CuePropertiesPanel* PropertiesPanel() const;
   bool tallLayout() const { return mTall; }
 
-  // ---- Records (18.102)
+  // ---- Records
   void DoNewCue();
   void DeleteSelectedCue();
   void RevertButton_Pressed();
-  // ---- Apply (18.104)
+  // ---- Apply
   void DoApply(qint64 row);
   void ApplyButton_Pressed();
-  // ---- Live (18.105)
+  // ---- Live
   void DoPlayCueInRow(qint64 row, qint64 playback);
   void DoPlayPresetInRow(qint64 row, qint64 level);
   void ShowLiveColumn(bool show);
-  // ---- Stacks and zones (18.106)
+  // ---- Stacks and zones
   std::unique_ptr<QMenu> BuildSettingsMenu();
   void RunSettingsAction(qint64 tag);
   void DuplicateShowDialog();
@@ -125,10 +125,10 @@ class CuesEditorPanel : public VSEditorPanel,
   void RenameCueStack(const QString& oldName, const QString& newName);
   void DeleteCueStack();
   void Duplicate(qint64 srcID, qint64 dstID);
-  // ---- Tabs and content (18.108)
+  // ---- Tabs and content
   void ShowTabPanel(int index);
   void HandleMessageFromWebLib(const QString& name, const QJsonValue& data);
-  // ---- Layout (18.109)
+  // ---- Layout
   void SetWindowOrientation(bool tall);
   void OrientationButton_Action();
 

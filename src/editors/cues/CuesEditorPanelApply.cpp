@@ -16,17 +16,12 @@
 #include "lists/VSResourceListBox.h"
 
 namespace {
-DialogPresenter::Button Ask(const MessageDialog& dialog) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
-}
-
 void Tell(const QString& message, const QString& explanation) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = explanation;
-  Ask(dialog);
+  DialogPresenter::Ask(dialog);
 }
 }  // namespace
 
@@ -39,7 +34,7 @@ bool CuesEditorPanel::AskToReplaceExisting(const CueResource& record) {
                        QStringLiteral("? This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
-  return Ask(dialog) == DialogPresenter::Button::Action;
+  return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
 }
 
 void CuesEditorPanel::DoApply(qint64 row) {

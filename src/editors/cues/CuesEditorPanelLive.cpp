@@ -17,9 +17,10 @@
 #include "base/SystemBeep.h"
 #include "base/VestroUIHelpers.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
 #include "controller/VestroLive.h"
+#include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 constexpr int kPollIdleMs = 2000;
@@ -57,7 +58,7 @@ void CuesEditorPanel::RefreshTimerHandler() {
 void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant&,
                                            qint64 errorCode) {
   if (!liveColumnVisible()) return;
-  if (errorCode != 0) {
+  if (errorCode != ListenerErrors::kNone) {
     DebugExtensions::Log(QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
     return;
   }

@@ -253,8 +253,7 @@ void CuesEditorPanel::DeleteSelectedCue() {
     dialog.message = QStringLiteral("Do you want to delete ") + RecordName(record->resID) +
                      (record->name.isEmpty() ? QString() : QStringLiteral(" (") + record->name + u')') + u'?';
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter || presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
   }
   if (!editorWindow()) return;
   // A new record exists only here: dropping its row is its deletion.

@@ -134,7 +134,7 @@ void CuesEditorPanel::DeleteCueStack() {
                               dialog.message = QStringLiteral("The %1 could not be deleted.")
                                                    .arg(kind ? QStringLiteral("cue stack") : QStringLiteral("zone"));
                               dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(result);
-                              if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+                              DialogPresenter::Ask(dialog);
                             }),
       false);
 }

@@ -7,7 +7,7 @@
 using namespace CueListTexts;
 
 namespace {
-CueResource Loaded(qint64 id, qint64 type = CueResource::kCue) {
+CueResource LoadedListCue(qint64 id, qint64 type = CueResource::kCue) {
   CueResource cue(id);
   cue.type = type;
   cue.SetStringValue(cue.StringValue());
@@ -64,7 +64,7 @@ class CueListTextsTest : public QObject {
     QFETCH(float, follow);
     QFETCH(qint64, duration);
     QFETCH(QString, text);
-    CueResource cue = Loaded(100, type);
+    CueResource cue = LoadedListCue(100, type);
     cue.setFadeTimes({upTime, upDelay, downTime, 0});
     cue.followTime = follow;
     cue.streamDuration = duration;
@@ -73,7 +73,7 @@ class CueListTextsTest : public QObject {
   }
 
   void cells() {
-    CueResource cue = Loaded(1250);
+    CueResource cue = LoadedListCue(1250);
     cue.name = QStringLiteral("Intro");
     QCOMPARE(CellText(cue, kLive), std::nullopt);
     QCOMPARE(CellText(cue, kNumber), QStringLiteral("00001250/-1"));
@@ -132,7 +132,7 @@ class CueListTextsTest : public QObject {
     QFETCH(int, rules);
     QFETCH(QString, effects);
     QFETCH(QString, text);
-    CueResource cue = Loaded(100);
+    CueResource cue = LoadedListCue(100);
     for (int i = 0; i < rules; ++i) cue.rules << QStringLiteral("W:113\x1F" "0\x1D\x1DT:");
     cue.effectStr = effects;
     QCOMPARE(ExtrasText(ExtrasOf(cue)), text);

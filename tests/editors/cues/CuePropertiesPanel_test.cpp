@@ -28,7 +28,7 @@ class FakeRuleView : public CueRuleRowView {
 };
 
 // A cue loaded from its file image, as the list hands it over.
-std::shared_ptr<CueResource> Loaded(qint64 id, qint64 type = CueResource::kCue) {
+std::shared_ptr<CueResource> LoadedPanelCue(qint64 id, qint64 type = CueResource::kCue) {
   auto cue = std::make_shared<CueResource>(id);
   cue->type = type;
   cue->SetStringValue(cue->StringValue());
@@ -86,7 +86,7 @@ class CuePropertiesPanelTest : public QObject {
  private slots:
   void showsACue() {
     Hosted host(true);
-    auto cue = Loaded(1250);
+    auto cue = LoadedPanelCue(1250);
     cue->name = QStringLiteral("Intro");
     cue->setFadeTimes({3, 2, 5, 0});
     cue->followTime = 10;
@@ -109,7 +109,7 @@ class CuePropertiesPanelTest : public QObject {
 
   void streamCueShowsItsEndAction() {
     Hosted host(true);
-    auto cue = Loaded(100, CueResource::kStreamCue);
+    auto cue = LoadedPanelCue(100, CueResource::kStreamCue);
     cue->streamMode = CueResource::kRelease;
     host.panel.CopyToFields(cue, false);
     QVERIFY(!host.panel.FadeField()->isVisible());
@@ -151,7 +151,7 @@ class CuePropertiesPanelTest : public QObject {
     QFETCH(bool, committed);
     QFETCH(qint64, value);
     Hosted host(true);
-    auto cue = Loaded(1250);
+    auto cue = LoadedPanelCue(1250);
     cue->linkCue = 100;
     cue->followTime = 4;
     cue->setFadeTimes({1, 0, 1, 0});
@@ -178,7 +178,7 @@ class CuePropertiesPanelTest : public QObject {
 
   void fadeFieldRefusesLettersAndForwardDelete() {
     Hosted host(true);
-    host.panel.CopyToFields(Loaded(100), false);
+    host.panel.CopyToFields(LoadedPanelCue(100), false);
     host.panel.FadeField()->setFocus();
     QTest::keyClicks(host.panel.FadeField(), QStringLiteral("2x"));
     QCOMPARE(host.panel.FadeField()->text(), QStringLiteral("2"));
@@ -198,7 +198,7 @@ class CuePropertiesPanelTest : public QObject {
 
   void nameAndStreamMode() {
     Hosted host(true);
-    auto stream = Loaded(100, CueResource::kStreamCue);
+    auto stream = LoadedPanelCue(100, CueResource::kStreamCue);
     host.panel.CopyToFields(stream, false);
     host.Type(host.panel.NameField(), QStringLiteral("Walk-in"));
     QCOMPARE(stream->name, QStringLiteral("Walk-in"));
@@ -208,7 +208,7 @@ class CuePropertiesPanelTest : public QObject {
 
   void presetIdiom() {
     Hosted host(false);
-    auto preset = Loaded(7, CueResource::kPreset);
+    auto preset = LoadedPanelCue(7, CueResource::kPreset);
     host.panel.CopyToFields(preset, false);
     QVERIFY(!host.panel.FollowLinkGroup()->Visible());
     QVERIFY(!host.panel.FollowField()->isVisible());
@@ -224,7 +224,7 @@ class CuePropertiesPanelTest : public QObject {
   void noteOpensTakesTextAndApplies() {
     RecordingPresenter presenter(DialogPresenter::Button::Cancel);
     Hosted host(true);
-    auto cue = Loaded(100);
+    auto cue = LoadedPanelCue(100);
     host.panel.CopyToFields(cue, false);
     QCOMPARE(host.panel.NoteButton()->toolTip(), QStringLiteral("Click to Add a Note"));
     QTest::mouseClick(host.panel.NoteButton(), Qt::LeftButton);
@@ -250,7 +250,7 @@ class CuePropertiesPanelTest : public QObject {
   void rulesAddedAndDeleted() {
     RecordingPresenter presenter;
     Hosted host(true);
-    auto cue = Loaded(100);
+    auto cue = LoadedPanelCue(100);
     host.panel.CopyToFields(cue, false);
     QTest::mouseClick(host.panel.RuleAddFirstButton(), Qt::LeftButton);
     QCOMPARE(cue->rules, QStringList{CuePropertiesPanel::NewRuleText()});
@@ -288,7 +288,7 @@ class CuePropertiesPanelTest : public QObject {
   void ruleLimit() {
     RecordingPresenter presenter;
     Hosted host(true);
-    auto cue = Loaded(100);
+    auto cue = LoadedPanelCue(100);
     for (int i = 0; i < CueResource::kMaxRules; ++i) cue->rules << CuePropertiesPanel::NewRuleText();
     host.panel.CopyToFields(cue, false);
     const int changes = host.changes;
@@ -304,7 +304,7 @@ class CuePropertiesPanelTest : public QObject {
   void unreadableRuleIsAnErrorRow() {
     RecordingPresenter presenter;
     Hosted host(true);
-    auto cue = Loaded(100);
+    auto cue = LoadedPanelCue(100);
     cue->rules = QStringList{CuePropertiesPanel::NewRuleText(), QStringLiteral("W:113\x1F" "0"),
                              CuePropertiesPanel::NewRuleText()};
     host.panel.CopyToFields(cue, false);
@@ -320,7 +320,7 @@ class CuePropertiesPanelTest : public QObject {
 
   void clearedFieldsKeepNothingEditable() {
     Hosted host(true);
-    auto cue = Loaded(100);
+    auto cue = LoadedPanelCue(100);
     host.panel.CopyToFields(cue, false);
     host.panel.CopyToFields(nullptr, false);
     for (QWidget* field : {static_cast<QWidget*>(host.panel.NumberField()), static_cast<QWidget*>(host.panel.NameField()),

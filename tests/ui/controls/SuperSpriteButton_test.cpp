@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "DrawnControlTestSupport.h"
+#include "ResourcePictures.h"
 #include "TestRegistry.h"
 #include "base/SuperSpriteButton.h"
 
@@ -169,6 +170,17 @@ class SuperSpriteButtonTest : public QObject {
       QCOMPARE(w.button.darkSprite(), SpriteStrip(60, true));
     }
     QCOMPARE(ShownFrame(w.button), 0);  // light appearance again: the light strip
+  }
+
+  // Shipped strips by name: the light one, and its "_Dark" partner for the dark appearance.
+  void spritesByName() {
+    SuperSpriteButton button;
+    button.setSprites(QStringLiteral("List_Add_Sprite"));
+    QVERIFY(!button.sprite().isNull());
+    QVERIFY(!button.darkSprite().isNull());
+    QCOMPARE(button.sprite(), ResourcePictures::Picture(QStringLiteral("List_Add_Sprite")));
+    QCOMPARE(button.darkSprite(), ResourcePictures::Picture(QStringLiteral("List_Add_Sprite_Dark")));
+    QVERIFY(button.sprite() != button.darkSprite());
   }
 
   void noSpriteDrawsNothing() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "ColorExtensions.h"
+#include "ResourcePictures.h"
 #include "base/VestroUIHelpers.h"
 
 SuperSpriteButton::SuperSpriteButton(QWidget* parent) : QWidget(parent) {}
@@ -20,6 +21,11 @@ void SuperSpriteButton::setSprite(const QImage& sprite) {
 void SuperSpriteButton::setDarkSprite(const QImage& sprite) {
   mDarkSprite = sprite;
   update();
+}
+
+void SuperSpriteButton::setSprites(const QString& name) {
+  setSprite(ResourcePictures::Picture(name));
+  setDarkSprite(ResourcePictures::Picture(name + QStringLiteral("_Dark")));
 }
 
 void SuperSpriteButton::SetHighlighted(bool highlighted) {

@@ -25,6 +25,9 @@ class SuperSpriteButton : public QWidget, public DictionaryInterface {
   // The strip used in the dark appearance; a null picture falls back to sprite.
   QImage darkSprite() const { return mDarkSprite; }
   void setDarkSprite(const QImage& sprite);
+  // Both strips from the shipped pictures (ResourcePictures): "<name>" for the light appearance,
+  // "<name>_Dark" for the dark one.
+  void setSprites(const QString& name);
 
   // Drawn pressed: the mouse is held down over the button, or its menu is open.
   bool highlighted() const { return mHighlighted; }

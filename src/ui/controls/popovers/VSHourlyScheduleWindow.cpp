@@ -5,7 +5,6 @@
 
 #include "ColorExtensions.h"
 #include "ListControlFillerBar.h"
-#include "ResourcePictures.h"
 #include "TimeTexts.h"
 #include "base/SuperListBox.h"
 #include "base/SuperSpriteButton.h"
@@ -22,8 +21,7 @@ QString CommittedText(const SuperListBox& list, qint64 row) { return list.RowTag
 SuperSpriteButton* AddSpriteButton(QWidget* parent, const QString& sprite, int left) {
   auto* button = new SuperSpriteButton(parent);
   button->setGeometry(left, 141, 26, 21);
-  button->setSprite(ResourcePictures::Picture(sprite));
-  button->setDarkSprite(ResourcePictures::Picture(sprite + QStringLiteral("_Dark")));
+  button->setSprites(sprite);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
 }

@@ -29,11 +29,6 @@ const QString kFailed = QStringLiteral("Firmware Update failed.");
 // The node keeps its firmware under this name.
 const QByteArray kNodeFileName = "firmware.bin";
 
-DialogPresenter::Button Ask(const MessageDialog& dialog) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
-}
-
 MessageDialog Caution(const QString& message, const QString& explanation) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
@@ -150,12 +145,13 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(Device* device, QWidget* parent) 
                          "performing the downgrade."));
       dialog.actionCaption = QStringLiteral("I Understand The Risk");
       dialog.cancelVisible = true;
-      if (Ask(dialog) != DialogPresenter::Button::Action) return false;
+      if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return false;
     }
     if (FirmwareChecks::RefusesDowngrade(device->model, newVersion)) {
-      Ask(Caution(QStringLiteral("Vestro 3 Slot (VM-3Sx) requires minimum firmware version 5.1.0."),
-                  QStringLiteral("You are attempting to update to version ") +
-                      FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(*file).fileName()) + u'.'));
+      DialogPresenter::Ask(Caution(QStringLiteral("Vestro 3 Slot (VM-3Sx) requires minimum firmware version 5.1.0."),
+                                   QStringLiteral("You are attempting to update to version ") +
+                                       FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(*file).fileName()) +
+                                       u'.'));
       return false;
     }
   }
@@ -190,7 +186,7 @@ std::optional<QString> FirmwareUpdateWindow::ChooseFirmwareFile(const FirmwareFa
     dialog.explanation = QStringLiteral("Choose a firmware file to update it with. ") + family.confirmExplanation;
     dialog.actionCaption = chooseOther;
   }
-  const DialogPresenter::Button answer = Ask(dialog);
+  const DialogPresenter::Button answer = DialogPresenter::Ask(dialog);
   if (shipped && answer == DialogPresenter::Button::Action) return shipped->filePath();
   const bool choose =
       shipped ? answer == DialogPresenter::Button::Alternate : answer == DialogPresenter::Button::Action;
@@ -209,7 +205,7 @@ bool FirmwareUpdateWindow::MayInstall(const FirmwareFamily& family, const QStrin
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = QStringLiteral("This file cannot be used to update the device.");
   dialog.explanation = problem;
-  Ask(dialog);
+  DialogPresenter::Ask(dialog);
   return false;
 }
 
