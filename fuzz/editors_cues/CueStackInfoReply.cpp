@@ -1,7 +1,8 @@
 // A cue-stack-info reply as a controller might send it, and the content editor page's
 // "currentCueData" for the same bytes. A reply is taken only whole (280 bytes, "VS", at most 32
-// pairs) and then reads back the bytes it came from; markers are made for any row without reading
-// past the pairs. Page data are taken only when the levels are 8 times the mask and not empty.
+// pairs), and the bytes it writes read back as the same record (the 18 bytes after "VS" are never
+// read, so they are not kept); markers are made for any row without reading past the pairs. Page
+// data are taken only when the levels are 8 times the mask and not empty.
 #include <QJsonObject>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   if (const std::optional<CueStackInfo> info = CueStackInfo::FromBytes(bytes)) {
     if (bytes.size() != CueStackInfo::kSize || info->pairCount > CueStackInfo::kMaxPairs) __builtin_trap();
-    if (info->ToBytes().mid(2) != bytes.mid(2)) __builtin_trap();
+    const std::optional<CueStackInfo> again = CueStackInfo::FromBytes(info->ToBytes());
+    if (!again || again->recordType != info->recordType || again->zonePlayback != info->zonePlayback ||
+        again->pairCount != info->pairCount || again->data != info->data)
+      __builtin_trap();
     for (const bool cueStack : {true, false}) {
       for (int k = 0; k < info->pairCount; ++k) (void)LiveMarkerText::Entries(info->LiveMarkers(cueStack, info->data[2 * k]));
     }
