@@ -1,5 +1,7 @@
 #include "DebugExtensions.h"
 
+#include <utility>
+
 #include "DialogPresenter.h"
 #include "RuntimeException.h"
 
@@ -7,6 +9,15 @@ namespace {
 DebugExtensions::LogSink& Sink() {
   static DebugExtensions::LogSink sink;
   return sink;
+}
+
+bool& RaiseOnNo() {
+#ifdef NDEBUG
+  static bool raises = false;
+#else
+  static bool raises = true;
+#endif
+  return raises;
 }
 }  // namespace
 
@@ -35,7 +46,11 @@ void DebugExtensions::Assert(bool condition, const QString& message) {
   DialogPresenter* presenter = DialogPresenter::Current();
   if (!presenter) throw RuntimeException(QStringLiteral("No dialog presenter is installed"));
   if (presenter->ShowModal(dialog) == DialogPresenter::Button::Action) return;
-  throw RuntimeException(message, -1);
+  if (RaiseOnNo()) throw RuntimeException(message, -1);
 }
 
 void DebugExtensions::Assert(const QString& message) { Assert(false, message); }
+
+bool DebugExtensions::RaisesOnNo() { return RaiseOnNo(); }
+
+bool DebugExtensions::SetRaisesOnNo(bool raises) { return std::exchange(RaiseOnNo(), raises); }

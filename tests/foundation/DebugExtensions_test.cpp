@@ -7,6 +7,15 @@
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 
+namespace {
+// Sets whether "No" raises for one scope.
+struct ScopedRaising {
+  explicit ScopedRaising(bool raises) : previous(DebugExtensions::SetRaisesOnNo(raises)) {}
+  ~ScopedRaising() { DebugExtensions::SetRaisesOnNo(previous); }
+  bool previous;
+};
+}  // namespace
+
 class DebugExtensionsTest : public QObject {
   Q_OBJECT
  private slots:
@@ -30,6 +39,7 @@ class DebugExtensionsTest : public QObject {
     QFETCH(QString, logLine);
     RecordingPresenter presenter(DialogPresenter::Button::Cancel);
     ScopedLog log;
+    ScopedRaising raising(true);
     try {
       DebugExtensions::Assert(false, message);
       QFAIL("answering No must raise");
@@ -47,6 +57,26 @@ class DebugExtensionsTest : public QObject {
     QVERIFY(d.cancelVisible);
     QCOMPARE(d.cancelCaption, QStringLiteral("No"));
     QVERIFY(!d.alternateVisible);
+  }
+
+  // A released program answers "No" by going on: the dialog is shown and the line logged, but
+  // nothing is raised.
+  void answeringNoInARelease() {
+    RecordingPresenter presenter(DialogPresenter::Button::Cancel);
+    ScopedLog log;
+    ScopedRaising raising(false);
+    DebugExtensions::Assert(false, QStringLiteral("mismatch"));
+    QCOMPARE(presenter.shown.size(), qsizetype(1));
+    QCOMPARE(log.lines, QStringList{QStringLiteral("Assertion Failed: mismatch")});
+  }
+
+  // Debugging builds raise on "No", released ones do not.
+  void buildDecidesWhetherNoRaises() {
+#ifdef NDEBUG
+    QVERIFY(!DebugExtensions::RaisesOnNo());
+#else
+    QVERIFY(DebugExtensions::RaisesOnNo());
+#endif
   }
 
   void answeringYesCarriesOn() {
