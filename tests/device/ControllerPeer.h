@@ -55,6 +55,25 @@ class ControllerPeer : public PeerProcess {
     WriteLine(line);
     return WaitFor(QStringLiteral("DONE"));
   }
+  // Sends a command that prints an answer and gives back the answer's line, the one beginning
+  // with `prefix` before the command's DONE; every line up to DONE is consumed. Empty when none.
+  QString Ask(const QString& line, const QString& prefix) {
+    mProcess.write(line.toUtf8() + '\n');
+    QString answer;
+    // A peer that never says DONE leaves the answer empty, which the caller sees.
+    (void)QTest::qWaitFor(
+        [&] {
+          Read();
+          while (!mLines.isEmpty()) {
+            const QString next = mLines.takeFirst();
+            if (next.startsWith(prefix)) answer = next;
+            if (next == QLatin1String("DONE")) return true;
+          }
+          return false;
+        },
+        5000);
+    return answer;
+  }
   // The lines printed and not consumed yet, after letting the event loop run for ms.
   QStringList Pending(int ms = 0) {
     if (ms > 0) QTest::qWait(ms);

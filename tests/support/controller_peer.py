@@ -32,6 +32,11 @@ Commands on standard input, one a line (the peer ends when standard input closes
   csi TYPE ZP ID:V ...  the cue-stack-info record answered to req=csi and req=pzi from now on:
                      record type, zone playback and the pairs (little-endian, 280 bytes)
   csi hex HEX        answers those requests with exactly these bytes instead
+  delay MS           answers every later /exe.cgi and /set.cgi request MS milliseconds late
+  reply MODE         how they are answered: ok, fail (500 error page), none (the connection is
+                     closed without an answer)
+  maxopen            prints "MAXOPEN N", the most of them open at one time so far, and starts
+                     counting afresh
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
@@ -70,6 +75,10 @@ shows_root = None
 SHOW_COMMAND = re.compile(r'^(NEW SHOW|LOAD SHOW|delete show) "([^"/]+)"$')
 password = None
 csi_reply = None
+reply_delay = 0.0
+reply_mode = "ok"
+open_requests = 0
+most_open = 0
 
 
 def say(line):
@@ -309,18 +318,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             return http.HTTPStatus.METHOD_NOT_ALLOWED, [], b""
         if url.path == "/vsws/studio":
             return None
-        if url.path == "/exe.cgi":
-            command = query.get("cmd", [""])[0]
-            shown = command.replace("\r", "<CR>").replace("\n", "<LF>")
-            say("EXE usr=%s cmd=%s" % (query.get("usr", [""])[0], shown))
-            if command == "EMPTY":
-                return http.HTTPStatus.OK, [], b""
-            if command == "FAIL":
-                return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>error</html>"
-            reply = show_command(command)
-            if reply is not None:
-                return http.HTTPStatus.OK, [], reply
-            return http.HTTPStatus.OK, [], b"OK " + command.encode()
+        if url.path in ("/exe.cgi", "/set.cgi"):
+            return await self.command_request(url, query)
         if url.path == "/get.cgi":
             request = query.get("req", [""])[0]
             say("GET " + url.query)
@@ -331,12 +330,43 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             if request in ("csi", "pzi"):
                 return http.HTTPStatus.OK, [], csi_reply if csi_reply is not None else cue_stack_info(["0", "0"])
             return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
-        if url.path == "/set.cgi":
-            say("SET " + url.query)
-            if password is not None and query.get("dst", [""])[0] == "passwd":
-                return http.HTTPStatus.OK, [], change_password(query)
-            return http.HTTPStatus.OK, [], b"SET " + url.query.encode()
         return http.HTTPStatus.NOT_FOUND, [], b"not here\n"
+
+    async def command_request(self, url, query):
+        """A command line or a settings change, answered as the reply mode and delay say."""
+        global open_requests, most_open
+        open_requests += 1
+        most_open = max(most_open, open_requests)
+        try:
+            failed = False
+            if url.path == "/exe.cgi":
+                command = query.get("cmd", [""])[0]
+                shown = command.replace("\r", "<CR>").replace("\n", "<LF>")
+                say("EXE usr=%s cmd=%s" % (query.get("usr", [""])[0], shown))
+                reply = show_command(command)
+                if command == "EMPTY":
+                    body = b""
+                elif reply is not None:
+                    body = reply
+                else:
+                    body = b"OK " + command.encode()
+                failed = command == "FAIL"
+            else:
+                say("SET " + url.query)
+                if password is not None and query.get("dst", [""])[0] == "passwd":
+                    body = change_password(query)
+                else:
+                    body = b"SET " + url.query.encode()
+            if reply_delay:
+                await asyncio.sleep(reply_delay)
+            if reply_mode == "none":
+                # Closed without a word; what is returned below is written nowhere.
+                self.transport.abort()
+            if failed or reply_mode == "fail":
+                return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>error</html>"
+            return http.HTTPStatus.OK, [], body
+        finally:
+            open_requests -= 1
 
 
 async def handler(ws):
@@ -356,7 +386,7 @@ async def handler(ws):
 
 
 async def command(line):
-    global upload_mode, shows_root, password, csi_reply
+    global upload_mode, shows_root, password, csi_reply, reply_delay, reply_mode, most_open
     name, _, rest = line.partition(" ")
     if name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
@@ -375,6 +405,13 @@ async def command(line):
     elif name == "csi":
         words = rest.split()
         csi_reply = bytes.fromhex("".join(words[1:])) if words and words[0] == "hex" else cue_stack_info(words)
+    elif name == "delay":
+        reply_delay = int(rest) / 1000.0
+    elif name == "reply":
+        reply_mode = rest.strip()
+    elif name == "maxopen":
+        say("MAXOPEN %d" % most_open)
+        most_open = open_requests
     say("DONE")
 
 
