@@ -1,0 +1,154 @@
+// The two kinds of request the station panels send on their own, against the fake controller:
+// the live indicator preview and the Test button's press and release.
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "../../device/ControllerPeer.h"
+#include "IndicatorPreview.h"
+#include "TestPress.h"
+#include "TestRegistry.h"
+
+namespace {
+const QStringList kStates{"user1", "user2", "user3", "user4", "on", "off", "mixed", "locked", "recorded"};
+
+std::unique_ptr<Vestro> PeerController(const ControllerPeer& peer) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->model = 100;
+  vestro->firmware = QStringLiteral("4.0.0");  // no live channel
+  vestro->firmwareNumeric = StringConversions::VersionStringToNumber(vestro->firmware);
+  vestro->isRemote = true;
+  vestro->setIPAddress(peer.Address());
+  return vestro;
+}
+
+// The peer's lines that begin with the prefix, in order.
+QStringList Lines(const QStringList& lines, const QString& prefix) {
+  QStringList found;
+  for (const QString& line : lines)
+    if (line.startsWith(prefix)) found << line;
+  return found;
+}
+
+// The colours one state was sent, in order, from the peer's "SET" lines.
+QStringList ColoursOf(const QStringList& sets, const QString& query, const QString& state) {
+  QStringList colours;
+  const QRegularExpression pattern(QStringLiteral("^SET dst=stcol&") + QRegularExpression::escape(query) + state +
+                                   QStringLiteral("=(\\w+)$"));
+  for (const QString& line : sets) {
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (match.hasMatch()) colours << match.captured(1);
+  }
+  return colours;
+}
+}  // namespace
+
+class DeviceRequestsTest : public QObject {
+  Q_OBJECT
+  ControllerPeer mPeer;
+
+  // The most requests the peer had open at one time since the last asking.
+  int MostOpen() { return mPeer.Ask(QStringLiteral("maxopen"), QStringLiteral("MAXOPEN ")).mid(8).toInt(); }
+
+ private slots:
+  void initTestCase() { QVERIFY(mPeer.Start()); }
+  void init() {
+    QVERIFY(mPeer.Command(QStringLiteral("delay 0")));
+    QVERIFY(mPeer.Command(QStringLiteral("reply ok")));
+    // Requests of the test before may still be open at the peer: the count starts once none is.
+    QTRY_COMPARE_WITH_TIMEOUT(MostOpen(), 0, 5000);
+    mPeer.Clear();
+  }
+
+  // A quick series of edits of all nine states: at most four requests out at a time, the edits
+  // coalesced, each state's colours arriving in the order given and its last colour always.
+  void previewCoalescesAndKeepsTheLastColour() {
+    auto vestro = PeerController(mPeer);
+    QVERIFY(mPeer.Command(QStringLiteral("delay 100")));
+    IndicatorPreview& preview = IndicatorPreview::For(*vestro);
+    QCOMPARE(&IndicatorPreview::For(*vestro), &preview);
+    for (quint8 round = 1; round <= 3; ++round)
+      for (const QString& state : kStates) preview.Send(4, -1, state, Color{round, 0, 0, 0});
+    QCOMPARE(preview.inFlight(), IndicatorPreview::kInFlight);
+    QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
+    const QStringList sets = Lines(mPeer.Pending(50), QStringLiteral("SET "));
+    QVERIFY2(sets.size() < 27, qPrintable(sets.join('\n')));
+    for (const QString& state : kStates) {
+      const QStringList colours = ColoursOf(sets, QStringLiteral("station=4&"), state);
+      QVERIFY2(!colours.isEmpty(), qPrintable(state));
+      QCOMPARE(colours.last(), QStringLiteral("030000"));
+      QStringList ordered = colours;
+      std::sort(ordered.begin(), ordered.end());
+      QCOMPARE(colours, ordered);
+    }
+    QVERIFY(MostOpen() <= IndicatorPreview::kInFlight);
+  }
+
+  // Other windows hold the whole pool: the preview waits for a free connection and its colour
+  // still arrives.
+  void previewWaitsForAFullPool() {
+    auto vestro = PeerController(mPeer);
+    QVERIFY(mPeer.Command(QStringLiteral("delay 300")));
+    RecordingListener others;
+    for (int i = 0; i < Vestro::kPoolSize; ++i) QVERIFY(vestro->SendTalvic(QStringLiteral("BUSY"), &others, QVariant(), -1));
+    QVERIFY(QTest::qWaitFor([&] { return Lines(mPeer.Pending(), "EXE ").size() == Vestro::kPoolSize; }, 5000));
+    IndicatorPreview::For(*vestro).Send(2, 5, QStringLiteral("on"), Color{0x12, 0x34, 0x56, 0});
+    QVERIFY2(mPeer.WaitFor(QStringLiteral("SET dst=stcol&station=2&button=5&on=123456"), 5000),
+             qPrintable(mPeer.Pending().join('\n')));
+  }
+
+  // Without an address nothing can go out: the preview keeps nothing waiting.
+  void previewWithoutAddressDropsItsColours() {
+    Vestro vestro;
+    IndicatorPreview& preview = IndicatorPreview::For(vestro);
+    preview.Send(1, -1, QStringLiteral("on"), Color{1, 2, 3, 0});
+    QCOMPARE(preview.waiting(), 0);
+    QCOMPARE(preview.inFlight(), 0);
+  }
+
+  // However the press is answered, the release follows it and never overtakes it.
+  void releaseFollowsTheAnsweredPress_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("answered") << "ok";
+    QTest::newRow("failed") << "fail";
+    QTest::newRow("closed without an answer") << "none";
+  }
+  void releaseFollowsTheAnsweredPress() {
+    QFETCH(QString, mode);
+    auto vestro = PeerController(mPeer);
+    QVERIFY(mPeer.Command(QStringLiteral("delay 150")));
+    QVERIFY(mPeer.Command(QStringLiteral("reply ") + mode));
+    QPointer<TestPress> press =
+        TestPress::Press(*vestro, QStringLiteral("STATION 3 BUTTON 7 PRESS"), QStringLiteral("STATION 3 BUTTON 7 RELEASE"));
+    // The user lets go at once, long before the press is answered.
+    press->Release();
+    QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=STATION 3 BUTTON 7 PRESS")));
+    QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=STATION 3 BUTTON 7 RELEASE")), qPrintable(mPeer.Pending().join('\n')));
+    QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
+    QCOMPARE(MostOpen(), 1);
+  }
+
+  // A release asked for after the answer goes out at once; asking twice sends it once.
+  void releaseAfterTheAnswer() {
+    auto vestro = PeerController(mPeer);
+    QPointer<TestPress> press = TestPress::Press(*vestro, QStringLiteral("CONTROL 12 PRESS"), QStringLiteral("CONTROL 12 RELEASE"));
+    QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 PRESS")));
+    QTest::qWait(100);
+    QVERIFY(Lines(mPeer.Pending(), "EXE ").isEmpty());  // held: nothing more goes out
+    press->Release();
+    press->Release();
+    QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 RELEASE")));
+    QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
+    QVERIFY(Lines(mPeer.Pending(100), "EXE ").isEmpty());
+  }
+
+  // A press that never went out needs no release.
+  void pressWithoutAddressSendsNothing() {
+    Vestro vestro;
+    QPointer<TestPress> press = TestPress::Press(vestro, QStringLiteral("CONTROL 1 PRESS"), QStringLiteral("CONTROL 1 RELEASE"));
+    QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 1000));
+  }
+};
+
+VS_TEST(DeviceRequestsTest)
+#include "DeviceRequests_test.moc"

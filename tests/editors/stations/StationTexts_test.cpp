@@ -1,0 +1,95 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "LayoutMessages.h"
+#include "StationCommands.h"
+#include "TestRegistry.h"
+
+namespace {
+QJsonValue Object(const char* json) { return QJsonDocument::fromJson(json).object(); }
+}  // namespace
+
+class StationTextsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void positiveMember_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("number");  // 0: none
+    QTest::newRow("number") << QByteArray("{\"buttonID\":12}") << qint64(12);
+    QTest::newRow("text") << QByteArray("{\"buttonID\":\"12\"}") << qint64(12);
+    QTest::newRow("fraction dropped") << QByteArray("{\"buttonID\":12.9}") << qint64(12);
+    QTest::newRow("text with a tail") << QByteArray("{\"buttonID\":\"7 up\"}") << qint64(7);
+    QTest::newRow("zero") << QByteArray("{\"buttonID\":0}") << qint64(0);
+    QTest::newRow("negative") << QByteArray("{\"buttonID\":-3}") << qint64(0);
+    QTest::newRow("below one") << QByteArray("{\"buttonID\":0.5}") << qint64(0);
+    QTest::newRow("no number") << QByteArray("{\"buttonID\":\"abc\"}") << qint64(0);
+    QTest::newRow("absent") << QByteArray("{\"pageID\":3}") << qint64(0);
+    QTest::newRow("too large") << QByteArray("{\"buttonID\":1e300}") << qint64(0);
+    QTest::newRow("boolean") << QByteArray("{\"buttonID\":true}") << qint64(0);
+    QTest::newRow("largest") << QByteArray("{\"buttonID\":\"9223372036854775000\"}") << qint64(9223372036854774784);
+  }
+  void positiveMember() {
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, number);
+    const std::optional<qint64> read = LayoutMessages::PositiveMember(Object(json), QStringLiteral("buttonID"));
+    QCOMPARE(read.value_or(0), number);
+  }
+
+  void noObject() {
+    QVERIFY(!LayoutMessages::PositiveMember(QJsonValue(12), QStringLiteral("buttonID")));
+    QVERIFY(!LayoutMessages::PositiveMember(QJsonValue(), QStringLiteral("buttonID")));
+    QVERIFY(!LayoutMessages::TouchedValue(QJsonValue()));
+  }
+
+  void touchedValue_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("touched");
+    QTest::newRow("true") << QByteArray("{\"value\":true}") << true;
+    QTest::newRow("text true") << QByteArray("{\"value\":\"true\"}") << true;
+    QTest::newRow("false") << QByteArray("{\"value\":false}") << false;
+    QTest::newRow("one") << QByteArray("{\"value\":1}") << false;
+    QTest::newRow("text TRUE") << QByteArray("{\"value\":\"TRUE\"}") << false;
+    QTest::newRow("absent") << QByteArray("{}") << false;
+  }
+  void touchedValue() {
+    QFETCH(QByteArray, json);
+    QFETCH(bool, touched);
+    QCOMPARE(LayoutMessages::TouchedValue(Object(json)), touched);
+  }
+
+  void loadPage() {
+    QCOMPARE(StationCommands::LoadPage(7, 2), std::optional<QString>("Load Page 7.2"));
+    // A station without pages has no page to name: nothing like "Load Page 7.-1" goes out.
+    QVERIFY(!StationCommands::LoadPage(7, -1));
+    QVERIFY(!StationCommands::LoadPage(7, 0));
+  }
+
+  void testLines_data() {
+    QTest::addColumn<qint64>("kind");
+    QTest::addColumn<qint64>("station");
+    QTest::addColumn<qint64>("page");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("press");
+    QTest::newRow("button on a page") << qint64(0) << qint64(3) << qint64(2) << qint64(7) << "STATION 3 PAGE 2 BUTTON 7 PRESS";
+    QTest::newRow("button without pages") << qint64(0) << qint64(3) << qint64(-1) << qint64(7) << "STATION 3 BUTTON 7 PRESS";
+    QTest::newRow("button, page 0") << qint64(0) << qint64(3) << qint64(0) << qint64(7) << "STATION 3 BUTTON 7 PRESS";
+    QTest::newRow("contact") << qint64(1) << qint64(3) << qint64(2) << qint64(4) << "STATION 3 CONTACT 4 PRESS";
+    QTest::newRow("shared control") << qint64(2) << qint64(0) << qint64(0) << qint64(12) << "CONTROL 12 PRESS";
+    QTest::newRow("other kind") << qint64(5) << qint64(0) << qint64(0) << qint64(12) << "";
+  }
+  void testLines() {
+    QFETCH(qint64, kind);
+    QFETCH(qint64, station);
+    QFETCH(qint64, page);
+    QFETCH(qint64, number);
+    QFETCH(QString, press);
+    QCOMPARE(StationCommands::TestLine(kind, station, page, number, true), press);
+    QString release = press;
+    release.replace(QStringLiteral(" PRESS"), QStringLiteral(" RELEASE"));
+    QCOMPARE(StationCommands::TestLine(kind, station, page, number, false), release);
+  }
+};
+
+VS_TEST(StationTextsTest)
+#include "StationTexts_test.moc"
