@@ -1,0 +1,185 @@
+#include "StationFileQueue.h"
+
+#include <QProgressBar>
+#include <QLabel>
+#include <QWidget>
+
+#include "AsyncItem.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "Resource.h"
+#include "StationCommands.h"
+#include "controller/Vestro.h"
+#include "dialogs/FileQueueProgressWindow.h"
+#include "lists/FileQueueItem.h"
+
+namespace {
+// The steps a failure message lists before it sums up the rest.
+constexpr qsizetype kListedSteps = 8;
+}  // namespace
+
+StationFileQueue::StationFileQueue(EditorWindow& window, QWidget* progressParent, QObject* parent)
+    : QObject(parent), mWindow(window), mProgressParent(progressParent) {}
+
+StationFileQueue::~StationFileQueue() { CloseProgress(); }
+
+void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const QString& description) {
+  mSteps.append({std::move(item), description});
+}
+
+void StationFileQueue::AddCreateDirectory(const QString& path) {
+  Add(FileQueueItem::CreateDirectory(path, this), QStringLiteral("Create the folder ") + path);
+}
+
+void StationFileQueue::AddDelete(const QString& path) {
+  Add(FileQueueItem::DeleteItem(path, this), QStringLiteral("Delete ") + path);
+}
+
+void StationFileQueue::AddMove(const QString& srcPath, const QString& dstPath) {
+  Add(FileQueueItem::MoveItem(srcPath, dstPath, this), QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath);
+}
+
+void StationFileQueue::AddStoreFile(const QString& path, const QByteArray& data) {
+  Add(FileQueueItem::StoreFile(path, data, this), QStringLiteral("Store ") + path);
+}
+
+void StationFileQueue::AddStoreResource(const std::shared_ptr<Resource>& resource) {
+  Add(FileQueueItem::StoreResource(resource, this), QStringLiteral("Store ") + resource->Path());
+}
+
+void StationFileQueue::AddCallback(std::function<void()> method) {
+  // A callback gets no reply: it ends its own step once its method has run.
+  Add(FileQueueItem::Callback(
+          [this, method = std::move(method)](const QVariant&) {
+            if (method) method();
+            StepEnded(true, 0, QString());
+          },
+          QVariant()),
+      QString());
+}
+
+void StationFileQueue::AddReloadStations() {
+  // Behind the file steps: reached only when every one of them went through. The command needs no
+  // answer; a controller that cannot be reached now reads its stations when it starts again.
+  AddCallback([this] {
+    if (!mWindow.SendTalvic(QLatin1String(StationCommands::kLoadStations)))
+      DebugExtensions::Log(QStringLiteral("\"LOAD STATIONS\" could not be sent"));
+  });
+}
+
+void StationFileQueue::OpenFileProgressModal(const QString& title) {
+  const bool created = !mProgressWindow;
+  if (created) mProgressWindow = new FileQueueProgressWindow(mProgressParent);
+  mProgressWindow->TitleLabel->setText(title);
+  mFileQueueProgressSize = mSteps.size() - 1;
+  if (mProgressParent) {
+    const QRect editor = mProgressParent->window()->frameGeometry();
+    mProgressWindow->move(int(editor.left() + editor.width() / 2.0 - mProgressWindow->width() / 2.0),
+                          int(editor.top() + editor.height() / 4.0));
+  }
+  mProgressWindow->Progress->setMaximum(int(std::max<qint64>(mFileQueueProgressSize, 0)));
+  mProgressWindow->Progress->setValue(0);
+  if (created) mProgressWindow->open();
+}
+
+void StationFileQueue::ProcessFileQueue() {
+  if (mStepOut) return;
+  if (mSteps.isEmpty()) {
+    CloseProgress();
+    if (!mDone.isEmpty()) {
+      mDone.clear();
+      emit Finished();
+    }
+    return;
+  }
+  const Step step = mSteps.takeFirst();
+  if (mProgressWindow) mProgressWindow->Progress->setValue(int(mFileQueueProgressSize - mSteps.size()));
+  mCurrent = step.description;
+  mStepOut = true;
+  // Last: the reply may come before Execute returns (an offline project, a callback), and the
+  // next step is then started from inside it.
+  step.item->Execute(mWindow);
+}
+
+void StationFileQueue::Clear() { mSteps.clear(); }
+
+void StationFileQueue::FILE_ReceiveACK(const QString& path, qint64, const QVariant&) { StepEnded(true, 0, path); }
+
+void StationFileQueue::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) {
+  StepEnded(false, code, path);
+}
+
+void StationFileQueue::StepEnded(bool succeeded, qint64 code, const QString& path) {
+  if (!mStepOut) return;
+  mStepOut = false;
+  if (!succeeded && !ExpectedFailure(code, path)) {
+    Fail(code, mCurrent);
+    return;
+  }
+  // Callback steps are the editor's own work: the user is told of file steps only. A sequence of
+  // callbacks alone still ends with Finished.
+  mDone << (mCurrent.isEmpty() ? QString() : mCurrent);
+  ProcessFileQueue();
+}
+
+void StationFileQueue::Fail(qint64 code, const QString& step) {
+  QStringList done;
+  for (const QString& description : std::as_const(mDone))
+    if (!description.isEmpty()) done << description;
+  mSteps.clear();
+  mDone.clear();
+  CloseProgress();
+  DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(step));
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("The change could not be made on the controller.");
+  QString explanation = QStringLiteral("\"%1\" failed: %2.").arg(step, FailureReason(code));
+  if (done.isEmpty()) {
+    explanation += QStringLiteral("\n\nNothing had been changed before it.");
+  } else {
+    explanation += QStringLiteral("\n\nDone before it:");
+    for (qsizetype i = 0; i < done.size() && i < kListedSteps; ++i) explanation += QStringLiteral("\n• ") + done.at(i);
+    if (done.size() > kListedSteps) explanation += QStringLiteral("\n• and %1 more").arg(done.size() - kListedSteps);
+  }
+  explanation += QStringLiteral("\n\nThe steps after it were not made.");
+  dialog.explanation = explanation;
+  if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+  emit Failed(code, step, done);
+}
+
+void StationFileQueue::CloseProgress() {
+  if (!mProgressWindow) return;
+  mProgressWindow->hide();
+  mProgressWindow->deleteLater();
+  mProgressWindow = nullptr;
+}
+
+bool StationFileQueue::ExpectedFailure(qint64 code, const QString& path) {
+  const QString leaf = path.section(u'/', -1);
+  if (leaf == QLatin1String(".htaccess") || leaf == QLatin1String("htpasswd")) return true;
+  return code == 404 && path.startsWith(QLatin1String("stations/")) && path.endsWith(QLatin1String("/1.button"));
+}
+
+QString StationFileQueue::FailureReason(qint64 code) {
+  switch (code) {
+    case 401:
+    case 403:
+      return QStringLiteral("access was refused (error %1)").arg(code);
+    case 404:
+      return QStringLiteral("it was not found (error 404)");
+    case Vestro::kErrorRequestNotAccepted:
+      return QStringLiteral("the controller did not take the request (error %1)").arg(code);
+    case AsyncItem::kResultLocalFileUnreadable:
+      return QStringLiteral("a file on this computer could not be read");
+    default:
+      return QStringLiteral("error %1").arg(code);
+  }
+}
+
+QString StationFileQueue::ConfigReadMessage(qint64 station, qint64 code) {
+  if (code == 404) return QStringLiteral("Station %1 is missing its configuration data.").arg(station);
+  return QStringLiteral("The configuration data of station %1 could not be read: %2.").arg(station).arg(FailureReason(code));
+}
+
+FileQueueProgressWindow* StationFileQueue::progressWindow() const { return mProgressWindow.data(); }
