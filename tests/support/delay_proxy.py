@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""A TCP relay on a free port of 127.0.0.1 that holds back every reply of the server behind it.
+
+Usage: delay_proxy.py UPSTREAM_PORT DELAY_MS
+Prints the port it listens on, then relays each connection to 127.0.0.1:UPSTREAM_PORT. The first
+bytes the server sends after each request of the client wait DELAY_MS before they go on, so every
+request-reply round trip takes that much longer, as on a slow network.
+
+Commands on standard input, one a line (the relay ends when standard input closes):
+  count    prints "REPLIES N", the replies held back so far, and starts counting afresh
+"""
+import asyncio
+import sys
+
+upstream_port = int(sys.argv[1])
+delay = int(sys.argv[2]) / 1000.0
+replies = 0
+
+
+async def relay(client_reader, client_writer):
+    global replies
+    try:
+        server_reader, server_writer = await asyncio.open_connection("127.0.0.1", upstream_port)
+    except OSError:
+        client_writer.close()
+        return
+    waiting = asyncio.Event()
+
+    async def requests():
+        while data := await client_reader.read(65536):
+            waiting.set()
+            server_writer.write(data)
+            await server_writer.drain()
+        server_writer.close()
+
+    async def answers():
+        global replies
+        while data := await server_reader.read(65536):
+            if waiting.is_set():
+                waiting.clear()
+                replies += 1
+                await asyncio.sleep(delay)
+            client_writer.write(data)
+            await client_writer.drain()
+        client_writer.close()
+
+    try:
+        await asyncio.gather(requests(), answers())
+    except (ConnectionError, OSError):
+        client_writer.close()
+        server_writer.close()
+
+
+async def main():
+    global replies
+    server = await asyncio.start_server(relay, "127.0.0.1", 0)
+    print(server.sockets[0].getsockname()[1], flush=True)
+    loop = asyncio.get_running_loop()
+    stdin = asyncio.StreamReader()
+    await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(stdin), sys.stdin)
+    while line := await stdin.readline():
+        if line.strip() == b"count":
+            print("REPLIES %d" % replies, flush=True)
+            replies = 0
+    server.close()
+
+
+asyncio.run(main())
