@@ -119,6 +119,10 @@ class WarningListCanvasTest : public QObject {
     const QImage image = Grab(host);
     Keep(image, "WarningListCanvas_" + DesktopAppearance::Name(dark));
     QVERIFY(InkPixels(image, QRect(0, 14, 16, 16)) > 20);  // the bullet
+    // The count wraps to a second line; the two lines are centred as a block, clear of the edges.
+    QVERIFY(InkPixels(image, QRect(20, 24, 324, 14)) > 20);
+    QCOMPARE(InkPixels(image, QRect(20, 0, 324, 4)), 0);
+    QCOMPARE(InkPixels(image, QRect(20, 40, 324, 4)), 0);
     const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(image, QRect(20, 0, 324, 44));
     QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
     // The strip's amber hue survives the shading.

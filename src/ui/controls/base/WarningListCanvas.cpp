@@ -119,13 +119,13 @@ void WarningListCanvas::paintEvent(QPaintEvent*) {
   painter.setPen(TextColor(palette().color(backgroundRole())));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QTextLine& line = lines.at(i);
-    const QPointF at(kTextLeft, top + line.y());
     if (cut && i == lines.size() - 1) {
       const QString rest = text.mid(line.textStart());
       const QString shortened = StringExtensions::Truncate(rest + QStringLiteral("…"), QFontMetrics(font), wrapWidth);
-      painter.drawText(QPointF(at.x(), at.y() + line.ascent()), shortened);
+      painter.drawText(QPointF(kTextLeft, top + line.y() + line.ascent()), shortened);
     } else {
-      line.draw(&painter, at);
+      // The line adds its own position in the block.
+      line.draw(&painter, QPointF(kTextLeft, top));
     }
   }
 }
