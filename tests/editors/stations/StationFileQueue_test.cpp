@@ -10,6 +10,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "../../show/ShowTestDoubles.h"
+#include "DesktopAppearance.h"
 #include "RecordingPresenter.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
@@ -195,6 +196,30 @@ class StationFileQueueTest : public QObject {
     QTRY_VERIFY(progress.isNull());
     QTest::qWait(20);
     QCOMPARE(window.log, QStringList("delete stations/9/"));
+  }
+
+  // The progress window in both appearances: its title readable, the bar showing the steps done.
+  void progressPicture_data() { DesktopAppearance::AppearanceRows(); }
+  void progressPicture() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    QWidget editor;
+    StationFileQueue queue(window, &editor);
+    for (int i = 0; i < 5; ++i) queue.AddCallback({});
+    queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));
+    FileQueueProgressWindow* progress = queue.progressWindow();
+    progress->Progress->setValue(2);
+    QPixmap pixmap = progress->grab();
+    pixmap.setDevicePixelRatio(1);
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    image.save(QDir(TestSupport::OutputDir()).filePath("StationFileQueue_progress_" + DesktopAppearance::Name(dark) + ".png"));
+    QCOMPARE(image.size(), QSize(500, 92));
+    const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, QRect(20, 20, 460, 20));
+    QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
+    queue.Clear();
+    queue.ProcessFileQueue();
   }
 
   void configReadMessages_data() {
