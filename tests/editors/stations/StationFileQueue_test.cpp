@@ -12,6 +12,7 @@
 #include "../../show/ShowTestDoubles.h"
 #include "DesktopAppearance.h"
 #include "RecordingPresenter.h"
+#include "ScopedLog.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
 #include "StationStyles.h"
@@ -96,6 +97,7 @@ class StationFileQueueTest : public QObject {
     QFETCH(qint64, code);
     QFETCH(QString, explanation);
     RecordingPresenter presenter;
+    ScopedLog log;
     FakeVestro vestro;
     QueueEditorWindow window(&vestro);
     if (code >= 0) window.requestErrors.insert(path, code);
@@ -107,6 +109,8 @@ class StationFileQueueTest : public QObject {
     queue.AddMove(QStringLiteral("stations/3/1.button"), QStringLiteral("stations/3/p1/1.button"));
     auto station = std::make_shared<StationResource>();
     station->setStation(3);
+    station->setWebAccess(true);
+    station->setPassword(QStringLiteral("door-9173"));
     station->directory = QStringLiteral("stations/3/");
     queue.AddStoreResource(station);
     queue.AddCallback([&] { ran << "callback"; });
@@ -127,6 +131,10 @@ class StationFileQueueTest : public QObject {
       QCOMPARE(finished.size(), 1);
       return;
     }
+    // The station's web-access password reaches neither the log nor the message.
+    QVERIFY(!log.all().contains("door-9173"));
+    QVERIFY(!presenter.shown.at(0).explanation.contains("door-9173"));
+    QVERIFY(!log.lines.isEmpty());
     QCOMPARE(finished.size(), 0);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.at(0).at(0).toLongLong(), code);
