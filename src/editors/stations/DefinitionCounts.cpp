@@ -21,13 +21,16 @@ void Bring(qint64 before, qint64 after, const QString& folder, const QString& ex
   }
 }
 
-MakeRecord Trigger(qint64 kind) {
+// A record of the kind, made by its number constructor.
+template <typename Kind>
+MakeRecord Record(qint64 kind) {
   return [kind](qint64 number) {
-    auto record = std::make_shared<TriggerResource>(number);
+    auto record = std::make_shared<Kind>(number);
     record->resType = kind;
     return record;
   };
 }
+
 }  // namespace
 
 QString DefinitionCounts::RemovalExplanation(const Counts& before, const Counts& after) {
@@ -57,21 +60,9 @@ QList<Step> DefinitionCounts::Steps(const Counts& before, const Counts& after, c
     steps.append({stationFolder + QStringLiteral("html/.htaccess"), {}});
     steps.append({stationFolder + QStringLiteral("htpasswd"), {}});
   }
-  if (!variableButtons) Bring(before.buttons, after.buttons, buttonFolder, QStringLiteral(".button"), Trigger(TriggerResource::kButton), steps);
-  Bring(before.contacts, after.contacts, stationFolder, QStringLiteral(".contact"), Trigger(TriggerResource::kContact), steps);
-  Bring(before.outputs, after.outputs, stationFolder, QStringLiteral(".output"),
-        [](qint64 number) {
-          auto record = std::make_shared<OutputResource>(number);
-          record->resType = 2;
-          return record;
-        },
-        steps);
-  Bring(before.ports, after.ports, stationFolder, QStringLiteral(".port"),
-        [](qint64 number) {
-          auto record = std::make_shared<PortResource>(number);
-          record->resType = 3;
-          return record;
-        },
-        steps);
+  if (!variableButtons) Bring(before.buttons, after.buttons, buttonFolder, QStringLiteral(".button"), Record<TriggerResource>(TriggerResource::kButton), steps);
+  Bring(before.contacts, after.contacts, stationFolder, QStringLiteral(".contact"), Record<TriggerResource>(TriggerResource::kContact), steps);
+  Bring(before.outputs, after.outputs, stationFolder, QStringLiteral(".output"), Record<OutputResource>(2), steps);
+  Bring(before.ports, after.ports, stationFolder, QStringLiteral(".port"), Record<PortResource>(3), steps);
   return steps;
 }

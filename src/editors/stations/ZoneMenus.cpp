@@ -27,6 +27,23 @@ void AddMissing(Menu& menu, QStringList& lines, const QString& zone) {
   menu.missing = zone;
 }
 
+// The zone rows of a page or definition menu, and the selection: a zone, following (empty), none
+// ("-") or the "???: " row.
+void Finish(Menu& menu, QStringList& lines, const QStringList& zones, const QString& zone,
+            Qt::CaseSensitivity sensitivity) {
+  bool matched = false;
+  AddZones(menu, lines, zones, zone, sensitivity, matched);
+  if (!matched) {
+    if (zone.isEmpty())
+      menu.selected = ZoneMenus::kInherit;
+    else if (zone == QLatin1String("-"))
+      menu.selected = ZoneMenus::kNone;
+    else
+      AddMissing(menu, lines, zone);
+  }
+  menu.lines = lines.join(u'\r');
+}
+
 QString Shown(const QString& zone) { return zone.isEmpty() ? QStringLiteral("None") : zone; }
 }  // namespace
 
@@ -50,17 +67,7 @@ Menu ZoneMenus::PageZoneMenu(const QStringList& zones, const QString& zone, cons
   Menu menu;
   QStringList lines{QStringLiteral("0|") + Shown(stationZone) + QStringLiteral("  (→Station)")};
   if (!zones.isEmpty()) lines << QStringLiteral("-") << QStringLiteral("254|None") << QStringLiteral("-");
-  bool matched = false;
-  AddZones(menu, lines, zones, zone, Qt::CaseInsensitive, matched);
-  if (!matched) {
-    if (zone.isEmpty())
-      menu.selected = kInherit;
-    else if (zone == QLatin1String("-"))
-      menu.selected = kNone;
-    else
-      AddMissing(menu, lines, zone);
-  }
-  menu.lines = lines.join(u'\r');
+  Finish(menu, lines, zones, zone, Qt::CaseInsensitive);
   return menu;
 }
 
@@ -75,17 +82,7 @@ Menu ZoneMenus::DefinitionZoneMenu(const QStringList& zones, const QString& zone
   }
   lines << QStringLiteral("254|None");
   if (!zones.isEmpty()) lines << QStringLiteral("-");
-  bool matched = false;
-  AddZones(menu, lines, zones, zone, Qt::CaseSensitive, matched);
-  if (!matched) {
-    if (zone.isEmpty())
-      menu.selected = kInherit;
-    else if (zone == QLatin1String("-"))
-      menu.selected = kNone;
-    else
-      AddMissing(menu, lines, zone);
-  }
-  menu.lines = lines.join(u'\r');
+  Finish(menu, lines, zones, zone, Qt::CaseSensitive);
   return menu;
 }
 

@@ -7,14 +7,13 @@
 #include <QTest>
 #include <libconfig.h++>
 
-#include "../../app_editor/EditorTestSupport.h"
-#include "../../device/ControllerPeer.h"
 #include "../../show/ShowTestDoubles.h"
-#include "DesktopAppearance.h"
+#include "../../ui/controls/DrawnControlTestSupport.h"
 #include "RecordingPresenter.h"
 #include "ScopedLog.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
+#include "StationTestSupport.h"
 #include "StationStyles.h"
 #include "TestRegistry.h"
 #include "TriggerResource.h"
@@ -219,10 +218,8 @@ class StationFileQueueTest : public QObject {
     queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));
     FileQueueProgressWindow* progress = queue.progressWindow();
     progress->Progress->setValue(2);
-    QPixmap pixmap = progress->grab();
-    pixmap.setDevicePixelRatio(1);
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    image.save(QDir(TestSupport::OutputDir()).filePath("StationFileQueue_progress_" + DesktopAppearance::Name(dark) + ".png"));
+    const QImage image = DrawnControlTest::Grab(*progress);
+    DrawnControlTest::Keep(image, "StationFileQueue_progress_" + DesktopAppearance::Name(dark));
     QCOMPARE(image.size(), QSize(500, 92));
     const DesktopAppearance::TextSample title = DesktopAppearance::MeasureText(image, QRect(20, 20, 460, 20));
     QVERIFY2(title.ratio >= DesktopAppearance::kTextContrast, qPrintable(title.Describe()));
@@ -248,16 +245,11 @@ class StationFileQueueTest : public QObject {
   // its blank layout, two buttons, then "LOAD STATIONS" at the fake controller, after the rest.
   void storesAStationOnTheController() {
     RecordingPresenter presenter;
-    ControllerPeer controller;
-    QVERIFY(controller.Start());
-    ApachePeer apache;
-    apache.ForwardOtherRequestsTo(controller.port());
-    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
-    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", EditorTest::kShowConfig));
-    QVERIFY(apache.MakeFolder("shows/Demo/stations"));
-    std::unique_ptr<Vestro> vestro = EditorTest::Controller(apache);
-    ShowEditorWindow* window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
-    QVERIFY(window);
+    StationTest::ControllerShow show;
+    STATION_SHOW_START(show);
+    ControllerPeer& controller = show.controller;
+    ApachePeer& apache = show.apache;
+    ShowEditorWindow* window = show.window;
     auto station = std::make_shared<StationResource>();
     int afterRenumber = 0;
     {
@@ -313,7 +305,6 @@ class StationFileQueueTest : public QObject {
     QTRY_VERIFY(!apache.Exists("shows/Demo/stations/5/p1/3.button"));
     QCOMPARE(afterRenumber, 1);
     QCOMPARE(controller.Pending(100).count("EXE usr=-1 cmd=LOAD STATIONS"), 0);
-    QVERIFY(EditorTest::CloseAndWait(window));
   }
 };
 

@@ -4,13 +4,12 @@
 #include <QTest>
 #include <libconfig.h++>
 
-#include "../../app_editor/EditorTestSupport.h"
-#include "../../device/ControllerPeer.h"
 #include "../../show/ShowTestDoubles.h"
 #include "PageResource.h"
 #include "RecordingPresenter.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
+#include "StationTestSupport.h"
 #include "StationStore.h"
 #include "StationStyles.h"
 #include "TestRegistry.h"
@@ -212,16 +211,11 @@ class StationStoreTest : public QObject {
   // a second page, loses a button, is renumbered and deleted; "LOAD STATIONS" follows each.
   void stationOnTheController() {
     RecordingPresenter presenter;
-    ControllerPeer controller;
-    QVERIFY(controller.Start());
-    ApachePeer apache;
-    apache.ForwardOtherRequestsTo(controller.port());
-    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
-    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", EditorTest::kShowConfig));
-    QVERIFY(apache.MakeFolder("shows/Demo/stations"));
-    std::unique_ptr<Vestro> vestro = EditorTest::Controller(apache);
-    ShowEditorWindow* window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
-    QVERIFY(window);
+    StationTest::ControllerShow show;
+    STATION_SHOW_START(show);
+    ControllerPeer& controller = show.controller;
+    ApachePeer& apache = show.apache;
+    ShowEditorWindow* window = show.window;
     StationFileQueue queue(*window, window);
     QSignalSpy finished(&queue, &StationFileQueue::Finished);
     auto runToEnd = [&] {
@@ -232,29 +226,29 @@ class StationStoreTest : public QObject {
       return QTest::qWaitFor([&] { return finished.size() > before; }, 10000) &&
              controller.WaitFor("EXE usr=-1 cmd=LOAD STATIONS", 5000) && presenter.shown.isEmpty();
     };
-    const QString show = QStringLiteral("shows/Demo/");
+    const QString root = QStringLiteral("shows/Demo/");
 
     auto station = Station(2, StationStyles::TypeTag::Selvane, 4);
     station->setName(QStringLiteral("Lobby"));
     StationStore::QueueNewStation(queue, station);
     QVERIFY(runToEnd());
-    for (int i = 1; i <= 4; ++i) QVERIFY(apache.Exists(show + QStringLiteral("stations/2/%1.button").arg(i)));
-    QVERIFY(apache.Exists(show + "stations/2/html/0.layout"));
+    for (int i = 1; i <= 4; ++i) QVERIFY(apache.Exists(root + QStringLiteral("stations/2/%1.button").arg(i)));
+    QVERIFY(apache.Exists(root + "stations/2/html/0.layout"));
 
     QList<std::shared_ptr<TriggerResource>> buttons;
     for (int i = 1; i <= 4; ++i) buttons << Button(i, "stations/2/");
     StationStore::QueueAddPages(queue, station, buttons);
     QVERIFY(runToEnd());
-    QVERIFY(!apache.Exists(show + "stations/2/1.button"));
-    QVERIFY(apache.Exists(show + "stations/2/p1/4.button"));
-    QVERIFY(apache.Exists(show + "stations/2/html/1.layout"));
-    QVERIFY(!apache.Exists(show + "stations/2/html/0.layout"));
+    QVERIFY(!apache.Exists(root + "stations/2/1.button"));
+    QVERIFY(apache.Exists(root + "stations/2/p1/4.button"));
+    QVERIFY(apache.Exists(root + "stations/2/html/1.layout"));
+    QVERIFY(!apache.Exists(root + "stations/2/html/0.layout"));
 
     StationStore::QueueNewPage(queue, *station, 2);
     QVERIFY(runToEnd());
-    QVERIFY(apache.Exists(show + "stations/2/p2/0.page"));
-    QVERIFY(apache.Exists(show + "stations/2/p2/4.button"));
-    QCOMPARE(apache.ReadFile(show + "stations/2/html/2.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
+    QVERIFY(apache.Exists(root + "stations/2/p2/0.page"));
+    QVERIFY(apache.Exists(root + "stations/2/p2/4.button"));
+    QCOMPARE(apache.ReadFile(root + "stations/2/html/2.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
 
     const auto stored = std::static_pointer_cast<StationResource>(station->Clone());
     station->setButtons(3);
@@ -264,12 +258,12 @@ class StationStoreTest : public QObject {
     QVERIFY(!StationStore::ChangeRefusal(*stored, *station));
     StationStore::QueueChangedStation(queue, station, *stored, {1, 2}, 2);
     QVERIFY(runToEnd());
-    QVERIFY(!apache.Exists(show + "stations/2/"));
-    QVERIFY(apache.Exists(show + "stations/9/p1/3.button"));
-    QVERIFY(!apache.Exists(show + "stations/9/p1/4.button"));
-    QVERIFY(!apache.Exists(show + "stations/9/p2/4.button"));
+    QVERIFY(!apache.Exists(root + "stations/2/"));
+    QVERIFY(apache.Exists(root + "stations/9/p1/3.button"));
+    QVERIFY(!apache.Exists(root + "stations/9/p1/4.button"));
+    QVERIFY(!apache.Exists(root + "stations/9/p2/4.button"));
     libconfig::Config config;
-    QVERIFY(ReadConfig(apache, show + "stations/9/station.cfg", config));
+    QVERIFY(ReadConfig(apache, root + "stations/9/station.cfg", config));
     QCOMPARE(int(config.lookup("station")), 9);
     QCOMPARE(int(config.lookup("buttons")), 3);
     QCOMPARE(int(config.lookup("hasPages")), 1);
@@ -278,8 +272,7 @@ class StationStoreTest : public QObject {
 
     queue.AddDelete(StationStore::StationFolder(9));
     QVERIFY(runToEnd());
-    QVERIFY(!apache.Exists(show + "stations/9/"));
-    QVERIFY(EditorTest::CloseAndWait(window));
+    QVERIFY(!apache.Exists(root + "stations/9/"));
   }
 };
 

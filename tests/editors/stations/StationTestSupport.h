@@ -1,0 +1,50 @@
+#pragma once
+// A show on a controller for the station editor's tests and benchmark: Apache serves its files
+// (the file channel), the fake controller answers its command lines (the HTTP interface, reached
+// through Apache), and the show's editor window is open over it with an empty "stations/" folder.
+#include <memory>
+
+#include "../../app_editor/EditorTestSupport.h"
+#include "../../device/ControllerPeer.h"
+
+namespace StationTest {
+
+struct ControllerShow {
+  // False, with `skip` set, when Apache cannot run here; false for any other failure.
+  bool Start(bool& skip) {
+    skip = false;
+    if (!controller.Start()) return false;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) {
+      skip = true;
+      return false;
+    }
+    if (!apache.WriteFile("shows/Demo/show.cfg", EditorTest::kShowConfig) || !apache.MakeFolder("shows/Demo/stations"))
+      return false;
+    vestro = EditorTest::Controller(apache);
+    window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    return window != nullptr;
+  }
+  ~ControllerShow() {
+    if (window) EditorTest::CloseAndWait(window);
+  }
+  // A file of the show as Apache serves it.
+  QString File(const QString& path) const { return QStringLiteral("shows/Demo/") + path; }
+
+  ControllerPeer controller;
+  ApachePeer apache;
+  std::unique_ptr<Vestro> vestro;
+  ShowEditorWindow* window = nullptr;
+};
+
+}  // namespace StationTest
+
+// Starts the show or ends the test: skipped where Apache cannot run, failed otherwise.
+#define STATION_SHOW_START(show)                                                     \
+  do {                                                                               \
+    bool skip_ = false;                                                              \
+    if (!(show).Start(skip_)) {                                                      \
+      if (skip_) QSKIP(qPrintable("Apache could not start: " + (show).apache.errorText())); \
+      QFAIL("the show on the controller could not be opened");                       \
+    }                                                                                \
+  } while (false)
