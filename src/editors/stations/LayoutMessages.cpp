@@ -30,3 +30,11 @@ bool LayoutMessages::TouchedValue(const QJsonValue& object) {
   const QJsonValue value = object.toObject().value(QStringLiteral("value"));
   return (value.isBool() && value.toBool()) || (value.isString() && value.toString() == QLatin1String("true"));
 }
+
+QJsonObject LayoutMessages::EditLayout(qint64 station, qint64 page, qint64 width, qint64 height, qint64 scaleMode) {
+  return {{QStringLiteral("stationID"), station},
+          {QStringLiteral("pageID"), page > 0 ? page : 0},
+          {QStringLiteral("layoutWidth"), width},
+          {QStringLiteral("layoutHeight"), height},
+          {QStringLiteral("layoutScaleMode"), scaleMode}};
+}

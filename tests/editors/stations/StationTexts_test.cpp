@@ -58,6 +58,23 @@ class StationTextsTest : public QObject {
     QCOMPARE(LayoutMessages::TouchedValue(Object(json)), touched);
   }
 
+  // The page reads the object itself: integers, page 0 for a station without pages.
+  void editLayout_data() {
+    QTest::addColumn<qint64>("page");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("page 2") << qint64(2)
+                            << QByteArray("{\"layoutHeight\":400,\"layoutScaleMode\":4,\"layoutWidth\":640,"
+                                          "\"pageID\":2,\"stationID\":7}");
+    QTest::newRow("no pages") << qint64(-1)
+                              << QByteArray("{\"layoutHeight\":400,\"layoutScaleMode\":4,\"layoutWidth\":640,"
+                                            "\"pageID\":0,\"stationID\":7}");
+  }
+  void editLayout() {
+    QFETCH(qint64, page);
+    QFETCH(QByteArray, json);
+    QCOMPARE(QJsonDocument(LayoutMessages::EditLayout(7, page, 640, 400, 4)).toJson(QJsonDocument::Compact), json);
+  }
+
   void loadPage() {
     QCOMPARE(StationCommands::LoadPage(7, 2), std::optional<QString>("Load Page 7.2"));
     // A station without pages has no page to name: nothing like "Load Page 7.-1" goes out.
