@@ -34,7 +34,7 @@ Commands on standard input, one a line (the peer ends when standard input closes
   csi hex HEX        answers those requests with exactly these bytes instead
   delay MS           answers every later /exe.cgi and /set.cgi request MS milliseconds late
   reply MODE         how they are answered: ok, fail (500 error page), none (the connection is
-                     closed without an answer)
+                     closed without an answer), double (the answer is sent twice)
   maxopen            prints "MAXOPEN N", the most of them open at one time so far, and starts
                      counting afresh
 Each command is acknowledged with "DONE" once carried out.
@@ -362,6 +362,9 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             if reply_mode == "none":
                 # Closed without a word; what is returned below is written nowhere.
                 self.transport.abort()
+            if reply_mode == "double" and not failed:
+                # A whole answer ahead of the real one, on the same connection.
+                self.transport.write(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body))
             if failed or reply_mode == "fail":
                 return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>error</html>"
             return http.HTTPStatus.OK, [], body

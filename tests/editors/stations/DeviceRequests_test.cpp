@@ -112,6 +112,7 @@ class DeviceRequestsTest : public QObject {
     QTest::newRow("answered") << "ok";
     QTest::newRow("failed") << "fail";
     QTest::newRow("closed without an answer") << "none";
+    QTest::newRow("answered twice") << "double";
   }
   void releaseFollowsTheAnsweredPress() {
     QFETCH(QString, mode);
@@ -126,6 +127,8 @@ class DeviceRequestsTest : public QObject {
     QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=STATION 3 BUTTON 7 RELEASE")), qPrintable(mPeer.Pending().join('\n')));
     QVERIFY(QTest::qWaitFor([&] { return press.isNull(); }, 5000));
     QCOMPARE(MostOpen(), 1);
+    // One release, whatever came back for the press.
+    QVERIFY(!mPeer.Pending(200).contains("EXE usr=-1 cmd=STATION 3 BUTTON 7 RELEASE"));
   }
 
   // A release asked for after the answer goes out at once; asking twice sends it once.
