@@ -58,12 +58,12 @@ class ControllerPeer : public PeerProcess {
   // Sends a command that prints an answer and gives back the answer's line, the one beginning
   // with `prefix` before the command's DONE; every line up to DONE is consumed. Empty when none.
   QString Ask(const QString& line, const QString& prefix) {
-    mProcess.write(line.toUtf8() + '\n');
+    WriteLine(line);
     QString answer;
     // A peer that never says DONE leaves the answer empty, which the caller sees.
     (void)QTest::qWaitFor(
         [&] {
-          Read();
+          mLines += Lines();
           while (!mLines.isEmpty()) {
             const QString next = mLines.takeFirst();
             if (next.startsWith(prefix)) answer = next;

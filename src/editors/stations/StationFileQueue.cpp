@@ -10,9 +10,9 @@
 #include "EditorWindow.h"
 #include "Resource.h"
 #include "StationCommands.h"
-#include "controller/Vestro.h"
 #include "dialogs/FileQueueProgressWindow.h"
 #include "lists/FileQueueItem.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // The steps a failure message lists before it sums up the rest.
@@ -158,18 +158,23 @@ void StationFileQueue::CloseProgress() {
 bool StationFileQueue::ExpectedFailure(qint64 code, const QString& path) {
   const QString leaf = path.section(u'/', -1);
   if (leaf == QLatin1String(".htaccess") || leaf == QLatin1String("htpasswd")) return true;
-  return code == 404 && path.startsWith(QLatin1String("stations/")) && path.endsWith(QLatin1String("/1.button"));
+  return code == ListenerErrors::kNotFound && path.startsWith(QLatin1String("stations/")) && path.endsWith(QLatin1String("/1.button"));
 }
 
 QString StationFileQueue::FailureReason(qint64 code) {
   switch (code) {
-    case 401:
-    case 403:
+    case ListenerErrors::kUnauthorized:
+    case ListenerErrors::kForbidden:
       return QStringLiteral("access was refused (error %1)").arg(code);
-    case 404:
+    case ListenerErrors::kNotFound:
       return QStringLiteral("it was not found (error 404)");
-    case Vestro::kErrorRequestNotAccepted:
-      return QStringLiteral("the controller did not take the request (error %1)").arg(code);
+    case ListenerErrors::kRequestNotAccepted:
+      return QStringLiteral("the controller could not take the request (no free connection)");
+    case ListenerErrors::kNoAnswer:
+      return QStringLiteral("the controller did not answer");
+    case ListenerErrors::kCutShort:
+      return QStringLiteral("the connection ended before the answer did");
+    case ListenerErrors::kUnreadable:
     case AsyncItem::kResultLocalFileUnreadable:
       return QStringLiteral("a file on this computer could not be read");
     default:
@@ -178,7 +183,7 @@ QString StationFileQueue::FailureReason(qint64 code) {
 }
 
 QString StationFileQueue::ConfigReadMessage(qint64 station, qint64 code) {
-  if (code == 404) return QStringLiteral("Station %1 is missing its configuration data.").arg(station);
+  if (code == ListenerErrors::kNotFound) return QStringLiteral("Station %1 is missing its configuration data.").arg(station);
   return QStringLiteral("The configuration data of station %1 could not be read: %2.").arg(station).arg(FailureReason(code));
 }
 

@@ -161,7 +161,8 @@ class StationFileQueueTest : public QObject {
     QTRY_VERIFY(!queue.progressWindow());
     QCOMPARE(presenter.shown.size(), 1);
     QVERIFY2(presenter.shown.at(0).explanation.startsWith(
-                 "\"Create the folder stations/4/\" failed: the controller did not take the request (error 503)."),
+                 "\"Create the folder stations/4/\" failed: the controller could not take the request (no free "
+                 "connection)."),
              qPrintable(presenter.shown.at(0).explanation));
     QVERIFY(presenter.shown.at(0).explanation.contains("Nothing had been changed before it."));
     QVERIFY(!window.log.contains("talvic LOAD STATIONS"));
