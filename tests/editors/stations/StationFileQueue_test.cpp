@@ -19,14 +19,9 @@
 #include "TriggerResource.h"
 #include "dialogs/FileQueueProgressWindow.h"
 
-namespace {
-std::shared_ptr<TriggerResource> Button(qint64 number, const QString& folder) {
-  auto button = std::make_shared<TriggerResource>(number);
-  button->resType = TriggerResource::kButton;
-  button->directory = folder;
-  return button;
-}
+using StationTest::Button;
 
+namespace {
 // The log lines of the window that are requests (not talvic lines).
 qsizetype Requests(const QStringList& log) {
   return std::count_if(log.cbegin(), log.cend(), [](const QString& line) { return !line.startsWith("talvic "); });

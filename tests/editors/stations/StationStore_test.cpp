@@ -15,6 +15,8 @@
 #include "TestRegistry.h"
 #include "TriggerResource.h"
 
+using StationTest::Button;
+
 namespace {
 std::shared_ptr<StationResource> Station(qint64 number, StationStyles::TypeTag type, qint64 buttons) {
   auto station = std::make_shared<StationResource>();
@@ -25,13 +27,6 @@ std::shared_ptr<StationResource> Station(qint64 number, StationStyles::TypeTag t
   StationStyles::ApplyTypeChoice(*station, qint64(type), askCustom);
   station->directory = StationStore::StationFolder(number);
   return station;
-}
-
-std::shared_ptr<TriggerResource> Button(qint64 number, const QString& folder) {
-  auto button = std::make_shared<TriggerResource>(number);
-  button->resType = TriggerResource::kButton;
-  button->directory = folder;
-  return button;
 }
 
 // Runs the queue to its end over the editor window double; the requests it made, in order.

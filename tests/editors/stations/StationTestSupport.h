@@ -1,11 +1,13 @@
 #pragma once
 // A show on a controller for the station editor's tests and benchmark: Apache serves its files
 // (the file channel), the fake controller answers its command lines (the HTTP interface, reached
-// through Apache), and the show's editor window is open over it with an empty "stations/" folder.
+// through Apache), and the show's editor window is open over it with an empty "stations/" folder;
+// the station records the tests store.
 #include <memory>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
+#include "TriggerResource.h"
 
 namespace StationTest {
 
@@ -36,6 +38,14 @@ struct ControllerShow {
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
 };
+
+// A button definition of a station (or of one of its pages) in the folder given.
+inline std::shared_ptr<TriggerResource> Button(qint64 number, const QString& folder) {
+  auto button = std::make_shared<TriggerResource>(number);
+  button->resType = TriggerResource::kButton;
+  button->directory = folder;
+  return button;
+}
 
 }  // namespace StationTest
 
