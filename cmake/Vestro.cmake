@@ -89,9 +89,10 @@ endfunction()
 # test classes with VS_TEST and the shared main runs them all. Every area loads the
 # precompiled widget header of the test library (tests/CMakeLists.txt): it is compiled with
 # the same flags, and the areas' own definitions (Qt modules) are read by no header in it.
+# LAUNCHER: a command the test executable is run under (with its arguments).
 function(vs_test_area area)
   # WIDGETS is accepted and changes nothing: every area loads the widget header.
-  cmake_parse_arguments(ARG "WIDGETS" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LINK;LAUNCHER" ${ARGN})
   string(REPLACE "/" "_" _name "${area}")
   set(_target tests_${_name})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.h)
@@ -103,7 +104,7 @@ function(vs_test_area area)
   target_link_libraries(${_target} PRIVATE vs_testsupport ${ARG_LINK})
   vs_unity(${_target})
   target_precompile_headers(${_target} REUSE_FROM vs_testsupport)
-  add_test(NAME ${area} COMMAND ${_target})
+  add_test(NAME ${area} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${_target}>)
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VESTRO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;VS_TEST_SUPPORT=${CMAKE_SOURCE_DIR}/tests/support;VS_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     TIMEOUT 900)

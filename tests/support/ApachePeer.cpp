@@ -97,7 +97,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
     return false;
   }
 
-  mPort = FreePort();
+  if (mPort == 0) mPort = FreePort();
   const QByteArray base = QFile::encodeName(mDir.path());
   const QByteArray modules = QFile::encodeName(kModules);
   QByteArray config;

@@ -26,9 +26,14 @@ class ApachePeer {
   // Before Start: every request outside "/sdcard" (the HTTP interface and the live channel) goes
   // on to the peer at 127.0.0.1:port, so one address serves a whole controller.
   void ForwardOtherRequestsTo(quint16 port) { mForwardPort = port; }
+  // Before Start: listen on this port of 127.0.0.1 (a controller's card answers on 80) rather
+  // than on a free one.
+  void ListenOn(quint16 port) { mPort = port; }
   void Stop();
 
   QString errorText() const { return mError; }
+  // The server's parent process (its workers are its children).
+  const QProcess& process() const { return mProcess; }
   // The server's error log so far, for failure messages.
   QString ErrorLog() const;
 

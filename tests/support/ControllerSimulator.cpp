@@ -1,0 +1,183 @@
+#include "ControllerSimulator.h"
+
+#include <signal.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+#include "TestSupport.h"
+
+namespace {
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+// Starts a peer script and reads its first line (its port, or "ready").
+QByteArray StartScript(QProcess& process, const QString& script) {
+  process.start(kPython, {TestSupport::SupportDir() + QLatin1Char('/') + script});
+  if (!process.waitForStarted(5000)) return {};
+  while (!process.canReadLine()) {
+    if (!process.waitForReadyRead(10000)) return {};
+  }
+  return process.readLine().trimmed();
+}
+
+void EndScript(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.closeWriteChannel();
+  if (!process.waitForFinished(3000)) {
+    process.kill();
+    process.waitForFinished(3000);
+  }
+}
+
+// The processes below `pid` (Apache's workers), children before their own children.
+QList<qint64> Descendants(qint64 pid) {
+  QList<qint64> found;
+  QList<qint64> parents{pid};
+  while (!parents.isEmpty()) {
+    const qint64 parent = parents.takeFirst();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+      bool number = false;
+      const qint64 child = entry.toLongLong(&number);
+      if (!number) continue;
+      QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+      if (!stat.open(QIODevice::ReadOnly)) continue;
+      // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
+      const QByteArray line = stat.readAll();
+      const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+      if (rest.size() > 1 && rest.at(1).toLongLong() == parent) {
+        found << child;
+        parents << child;
+      }
+    }
+  }
+  return found;
+}
+}  // namespace
+
+ControllerSimulator::~ControllerSimulator() {
+  Thaw();
+  EndScript(mResponder);
+  mCard.Stop();
+  EndScript(mController);
+}
+
+bool ControllerSimulator::Start(const Identity& identity, quint16 port, const QString& password) {
+  mIdentity = identity;
+  const quint16 controllerPort = StartScript(mController, QStringLiteral("controller_peer.py")).toUShort();
+  if (controllerPort == 0) {
+    mError = QStringLiteral("controller_peer.py did not start: ") + QString::fromUtf8(mController.readAllStandardError());
+    return false;
+  }
+  mCard.ForwardOtherRequestsTo(controllerPort);
+  mCard.ListenOn(port);
+  if (!mCard.Start(QStringLiteral("admin"), password)) {
+    mError = QStringLiteral("the card did not start: ") + mCard.errorText();
+    return false;
+  }
+  QByteArray active;
+  if (!identity.activeShow.isEmpty()) active = ("shows/" + identity.activeShow + "/").toUtf8();
+  if (!mCard.MakeFolder(QStringLiteral("shows")) || !mCard.WriteFile(QStringLiteral("shows/.activeshow"), active)) {
+    mError = QStringLiteral("cannot lay out the card");
+    return false;
+  }
+  if (StartScript(mResponder, QStringLiteral("discovery_responder.py")) != "ready") {
+    mError = QStringLiteral("discovery_responder.py did not start: ") + QString::fromUtf8(mResponder.readAllStandardError());
+    return false;
+  }
+  AnswerDiscoveryAsItself();
+  return true;
+}
+
+QString ControllerSimulator::address() const {
+  return mCard.port() == 80 ? QStringLiteral("127.0.0.1") : mCard.address();
+}
+
+bool ControllerSimulator::AddShow(const QString& name, const QString& folder) {
+  const QString target = QStringLiteral("shows/") + name + QLatin1Char('/');
+  bool copied = mCard.MakeFolder(target);
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo entry(it.next());
+    const QString relative = target + QDir(folder).relativeFilePath(entry.filePath());
+    if (entry.isDir()) {
+      copied = mCard.MakeFolder(relative) && copied;
+    } else {
+      QFile file(entry.filePath());
+      copied = file.open(QIODevice::ReadOnly) && mCard.WriteFile(relative, file.readAll()) && copied;
+    }
+  }
+  return copied;
+}
+
+QStringList ControllerSimulator::DiscoveryReply(const Identity& identity, const QString& address) {
+  QStringList fields(21);
+  fields[0] = identity.serialNumber;
+  fields[1] = address;
+  fields[2] = identity.firmware;
+  fields[3] = identity.deviceName;
+  fields[4] = QStringLiteral("255.0.0.0");
+  fields[6] = QStringLiteral("0");
+  fields[7] = identity.model;
+  fields[10] = QStringLiteral("Y");
+  fields[11] = identity.activeShow.isEmpty() ? QString() : QStringLiteral("shows/") + identity.activeShow + u'/';
+  fields[12] = QStringLiteral("1");
+  fields[13] = QStringLiteral("1");
+  fields[17] = identity.macAddress;
+  return fields;
+}
+
+void ControllerSimulator::AnswerDiscoveryWith(const QList<QStringList>& replies) {
+  QJsonArray list;
+  for (const QStringList& fields : replies) list.append(QJsonArray::fromStringList(fields));
+  mResponder.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n');
+}
+
+bool ControllerSimulator::Signal(int signal) {
+  QList<qint64> pids;
+  for (const QProcess* process : {&mCard.process(), static_cast<const QProcess*>(&mController), static_cast<const QProcess*>(&mResponder)}) {
+    if (process->state() != QProcess::Running) continue;
+    pids << process->processId() << Descendants(process->processId());
+  }
+  bool sent = !pids.isEmpty();
+  for (const qint64 pid : std::as_const(pids)) sent = ::kill(pid_t(pid), signal) == 0 && sent;
+  return sent;
+}
+
+bool ControllerSimulator::Freeze() { return Signal(SIGSTOP); }
+
+bool ControllerSimulator::Thaw() { return Signal(SIGCONT); }
+
+void ControllerSimulator::ReadLines() {
+  while (mController.canReadLine()) mLines << QString::fromUtf8(mController.readLine().trimmed());
+}
+
+QStringList ControllerSimulator::Take() {
+  ReadLines();
+  return std::exchange(mLines, {});
+}
+
+QString ControllerSimulator::WaitFor(const std::function<bool(const QString&)>& matches, int ms) {
+  QString found;
+  (void)QTest::qWaitFor(
+      [&] {
+        ReadLines();
+        for (qsizetype i = 0; i < mLines.size(); ++i) {
+          if (!matches(mLines.at(i))) continue;
+          found = mLines.at(i);
+          mLines.remove(0, i + 1);
+          return true;
+        }
+        return false;
+      },
+      ms);
+  return found;
+}
+
+bool ControllerSimulator::Command(const QString& line) {
+  mController.write(line.toUtf8() + '\n');
+  return !WaitFor([](const QString& printed) { return printed == QLatin1String("DONE"); }).isEmpty();
+}

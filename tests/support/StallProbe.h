@@ -1,0 +1,48 @@
+#pragma once
+// Measures how long the UI thread goes without running its event loop: a precise timer asking to
+// run every few milliseconds notes the longest gap between two of its ticks. A gap far above the
+// interval means the thread was busy (or blocked) for that long, and a window would not repaint
+// or take input meanwhile.
+//
+//   StallProbe probe;
+//   probe.Start();
+//   ... run the operation with the event loop running ...
+//   probe.Stop();   // probe.LongestGapMs() is the longest stall seen
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+
+class StallProbe {
+ public:
+  explicit StallProbe(int intervalMs = 2) {
+    mTicker.setTimerType(Qt::PreciseTimer);
+    mTicker.setInterval(intervalMs);
+    QObject::connect(&mTicker, &QTimer::timeout, [this] {
+      mLongest = std::max(mLongest, mSinceTick.restart());
+      ++mTicks;
+    });
+  }
+  // Starts a fresh measurement.
+  void Start() {
+    mLongest = 0;
+    mTicks = 0;
+    mSinceTick.start();
+    mTicker.start();
+  }
+  // Ends it; the time since the last tick counts as a gap too.
+  void Stop() {
+    if (!mTicker.isActive()) return;
+    mLongest = std::max(mLongest, mSinceTick.elapsed());
+    mTicker.stop();
+  }
+  qint64 LongestGapMs() const { return mTicker.isActive() ? std::max(mLongest, mSinceTick.elapsed()) : mLongest; }
+  // Ticks seen: none means the event loop never ran while the probe was on.
+  qint64 Ticks() const { return mTicks; }
+
+ private:
+  QTimer mTicker;
+  QElapsedTimer mSinceTick;
+  qint64 mLongest = 0;
+  qint64 mTicks = 0;
+};
