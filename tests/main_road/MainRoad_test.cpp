@@ -1,0 +1,164 @@
+// The main road, end to end, as a technician takes it: the program's own application object and
+// windows (discovery, navigator, open gate, show editor, transfers) against a simulated
+// controller on a venue network of the test's own, under a real X server (xcb). The steps run in
+// order on one controller and one program, each starting where the one before left off; the
+// simulator's files are the proof of what the program stored.
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "App.h"
+#include "RecordingPresenter.h"
+#include "RoadTestSupport.h"
+#include "StallProbe.h"
+#include "TestRegistry.h"
+#include "catalogue/Device.h"
+#include "controller/Vestro.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "dialogs/PasswordWindow.h"
+#include "discovery/DeviceManager.h"
+#include "editor/ShowEditorWindow.h"
+#include "navigator/NavigatorWindow.h"
+
+namespace {
+const QString kPassword = QStringLiteral("gala-2026");
+const QByteArray kGalaConfig =
+    "name = \"Gala\";\ndmx = {\n    universeCount = 1;\n    universes = (\n        {\n"
+    "            name = \"Universe 1\";\n            channels = 512;\n        }\n    );\n};\n";
+}  // namespace
+
+class MainRoadTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir mHome;
+  ControllerSimulator mSimulator;
+  std::unique_ptr<RecordingPresenter> mPresenter;
+  std::unique_ptr<App> mApp;
+  QPointer<NavigatorWindow> mNavigator;
+  QPointer<Vestro> mController;
+  QPointer<ShowEditorWindow> mEditor;
+  int mPrompts = 0;
+
+  VSDeviceListBox& Devices() { return *mNavigator->DeviceList(); }
+  qint64 ControllerRow() { return Devices().RowForDevice(mController); }
+  QStringList ShowRows() {
+    QStringList names;
+    const qint64 row = ControllerRow();
+    for (qint64 r = row + 1; row >= 0 && r < Devices().RowCount() && Devices().RowDepth(r) > 0; ++r)
+      names << Devices().CellText(r, VSDeviceListBox::kName);
+    return names;
+  }
+  qint64 State() { return VSDeviceListBox::StatusCode(Devices().CellText(ControllerRow(), VSDeviceListBox::kStatus)); }
+  // The controller's row, selected and opened into its shows from the keyboard.
+  void OpenControllerRow() {
+    Road::ClickRow(Devices(), ControllerRow());
+    QTest::keyClick(&Devices(), Qt::Key_Right);
+  }
+  // Answers the password prompt the way the user does; false when none came.
+  bool AnswerPasswordPrompt(const QString& picture = QString()) {
+    if (!QTest::qWaitFor([] { return Road::Window<PasswordWindow>() != nullptr; }, 10000)) return false;
+    PasswordWindow* prompt = Road::Window<PasswordWindow>();
+    ++mPrompts;
+    if (!picture.isEmpty() && !Road::Picture(prompt, picture)) return false;
+    QTest::keyClicks(prompt->PasswordField, kPassword);
+    QTest::mouseClick(prompt->OKButton, Qt::LeftButton);
+    return QTest::qWaitFor([] { return Road::Window<PasswordWindow>() == nullptr; }, 5000);
+  }
+
+ private slots:
+  void initTestCase() {
+    // The program's preferences, and anything else it keeps, in a home of the test's own.
+    qputenv("XDG_CONFIG_HOME", mHome.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", mHome.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("HOME", mHome.path().toUtf8());
+
+    ControllerSimulator::Identity identity;
+    identity.activeShow = QStringLiteral("Gala");
+    QVERIFY2(mSimulator.Start(identity, 80, kPassword), qPrintable(mSimulator.errorText()));
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Gala/show.cfg"), kGalaConfig));
+    for (const char* folder : {"cues", "presets", "functions", "handlers", "plugins", "fixtures"})
+      QVERIFY(mSimulator.card().MakeFolder(QStringLiteral("shows/Gala/") + QLatin1String(folder)));
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Rehearsal/show.cfg"), "name = \"Rehearsal\";\n"));
+
+    // Messages are answered as a cautious user does (Cancel), and every one is kept: the road
+    // meets none.
+    mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
+    App::Services services;
+    services.internetTest = [] { return false; };
+    mApp = std::make_unique<App>(std::move(services));
+    mApp->Event_Opening();
+    mNavigator = dynamic_cast<NavigatorWindow*>(mApp->NavigatorWindow());
+    QVERIFY(mNavigator);
+    QVERIFY(QTest::qWaitForWindowExposed(mNavigator));
+  }
+
+  void cleanupTestCase() {
+    for (ShowEditorWindow* editor : Road::Windows<ShowEditorWindow>()) editor->close();
+    mApp.reset();
+  }
+
+  // Discovery finds the controller by multicast; opened, it asks for the password once and
+  // lists the shows on its card.
+  void navigatorListsTheControllerAndItsShows() {
+    QVERIFY(QTest::qWaitFor([&] { return Devices().FindDeviceBySerial(mSimulator.identity().serialNumber); }, 15000));
+    mController = qobject_cast<Vestro*>(Devices().FindDeviceBySerial(mSimulator.identity().serialNumber));
+    QVERIFY(mController);
+    const qint64 row = ControllerRow();
+    QCOMPARE(Devices().CellText(row, VSDeviceListBox::kName), mSimulator.identity().deviceName);
+    QCOMPARE(Devices().CellText(row, VSDeviceListBox::kAddress), QStringLiteral("127.0.0.1"));
+    QCOMPARE(Devices().CellText(row, VSDeviceListBox::kVersion), mSimulator.identity().firmware);
+    // The live channel comes up through the card's server to the fake controller.
+    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000));
+
+    OpenControllerRow();
+    QVERIFY2(AnswerPasswordPrompt(QStringLiteral("password-prompt")), "no password prompt");
+    QVERIFY(QTest::qWaitFor([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 10000));
+    QVERIFY(Road::Picture(mNavigator, QStringLiteral("navigator")));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // Return on a show opens it: the gate lets it through with the password already given, and the
+  // show editor window opens on it.
+  void openingAShowOpensItsEditor() {
+    const qint64 gala = Devices().FindShowForDevice(mController, QStringLiteral("Gala"));
+    QVERIFY(gala > ControllerRow());
+    Road::ClickRow(Devices(), gala);
+    QTest::keyClick(&Devices(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([] { return Road::Window<ShowEditorWindow>() != nullptr; }, 15000));
+    mEditor = Road::Window<ShowEditorWindow>();
+    QCOMPARE(mEditor->EditorShowPath(), QStringLiteral("shows/Gala/"));
+    QCOMPARE(mEditor->vestro(), mController.data());
+    QVERIFY(QTest::qWaitForWindowExposed(mEditor));
+    QCOMPARE(mPrompts, 1);
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("show-editor")));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // The controller goes silent while its shows are being listed: the list marks it as not
+  // answering, the window keeps running its event loop all along, and once the controller is
+  // back the shows are listed again.
+  void controllerStopsAnsweringMidListing() {
+    QVERIFY(mController);
+    QTest::keyClick(&Devices(), Qt::Key_Left);
+    Road::ClickRow(Devices(), ControllerRow());
+    StallProbe probe;
+    probe.Start();
+    QTest::keyClick(&Devices(), Qt::Key_Right);
+    QVERIFY(mSimulator.Freeze());
+    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateNotAnswering; }, 30000));
+    QVERIFY(Road::Picture(mNavigator, QStringLiteral("navigator-not-answering")));
+    probe.Stop();
+    // Nothing waited for the silent controller on the UI thread.
+    QVERIFY2(probe.LongestGapMs() < 1000, qPrintable(QString::number(probe.LongestGapMs())));
+    QCOMPARE(mPrompts, 1);
+
+    QVERIFY(mSimulator.Thaw());
+    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 30000));
+    OpenControllerRow();
+    QVERIFY(QTest::qWaitFor([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 15000));
+    QCOMPARE(mPrompts, 1);
+  }
+};
+VS_TEST(MainRoadTest)
+
+#include "MainRoad_test.moc"

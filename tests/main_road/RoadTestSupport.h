@@ -1,0 +1,65 @@
+#pragma once
+// The main road's set-up: a simulated controller on the venue network the test runs in, the
+// application object made and opened as the program does it (real discovery, navigator, gate,
+// editors and transfers; no internet test), and what a test needs to act as the user: the open
+// windows of a kind, clicks and keys on list rows, and pictures of each window in the light and
+// the dark desktop appearance.
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ControllerSimulator.h"
+#include "DesktopAppearance.h"
+#include "EventLoopWait.h"
+#include "TestSupport.h"
+#include "base/SuperListBox.h"
+
+namespace Road {
+
+// The visible top-level windows of that class, oldest first.
+template <typename T>
+QList<T*> Windows() {
+  QList<T*> found;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<T*>(top); window && window->isVisible()) found << window;
+  }
+  return found;
+}
+
+template <typename T>
+T* Window() {
+  const QList<T*> windows = Windows<T>();
+  return windows.isEmpty() ? nullptr : windows.last();
+}
+
+// Clicks a row of a list where its name is, as the user selects it.
+inline void ClickRow(SuperListBox& list, qint64 row, int column = 1) {
+  QTreeWidgetItem* item = list.topLevelItem(int(row));
+  list.scrollToItem(item);
+  const QRect rect = list.visualItemRect(item);
+  const QPoint at(list.header()->sectionViewportPosition(column) + 12, rect.center().y());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Pictures of the window as the user sees it, in the light and the dark appearance:
+// "<output>/main_road/<name>-light.png" and "-dark.png". The window is brought to the front
+// first; the appearance in force before comes back after.
+inline bool Picture(QWidget* window, const QString& name) {
+  const QString folder = TestSupport::OutputDir() + QStringLiteral("/main_road");
+  QDir().mkpath(folder);
+  bool saved = window != nullptr;
+  for (const bool dark : {false, true}) {
+    if (!window) break;
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    window->raise();
+    EventLoopWait::Pause(150);
+    const QString file = folder + u'/' + name + u'-' + DesktopAppearance::Name(dark) + QStringLiteral(".png");
+    saved = window->grab().save(file) && saved;
+  }
+  EventLoopWait::Pause(50);
+  return saved;
+}
+
+}  // namespace Road
