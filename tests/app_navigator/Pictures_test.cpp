@@ -85,6 +85,38 @@ class PicturesTest : public QObject {
     }
   }
 
+  // A selected controller stays readable when the user turns to another window: its row is then
+  // drawn unemphasized, and its texts with it.
+  void selectionOfAnInactiveWindow_data() { AppearanceRows(); }
+  void selectionOfAnInactiveWindow() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    Fixture f;
+    f.navigator->AppearanceChanged();
+    Vestro* stage = f.Add("Main Stage", "VS2-10041", 224, Device::kStateAnswering, "10.0.0.21");
+    f.SelectDevice(f.devices().RowForDevice(stage));
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!f.navigator->isActiveWindow());
+    f.devices().viewport()->update();
+    QApplication::processEvents();
+    const QImage picture = Grab(*f.navigator);
+    Keep(picture, "navigator-inactive-selection" + Suffix(dark));
+    const qint64 row = f.devices().RowForDevice(stage);
+    QRect cell = f.devices().visualItemRect(f.devices().topLevelItem(int(row)));
+    for (const auto column : {VSDeviceListBox::kName, VSDeviceListBox::kAddress, VSDeviceListBox::kSerial}) {
+      QRect text = cell;
+      text.setLeft(f.devices().columnViewportPosition(int(column)) + 3);
+      text.setWidth(QFontMetrics(f.devices().font()).horizontalAdvance(f.devices().CellText(row, column)) + 2);
+      text.translate(f.devices().viewport()->mapTo(f.navigator, QPoint(0, 0)));
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(picture, text);
+      QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast,
+               qPrintable(f.devices().CellText(row, column) + ": " + seen.Describe()));
+    }
+  }
+
   void emptyLists_data() { AppearanceRows(); }
   void emptyLists() {
     QFETCH(bool, dark);

@@ -109,9 +109,11 @@ bool VSDeviceListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column
   Device* device = data->device;
   const bool selected =
       RowSelected(row) && !(dropHighlightVestro && FindParentDeviceForRow(row) == dropHighlightVestro);
-  const QPalette& colours = palette();
-  const QColor background = selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base);
-  QColor text = selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Text);
+  // The list's own row colours: a selection in a window that is not active is drawn unemphasized,
+  // with the ordinary text colour.
+  QColor text;
+  QColor background;
+  GetRowColors(selected, text, background);
   if (device && (DeviceExtensions::IsVestro1(*device) || device->pingDisabled)) {
     // Dimmed, yet still readable.
     text = ColorExtensions::Legible(ColorExtensions::Mix(text, background, 0.45), background);
