@@ -1,7 +1,7 @@
 // The navigator's device list under load, shown in a window:
 // - 200 controllers answering one discovery pass, each reply arriving as its own event, until the
 //   list is painted with all of them; the longest time the UI thread went without running its
-//   event loop (a timer asking to run every millisecond measures the gaps);
+//   event loop (the stall probe measures the gaps);
 // - one controller with 1,000 shows on its card (Apache as its file channel): from opening its
 //   row to the painted show rows, with the longest stall.
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "ApachePeer.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
@@ -34,23 +35,6 @@ QStringList Reply(int index) {
   return fields;
 }
 
-// Watches the event loop: the longest gap between two runs of a 1 ms timer.
-struct StallWatch {
-  StallWatch() {
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [this] { longest = std::max(longest, sinceTick.restart()); });
-    sinceTick.start();
-    ticker.start();
-  }
-  qint64 Stop() {
-    longest = std::max(longest, sinceTick.elapsed());
-    ticker.stop();
-    return longest;
-  }
-  QTimer ticker;
-  QElapsedTimer sinceTick;
-  qint64 longest = 0;
-};
 }  // namespace
 
 class DeviceListBench : public QObject {
@@ -66,7 +50,8 @@ class DeviceListBench : public QObject {
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QElapsedTimer clock;
-    StallWatch watch;
+    StallProbe watch;
+    watch.Start();
     clock.start();
     for (int i = 0; i < kControllers; ++i) {
       QTimer::singleShot(0, &manager, [&manager, i] { manager.ProcessPingReply(Reply(i), 0, QString()); });
@@ -74,7 +59,8 @@ class DeviceListBench : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == kControllers; }, 60000));
     list.viewport()->repaint();
     const qint64 total = clock.elapsed();
-    const qint64 stall = watch.Stop();
+    watch.Stop();
+    const qint64 stall = watch.LongestGapMs();
     QCOMPARE(list.CellText(0, VSDeviceListBox::kName), QStringLiteral("Stage 0"));
     std::printf("device list: %d controllers discovered and painted in %lld ms; longest UI-thread stall %lld ms\n",
                 kControllers, static_cast<long long>(total), static_cast<long long>(stall));
@@ -116,13 +102,15 @@ class DeviceListBench : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QCOMPARE(list.RowCount(), 1);
     QElapsedTimer clock;
-    StallWatch watch;
+    StallProbe watch;
+    watch.Start();
     clock.start();
     list.SetRowExpanded(0, true);
     QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == kShows + 1; }, 60000));
     list.viewport()->repaint();
     const qint64 total = clock.elapsed();
-    const qint64 stall = watch.Stop();
+    watch.Stop();
+    const qint64 stall = watch.LongestGapMs();
     QCOMPARE(list.CellText(1, VSDeviceListBox::kName), QStringLiteral("Show 0000"));
     std::printf("device list: %d shows listed and painted in %lld ms; longest UI-thread stall %lld ms\n", kShows,
                 static_cast<long long>(total), static_cast<long long>(stall));

@@ -15,6 +15,7 @@
 #include "catalogue/Device.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
+#include "base/SuperPushButton.h"
 #include "dialogs/PasswordWindow.h"
 #include "discovery/DeviceManager.h"
 #include "editor/ShowEditorWindow.h"
@@ -108,7 +109,8 @@ class MainRoadTest : public QObject {
     QCOMPARE(Devices().CellText(row, VSDeviceListBox::kAddress), QStringLiteral("127.0.0.1"));
     QCOMPARE(Devices().CellText(row, VSDeviceListBox::kVersion), mSimulator.identity().firmware);
     // The live channel comes up through the card's server to the fake controller.
-    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000));
+    QVERIFY2(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000),
+             qPrintable(QStringLiteral("state %1; controller: %2").arg(State()).arg(mSimulator.Take().join(u' '))));
 
     OpenControllerRow();
     QVERIFY2(AnswerPasswordPrompt(QStringLiteral("password-prompt")), "no password prompt");
@@ -145,7 +147,9 @@ class MainRoadTest : public QObject {
     probe.Start();
     QTest::keyClick(&Devices(), Qt::Key_Right);
     QVERIFY(mSimulator.Freeze());
-    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateNotAnswering; }, 30000));
+    // A controller is taken for gone once its live channel has been silent for its time-out and
+    // the next discovery pass brings no reply.
+    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateNotAnswering; }, 60000));
     QVERIFY(Road::Picture(mNavigator, QStringLiteral("navigator-not-answering")));
     probe.Stop();
     // Nothing waited for the silent controller on the UI thread.

@@ -84,6 +84,12 @@ bool ControllerSimulator::Start(const Identity& identity, quint16 port, const QS
     mError = QStringLiteral("cannot lay out the card");
     return false;
   }
+  // Show commands (new, load, delete) and bundle downloads act on the card's shows; the live
+  // channel carries the status of a running controller with its card in order.
+  if (!Command(QStringLiteral("shows ") + mCard.root()) || !Command(QStringLiteral("heartbeat 1 1"))) {
+    mError = QStringLiteral("the fake controller does not take its shows folder");
+    return false;
+  }
   if (StartScript(mResponder, QStringLiteral("discovery_responder.py")) != "ready") {
     mError = QStringLiteral("discovery_responder.py did not start: ") + QString::fromUtf8(mResponder.readAllStandardError());
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // A Vestro controller as the program meets one on a venue network, put together from the test
 // peers: Apache with mod_dav serving its memory card (a "shows/" folder tree) and passing every
-// other request on to the fake controller (controller_peer.py: command lines, information
-// requests and the "vsws" live channel), so that one address serves the whole controller, and the
+// other request on to the fake controller (controller_peer.py: command lines, show commands and
+// bundle downloads acting on the card, information requests and the "vsws" live channel), so that one address serves the whole controller, and the
 // discovery responder (discovery_responder.py) answering the multicast discovery ping with the
 // controller's reply.
 //

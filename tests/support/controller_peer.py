@@ -21,6 +21,8 @@ Commands on standard input, one a line (the peer ends when standard input closes
   upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
                      bracketed lines), errorpage (200 with a web page), warning (a line with a
                      negative number among clean ones)
+  heartbeat WORD SD  from now on every live channel gets "STAT WORD SD" when it opens and every
+                     second after, as from a running controller; "heartbeat off" stops it
   shows ROOT         from now on the show commands act on ROOT/shows/ (a folder another server,
                      such as Apache, serves as the controller's file channel): NEW SHOW "N" makes
                      the show's folder with a "show.cfg" (answers "Error: Show exists" when there
@@ -53,15 +55,21 @@ HTTP on the same port, one line printed per request:
                           becomes it), 1 otherwise           -> also "PASSWD accepted|rejected"
   POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
                           -> "UPLOAD field=F name=N size=S" or "BAD <reason>"
+  GET /download.cgi/NAME  while a shows folder is set: the show packed as a controller packs it
+                          (a header line, a NUL byte and a GNU tar archive of its files), its size
+                          after the ";" of "Content-type" and "NAME.vs2" in "Content-Disposition";
+                          404 for a show that is not there          -> "DOWNLOAD NAME"
 """
 import asyncio
 import base64
 import http
+import io
 import os
 import re
 import shutil
 import struct
 import sys
+import tarfile
 import urllib.parse
 
 import websockets
@@ -72,6 +80,7 @@ BOUNDARY = b"--0xKhTmLbOuNdArY"
 clients = set()
 upload_mode = "ok"
 shows_root = None
+heartbeat = None
 SHOW_COMMAND = re.compile(r'^(NEW SHOW|LOAD SHOW|delete show) "([^"/]+)"$')
 password = None
 csi_reply = None
@@ -294,6 +303,43 @@ def change_password(query):
     return b"\x00"
 
 
+def packed_show(name):
+    """The show NAME of the shows folder packed as a controller packs it: a header line, a NUL byte
+    and a GNU tar archive of the show's files ("./" + relative path, folders first); None when the
+    show is not there."""
+    folder = os.path.join(shows_root, "shows", name)
+    if not os.path.isdir(folder) or os.path.islink(folder):
+        return None
+    out = io.BytesIO()
+    out.write(b"Vestro 2 Data File v1.1, Created by Vestro 5.2.4\0")
+    with tarfile.open(fileobj=out, mode="w", format=tarfile.GNU_FORMAT) as archive:
+        for base, folders, files in os.walk(folder):
+            folders.sort()
+            for entry in sorted(folders) + sorted(files):
+                path = os.path.join(base, entry)
+                if entry.startswith(".") or os.path.islink(path):
+                    continue
+                info = archive.gettarinfo(path, "./" + os.path.relpath(path, folder))
+                info.uid = info.gid = 0
+                info.uname = info.gname = "root"
+                if info.isdir():
+                    archive.addfile(info)
+                else:
+                    with open(path, "rb") as data:
+                        archive.addfile(info, data)
+    return out.getvalue()
+
+
+def download_reply(name):
+    say("DOWNLOAD " + name)
+    package = packed_show(name) if shows_root is not None and "/" not in name and name not in ("", ".", "..") else None
+    if package is None:
+        return http.HTTPStatus.NOT_FOUND, [], b"<html><body>No such show</body></html>"
+    headers = [("Content-type", "application/x-vestro-package; %d" % len(package)),
+               ("Content-Disposition", 'attachment; filename="%s.vs2"' % name)]
+    return http.HTTPStatus.OK, headers, package
+
+
 class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
     """Reads GET and POST requests; everything that is not the live channel is answered here."""
 
@@ -318,6 +364,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             return http.HTTPStatus.METHOD_NOT_ALLOWED, [], b""
         if url.path == "/vsws/studio":
             return None
+        if url.path.startswith("/download.cgi/"):
+            return download_reply(urllib.parse.unquote(url.path[len("/download.cgi/"):]))
         if url.path in ("/exe.cgi", "/set.cgi"):
             return await self.command_request(url, query)
         if url.path == "/get.cgi":
@@ -372,9 +420,21 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             open_requests -= 1
 
 
+async def beat(ws):
+    """A running controller's status record, once a second while the heartbeat is on."""
+    try:
+        while True:
+            if heartbeat is not None:
+                await ws.send(build(["STAT"] + heartbeat))
+            await asyncio.sleep(1)
+    except websockets.ConnectionClosed:
+        pass
+
+
 async def handler(ws):
     clients.add(ws)
     say("OPEN")
+    beating = asyncio.create_task(beat(ws))
     try:
         async for message in ws:
             if isinstance(message, bytes):
@@ -384,12 +444,13 @@ async def handler(ws):
     except websockets.ConnectionClosed:
         pass
     finally:
+        beating.cancel()
         clients.discard(ws)
         say("CLOSED")
 
 
 async def command(line):
-    global upload_mode, shows_root, password, csi_reply, reply_delay, reply_mode, most_open
+    global upload_mode, shows_root, password, csi_reply, reply_delay, reply_mode, most_open, heartbeat
     name, _, rest = line.partition(" ")
     if name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
@@ -401,6 +462,8 @@ async def command(line):
             ws.transport.abort()
     elif name == "upload":
         upload_mode = rest.strip()
+    elif name == "heartbeat":
+        heartbeat = None if rest.strip() == "off" else rest.split()
     elif name == "shows":
         shows_root = rest.strip()
     elif name == "password":

@@ -1,0 +1,79 @@
+// How long the UI thread goes without running its event loop (the stall probe's longest gap)
+// while the program's windows do their network work against the controller simulator. The goal
+// is under 50 ms for each. Discovery needs multicast, so run it in a venue network under an X
+// server:
+//
+//   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "App.h"
+#include "ControllerSimulator.h"
+#include "RecordingPresenter.h"
+#include "StallProbe.h"
+#include "TestRegistry.h"
+#include "devicelist/VSDeviceListBox.h"
+#include "navigator/NavigatorWindow.h"
+
+namespace {
+void Report(const char* operation, const char* window, qint64 elapsedMs, const StallProbe& probe) {
+  std::printf("stall: %s in %s: longest gap %lld ms (%lld ms in all)\n", operation, window,
+              static_cast<long long>(probe.LongestGapMs()), static_cast<long long>(elapsedMs));
+  std::fflush(stdout);
+}
+}  // namespace
+
+class StallsBench : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir mHome;
+  ControllerSimulator mSimulator;
+  RecordingPresenter mPresenter{DialogPresenter::Button::Cancel};
+
+  // The program's application object as it starts, with no internet test.
+  static std::unique_ptr<App> StartProgram() {
+    App::Services services;
+    services.internetTest = [] { return false; };
+    auto app = std::make_unique<App>(std::move(services));
+    app->Event_Opening();
+    return app;
+  }
+
+ private slots:
+  void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", mHome.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("HOME", mHome.path().toUtf8());
+    QVERIFY2(mSimulator.Start({}, 80), qPrintable(mSimulator.errorText()));
+  }
+
+  // 200 controllers answer the discovery ping at once; the navigator lists them all.
+  void discoveryOfTwoHundredControllers() {
+    QList<QStringList> replies;
+    for (int i = 0; i < 200; ++i) {
+      ControllerSimulator::Identity identity;
+      identity.serialNumber = QStringLiteral("VS2-%1").arg(30000 + i);
+      identity.deviceName = QStringLiteral("Truss %1").arg((i * 7919) % 200);
+      identity.macAddress = QStringLiteral("00:1a:2b:00:%1:%2").arg(i / 256, 2, 16, u'0').arg(i % 256, 2, 16, u'0');
+      replies << ControllerSimulator::DiscoveryReply(identity, mSimulator.address());
+    }
+    mSimulator.AnswerDiscoveryWith({});
+    std::unique_ptr<App> app = StartProgram();
+    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
+    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    mSimulator.AnswerDiscoveryWith(replies);
+    QVERIFY(QTest::qWaitFor([&] { return navigator->DeviceList()->RowCount() == 200; }, 60000));
+    navigator->DeviceList()->viewport()->repaint();
+    probe.Stop();
+    Report("discovery of 200 controllers", "the navigator", clock.elapsed(), probe);
+    mSimulator.AnswerDiscoveryAsItself();
+  }
+};
+VS_TEST(StallsBench)
+
+#include "Stalls_bench.moc"
