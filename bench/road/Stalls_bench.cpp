@@ -14,7 +14,9 @@
 #include "RecordingPresenter.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
+#include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
+#include "dialogs/PasswordWindow.h"
 #include "navigator/NavigatorWindow.h"
 
 namespace {
@@ -72,6 +74,33 @@ class StallsBench : public QObject {
     probe.Stop();
     Report("discovery of 200 controllers", "the navigator", clock.elapsed(), probe);
     mSimulator.AnswerDiscoveryAsItself();
+  }
+
+  // The controller's card holds 10,000 shows; opening its row in the navigator lists them all.
+  void listingOfTenThousandShows() {
+    for (int i = 0; i < 10000; ++i)
+      QVERIFY(mSimulator.card().MakeFolder(QStringLiteral("shows/Show %1").arg(i, 5, 10, u'0')));
+    std::unique_ptr<App> app = StartProgram();
+    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
+    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
+    VSDeviceListBox& list = *navigator->DeviceList();
+    Vestro* vestro = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          vestro = qobject_cast<Vestro*>(list.FindDeviceBySerial(mSimulator.identity().serialNumber));
+          return vestro && vestro->onlineState == Device::kStateAnswering;
+        },
+        20000));
+    vestro->httpAuthCache = PasswordWindow::Credential(mSimulator.card().userName(), mSimulator.card().password());
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    list.SetRowExpanded(list.RowForDevice(vestro), true);
+    QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == 10001; }, 120000));
+    list.viewport()->repaint();
+    probe.Stop();
+    Report("listing of 10,000 shows", "the navigator", clock.elapsed(), probe);
   }
 };
 VS_TEST(StallsBench)

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "App.h"
+#include "CueResource.h"
 #include "RecordingPresenter.h"
 #include "RoadTestSupport.h"
 #include "StallProbe.h"
@@ -16,6 +17,7 @@
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
 #include "base/SuperPushButton.h"
+#include "dialogs/WindowShield.h"
 #include "dialogs/PasswordWindow.h"
 #include "discovery/DeviceManager.h"
 #include "editor/ShowEditorWindow.h"
@@ -26,6 +28,18 @@ const QString kPassword = QStringLiteral("gala-2026");
 const QByteArray kGalaConfig =
     "name = \"Gala\";\ndmx = {\n    universeCount = 1;\n    universes = (\n        {\n"
     "            name = \"Universe 1\";\n            channels = 512;\n        }\n    );\n};\n";
+// A cue's record file with levels on some channels (channel -> level).
+QByteArray CueFile(qint64 id, const QString& name, const QMap<qint64, qint64>& levels) {
+  CueResource cue(id);
+  cue.name = name;
+  cue.mask = QByteArray(int(cue.channels / 8), '\0');
+  cue.levels = QByteArray(int(cue.channels), '\0');
+  for (auto it = levels.cbegin(); it != levels.cend(); ++it) {
+    cue.mask[int((it.key() - 1) / 8)] = char(quint8(cue.mask.at(int((it.key() - 1) / 8))) | (0x80 >> ((it.key() - 1) % 8)));
+    cue.levels[int(it.key() - 1)] = char(it.value());
+  }
+  return cue.StringValue();
+}
 }  // namespace
 
 class MainRoadTest : public QObject {
@@ -79,6 +93,10 @@ class MainRoadTest : public QObject {
     QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Gala/show.cfg"), kGalaConfig));
     for (const char* folder : {"cues", "presets", "functions", "handlers", "plugins", "fixtures"})
       QVERIFY(mSimulator.card().MakeFolder(QStringLiteral("shows/Gala/") + QLatin1String(folder)));
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Gala/cues/Main/1.00.cue"),
+                                        CueFile(100, QStringLiteral("Walk-in"), {{1, 128}, {2, 128}})));
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Gala/cues/Main/2.00.cue"),
+                                        CueFile(200, QStringLiteral("House out"), {{1, 0}, {2, 0}})));
     QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Rehearsal/show.cfg"), "name = \"Rehearsal\";\n"));
 
     // Messages are answered as a cautious user does (Cancel), and every one is kept: the road
@@ -150,7 +168,10 @@ class MainRoadTest : public QObject {
     // A controller is taken for gone once its live channel has been silent for its time-out and
     // the next discovery pass brings no reply.
     QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateNotAnswering; }, 60000));
+    // The open editor says so too: its content is shielded until the controller is back.
+    QVERIFY(mEditor && QTest::qWaitFor([&] { return mEditor->OfflineWindowShield()->isVisible(); }, 5000));
     QVERIFY(Road::Picture(mNavigator, QStringLiteral("navigator-not-answering")));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("show-editor-offline")));
     probe.Stop();
     // Nothing waited for the silent controller on the UI thread.
     QVERIFY2(probe.LongestGapMs() < 1000, qPrintable(QString::number(probe.LongestGapMs())));
@@ -160,6 +181,7 @@ class MainRoadTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 30000));
     OpenControllerRow();
     QVERIFY(QTest::qWaitFor([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 15000));
+    QVERIFY(QTest::qWaitFor([&] { return !mEditor->OfflineWindowShield()->isVisible(); }, 5000));
     QCOMPARE(mPrompts, 1);
   }
 };

@@ -6,7 +6,11 @@
 // the dark desktop appearance.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +19,7 @@
 #include "EventLoopWait.h"
 #include "TestSupport.h"
 #include "base/SuperListBox.h"
+#include "menus/MenuDispatcher.h"
 
 namespace Road {
 
@@ -60,6 +65,35 @@ inline bool Picture(QWidget* window, const QString& name) {
   }
   EventLoopWait::Pause(50);
   return saved;
+}
+
+// Chooses an item of the window's menu bar as the user does: with the window active, the item is
+// decided anew and runs when it is enabled. False when the window has no such item or it is off.
+inline bool ChooseMenuItem(QMainWindow* window, const QString& name) {
+  QApplication::setActiveWindow(window);
+  const QList<QAction*> items = window->menuBar()->findChildren<QAction*>(name);
+  if (items.isEmpty()) return false;
+  MenuDispatcher::UpdateItems({items.first()});
+  if (!items.first()->isEnabled()) return false;
+  items.first()->trigger();
+  return true;
+}
+
+// GNU tar run over the archive of a project file (the part after its header line and NUL):
+// its output, or "" when tar failed.
+inline QByteArray Tar(const QString& projectFile, const QStringList& arguments) {
+  QFile file(projectFile);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  const qsizetype archive = data.indexOf('\0') + 1;
+  if (archive <= 0) return {};
+  QProcess tar;
+  tar.start(QStringLiteral("tar"), arguments);
+  if (!tar.waitForStarted()) return {};
+  tar.write(data.mid(archive));
+  tar.closeWriteChannel();
+  if (!tar.waitForFinished(30000) || tar.exitCode() != 0) return {};
+  return tar.readAllStandardOutput();
 }
 
 }  // namespace Road
