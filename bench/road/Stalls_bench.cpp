@@ -57,7 +57,7 @@ class StallsBench : public QObject {
       ControllerSimulator::Identity identity;
       identity.serialNumber = QStringLiteral("VS2-%1").arg(30000 + i);
       identity.deviceName = QStringLiteral("Truss %1").arg((i * 7919) % 200);
-      identity.macAddress = QStringLiteral("00:1a:2b:00:%1:%2").arg(i / 256, 2, 16, u'0').arg(i % 256, 2, 16, u'0');
+      identity.macAddress = QStringLiteral("00:1a:2b:00:%1:%2").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0'));
       replies << ControllerSimulator::DiscoveryReply(identity, mSimulator.address());
     }
     mSimulator.AnswerDiscoveryWith({});
@@ -69,7 +69,8 @@ class StallsBench : public QObject {
     probe.Start();
     clock.start();
     mSimulator.AnswerDiscoveryWith(replies);
-    QVERIFY(QTest::qWaitFor([&] { return navigator->DeviceList()->RowCount() == 200; }, 60000));
+    QVERIFY2(QTest::qWaitFor([&] { return navigator->DeviceList()->RowCount() == 200; }, 60000),
+             qPrintable(QStringLiteral("%1 rows").arg(navigator->DeviceList()->RowCount())));
     navigator->DeviceList()->viewport()->repaint();
     probe.Stop();
     Report("discovery of 200 controllers", "the navigator", clock.elapsed(), probe);
@@ -79,7 +80,7 @@ class StallsBench : public QObject {
   // The controller's card holds 10,000 shows; opening its row in the navigator lists them all.
   void listingOfTenThousandShows() {
     for (int i = 0; i < 10000; ++i)
-      QVERIFY(mSimulator.card().MakeFolder(QStringLiteral("shows/Show %1").arg(i, 5, 10, u'0')));
+      QVERIFY(mSimulator.card().MakeFolder(QStringLiteral("shows/Show %1").arg(i, 5, 10, QLatin1Char('0'))));
     std::unique_ptr<App> app = StartProgram();
     auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
     QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
@@ -97,7 +98,8 @@ class StallsBench : public QObject {
     probe.Start();
     clock.start();
     list.SetRowExpanded(list.RowForDevice(vestro), true);
-    QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == 10001; }, 120000));
+    QVERIFY2(QTest::qWaitFor([&] { return list.RowCount() == 10001; }, 120000),
+             qPrintable(QStringLiteral("%1 rows").arg(list.RowCount())));
     list.viewport()->repaint();
     probe.Stop();
     Report("listing of 10,000 shows", "the navigator", clock.elapsed(), probe);

@@ -5,13 +5,15 @@ Joins 239.255.204.2 on port 52737 and prints "ready" once listening. Each line r
 replaces the set of devices: a JSON list with one entry per device, each entry the list of
 its reply fields (field 0 first, the "#PING" marker is added here). An empty list makes every
 device go silent. For each "#PING#" request received it sends one reply per device to the
-group and prints "ping".
+group, a millisecond apart as the replies of separate devices come (a burst of them on the
+loopback interface would overrun a receiver's buffer at once), and prints "ping".
 """
 import json
 import socket
 import struct
 import sys
 import threading
+import time
 
 GROUP = "239.255.204.2"
 PORT = 52737
@@ -52,6 +54,7 @@ def main():
             replies = ["|".join(["#PING"] + fields) for fields in devices]
         for reply in replies:
             sender.sendto(reply.encode("utf-8"), (GROUP, PORT))
+            time.sleep(0.001)
         print("ping", flush=True)
 
 
