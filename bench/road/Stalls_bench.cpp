@@ -4,6 +4,7 @@
 // server:
 //
 //   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "App.h"
 #include "ControllerSimulator.h"
 #include "RecordingPresenter.h"
+#include "Transfers.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
 #include "controller/Vestro.h"
@@ -77,6 +79,31 @@ class StallsBench : public QObject {
     mSimulator.AnswerDiscoveryAsItself();
   }
 
+  // A show holding a 64 MB sound file, downloaded as one bundle: the transfer window streams it to
+  // disk while it shows the progress.
+  void transferOfSixtyFourMegabytes() {
+    QByteArray sound(64 << 20, '\0');
+    for (qsizetype i = 0; i < sound.size(); i += 4096) sound[i] = char(i / 4096);
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Big/show.cfg"), "name = \"Big\";\n"));
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Big/sounds/overture.wav"), sound));
+    std::unique_ptr<App> app = StartProgram();
+    Vestro vestro;
+    vestro.setIPAddress(mSimulator.address());
+    vestro.httpAuthCache = PasswordWindow::Credential(mSimulator.card().userName(), mSimulator.card().password());
+    QTemporaryDir folder;
+    QString written;
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    Transfers::DownloadBundle(&vestro, QStringLiteral("shows/Big/"), folder.path(),
+                              [&](const QString& file) { written = file; });
+    QVERIFY(QTest::qWaitFor([&] { return !written.isEmpty(); }, 120000));
+    probe.Stop();
+    QVERIFY(QFileInfo(written).size() > sound.size());
+    Report("transfer of a 64 MB show bundle", "the download window", clock.elapsed(), probe);
+  }
+
   // The controller's card holds 10,000 shows; opening its row in the navigator lists them all.
   void listingOfTenThousandShows() {
     for (int i = 0; i < 10000; ++i)
@@ -98,7 +125,9 @@ class StallsBench : public QObject {
     probe.Start();
     clock.start();
     list.SetRowExpanded(list.RowForDevice(vestro), true);
-    QVERIFY2(QTest::qWaitFor([&] { return list.RowCount() == 10001; }, 120000),
+    // Every show on the card, those of the benchmarks before included, and the controller's row.
+    const qsizetype rows = QDir(mSimulator.card().root() + QStringLiteral("/shows")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() + 1;
+    QVERIFY2(QTest::qWaitFor([&] { return list.RowCount() == rows; }, 120000),
              qPrintable(QStringLiteral("%1 rows").arg(list.RowCount())));
     list.viewport()->repaint();
     probe.Stop();
