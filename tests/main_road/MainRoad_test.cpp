@@ -128,7 +128,7 @@ class MainRoadTest : public QObject {
     QCOMPARE(Devices().CellText(row, VSDeviceListBox::kVersion), mSimulator.identity().firmware);
     // The live channel comes up through the card's server to the fake controller.
     QVERIFY2(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000),
-             qPrintable(QStringLiteral("state %1; controller: %2").arg(State()).arg(mSimulator.Take().join(u' '))));
+             qPrintable(QStringLiteral("state %1; controller: %2").arg(State()).arg(mSimulator.controller().Pending().join(u' '))));
 
     OpenControllerRow();
     QVERIFY2(AnswerPasswordPrompt(QStringLiteral("password-prompt")), "no password prompt");

@@ -6,7 +6,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTest>
 
 #include "TestSupport.h"
 
@@ -62,17 +61,15 @@ ControllerSimulator::~ControllerSimulator() {
   Thaw();
   EndScript(mResponder);
   mCard.Stop();
-  EndScript(mController);
 }
 
 bool ControllerSimulator::Start(const Identity& identity, quint16 port, const QString& password) {
   mIdentity = identity;
-  const quint16 controllerPort = StartScript(mController, QStringLiteral("controller_peer.py")).toUShort();
-  if (controllerPort == 0) {
-    mError = QStringLiteral("controller_peer.py did not start: ") + QString::fromUtf8(mController.readAllStandardError());
+  if (!mController.Start()) {
+    mError = QStringLiteral("controller_peer.py did not start");
     return false;
   }
-  mCard.ForwardOtherRequestsTo(controllerPort);
+  mCard.ForwardOtherRequestsTo(mController.port());
   mCard.ListenOn(port);
   if (!mCard.Start(QStringLiteral("admin"), password)) {
     mError = QStringLiteral("the card did not start: ") + mCard.errorText();
@@ -86,7 +83,8 @@ bool ControllerSimulator::Start(const Identity& identity, quint16 port, const QS
   }
   // Show commands (new, load, delete) and bundle downloads act on the card's shows; the live
   // channel carries the status of a running controller with its card in order.
-  if (!Command(QStringLiteral("shows ") + mCard.root()) || !Command(QStringLiteral("heartbeat 1 1"))) {
+  if (!mController.Command(QStringLiteral("shows ") + mCard.root()) ||
+      !mController.Command(QStringLiteral("heartbeat 1 1"))) {
     mError = QStringLiteral("the fake controller does not take its shows folder");
     return false;
   }
@@ -144,9 +142,8 @@ void ControllerSimulator::AnswerDiscoveryWith(const QList<QStringList>& replies)
 
 bool ControllerSimulator::Signal(int signal) {
   QList<qint64> pids;
-  for (const QProcess* process : {&mCard.process(), static_cast<const QProcess*>(&mController), static_cast<const QProcess*>(&mResponder)}) {
-    if (process->state() != QProcess::Running) continue;
-    pids << process->processId() << Descendants(process->processId());
+  for (const qint64 pid : {mCard.process().processId(), mController.processId(), mResponder.processId()}) {
+    if (pid > 0) pids << pid << Descendants(pid);
   }
   bool sent = !pids.isEmpty();
   for (const qint64 pid : std::as_const(pids)) sent = ::kill(pid_t(pid), signal) == 0 && sent;
@@ -156,34 +153,3 @@ bool ControllerSimulator::Signal(int signal) {
 bool ControllerSimulator::Freeze() { return Signal(SIGSTOP); }
 
 bool ControllerSimulator::Thaw() { return Signal(SIGCONT); }
-
-void ControllerSimulator::ReadLines() {
-  while (mController.canReadLine()) mLines << QString::fromUtf8(mController.readLine().trimmed());
-}
-
-QStringList ControllerSimulator::Take() {
-  ReadLines();
-  return std::exchange(mLines, {});
-}
-
-QString ControllerSimulator::WaitFor(const std::function<bool(const QString&)>& matches, int ms) {
-  QString found;
-  (void)QTest::qWaitFor(
-      [&] {
-        ReadLines();
-        for (qsizetype i = 0; i < mLines.size(); ++i) {
-          if (!matches(mLines.at(i))) continue;
-          found = mLines.at(i);
-          mLines.remove(0, i + 1);
-          return true;
-        }
-        return false;
-      },
-      ms);
-  return found;
-}
-
-bool ControllerSimulator::Command(const QString& line) {
-  mController.write(line.toUtf8() + '\n');
-  return !WaitFor([](const QString& printed) { return printed == QLatin1String("DONE"); }).isEmpty();
-}

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include "ApachePeer.h"
+#include "ControllerPeer.h"
 
 class ControllerSimulator {
  public:
@@ -61,22 +62,16 @@ class ControllerSimulator {
   bool Freeze();
   bool Thaw();
 
-  // The fake controller's lines (one per request it received, see controller_peer.py) not yet
-  // consumed, consumed now. WaitFor consumes up to the first line for which `matches` answers
-  // true, running the event loop meanwhile, and gives it (empty after ms).
-  QStringList Take();
-  QString WaitFor(const std::function<bool(const QString&)>& matches, int ms = 10000);
-  // Sends the fake controller one command of its standard input; true once it was carried out.
-  bool Command(const QString& line);
+  // The fake controller: the lines it prints (one per request it received, see
+  // controller_peer.py) and its commands.
+  ControllerPeer& controller() { return mController; }
 
  private:
   bool Signal(int signal);
-  void ReadLines();
 
   Identity mIdentity;
+  ControllerPeer mController;
   ApachePeer mCard;
-  QProcess mController;
   QProcess mResponder;
-  QStringList mLines;
   QString mError;
 };

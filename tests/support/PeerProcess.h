@@ -22,6 +22,8 @@ class PeerProcess {
     mProcess.waitForFinished();
   }
   quint16 port() const { return quint16(mPort); }
+  // The script's process (0 when it is not running).
+  qint64 processId() const { return mProcess.processId(); }
   // "127.0.0.1:port", the form a device's address takes.
   QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
   // "ws://127.0.0.1:port" + path.

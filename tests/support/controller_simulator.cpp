@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, [](int) { gStop = true; });
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, &application, [&] {
-    for (const QString& line : simulator.Take()) std::printf("%s\n", qPrintable(line));
+    for (const QString& line : simulator.controller().Lines()) std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     if (gStop) application.quit();
   });
