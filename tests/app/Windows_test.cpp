@@ -215,6 +215,18 @@ class WindowsTest : public QObject {
     shield->setGeometry(0, 0, 600, 300);
     shield->setMessage("Vestro Offline - Attempting to Reconnect…");
     KeepPicture(covered, "shell-shield", dark);
+    // Its message reads against the darkened box however light the window behind is.
+    {
+      QFont messageFont = shield->font();
+      messageFont.setPointSize(18);
+      messageFont.setBold(true);
+      const QFontMetrics metrics(messageFont);
+      const QRect box = WindowShield::BoxRect(shield->size(), metrics.horizontalAdvance(shield->message()),
+                                              metrics.height());
+      const DesktopAppearance::TextSample seen =
+          DesktopAppearance::MeasureText(Grab(covered), box.adjusted(18, 12, -18, -12));
+      QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
 
     AsyncProgressWindow progress;
     progress.TitleLabel()->setText("Updating Station…");

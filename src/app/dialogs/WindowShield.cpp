@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <algorithm>
+
+#include "ColorExtensions.h"
 
 namespace {
 QFont MessageFont(const QFont& base) {
@@ -51,8 +54,13 @@ void WindowShield::paintEvent(QPaintEvent*) {
   const int baseline = box.top() + 12 + metrics.ascent();
   painter.setPen(QColor(0, 0, 0, 85));
   painter.drawText(box.left() + 18 + 2, baseline + 2, mMessage);
-  // A lighter red than the outline, so that the text stands out 4.5:1 from the darkened box.
-  painter.setPen(QColor(255, 96, 96, 255));
+  // A lighter red than the outline, shaded to stand out from the box as it is drawn over
+  // the lightest the window behind may be (its window or its base colour, darkened by the cover).
+  const QPalette& colours = palette();
+  const QColor behind = std::max(colours.color(QPalette::Window), colours.color(QPalette::Base),
+                                 [](const QColor& a, const QColor& b) { return a.lightnessF() < b.lightnessF(); });
+  const QColor fill = ColorExtensions::Mix(ColorExtensions::Mix(behind, Qt::black, 204 / 255.0), Qt::red, 85 / 255.0);
+  painter.setPen(ColorExtensions::Legible(QColor(255, 96, 96), fill));
   painter.drawText(box.left() + 18, baseline, mMessage);
 }
 
