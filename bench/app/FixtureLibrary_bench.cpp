@@ -1,6 +1,6 @@
 // Loads a library of 200 GDTF packages the way a show editor does, in the background, and reports
-// the total time and the longest time the UI thread went without running its event loop (a timer
-// asking to run every millisecond measures the gaps).
+// the total time and the longest time the UI thread went without running its event loop (the stall
+// probe measures the gaps).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -8,10 +8,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 #include "FileHelpers.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "fixtures/FixtureLibrary.h"
 
@@ -54,21 +54,15 @@ class FixtureLibraryBench : public QObject {
 
     FixtureLibrary fixtures;
     QSignalSpy loaded(&fixtures, &FixtureLibrary::Loaded);
-    QElapsedTimer clock, sinceTick;
-    qint64 longestStall = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    connect(&ticker, &QTimer::timeout, this, [&] {
-      longestStall = std::max(longestStall, sinceTick.restart());
-    });
+    QElapsedTimer clock;
+    StallProbe probe;
     clock.start();
-    sinceTick.start();
-    ticker.start();
+    probe.Start();
     fixtures.LoadAvailableFixtures();
     QVERIFY(loaded.wait(120000));
-    longestStall = std::max(longestStall, sinceTick.elapsed());
+    probe.Stop();
+    const qint64 longestStall = probe.LongestGapMs();
     const qint64 total = clock.elapsed();
-    ticker.stop();
     QCOMPARE(fixtures.availableFixtureDefinitions().size(), size_t(kPackages));
     std::printf("fixture library: %d packages loaded in %lld ms; longest UI-thread stall %lld ms\n", kPackages,
                 static_cast<long long>(total), static_cast<long long>(longestStall));

@@ -1,39 +1,14 @@
 // The resource list against Apache with mod_dav: listings of 1,000 to 10,000 cue files to a list
 // holding every row (time, time per file, and the longest time the event loop did not turn,
-// measured by a timer that ticks every millisecond), the records of 1,000 of them loaded one at a
+// measured by the stall probe), the records of 1,000 of them loaded one at a
 // time, and 1,000 stores run through the editor window's queue.
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 
 #include "../../tests/app_lists/ListTestSupport.h"
 #include "AsyncItem.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
-
-namespace {
-// The longest gap between two ticks of a timer that asks to tick every millisecond.
-class StallProbe : public QObject {
- public:
-  StallProbe() {
-    mTimer.setInterval(1);
-    QObject::connect(&mTimer, &QTimer::timeout, [this] {
-      longest = std::max(longest, mClock.restart());
-    });
-  }
-  void Start() {
-    longest = 0;
-    mClock.start();
-    mTimer.start();
-  }
-  void Stop() { mTimer.stop(); }
-  qint64 longest = 0;
-
- private:
-  QTimer mTimer;
-  QElapsedTimer mClock;
-};
-
-}  // namespace
 
 class ResourceListingBench : public QObject {
   Q_OBJECT
@@ -103,7 +78,7 @@ class ResourceListingBench : public QObject {
                              .arg(what)
                              .arg(elapsed)
                              .arg(elapsed * 1000.0 / items, 0, 'f', 1)
-                             .arg(probe.longest);
+                             .arg(probe.LongestGapMs());
   }
 };
 

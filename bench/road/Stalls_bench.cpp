@@ -37,6 +37,20 @@ class StallsBench : public QObject {
   RecordingPresenter mPresenter{DialogPresenter::Button::Cancel};
 
   // The program's application object as it starts, with no internet test.
+  // The simulated controller once the navigator lists it with its live channel up, logged in.
+  Vestro* AnsweringController(NavigatorWindow& navigator) {
+    Vestro* vestro = nullptr;
+    const bool answering = QTest::qWaitFor(
+        [&] {
+          vestro = qobject_cast<Vestro*>(navigator.DeviceList()->FindDeviceBySerial(mSimulator.identity().serialNumber));
+          return vestro && vestro->onlineState == Device::kStateAnswering;
+        },
+        20000);
+    if (!answering) return nullptr;
+    vestro->httpAuthCache = PasswordWindow::Credential(mSimulator.card().userName(), mSimulator.card().password());
+    return vestro;
+  }
+
   static std::unique_ptr<App> StartProgram() {
     App::Services services;
     services.internetTest = [] { return false; };
@@ -112,14 +126,8 @@ class StallsBench : public QObject {
     auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
     QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
     VSDeviceListBox& list = *navigator->DeviceList();
-    Vestro* vestro = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          vestro = qobject_cast<Vestro*>(list.FindDeviceBySerial(mSimulator.identity().serialNumber));
-          return vestro && vestro->onlineState == Device::kStateAnswering;
-        },
-        20000));
-    vestro->httpAuthCache = PasswordWindow::Credential(mSimulator.card().userName(), mSimulator.card().password());
+    Vestro* vestro = AnsweringController(*navigator);
+    QVERIFY(vestro);
     StallProbe probe;
     QElapsedTimer clock;
     probe.Start();

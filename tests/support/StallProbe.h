@@ -15,7 +15,7 @@
 
 class StallProbe {
  public:
-  explicit StallProbe(int intervalMs = 2) {
+  explicit StallProbe(int intervalMs = 1) {
     mTicker.setTimerType(Qt::PreciseTimer);
     mTicker.setInterval(intervalMs);
     QObject::connect(&mTicker, &QTimer::timeout, [this] {
