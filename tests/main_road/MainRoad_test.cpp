@@ -7,8 +7,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "../editors/cues/CueEditorTestSupport.h"
 #include "App.h"
 #include "CueResource.h"
+#include "CuePropertiesPanel.h"
+#include "CuesEditorPanel.h"
+#include "ScriptedChooser.h"
+#include "WebEngineTest.h"
+#include "WebLibViewer.h"
+#include "WebPageScript.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "bundle/DownloadBundleWindow.h"
+#include "lists/VSResourceListBox.h"
 #include "RecordingPresenter.h"
 #include "RoadTestSupport.h"
 #include "StallProbe.h"
@@ -48,6 +59,7 @@ class MainRoadTest : public QObject {
   QTemporaryDir mHome;
   ControllerSimulator mSimulator;
   std::unique_ptr<RecordingPresenter> mPresenter;
+  ScriptedChooser mChooser;
   std::unique_ptr<App> mApp;
   QPointer<NavigatorWindow> mNavigator;
   QPointer<Vestro> mController;
@@ -80,6 +92,15 @@ class MainRoadTest : public QObject {
     return QTest::qWaitFor([] { return Road::Window<PasswordWindow>() == nullptr; }, 5000);
   }
 
+  // The cue stack editor of the window on the named stack, once it has listed and loaded its
+  // cues; none when it did not.
+  static CuesEditorPanel* OpenStack(ShowEditorWindow* window, const QString& name, int cues) {
+    if (!QTest::qWaitFor([&] { return window->stackList.contains(name); }, 10000)) return nullptr;
+    window->SelectItemByName(name, QStringLiteral("Cues"));
+    auto* panel = dynamic_cast<CuesEditorPanel*>(window->currentPanel());
+    return panel && CueEditorTest::Show::Loaded(panel, cues) ? panel : nullptr;
+  }
+
  private slots:
   void initTestCase() {
     // The program's preferences, and anything else it keeps, in a home of the test's own.
@@ -102,6 +123,8 @@ class MainRoadTest : public QObject {
     // Messages are answered as a cautious user does (Cancel), and every one is kept: the road
     // meets none.
     mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
+    // The editors the program registers as it starts.
+    CuesEditorPanel::Register();
     App::Services services;
     services.internetTest = [] { return false; };
     mApp = std::make_unique<App>(std::move(services));
@@ -114,6 +137,7 @@ class MainRoadTest : public QObject {
   void cleanupTestCase() {
     for (ShowEditorWindow* editor : Road::Windows<ShowEditorWindow>()) editor->close();
     mApp.reset();
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), nullptr);
   }
 
   // Discovery finds the controller by multicast; opened, it asks for the password once and
@@ -151,6 +175,105 @@ class MainRoadTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(mEditor));
     QCOMPARE(mPrompts, 1);
     QVERIFY(Road::Picture(mEditor, QStringLiteral("show-editor")));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // In the cue stack editor: a new stack, three cues whose levels are typed on the content page's
+  // command line, each applied: the cue files on the card decode to those levels, and the
+  // controller was told to load the cues.
+  void cueStackEditedOnTheController() {
+    QVERIFY(mEditor);
+    mEditor->NavigateTo(QStringLiteral("Resources/Cues"));
+    auto* cues = dynamic_cast<CuesEditorPanel*>(mEditor->currentPanel());
+    QVERIFY(cues);
+    cues->CreateNewCueStack(QStringLiteral("Finale"));
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STACKS"), 10000));
+    CuesEditorPanel* stack = OpenStack(mEditor, QStringLiteral("Finale"), 0);
+    QVERIFY(stack);
+    auto* page = qobject_cast<WebLibViewer*>(stack->ContentPage()->widget());
+    QVERIFY(page);
+    const struct {
+      QString line;
+      QString file;
+      QList<qint64> channels;
+      qint64 level;
+    } typed[] = {{QStringLiteral("1 thru 4 @ 50"), QStringLiteral("1.00.cue"), {1, 2, 3, 4}, 128},
+                 {QStringLiteral("5 @ full"), QStringLiteral("2.00.cue"), {5}, 255},
+                 {QStringLiteral("6 thru 8 @ 25"), QStringLiteral("3.00.cue"), {6, 7, 8}, 64}};
+    for (const auto& cue : typed) {
+      QTest::mouseClick(stack->NewButton(), Qt::LeftButton);
+      stack->ShowTabPanel(1);
+      QVERIFY(WebPageScript::WaitFor(*page->page(), QStringLiteral("document.querySelector('.command-input') && "
+                                                                   "!document.querySelector('.command-input').disabled")));
+      WebPageScript::TypeLine(*page->page(), QStringLiteral(".command-input"), cue.line);
+      QVERIFY(EventLoopWait::Until([&] { return stack->ApplyButton()->isEnabled(); }, 20000));
+      QTest::mouseClick(stack->ApplyButton(), Qt::LeftButton);
+      QVERIFY(EventLoopWait::Until([&] { return mSimulator.card().Exists(QStringLiteral("shows/Gala/cues/Finale/") + cue.file); }, 20000));
+    }
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("cue-stack-editor")));
+    for (const auto& cue : typed) {
+      const std::shared_ptr<CueResource> stored =
+          CueEditorTest::Decoded(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/cues/Finale/") + cue.file));
+      QVERIFY2(stored, qPrintable(cue.file));
+      for (qint64 channel = 1; channel <= 9; ++channel)
+        QCOMPARE(stored->ChannelValue(channel), cue.channels.contains(channel) ? cue.level : qint64(-1));
+    }
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CUES"), 10000));
+  }
+
+  // The show downloaded as one project file, opened offline, a cue renamed there and the window
+  // closed: the file is packed anew, GNU tar lists it, and the renamed cue is in it.
+  void bundleEditedOfflineIsRepacked() {
+    const QString folder = mHome.filePath(QStringLiteral("Shows"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString bundle = folder + QStringLiteral("/Gala.vs2");
+    mChooser.answers = {folder};
+    Road::ClickRow(Devices(), Devices().FindShowForDevice(mController, QStringLiteral("Gala")));
+    // The controller holds its answer while the transfer window is pictured.
+    QVERIFY(mSimulator.Freeze());
+    QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("VestroDownloadShow")));
+    QVERIFY(QTest::qWaitFor([] { return Road::Window<DownloadBundleWindow>() != nullptr; }, 5000));
+    QVERIFY(Road::Picture(Road::Window<DownloadBundleWindow>(), QStringLiteral("download-bundle")));
+    QVERIFY(mSimulator.Thaw());
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(bundle) && !Road::Window<DownloadBundleWindow>(); }, 20000));
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("DOWNLOAD Gala")));
+    const QByteArray downloaded = Road::Tar(bundle, {QStringLiteral("-tf"), QStringLiteral("-")});
+    QVERIFY2(downloaded.contains("./cues/Main/1.00.cue\n"), downloaded.constData());
+
+    mChooser.answers = {bundle};
+    QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("FileOpen")));
+    ShowEditorWindow* offline = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          for (ShowEditorWindow* window : Road::Windows<ShowEditorWindow>())
+            if (window != mEditor) offline = window;
+          return offline != nullptr;
+        },
+        20000));
+    QVERIFY(!offline->isRealDevice());
+    CuesEditorPanel* stack = OpenStack(offline, QStringLiteral("Main"), 2);
+    QVERIFY(stack);
+    VSResourceListBox* list = stack->ObjectList();
+    Road::ClickRow(*list, 0, 2);
+    QVERIFY(QTest::qWaitFor([&] { return stack->cue() && stack->cue()->name == QLatin1String("Walk-in"); }, 10000));
+    SuperTextField* name = stack->PropertiesPanel()->NameField();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Doors open"));
+    QVERIFY(QTest::qWaitFor([&] { return stack->ApplyButton()->isEnabled(); }, 5000));
+    QVERIFY(Road::Picture(offline, QStringLiteral("show-editor-offline-project")));
+    QTest::mouseClick(stack->ApplyButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !stack->ApplyButton()->isEnabled(); }, 10000));
+
+    const QDateTime before = QFileInfo(bundle).lastModified();
+    offline->close();
+    QVERIFY(QTest::qWaitFor([&] { return Road::Windows<ShowEditorWindow>().size() == 1 && QFileInfo(bundle).lastModified() != before; }, 20000));
+    const QByteArray listing = Road::Tar(bundle, {QStringLiteral("-tvf"), QStringLiteral("-")});
+    QVERIFY2(listing.contains("./cues/Main/1.00.cue\n") && listing.contains("./show.cfg\n"), listing.constData());
+    const std::shared_ptr<CueResource> edited = CueEditorTest::Decoded(
+        Road::Tar(bundle, {QStringLiteral("-xOf"), QStringLiteral("-"), QStringLiteral("./cues/Main/1.00.cue")}));
+    QVERIFY(edited);
+    QCOMPARE(edited->name, QStringLiteral("Doors open"));
+    QCOMPARE(edited->ChannelValue(1), qint64(128));
     QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
   }
 

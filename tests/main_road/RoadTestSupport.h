@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,8 +40,12 @@ T* Window() {
   return windows.isEmpty() ? nullptr : windows.last();
 }
 
-// Clicks a row of a list where its name is, as the user selects it.
+// Clicks a row of a list where its name is, as the user selects it: its window comes to the
+// front and the list takes the focus.
 inline void ClickRow(SuperListBox& list, qint64 row, int column = 1) {
+  list.window()->activateWindow();
+  QApplication::setActiveWindow(list.window());
+  list.setFocus(Qt::MouseFocusReason);
   QTreeWidgetItem* item = list.topLevelItem(int(row));
   list.scrollToItem(item);
   const QRect rect = list.visualItemRect(item);
@@ -71,12 +76,17 @@ inline bool Picture(QWidget* window, const QString& name) {
 // decided anew and runs when it is enabled. False when the window has no such item or it is off.
 inline bool ChooseMenuItem(QMainWindow* window, const QString& name) {
   QApplication::setActiveWindow(window);
-  const QList<QAction*> items = window->menuBar()->findChildren<QAction*>(name);
-  if (items.isEmpty()) return false;
-  MenuDispatcher::UpdateItems({items.first()});
-  if (!items.first()->isEnabled()) return false;
-  items.first()->trigger();
-  return true;
+  QList<QAction*> items = window->menuBar()->actions();
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    QAction* item = items.at(i);
+    if (item->menu()) items << item->menu()->actions();
+    if (item->objectName() != name) continue;
+    MenuDispatcher::UpdateItems({item});
+    if (!item->isEnabled()) return false;
+    item->trigger();
+    return true;
+  }
+  return false;
 }
 
 // GNU tar run over the archive of a project file (the part after its header line and NUL):
