@@ -1,6 +1,5 @@
 // End to end with the web library's real content editor page: a show is opened, a stack created,
 // cues added, levels typed on the page's command line, applied, and the cue files read back.
-#include <QJsonArray>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -10,36 +9,10 @@
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
 #include "WebLibViewer.h"
+#include "WebPageScript.h"
 #include "base/SuperPushButton.h"
 
 using namespace CueEditorTest;
-
-namespace {
-constexpr int kTimeout = 20000;
-
-QVariant Evaluate(WebLibViewer& viewer, const QString& script) {
-  QVariant result;
-  bool done = false;
-  viewer.page()->runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    done = true;
-  });
-  EventLoopWait::Until([&] { return done; }, kTimeout);
-  return result;
-}
-
-bool WaitFor(WebLibViewer& viewer, const QString& condition) {
-  return EventLoopWait::Until(
-      [&] { return Evaluate(viewer, QStringLiteral("Boolean(") + condition + u')').toBool(); }, kTimeout);
-}
-
-// Types a line into the page's command line and presses Enter, as the user does.
-void Type(WebLibViewer& viewer, const QString& line) {
-  Evaluate(viewer, QStringLiteral("{ const c = document.querySelector('.command-input'); c.value = '%1';"
-                                  "c.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true})); }")
-                       .arg(line));
-}
-}  // namespace
 
 class CueEditorPageTest : public QObject {
   Q_OBJECT
@@ -63,12 +36,12 @@ class CueEditorPageTest : public QObject {
       panel->DoNewCue();
       panel->ShowTabPanel(1);
       QVERIFY(viewer->isVisible());
-      QVERIFY(WaitFor(*viewer, "document.querySelector('.command-input') && "
+      QVERIFY(WebPageScript::WaitFor(*viewer->page(), "document.querySelector('.command-input') && "
                                "!document.querySelector('.command-input').disabled"));
-      Type(*viewer, line);
-      QVERIFY(EventLoopWait::Until([&] { return panel->ApplyButton()->isEnabled(); }, kTimeout));
+      WebPageScript::TypeLine(*viewer->page(), QStringLiteral(".command-input"), line);
+      QVERIFY(EventLoopWait::Until([&] { return panel->ApplyButton()->isEnabled(); }, WebPageScript::kTimeoutMs));
       panel->ApplyButton_Pressed();
-      QVERIFY(EventLoopWait::Until([&] { return !Show::File(show, file).isEmpty(); }, kTimeout));
+      QVERIFY(EventLoopWait::Until([&] { return !Show::File(show, file).isEmpty(); }, WebPageScript::kTimeoutMs));
     }
     const std::shared_ptr<CueResource> first = Decoded(Show::File(show, "cues/Show/1.00.cue"));
     QVERIFY(first);
