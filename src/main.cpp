@@ -14,6 +14,7 @@
 #include "InstanceHandover.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
+#include "RulesEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "windows/SplashWindow.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   UploadWindowFactory::Install(&uploadWindows);
 
   CuesEditorPanel::Register();
+  RulesEditorPanel::Register();
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();

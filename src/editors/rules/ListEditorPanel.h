@@ -1,0 +1,197 @@
+#pragma once
+// The list editor that the global rules and the timers editors share: the records of one device
+// folder in a list above a scrolled properties area, the loading of the records one at a time,
+// editing in place against a clean copy, apply and revert, new, duplicate and delete, the live
+// column and the count caption. What depends on the kind of record is asked of the subclass.
+//
+// The record shown is the very object of its list row (rowData.res); the row's resCopy is the
+// record as last read or stored. The panel is touched while the two differ.
+//
+// A store is never shown as applied once it has failed: the row goes back to its last stored
+// copy, keeps the edits and the user is told. A renumbered record is stored under its new number
+// first and its old file deleted after; a deletion that fails is reported, since the record then
+// exists under both numbers. A record that cannot be read is marked unreadable and loading goes on.
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+#include "ListEditorTexts.h"
+#include "SummaryText.h"
+#include "controller/WebSocketObserver.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/VSWebDAVListener.h"
+
+class HelpRegionControl;
+class ListControlFillerBar;
+class QLabel;
+class QMenu;
+class QPainter;
+class Resource;
+class ScrollContainer;
+class ShowEditorWindow;
+class SmartSplitter;
+class SuperPushButton;
+class SuperSpriteButton;
+class VSResourceListBox;
+class VSResourceListRowData;
+class BackdropCanvas;
+
+class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public WebSocketObserver {
+  Q_OBJECT
+ public:
+  // What differs between the rules and the timers editor.
+  struct Kind {
+    QString title;          // "Global Rules"
+    QString helpTopic;      // "rules"
+    QString icon;           // navigation picture of the section
+    QString folder;         // "rules/"
+    QString extension;      // "rule"
+    QString className;      // "RuleResource"
+    QString resourceName;   // "Rule"
+    QString columnWidths;   // "30,72,40%"
+    QString splitterKey;    // preference of the splitter's top
+    ListEditorTexts::CaptionWords caption;
+    QString reloadLine;     // command line after a change was acknowledged
+    bool reloadAfterDelete = false;  // also after a deletion or move
+    QList<quint32> liveCodes;
+  };
+
+  ~ListEditorPanel() override;
+
+  // ---- Controls
+  VSResourceListBox* ObjectList() const { return mObjectList; }
+  ListControlFillerBar* ListCaption() const { return mListCaption; }
+  SuperPushButton* ApplyButton() const { return mApplyButton; }
+  SuperPushButton* RevertButton() const { return mRevertButton; }
+  SuperSpriteButton* NewButton() const { return mNewButton; }
+  SuperSpriteButton* DeleteButton() const { return mDeleteButton; }
+  SuperSpriteButton* SettingsButton() const { return mSettingsButton; }
+  SmartSplitter* Splitter() const { return mSplitter; }
+  ScrollContainer* ScrollView() const { return mScrollView; }
+  QLabel* LoadIndicator() const { return mLoadIndicator; }
+  QLabel* TitleLabel() const { return mTitleLabel; }
+  HelpRegionControl* TitleHelpRegion() const { return mTitleHelpRegion; }
+
+  const Kind& kind() const { return mKind; }
+  qint64 newResource() const { return mNewResource; }
+  QString viewPath() const { return mViewPath; }
+  // The record shown, none when nothing is.
+  std::shared_ptr<Resource> shownRecord() const { return mShown; }
+  bool liveColumnVisible() const;
+  qint64 SelectedRow() const;
+  // Listings the list started while the panel was active (the live list message re-lists).
+  qint64 listingsStarted() const { return mListingsStarted; }
+
+  // ---- Operations
+  // Makes a new record (an example when asked) under the next free number and selects it.
+  void DoNew(bool example);
+  // Stores the row's record; false when it was not sent (refused question, no window, no record).
+  bool DoApply(qint64 row);
+  void ApplyButton_Pressed();
+  void RevertButton_Pressed();
+  // Asks, then deletes the selected record's file (a new record is only dropped).
+  void DeleteSelected();
+  void DuplicateShowDialog();
+  // Copies the record of srcID to dstID (asking before overwriting) and selects the copy.
+  void Duplicate(qint64 srcID, qint64 dstID);
+  void RefreshList();
+  void ShowLiveColumn(bool show);
+  void UpdateListCaption();
+  bool TitleHelpRegion_InternalLink(const QString& link);
+  std::unique_ptr<QMenu> BuildSettingsMenu();
+
+  // ---- Listeners
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+  void WebSocketMessage(quint32 id, const QByteArray& data) override;
+
+  static quint32 Code(const char (&letters)[5]);
+
+ protected:
+  ListEditorPanel(Kind kind, QWidget* parent);
+
+  // ---- What the subclass answers
+  // The placeholder record of a listed file.
+  virtual std::shared_ptr<Resource> MakeRecord(qint64 id) const = 0;
+  // A new record the user creates (valid, named), an example when asked.
+  virtual std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const = 0;
+  // "Rule 12"; and the record's own name ("Lobby lights").
+  virtual QString RecordName(qint64 id) const = 0;
+  virtual QString NameOf(const Resource& record) const = 0;
+  // Creates the properties area in the scroll view (first activation only).
+  virtual void CreateEditors() = 0;
+  virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
+  virtual void ClearEditors() = 0;
+  virtual void FocusEditors() {}
+  virtual void LayoutPanels() {}
+  // The Details line of a loaded record.
+  virtual SummaryText Summary(const Resource& record) const = 0;
+  // Drawn before the summary (the timers' disabled mark); answers the pixels it took.
+  virtual qint64 PaintSummaryMark(QPainter&, const Resource&) const { return 0; }
+  virtual void LiveMessage(quint32 id) = 0;
+
+  // ---- For the subclass's editors
+  // An editor changed the shown record; refresh asks to show it again.
+  void DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh);
+  bool TestScriptHandler(const QString& script);
+  ShowEditorWindow* window() const;
+  bool hasEditors() const { return mEditorsMade; }
+
+  void PanelDidBecomeActive() override;
+  void PanelDidResume() override;
+  void PanelWillBecomeInactive() override;
+  bool PanelWillBeSuspended() override;
+  void TouchedChanged(bool touched) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Stored;
+  void CreateControls();
+  void ConfigureList();
+  void PlaceSplitterControls();
+  void Subscribe(bool on);
+  void ObjectList_UserChanged();
+  bool ObjectList_SelectionWillChange(qint64 current, qint64 next);
+  void ObjectList_DirectoryUpdated();
+  bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
+  bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+  void ContextMenu(const QPoint& at);
+  void ShowRecord(const std::shared_ptr<Resource>& record, bool refresh);
+  void ClearFields() override;
+  void CheckTouched();
+  void UpdateButtons();
+  bool AskOverwrite(const QString& message);
+  void Tell(const QString& message, const QString& explanation) const;
+  void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
+  void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
+  void Reload();
+  qint64 RowOfPath(const QString& path) const;
+
+  Kind mKind;
+  qint64 mNewResource = -1;
+  QString mViewPath;
+  std::shared_ptr<Resource> mShown;
+  QString mLiveColumnWidth;
+  bool mEditorsMade = false;
+  bool mSubscribed = false;
+  qint64 mListingsStarted = 0;
+  // Records whose file could not be read, by object.
+  QList<const Resource*> mUnreadable;
+
+  HelpRegionControl* mTitleHelpRegion = nullptr;
+  QLabel* mLoadIndicator = nullptr;
+  QLabel* mTitleLabel = nullptr;
+  VSResourceListBox* mObjectList = nullptr;
+  SuperSpriteButton* mNewButton = nullptr;
+  SuperSpriteButton* mDeleteButton = nullptr;
+  SuperSpriteButton* mSettingsButton = nullptr;
+  ListControlFillerBar* mListCaption = nullptr;
+  SuperPushButton* mApplyButton = nullptr;
+  SuperPushButton* mRevertButton = nullptr;
+  ScrollContainer* mScrollView = nullptr;
+  SmartSplitter* mSplitter = nullptr;
+  BackdropCanvas* mIconCanvas = nullptr;
+};

@@ -1,0 +1,452 @@
+// The record shown, loading, apply and revert, new, duplicate and delete.
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "AsyncItem.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "ListEditorPanel.h"
+#include "Resource.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "editor/DuplicateWindow.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+
+// One store on its way: what to put back when it fails.
+struct ListEditorPanel::Stored {
+  std::shared_ptr<Resource> record;
+  qint64 oldID = -1;
+  QString oldPath;
+  qint64 newID = -1;
+  bool wasNew = false;
+  std::shared_ptr<Resource> previousCopy;
+};
+
+void ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+}
+
+bool ListEditorPanel::AskOverwrite(const QString& message) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = QStringLiteral("This operation cannot be undone.");
+  dialog.actionCaption = QStringLiteral("Overwrite");
+  dialog.cancelVisible = true;
+  DialogPresenter* presenter = DialogPresenter::Current();
+  return presenter && presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The record shown
+
+void ListEditorPanel::ShowRecord(const std::shared_ptr<Resource>& record, bool refresh) {
+  mShown = record;
+  mViewPath = record ? record->Path() : QString();
+  if (record && record->valid)
+    ShowInEditors(record, refresh);
+  else
+    ClearEditors();
+  LayoutPanels();
+}
+
+void ListEditorPanel::ClearFields() {
+  mShown.reset();
+  mViewPath.clear();
+  ClearEditors();
+  LayoutPanels();
+  mDeleteButton->setEnabled(false);
+  setTouched(false);
+  UpdateButtons();
+}
+
+void ListEditorPanel::CheckTouched() {
+  const qint64 row = SelectedRow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (row < 0 || !rd || !rd->res()) {
+    setTouched(false);
+  } else {
+    const bool isNew = mNewResource >= 0 && rd->res()->resID == mNewResource;
+    setTouched(isNew || !rd->res()->IsEqualTo(rd->resCopy.get()));
+  }
+  UpdateButtons();
+}
+
+void ListEditorPanel::TouchedChanged(bool) { UpdateButtons(); }
+
+void ListEditorPanel::UpdateButtons() {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  const bool isNew = rd && rd->res() && mNewResource >= 0 && rd->res()->resID == mNewResource;
+  mApplyButton->setEnabled(touched());
+  mApplyButton->setDefault(touched());
+  mRevertButton->setEnabled(touched() && rd && (rd->resCopy || isNew));
+}
+
+void ListEditorPanel::DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh) {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (!rd || rd->res() != record) return;
+  CheckTouched();
+  if (refresh) ShowRecord(record, true);
+  LayoutPanels();
+  mObjectList->RefreshRowWithResource(record, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection and loading
+
+bool ListEditorPanel::ObjectList_SelectionWillChange(qint64 current, qint64) {
+  // Edits left behind are stored; when they cannot be, the user stays on them.
+  if (touched() && current >= 0 && !DoApply(current)) return true;
+  return false;
+}
+
+void ListEditorPanel::ObjectList_UserChanged() {
+  const qint64 row = SelectedRow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (row < 0 || !rd || !rd->res()) {
+    mObjectList->selectIDAfterRefresh = -1;
+    ClearFields();
+    return;
+  }
+  const std::shared_ptr<Resource> record = rd->res();
+  mObjectList->selectIDAfterRefresh = rd->resID();
+  if (record == mShown) return;
+  if (rd->loading)
+    ClearFields();
+  else
+    ShowRecord(record, false);
+  mDeleteButton->setEnabled(true);
+  CheckTouched();
+  // The record is read again into a copy, so that edits typed meanwhile are not lost.
+  if (editorWindow() && !(mNewResource >= 0 && record->resID == mNewResource) && !rd->loading)
+    editorWindow()->RequestLoadResource(record->Clone(), this, QVariant::fromValue(record));
+}
+
+qint64 ListEditorPanel::RowOfPath(const QString& path) const {
+  for (qint64 row = 0; row < mObjectList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+    if (rd && rd->res() && path.endsWith(rd->res()->Path(), Qt::CaseInsensitive)) return row;
+  }
+  return -1;
+}
+
+void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
+  const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
+  if (!object) return;
+  const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+  const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
+  if (row < 0) return;
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (rowRecord) {
+    // A reread of a record with edits on screen leaves the edits alone.
+    if (rd->resCopy && !rowRecord->IsEqualTo(rd->resCopy.get())) return;
+    mUnreadable.removeAll(rowRecord.get());
+    rd->setRes(object);
+  }
+  mUnreadable.removeAll(object.get());
+  rd->resCopy = object->Clone();
+  rd->dirty = false;
+  rd->loading = false;
+  if (row == SelectedRow()) {
+    ShowRecord(object, false);
+    mDeleteButton->setEnabled(true);
+    CheckTouched();
+  }
+  mObjectList->RefreshRowWithResource(object, false);
+  mObjectList->SortWithNoUpdates();
+  mObjectList->RequestNextDirtyRow(this);
+}
+
+void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
+  // A reread of the selected record that failed changes nothing.
+  if (userData.value<std::shared_ptr<Resource>>()) return;
+  const qint64 row = RowOfPath(path);
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (row >= 0 && rd && rd->dirty) {
+    rd->dirty = false;
+    rd->loading = false;
+    if (!mUnreadable.contains(rd->res().get())) mUnreadable.append(rd->res().get());
+    mObjectList->RefreshRow(row, false);
+  }
+  mObjectList->RequestNextDirtyRow(this);
+}
+
+void ListEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
+
+// Stores, deletions and copies go through the window's queue, whose items report their results.
+void ListEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Apply and revert
+
+void ListEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
+
+bool ListEditorPanel::DoApply(qint64 row) {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  EditorWindow* editor = editorWindow();
+  if (row < 0 || !rd || !rd->res() || !editor) return false;
+  const std::shared_ptr<Resource> record = rd->res();
+  CopyFromFields(QVariant());
+  const bool isNew = mNewResource >= 0 && record->resID == mNewResource;
+  const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
+
+  // A number in use by another record is written over only when the user agrees.
+  const qint64 other = target != record->resID ? mObjectList->RowWithID(target, QString(), 0) : -1;
+  if (other >= 0 && other != row) {
+    const QString message =
+        isNew ? QStringLiteral("Are you sure you want to store the new ") + mKind.resourceName.toLower() +
+                    QStringLiteral(" as ") + RecordName(target) + QStringLiteral(" which will overwrite the existing ") +
+                    RecordName(target) + QStringLiteral("?")
+              : QStringLiteral("Are you sure you want to change the number of ") + RecordName(record->resID) +
+                    QStringLiteral(" to ") + RecordName(target) + QStringLiteral(" which will overwrite the existing ") +
+                    RecordName(target) + QStringLiteral("?");
+    if (!AskOverwrite(message)) return false;
+  }
+  try {
+    (void)record->StringValue();
+  } catch (const RecordLimitException& error) {
+    Tell(RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
+    return false;
+  }
+
+  auto store = std::make_shared<Stored>();
+  store->record = record;
+  store->oldID = record->resID;
+  store->oldPath = record->Path();
+  store->newID = target;
+  store->wasNew = isNew;
+  store->previousCopy = rd->resCopy;
+
+  if (other >= 0 && other != row) {
+    mObjectList->RemoveRow(other);
+  }
+  record->resID = target;
+  record->newResID = -1;
+  const qint64 at = mObjectList->RowWithResource(record);
+  const VSResourceListRowDataPtr data = mObjectList->rowData(at);
+  data->setResID(target);
+  data->resCopy = record->Clone();
+  if (isNew) mNewResource = -1;
+  mObjectList->selectIDAfterRefresh = target;
+
+  const QPointer<ListEditorPanel> guard(this);
+  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
+                                            [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
+                                                                 const QVariant&) {
+                                              if (guard) StoreFinished(store, result);
+                                            }),
+                   false);
+  mObjectList->RefreshRowWithResource(record, false);
+  mObjectList->SortWithNoUpdates();
+  if (record == mShown) {
+    mViewPath = record->Path();
+    ShowRecord(record, true);
+  }
+  CheckTouched();
+  return true;
+}
+
+void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64 result) {
+  EditorWindow* editor = editorWindow();
+  if (result == AsyncItem::kResultSuccess) {
+    const bool renumbered = !store->wasNew && store->oldID != store->newID;
+    if (renumbered && editor) {
+      const QPointer<ListEditorPanel> guard(this);
+      editor->AsyncAdd(AsyncItem::DeleteFile(store->oldPath, QVariant(),
+                                             [this, guard, store](const QString&, qint64 deleted, const QVariant&) {
+                                               if (guard) OldFileDeleted(store, deleted);
+                                             }),
+                       false);
+      return;
+    }
+    Reload();
+    return;
+  }
+  // Not stored: the record goes back to what it was before Apply, edits and all, unapplied.
+  const std::shared_ptr<Resource>& record = store->record;
+  const qint64 row = mObjectList->RowWithResource(record);
+  record->resID = store->oldID;
+  record->newResID = store->newID != store->oldID ? store->newID : -1;
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(row)) {
+    rd->setResID(store->oldID);
+    rd->resCopy = store->previousCopy;
+  }
+  if (store->wasNew) mNewResource = store->oldID;
+  mObjectList->RefreshRowWithResource(record, false);
+  mObjectList->SortWithNoUpdates();
+  Tell(RecordName(store->newID) + QStringLiteral(" could not be stored."),
+       QStringLiteral("The controller answered with error %1. Your changes are kept and not applied; apply them "
+                      "again.")
+           .arg(result));
+  const qint64 at = mObjectList->RowWithResource(record);
+  if (at >= 0 && at != SelectedRow() && !touched()) {
+    const QSignalBlocker quiet(mObjectList);
+    mObjectList->setSelectedRow(at);
+  }
+  if (at == SelectedRow()) {
+    ShowRecord(record, true);
+    mDeleteButton->setEnabled(true);
+  }
+  CheckTouched();
+  // Rows the failed store replaced come back from the folder.
+  RefreshList();
+}
+
+void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result) {
+  if (result != AsyncItem::kResultSuccess) {
+    Tell(RecordName(store->oldID) + QStringLiteral(" could not be removed."),
+         QStringLiteral("The %1 was stored as %2, but its old file could not be deleted (error %3): it now exists "
+                        "under both numbers.")
+             .arg(mKind.resourceName.toLower(), RecordName(store->newID))
+             .arg(result));
+  }
+  Reload();
+}
+
+void ListEditorPanel::Reload() {
+  if (EditorWindow* editor = editorWindow()) editor->SendTalvic(mKind.reloadLine);
+  const ShowEditorWindow* shown = window();
+  if (!shown || !shown->closing()) RefreshList();
+}
+
+void ListEditorPanel::RevertButton_Pressed() {
+  const qint64 row = SelectedRow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  if (row < 0 || !rd || !rd->res()) return;
+  if (mNewResource >= 0 && rd->res()->resID == mNewResource) {
+    mNewResource = -1;
+    mObjectList->RemoveRow(row);
+    ClearFields();
+  } else if (rd->resCopy) {
+    rd->setRes(rd->resCopy->Clone());
+    ShowRecord(rd->res(), false);
+    mObjectList->RefreshRow(row, false);
+    CheckTouched();
+  }
+  UpdateListCaption();
+}
+
+// ---------------------------------------------------------------------------------------------
+// New, duplicate, delete
+
+void ListEditorPanel::DoNew(bool example) {
+  if (!editorWindow()) return;
+  if (touched() && !DoApply(SelectedRow())) return;
+  if (mNewResource >= 0) {
+    // One new record at a time: the unsaved one is selected again.
+    mObjectList->SelectRowWithID(mNewResource);
+    return;
+  }
+  const qint64 id = std::max<qint64>(mObjectList->HighestID(QString()), 0) + 1;
+  const std::shared_ptr<Resource> record = NewRecord(id, example);
+  record->valid = true;
+  record->directory = mObjectList->path;
+  mNewResource = id;
+  mObjectList->AddResourceWithID(id, record, QString(), 0, QDateTime());
+  if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record))) {
+    rd->dirty = false;
+    rd->loading = false;
+  }
+  mObjectList->RefreshRowWithResource(record, false);
+  UpdateListCaption();
+  {
+    const QSignalBlocker quiet(mObjectList);
+    mObjectList->SelectRowWithID(id);
+  }
+  mObjectList->selectIDAfterRefresh = id;
+  ShowRecord(record, false);
+  mDeleteButton->setEnabled(true);
+  CheckTouched();
+  FocusEditors();
+}
+
+void ListEditorPanel::DeleteSelected() {
+  const qint64 row = SelectedRow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+  EditorWindow* editor = editorWindow();
+  if (row < 0 || !rd || !rd->res() || !editor) return;
+  const std::shared_ptr<Resource> record = rd->res();
+  if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    const QString name = NameOf(*record);
+    dialog.message = QStringLiteral("Are you sure you want to delete ") + RecordName(record->resID) +
+                     (name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')') + u'?';
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter || presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+  }
+  if (mNewResource >= 0 && record->resID == mNewResource) {
+    RevertButton_Pressed();
+    return;
+  }
+  const QPointer<ListEditorPanel> guard(this);
+  const qint64 id = record->resID;
+  editor->AsyncAdd(AsyncItem::DeleteFile(record->Path(), QVariant(),
+                                         [this, guard, id](const QString&, qint64 result, const QVariant&) {
+                                           if (!guard) return;
+                                           if (result != AsyncItem::kResultSuccess) {
+                                             Tell(RecordName(id) + QStringLiteral(" could not be deleted."),
+                                                  QStringLiteral("The controller answered with error %1.").arg(result));
+                                             return;
+                                           }
+                                           if (mKind.reloadAfterDelete) {
+                                             Reload();
+                                           } else {
+                                             RefreshList();
+                                           }
+                                         }),
+                   false);
+  setTouched(false);
+}
+
+void ListEditorPanel::DuplicateShowDialog() {
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (SelectedRow() < 0 || !rd || !rd->res()) return;
+  DuplicateWindow* dialog = DuplicateWindow::Shared();
+  dialog->objectName = mKind.resourceName;
+  dialog->idMultiplier = 1;
+  dialog->srcID = rd->res()->resID;
+  dialog->dstID = std::max<qint64>(mObjectList->HighestID(QString()), 0) + 1;
+  dialog->oldName.clear();
+  dialog->newName.clear();
+  disconnect(dialog, &DuplicateWindow::Duplicate, this, nullptr);
+  connect(dialog, &DuplicateWindow::Duplicate, this,
+          [this](DuplicateWindow*, qint64 srcID, qint64 dstID) { Duplicate(srcID, dstID); });
+  dialog->open();
+}
+
+void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
+  EditorWindow* editor = editorWindow();
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithID(srcID, QString(), 0));
+  if (!editor || !rd || !rd->res() || dstID < 0 || srcID == dstID) return;
+  if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
+  if (touched()) DoApply(SelectedRow());
+  const std::shared_ptr<Resource> copy = rd->res()->Clone();
+  copy->resID = dstID;
+  copy->newResID = -1;
+  copy->directory = mObjectList->path;
+  const QPointer<ListEditorPanel> guard(this);
+  editor->AsyncAdd(AsyncItem::StoreResource(copy, QVariant(),
+                                            [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result,
+                                                                 const QVariant&) {
+                                              if (!guard) return;
+                                              if (result != AsyncItem::kResultSuccess) {
+                                                Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
+                                                     QStringLiteral("The controller answered with error %1.").arg(result));
+                                                return;
+                                              }
+                                              mObjectList->selectIDAfterRefresh = dstID;
+                                              Reload();
+                                            }),
+                   false);
+}

@@ -1,0 +1,30 @@
+#include "ListEditorTexts.h"
+
+#include <QStringList>
+
+namespace ListEditorTexts {
+QString NumberSortKey(qint64 resID, qint64 newResID) {
+  const QString digits = QString::number(resID < 0 ? -resID : resID).rightJustified(8, u'0');
+  return (resID < 0 ? QStringLiteral("-") : QString()) + digits + u'/' + QString::number(newResID);
+}
+
+QString NumberShown(const QString& sortKey) {
+  const QStringList fields = sortKey.split(u'/');
+  const qint64 number = fields.value(0).toLongLong();
+  const qint64 pending = fields.size() > 1 ? fields.at(1).toLongLong() : -1;
+  return pending == -1 ? QString::number(number) : u'(' + QString::number(pending) + u')';
+}
+
+QString Caption(qint64 count, const CaptionWords& words) {
+  if (count == 0) return words.none;
+  return QString::number(count) + (count == 1 ? words.one : words.many);
+}
+
+bool IsExampleLink(const QString& link) { return link.right(10).compare(QLatin1String("//example/"), Qt::CaseInsensitive) == 0; }
+
+qint64 TypedNumber(const QString& text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  return ok && value >= 0 && value <= 99999999 ? value : -1;
+}
+}  // namespace ListEditorTexts

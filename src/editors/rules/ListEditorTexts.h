@@ -1,0 +1,26 @@
+#pragma once
+// Texts of the rules and timers lists that do not depend on the kind of record: the number
+// column's sort key, the count caption under the list and the example link of the title's help.
+#include <QString>
+
+namespace ListEditorTexts {
+// "00000012/-1": the number with eight digits, then the pending new number (-1: none); the list
+// sorts by it, so text order is number order.
+QString NumberSortKey(qint64 resID, qint64 newResID);
+// What the number column shows for a key: "12", or "(15)" while a renumbering to 15 is pending.
+QString NumberShown(const QString& sortKey);
+
+struct CaptionWords {
+  QString none;  // "No Rules (Click \"+\" to add a new Rule)"
+  QString one;   // " global rule"
+  QString many;  // " global rules"
+};
+QString Caption(qint64 count, const CaptionWords& words);
+
+// A help link that creates an example record: it ends with "//example/" (any letter case).
+bool IsExampleLink(const QString& link);
+
+// The number a record takes when typed into a number field: the decimal text as a whole number
+// of 0 or more, -1 for anything else.
+qint64 TypedNumber(const QString& text);
+}  // namespace ListEditorTexts

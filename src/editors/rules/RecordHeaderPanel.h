@@ -1,0 +1,68 @@
+#pragma once
+// The number, name and note fields that the rule properties panel and the timer panel header
+// share (the timer header adds its enabled box, the rule panel its rule between name and note).
+// Every edit is written into the record at once and reported with DataChanged; the number field
+// writes a pending new number (newResID), -1 when the typed number is the record's own.
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class Resource;
+class SuperTextArea;
+class SuperTextField;
+
+class RecordHeaderPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // ResourceViewDelegate
+  void ClearFields();
+  void CopyFromFields(const std::shared_ptr<Resource>&) {}
+  // With refresh the record held is shown again (the value is ignored); without, the value is
+  // taken as the panel's record.
+  void CopyToFields(const std::shared_ptr<Resource>& record, bool refresh);
+  void FocusPanel();
+
+  std::shared_ptr<Resource> record() const { return mRecord; }
+  SuperTextField* NumberField() const { return mNumberField; }
+  SuperTextField* NameField() const { return mNameField; }
+  SuperTextArea* NoteArea() const { return mNoteArea; }
+
+ signals:
+  void DataChanged(const std::shared_ptr<Resource>& record, bool refresh);
+  // The Enter key of the numeric keypad in the note.
+  void RequestApply();
+  void SizeChanged();
+
+ protected:
+  // `word` names the record in the labels' help ("rule", "timer").
+  RecordHeaderPanel(const QString& word, QWidget* parent);
+
+  virtual QString NameOf(const Resource& record) const = 0;
+  virtual void SetName(Resource& record, const QString& name) = 0;
+  virtual QString NoteOf(const Resource& record) const = 0;
+  virtual void SetNote(Resource& record, const QString& note) = 0;
+  // The subclass's own controls: shown, emptied and laid out from the top given; answers the
+  // height they take.
+  virtual void ShowMore(Resource* record) = 0;
+  virtual int LayoutMore(int top) = 0;
+
+  // Lays the controls out again after a size change of the subclass's controls.
+  void Relayout();
+  void Changed(bool refresh);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  static constexpr int kLabelLeft = 12;
+  static constexpr int kFieldLeft = 110;
+
+ private:
+  void Show();
+
+  std::shared_ptr<Resource> mRecord;
+  QLabel* mNumberLabel = nullptr;
+  SuperTextField* mNumberField = nullptr;
+  QLabel* mNameLabel = nullptr;
+  SuperTextField* mNameField = nullptr;
+  QLabel* mNoteLabel = nullptr;
+  SuperTextArea* mNoteArea = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The show editor window's cue stack and zone names as the rule view reads them.
+#include "phrases/EditorWindowLists.h"
+
+class ShowEditorWindow;
+
+class ShowWindowLists : public EditorWindowLists {
+ public:
+  explicit ShowWindowLists(const ShowEditorWindow* window) : mWindow(window) {}
+  QStringList CueStackNames() const override;
+  QStringList ZoneNames() const override;
+
+ private:
+  const ShowEditorWindow* mWindow;
+};

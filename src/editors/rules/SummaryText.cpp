@@ -1,0 +1,15 @@
+#include "SummaryText.h"
+
+namespace SummaryTexts {
+QString Marked(const SummaryText& text) {
+  QString out;
+  for (const SummaryPiece& piece : text) {
+    switch (piece.style) {
+      case SummaryPiece::Plain: out += piece.text; break;
+      case SummaryPiece::Bold: out += u'\x2039' + piece.text + u'\x203A'; break;
+      case SummaryPiece::Italic: out += u'_' + piece.text + u'_'; break;
+    }
+  }
+  return out;
+}
+}  // namespace SummaryTexts

@@ -1,0 +1,19 @@
+#pragma once
+// A one-line summary of a record as the list's Details column draws it: pieces printed one after
+// another in plain, bold or italic. Built here without a painter so the texts can be checked.
+#include <QList>
+#include <QString>
+
+struct SummaryPiece {
+  enum Style { Plain, Bold, Italic };
+  Style style = Plain;
+  QString text;
+  bool operator==(const SummaryPiece& other) const = default;
+};
+
+using SummaryText = QList<SummaryPiece>;
+
+namespace SummaryTexts {
+// The pieces joined, bold as ‹text› and italic as _text_, for tests and logs.
+QString Marked(const SummaryText& text);
+}  // namespace SummaryTexts

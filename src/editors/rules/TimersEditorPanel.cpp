@@ -1,0 +1,142 @@
+#include "TimersEditorPanel.h"
+
+#include <QPainter>
+
+#include "RecordSummaries.h"
+#include "ResourcePictures.h"
+#include "ScrollContainer.h"
+#include "ShowWindowLists.h"
+#include "TimerPanelDate.h"
+#include "TimerPanelHeader.h"
+#include "TimerPanelTime.h"
+#include "TimerResource.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
+
+namespace {
+ListEditorPanel::Kind TimersKind() {
+  ListEditorPanel::Kind kind;
+  kind.title = QStringLiteral("Timers");
+  kind.helpTopic = QStringLiteral("timers");
+  kind.icon = QStringLiteral("Nav_Trigger_Timer");
+  kind.folder = QStringLiteral("timers/");
+  kind.extension = QStringLiteral("timer");
+  kind.className = QStringLiteral("TimerResource");
+  kind.resourceName = QStringLiteral("Timer");
+  kind.columnWidths = QStringLiteral("30,72,30%");
+  kind.splitterKey = QStringLiteral("SplitterPositionTimer");
+  kind.caption = {QStringLiteral("No Timers (Click \"+\" to add a new Timer)"), QStringLiteral(" timer"),
+                  QStringLiteral(" timers")};
+  kind.reloadLine = QStringLiteral("LOAD TIMERS");
+  kind.reloadAfterDelete = true;
+  kind.liveCodes = {ListEditorPanel::Code("STAT"), ListEditorPanel::Code("TMLC")};
+  return kind;
+}
+
+std::shared_ptr<TimerResource> AsTimer(const std::shared_ptr<Resource>& record) {
+  return std::dynamic_pointer_cast<TimerResource>(record);
+}
+}  // namespace
+
+TimersEditorPanel::TimersEditorPanel(QWidget* parent) : ListEditorPanel(TimersKind(), parent) {}
+
+TimersEditorPanel::~TimersEditorPanel() = default;
+
+std::shared_ptr<Resource> TimersEditorPanel::MakeRecord(qint64 id) const {
+  auto timer = std::make_shared<TimerResource>();
+  timer->resID = id;
+  return timer;
+}
+
+std::shared_ptr<Resource> TimersEditorPanel::NewRecord(qint64 id, bool example) const {
+  auto timer = std::make_shared<TimerResource>();
+  timer->resID = id;
+  timer->name = example ? QStringLiteral("Example Timer") : QStringLiteral("Untitled Timer");
+  if (example) {
+    // Channel 1 on at 8:00 and off at 17:00, every day.
+    timer->time = 8 * 3600;
+    timer->offType = 1;
+    timer->offTime = 17 * 3600;
+    timer->fn = {1, 2};
+    timer->target = {0, 0};
+    timer->param1 = {QStringLiteral("1"), QStringLiteral("1")};
+  }
+  return timer;
+}
+
+QString TimersEditorPanel::RecordName(qint64 id) const { return QStringLiteral("Timer ") + QString::number(id); }
+
+QString TimersEditorPanel::NameOf(const Resource& record) const {
+  const auto* timer = dynamic_cast<const TimerResource*>(&record);
+  return timer ? timer->name : QString();
+}
+
+void TimersEditorPanel::CreateEditors() {
+  mLists = std::make_unique<ShowWindowLists>(window());
+  mHeader = new TimerPanelHeader();
+  connect(mHeader, &RecordHeaderPanel::DataChanged, this,
+          [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
+  connect(mHeader, &RecordHeaderPanel::RequestApply, this, [this] { DoApply(SelectedRow()); });
+  connect(mHeader, &RecordHeaderPanel::SizeChanged, this, [this] { LayoutPanels(); });
+  mTime = new TimerPanelTime();
+  mTime->setEditorWindow(mLists.get());
+  connect(mTime, &TimerPanelTime::DataChanged, this,
+          [this](const std::shared_ptr<TimerResource>& timer, bool refresh) { DataChangedHandler(timer, refresh); });
+  connect(mTime, &TimerPanelTime::HeightChanged, this, [this] { LayoutPanels(); });
+  mTime->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
+  mDate = new TimerPanelDate();
+  connect(mDate, &TimerPanelDate::DataChanged, this,
+          [this](const std::shared_ptr<TimerResource>& timer, bool refresh) { DataChangedHandler(timer, refresh); });
+  ScrollView()->EmbedPanel(mDate, 0, mHeader->height() + mTime->height(), true);
+  ScrollView()->EmbedPanel(mTime, 0, mHeader->height(), true);
+  ScrollView()->EmbedPanel(mHeader, 0, 0, true);
+  LayoutPanels();
+}
+
+void TimersEditorPanel::LayoutPanels() {
+  if (!mHeader || !mTime || !mDate) return;
+  mTime->move(mTime->x(), mHeader->y() + mHeader->height());
+  mDate->move(mDate->x(), mTime->y() + mTime->height());
+  ScrollView()->setContentHeight(mHeader->height() + mTime->height() + mDate->height());
+}
+
+void TimersEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
+  const std::shared_ptr<TimerResource> timer = AsTimer(record);
+  if (!mHeader) return;
+  mHeader->CopyToFields(timer, refresh);
+  mTime->CopyToFields(timer, refresh);
+  mDate->CopyToFields(timer, refresh);
+}
+
+void TimersEditorPanel::ClearEditors() {
+  if (!mHeader) return;
+  mHeader->ClearFields();
+  mTime->ClearFields();
+  mDate->ClearFields();
+}
+
+void TimersEditorPanel::FocusEditors() {
+  if (mHeader) mHeader->FocusPanel();
+}
+
+SummaryText TimersEditorPanel::Summary(const Resource& record) const {
+  const auto* timer = dynamic_cast<const TimerResource*>(&record);
+  return timer ? RecordSummaries::Timer(*timer) : SummaryText();
+}
+
+qint64 TimersEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
+  const auto* timer = dynamic_cast<const TimerResource*>(&record);
+  if (!timer || timer->enabled != 0) return 0;
+  g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
+  return 16;
+}
+
+void TimersEditorPanel::LiveMessage(quint32 id) {
+  if (id == Code("STAT")) {
+    const ShowEditorWindow* shown = window();
+    ShowLiveColumn(shown && shown->isActive());
+  } else if (id == Code("TMLC") && liveColumnVisible()) {
+    // The list merges requests made while it lists into one more listing after it.
+    RefreshList();
+  }
+}
