@@ -125,6 +125,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   config += "  DAV On\n  AuthType Basic\n  AuthName \"sdcard\"\n";
   config += "  AuthUserFile \"" + base + "/users\"\n  Require valid-user\n</Directory>\n";
   config += "<Location /sdcard/forbidden>\n  Require all denied\n</Location>\n";
+  config += mRefusals;
   if (mForwardPort != 0) {
     // One address for the whole controller: the file channel here, the rest at the other peer.
     const QByteArray target = "127.0.0.1:" + QByteArray::number(mForwardPort);
@@ -204,4 +205,9 @@ QByteArray ApachePeer::ReadFile(const QString& relativePath) const {
 
 bool ApachePeer::Exists(const QString& relativePath) const {
   return QFileInfo::exists(QDir(root()).filePath(relativePath));
+}
+
+void ApachePeer::Refuse(const QByteArray& method, const QString& relativePath) {
+  mRefusals += "<Location \"/sdcard/" + relativePath.toUtf8() + "\">\n  <Limit " + method +
+               ">\n    Require all denied\n  </Limit>\n</Location>\n";
 }

@@ -29,6 +29,9 @@ class ApachePeer {
   // Before Start: listen on this port of 127.0.0.1 (a controller's card answers on 80) rather
   // than on a free one.
   void ListenOn(quint16 port) { mPort = port; }
+  // Before Start: requests of the method ("PUT", "DELETE", "GET", ...) for the served path
+  // (relative to "/sdcard/") are refused (403), so a test can make one request fail.
+  void Refuse(const QByteArray& method, const QString& relativePath);
   void Stop();
 
   QString errorText() const { return mError; }
@@ -60,6 +63,7 @@ class ApachePeer {
   QProcess mProcess;
   quint16 mPort = 0;
   quint16 mForwardPort = 0;
+  QByteArray mRefusals;
   QString mUserName;
   QString mPassword;
   QString mError;

@@ -163,6 +163,7 @@ void ListEditorPanel::ConfigureList() {
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
     if (!record) return false;
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
+    if (mStoring.contains(record.get())) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
     return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
@@ -270,7 +271,9 @@ void ListEditorPanel::PanelWillBecomeInactive() {
 }
 
 void ListEditorPanel::RefreshList() {
-  if (!editorWindow()) return;
+  // A closing window's list is not read again: no reply would reach it.
+  const ShowEditorWindow* shown = window();
+  if (!editorWindow() || (shown && shown->closing())) return;
   ++mListingsStarted;
   mObjectList->RefreshListing(-1);
 }

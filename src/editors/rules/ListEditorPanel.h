@@ -178,6 +178,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool mEditorsMade = false;
   bool mSubscribed = false;
   qint64 mListingsStarted = 0;
+  // Records whose store is on its way: neither a listing nor a reread writes over them.
+  QList<const Resource*> mStoring;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

@@ -144,7 +144,8 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   if (row < 0) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
-    // A reread of a record with edits on screen leaves the edits alone.
+    // A reread of a record with edits on screen, or on its way to the controller, leaves it alone.
+    if (rd->res() != rowRecord || mStoring.contains(rowRecord.get())) return;
     if (rd->resCopy && !rowRecord->IsEqualTo(rd->resCopy.get())) return;
     mUnreadable.removeAll(rowRecord.get());
     rd->setRes(object);
@@ -236,6 +237,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   if (isNew) mNewResource = -1;
   mObjectList->selectIDAfterRefresh = target;
 
+  mStoring.append(record.get());
   const QPointer<ListEditorPanel> guard(this);
   editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
                                             [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
@@ -255,6 +257,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
 void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64 result) {
   EditorWindow* editor = editorWindow();
+  mStoring.removeOne(store->record.get());
   if (result == AsyncItem::kResultSuccess) {
     const bool renumbered = !store->wasNew && store->oldID != store->newID;
     if (renumbered && editor) {
@@ -290,8 +293,9 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
     const QSignalBlocker quiet(mObjectList);
     mObjectList->setSelectedRow(at);
   }
+  if (at >= 0 && at == SelectedRow()) mObjectList->selectIDAfterRefresh = record->resID;
   if (at == SelectedRow()) {
-    ShowRecord(record, true);
+    ShowRecord(record, record == mShown);
     mDeleteButton->setEnabled(true);
   }
   CheckTouched();
@@ -312,8 +316,7 @@ void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint6
 
 void ListEditorPanel::Reload() {
   if (EditorWindow* editor = editorWindow()) editor->SendTalvic(mKind.reloadLine);
-  const ShowEditorWindow* shown = window();
-  if (!shown || !shown->closing()) RefreshList();
+  RefreshList();
 }
 
 void ListEditorPanel::RevertButton_Pressed() {

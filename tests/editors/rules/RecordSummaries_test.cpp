@@ -17,66 +17,69 @@ class RecordSummariesTest : public QObject {
   void ruleLine();
 };
 
+using TimerPtr = std::shared_ptr<TimerResource>;
+Q_DECLARE_METATYPE(TimerPtr)
+
 namespace {
-TimerResource Make(qint64 offType, qint16 repeat, quint8 fn0, quint8 target0, const QString& param0) {
-  TimerResource t;
-  t.time = 8 * 3600;
-  t.offType = offType;
-  t.repeatSeconds = repeat;
-  t.fn = {fn0, 255};
-  t.target = {target0, 0};
-  t.param1 = {param0, QString()};
+TimerPtr Make(qint64 offType, qint16 repeat, quint8 fn0, quint8 target0, const QString& param0) {
+  auto t = std::make_shared<TimerResource>();
+  t->time = 8 * 3600;
+  t->offType = offType;
+  t->repeatSeconds = repeat;
+  t->fn = {fn0, 255};
+  t->target = {target0, 0};
+  t->param1 = {param0, QString()};
   return t;
 }
 }  // namespace
 
 void RecordSummariesTest::timerLine_data() {
-  QTest::addColumn<TimerResource>("timer");
+  QTest::addColumn<TimerPtr>("timer");
   QTest::addColumn<QString>("expected");
   QTest::newRow("single at 8:00") << Make(0, 0, 1, 0, "1") << QString::fromUtf8("At: ‹08:00:00›, Function: ‹Turn On Channel 1›");
   {
-    TimerResource t = Make(1, 0, 1, 1, "2");
-    t.offTime = 17 * 3600;
-    t.fn = {1, 2};
-    t.target = {1, 1};
-    t.param1 = {"2", "2"};
+    TimerPtr t = Make(1, 0, 1, 1, "2");
+    t->offTime = 17 * 3600;
+    t->fn = {1, 2};
+    t->target = {1, 1};
+    t->param1 = {"2", "2"};
     QTest::newRow("on and off") << t << QString::fromUtf8("From: ‹08:00:00› to ‹17:00:00›, On: ‹Turn On Group 2›, Off: ‹Turn Off Group 2›");
   }
   {
-    TimerResource t = Make(2, 15, 52, 0, "3");
-    t.timerType = 1;
-    t.time = 1800;
-    t.offTime = 7200;
+    TimerPtr t = Make(2, 15, 52, 0, "3");
+    t->timerType = 1;
+    t->time = 1800;
+    t->offTime = 7200;
     QTest::newRow("every 15 s after sunset") << t << QString::fromUtf8("Every ‹15› seconds from ‹Sunset+30› for ‹2h›, Function: ‹Macro 3›");
   }
   {
-    TimerResource t = Make(1, -1, 255, 0, "");
-    t.offTime = 17 * 3600;
-    t.hourlySchedule = {0, 1800};
+    TimerPtr t = Make(1, -1, 255, 0, "");
+    t->offTime = 17 * 3600;
+    t->hourlySchedule = {0, 1800};
     QTest::newRow("hourly, no action") << t << QString::fromUtf8("At ‹0m, 30m› hourly from ‹08:00:00› to ‹17:00:00›, Function: _<none>_");
   }
   {
-    TimerResource t = Make(1, -1, 255, 0, "");
-    t.offTime = 17 * 3600;
+    TimerPtr t = Make(1, -1, 255, 0, "");
+    t->offTime = 17 * 3600;
     QTest::newRow("hourly without moments") << t << QString::fromUtf8("At _<none>_ hourly from ‹08:00:00› to ‹17:00:00›, Function: _<none>_");
   }
   {
-    TimerResource t = Make(2, 1, 51, 0, "GO");
-    t.offTime = 60;
+    TimerPtr t = Make(2, 1, 51, 0, "GO");
+    t->offTime = 60;
     QTest::newRow("one second, script") << t << QString::fromUtf8("Every ‹1› second from ‹08:00:00› for ‹1m›, Function: ‹\"GO\"›");
   }
   {
-    TimerResource t = Make(1, 0, 255, 0, "");
-    t.offTime = 9 * 3600;
+    TimerPtr t = Make(1, 0, 255, 0, "");
+    t->offTime = 9 * 3600;
     QTest::newRow("on and off without actions") << t << QString::fromUtf8("From: ‹08:00:00› to ‹09:00:00›, On: _<none>_, Off: _<none>_");
   }
 }
 
 void RecordSummariesTest::timerLine() {
   const ScopedLocale twentyFourHours(QLocale(QLocale::German, QLocale::Germany));
-  QFETCH(TimerResource, timer);
+  QFETCH(TimerPtr, timer);
   QFETCH(QString, expected);
-  QCOMPARE(SummaryTexts::Marked(RecordSummaries::Timer(timer)), expected);
+  QCOMPARE(SummaryTexts::Marked(RecordSummaries::Timer(*timer)), expected);
 }
 
 void RecordSummariesTest::actionText_data() {
@@ -126,6 +129,5 @@ void RecordSummariesTest::ruleLine() {
   QCOMPARE(SummaryTexts::Marked(RecordSummaries::Rule(QStringLiteral("no sections"))), QStringLiteral("_unreadable rule_"));
 }
 
-Q_DECLARE_METATYPE(TimerResource)
 VS_TEST(RecordSummariesTest)
 #include "RecordSummaries_test.moc"
