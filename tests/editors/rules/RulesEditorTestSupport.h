@@ -42,8 +42,9 @@ struct Show {
   }
 
   // Starts the peers with the files given (paths below the show folder); false when one could
-  // not start.
-  bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true) {
+  // not start. With `live` the controller's live channel is opened too (a controller of a known
+  // model), through Apache to the fake controller.
+  bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true, bool live = false) {
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
@@ -53,6 +54,12 @@ struct Show {
       if (!written) return false;
     }
     vestro = EditorTest::Controller(apache, activeShow ? kShow : QString());
+    if (live) {
+      vestro->model = 100;
+      vestro->setIPAddress(QString());
+      vestro->setIPAddress(apache.address());
+      if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
+    }
     window = EditorTest::Open(vestro.get(), kShow);
     if (!window) return false;
     window->resize(1000, 760);

@@ -1,0 +1,229 @@
+// The timers editor against Apache and the fake controller: a timer created, edited in its
+// header, time and date panels, renumbered and deleted, read back from the stored files; the
+// live column and the live list message; the stacking of the three panels.
+#include <QComboBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include "RulesEditorTestSupport.h"
+#include "TestRegistry.h"
+#include "TimerPanelDate.h"
+#include "TimerPanelHeader.h"
+#include "TimerPanelTime.h"
+#include "TimerResource.h"
+#include "TimersEditorPanel.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+#include "popovers/DatePattern.h"
+#include "popovers/VSDateButton.h"
+#include "popovers/VSHourlyScheduleButton.h"
+#include "view/VSRuleView.h"
+
+using RulesEditorTest::Decoded;
+using RulesEditorTest::Show;
+
+namespace {
+QByteArray TimerFile(const QString& name, qint64 seconds) {
+  TimerResource timer;
+  timer.name = name;
+  timer.time = seconds;
+  timer.fn = {1, 255};
+  timer.param1 = {QStringLiteral("1"), QString()};
+  return timer.StringValue();
+}
+
+const QList<std::pair<QString, QByteArray>> kTwoTimers = {
+    {QStringLiteral("timers/1.timer"), TimerFile("Morning", 8 * 3600)},
+    {QStringLiteral("timers/2.timer"), TimerFile("Evening", 20 * 3600)}};
+
+TimersEditorPanel* Timers(ListEditorPanel* panel) { return static_cast<TimersEditorPanel*>(panel); }
+
+std::shared_ptr<TimerResource> Stored(const Show& show, qint64 id) {
+  return Decoded<TimerResource>(show.File(QStringLiteral("timers/%1.timer").arg(id)));
+}
+
+void Retype(SuperTextField* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+void Choose(QComboBox* box, int index) {
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+}  // namespace
+
+class TimersEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void createEditRenumberDelete();
+  void schedulePanelsWriteTheRecord();
+  void panelsStackAndFollowTheTimePanel();
+  void liveColumnAndListMessages();
+};
+
+void TimersEditorPanelTest::createEditRenumberDelete() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  TimerPanelHeader* header = Timers(panel)->panelHeader();
+  QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Evening"));
+
+  panel->DoNew(false);
+  QCOMPARE(panel->newResource(), 3);
+  Retype(header->NameField(), QStringLiteral("Noon"));
+  header->EnabledCheckbox()->click();
+  panel->ApplyButton_Pressed();
+  QVERIFY(show.Told(QStringLiteral("LOAD TIMERS")));
+  QTRY_VERIFY(Stored(show, 3));
+  QCOMPARE(Stored(show, 3)->name, QStringLiteral("Noon"));
+  QCOMPARE(Stored(show, 3)->enabled, quint8(0));
+  QVERIFY(Show::Loaded(panel, 3));
+
+  // Renumber 3 to 9: new file, old file gone, reload told.
+  Show::SelectRow(panel, 2);
+  QTRY_COMPARE(header->NameField()->mText(), QStringLiteral("Noon"));
+  Retype(header->NumberField(), QStringLiteral("9"));
+  panel->ApplyButton_Pressed();
+  QTRY_VERIFY(Stored(show, 9) && !show.Exists("timers/3.timer"));
+  QCOMPARE(Stored(show, 9)->name, QStringLiteral("Noon"));
+  QVERIFY(show.Told(QStringLiteral("LOAD TIMERS")));
+  QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2, 9}));
+
+  // Delete tells the controller too.
+  QVERIFY(Show::Loaded(panel, 3));
+  Show::SelectRow(panel, 0);
+  panel->DeleteSelected();
+  QTRY_VERIFY(!show.Exists("timers/1.timer"));
+  QVERIFY(show.Told(QStringLiteral("LOAD TIMERS")));
+  QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({2, 9}));
+  QCOMPARE(Stored(show, 2)->name, QStringLiteral("Evening"));
+}
+
+void TimersEditorPanelTest::schedulePanelsWriteTheRecord() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  TimerPanelTime* time = Timers(panel)->panelTime();
+  TimerPanelDate* date = Timers(panel)->panelDate();
+  QTRY_COMPARE(time->StartTime()->time(), QTime(8, 0));
+
+  // An on/off timer from 30 minutes after sunset for 2 hours.
+  Choose(time->StartType(), 1);
+  time->StartOffset()->setValue(30);
+  Choose(time->EndType(), 2);
+  QVERIFY(time->EndTime()->isVisible());
+  time->EndTime()->setTime(QTime(2, 0));
+  QVERIFY(time->OffAction()->isVisible());
+  // Between two dates, then the specific days of a pattern.
+  Choose(date->DayType(), 1);
+  Choose(date->Month(0), 6);
+  date->Day(0)->setValue(1);
+  Choose(date->Month(1), 8);
+  date->Day(1)->setValue(31);
+  QVERIFY(panel->touched());
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(Stored(show, 1)->timerType, 1);
+  std::shared_ptr<TimerResource> stored = Stored(show, 1);
+  QCOMPARE(stored->time, 1800);
+  QCOMPARE(stored->offType, 2);
+  QCOMPARE(stored->offTime, 7200);
+  QCOMPARE(stored->dayType, 1);
+  QCOMPARE(stored->day1_months, quint16(5));
+  QCOMPARE(stored->day1_days, quint32(0));
+  QCOMPARE(stored->day2_months, quint16(7));
+  QCOMPARE(stored->day2_days, quint32(30));
+  QCOMPARE(stored->day1_year, quint32(0xFFFFFFFF));
+  QCOMPARE(stored->Date1Str(), QStringLiteral("6/1"));
+  QCOMPARE(stored->name, QStringLiteral("Morning"));
+  QVERIFY(Show::Loaded(panel, 2));
+
+  // Specific days: the month pattern's button writes the record's month set.
+  Choose(date->DayType(), 2);
+  VSDateButton* months = date->Pattern(DatePattern::Months);
+  QVERIFY(months->isVisible());
+  months->setDate(0x0000C000);  // January and February
+  emit months->UserChanged();
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(Stored(show, 1)->dayType, 2);
+  QCOMPARE(DatePattern::Load(DatePattern::Months, *Stored(show, 1)), qint64(0x0000C000));
+
+  // Repeating hourly: the hourly button shows and the repeat is stored.
+  Choose(time->RepeatType(), 2);
+  QVERIFY(time->HourlyButton()->isVisible());
+  QVERIFY(!time->OffAction()->isVisible());
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(Stored(show, 1)->repeatSeconds, qint16(-1));
+}
+
+void TimersEditorPanelTest::panelsStackAndFollowTheTimePanel() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  TimersEditorPanel* timers = Timers(panel);
+  QTRY_VERIFY(timers->panelTime()->isEnabled());
+  const auto stacked = [&] {
+    return timers->panelTime()->y() == timers->panelHeader()->y() + timers->panelHeader()->height() &&
+           timers->panelDate()->y() == timers->panelTime()->y() + timers->panelTime()->height();
+  };
+  QVERIFY(stacked());
+  const int before = timers->panelTime()->height();
+  timers->panelTime()->GroupHeader(2)->click();  // fold the actions
+  QVERIFY(timers->panelTime()->height() < before);
+  QVERIFY(stacked());
+  timers->panelTime()->GroupHeader(2)->click();
+  QCOMPARE(timers->panelTime()->height(), before);
+  QVERIFY(stacked());
+  // Folding is no edit.
+  QVERIFY(!panel->touched());
+}
+
+void TimersEditorPanelTest::liveColumnAndListMessages() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers, true, true));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  // A status record while the show is not the active one hides the column; messages then list
+  // nothing.
+  show.window->setIsActive(false);
+  QVERIFY(show.controller.Command(QStringLiteral("push STAT 1 0")));
+  QTRY_VERIFY(!panel->liveColumnVisible());
+  const qint64 idle = panel->listingsStarted();
+  QVERIFY(show.controller.Command(QStringLiteral("push notice TMLC")));
+  QTest::qWait(300);
+  QCOMPARE(panel->listingsStarted(), idle);
+
+  show.window->setIsActive(true);
+  QVERIFY(show.controller.Command(QStringLiteral("push STAT 1 0")));
+  QTRY_VERIFY(panel->liveColumnVisible());
+  // A changed file is read again after the message; a burst of messages while the list is being
+  // read makes at most one more listing.
+  QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("timers/2.timer"), TimerFile("Late", 22 * 3600)));
+  {
+    // The listing tells changes by the file's time, in whole seconds.
+    QFile changed(show.apache.root() + u'/' + show.kShow + QStringLiteral("timers/2.timer"));
+    QVERIFY(changed.open(QIODevice::ReadWrite));
+    QVERIFY(changed.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+  }
+  QSignalSpy listed(panel->ObjectList(), &VSResourceListBox::DirectoryUpdated);
+  QVERIFY(show.controller.Command(QStringLiteral("push notice TMLC + notice TMLC + notice TMLC + notice TMLC")));
+  QTRY_COMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Late"));
+  QVERIFY(Show::Loaded(panel, 2));
+  QTest::qWait(200);
+  QVERIFY2(listed.size() <= 2, qPrintable(QString::number(listed.size())));
+  QVERIFY(listed.size() >= 1);
+}
+
+VS_TEST(TimersEditorPanelTest)
+#include "TimersEditorPanel_test.moc"
