@@ -225,11 +225,11 @@ void TimerPanelTime::Layout() {
   mOffAction->setVisible(actions && onOff);
   mOnLabel->setText(onOff ? QStringLiteral("On Action:") : QStringLiteral("Action:"));
   if (actions) {
-    mOnLabel->setGeometry(kLeft, top + 12, kField - kLeft - 8, kRow);
+    mOnLabel->setGeometry(kLeft, top + 12, kField - 12 - kLeft - 4, kRow);
     mOnAction->setGeometry(kField - 12, top, fieldWidth + 12, mOnAction->height());
     top += mOnAction->height();
     if (onOff) {
-      mOffLabel->setGeometry(kLeft, top + 12, kField - kLeft - 8, kRow);
+      mOffLabel->setGeometry(kLeft, top + 12, kField - 12 - kLeft - 4, kRow);
       mOffAction->setGeometry(kField - 12, top, fieldWidth + 12, mOffAction->height());
       top += mOffAction->height();
     }
