@@ -27,6 +27,10 @@ std::shared_ptr<Record> Decoded(const QByteArray& file) {
 struct Show {
   Show() { RulesEditorPanel::Register(); }
   ~Show() {
+    if (proxy.state() != QProcess::NotRunning) {
+      proxy.closeWriteChannel();
+      if (!proxy.waitForFinished(3000)) proxy.kill();
+    }
     if (window) {
       (void)QTest::qWaitFor(
           [this] {
@@ -54,6 +58,13 @@ struct Show {
       if (!written) return false;
     }
     vestro = EditorTest::Controller(apache, activeShow ? kShow : QString());
+    if (replyDelay > 0) {
+      // Every reply of the controller comes that much later, through the delaying proxy.
+      proxy.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/delay_proxy.py"),
+                                                       QString::number(apache.port()), QString::number(replyDelay)});
+      if (!proxy.waitForStarted() || !proxy.waitForReadyRead(10000)) return false;
+      vestro->setIPAddress(QStringLiteral("127.0.0.1:") + QString::fromLatin1(proxy.readLine().trimmed()));
+    }
     if (live) {
       vestro->model = 100;
       vestro->setIPAddress(QString());
@@ -110,6 +121,9 @@ struct Show {
   ApachePeer apache;
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
+  // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
+  int replyDelay = 0;
+  QProcess proxy;
 };
 
 }  // namespace RulesEditorTest
