@@ -49,6 +49,10 @@ quint32 ListEditorPanel::Code(const char (&letters)[5]) {
 
 ListEditorPanel::ListEditorPanel(Kind kind, QWidget* parent) : VSEditorPanel(parent), mKind(std::move(kind)) {
   resize(620, 500);
+  mLoadRetry = new QTimer(this);
+  mLoadRetry->setSingleShot(true);
+  mLoadRetry->setInterval(50);
+  connect(mLoadRetry, &QTimer::timeout, this, &ListEditorPanel::LoadDirtyRows);
   CreateControls();
 }
 
@@ -181,9 +185,8 @@ void ListEditorPanel::ConfigureList() {
   connect(&list, &SuperListBox::UserChanged, this, &ListEditorPanel::ObjectList_UserChanged);
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
-  connect(&list, &VSResourceListBox::Loading, this, [this](bool loading) {
-    mLoadIndicator->setVisible(loading);
-  });
+  connect(&list, &VSResourceListBox::Loading, this,
+          [this](bool loading) { mLoadIndicator->setVisible(loading || !mLoading.isEmpty()); });
   connect(&list, &QWidget::customContextMenuRequested, this, &ListEditorPanel::ContextMenu);
 }
 
@@ -236,6 +239,7 @@ void ListEditorPanel::Subscribe(bool on) {
 void ListEditorPanel::PanelDidBecomeActive() {
   mObjectList->DeleteAllRows();
   mUnreadable.clear();
+  mLoading.clear();
   mNewResource = -1;
   mObjectList->columnToSort = 1;
   mObjectList->hoverColumn = 0;
@@ -305,7 +309,7 @@ void ListEditorPanel::UpdateListCaption() {
 }
 
 void ListEditorPanel::ObjectList_DirectoryUpdated() {
-  mObjectList->RequestNextDirtyRow(this);
+  LoadDirtyRows();
   UpdateListCaption();
 }
 

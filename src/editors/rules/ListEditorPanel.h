@@ -4,6 +4,9 @@
 // editing in place against a clean copy, apply and revert, new, duplicate and delete, the live
 // column and the count caption. What depends on the kind of record is asked of the subclass.
 //
+// Records are read a few at a time, so that a controller slow to answer each request does not
+// keep the list waiting for every reply in turn.
+//
 // The record shown is the very object of its list row (rowData.res); the row's resCopy is the
 // record as last read or stored. The panel is touched while the two differ.
 //
@@ -13,6 +16,7 @@
 // exists under both numbers. A record that cannot be read is marked unreadable and loading goes on.
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 #include "ListEditorTexts.h"
@@ -163,11 +167,14 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void ClearFields() override;
   void CheckTouched();
   void UpdateButtons();
-  bool AskOverwrite(const QString& message);
   void Tell(const QString& message, const QString& explanation) const;
   void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
   void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
   void Reload();
+  // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on
+  // their way; a refused request is asked again a little later.
+  void LoadDirtyRows();
+  void LoadFinished(const std::shared_ptr<Resource>& record);
   qint64 RowOfPath(const QString& path) const;
 
   Kind mKind;
@@ -178,6 +185,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool mEditorsMade = false;
   bool mSubscribed = false;
   qint64 mListingsStarted = 0;
+  // Records being read for the list, at most kParallelLoads at a time.
+  static constexpr int kParallelLoads = 4;
+  QList<std::shared_ptr<Resource>> mLoading;
+  QTimer* mLoadRetry = nullptr;
   // Records whose store is on its way: neither a listing nor a reread writes over them.
   QList<const Resource*> mStoring;
   // Records whose file could not be read, by object.

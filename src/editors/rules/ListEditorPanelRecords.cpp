@@ -1,5 +1,6 @@
 // The record shown, loading, apply and revert, new, duplicate and delete.
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QLabel>
 
 #include "AsyncItem.h"
@@ -30,17 +31,6 @@ void ListEditorPanel::Tell(const QString& message, const QString& explanation) c
   dialog.message = message;
   dialog.explanation = explanation;
   if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
-}
-
-bool ListEditorPanel::AskOverwrite(const QString& message) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = message;
-  dialog.explanation = QStringLiteral("This operation cannot be undone.");
-  dialog.actionCaption = QStringLiteral("Overwrite");
-  dialog.cancelVisible = true;
-  DialogPresenter* presenter = DialogPresenter::Current();
-  return presenter && presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,10 +126,37 @@ qint64 ListEditorPanel::RowOfPath(const QString& path) const {
   return -1;
 }
 
+void ListEditorPanel::LoadDirtyRows() {
+  EditorWindow* editor = editorWindow();
+  if (!editor) return;
+  for (qint64 row = 0; row < mObjectList->RowCount() && mLoading.size() < kParallelLoads; ++row) {
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
+    if (!rd || !rd->dirty || !rd->res() || mLoading.contains(rd->res())) continue;
+    if (mObjectList->IsResourceUnsaved && mObjectList->IsResourceUnsaved(rd->res())) continue;
+    if (!editor->RequestLoadResource(rd->res(), this, QVariant())) {
+      // No free connection: asked again a little later (or when a reply frees one).
+      if (mLoading.isEmpty()) mLoadRetry->start();
+      break;
+    }
+    mLoading.append(rd->res());
+  }
+  mLoadIndicator->setVisible(!mLoading.isEmpty());
+}
+
+void ListEditorPanel::LoadFinished(const std::shared_ptr<Resource>& record) {
+  mLoading.removeOne(record);
+  LoadDirtyRows();
+}
+
 void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
   const std::shared_ptr<Resource> object = data.value<std::shared_ptr<Resource>>();
   if (!object) return;
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+  const std::shared_ptr<Resource> listed = rowRecord ? nullptr : object;
+  // Whatever happens below, the next records are asked for when this one is done.
+  const auto next = qScopeGuard([this, listed] {
+    if (listed) LoadFinished(listed);
+  });
   const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
   if (row < 0) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
@@ -161,7 +178,6 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   }
   mObjectList->RefreshRowWithResource(object, false);
   mObjectList->SortWithNoUpdates();
-  mObjectList->RequestNextDirtyRow(this);
 }
 
 void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
@@ -170,13 +186,19 @@ void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const 
   if (userData.value<std::shared_ptr<Resource>>()) return;
   const qint64 row = RowOfPath(path);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
-  if (row >= 0 && rd && rd->dirty) {
+  if (row >= 0 && rd && rd->res()) {
+    // Marked unreadable, and the rest goes on loading.
     rd->dirty = false;
     rd->loading = false;
     if (!mUnreadable.contains(rd->res().get())) mUnreadable.append(rd->res().get());
     mObjectList->RefreshRow(row, false);
+    LoadFinished(rd->res());
+    return;
   }
-  mObjectList->RequestNextDirtyRow(this);
+  // The path of a load that no row holds any more: the load of a record that is still counted is
+  // not known by its path, so the count is checked against the rows.
+  mLoading.removeIf([this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
+  LoadDirtyRows();
 }
 
 void ListEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
@@ -198,18 +220,12 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const bool isNew = mNewResource >= 0 && record->resID == mNewResource;
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
 
-  // A number in use by another record is written over only when the user agrees.
+  // A number in use by another record is written over only when the user agrees (a new record
+  // too: it is asked about as a change from the number it was given).
   const qint64 other = target != record->resID ? mObjectList->RowWithID(target, QString(), 0) : -1;
-  if (other >= 0 && other != row) {
-    const QString message =
-        isNew ? QStringLiteral("Are you sure you want to store the new ") + mKind.resourceName.toLower() +
-                    QStringLiteral(" as ") + RecordName(target) + QStringLiteral(" which will overwrite the existing ") +
-                    RecordName(target) + QStringLiteral("?")
-              : QStringLiteral("Are you sure you want to change the number of ") + RecordName(record->resID) +
-                    QStringLiteral(" to ") + RecordName(target) + QStringLiteral(" which will overwrite the existing ") +
-                    RecordName(target) + QStringLiteral("?");
-    if (!AskOverwrite(message)) return false;
-  }
+  if (other >= 0 && other != row &&
+      !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(target), QString()))
+    return false;
   try {
     (void)record->StringValue();
   } catch (const RecordLimitException& error) {

@@ -1,6 +1,7 @@
 // The global rules editor against Apache and the fake controller: listing and loading, create,
 // edit, renumber and delete read back from the stored files, and the failures that must never
 // look like success.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +59,7 @@ class RulesEditorPanelTest : public QObject {
   void unreadableRecordDoesNotStallLoading();
   void leavingARowWhoseStoreFailsComesBack();
   void exampleLink();
+  void slowRepliesAreAwaitedTogether();
 };
 
 void RulesEditorPanelTest::listsAndLoadsEveryRule() {
@@ -162,7 +164,8 @@ void RulesEditorPanelTest::newRecordOverAnExistingNumberAsks() {
   show.presenter.answers = {DialogPresenter::Button::Cancel};
   panel->ApplyButton_Pressed();
   QCOMPARE(show.presenter.messages().value(0),
-           QStringLiteral("Are you sure you want to store the new rule as Rule 1 which will overwrite the existing Rule 1?"));
+           QStringLiteral("Are you sure you want to change the number of Rule 3 to Rule 1 which will overwrite the existing "
+                          "Rule 1?"));
   QTest::qWait(200);
   QCOMPARE(StoredName(show, 1), QStringLiteral("Lobby"));
   QVERIFY(panel->touched());
@@ -241,6 +244,25 @@ void RulesEditorPanelTest::exampleLink() {
   const auto rule = Decoded<RuleResource>(show.File("rules/1.rule"));
   QCOMPARE(rule->name, QStringLiteral("Example Rule"));
   QCOMPARE(rule->ruleStr, CommandRule(QStringLiteral("Channel 512 @ FL")));
+}
+
+// Every reply 250 ms late: eight rules read one after another would take two seconds; read a few
+// at a time they take a fraction of that.
+void RulesEditorPanelTest::slowRepliesAreAwaitedTogether() {
+  Show show;
+  show.replyDelay = 250;
+  QList<std::pair<QString, QByteArray>> files;
+  for (int id = 1; id <= 8; ++id) files.append({QStringLiteral("rules/%1.rule").arg(id), RuleFile(id, QString::number(id))});
+  QVERIFY(show.Start(files));
+  show.window->SelectItemByName(QStringLiteral("Global Rules"), QStringLiteral("TRIGGERS"));
+  auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
+  QVERIFY(panel);
+  QVERIFY(QTest::qWaitFor([&] { return panel->ObjectList()->RowCount() == 8; }, 10000));
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(Show::Loaded(panel, 8));
+  QVERIFY2(clock.elapsed() < 1400, qPrintable(QString::number(clock.elapsed())));
+  QCOMPARE(panel->ObjectList()->CellText(7, 2), QStringLiteral("8"));
 }
 
 VS_TEST(RulesEditorPanelTest)
