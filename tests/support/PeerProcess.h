@@ -10,8 +10,10 @@
 
 class PeerProcess {
  public:
-  bool Start(const QString& script) {
-    mProcess.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QLatin1Char('/') + script});
+  // The script's own arguments follow its path.
+  bool Start(const QString& script, const QStringList& arguments = {}) {
+    mProcess.start(QStringLiteral("/usr/bin/python3"),
+                   QStringList{TestSupport::SupportDir() + QLatin1Char('/') + script} + arguments);
     if (!mProcess.waitForStarted() || !mProcess.waitForReadyRead(10000)) return false;
     mPort = mProcess.readLine().trimmed().toInt();
     return mPort > 0;

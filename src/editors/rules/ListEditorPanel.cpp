@@ -101,10 +101,8 @@ void ListEditorPanel::CreateControls() {
   mSettingsButton->BuildMenu = [this] { return BuildSettingsMenu(); };
   connect(mSettingsButton, &SuperSpriteButton::MenuAction, this, [this](QAction* item) {
     const qint64 tag = item->data().toLongLong();
-    if (tag == 0) DoNew(false);
-    if (tag == 1) DoNew(true);
-    if (tag == 2) DuplicateShowDialog();
-    if (tag == 3) RefreshList();
+    if (tag == 0) DuplicateShowDialog();
+    if (tag == 1) RefreshList();
   });
   mListCaption = new ListControlFillerBar(this);
 
@@ -374,17 +372,12 @@ void ListEditorPanel::ContextMenu(const QPoint& at) {
 }
 
 std::unique_ptr<QMenu> ListEditorPanel::BuildSettingsMenu() {
-  auto menu = std::make_unique<QMenu>();
-  const auto add = [&](const QString& text, qint64 tag, bool enabled) {
-    QAction* item = menu->addAction(text);
-    item->setData(tag);
-    item->setEnabled(enabled);
-  };
-  add(QStringLiteral("New ") + mKind.resourceName, 0, true);
-  add(QStringLiteral("New Example ") + mKind.resourceName, 1, true);
-  add(QStringLiteral("Duplicate ") + mKind.resourceName + QStringLiteral("…"), 2, SelectedRow() >= 0);
+  auto menu = std::make_unique<QMenu>(QStringLiteral("Extras"));
+  QAction* duplicate = menu->addAction(QStringLiteral("Duplicate ") + mKind.resourceName + QStringLiteral("…"));
+  duplicate->setData(0);
+  duplicate->setEnabled(SelectedRow() >= 0);
   menu->addSeparator();
-  add(QStringLiteral("Refresh List"), 3, true);
+  menu->addAction(QStringLiteral("Refresh"))->setData(1);
   return menu;
 }
 

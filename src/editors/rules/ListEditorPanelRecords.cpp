@@ -395,9 +395,8 @@ void ListEditorPanel::DeleteSelected() {
   if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
-    const QString name = NameOf(*record);
-    dialog.message = QStringLiteral("Are you sure you want to delete ") + RecordName(record->resID) +
-                     (name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')') + u'?';
+    dialog.message = QStringLiteral("Do you want to delete the ") + mKind.resourceName + QStringLiteral(" \"") +
+                     NameOf(*record) + QStringLiteral("\"?");
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;

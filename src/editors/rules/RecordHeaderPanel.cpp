@@ -1,17 +1,21 @@
 #include "RecordHeaderPanel.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "DialogPresenter.h"
 #include "ListEditorTexts.h"
+#include "ResourcePictures.h"
 #include "Resource.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 
 namespace {
 constexpr int kRow = 22;
 constexpr int kPitch = 28;
-constexpr int kNoteHeight = 60;
+constexpr int kNoteHeight = 76;
 
 QLabel* Label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -20,7 +24,8 @@ QLabel* Label(const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-RecordHeaderPanel::RecordHeaderPanel(const QString& word, QWidget* parent) : QWidget(parent) {
+RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwner, QWidget* parent)
+    : QWidget(parent), mNoteOwner(noteOwner) {
   mNumberLabel = Label(QStringLiteral("Number:"), this);
   mNumberField = new SuperTextField(this);
   mNumberField->allowNumbersOnly = true;
@@ -40,16 +45,26 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, QWidget* parent) : QWi
     SetName(*mRecord, mNameField->mText());
     Changed(false);
   });
-  mNoteLabel = Label(QStringLiteral("Note:"), this);
+  mNoteButton = new SuperSpriteButton(this);
+  mNoteButton->setAccessibleName(word + QStringLiteral(" note button"));
+  connect(mNoteButton, &SuperSpriteButton::Action, this, &RecordHeaderPanel::NoteButton_Action);
   mNoteArea = new SuperTextArea(this);
   mNoteArea->setAccessibleName(word + QStringLiteral(" note"));
   mNoteArea->setTabChangesFocus(true);
   mNoteArea->installEventFilter(this);
+  mNoteArea->setFrameShape(QFrame::NoFrame);
   connect(mNoteArea, &SuperTextArea::TextChanged, this, [this] {
     if (!mRecord) return;
     SetNote(*mRecord, mNoteArea->mText());
-    Changed(false);
+    mNoteEdited = true;
+    Changed(true);
   });
+  ApplyNoteColours();
+  // Laid out by the subclass once its own controls exist.
+  mNoteArea->hide();
+  mNoteButton->setSprite(ResourcePictures::Picture(QStringLiteral("Note_Sprite_Normal")));
+  mNoteButton->setDarkSprite(ResourcePictures::Picture(QStringLiteral("Note_Sprite_Normal_Dark")));
+  mNoteButton->setToolTip(QStringLiteral("Click to Add a Note"));
   resize(596, 200);
   setEnabled(false);
 }
@@ -74,13 +89,17 @@ void RecordHeaderPanel::ClearFields() {
   mNumberField->setMText(QString());
   mNameField->setMText(QString());
   mNoteArea->setMText(QString());
+  ShowNoteField(false);
   ShowMore(nullptr);
   setEnabled(false);
   Relayout();
 }
 
 void RecordHeaderPanel::CopyToFields(const std::shared_ptr<Resource>& record, bool refresh) {
-  if (!refresh) mRecord = record;
+  if (!refresh) {
+    mRecord = record;
+    mNoteEdited = false;
+  }
   Show();
 }
 
@@ -94,8 +113,55 @@ void RecordHeaderPanel::Show() {
   if (ListEditorTexts::TypedNumber(mNumberField->mText()) != number) mNumberField->setMText(QString::number(number));
   mNameField->setMText(NameOf(*mRecord));
   mNoteArea->setMText(NoteOf(*mRecord));
+  ShowNoteField(!NoteOf(*mRecord).isEmpty() || mNoteEdited);
   ShowMore(mRecord.get());
   Relayout();
+}
+
+void RecordHeaderPanel::ShowNoteField(bool open) {
+  mNoteOpen = open;
+  mNoteArea->setVisible(open);
+  const QString sprite = open ? QStringLiteral("Note_Sprite_Selected") : QStringLiteral("Note_Sprite_Normal");
+  mNoteButton->setSprite(ResourcePictures::Picture(sprite));
+  mNoteButton->setDarkSprite(ResourcePictures::Picture(sprite + QStringLiteral("_Dark")));
+  mNoteButton->setToolTip(open ? QStringLiteral("Click to Remove this Note") : QStringLiteral("Click to Add a Note"));
+  Relayout();
+}
+
+void RecordHeaderPanel::NoteButton_Action() {
+  if (!mRecord) return;
+  if (!mNoteOpen) {
+    ShowNoteField(true);
+    mNoteArea->setFocus();
+    return;
+  }
+  if (!mNoteArea->mText().isEmpty() && !(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") + mNoteOwner + u'?';
+    dialog.actionCaption = QStringLiteral("Remove");
+    dialog.cancelVisible = true;
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter || presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+  }
+  ShowNoteField(false);
+  SetNote(*mRecord, QString());
+  mNoteEdited = false;
+  Changed(true);
+}
+
+void RecordHeaderPanel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) ApplyNoteColours();
+}
+
+// The note reads as a note in both appearances: pale yellow, or dark amber.
+void RecordHeaderPanel::ApplyNoteColours() {
+  const bool dark = palette().color(QPalette::Window).lightness() < 128;
+  QPalette colours = mNoteArea->palette();
+  colours.setColor(QPalette::Base, dark ? QColor(112, 95, 42) : QColor(255, 251, 230));
+  colours.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+  if (colours != mNoteArea->palette()) mNoteArea->setPalette(colours);
 }
 
 void RecordHeaderPanel::FocusPanel() {
@@ -109,16 +175,23 @@ void RecordHeaderPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void RecordHeaderPanel::Relayout() {
-  const int fieldWidth = std::max(60, width() - kFieldLeft - 12);
+  constexpr int kButton = 16;
+  constexpr int kNoteWidth = 180;
+  const int right = width() - 12;
+  const int noteLeft = right - kNoteWidth;
   mNumberLabel->setGeometry(kLabelLeft, 8, kFieldLeft - kLabelLeft - 8, kRow);
   mNumberField->setGeometry(kFieldLeft, 8, 80, kRow);
   mNameLabel->setGeometry(kLabelLeft, 8 + kPitch, kFieldLeft - kLabelLeft - 8, kRow);
-  mNameField->setGeometry(kFieldLeft, 8 + kPitch, fieldWidth, kRow);
-  int top = 8 + 2 * kPitch;
-  top += LayoutMore(top);
-  mNoteLabel->setGeometry(kLabelLeft, top, kFieldLeft - kLabelLeft - 8, kRow);
-  mNoteArea->setGeometry(kFieldLeft, top, fieldWidth, kNoteHeight);
-  const int total = top + kNoteHeight + 8;
+  if (mNoteOpen) {
+    mNoteArea->setGeometry(noteLeft, 8, kNoteWidth, kNoteHeight);
+    mNoteButton->setGeometry(noteLeft - kButton - 4, 8 + kPitch + 3, kButton, kButton);
+    mNameField->setGeometry(kFieldLeft, 8 + kPitch, std::max(60, noteLeft - 12 - kButton - 8 - kFieldLeft), kRow);
+  } else {
+    mNoteButton->setGeometry(right - kButton, 8 + kPitch + 3, kButton, kButton);
+    mNameField->setGeometry(kFieldLeft, 8 + kPitch, std::max(60, right - kButton - 8 - kFieldLeft), kRow);
+  }
+  const int top = 8 + 2 * kPitch;
+  const int total = std::max(top + LayoutMore(top), 8 + kNoteHeight) + 8;
   if (height() != total) {
     resize(width(), total);
     emit SizeChanged();

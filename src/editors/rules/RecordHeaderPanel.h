@@ -1,6 +1,8 @@
 #pragma once
 // The number, name and note fields that the rule properties panel and the timer panel header
-// share (the timer header adds its enabled box, the rule panel its rule between name and note).
+// share (the timer header adds its enabled box, the rule panel its rule below the name). The note
+// is a yellow field beside the name, opened and removed with the note button (removing a note
+// with text asks first, unless Alt is held).
 // Every edit is written into the record at once and reported with DataChanged; the number field
 // writes a pending new number (newResID), -1 when the typed number is the record's own.
 #include <QWidget>
@@ -8,6 +10,7 @@
 
 class QLabel;
 class Resource;
+class SuperSpriteButton;
 class SuperTextArea;
 class SuperTextField;
 
@@ -26,6 +29,9 @@ class RecordHeaderPanel : public QWidget {
   SuperTextField* NumberField() const { return mNumberField; }
   SuperTextField* NameField() const { return mNameField; }
   SuperTextArea* NoteArea() const { return mNoteArea; }
+  SuperSpriteButton* NoteButton() const { return mNoteButton; }
+  bool noteOpen() const { return mNoteOpen; }
+  void NoteButton_Action();
 
  signals:
   void DataChanged(const std::shared_ptr<Resource>& record, bool refresh);
@@ -34,8 +40,9 @@ class RecordHeaderPanel : public QWidget {
   void SizeChanged();
 
  protected:
-  // `word` names the record in the labels' help ("rule", "timer").
-  RecordHeaderPanel(const QString& word, QWidget* parent);
+  // `word` names the record for assistive technology ("Rule", "Timer"); `noteOwner` ends the
+  // question before a note is removed ("Global Rule").
+  RecordHeaderPanel(const QString& word, const QString& noteOwner, QWidget* parent);
 
   virtual QString NameOf(const Resource& record) const = 0;
   virtual void SetName(Resource& record, const QString& name) = 0;
@@ -50,6 +57,7 @@ class RecordHeaderPanel : public QWidget {
   void Relayout();
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
   static constexpr int kLabelLeft = 12;
@@ -57,12 +65,18 @@ class RecordHeaderPanel : public QWidget {
 
  private:
   void Show();
+  void ShowNoteField(bool open);
+  void ApplyNoteColours();
 
   std::shared_ptr<Resource> mRecord;
   QLabel* mNumberLabel = nullptr;
   SuperTextField* mNumberField = nullptr;
   QLabel* mNameLabel = nullptr;
   SuperTextField* mNameField = nullptr;
-  QLabel* mNoteLabel = nullptr;
   SuperTextArea* mNoteArea = nullptr;
+  SuperSpriteButton* mNoteButton = nullptr;
+  QString mNoteOwner;
+  bool mNoteOpen = false;
+  // The user typed in the note since the record was handed in: an emptied note stays open.
+  bool mNoteEdited = false;
 };

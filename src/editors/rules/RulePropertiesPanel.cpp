@@ -7,7 +7,7 @@
 #include "base/SuperTextField.h"
 #include "view/VSRuleView.h"
 
-RulePropertiesPanel::RulePropertiesPanel(QWidget* parent) : RecordHeaderPanel(QStringLiteral("Rule"), parent) {
+RulePropertiesPanel::RulePropertiesPanel(QWidget* parent) : RecordHeaderPanel(QStringLiteral("Rule"), QStringLiteral("Global Rule"), parent) {
   mRuleLabel = new QLabel(QStringLiteral("Rule:"), this);
   mRuleLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   mRuleView = new VSRuleView(this);

@@ -1,5 +1,6 @@
 #include "TimersEditorPanel.h"
 
+#include <QAction>
 #include <QPainter>
 
 #include "RecordSummaries.h"
@@ -12,6 +13,8 @@
 #include "TimerResource.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
 
 namespace {
 ListEditorPanel::Kind TimersKind() {
@@ -38,7 +41,14 @@ std::shared_ptr<TimerResource> AsTimer(const std::shared_ptr<Resource>& record) 
 }
 }  // namespace
 
-TimersEditorPanel::TimersEditorPanel(QWidget* parent) : ListEditorPanel(TimersKind(), parent) {}
+TimersEditorPanel::TimersEditorPanel(QWidget* parent) : ListEditorPanel(TimersKind(), parent) {
+  MenuDispatcher::SetMenuBarSelected(this, [] {
+    if (QAction* item = MainMenuBar::FileNew()) {
+      item->setEnabled(true);
+      item->setText(QStringLiteral("New Timer…"));
+    }
+  });
+}
 
 TimersEditorPanel::~TimersEditorPanel() = default;
 
@@ -53,13 +63,24 @@ std::shared_ptr<Resource> TimersEditorPanel::NewRecord(qint64 id, bool example) 
   timer->resID = id;
   timer->name = example ? QStringLiteral("Example Timer") : QStringLiteral("Untitled Timer");
   if (example) {
-    // Channel 1 on at 8:00 and off at 17:00, every day.
-    timer->time = 8 * 3600;
+    // At sunset on Mondays, Wednesdays and Fridays cue 1 runs in playback 1; at 11:30 PM the
+    // playback is cleared.
+    timer->note = QStringLiteral("This example Timer turns on at Sunset and off at 11:30PM only on Monday, Wednesday and "
+                                 "Friday. When the timer turns on, it executes Cue 1 in Playback 1. When the timer "
+                                 "turns off, it executes the Talvic \"Playback 1; Clear\"");
+    timer->timerType = 1;
     timer->offType = 1;
-    timer->offTime = 17 * 3600;
-    timer->fn = {1, 2};
-    timer->target = {0, 0};
-    timer->param1 = {QStringLiteral("1"), QStringLiteral("1")};
+    timer->dayType = 2;
+    timer->offTime = 84600;
+    timer->day1_dotw = 0x54;
+    timer->day1_months = 0xFFF0;
+    timer->day1_days = 0xFFFFFFFE;
+    timer->day1_year = 0xFFFFFFFF;
+    timer->fn[0] = 1;
+    timer->target[0] = 3;
+    timer->param1[0] = QStringLiteral("100");
+    timer->fn[1] = 51;
+    timer->param1[1] = QStringLiteral("Playback 1; Clear");
   }
   return timer;
 }

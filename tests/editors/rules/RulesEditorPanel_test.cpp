@@ -10,6 +10,7 @@
 #include "TestRegistry.h"
 #include "TextResources.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "ListControlFillerBar.h"
 #include "model/VSRulePhrase.h"
@@ -58,8 +59,10 @@ class RulesEditorPanelTest : public QObject {
   void renumberWithUndeletableOldFile();
   void unreadableRecordDoesNotStallLoading();
   void leavingARowWhoseStoreFailsComesBack();
+  void leavingARowWhoseApplyIsRefusedStays();
   void exampleLink();
   void slowRepliesAreAwaitedTogether();
+  void noteOpenedAndRemovedAfterAsking();
 };
 
 void RulesEditorPanelTest::listsAndLoadsEveryRule() {
@@ -122,7 +125,7 @@ void RulesEditorPanelTest::createEditRenumberDelete() {
   // Delete, after the question.
   Show::SelectRow(panel, 2);
   panel->DeleteSelected();
-  QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Are you sure you want to delete Rule 7 (Doors open)?"));
+  QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Do you want to delete the Rule \"Doors open\"?"));
   QTRY_VERIFY(!show.Exists("rules/7.rule"));
   QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2}));
   QCOMPARE(StoredName(show, 1), QStringLiteral("Lobby"));
@@ -228,6 +231,25 @@ void RulesEditorPanelTest::leavingARowWhoseStoreFailsComesBack() {
   QCOMPARE(StoredName(show, 1), QStringLiteral("Lobby"));
 }
 
+void RulesEditorPanelTest::leavingARowWhoseApplyIsRefusedStays() {
+  Show show;
+  QVERIFY(show.Start(kTwoRules));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Global Rules"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 1);
+  QTRY_COMPARE(Properties(panel)->NameField()->mText(), QStringLiteral("Stage"));
+  Retype(Properties(panel)->NumberField(), QStringLiteral("1"));
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  Show::SelectRow(panel, 0);  // the renumbering over rule 1 is asked about, and refused
+  QCOMPARE(show.presenter.shown.size(), 1);
+  QCOMPARE(panel->SelectedRow(), 1);
+  QCOMPARE(Properties(panel)->NumberField()->mText(), QStringLiteral("1"));
+  QVERIFY(panel->touched());
+  QTest::qWait(200);
+  QCOMPARE(StoredName(show, 1), QStringLiteral("Lobby"));
+  QCOMPARE(StoredName(show, 2), QStringLiteral("Stage"));
+}
+
 void RulesEditorPanelTest::exampleLink() {
   Show show;
   QVERIFY(show.Start({{QStringLiteral("rules/"), QByteArray()}}));
@@ -263,6 +285,41 @@ void RulesEditorPanelTest::slowRepliesAreAwaitedTogether() {
   QVERIFY(Show::Loaded(panel, 8));
   QVERIFY2(clock.elapsed() < 1400, qPrintable(QString::number(clock.elapsed())));
   QCOMPARE(panel->ObjectList()->CellText(7, 2), QStringLiteral("8"));
+}
+
+void RulesEditorPanelTest::noteOpenedAndRemovedAfterAsking() {
+  Show show;
+  QVERIFY(show.Start(kTwoRules));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Global Rules"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  RulePropertiesPanel* properties = Properties(panel);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Lobby"));
+  QVERIFY(!properties->noteOpen());
+  properties->NoteButton_Action();
+  QVERIFY(properties->noteOpen());
+  QTest::keyClicks(properties->NoteArea(), QStringLiteral("Fire exit"));
+  // Enter on the keypad applies; it types nothing.
+  QTest::keyClick(properties->NoteArea(), Qt::Key_Enter, Qt::KeypadModifier);
+  QTRY_COMPARE(Decoded<RuleResource>(show.File("rules/1.rule"))->note, QStringLiteral("Fire exit"));
+  QVERIFY(Show::Loaded(panel, 2));
+
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  properties->NoteButton_Action();
+  QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Are you sure you want to remove the note from this Global Rule?"));
+  QVERIFY(properties->noteOpen());
+  QVERIFY(!panel->touched());
+  show.presenter.answer = DialogPresenter::Button::Action;
+  properties->NoteButton_Action();
+  QVERIFY(!properties->noteOpen());
+  QVERIFY(panel->touched());
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(Decoded<RuleResource>(show.File("rules/1.rule"))->note, QString());
+  // An empty note closes without a question.
+  properties->NoteButton_Action();
+  properties->NoteButton_Action();
+  QCOMPARE(show.presenter.shown.size(), 2);
+  QVERIFY(!properties->noteOpen());
 }
 
 VS_TEST(RulesEditorPanelTest)

@@ -8,6 +8,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "ListEditorPanel.h"
+#include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "Resource.h"
 #include "RulesEditorPanel.h"
@@ -27,10 +28,6 @@ std::shared_ptr<Record> Decoded(const QByteArray& file) {
 struct Show {
   Show() { RulesEditorPanel::Register(); }
   ~Show() {
-    if (proxy.state() != QProcess::NotRunning) {
-      proxy.closeWriteChannel();
-      if (!proxy.waitForFinished(3000)) proxy.kill();
-    }
     if (window) {
       (void)QTest::qWaitFor(
           [this] {
@@ -60,10 +57,9 @@ struct Show {
     vestro = EditorTest::Controller(apache, activeShow ? kShow : QString());
     if (replyDelay > 0) {
       // Every reply of the controller comes that much later, through the delaying proxy.
-      proxy.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/delay_proxy.py"),
-                                                       QString::number(apache.port()), QString::number(replyDelay)});
-      if (!proxy.waitForStarted() || !proxy.waitForReadyRead(10000)) return false;
-      vestro->setIPAddress(QStringLiteral("127.0.0.1:") + QString::fromLatin1(proxy.readLine().trimmed()));
+      if (!proxy.Start(QStringLiteral("delay_proxy.py"), {QString::number(apache.port()), QString::number(replyDelay)}))
+        return false;
+      vestro->setIPAddress(proxy.Address());
     }
     if (live) {
       vestro->model = 100;
@@ -123,7 +119,7 @@ struct Show {
   ShowEditorWindow* window = nullptr;
   // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
   int replyDelay = 0;
-  QProcess proxy;
+  PeerProcess proxy;
 };
 
 }  // namespace RulesEditorTest

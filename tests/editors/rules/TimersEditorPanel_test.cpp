@@ -66,6 +66,7 @@ class TimersEditorPanelTest : public QObject {
   void schedulePanelsWriteTheRecord();
   void panelsStackAndFollowTheTimePanel();
   void liveColumnAndListMessages();
+  void exampleTimer();
 };
 
 void TimersEditorPanelTest::createEditRenumberDelete() {
@@ -223,6 +224,28 @@ void TimersEditorPanelTest::liveColumnAndListMessages() {
   QTest::qWait(200);
   QVERIFY2(listed.size() <= 2, qPrintable(QString::number(listed.size())));
   QVERIFY(listed.size() >= 1);
+}
+
+void TimersEditorPanelTest::exampleTimer() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("timers/"), QByteArray()}}));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 0);
+  QVERIFY(panel);
+  QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("help://timers//example/")));
+  panel->ApplyButton_Pressed();
+  QTRY_VERIFY(Stored(show, 1));
+  const std::shared_ptr<TimerResource> timer = Stored(show, 1);
+  QCOMPARE(timer->name, QStringLiteral("Example Timer"));
+  QCOMPARE(timer->timerType, 1);
+  QCOMPARE(timer->offType, 1);
+  QCOMPARE(timer->offTime, 84600);
+  QCOMPARE(timer->dayType, 2);
+  QCOMPARE(timer->day1_dotw, quint8(0x54));
+  QCOMPARE(timer->fn[0], quint8(1));
+  QCOMPARE(timer->target[0], quint8(3));
+  QCOMPARE(timer->fn[1], quint8(51));
+  QCOMPARE(timer->param1[1], QStringLiteral("Playback 1; Clear"));
+  QVERIFY(timer->note.endsWith(QStringLiteral("executes the Talvic \"Playback 1; Clear\"")));
 }
 
 VS_TEST(TimersEditorPanelTest)
