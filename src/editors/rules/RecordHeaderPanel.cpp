@@ -15,7 +15,7 @@
 namespace {
 constexpr int kRow = 22;
 constexpr int kPitch = 28;
-constexpr int kNoteHeight = 76;
+constexpr int kNoteHeight = kPitch + kRow;  // beside the number and the name rows
 
 QLabel* Label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
