@@ -16,6 +16,7 @@
 #include "model/VSRulePhrase.h"
 
 using RulesEditorTest::Decoded;
+using RulesEditorTest::Retype;
 using RulesEditorTest::Show;
 
 namespace {
@@ -36,12 +37,6 @@ const QList<std::pair<QString, QByteArray>> kTwoRules = {{QStringLiteral("rules/
                                                           {QStringLiteral("rules/2.rule"), RuleFile(2, "Stage")}};
 
 RulePropertiesPanel* Properties(ListEditorPanel* panel) { return static_cast<RulesEditorPanel*>(panel)->propertiesPanel(); }
-
-void Retype(SuperTextField* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClicks(field, text);
-}
 
 QString StoredName(const Show& show, qint64 id) {
   const auto rule = Decoded<RuleResource>(show.File(QStringLiteral("rules/%1.rule").arg(id)));

@@ -13,6 +13,7 @@
 #include "Resource.h"
 #include "RulesEditorPanel.h"
 #include "base/SuperListBox.h"
+#include "base/SuperTextField.h"
 #include "lists/VSResourceListBox.h"
 
 namespace RulesEditorTest {
@@ -23,6 +24,13 @@ std::shared_ptr<Record> Decoded(const QByteArray& file) {
   auto record = std::make_shared<Record>();
   record->SetStringValue(file);
   return record->valid ? record : nullptr;
+}
+
+// Types the text over the field's whole text, as a user would.
+inline void Retype(SuperTextField* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
 }
 
 struct Show {

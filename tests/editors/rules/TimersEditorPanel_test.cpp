@@ -25,6 +25,7 @@
 #include "view/VSRuleView.h"
 
 using RulesEditorTest::Decoded;
+using RulesEditorTest::Retype;
 using RulesEditorTest::Show;
 
 namespace {
@@ -45,12 +46,6 @@ TimersEditorPanel* Timers(ListEditorPanel* panel) { return static_cast<TimersEdi
 
 std::shared_ptr<TimerResource> Stored(const Show& show, qint64 id) {
   return Decoded<TimerResource>(show.File(QStringLiteral("timers/%1.timer").arg(id)));
-}
-
-void Retype(SuperTextField* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClicks(field, text);
 }
 
 void Choose(QComboBox* box, int index) {
