@@ -15,7 +15,8 @@
 namespace {
 constexpr int kRow = 22;
 constexpr int kPitch = 28;
-constexpr int kNoteHeight = kPitch + kRow;  // beside the number and the name rows
+// Beside the number and the name rows, clear of the rule view that starts just under them.
+constexpr int kNoteHeight = kPitch + kRow - 6;
 
 QLabel* Label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
