@@ -27,7 +27,7 @@
 #include "splitter/SmartSplitter.h"
 
 namespace {
-constexpr int kMargin = 12;
+constexpr int kEditorMargin = 12;
 constexpr int kListTop = 36;
 constexpr int kButtonRow = 21;
 constexpr int kSplitterHeight = 10;
@@ -36,7 +36,7 @@ constexpr int kMinSplitter = 100;
 constexpr int kRoomBelow = 100;
 constexpr int kDesignSplitter = 257;
 
-void SetSprites(SuperSpriteButton& button, const QString& name) {
+void SetListButtonSprites(SuperSpriteButton& button, const QString& name) {
   button.setSprite(ResourcePictures::Picture(name));
   button.setDarkSprite(ResourcePictures::Picture(name + QStringLiteral("_Dark")));
 }
@@ -87,16 +87,16 @@ void ListEditorPanel::CreateControls() {
   ConfigureList();
 
   mNewButton = new SuperSpriteButton(this);
-  SetSprites(*mNewButton, QStringLiteral("List_Add_Sprite"));
+  SetListButtonSprites(*mNewButton, QStringLiteral("List_Add_Sprite"));
   mNewButton->setToolTip(QStringLiteral("New ") + mKind.resourceName);
   connect(mNewButton, &SuperSpriteButton::Action, this, [this] { DoNew(false); });
   mDeleteButton = new SuperSpriteButton(this);
-  SetSprites(*mDeleteButton, QStringLiteral("List_Remove_Sprite"));
+  SetListButtonSprites(*mDeleteButton, QStringLiteral("List_Remove_Sprite"));
   mDeleteButton->setToolTip(QStringLiteral("Delete ") + mKind.resourceName);
   mDeleteButton->setEnabled(false);
   connect(mDeleteButton, &SuperSpriteButton::Action, this, &ListEditorPanel::DeleteSelected);
   mSettingsButton = new SuperSpriteButton(this);
-  SetSprites(*mSettingsButton, QStringLiteral("List_Settings_Sprite"));
+  SetListButtonSprites(*mSettingsButton, QStringLiteral("List_Settings_Sprite"));
   mSettingsButton->setToolTip(QStringLiteral("Extras"));
   mSettingsButton->BuildMenu = [this] { return BuildSettingsMenu(); };
   connect(mSettingsButton, &SuperSpriteButton::MenuAction, this, [this](QAction* item) {
@@ -119,7 +119,7 @@ void ListEditorPanel::CreateControls() {
   mScrollView->setScrollBarVisible(false);
 
   mSplitter = new SmartSplitter(this);
-  mSplitter->setGeometry(kMargin, kDesignSplitter, 596, kSplitterHeight);
+  mSplitter->setGeometry(kEditorMargin, kDesignSplitter, 596, kSplitterHeight);
   mSplitter->StopAtMinOffset = true;
   mSplitter->StopAtMaxOffset = true;
   connect(mSplitter, &SmartSplitter::Moved, this, [this] { PlaceSplitterControls(); });
@@ -129,7 +129,7 @@ void ListEditorPanel::CreateControls() {
   });
 
   mIconCanvas = new BackdropCanvas(this);
-  mIconCanvas->setGeometry(kMargin, 10, 16, 16);
+  mIconCanvas->setGeometry(kEditorMargin, 10, 16, 16);
   mIconCanvas->setBackdrop(ResourcePictures::Picture(mKind.icon));
 
   MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
@@ -192,26 +192,26 @@ void ListEditorPanel::ConfigureList() {
 // Layout: the splitter decides where the list ends and the properties area begins.
 
 void ListEditorPanel::PlaceSplitterControls() {
-  const int w = width() - 2 * kMargin;
+  const int w = width() - 2 * kEditorMargin;
   const int scrollBottom = height() - kBottomRow;
   const int maxTop = scrollBottom - kRoomBelow;
   int top = int(mSplitter->geometry().top());
   top = std::max(std::min(top, maxTop), kMinSplitter);
   {
     const QSignalBlocker quiet(mSplitter);
-    mSplitter->setGeometry(kMargin, top, w, kSplitterHeight);
+    mSplitter->setGeometry(kEditorMargin, top, w, kSplitterHeight);
     mSplitter->setLimits(kMinSplitter, std::max(kMinSplitter, maxTop), 0, 0);
   }
   const int buttonTop = top - kButtonRow - 1;
-  mObjectList->setGeometry(kMargin, kListTop, w, buttonTop + 1 - kListTop);
-  mNewButton->setGeometry(kMargin, buttonTop, 26, kButtonRow);
-  mDeleteButton->setGeometry(kMargin + 25, buttonTop, 26, kButtonRow);
-  mSettingsButton->setGeometry(kMargin + 51, buttonTop, 26, kButtonRow);
-  mListCaption->setGeometry(kMargin + 75, buttonTop, w - 75, kButtonRow);
-  mScrollView->setGeometry(kMargin, top + kSplitterHeight + 1, w, std::max(0, scrollBottom - top - kSplitterHeight - 1));
-  mApplyButton->setGeometry(width() - kMargin - 80, height() - 32, 80, 20);
-  mRevertButton->setGeometry(width() - kMargin - 172, height() - 32, 80, 20);
-  mLoadIndicator->setGeometry(width() - kMargin - 80, 10, 80, 20);
+  mObjectList->setGeometry(kEditorMargin, kListTop, w, buttonTop + 1 - kListTop);
+  mNewButton->setGeometry(kEditorMargin, buttonTop, 26, kButtonRow);
+  mDeleteButton->setGeometry(kEditorMargin + 25, buttonTop, 26, kButtonRow);
+  mSettingsButton->setGeometry(kEditorMargin + 51, buttonTop, 26, kButtonRow);
+  mListCaption->setGeometry(kEditorMargin + 75, buttonTop, w - 75, kButtonRow);
+  mScrollView->setGeometry(kEditorMargin, top + kSplitterHeight + 1, w, std::max(0, scrollBottom - top - kSplitterHeight - 1));
+  mApplyButton->setGeometry(width() - kEditorMargin - 80, height() - 32, 80, 20);
+  mRevertButton->setGeometry(width() - kEditorMargin - 172, height() - 32, 80, 20);
+  mLoadIndicator->setGeometry(width() - kEditorMargin - 80, 10, 80, 20);
   mLoadIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -253,7 +253,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   const qint64 stored = prefs ? prefs->IntegerValue(mKind.splitterKey, -1) : -1;
   if (stored >= 1) {
-    mSplitter->setGeometry(kMargin, int(stored), mSplitter->width(), kSplitterHeight);
+    mSplitter->setGeometry(kEditorMargin, int(stored), mSplitter->width(), kSplitterHeight);
     PlaceSplitterControls();
   }
   Subscribe(true);

@@ -13,12 +13,12 @@
 #include "base/SuperTextField.h"
 
 namespace {
-constexpr int kRow = 22;
-constexpr int kPitch = 28;
+constexpr int kHeaderRow = 22;
+constexpr int kHeaderPitch = 28;
 // Beside the number and the name rows, clear of the rule view that starts just under them.
-constexpr int kNoteHeight = kPitch + kRow - 6;
+constexpr int kNoteHeight = kHeaderPitch + kHeaderRow - 6;
 
-QLabel* Label(const QString& text, QWidget* parent) {
+QLabel* HeaderLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
@@ -27,7 +27,7 @@ QLabel* Label(const QString& text, QWidget* parent) {
 
 RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwner, QWidget* parent)
     : QWidget(parent), mNoteOwner(noteOwner) {
-  mNumberLabel = Label(QStringLiteral("Number:"), this);
+  mNumberLabel = HeaderLabel(QStringLiteral("Number:"), this);
   mNumberField = new SuperTextField(this);
   mNumberField->allowNumbersOnly = true;
   mNumberField->setAccessibleName(word + QStringLiteral(" number"));
@@ -38,7 +38,7 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwn
     mRecord->newResID = typed == mRecord->resID ? -1 : typed;
     Changed(false);
   });
-  mNameLabel = Label(QStringLiteral("Name:"), this);
+  mNameLabel = HeaderLabel(QStringLiteral("Name:"), this);
   mNameField = new SuperTextField(this);
   mNameField->setAccessibleName(word + QStringLiteral(" name"));
   connect(mNameField, &SuperTextField::TextChanged, this, [this] {
@@ -180,18 +180,18 @@ void RecordHeaderPanel::Relayout() {
   constexpr int kNoteWidth = 180;
   const int right = width() - 12;
   const int noteLeft = right - kNoteWidth;
-  mNumberLabel->setGeometry(kLabelLeft, 8, kFieldLeft - kLabelLeft - 8, kRow);
-  mNumberField->setGeometry(kFieldLeft, 8, 80, kRow);
-  mNameLabel->setGeometry(kLabelLeft, 8 + kPitch, kFieldLeft - kLabelLeft - 8, kRow);
+  mNumberLabel->setGeometry(kLabelLeft, 8, kFieldLeft - kLabelLeft - 8, kHeaderRow);
+  mNumberField->setGeometry(kFieldLeft, 8, 80, kHeaderRow);
+  mNameLabel->setGeometry(kLabelLeft, 8 + kHeaderPitch, kFieldLeft - kLabelLeft - 8, kHeaderRow);
   if (mNoteOpen) {
     mNoteArea->setGeometry(noteLeft, 8, kNoteWidth, kNoteHeight);
-    mNoteButton->setGeometry(noteLeft - kButton - 4, 8 + kPitch + 3, kButton, kButton);
-    mNameField->setGeometry(kFieldLeft, 8 + kPitch, std::max(60, noteLeft - 12 - kButton - 8 - kFieldLeft), kRow);
+    mNoteButton->setGeometry(noteLeft - kButton - 4, 8 + kHeaderPitch + 3, kButton, kButton);
+    mNameField->setGeometry(kFieldLeft, 8 + kHeaderPitch, std::max(60, noteLeft - 12 - kButton - 8 - kFieldLeft), kHeaderRow);
   } else {
-    mNoteButton->setGeometry(right - kButton, 8 + kPitch + 3, kButton, kButton);
-    mNameField->setGeometry(kFieldLeft, 8 + kPitch, std::max(60, right - kButton - 8 - kFieldLeft), kRow);
+    mNoteButton->setGeometry(right - kButton, 8 + kHeaderPitch + 3, kButton, kButton);
+    mNameField->setGeometry(kFieldLeft, 8 + kHeaderPitch, std::max(60, right - kButton - 8 - kFieldLeft), kHeaderRow);
   }
-  const int top = 8 + 2 * kPitch;
+  const int top = 8 + 2 * kHeaderPitch;
   const int total = std::max(top + LayoutMore(top), 8 + kNoteHeight) + 8;
   if (height() != total) {
     resize(width(), total);

@@ -11,11 +11,11 @@
 #include "view/VSRuleView.h"
 
 namespace {
-constexpr int kLeft = 12;
-constexpr int kField = 110;
-constexpr int kRow = 22;
-constexpr int kPitch = 28;
-constexpr int kHeader = 24;
+constexpr int kTimeLeft = 12;
+constexpr int kTimeField = 110;
+constexpr int kTimeRow = 22;
+constexpr int kTimePitch = 28;
+constexpr int kTimeGroupHeader = 24;
 
 QToolButton* GroupButton(const QString& text, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -183,7 +183,7 @@ void TimerPanelTime::resizeEvent(QResizeEvent* event) {
 }
 
 void TimerPanelTime::Layout() {
-  const int fieldWidth = std::max(60, width() - kField - 12);
+  const int fieldWidth = std::max(60, width() - kTimeField - 12);
   const bool sunStart = mStartType->currentIndex() != 0;
   const int end = mEndType->currentIndex();
   const int repeat = mRepeatType->currentIndex();
@@ -191,33 +191,33 @@ void TimerPanelTime::Layout() {
   int top = 4;
   const auto place = [&](QWidget* w, int left, int width, bool visible) {
     w->setVisible(visible);
-    if (visible) w->setGeometry(left, top, width, kRow);
+    if (visible) w->setGeometry(left, top, width, kTimeRow);
   };
   // Start
-  mHeaders[0]->setGeometry(kLeft, top, 200, kHeader);
-  top += kHeader + 4;
+  mHeaders[0]->setGeometry(kTimeLeft, top, 200, kTimeGroupHeader);
+  top += kTimeGroupHeader + 4;
   const bool start = mOpen[0];
-  place(mStartType, kField, 140, start);
-  place(mStartTime, kField + 150, 100, start && !sunStart);
-  place(mStartOffset, kField + 150, 80, start && sunStart);
-  place(mStartOffsetLabel, kField + 240, std::max(60, fieldWidth - 240), start && sunStart);
-  if (start) top += kPitch;
+  place(mStartType, kTimeField, 140, start);
+  place(mStartTime, kTimeField + 150, 100, start && !sunStart);
+  place(mStartOffset, kTimeField + 150, 80, start && sunStart);
+  place(mStartOffsetLabel, kTimeField + 240, std::max(60, fieldWidth - 240), start && sunStart);
+  if (start) top += kTimePitch;
   // End and repeat
-  mHeaders[1]->setGeometry(kLeft, top, 200, kHeader);
-  top += kHeader + 4;
+  mHeaders[1]->setGeometry(kTimeLeft, top, 200, kTimeGroupHeader);
+  top += kTimeGroupHeader + 4;
   const bool endOpen = mOpen[1];
-  place(mEndType, kField, 140, endOpen);
-  place(mEndTime, kField + 150, 100, endOpen && (end == 1 || end == 2));
-  place(mEndOffset, kField + 150, 80, endOpen && end >= 3);
-  place(mEndOffsetLabel, kField + 240, std::max(60, fieldWidth - 240), endOpen && end >= 3);
-  if (endOpen) top += kPitch;
-  place(mRepeatType, kField, 140, endOpen && end != 0);
-  place(mRepeatSeconds, kField + 150, 100, endOpen && end != 0 && repeat == 1);
-  place(mHourly, kField + 150, std::max(60, fieldWidth - 150), endOpen && end != 0 && repeat == 2);
-  if (endOpen && end != 0) top += kPitch;
+  place(mEndType, kTimeField, 140, endOpen);
+  place(mEndTime, kTimeField + 150, 100, endOpen && (end == 1 || end == 2));
+  place(mEndOffset, kTimeField + 150, 80, endOpen && end >= 3);
+  place(mEndOffsetLabel, kTimeField + 240, std::max(60, fieldWidth - 240), endOpen && end >= 3);
+  if (endOpen) top += kTimePitch;
+  place(mRepeatType, kTimeField, 140, endOpen && end != 0);
+  place(mRepeatSeconds, kTimeField + 150, 100, endOpen && end != 0 && repeat == 1);
+  place(mHourly, kTimeField + 150, std::max(60, fieldWidth - 150), endOpen && end != 0 && repeat == 2);
+  if (endOpen && end != 0) top += kTimePitch;
   // Actions
-  mHeaders[2]->setGeometry(kLeft, top, 200, kHeader);
-  top += kHeader;
+  mHeaders[2]->setGeometry(kTimeLeft, top, 200, kTimeGroupHeader);
+  top += kTimeGroupHeader;
   const bool actions = mOpen[2];
   mOnLabel->setVisible(actions);
   mOnAction->setVisible(actions);
@@ -225,12 +225,12 @@ void TimerPanelTime::Layout() {
   mOffAction->setVisible(actions && onOff);
   mOnLabel->setText(onOff ? QStringLiteral("On Action:") : QStringLiteral("Action:"));
   if (actions) {
-    mOnLabel->setGeometry(kLeft, top + 12, kField - 12 - kLeft - 4, kRow);
-    mOnAction->setGeometry(kField - 12, top, fieldWidth + 12, mOnAction->height());
+    mOnLabel->setGeometry(kTimeLeft, top + 12, kTimeField - 12 - kTimeLeft - 4, kTimeRow);
+    mOnAction->setGeometry(kTimeField - 12, top, fieldWidth + 12, mOnAction->height());
     top += mOnAction->height();
     if (onOff) {
-      mOffLabel->setGeometry(kLeft, top + 12, kField - 12 - kLeft - 4, kRow);
-      mOffAction->setGeometry(kField - 12, top, fieldWidth + 12, mOffAction->height());
+      mOffLabel->setGeometry(kTimeLeft, top + 12, kTimeField - 12 - kTimeLeft - 4, kTimeRow);
+      mOffAction->setGeometry(kTimeField - 12, top, fieldWidth + 12, mOffAction->height());
       top += mOffAction->height();
     }
   }
