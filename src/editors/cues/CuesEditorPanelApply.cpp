@@ -108,15 +108,19 @@ void CuesEditorPanel::DoApply(qint64 row) {
   const std::shared_ptr<Resource> previousCopy = d->resCopy;
   const QPointer<CuesEditorPanel> guard(this);
   mPendingStores.append(record);
+  // The controller is told to reload only what was written: after a refused store it would
+  // reload the old file and the user could take the failure for a change that went through.
+  const auto storedOk = std::make_shared<bool>(false);
   editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
-                                            [this, guard](const std::shared_ptr<Resource>& stored, qint64 result,
-                                                          const QVariant&) {
+                                            [this, guard, storedOk](const std::shared_ptr<Resource>& stored,
+                                                                    qint64 result, const QVariant&) {
+                                              *storedOk = result == AsyncItem::kResultSuccess;
                                               if (guard) StoreFinished(stored, result);
                                             }),
                    false);
   editor->AsyncAdd(AsyncItem::Callback(
-                       [this, guard](const QVariant&) {
-                         if (guard) CueChangedCallback();
+                       [this, guard, storedOk](const QVariant&) {
+                         if (guard && *storedOk) CueChangedCallback();
                        },
                        QVariant()),
                    false);

@@ -170,7 +170,8 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(Show::Loaded(panel, 1));
   }
 
-  // A store the controller refuses leaves the cue unapplied, its edits kept, and says so.
+  // A store the controller refuses leaves the cue unapplied, its edits kept, and says so; the
+  // controller is not told to reload the stack.
   void failedStoreStaysUnapplied() {
     Show show;
     if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue/", {}}}))
@@ -183,8 +184,10 @@ class CuesEditorPanelTest : public QObject {
     number->setFocus();
     number->selectAll();
     QTest::keyClicks(number, QStringLiteral("5"));
+    show.controller.Clear();
     panel->ApplyButton_Pressed();
     QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"Cue 5 could not be stored."}, 10000);
+    QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD CUES")));
     QVERIFY(panel->touched());
     QVERIFY(panel->ApplyButton()->isEnabled());
     QCOMPARE(panel->cue()->name, QStringLiteral("Untitled Cue"));
