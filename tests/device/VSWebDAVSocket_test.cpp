@@ -116,6 +116,17 @@ const QByteArray kListing =
 // The folder's own entry is no item of its listing.
 const QStringList kListingEvents = {QStringLiteral("ITEM cues/1 a.cue 24576 F 7"), QStringLiteral("END 7")};
 
+// A listing of `files` cue files, "cues/1.cue" on; without its closing tag when `whole` is false.
+QByteArray LargeListing(int files, bool whole = true) {
+  QByteArray body = "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">";
+  for (int n = 1; n <= files; ++n) {
+    body += "<D:response><D:href>/sdcard/cues/" + QByteArray::number(n) +
+            ".cue</D:href><D:propstat><D:prop><D:getlastmodified>Wed, 02 Dec 2026 18:00:59 GMT</D:getlastmodified>"
+            "<D:getcontentlength>2048</D:getcontentlength><D:resourcetype/></D:prop></D:propstat></D:response>";
+  }
+  return whole ? body + "</D:multistatus>" : body;
+}
+
 // The operations a table row names, each with the same paths and user data 7.
 void Start(VSWebDAVSocket& socket, const QString& operation, VSWebDAVListener* listener) {
   const QVariant user(7);
@@ -498,6 +509,9 @@ class VSWebDAVSocketTest : public QObject {
                                        << QStringList{QStringLiteral("ERR %1 cues/ 7").arg(EPROTO)};
     QTest::newRow("listing of another root") << "list" << Status(200, "<D:error xmlns:D=\"DAV:\"/>")
                                              << QStringList{QStringLiteral("ERR %1 cues/ 7").arg(EPROTO)};
+    // Read a slice at a time, a long listing still hands over no entry unless it is whole.
+    QTest::newRow("long listing cut short") << "list" << Status(207, LargeListing(20000, false))
+                                            << QStringList{QStringLiteral("ERR %1 cues/ 7").arg(EPROTO)};
   }
 
   void malformedReply() {
@@ -638,6 +652,56 @@ class VSWebDAVSocketTest : public QObject {
     // Another listener's request goes on.
     QVERIFY(WaitReleased(otherSocket, otherReleased));
     QCOMPARE(other.events, QStringList{"ACK x 2 1"});
+  }
+
+  // A long listing is read and handed over in slices: the event loop turns (windows repaint and
+  // take input) while it arrives, and every entry comes in order before the end.
+  void longListingLetsTheEventLoopTurn() {
+    constexpr int kFiles = 20000;
+    mPeer->Reply(Status(207, LargeListing(kFiles)));
+    Recorder listener;
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    int turnsAtFirstItem = -1;
+    int turnsAtEnd = -1;
+    listener.onEvent = [&](const QString& line) {
+      if (turnsAtFirstItem < 0) turnsAtFirstItem = turns;
+      if (line.startsWith(u"END")) turnsAtEnd = turns;
+    };
+    VSWebDAVSocket socket(&mOwner, QString());
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    ticker.start();
+    Start(socket, QStringLiteral("list"), &listener);
+    QVERIFY(WaitReleased(socket, released, 30000));
+    QCOMPARE(listener.events.size(), kFiles + 1);
+    QCOMPARE(listener.events.first(), QStringLiteral("ITEM cues/1.cue 2048 F 7"));
+    QCOMPARE(listener.events.at(kFiles - 1), QStringLiteral("ITEM cues/%1.cue 2048 F 7").arg(kFiles));
+    QCOMPARE(listener.events.last(), QStringLiteral("END 7"));
+    QVERIFY2(turnsAtEnd > turnsAtFirstItem, qPrintable(QStringLiteral("%1 %2").arg(turnsAtFirstItem).arg(turnsAtEnd)));
+  }
+
+  // A listener that cancels between two slices of a long listing hears nothing more, not even the
+  // end, and the request is released.
+  void cancelBetweenSlicesOfAListing() {
+    constexpr int kFiles = 20000;
+    mPeer->Reply(Status(207, LargeListing(kFiles)));
+    Recorder listener;
+    VSWebDAVSocket socket(&mOwner, QString());
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    bool cancelScheduled = false;
+    listener.onEvent = [&](const QString&) {
+      if (cancelScheduled) return;
+      cancelScheduled = true;
+      QTimer::singleShot(0, [&] { VSWebDAVSocket::CancelRequestsForListener(&listener); });
+    };
+    Start(socket, QStringLiteral("list"), &listener);
+    QVERIFY(WaitReleased(socket, released, 30000));
+    QTest::qWait(50);
+    QVERIFY(listener.events.size() > 0);
+    QVERIFY2(listener.events.size() < kFiles, qPrintable(QString::number(listener.events.size())));
+    QVERIFY(!listener.events.last().startsWith(u"END"));
   }
 
   void listenerGoesAwayInsideItsCallback() {

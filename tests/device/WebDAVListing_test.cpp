@@ -320,6 +320,34 @@ class WebDAVListingTest : public QObject {
     QVERIFY(!WebDAVListing::Parse(body, QStringLiteral("/sdcard/")));
   }
 
+  // Read one response at a time, a listing gives what it gives read at once; a reply that breaks
+  // after good responses fails, however much of it was read before.
+  void readAPieceAtATime() {
+    WebDAVListing::Reader reader(kApacheReply, QStringLiteral("/sdcard/"));
+    QCOMPARE(reader.Read(1), WebDAVListing::Reader::Status::More);
+    QList<WebDAVListing::Entry> entries = reader.TakeEntries();
+    QCOMPARE(entries.size(), 1);
+    while (reader.Read(1) == WebDAVListing::Reader::Status::More) {
+    }
+    QCOMPARE(reader.status(), WebDAVListing::Reader::Status::Done);
+    entries += reader.TakeEntries();
+    const auto whole = WebDAVListing::Parse(kApacheReply, QStringLiteral("/sdcard/"));
+    QVERIFY(whole);
+    QCOMPARE(entries.size(), whole->size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      QCOMPARE(entries.at(i).path, whole->at(i).path);
+      QCOMPARE(entries.at(i).modified, whole->at(i).modified);
+      QCOMPARE(entries.at(i).size, whole->at(i).size);
+      QCOMPARE(entries.at(i).isDirectory, whole->at(i).isDirectory);
+    }
+
+    const QByteArray broken = kApacheReply.left(kApacheReply.lastIndexOf("</")) + "</D:other>";
+    WebDAVListing::Reader brokenReader(broken, QStringLiteral("/sdcard/"));
+    QCOMPARE(brokenReader.Read(1), WebDAVListing::Reader::Status::More);
+    QCOMPARE(brokenReader.Read(1000), WebDAVListing::Reader::Status::Failed);
+    QCOMPARE(brokenReader.Read(1), WebDAVListing::Reader::Status::Failed);
+  }
+
   void emptyListing() {
     const auto entries = WebDAVListing::Parse("<D:multistatus xmlns:D=\"DAV:\"/>", QStringLiteral("/sdcard/"));
     QVERIFY(entries);

@@ -1,6 +1,7 @@
 #include "transport/VSWebDAVSocket.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -494,11 +495,15 @@ void VSWebDAVSocket::Dispatch(const QByteArray& body) {
   mFinished = true;
   mInactivityTimer->stop();
   mRateTimer->stop();
-  ReleaseAtExit release(this);
   const QByteArray& method = mRequest.method;
   if (method == "PROPFIND") {
-    if (!HandleDirectoryData(body)) HandleHTTPError(ListenerErrors::kProtocol);
-  } else if (method == "GET") {
+    mListing = std::make_unique<WebDAVListing::Reader>(body, QStringLiteral("/sdcard/") + mPrefix,
+                                                       mRequest.path.value_or(QString()));
+    ContinueListing();
+    return;
+  }
+  ReleaseAtExit release(this);
+  if (method == "GET") {
     HandleGetData(body);
   } else if (method == "PUT") {
     HandlePutData();
@@ -549,6 +554,8 @@ void VSWebDAVSocket::Release() {
   mInactivityTimer->stop();
   mRateTimer->stop();
   mPutFile.reset();
+  mListing.reset();
+  mListed.clear();
   if (mSocket) {
     mSocket->disconnect(this);
     mSocket->abort();
@@ -603,16 +610,37 @@ void VSWebDAVSocket::HandleGetData(const QByteArray& body) {
   }
 }
 
-bool VSWebDAVSocket::HandleDirectoryData(const QByteArray& body) {
-  const std::optional<QList<WebDAVListing::Entry>> entries =
-      WebDAVListing::Parse(body, QStringLiteral("/sdcard/") + mPrefix, mRequest.path.value_or(QString()));
-  if (!entries) return false;
-  const QPointer<VSWebDAVSocket> alive(this);
-  for (const WebDAVListing::Entry& entry : *entries) {
-    // A listener may cancel its requests from inside a callback.
-    if (!alive || !listener) return true;
-    listener->FILE_ReceiveDirectoryItem(entry.path, entry.modified, entry.size, entry.isDirectory, mUserData);
+void VSWebDAVSocket::ContinueListing() {
+  if (mReleased || !mListing) return;
+  // A listing of thousands of entries is read and handed over in slices of a few milliseconds,
+  // the event loop turning between them, so the window never stops while it arrives. Entries go
+  // to the listener only once the whole reply has been read as a listing.
+  QDeadlineTimer slice(kListingSliceMs);
+  while (mListing->status() == WebDAVListing::Reader::Status::More && !slice.hasExpired())
+    mListing->Read(kListingResponsesPerCheck);
+  if (mListing->status() == WebDAVListing::Reader::Status::Failed) {
+    mListing.reset();
+    ReleaseAtExit release(this);
+    HandleHTTPError(ListenerErrors::kProtocol);
+    return;
   }
-  if (alive && listener) mSendDirectoryTerminate = true;
-  return true;
+  if (mListing->status() == WebDAVListing::Reader::Status::Done) {
+    if (mListedNext == 0 && mListed.isEmpty()) mListed = mListing->TakeEntries();
+    const QPointer<VSWebDAVSocket> alive(this);
+    while (mListedNext < mListed.size() && !slice.hasExpired()) {
+      // A listener may cancel its requests from inside a callback.
+      if (!listener) break;
+      const WebDAVListing::Entry& entry = mListed.at(mListedNext++);
+      listener->FILE_ReceiveDirectoryItem(entry.path, entry.modified, entry.size, entry.isDirectory, mUserData);
+      if (!alive || mReleased) return;
+    }
+    if (!listener || mListedNext >= mListed.size()) {
+      if (listener) mSendDirectoryTerminate = true;
+      mListing.reset();
+      mListed.clear();
+      Release();
+      return;
+    }
+  }
+  QTimer::singleShot(0, this, &VSWebDAVSocket::ContinueListing);
 }

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "transport/HTTPResponseParser.h"
+#include "transport/WebDAVListing.h"
 
 class QFile;
 class QTcpSocket;
@@ -165,8 +166,9 @@ class VSWebDAVSocket : public QObject {
   void HandleGetData(const QByteArray& body);
   void HandleMove();
   void HandlePutData();
-  // False when the reply is not a listing.
-  bool HandleDirectoryData(const QByteArray& body);
+  // Reads the listing reply and hands its entries over, a slice per turn of the event loop;
+  // a reply that is not a listing fails the request.
+  void ContinueListing();
 
   VSWebDAVListener* listener = nullptr;
   VSWebDAVOwner* mOwner;
@@ -185,6 +187,11 @@ class VSWebDAVSocket : public QObject {
   QByteArray mFilePiece;
   Request mRequest;
   bool mSendDirectoryTerminate = false;
+  std::unique_ptr<WebDAVListing::Reader> mListing;
+  QList<WebDAVListing::Entry> mListed;
+  qsizetype mListedNext = 0;  // the next entry of mListed to hand over
+  static constexpr int kListingSliceMs = 8;
+  static constexpr qsizetype kListingResponsesPerCheck = 32;
   QVariant mUserData;
   bool mReleased = false;
 

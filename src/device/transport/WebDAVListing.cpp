@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 #include <cmath>
+#include <limits>
 
 #include "DebugExtensions.h"
 #include "ShowValueNotations.h"
@@ -63,14 +64,6 @@ QString HrefPath(const QString& href) {
   return slash < 0 ? QStringLiteral("/") : href.mid(slash);
 }
 
-struct PendingEntry {
-  QString href;
-  bool hasHref = false;
-  QString date;
-  qint64 size = 0;
-  bool isDirectory = false;
-};
-
 // True when `path` names `folder` itself: the same text, or one of them with a final "/" more.
 bool IsFolderItself(QStringView path, QStringView folder) {
   if (path.endsWith(u'/')) path.chop(1);
@@ -78,7 +71,7 @@ bool IsFolderItself(QStringView path, QStringView folder) {
   return path.compare(folder, Qt::CaseInsensitive) == 0;
 }
 
-void Finish(const PendingEntry& pending, const QString& hrefPrefix, QStringView folder, const QTimeZone& localZone,
+void Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStringView folder, const QTimeZone& localZone,
             QList<Entry>& entries) {
   if (!pending.hasHref) {
     DebugExtensions::Log(QStringLiteral("Directory listing entry without href skipped"));
@@ -134,87 +127,104 @@ QDateTime ParseDate(QStringView text, const QTimeZone& localZone) {
   return QDateTime(date, time, Qt::OffsetFromUTC, *offset).toTimeZone(localZone);
 }
 
-std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder) {
-  // Where an element stands; only the places a listing reads are told apart.
-  enum class Place { Multistatus, Response, Propstat, Prop, ResourceType, Other };
-  // The property whose text is being gathered, with the text of every element inside it.
-  enum class Text { None, Href, Date, Size };
-  const QTimeZone localZone = QTimeZone::systemTimeZone();
-  XmlScanner xml(body);
-  QList<Place> open;
-  QList<Entry> entries;
-  PendingEntry pending;
-  Text gathering = Text::None;
-  qsizetype gatheringDepth = 0;
-  QByteArray text;
-  for (;;) {
-    switch (xml.Next()) {
-      case XmlScanner::Token::Error:
-        return std::nullopt;
-      case XmlScanner::Token::EndOfDocument:
-        return entries;
-      case XmlScanner::Token::Text:
-        if (gathering != Text::None) text += xml.text();
-        continue;
-      case XmlScanner::Token::EndElement:
-        if (gathering != Text::None && open.size() == gatheringDepth) {
-          if (gathering == Text::Href) {
-            // A later href replaces an earlier one.
-            pending.href = QString::fromUtf8(text);
-            pending.hasHref = true;
-          } else if (!text.isEmpty()) {
-            // The status of a propstat is not looked at: a property the server does not have
-            // comes back empty and changes nothing.
-            if (gathering == Text::Date) pending.date = QString::fromUtf8(text);
-            if (gathering == Text::Size) pending.size = SizeValue(QString::fromUtf8(text));
-          }
-          gathering = Text::None;
+Reader::Reader(const QByteArray& body, const QString& hrefPrefix, const QString& folder)
+    : mBody(body),
+      mHrefPrefix(hrefPrefix),
+      mFolder(folder),
+      mLocalZone(QTimeZone::systemTimeZone()),
+      mXml(std::make_unique<XmlScanner>(mBody)) {}
+
+Reader::~Reader() = default;
+
+Reader::Status Reader::Read(qsizetype responses) {
+  const qsizetype goal = mResponses + responses;
+  while (mStatus == Status::More && mResponses < goal) Step();
+  return mStatus;
+}
+
+void Reader::Step() {
+  switch (mXml->Next()) {
+    case XmlScanner::Token::Error:
+      mStatus = Status::Failed;
+      return;
+    case XmlScanner::Token::EndOfDocument:
+      mStatus = Status::Done;
+      return;
+    case XmlScanner::Token::Text:
+      if (mGathering != Text::None) mText += mXml->text();
+      return;
+    case XmlScanner::Token::EndElement:
+      if (mGathering != Text::None && mOpen.size() == mGatheringDepth) {
+        if (mGathering == Text::Href) {
+          // A later href replaces an earlier one.
+          mPending.href = QString::fromUtf8(mText);
+          mPending.hasHref = true;
+        } else if (!mText.isEmpty()) {
+          // The status of a propstat is not looked at: a property the server does not have
+          // comes back empty and changes nothing.
+          if (mGathering == Text::Date) mPending.date = QString::fromUtf8(mText);
+          if (mGathering == Text::Size) mPending.size = SizeValue(QString::fromUtf8(mText));
         }
-        if (open.takeLast() == Place::Response) Finish(pending, hrefPrefix, folder, localZone, entries);
-        continue;
-      case XmlScanner::Token::StartElement:
-        break;
-    }
-    const bool dav = xml.namespaceUri() == "DAV:";
-    const auto is = [&](const char* name) { return dav && xml.localName().compare(name, Qt::CaseInsensitive) == 0; };
-    if (open.isEmpty()) {
-      if (!is("multistatus")) return std::nullopt;
-      open.append(Place::Multistatus);
-      continue;
-    }
-    Place place = Place::Other;
-    Text gather = Text::None;
-    switch (open.last()) {
-      case Place::Multistatus:
-        if (is("response")) {
-          pending = PendingEntry();
-          place = Place::Response;
-        }
-        break;
-      case Place::Response:
-        if (is("href")) gather = Text::Href;
-        if (is("propstat")) place = Place::Propstat;
-        break;
-      case Place::Propstat:
-        if (is("prop")) place = Place::Prop;
-        break;
-      case Place::Prop:
-        if (is("getlastmodified")) gather = Text::Date;
-        if (is("getcontentlength")) gather = Text::Size;
-        if (is("resourcetype")) place = Place::ResourceType;
-        break;
-      case Place::ResourceType:
-        if (is("collection")) pending.isDirectory = true;
-        break;
-      case Place::Other:
-        break;
-    }
-    open.append(place);
-    if (gather != Text::None && gathering == Text::None) {
-      gathering = gather;
-      gatheringDepth = open.size();
-      text.clear();
-    }
+        mGathering = Text::None;
+      }
+      if (mOpen.takeLast() == Place::Response) {
+        Finish(mPending, mHrefPrefix, mFolder, mLocalZone, mEntries);
+        ++mResponses;
+      }
+      return;
+    case XmlScanner::Token::StartElement:
+      break;
   }
+  const bool dav = mXml->namespaceUri() == "DAV:";
+  const auto is = [&](const char* name) { return dav && mXml->localName().compare(name, Qt::CaseInsensitive) == 0; };
+  if (mOpen.isEmpty()) {
+    if (!is("multistatus")) {
+      mStatus = Status::Failed;
+      return;
+    }
+    mOpen.append(Place::Multistatus);
+    return;
+  }
+  Place place = Place::Other;
+  Text gather = Text::None;
+  switch (mOpen.last()) {
+    case Place::Multistatus:
+      if (is("response")) {
+        mPending = PendingEntry();
+        place = Place::Response;
+      }
+      break;
+    case Place::Response:
+      if (is("href")) gather = Text::Href;
+      if (is("propstat")) place = Place::Propstat;
+      break;
+    case Place::Propstat:
+      if (is("prop")) place = Place::Prop;
+      break;
+    case Place::Prop:
+      if (is("getlastmodified")) gather = Text::Date;
+      if (is("getcontentlength")) gather = Text::Size;
+      if (is("resourcetype")) place = Place::ResourceType;
+      break;
+    case Place::ResourceType:
+      if (is("collection")) mPending.isDirectory = true;
+      break;
+    case Place::Other:
+      break;
+  }
+  mOpen.append(place);
+  if (gather != Text::None && mGathering == Text::None) {
+    mGathering = gather;
+    mGatheringDepth = mOpen.size();
+    mText.clear();
+  }
+}
+
+std::optional<QList<Entry>> Parse(const QByteArray& body, const QString& hrefPrefix, QStringView folder) {
+  Reader reader(body, hrefPrefix, folder.toString());
+  Reader::Status status = Reader::Status::More;
+  while (status == Reader::Status::More) status = reader.Read(std::numeric_limits<qsizetype>::max() / 2);
+  if (status == Reader::Status::Failed) return std::nullopt;
+  return reader.TakeEntries();
 }
 }  // namespace WebDAVListing

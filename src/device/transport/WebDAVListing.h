@@ -10,7 +10,11 @@
 #include <QStringView>
 #include <QTimeZone>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
+#include <utility>
+
+class XmlScanner;
 
 namespace WebDAVListing {
 // One entry of a directory.
@@ -23,6 +27,54 @@ struct Entry {
 
 // The body of the listing request (depth 1 is sent as a header).
 QByteArray Query();
+
+// Reads a multistatus reply a piece at a time, so that a listing of thousands of entries can be
+// read between other events: Read is called again while it answers More. The rules are those of
+// Parse below; the entries are whole only once Read answers Done.
+class Reader {
+ public:
+  enum class Status { More, Done, Failed };
+  // The body is shared, not copied.
+  Reader(const QByteArray& body, const QString& hrefPrefix, const QString& folder = QString());
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // Reads on until `responses` more response elements have ended, or the document has.
+  Status Read(qsizetype responses);
+  Status status() const { return mStatus; }
+  // The entries read so far; taken, the reader holds none.
+  QList<Entry> TakeEntries() { return std::exchange(mEntries, {}); }
+
+  struct PendingEntry {
+    QString href;
+    bool hasHref = false;
+    QString date;
+    qint64 size = 0;
+    bool isDirectory = false;
+  };
+
+ private:
+  // Where an element stands; only the places a listing reads are told apart.
+  enum class Place { Multistatus, Response, Propstat, Prop, ResourceType, Other };
+  // The property whose text is being gathered, with the text of every element inside it.
+  enum class Text { None, Href, Date, Size };
+  void Step();
+
+  const QByteArray mBody;
+  const QString mHrefPrefix;
+  const QString mFolder;
+  const QTimeZone mLocalZone;
+  std::unique_ptr<XmlScanner> mXml;
+  Status mStatus = Status::More;
+  QList<Place> mOpen;
+  QList<Entry> mEntries;
+  PendingEntry mPending;
+  Text mGathering = Text::None;
+  qsizetype mGatheringDepth = 0;
+  QByteArray mText;
+  qsizetype mResponses = 0;
+};
 
 // Reads a multistatus reply. hrefPrefix ("/sdcard/" + prefix) is cut off every href after it is
 // percent-decoded; an href may also be a full "http://host/..." URL. The listed folder's own entry
