@@ -101,32 +101,49 @@ void VSDeviceListBox::ApplyListing(Vestro* vestro, const QList<ListedShow>& list
   QStringList names;
   for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row)
     names << CellText(row, kName).toCaseFolded();
-  QList<ListedShow> added;
+  // A new show with its name case-folded once, for sorting and placing it.
+  struct NewShow {
+    QString key;
+    const ListedShow* show;
+  };
+  QList<NewShow> added;
   QSet<QString> seen;
   for (const ListedShow& show : listed) {
-    const QString key = show.name.toCaseFolded();
+    QString key = show.name.toCaseFolded();
     const auto found = std::lower_bound(names.cbegin(), names.cend(), key);
     if (found != names.cend() && *found == key) {
       rowData(controllerRow + 1 + (found - names.cbegin()))->markedForDelete = false;
     } else if (!seen.contains(key)) {
       seen.insert(key);
-      added.append(show);
+      added.append({std::move(key), &show});
     }
   }
-  std::stable_sort(added.begin(), added.end(), [](const ListedShow& a, const ListedShow& b) {
-    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(added.begin(), added.end(), [](const NewShow& a, const NewShow& b) { return a.key < b.key; });
+  // After every show whose name sorts before it or equal to it.
+  const auto placeOf = [&names](const NewShow& show) {
+    return qint64(std::upper_bound(names.cbegin(), names.cend(), show.key) - names.cbegin());
+  };
+  // Shows that go in at the same place go in together, made whole before they join the list: a
+  // first listing of thousands of shows is one change of the list, not several per show.
   qint64 inserted = 0;
-  for (const ListedShow& show : added) {
-    // After every show whose name sorts before it or equal to it.
-    const qint64 place = std::upper_bound(names.cbegin(), names.cend(), show.name.toCaseFolded()) - names.cbegin();
-    const qint64 at = controllerRow + 1 + place + inserted;
-    insertTopLevelItem(int(at), new QTreeWidgetItem(QStringList{QString(), show.name}));
-    SetRowDepth(at, 1);
-    const VSDeviceListRowDataPtr data = rowData(at);
-    data->isShow = true;
-    data->showPath = show.path;
-    ++inserted;
+  for (qsizetype first = 0; first < added.size();) {
+    const qint64 place = placeOf(added.at(first));
+    qsizetype end = first + 1;
+    while (end < added.size() && placeOf(added.at(end)) == place) ++end;
+    QList<QStringList> rows;
+    QVariantList tags;
+    rows.reserve(end - first);
+    tags.reserve(end - first);
+    for (qsizetype i = first; i < end; ++i) {
+      auto data = std::make_shared<VSDeviceListRowData>();
+      data->isShow = true;
+      data->showPath = added.at(i).show->path;
+      rows.append(QStringList{QString(), added.at(i).show->name});
+      tags.append(QVariant::fromValue(VSDeviceListRowDataPtr(data)));
+    }
+    InsertRows(controllerRow + 1 + place + inserted, rows, 1, tags);
+    inserted += end - first;
+    first = end;
   }
   DeleteMarkedRows(vestro);
 }

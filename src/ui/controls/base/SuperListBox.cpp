@@ -163,6 +163,19 @@ void SuperListBox::AddRows(const QList<QStringList>& rows) {
   addTopLevelItems(items);
 }
 
+void SuperListBox::InsertRows(qint64 at, const QList<QStringList>& rows, qint64 depth, const QVariantList& tags) {
+  Q_ASSERT(tags.size() == rows.size());
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    auto* item = new QTreeWidgetItem(rows.at(i));
+    item->setData(0, kDepthRole, depth);
+    item->setData(0, kRowTagRole, tags.value(i));
+    items.append(item);
+  }
+  insertTopLevelItems(int(at), items);
+}
+
 void SuperListBox::RemoveRow(qint64 row) {
   Q_ASSERT(Row(row));
   delete takeTopLevelItem(int(row));

@@ -67,6 +67,9 @@ class SuperListBox : public QTreeWidget {
   qint64 RowCount() const { return topLevelItemCount(); }
   void AddRow(const QStringList& cells);
   void AddRows(const QList<QStringList>& rows);
+  // Inserts rows before row `at`, each already at `depth` and holding its tag (`tags` has one per
+  // row): a single change of the list however many rows go in.
+  void InsertRows(qint64 at, const QList<QStringList>& rows, qint64 depth, const QVariantList& tags);
   void RemoveRow(qint64 row);
   void DeleteAllRows();
   QString CellText(qint64 row, qint64 column) const;
