@@ -2,6 +2,7 @@
 // route.
 #include <QJsonValue>
 
+#include "CueRuleView.h"
 #include "CuesEditorPanel.h"
 #include "WebLibViewer.h"
 #include "editor/EditorPanelRegistry.h"
@@ -31,6 +32,7 @@ void CuesEditorPanel::Register() {
       return std::make_unique<WebLibContentPage>(parent, std::move(message));
     };
   }
+  if (!CuePropertiesPanel::RuleViews()) CuePropertiesPanel::RuleViews() = &CueRuleView::Make;
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), [](const QVariant& argument) {
     return new CuesEditorPanel(argument.toBool());
   });

@@ -3,7 +3,7 @@
 #include "RecordSummaries.h"
 #include "RulePropertiesPanel.h"
 #include "ScrollContainer.h"
-#include "ShowWindowLists.h"
+#include "editor/ShowWindowLists.h"
 #include "TextResources.h"
 #include "TimersEditorPanel.h"
 #include "editor/EditorPanelRegistry.h"

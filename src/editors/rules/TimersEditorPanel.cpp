@@ -6,7 +6,7 @@
 #include "RecordSummaries.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
-#include "ShowWindowLists.h"
+#include "editor/ShowWindowLists.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
 #include "TimerPanelTime.h"

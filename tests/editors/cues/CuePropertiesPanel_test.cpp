@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "CuePropertiesPanel.h"
+#include "CuesEditorPanel.h"
 #include "CueResource.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -12,7 +13,9 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "model/VSRule.h"
 #include "panels/CollapseGroup.h"
+#include "view/VSRuleView.h"
 
 namespace {
 // The rule view the rows are made of: as high as the real one's two rows, its text editable.
@@ -316,6 +319,34 @@ class CuePropertiesPanelTest : public QObject {
     QVERIFY(host.panel.RuleRowView(3)->y() > error->geometry().bottom());
     QTest::mouseClick(host.panel.RuleDeleteButton(2), Qt::LeftButton);
     QCOMPARE(cue->rules, (QStringList{CuePropertiesPanel::NewRuleText(), CuePropertiesPanel::NewRuleText()}));
+  }
+
+  // In the program a rule row is the rule editor view of its rule: an edit made in the view is
+  // written into the cue, and a rule the view cannot read is an error row.
+  void programRuleRowsAreRuleViews() {
+    Hosted host(true);
+    // The rule views the cue stack editor installs when it registers.
+    CuePropertiesPanel::RuleViews() = nullptr;
+    CuesEditorPanel::Register();
+    auto cue = LoadedPanelCue(100);
+    const QString unknownPhrase = QStringLiteral("Q:1\x1D\x1DT:");
+    cue->rules = QStringList{CuePropertiesPanel::NewRuleText(), unknownPhrase};
+    host.panel.CopyToFields(cue, false);
+    auto* view = qobject_cast<VSRuleView*>(host.panel.RuleRowView(1));
+    QVERIFY(view);
+    QCOMPARE(view->rule()->StringValue(), CuePropertiesPanel::NewRuleText());
+    QVERIFY(view->isVisible());
+    QVERIFY(view->height() > 0);
+    auto* error = qobject_cast<QLabel*>(host.panel.RuleRowView(2));
+    QVERIFY(error);
+    QVERIFY(error->text().startsWith(QStringLiteral("Rule 2 cannot be read")));
+
+    const QString edited = QStringLiteral("W:113\x1F" "1\x1D\x1DT:");
+    view->setRule(std::make_shared<VSRule>(edited));
+    const int before = host.changes;
+    emit view->UserChanged(false);
+    QCOMPARE(host.changes, before + 1);
+    QCOMPARE(cue->rules, (QStringList{edited, unknownPhrase}));
   }
 
   void clearedFieldsKeepNothingEditable() {

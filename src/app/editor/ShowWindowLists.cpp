@@ -1,4 +1,4 @@
-#include "ShowWindowLists.h"
+#include "editor/ShowWindowLists.h"
 
 #include "editor/ShowEditorWindow.h"
 
