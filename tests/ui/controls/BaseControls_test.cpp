@@ -2,11 +2,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "ColorExtensions.h"
+#include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -647,6 +649,38 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(background, ColorExtensions::UIColor(2));
     list.GetRowColors(true, text, background);
     QCOMPARE(background, ColorExtensions::UIColor(46));
+  }
+
+  // The selected row's text is drawn in the colours of the selection the list shows: the
+  // emphasized one while the list has the keyboard in the active window, the quiet one once the
+  // keyboard has gone to another control of that window. Either way it reads on the row.
+  void selectedTextFollowsTheKeyboard() {
+    for (const bool dark : {false, true}) {
+      DesktopAppearance::ScopedAppearance appearance(dark);
+      QWidget window;
+      window.resize(300, 120);
+      auto* list = new SuperListBox(&window);
+      list->setGeometry(0, 0, 300, 80);
+      list->SetDefaultRowHeight(20);
+      list->AddRow({QStringLiteral("Lobby lights")});
+      list->setSelectedRow(0);
+      auto* other = new QLineEdit(&window);
+      other->move(0, 90);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      for (QWidget* keyboard : {static_cast<QWidget*>(list), static_cast<QWidget*>(other)}) {
+        keyboard->setFocus();
+        QVERIFY(keyboard->hasFocus());
+        QColor text, background;
+        list->GetRowColors(true, text, background);
+        QCOMPARE(background, ColorExtensions::UIColor(keyboard == list ? 30 : 46));
+        const QImage rows = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(list->model()->index(0, 0));
+        const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
+        QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast,
+                 qPrintable(DesktopAppearance::Name(dark) + u' ' + seen.Describe()));
+      }
+    }
   }
 };
 VS_TEST(SuperListBoxTest)

@@ -599,7 +599,9 @@ void SuperListBox::InvalidateAllCells() {
 }
 
 void SuperListBox::GetRowColors(bool selected, QColor& text, QColor& background) const {
-  const bool active = isActiveWindow();
+  // The platform draws the emphasized selection only while the list has the keyboard in the
+  // active window; the text follows the same rule, or white text lands on the quiet grey.
+  const bool active = isActiveWindow() && hasFocus();
   text = ColorExtensions::UIColor(selected && active ? kListSelectedText : kControlText);
   background =
       ColorExtensions::UIColor(!selected ? kFieldBackground : (active ? kListSelection : kListUnemphasizedSelection));
