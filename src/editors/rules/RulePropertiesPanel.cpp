@@ -68,11 +68,13 @@ void RulePropertiesPanel::ShowMore(Resource* record) {
 
 int RulePropertiesPanel::LayoutMore(int top) {
   const int fieldWidth = std::max(60, width() - kFieldLeft - 12);
-  mRuleLabel->setGeometry(kLabelLeft, top + 4, kFieldLeft - kLabelLeft - 8, 20);
+  // The view starts a row's gap below the name field, its frame clear of the field's; the label
+  // stands beside its first row.
+  mRuleLabel->setGeometry(kLabelLeft, top + VSRuleView::kMargin, kFieldLeft - kLabelLeft - 8, 20);
   if (mUnreadable->isVisible()) {
-    mUnreadable->setGeometry(kFieldLeft, top, fieldWidth, 22);
-    return 30;
+    mUnreadable->setGeometry(kFieldLeft, top + VSRuleView::kMargin, fieldWidth, 22);
+    return 30 + VSRuleView::kMargin;
   }
-  mRuleView->setGeometry(kFieldLeft, top - 8, fieldWidth, mRuleView->height());
+  mRuleView->setGeometry(kFieldLeft, top, fieldWidth, mRuleView->height());
   return mRuleView->height();
 }

@@ -118,6 +118,9 @@ class RulesEditorPicturesTest : public QObject {
     } else {
       auto* r = static_cast<RulesEditorPanel*>(panel);
       CheckWithin(r->propertiesPanel()->NameField(), r->propertiesPanel()->parentWidget());
+      // The rule's frame stands below the name field, not over its lower edge.
+      QVERIFY(r->propertiesPanel()->RuleView()->geometry().top() >
+              r->propertiesPanel()->NameField()->geometry().bottom());
     }
   }
 };
