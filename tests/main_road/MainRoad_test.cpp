@@ -6,12 +6,17 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "../editors/cues/CueEditorTestSupport.h"
+#include "../editors/rules/RulesEditorTestSupport.h"
+#include "../ui/rules/RuleViewTestSupport.h"
 #include "App.h"
 #include "CueResource.h"
 #include "CuePropertiesPanel.h"
 #include "CuesEditorPanel.h"
+#include "RulePropertiesPanel.h"
+#include "RulesEditorPanel.h"
 #include "ScriptedChooser.h"
 #include "WebEngineTest.h"
 #include "WebLibViewer.h"
@@ -23,6 +28,11 @@
 #include "RecordingPresenter.h"
 #include "RoadTestSupport.h"
 #include "StallProbe.h"
+#include "TextResources.h"
+#include "TimerPanelHeader.h"
+#include "TimerPanelTime.h"
+#include "TimerResource.h"
+#include "TimersEditorPanel.h"
 #include "TestRegistry.h"
 #include "catalogue/Device.h"
 #include "controller/Vestro.h"
@@ -33,6 +43,8 @@
 #include "discovery/DeviceManager.h"
 #include "editor/ShowEditorWindow.h"
 #include "navigator/NavigatorWindow.h"
+#include "sourcelist/SourceList.h"
+#include "view/VSRuleView.h"
 
 namespace {
 const QString kPassword = QStringLiteral("gala-2026");
@@ -92,6 +104,53 @@ class MainRoadTest : public QObject {
     return QTest::qWaitFor([] { return Road::Window<PasswordWindow>() == nullptr; }, 5000);
   }
 
+  // Opens the editor of a TRIGGERS item by clicking it in the editor window's navigator, waits
+  // for its empty list, adds a record with the "+" button and types its name over the one given:
+  // the editor, none when it is not of that kind or the record did not come.
+  template <typename Panel>
+  Panel* NewRecordIn(const QString& item, const QString& name) {
+    SourceList* list = mEditor->SourceListControl();
+    const qint64 row = list->RowNumberOfItem(list->ChildWithParent(item, QStringLiteral("TRIGGERS")));
+    if (row < 0) return nullptr;
+    // The navigator's rows are 20 high; the window shows it unscrolled.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, int(row) * 20 + 10));
+    auto* panel = dynamic_cast<Panel*>(mEditor->currentPanel());
+    if (!panel || !RulesEditorTest::Show::Loaded(panel, 0)) return nullptr;
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    if (panel->ObjectList()->RowCount() != 1 || panel->newResource() != 1) return nullptr;
+    RulesEditorTest::Retype(Header(panel)->NameField(), name);
+    return panel;
+  }
+  static RecordHeaderPanel* Header(RulesEditorPanel* rules) { return rules->propertiesPanel(); }
+  static RecordHeaderPanel* Header(TimersEditorPanel* timers) { return timers->panelHeader(); }
+  // Applies the editor's new record with its button, then waits for its file on the card, for
+  // the controller to be told the reload line and for the list to show the record as stored: the
+  // record the file decodes to, none when any of them did not come.
+  template <typename Record>
+  std::shared_ptr<Record> ApplyAndRead(ListEditorPanel* panel, const QString& file, const QString& reload) {
+    mSimulator.controller().Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    const QString path = QStringLiteral("shows/Gala/") + file;
+    if (!EventLoopWait::Until([&] { return mSimulator.card().Exists(path); }, 10000)) return nullptr;
+    if (!mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=") + reload, 10000)) return nullptr;
+    if (!RulesEditorTest::Show::Loaded(panel, 1) || panel->ApplyButton()->isEnabled()) return nullptr;
+    return RulesEditorTest::Decoded<Record>(mSimulator.card().ReadFile(path));
+  }
+  // Clicks the first part of the rule view that reads so (RuleViewSupport::Describe) where it is
+  // drawn; false when the view has none.
+  static bool ClickPart(VSRuleView* view, const QString& reads) {
+    const VSRulePart::Part part = RuleViewSupport::Find(*view, reads);
+    if (part) QTest::mouseClick(view, Qt::LeftButton, {}, RuleViewSupport::Centre(*part));
+    return part != nullptr;
+  }
+  // Types a value into the field of the rule view that reads so, ending with Return.
+  static bool TypeInPart(VSRuleView* view, const QString& reads, const QString& typed) {
+    if (!ClickPart(view, reads)) return false;
+    QTest::keyClicks(view, typed);
+    QTest::keyClick(view, Qt::Key_Return);
+    return true;
+  }
+
   // The cue stack editor of the window on the named stack, once it has listed and loaded its
   // cues; none when it did not.
   static CuesEditorPanel* OpenStack(ShowEditorWindow* window, const QString& name, int cues) {
@@ -125,6 +184,7 @@ class MainRoadTest : public QObject {
     mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
     // The editors the program registers as it starts.
     CuesEditorPanel::Register();
+    RulesEditorPanel::Register();
     App::Services services;
     services.internetTest = [] { return false; };
     mApp = std::make_unique<App>(std::move(services));
@@ -137,7 +197,8 @@ class MainRoadTest : public QObject {
   void cleanupTestCase() {
     for (ShowEditorWindow* editor : Road::Windows<ShowEditorWindow>()) editor->close();
     mApp.reset();
-    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kCues), nullptr);
+    for (const char* kind : {EditorPanelRegistry::kCues, EditorPanelRegistry::kRules, EditorPanelRegistry::kTimers})
+      EditorPanelRegistry::Register(QLatin1String(kind), nullptr);
   }
 
   // Discovery finds the controller by multicast; opened, it asks for the password once and
@@ -219,6 +280,67 @@ class MainRoadTest : public QObject {
         QCOMPARE(stored->ChannelValue(channel), cue.channels.contains(channel) ? cue.level : qint64(-1));
     }
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CUES"), 10000));
+  }
+
+  // In the global rules editor a new rule from the "+" button, named and built in its rule view
+  // (whenever the show has loaded, set channel 12 to 50), applied; in the timers editor a new
+  // timer named, timed from the keyboard and given a macro, applied. Their files on the card
+  // decode to what was typed, and the controller was told to load each kind again.
+  void ruleAndTimerStoredOnTheController() {
+    QVERIFY(mEditor);
+    // The window made large enough for the whole navigator, as a technician would.
+    mEditor->resize(1000, 760);
+    mEditor->activateWindow();
+    QApplication::setActiveWindow(mEditor);
+    QVERIFY(QTest::qWaitForWindowActive(mEditor));
+    auto* rules = NewRecordIn<RulesEditorPanel>(QStringLiteral("Global Rules"), QStringLiteral("Show start"));
+    QVERIFY(rules);
+    VSRuleView* view = rules->propertiesPanel()->RuleView();
+    {
+      RuleViewSupport::MenuAnswers answers({QStringLiteral("The Show"), QStringLiteral("Set Channel")});
+      // The whenever subject first, then the action: each menu reads "Choose…" until chosen.
+      QVERIFY(ClickPart(view, QStringLiteral("{Choose\u2026}")));
+      QVERIFY(ClickPart(view, QStringLiteral("{Choose\u2026}")));
+      QVERIFY(answers.AllUsed());
+    }
+    QVERIFY(TypeInPart(view, QStringLiteral("[1]"), QStringLiteral("12")));
+    QVERIFY(TypeInPart(view, QStringLiteral("[100]"), QStringLiteral("50")));
+    const auto rule =
+        ApplyAndRead<RuleResource>(rules, QStringLiteral("rules/1.rule"), QStringLiteral("LOAD STATIONS"));
+    QVERIFY(rule);
+    QCOMPARE(rule->name, QStringLiteral("Show start"));
+    QCOMPARE(rule->ruleStr, RuleTest::Text(QStringLiteral("W:102{US}1{GS}{GS}T:920{US}12{US}50{US}*{US}*")));
+    QCOMPARE(rules->ObjectList()->CellText(0, 2), QStringLiteral("Show start"));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("rules-editor")));
+
+    auto* timers = NewRecordIn<TimersEditorPanel>(QStringLiteral("Timers"), QStringLiteral("House to half"));
+    QVERIFY(timers);
+    QTimeEdit* start = timers->panelTime()->StartTime();
+    // Reached from the start kind's menu with Tab, as the keyboard goes: the hours are selected.
+    timers->panelTime()->StartType()->setFocus();
+    QTest::keyClick(timers->panelTime()->StartType(), Qt::Key_Tab);
+    QVERIFY(start->hasFocus());
+    // The field moves on to the minutes once the hours are typed.
+    QTest::keyClicks(start, QStringLiteral("1930"));
+    QCOMPARE(start->time(), QTime(19, 30));
+    VSRuleView* action = timers->panelTime()->OnAction();
+    {
+      RuleViewSupport::MenuAnswers answers({QStringLiteral("Perform Macro")});
+      QVERIFY(ClickPart(action, QStringLiteral("{None}")));
+      QVERIFY(answers.AllUsed());
+    }
+    QVERIFY(TypeInPart(action, QStringLiteral("[1]"), QStringLiteral("4")));
+    const auto timer =
+        ApplyAndRead<TimerResource>(timers, QStringLiteral("timers/1.timer"), QStringLiteral("LOAD TIMERS"));
+    QVERIFY(timer);
+    QCOMPARE(timer->name, QStringLiteral("House to half"));
+    QCOMPARE(timer->timerType, 0);
+    QCOMPARE(timer->time, 19 * 3600 + 30 * 60);
+    QCOMPARE(timer->fn[0], quint8(52));
+    QCOMPARE(timer->param1[0], QStringLiteral("4"));
+    QCOMPARE(timers->ObjectList()->CellText(0, 2), QStringLiteral("House to half"));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("timers-editor")));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
   }
 
   // The show downloaded as one project file, opened offline, a cue renamed there and the window
