@@ -17,12 +17,9 @@ class OutputPropertiesPanel : public QWidget {
  public:
   explicit OutputPropertiesPanel(QWidget* parent = nullptr);
 
-  // With refreshOnly the held record is shown again (nothing when none is held). Otherwise the
-  // given record becomes the held one and is shown, unless the held one has the same number and
-  // file image: then it stays held and the fields stay as they are.
+  // Shows DefinitionNameRows::RecordToShow: the held record again, or the given one anew.
   void CopyToFields(const std::shared_ptr<OutputResource>& output, bool refreshOnly);
-  // Every edit is already in the record.
-  void CopyFromFields() {}
+  void CopyFromFields() {}  // every edit is already in the record
   // Disables and empties the name field; the title and the held record stay.
   void ClearFields();
   void FocusPanel();

@@ -1,8 +1,10 @@
 #include "PortPropertiesPanel.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include "BinaryHelpers.h"
+#include "ColorExtensions.h"
 #include "TextResources.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -85,6 +87,30 @@ void PortPropertiesPanel::CreateControls() {
   setTabOrder(mBaudMenu, mFormatMenu);
   setTabOrder(mFormatMenu, mEchoCheckbox);
   setTabOrder(mEchoCheckbox, mReplyCheckbox);
+  KeepDisabledTextLegible();
+}
+
+void PortPropertiesPanel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) KeepDisabledTextLegible();
+}
+
+void PortPropertiesPanel::KeepDisabledTextLegible() {
+  const QPalette inherited = palette();
+  const auto legible = [&inherited](QWidget* control, QPalette::ColorRole background, double contrast) {
+    QPalette shades = control->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
+      shades.setColor(QPalette::Disabled, role,
+                      ColorExtensions::Legible(inherited.color(QPalette::Disabled, role),
+                                               inherited.color(QPalette::Disabled, background), contrast));
+    }
+    control->setPalette(shades);
+  };
+  // The style paints a menu's face in shades a little lighter than the button colour: measured
+  // against that colour the text needs the enhanced contrast to stay readable on all of them.
+  for (SuperPopupMenu* menu : {mProtocolMenu, mBaudMenu, mFormatMenu}) legible(menu, QPalette::Button, 7.0);
+  for (SuperCheckbox* box : {mEchoCheckbox, mReplyCheckbox})
+    legible(box, QPalette::Window, ColorExtensions::kTextShading);
 }
 
 QList<HelpRegionControl*> PortPropertiesPanel::HelpRegions() const {

@@ -30,12 +30,9 @@ class PortPropertiesPanel : public QWidget {
 
   explicit PortPropertiesPanel(QWidget* parent = nullptr);
 
-  // With refreshOnly the held record is shown again (nothing when none is held). Otherwise the
-  // given record becomes the held one and is shown, unless the held one has the same number and
-  // file image: then it stays held and the fields stay as they are.
+  // Shows DefinitionNameRows::RecordToShow: the held record again, or the given one anew.
   void CopyToFields(const std::shared_ptr<PortResource>& port, bool refreshOnly);
-  // Every edit is already in the record.
-  void CopyFromFields() {}
+  void CopyFromFields() {}  // every edit is already in the record
   // Disables and resets every editing control; the title and the held record stay.
   void ClearFields();
   void FocusPanel();
@@ -60,9 +57,13 @@ class PortPropertiesPanel : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
+  // Disabled menus and boxes still tell something (the hub's fixed line settings): their text is
+  // kept legible on what it is drawn on, only lighter than enabled text. Follows the appearance.
+  void KeepDisabledTextLegible();
   // Selects the row of a menu by its tag; the menu builds its rows afresh when first shown, and
   // then selects the same value again.
   void ShowMenuValue(SuperPopupMenu* menu, qint64 value);
