@@ -24,6 +24,7 @@ DefinitionNameRows::DefinitionNameRows(QWidget* panel, const QString& title, int
   nameHelpRegion->setUri(helpTopic);
   nameLabel->setGeometry(36, 40, 42, 20);
   nameField->setGeometry(144, 39, 0, 22);
+  nameField->setAccessibleName(title + QStringLiteral(" name"));
 }
 
 void DefinitionNameRows::Show(const QString& title, const QString& name) {

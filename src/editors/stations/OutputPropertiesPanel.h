@@ -19,7 +19,7 @@ class OutputPropertiesPanel : public QWidget {
 
   // Shows DefinitionNameRows::RecordToShow: the held record again, or the given one anew.
   void CopyToFields(const std::shared_ptr<OutputResource>& output, bool refreshOnly);
-  void CopyFromFields() {}  // every edit is already in the record
+  void CopyFromFields(const std::shared_ptr<OutputResource>&) {}  // every edit is already in the record
   // Disables and empties the name field; the title and the held record stay.
   void ClearFields();
   void FocusPanel();

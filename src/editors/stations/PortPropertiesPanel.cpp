@@ -45,9 +45,10 @@ void PortPropertiesPanel::CreateControls() {
     control->setGeometry(36, top, width, 20);
     return control;
   };
-  const auto menu = [this](int top, const QString& rows) {
+  const auto menu = [this](int top, const QString& rows, const QString& name) {
     auto* control = new SuperPopupMenu(this);
     control->setGeometry(144, top, 200, 20);
+    control->setAccessibleName(name);
     control->itemList = rows;
     control->BuildMenu(rows);
     connect(control, &SuperPopupMenu::Opening, this, [this, control] {
@@ -63,13 +64,13 @@ void PortPropertiesPanel::CreateControls() {
 
   mProtocolHelpRegion = help(36, 72, 82, QStringLiteral("port-protocol"));
   mProtocolLabel = label(QStringLiteral("Protocol:"), 72, 58);
-  mProtocolMenu = menu(71, kPortProtocolRows);
+  mProtocolMenu = menu(71, kPortProtocolRows, QStringLiteral("Protocol"));
   mBaudHelpRegion = help(36, 104, 89, QStringLiteral("port-baud"));
   mBaudLabel = label(QStringLiteral("Baud Rate:"), 104, 70);
-  mBaudMenu = menu(103, kPortBaudRows);
+  mBaudMenu = menu(103, kPortBaudRows, QStringLiteral("Baud Rate"));
   mFormatHelpRegion = help(36, 136, 96, QStringLiteral("port-format"));
   mFormatLabel = label(QStringLiteral("Data Format:"), 136, 82);
-  mFormatMenu = menu(135, kPortFormatRows);
+  mFormatMenu = menu(135, kPortFormatRows, QStringLiteral("Data Format"));
   mEchoHelpRegion = help(144, 168, 209, QStringLiteral("port-echo"));
   mEchoCheckbox = checkbox(QStringLiteral("Echo Received Characters"), 168, 184);
   mReplyHelpRegion = help(144, 200, 209, QStringLiteral("port-reply"));

@@ -32,7 +32,7 @@ class PortPropertiesPanel : public QWidget {
 
   // Shows DefinitionNameRows::RecordToShow: the held record again, or the given one anew.
   void CopyToFields(const std::shared_ptr<PortResource>& port, bool refreshOnly);
-  void CopyFromFields() {}  // every edit is already in the record
+  void CopyFromFields(const std::shared_ptr<PortResource>&) {}  // every edit is already in the record
   // Disables and resets every editing control; the title and the held record stay.
   void ClearFields();
   void FocusPanel();

@@ -93,6 +93,7 @@ class OutputPropertiesPanelTest : public QObject {
     host.panel.CopyToFields(Output(1, QStringLiteral("Fog")), false);
     host.panel.FocusPanel();
     QTRY_COMPARE(QApplication::focusWidget(), host.panel.NameField());
+    QCOMPARE(host.panel.NameField()->accessibleName(), QStringLiteral("Output name"));
   }
 
   // Title and name field follow the panel's width; the label stays.

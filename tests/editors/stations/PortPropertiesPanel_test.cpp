@@ -334,6 +334,11 @@ class PortPropertiesPanelTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
+    // Each control says what it is to someone who does not see the labels beside it.
+    QCOMPARE(panel.NameField()->accessibleName(), QStringLiteral("Port name"));
+    QCOMPARE(panel.ProtocolMenu()->accessibleName(), QStringLiteral("Protocol"));
+    QCOMPARE(panel.BaudMenu()->accessibleName(), QStringLiteral("Baud Rate"));
+    QCOMPARE(panel.FormatMenu()->accessibleName(), QStringLiteral("Data Format"));
     panel.BaudMenu()->setFocus();
     QTest::keyClick(panel.BaudMenu(), Qt::Key_Down);
     QCOMPARE(port->baud, qint64(14400));
