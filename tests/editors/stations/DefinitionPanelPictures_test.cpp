@@ -11,6 +11,7 @@
 #include "PortPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
+#include "help/HelpRegionControl.h"
 
 using namespace DefinitionPanelTest;
 
@@ -91,6 +92,21 @@ class DefinitionPanelPicturesTest : public QObject {
     }
     const QString unreadable = DefinitionPanelUnreadable(image, areas);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
+
+    // The pointer just after a row's label shows its help icon there, clear of the menu.
+    HelpRegionControl* baudHelp = panel.HelpRegions().at(2);
+    QTest::mouseMove(&panel, baudHelp->geometry().topRight() + QPoint(-4, 10));
+    QTest::qWait(20);
+    const QImage hover = DrawnControlTest::Grab(panel);
+    QTest::mouseMove(&panel, QPoint(panel.width() - 2, panel.height() - 2));
+    QTest::qWait(20);
+    const QImage away = DrawnControlTest::Grab(panel);
+    DrawnControlTest::Keep(hover, QStringLiteral("PortPropertiesPanel-help-") + DesktopAppearance::Name(dark));
+    QVERIFY(baudHelp->geometry().right() < panel.BaudMenu()->x());
+    const QRect label = panel.Labels().at(2)->geometry();
+    const QRect besideLabel(label.right() + 1, label.top(), panel.BaudMenu()->x() - label.right() - 2, label.height());
+    QVERIFY(DesktopAppearance::MeasureText(hover, besideLabel).inkPixels > 20);
+    QCOMPARE(DesktopAppearance::MeasureText(away, besideLabel).inkPixels, 0);
   }
 
   void outputPicture_data() { DesktopAppearance::AppearanceRows(); }
