@@ -119,7 +119,9 @@ QList<HelpRegionControl*> PortPropertiesPanel::HelpRegions() const {
           mFormatHelpRegion,    mEchoHelpRegion,     mReplyHelpRegion};
 }
 
-QList<QLabel*> PortPropertiesPanel::Labels() const { return {mRows.nameLabel, mProtocolLabel, mBaudLabel, mFormatLabel}; }
+QList<QLabel*> PortPropertiesPanel::Labels() const {
+  return {mRows.nameLabel, mProtocolLabel, mBaudLabel, mFormatLabel};
+}
 
 void PortPropertiesPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -160,11 +162,10 @@ void PortPropertiesPanel::PopulateUIWithData(const std::shared_ptr<PortResource>
 
 void PortPropertiesPanel::ClearFields() {
   mRows.Clear();
-  // No row carries the rate 0: the menu shows no selection.
-  for (const auto& [menu, value] : {std::pair{mBaudMenu, qint64(0)}, std::pair{mFormatMenu, qint64(0)},
-                                    std::pair{mProtocolMenu, qint64(0)}}) {
+  // 0: "None", "8-N-1 (Default)", and no row of the rate menu, which then shows no selection.
+  for (SuperPopupMenu* menu : {mBaudMenu, mFormatMenu, mProtocolMenu}) {
     menu->setEnabled(false);
-    ShowMenuValue(menu, value);
+    ShowMenuValue(menu, 0);
   }
   for (SuperCheckbox* box : {mEchoCheckbox, mReplyCheckbox}) {
     box->setEnabled(false);

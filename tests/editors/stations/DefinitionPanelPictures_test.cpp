@@ -119,10 +119,10 @@ class DefinitionPanelPicturesTest : public QObject {
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(360, 176));
     QVERIFY(DefinitionPanelFits(panel.NameLabel()));
-    const QString unreadable = DefinitionPanelUnreadable(
-        image, {{"title", panel.TitleLabel()->geometry()},
-                {"label", panel.NameLabel()->geometry()},
-                {"name", DefinitionPanelTextArea(panel.NameField(), 3, 3)}});
+    const QString unreadable =
+        DefinitionPanelUnreadable(image, {{"title", panel.TitleLabel()->geometry()},
+                                          {"label", panel.NameLabel()->geometry()},
+                                          {"name", DefinitionPanelTextArea(panel.NameField(), 3, 3)}});
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
   }
 };

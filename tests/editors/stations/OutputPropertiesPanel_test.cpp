@@ -7,6 +7,7 @@
 #include "DefinitionPanelTestSupport.h"
 #include "OutputPropertiesPanel.h"
 #include "TestRegistry.h"
+#include "help/HelpRegionControl.h"
 
 using namespace DefinitionPanelTest;
 
@@ -94,6 +95,7 @@ class OutputPropertiesPanelTest : public QObject {
     host.panel.FocusPanel();
     QTRY_COMPARE(QApplication::focusWidget(), host.panel.NameField());
     QCOMPARE(host.panel.NameField()->accessibleName(), QStringLiteral("Output name"));
+    QCOMPARE(host.panel.NameHelpRegion()->uri(), QStringLiteral("output-name"));
   }
 
   // Title and name field follow the panel's width; the label stays.

@@ -8,6 +8,7 @@
 #include "PortPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
+#include "help/HelpRegionControl.h"
 
 using namespace DefinitionPanelTest;
 
@@ -20,16 +21,21 @@ struct PortPanelState {
 };
 
 PortPanelState PortPanelSeen(const PortPropertiesPanel& panel) {
-  return {Shown(panel.ProtocolMenu()),          Shown(panel.BaudMenu()),
-          Shown(panel.FormatMenu()),            panel.BaudMenu()->isEnabled(),
-          panel.FormatMenu()->isEnabled(),      panel.EchoCheckbox()->isEnabled(),
-          panel.EchoCheckbox()->selected(),     panel.ReplyCheckbox()->isEnabled(),
+  return {Shown(panel.ProtocolMenu()),      Shown(panel.BaudMenu()),
+          Shown(panel.FormatMenu()),        panel.BaudMenu()->isEnabled(),
+          panel.FormatMenu()->isEnabled(),  panel.EchoCheckbox()->isEnabled(),
+          panel.EchoCheckbox()->selected(), panel.ReplyCheckbox()->isEnabled(),
           panel.ReplyCheckbox()->selected()};
 }
 
 // The port record's fields in one line, for comparing a whole record at once.
 QString PortFields(const PortResource& port) {
-  return QStringLiteral("%1|%2|%3|%4|%5").arg(port.name).arg(port.rxProtocol).arg(port.baud).arg(port.format).arg(port.flags);
+  return QStringLiteral("%1|%2|%3|%4|%5")
+      .arg(port.name)
+      .arg(port.rxProtocol)
+      .arg(port.baud)
+      .arg(port.format)
+      .arg(port.flags);
 }
 }  // namespace
 
@@ -51,25 +57,30 @@ class PortPropertiesPanelTest : public QObject {
     QTest::addColumn<bool>("replyEnabled");
     QTest::addColumn<bool>("reply");
     QTest::newRow("none, reply bit set but not offered")
-        << qint64(0) << qint64(9600) << qint64(0) << qint64(3) << "None" << "9,600 bps" << "8-N-1 (Default)" << true
-        << true << false << false;
+        << qint64(0) << qint64(9600) << qint64(0) << qint64(3) << "None"
+        << "9,600 bps"
+        << "8-N-1 (Default)" << true << true << false << false;
     QTest::newRow("bracketed commands reply")
-        << qint64(1) << qint64(115200) << qint64(5) << qint64(2) << "Talvic in [Brackets]" << "115,200 bps" << "8-O-2"
-        << true << false << true << true;
-    QTest::newRow("command lines echo")
-        << qint64(2) << qint64(300) << qint64(12) << qint64(1) << "Talvic with CR/LF" << "300 bps" << "9-N-1" << true
-        << true << true << false;
+        << qint64(1) << qint64(115200) << qint64(5) << qint64(2) << "Talvic in [Brackets]"
+        << "115,200 bps"
+        << "8-O-2" << true << false << true << true;
+    QTest::newRow("command lines echo") << qint64(2) << qint64(300) << qint64(12) << qint64(1) << "Talvic with CR/LF"
+                                        << "300 bps"
+                                        << "9-N-1" << true << true << true << false;
     QTest::newRow("hub shows its fixed line")
-        << qint64(3) << qint64(9600) << qint64(6) << qint64(3) << "Pavilo Hub Protocol" << "38,400 bps"
+        << qint64(3) << qint64(9600) << qint64(6) << qint64(3) << "Pavilo Hub Protocol"
+        << "38,400 bps"
         << "8-N-1 (Default)" << false << false << false << false;
     QTest::newRow("plugins, reply bit set but not offered")
-        << qint64(4) << qint64(250000) << qint64(11) << qint64(3) << "Use For Plugins" << "250,000 bps" << "7-O-2"
-        << true << true << false << false;
-    QTest::newRow("unknown protocol as none")
-        << qint64(9) << qint64(31250) << qint64(8) << qint64(3) << "" << "31,250 bps" << "7-E-1" << true << true << false
-        << false;
-    QTest::newRow("rate and format no row carries")
-        << qint64(0) << qint64(100) << qint64(20) << qint64(0) << "None" << "" << "" << true << false << false << false;
+        << qint64(4) << qint64(250000) << qint64(11) << qint64(3) << "Use For Plugins"
+        << "250,000 bps"
+        << "7-O-2" << true << true << false << false;
+    QTest::newRow("unknown protocol as none") << qint64(9) << qint64(31250) << qint64(8) << qint64(3) << ""
+                                              << "31,250 bps"
+                                              << "7-E-1" << true << true << false << false;
+    QTest::newRow("rate and format no row carries") << qint64(0) << qint64(100) << qint64(20) << qint64(0) << "None"
+                                                    << ""
+                                                    << "" << true << false << false << false;
   }
   void showsAPort() {
     QFETCH(qint64, protocol);
@@ -101,6 +112,37 @@ class PortPropertiesPanelTest : public QObject {
     QCOMPARE(PortFields(*port), before);
   }
 
+  // The menus' rows in order, each with the tag the record stores ("-" a separator), and the help
+  // topic of each row.
+  void menuRowsAndHelpTopics() {
+    PortPropertiesPanel panel;
+    const auto rows = [](const SuperPopupMenu* menu) {
+      QStringList list;
+      for (int row = 0; row < menu->count(); ++row)
+        list << (menu->RowText(row) == QLatin1String("-")
+                     ? QStringLiteral("-")
+                     : QStringLiteral("%1 %2").arg(menu->RowTag(row)).arg(menu->RowText(row)));
+      return list;
+    };
+    QCOMPARE(rows(panel.ProtocolMenu()), QStringList({"0 None", "-", "1 Talvic in [Brackets]", "2 Talvic with CR/LF",
+                                                      "-", "3 Pavilo Hub Protocol", "-", "4 Use For Plugins"}));
+    QStringList baud;
+    for (const int rate :
+         {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 28800, 31250, 38400, 57600, 115200, 230400, 250000}) {
+      QString digits = QString::number(rate);
+      for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+      baud << QStringLiteral("%1 %2 bps").arg(rate).arg(digits);
+    }
+    QCOMPARE(rows(panel.BaudMenu()), baud);
+    QCOMPARE(rows(panel.FormatMenu()),
+             QStringList({"0 8-N-1 (Default)", "1 8-N-2", "2 8-E-1", "3 8-E-2", "4 8-O-1", "5 8-O-2", "-", "6 7-N-1",
+                          "7 7-N-2", "8 7-E-1", "9 7-E-2", "10 7-O-1", "11 7-O-2", "-", "12 9-N-1"}));
+    QStringList topics;
+    for (const HelpRegionControl* region : panel.HelpRegions()) topics << region->uri();
+    QCOMPARE(topics,
+             QStringList({"port-name", "port-protocol", "port-baud", "port-format", "port-echo", "port-reply"}));
+  }
+
   // A value no row carries is offered back as the menu's undefined row when the menu opens, and
   // stays in the record until the user picks a row.
   void valueWithoutARowStaysUntilPicked() {
@@ -125,22 +167,42 @@ class PortPropertiesPanelTest : public QObject {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("after");  // name|protocol|baud|format|flags
-    QTest::newRow("name typed") << qint64(1) << qint64(0) << "name" << "Projector" << "Projector|1|9600|0|0";
-    QTest::newRow("name deleted") << qint64(1) << qint64(0) << "name" << "" << "|1|9600|0|0";
-    QTest::newRow("name with odd characters")
-        << qint64(1) << qint64(0) << "name" << "Bühne | 2 \"A\"" << "Bühne | 2 \"A\"|1|9600|0|0";
-    QTest::newRow("protocol to command lines") << qint64(0) << qint64(1) << "protocol" << "Talvic with CR/LF"
+    QTest::newRow("name typed") << qint64(1) << qint64(0) << "name"
+                                << "Projector"
+                                << "Projector|1|9600|0|0";
+    QTest::newRow("name deleted") << qint64(1) << qint64(0) << "name"
+                                  << ""
+                                  << "|1|9600|0|0";
+    QTest::newRow("name with odd characters") << qint64(1) << qint64(0) << "name"
+                                              << "Bühne | 2 \"A\""
+                                              << "Bühne | 2 \"A\"|1|9600|0|0";
+    QTest::newRow("protocol to command lines") << qint64(0) << qint64(1) << "protocol"
+                                               << "Talvic with CR/LF"
                                                << "COM4|2|9600|0|1";
-    QTest::newRow("protocol to plugins") << qint64(1) << qint64(3) << "protocol" << "Use For Plugins"
+    QTest::newRow("protocol to plugins") << qint64(1) << qint64(3) << "protocol"
+                                         << "Use For Plugins"
                                          << "COM4|4|9600|0|3";
-    QTest::newRow("protocol to hub forces its line")
-        << qint64(0) << qint64(3) << "protocol" << "Pavilo Hub Protocol" << "COM4|3|38400|0|3";
-    QTest::newRow("baud") << qint64(0) << qint64(0) << "baud" << "57,600 bps" << "COM4|0|57600|0|0";
-    QTest::newRow("format") << qint64(0) << qint64(0) << "format" << "7-E-1" << "COM4|0|9600|8|0";
-    QTest::newRow("echo on") << qint64(1) << qint64(2) << "echo" << "" << "COM4|1|9600|0|3";
-    QTest::newRow("echo off, other bits kept") << qint64(1) << qint64(0xF3) << "echo" << "" << "COM4|1|9600|0|242";
-    QTest::newRow("reply on") << qint64(2) << qint64(1) << "reply" << "" << "COM4|2|9600|0|3";
-    QTest::newRow("reply off, other bits kept") << qint64(2) << qint64(0xF3) << "reply" << "" << "COM4|2|9600|0|241";
+    QTest::newRow("protocol to hub forces its line") << qint64(0) << qint64(3) << "protocol"
+                                                     << "Pavilo Hub Protocol"
+                                                     << "COM4|3|38400|0|3";
+    QTest::newRow("baud") << qint64(0) << qint64(0) << "baud"
+                          << "57,600 bps"
+                          << "COM4|0|57600|0|0";
+    QTest::newRow("format") << qint64(0) << qint64(0) << "format"
+                            << "7-E-1"
+                            << "COM4|0|9600|8|0";
+    QTest::newRow("echo on") << qint64(1) << qint64(2) << "echo"
+                             << ""
+                             << "COM4|1|9600|0|3";
+    QTest::newRow("echo off, other bits kept") << qint64(1) << qint64(0xF3) << "echo"
+                                               << ""
+                                               << "COM4|1|9600|0|242";
+    QTest::newRow("reply on") << qint64(2) << qint64(1) << "reply"
+                              << ""
+                              << "COM4|2|9600|0|3";
+    QTest::newRow("reply off, other bits kept") << qint64(2) << qint64(0xF3) << "reply"
+                                                << ""
+                                                << "COM4|2|9600|0|241";
   }
   void editWritesTheRecord() {
     QFETCH(qint64, protocol);
