@@ -13,8 +13,6 @@
 #include "base/SuperCheckbox.h"
 #include "help/HelpRegionControl.h"
 
-using namespace DefinitionPanelTest;
-
 namespace {
 // The panel shown on its own and drawn once its help icons have found their controls.
 QImage DefinitionPanelPicture(QWidget& panel, const QString& name, bool dark) {
@@ -67,7 +65,7 @@ class DefinitionPanelPicturesTest : public QObject {
     // Made before the appearance changes, which the panel follows.
     PortPropertiesPanel panel;
     DesktopAppearance::ScopedAppearance appearance(dark);
-    auto port = Port(2, protocol, 115200, 0, 3);
+    auto port = DefinitionPanelTest::Port(2, protocol, 115200, 0, 3);
     port->name = QStringLiteral("Projector control line in the booth");
     panel.CopyToFields(port, false);
     const QImage image =
@@ -114,7 +112,7 @@ class DefinitionPanelPicturesTest : public QObject {
     QFETCH(bool, dark);
     DesktopAppearance::ScopedAppearance appearance(dark);
     OutputPropertiesPanel panel;
-    panel.CopyToFields(Output(12, QStringLiteral("Haze machine, stage left")), false);
+    panel.CopyToFields(DefinitionPanelTest::Output(12, QStringLiteral("Haze machine, stage left")), false);
     const QImage image = DefinitionPanelPicture(panel, QStringLiteral("OutputPropertiesPanel"), dark);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(360, 176));

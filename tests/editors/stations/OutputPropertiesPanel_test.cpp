@@ -9,10 +9,8 @@
 #include "TestRegistry.h"
 #include "help/HelpRegionControl.h"
 
-using namespace DefinitionPanelTest;
-
 namespace {
-using HostedOutput = Hosted<OutputPropertiesPanel, OutputResource>;
+using HostedOutput = DefinitionPanelTest::Hosted<OutputPropertiesPanel, OutputResource>;
 }  // namespace
 
 class OutputPropertiesPanelTest : public QObject {
@@ -21,7 +19,7 @@ class OutputPropertiesPanelTest : public QObject {
   void showsAnOutput() {
     HostedOutput host;
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Output"));
-    const auto output = Output(12, QStringLiteral("Fog machine"));
+    const auto output = DefinitionPanelTest::Output(12, QStringLiteral("Fog machine"));
     host.panel.CopyToFields(output, false);
     QCOMPARE(host.panel.output(), output);
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Output 12"));
@@ -43,9 +41,9 @@ class OutputPropertiesPanelTest : public QObject {
   void typingWritesTheName() {
     QFETCH(QString, typed);
     HostedOutput host;
-    const auto output = Output(3, QStringLiteral("Fog"));
+    const auto output = DefinitionPanelTest::Output(3, QStringLiteral("Fog"));
     host.panel.CopyToFields(output, false);
-    Retype(host.panel.NameField(), typed);
+    DefinitionPanelTest::Retype(host.panel.NameField(), typed);
     QCOMPARE(output->name, typed);
     QCOMPARE(host.changes, qMax(1, int(typed.size())));
     QCOMPARE(host.senderSeen, &host.panel);
@@ -67,12 +65,13 @@ class OutputPropertiesPanelTest : public QObject {
     QFETCH(QString, given);
     QFETCH(bool, taken);
     HostedOutput host;
-    const auto held = Output(4, QStringLiteral("Lift"));
+    const auto held = DefinitionPanelTest::Output(4, QStringLiteral("Lift"));
     host.panel.CopyToFields(held, false);
     host.panel.ClearFields();
     QVERIFY(!host.panel.NameField()->isEnabled());
-    const auto other = Output(given == QLatin1String("number") ? 8 : 4,
-                              given == QLatin1String("name") ? QStringLiteral("Curtain") : QStringLiteral("Lift"));
+    const auto other = DefinitionPanelTest::Output(
+        given == QLatin1String("number") ? 8 : 4,
+        given == QLatin1String("name") ? QStringLiteral("Curtain") : QStringLiteral("Lift"));
     host.panel.CopyToFields(other, false);
     QCOMPARE(host.panel.output(), taken ? other : held);
     QCOMPARE(host.panel.NameField()->isEnabled(), taken);
@@ -82,16 +81,16 @@ class OutputPropertiesPanelTest : public QObject {
   // Without a record: a re-show shows nothing and typing goes nowhere.
   void nothingWithoutARecord() {
     HostedOutput host;
-    host.panel.CopyToFields(Output(1, QStringLiteral("Fog")), true);
+    host.panel.CopyToFields(DefinitionPanelTest::Output(1, QStringLiteral("Fog")), true);
     QVERIFY(!host.panel.output());
-    Retype(host.panel.NameField(), QStringLiteral("abc"));
+    DefinitionPanelTest::Retype(host.panel.NameField(), QStringLiteral("abc"));
     QCOMPARE(host.changes, 0);
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Output"));
   }
 
   void focusGoesIntoTheName() {
     HostedOutput host;
-    host.panel.CopyToFields(Output(1, QStringLiteral("Fog")), false);
+    host.panel.CopyToFields(DefinitionPanelTest::Output(1, QStringLiteral("Fog")), false);
     host.panel.FocusPanel();
     QTRY_COMPARE(QApplication::focusWidget(), host.panel.NameField());
     QCOMPARE(host.panel.NameField()->accessibleName(), QStringLiteral("Output name"));

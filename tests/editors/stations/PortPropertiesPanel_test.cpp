@@ -10,10 +10,8 @@
 #include "base/SuperCheckbox.h"
 #include "help/HelpRegionControl.h"
 
-using namespace DefinitionPanelTest;
-
 namespace {
-using HostedPort = Hosted<PortPropertiesPanel, PortResource>;
+using HostedPort = DefinitionPanelTest::Hosted<PortPropertiesPanel, PortResource>;
 
 struct PortPanelState {
   QString protocol, baud, format;
@@ -21,10 +19,14 @@ struct PortPanelState {
 };
 
 PortPanelState PortPanelSeen(const PortPropertiesPanel& panel) {
-  return {Shown(panel.ProtocolMenu()),      Shown(panel.BaudMenu()),
-          Shown(panel.FormatMenu()),        panel.BaudMenu()->isEnabled(),
-          panel.FormatMenu()->isEnabled(),  panel.EchoCheckbox()->isEnabled(),
-          panel.EchoCheckbox()->selected(), panel.ReplyCheckbox()->isEnabled(),
+  return {DefinitionPanelTest::Shown(panel.ProtocolMenu()),
+          DefinitionPanelTest::Shown(panel.BaudMenu()),
+          DefinitionPanelTest::Shown(panel.FormatMenu()),
+          panel.BaudMenu()->isEnabled(),
+          panel.FormatMenu()->isEnabled(),
+          panel.EchoCheckbox()->isEnabled(),
+          panel.EchoCheckbox()->selected(),
+          panel.ReplyCheckbox()->isEnabled(),
           panel.ReplyCheckbox()->selected()};
 }
 
@@ -88,7 +90,7 @@ class PortPropertiesPanelTest : public QObject {
     QFETCH(qint64, format);
     QFETCH(qint64, flags);
     HostedPort host;
-    const auto port = Port(3, protocol, baud, format, flags);
+    const auto port = DefinitionPanelTest::Port(3, protocol, baud, format, flags);
     port->name = QStringLiteral("Projector link");
     const QString before = PortFields(*port);
     host.panel.CopyToFields(port, false);
@@ -147,13 +149,13 @@ class PortPropertiesPanelTest : public QObject {
   // stays in the record until the user picks a row.
   void valueWithoutARowStaysUntilPicked() {
     HostedPort host;
-    const auto port = Port(2, 0, 100, 20);
+    const auto port = DefinitionPanelTest::Port(2, 0, 100, 20);
     host.panel.CopyToFields(port, false);
     SuperPopupMenu* baud = host.panel.BaudMenu();
     baud->HandleMouseDown(5, 5);
     QCOMPARE(baud->itemText(0), QStringLiteral("* Undefined * (100)"));
     QCOMPARE(port->baud, qint64(100));
-    QVERIFY(Pick(baud, QStringLiteral("19,200 bps")));
+    QVERIFY(DefinitionPanelTest::Pick(baud, QStringLiteral("19,200 bps")));
     QCOMPARE(port->baud, qint64(19200));
     QCOMPARE(port->format, qint64(20));
     QCOMPARE(host.changes, 1);
@@ -210,20 +212,20 @@ class PortPropertiesPanelTest : public QObject {
     QFETCH(QString, control);
     QFETCH(QString, input);
     HostedPort host;
-    const auto port = Port(4, protocol, 9600, 0, flags);
+    const auto port = DefinitionPanelTest::Port(4, protocol, 9600, 0, flags);
     host.panel.CopyToFields(port, false);
     PortPropertiesPanel& panel = host.panel;
     // Typing reports every keystroke (deleting is one): the last report carries the whole text.
     int reports = 1;
     if (control == QLatin1String("name")) {
-      Retype(panel.NameField(), input);
+      DefinitionPanelTest::Retype(panel.NameField(), input);
       reports = qMax(1, int(input.size()));
     } else if (control == QLatin1String("protocol")) {
-      QVERIFY(Pick(panel.ProtocolMenu(), input));
+      QVERIFY(DefinitionPanelTest::Pick(panel.ProtocolMenu(), input));
     } else if (control == QLatin1String("baud")) {
-      QVERIFY(Pick(panel.BaudMenu(), input));
+      QVERIFY(DefinitionPanelTest::Pick(panel.BaudMenu(), input));
     } else if (control == QLatin1String("format")) {
-      QVERIFY(Pick(panel.FormatMenu(), input));
+      QVERIFY(DefinitionPanelTest::Pick(panel.FormatMenu(), input));
     } else {
       SuperCheckbox* box = control == QLatin1String("echo") ? panel.EchoCheckbox() : panel.ReplyCheckbox();
       box->setFocus();
@@ -240,15 +242,15 @@ class PortPropertiesPanelTest : public QObject {
   // The hub protocol's fixed line after the host's re-show, and what going back leaves.
   void hubProtocolAndBack() {
     HostedPort host;
-    const auto port = Port(2, 0, 9600, 6, 3);
+    const auto port = DefinitionPanelTest::Port(2, 0, 9600, 6, 3);
     host.panel.CopyToFields(port, false);
-    QVERIFY(Pick(host.panel.ProtocolMenu(), QStringLiteral("Pavilo Hub Protocol")));
+    QVERIFY(DefinitionPanelTest::Pick(host.panel.ProtocolMenu(), QStringLiteral("Pavilo Hub Protocol")));
     PortPanelState seen = PortPanelSeen(host.panel);
     QCOMPARE(seen.baud, QStringLiteral("38,400 bps"));
     QCOMPARE(seen.format, QStringLiteral("8-N-1 (Default)"));
     QVERIFY(!seen.baudEnabled && !seen.formatEnabled && !seen.echoEnabled && !seen.replyEnabled);
     QVERIFY(!seen.echo && !seen.reply);
-    QVERIFY(Pick(host.panel.ProtocolMenu(), QStringLiteral("Talvic with CR/LF")));
+    QVERIFY(DefinitionPanelTest::Pick(host.panel.ProtocolMenu(), QStringLiteral("Talvic with CR/LF")));
     QCOMPARE(PortFields(*port), QStringLiteral("COM2|2|38400|0|3"));
     seen = PortPanelSeen(host.panel);
     QVERIFY(seen.baudEnabled && seen.formatEnabled && seen.echoEnabled && seen.replyEnabled);
@@ -262,14 +264,14 @@ class PortPropertiesPanelTest : public QObject {
   void choicesThatChangeNothing() {
     HostedPort host;
     // No record yet: edits go nowhere.
-    Retype(host.panel.NameField(), QStringLiteral("x"));
-    QVERIFY(Pick(host.panel.BaudMenu(), QStringLiteral("600 bps")));
+    DefinitionPanelTest::Retype(host.panel.NameField(), QStringLiteral("x"));
+    QVERIFY(DefinitionPanelTest::Pick(host.panel.BaudMenu(), QStringLiteral("600 bps")));
     host.panel.EchoCheckbox()->setFocus();
     QTest::keyClick(host.panel.EchoCheckbox(), Qt::Key_Space);
     QCOMPARE(host.changes, 0);
     QVERIFY(!host.panel.port());
 
-    const auto port = Port(1, 1, 9600, 0, 0);
+    const auto port = DefinitionPanelTest::Port(1, 1, 9600, 0, 0);
     host.panel.CopyToFields(port, false);
     const QString before = PortFields(*port);
     SuperPopupMenu* protocol = host.panel.ProtocolMenu();
@@ -278,8 +280,8 @@ class PortPropertiesPanelTest : public QObject {
       if (protocol->RowText(row) == QLatin1String("-")) separator = row;
     QVERIFY(separator > 0);
     protocol->setCurrentIndex(separator);
-    QCOMPARE(Shown(protocol), QStringLiteral("Talvic in [Brackets]"));
-    QVERIFY(Pick(host.panel.BaudMenu(), QStringLiteral("9,600 bps")));
+    QCOMPARE(DefinitionPanelTest::Shown(protocol), QStringLiteral("Talvic in [Brackets]"));
+    QVERIFY(DefinitionPanelTest::Pick(host.panel.BaudMenu(), QStringLiteral("9,600 bps")));
     QCOMPARE(PortFields(*port), before);
     QCOMPARE(host.changes, 0);
   }
@@ -300,12 +302,12 @@ class PortPropertiesPanelTest : public QObject {
     QFETCH(QString, given);
     QFETCH(bool, taken);
     HostedPort host;
-    const auto held = Port(5, 1, 9600, 0, 2);
+    const auto held = DefinitionPanelTest::Port(5, 1, 9600, 0, 2);
     held->name = QStringLiteral("Mixer");
     host.panel.CopyToFields(held, false);
     // Cleared controls show whether the panel showed the record again.
     host.panel.ClearFields();
-    const auto other = Port(5, 1, 9600, 0, 2);
+    const auto other = DefinitionPanelTest::Port(5, 1, 9600, 0, 2);
     other->name = QStringLiteral("Mixer");
     if (given == QLatin1String("number")) other->resID = 6;
     if (given == QLatin1String("name")) other->name = QStringLiteral("Console");
@@ -324,10 +326,10 @@ class PortPropertiesPanelTest : public QObject {
   // typing goes on from it.
   void nameInAnotherLetterCase() {
     HostedPort host;
-    const auto first = Port(1);
+    const auto first = DefinitionPanelTest::Port(1);
     first->name = QStringLiteral("mixer");
     host.panel.CopyToFields(first, false);
-    const auto second = Port(2);
+    const auto second = DefinitionPanelTest::Port(2);
     second->name = QStringLiteral("MIXER");
     host.panel.CopyToFields(second, false);
     QCOMPARE(host.panel.NameField()->text(), QStringLiteral("MIXER"));
@@ -342,28 +344,28 @@ class PortPropertiesPanelTest : public QObject {
   // record it shows nothing. ClearFields disables every control and keeps the record.
   void reShowAndClear() {
     HostedPort host;
-    host.panel.CopyToFields(Port(7, 1), true);
+    host.panel.CopyToFields(DefinitionPanelTest::Port(7, 1), true);
     QVERIFY(!host.panel.port());
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Port"));
 
-    const auto held = Port(2, 1, 4800, 3, 1);
+    const auto held = DefinitionPanelTest::Port(2, 1, 4800, 3, 1);
     host.panel.CopyToFields(held, false);
     host.panel.ClearFields();
     QVERIFY(!host.panel.NameField()->isEnabled());
     QCOMPARE(host.panel.NameField()->text(), QString());
     for (const SuperPopupMenu* menu : {host.panel.ProtocolMenu(), host.panel.BaudMenu(), host.panel.FormatMenu()})
       QVERIFY(!menu->isEnabled());
-    QCOMPARE(Shown(host.panel.BaudMenu()), QString());
-    QCOMPARE(Shown(host.panel.FormatMenu()), QStringLiteral("8-N-1 (Default)"));
-    QCOMPARE(Shown(host.panel.ProtocolMenu()), QStringLiteral("None"));
+    QCOMPARE(DefinitionPanelTest::Shown(host.panel.BaudMenu()), QString());
+    QCOMPARE(DefinitionPanelTest::Shown(host.panel.FormatMenu()), QStringLiteral("8-N-1 (Default)"));
+    QCOMPARE(DefinitionPanelTest::Shown(host.panel.ProtocolMenu()), QStringLiteral("None"));
     for (const SuperCheckbox* box : {host.panel.EchoCheckbox(), host.panel.ReplyCheckbox()})
       QVERIFY(!box->isEnabled() && !box->selected());
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Port 2 (COM2)"));
     QCOMPARE(host.panel.port(), held);
 
-    host.panel.CopyToFields(Port(9), true);
+    host.panel.CopyToFields(DefinitionPanelTest::Port(9), true);
     QCOMPARE(host.panel.port(), held);
-    QCOMPARE(Shown(host.panel.BaudMenu()), QStringLiteral("4,800 bps"));
+    QCOMPARE(DefinitionPanelTest::Shown(host.panel.BaudMenu()), QStringLiteral("4,800 bps"));
     QVERIFY(host.panel.ReplyCheckbox()->isEnabled() && !host.panel.ReplyCheckbox()->selected());
     QVERIFY(host.panel.EchoCheckbox()->selected());
     QCOMPARE(host.changes, 0);
@@ -373,19 +375,19 @@ class PortPropertiesPanelTest : public QObject {
   // their rows on showing.
   void shownBeforeThePanelAppears() {
     PortPropertiesPanel panel;
-    panel.CopyToFields(Port(1, 2, 19200, 9, 0), false);
+    panel.CopyToFields(DefinitionPanelTest::Port(1, 2, 19200, 9, 0), false);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QCOMPARE(Shown(panel.ProtocolMenu()), QStringLiteral("Talvic with CR/LF"));
-    QCOMPARE(Shown(panel.BaudMenu()), QStringLiteral("19,200 bps"));
-    QCOMPARE(Shown(panel.FormatMenu()), QStringLiteral("7-E-2"));
+    QCOMPARE(DefinitionPanelTest::Shown(panel.ProtocolMenu()), QStringLiteral("Talvic with CR/LF"));
+    QCOMPARE(DefinitionPanelTest::Shown(panel.BaudMenu()), QStringLiteral("19,200 bps"));
+    QCOMPARE(DefinitionPanelTest::Shown(panel.FormatMenu()), QStringLiteral("7-E-2"));
   }
 
   // The keyboard alone: the focus goes into the name field, Tab walks every control in order,
   // and the arrow keys change a menu's value.
   void keyboardReachesEveryControl() {
     HostedPort host;
-    const auto port = Port(1, 1);
+    const auto port = DefinitionPanelTest::Port(1, 1);
     host.panel.CopyToFields(port, false);
     PortPropertiesPanel& panel = host.panel;
     panel.FocusPanel();
