@@ -13,8 +13,8 @@ class SuperTextField;
 
 class DefinitionNameRows {
  public:
-  // Makes the rows in the panel: the title reads `title` until a record is
-  // shown; the help icon over the label is `helpWidth` wide and opens `helpTopic`.
+  // Makes the rows in the panel: the title reads `title` until a record is shown; the help icon
+  // over the label is `helpWidth` wide and opens `helpTopic`.
   DefinitionNameRows(QWidget* panel, const QString& title, int helpWidth, const QString& helpTopic);
 
   QLabel* const titleLabel;
