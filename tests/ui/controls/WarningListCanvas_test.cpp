@@ -142,6 +142,58 @@ class WarningListCanvasTest : public QObject {
     QVERIFY(InkPixels(image, QRect(20, 0, 100, 4)) == 0);
     QVERIFY(InkPixels(image, QRect(20, 40, 100, 4)) == 0);
     QVERIFY(InkPixels(image, QRect(20, 4, 100, 36)) > 50);
+    // A word longer than the line breaks inside it and ends in "…" as well.
+    strip->RemoveWarning(QString("word ").repeated(40));
+    strip->AddWarning("http://" + QString("x").repeated(80));
+    strip->AddWarning("Second warning");
+    Keep(Grab(host), "WarningListCanvas_long_word");
+  }
+
+  // The lines drawn for a warning: each within the wrap width, no more than fit the strip's
+  // height, and, when the warning runs on beyond them, the last one ending it in "…" with the
+  // count still whole after it. Widths are in units of the font's line height, so that the rows
+  // hold in any font.
+  void linesFitTheStrip_data() {
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("width");  // line heights
+    QTest::addColumn<bool>("cut");
+    const QString nb(QChar(0xA0));
+    const QString count = " (2" + nb + "of" + nb + "3)";
+    QTest::newRow("short, alone") << "Gateway unreachable" << "" << 30 << false;
+    QTest::newRow("short, with its count") << "Gateway unreachable" << count << 30 << false;
+    QTest::newRow("two lines") << "The gateway lies outside the subnet of the address" << "" << 20 << false;
+    QTest::newRow("long, alone") << QString("word ").repeated(40) << "" << 20 << true;
+    QTest::newRow("long, with its count") << QString("word ").repeated(40) << count << 20 << true;
+    QTest::newRow("one long word") << QString("W").repeated(200) << "" << 20 << true;
+    QTest::newRow("one long word, with its count") << QString("W").repeated(200) << count << 20 << true;
+    QTest::newRow("narrower than the count") << QString("word ").repeated(40) << count << 5 << true;
+  }
+  void linesFitTheStrip() {
+    QFETCH(QString, warning);
+    QFETCH(QString, count);
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    QFont font;
+    font.setPointSizeF(10);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    width *= metrics.height();
+    const int height = 44;
+    const QStringList lines = WarningListCanvas::Lines(warning, count, font, width, height);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(lines.size() <= qMax(1, height / metrics.height()));
+    for (const QString& line : lines) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    if (!cut) {
+      QCOMPARE(lines.join(u' ').simplified(), (warning + count).simplified());
+      return;
+    }
+    const QString last = lines.last();
+    if (!count.isEmpty() && width > metrics.horizontalAdvance(count + "…")) {
+      QVERIFY2(last.endsWith("…" + count), qPrintable(last));
+    } else {
+      QVERIFY2(last.endsWith(u'…'), qPrintable(last));
+    }
   }
 };
 

@@ -44,12 +44,47 @@ void WarningListCanvas::RemoveWarning(const QString& text) {
 
 QString WarningListCanvas::ShownText() const {
   if (mWarnings.isEmpty() || mIndex > mWarnings.size() - 1) return QString();
-  QString text = mWarnings.at(mIndex);
-  if (mWarnings.size() >= 2) {
-    // No-break spaces keep "2 of 3" on one line when the text wraps.
-    text += QStringLiteral(" (%1\u00A0of\u00A0%2)").arg(mIndex + 1).arg(mWarnings.size());
+  return mWarnings.at(mIndex) + CountText();
+}
+
+QString WarningListCanvas::CountText() const {
+  if (mWarnings.size() < 2) return QString();
+  // No-break spaces keep "2 of 3" on one line when the text wraps.
+  return QStringLiteral(" (%1\u00A0of\u00A0%2)").arg(mIndex + 1).arg(mWarnings.size());
+}
+
+QStringList WarningListCanvas::Lines(const QString& warning, const QString& count, const QFont& font, int width,
+                                     int height) {
+  const QString text = warning + count;
+  if (text.isEmpty() || width <= 0) return {};
+  const QFontMetrics metrics(font);
+  const qsizetype fitting = qMax(1, height / qMax(1, metrics.height()));
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList lines;
+  qsizetype lastStart = 0, end = 0;
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < fitting; line = layout.createLine()) {
+    line.setLineWidth(width);
+    lastStart = line.textStart();
+    end = line.textStart() + line.textLength();
+    lines << text.mid(lastStart, line.textLength());
   }
-  return text;
+  layout.endLayout();
+  if (end < text.size()) {
+    // The warning is shortened, not the count, which tells that there are others.
+    const QString rest = lastStart < warning.size() ? warning.mid(lastStart) : QString();
+    const int room = width - metrics.horizontalAdvance(count);
+    lines.last() = !count.isEmpty() && room > metrics.horizontalAdvance(QStringLiteral("…"))
+                       ? StringExtensions::Truncate(rest + QStringLiteral("…"), metrics, room) + count
+                       : StringExtensions::Truncate(text.mid(lastStart), metrics, width);
+  }
+  for (QString& line : lines) {
+    while (line.endsWith(u' ')) line.chop(1);
+  }
+  return lines;
 }
 
 QColor WarningListCanvas::TextColor(const QColor& background) {
@@ -82,7 +117,6 @@ void WarningListCanvas::hideEvent(QHideEvent* event) {
 }
 
 void WarningListCanvas::paintEvent(QPaintEvent*) {
-  const QString text = ShownText();
   if (mWarnings.isEmpty() || mIndex > mWarnings.size() - 1) return;
   QPainter painter(this);
   const QImage bullet = ResourcePictures::Picture(QStringLiteral("Bullet_Warning"));
@@ -90,42 +124,14 @@ void WarningListCanvas::paintEvent(QPaintEvent*) {
     const qreal ratio = bullet.devicePixelRatio() > 0 ? bullet.devicePixelRatio() : 1;
     painter.drawImage(QPointF(0, (height() - bullet.height() / ratio) / 2.0), bullet);
   }
-  if (text.isEmpty()) return;
 
+  // The lines are centred vertically as one block.
   const QFont font = StripFont(this->font());
-  const int wrapWidth = width() - kTextLeft;
-  if (wrapWidth <= 0) return;
-  // The text wraps at the strip's width and the block is centred vertically; lines that would
-  // run past the strip are left out and the last one shown ends in "…".
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QList<QTextLine> lines;
-  qreal blockHeight = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(wrapWidth);
-    if (!lines.isEmpty() && blockHeight + line.height() > height()) break;
-    line.setPosition(QPointF(0, blockHeight));
-    blockHeight += line.height();
-    lines << line;
-  }
-  layout.endLayout();
-  const bool cut = !lines.isEmpty() && lines.last().textStart() + lines.last().textLength() < text.size();
-
-  const int top = int((height() - int(blockHeight)) / 2);
+  const QStringList lines = Lines(mWarnings.at(mIndex), CountText(), font, width() - kTextLeft, height());
+  const QFontMetrics metrics(font);
+  const int top = (height() - int(lines.size()) * metrics.height()) / 2;
   painter.setFont(font);
   painter.setPen(TextColor(palette().color(backgroundRole())));
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QTextLine& line = lines.at(i);
-    if (cut && i == lines.size() - 1) {
-      const QString rest = text.mid(line.textStart());
-      const QString shortened = StringExtensions::Truncate(rest + QStringLiteral("…"), QFontMetrics(font), wrapWidth);
-      painter.drawText(QPointF(kTextLeft, top + line.y() + line.ascent()), shortened);
-    } else {
-      // The line adds its own position in the block.
-      line.draw(&painter, QPointF(kTextLeft, top));
-    }
-  }
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    painter.drawText(QPointF(kTextLeft, top + i * metrics.height() + metrics.ascent()), lines.at(i));
 }

@@ -30,6 +30,11 @@ class WarningListCanvas : public QWidget, public WarningList {
   qint64 shownIndex() const { return mIndex; }
   // The text drawn for the shown warning, count included; empty while none is held.
   QString ShownText() const;
+  // The lines drawn for a warning and its count (" (2 of 3)", or empty) wrapped at `width` in the
+  // font: between words, and inside a word too long for a line. At most as many lines as fit
+  // `height` (the first always); when the text runs on beyond them, the last one ends the warning
+  // in "…" and still shows the whole count, when the count leaves room for that.
+  static QStringList Lines(const QString& warning, const QString& count, const QFont& font, int width, int height);
   // The colour the text is drawn in on `background`: the strip's amber, shaded to be read there.
   static QColor TextColor(const QColor& background);
   bool stepping() const { return mTimer.isActive(); }
@@ -41,6 +46,8 @@ class WarningListCanvas : public QWidget, public WarningList {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The count shown after the warning at mIndex: empty for a single warning.
+  QString CountText() const;
   void AdvanceDisplayedWarning();
   // Restarts the period, so that what is shown now stays a full period (only while stepping).
   void ResetTimer();
