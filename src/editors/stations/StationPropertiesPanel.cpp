@@ -302,6 +302,7 @@ void StationPropertiesPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   for (QWidget* control : std::as_const(mStretching))
     control->resize(qMax(0, width() - kStationFormRightMargin - control->x()), control->height());
+  FitWebAddress();
 }
 
 // The panel widens with the widget that holds it.
@@ -469,7 +470,14 @@ void StationPropertiesPanel::ShowWebAccess(const StationResource& station) {
 
   auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
   const bool address = enabled && mVestro && mVestro->isRealDevice() && window && window->isActive();
-  if (address) mURLLabel->setText(WebAddress(mVestro->ipAddress(), station.resID));
+  mWebAddress = address ? WebAddress(mVestro->ipAddress(), station.resID) : QString();
+  FitWebAddress();
   mURLLabel->setVisible(address);
   mURLLinkButton->setVisible(address);
+}
+
+void StationPropertiesPanel::FitWebAddress() {
+  if (mWebAddress.isEmpty()) return;
+  // The middle goes first: the station's number at the end stays in sight.
+  mURLLabel->setText(mURLLabel->fontMetrics().elidedText(mWebAddress, Qt::ElideMiddle, mURLLabel->width()));
 }

@@ -154,6 +154,8 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
   void ShowKind(const StationResource& station);
   void ShowWebAccess(const StationResource& station);
   void ColourPasswordLabel();
+  // The address in its label, shortened with "…" when the label is too narrow for it.
+  void FitWebAddress();
   void Changed();
   // Shows the colour on the controller at once.
   void Preview(qint64 index, const Color& colour);
@@ -176,6 +178,8 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
   // back to: a revert sends those back even when the record already holds its old colour again.
   QSet<qint64> mPreviewed;
   ZoneMenus::Menu mZoneRows;
+  // The station's web address while the label shows it; empty while it is hidden.
+  QString mWebAddress;
   bool mOpened = false;
   bool mFilling = false;
   bool mFillAgain = false;

@@ -84,6 +84,11 @@ void StationPropertiesPanel::ConnectControls() {
     connect(control, &SuperPopupMenu::Opening, this, &StationPropertiesPanel::Refill);
 }
 
+void StationPropertiesPanel::FocusPanel() {
+  // The built-in station's number cannot change: its name takes the focus instead.
+  (mNumberField->isEnabled() ? mNumberField : mNameField)->setFocus();
+}
+
 void StationPropertiesPanel::Changed() { emit DataChanged(this, mStation, true); }
 
 void StationPropertiesPanel::NumberField_TextChanged() {
@@ -164,10 +169,9 @@ void StationPropertiesPanel::PagesAddButton_Pressed() {
 }
 
 void StationPropertiesPanel::URLLinkButton_Action() {
-  // Only an address the panel wrote, never the label's placeholder.
-  if (!mURLLabel->isVisible() || !mURLLabel->text().startsWith(QLatin1String("http://"))) return;
-  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current())
-    presenter->OpenURL(QUrl(mURLLabel->text()));
+  // Only the address the label stands for, whole, never its placeholder.
+  if (!mURLLabel->isVisible() || mWebAddress.isEmpty()) return;
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->OpenURL(QUrl(mWebAddress));
 }
 
 ViewportChooserWindow* StationPropertiesPanel::viewportChooser() const { return mViewportChooser; }

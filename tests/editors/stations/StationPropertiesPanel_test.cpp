@@ -531,6 +531,14 @@ class StationPropertiesPanelTest : public QObject {
     QTest::mouseClick(host.panel.URLLabel(), Qt::LeftButton);
     QTest::mouseClick(host.panel.URLLinkButton(), Qt::LeftButton);
     QCOMPARE(pages.opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
+    // Too narrow for the whole address: shortened, the number still in sight, the whole opened.
+    host.panel.resize(300, host.panel.height());
+    QVERIFY(host.panel.URLLabel()->text().contains(QChar(0x2026)));
+    QVERIFY(host.panel.URLLabel()->text().endsWith("/7"));
+    QVERIFY(host.panel.URLLabel()->fontMetrics().horizontalAdvance(host.panel.URLLabel()->text()) <=
+            host.panel.URLLabel()->width());
+    QTest::mouseClick(host.panel.URLLinkButton(), Qt::LeftButton);
+    QCOMPARE(pages.opened.last(), QUrl(address));
     station->setWebAccess(false);
     host.panel.CopyToFields(station, true);
     QVERIFY(!host.panel.URLLabel()->isVisible());
@@ -615,6 +623,34 @@ class StationPropertiesPanelTest : public QObject {
     host.panel.resize(600, host.panel.height());
     QCOMPARE(host.panel.NameField()->geometry().right(), 600 - 12 - 1);
     QCOMPARE(host.panel.ZoneMenu()->width(), 200);
+  }
+
+  // Tab reaches the value controls in reading order, the indicators among them.
+  void keyboardOrder() {
+    PanelHost host;
+    auto station = PanelStation(3, 4, "Custom");
+    station->setWebAccess(true);
+    station->setUserName("ops");
+    host.Show(station);
+    StationPropertiesPanel& panel = host.panel;
+    panel.FocusPanel();
+    QList<QWidget*> reached{QApplication::focusWidget()};
+    for (int i = 0; i < 12; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      reached << QApplication::focusWidget();
+    }
+    const QList<QWidget*> expected{panel.NumberField(),          panel.NameField(),
+                                   panel.ZoneMenu(),             panel.TypeMenu(),
+                                   panel.IndicatorColors(),      panel.PagesAddButton(),
+                                   panel.ViewportWidthField(),   panel.ViewportHeightField(),
+                                   panel.ViewportChooseButton(), panel.ViewportScaleMenu(),
+                                   panel.ViewportExtendCheckBox(), panel.WebAccessCheckBox(),
+                                   panel.PasswordCheckBox()};
+    QCOMPARE(reached, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), panel.PasswordNameField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), panel.PasswordKeyField());
   }
 
   // Without a station nothing is written or reported.
