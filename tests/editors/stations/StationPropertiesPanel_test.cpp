@@ -50,7 +50,7 @@ class RecordingPages : public DeviceWindowPresenter {
 
 // The panel in a host that answers its events as the station editor does.
 struct PanelHost {
-  explicit PanelHost(EditorWindow* window = nullptr, Vestro* vestro = nullptr) : panel(vestro, window) {
+  explicit PanelHost(EditorWindow* window = nullptr, Vestro* vestro = nullptr, bool shown = true) : panel(vestro, window) {
     QObject::connect(&panel, &StationPropertiesPanel::DataChanged, &panel,
                      [this](StationPropertiesPanel* sender, const std::shared_ptr<StationResource>& record, bool refresh) {
                        QVERIFY(sender == &panel);
@@ -63,12 +63,15 @@ struct PanelHost {
                        defaults << custom;
                        if (!custom || panel.newResource) StationStyles::SetDefaultStationParams(*record);
                      });
-    panel.show();
-    panel.activateWindow();
-    if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
+    if (shown) Open();
     beepBefore = SystemBeep::SetBeep([this] { ++beeps; });
   }
   ~PanelHost() { SystemBeep::SetBeep(beepBefore); }
+  void Open() {
+    panel.show();
+    panel.activateWindow();
+    if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
+  }
 
   void Show(const std::shared_ptr<StationResource>& station, bool isNew = false) {
     panel.stationID = station->resID;
@@ -166,6 +169,34 @@ class StationPropertiesPanelTest : public QObject {
     QCOMPARE(host.panel.ViewportChooseButton()->isVisible(), choose);
     QCOMPARE(host.panel.ViewportWidthField()->isEnabled(), viewportEditable);
     QCOMPARE(host.panel.ViewportHeightField()->isEnabled(), viewportEditable);
+    QCOMPARE(host.changes, 0);
+  }
+
+  // A station handed over before the panel is first shown keeps every menu's selection: the
+  // menus build their rows when first shown.
+  void filledBeforeShown() {
+    PanelHost host(nullptr, nullptr, false);
+    auto station = PanelStation(3, 1, "Tovra");
+    station->setButtons(5);
+    station->setStation(9);
+    station->setHubID(17);
+    station->setColorID(2);
+    station->setViewportScaleMode(3);
+    host.Show(station);
+    host.Open();
+    QCOMPARE(host.panel.TypeMenu()->currentText(), QStringLiteral("Tovra Button Station"));
+    QCOMPARE(host.panel.ButtonsMenu()->currentText(), QStringLiteral("5"));
+    QCOMPARE(host.panel.AddressMenu()->currentText(), QStringLiteral("9"));
+    QCOMPARE(host.panel.HubIDMenu()->currentText(), QStringLiteral("17"));
+    QCOMPARE(host.panel.ColorMenu()->currentText(), QStringLiteral("Ivory"));
+    QCOMPARE(host.panel.ZoneMenu()->currentText(), QStringLiteral("None"));
+    QVERIFY(!host.panel.ViewportScaleMenu()->isVisible());
+    // A menu first shown when its rows open keeps its selection too.
+    auto custom = PanelStation(4, 4, "Custom");
+    custom->setViewportScaleMode(5);
+    host.Show(custom);
+    QVERIFY(host.panel.ViewportScaleMenu()->isVisible());
+    QCOMPARE(host.panel.ViewportScaleMenu()->currentText(), QStringLiteral("Fill from Top Left of Screen"));
     QCOMPARE(host.changes, 0);
   }
 
