@@ -32,8 +32,8 @@ constexpr int kStationFormSecondValueX = 272;
 constexpr int kStationFormRightMargin = 12;
 constexpr int kStationFormRowHeight = 22;
 
-const QStringList kStationIndicatorLabels{"On",       "Off",    "Mixed",  "Locked", "Recorded",
-                                          "User 1",   "User 2", "User 3", "User 4"};
+const QStringList kStationIndicatorLabels{"On",     "Off",    "Mixed",  "Locked", "Recorded",
+                                          "User 1", "User 2", "User 3", "User 4"};
 
 // Rows "0" to "last" without tags: each row's tag is its number.
 QString StationNumberRows(int first, int last) {
@@ -125,8 +125,8 @@ void StationPropertiesPanel::CreateControls() {
     return label;
   };
   const auto heading = [this, &caption](const QString& text, int top, bool stretches = true) {
-    QLabel* label = caption(text, kStationFormHeadingX, top, kFormWidth - kStationFormHeadingX - kStationFormRightMargin,
-                            true);
+    QLabel* label =
+        caption(text, kStationFormHeadingX, top, kFormWidth - kStationFormHeadingX - kStationFormRightMargin, true);
     if (stretches) mStretching << label;
     return label;
   };
@@ -224,8 +224,8 @@ void StationPropertiesPanel::CreateControls() {
   caption(QStringLiteral("Scale:"), kStationFormCaptionX, 424, 80);
   mViewportScaleMenu = menu(kStationFormValueX, 424, 220, kStationScaleRows);
   mViewportExtendCheckBox = new SuperCheckbox(QStringLiteral("Extend Background Color to Fill Screen"), this);
-  mViewportExtendCheckBox->setGeometry(kStationFormValueX, 456, kFormWidth - kStationFormValueX - kStationFormRightMargin,
-                                       20);
+  mViewportExtendCheckBox->setGeometry(kStationFormValueX, 456,
+                                       kFormWidth - kStationFormValueX - kStationFormRightMargin, 20);
 
   // Definitions (the built-in station)
   heading(QStringLiteral("Definitions"), 488, false)->resize(90, 20);
@@ -274,12 +274,29 @@ void StationPropertiesPanel::CreateControls() {
   mResourcesGroup = group(481, 96);
 
   // Keyboard order: the reading order of the value controls.
-  const QList<QWidget*> order{mNumberField,         mNameField,          mZoneMenu,           mTypeMenu,
-                              mColorMenu,           mButtonsMenu,        mAddressMenu,        mHubIDMenu,
-                              mIndicatorColors,     mPagesAddButton,     mViewportWidthField, mViewportHeightField,
-                              mViewportChooseButton, mViewportScaleMenu, mViewportExtendCheckBox,
-                              mButtonCountMenu,     mOutputCountMenu,    mContactCountMenu,   mPortCountMenu,
-                              mWebAccessCheckBox,   mPasswordCheckBox,   mPasswordNameField,  mPasswordKeyField};
+  const QList<QWidget*> order{mNumberField,
+                              mNameField,
+                              mZoneMenu,
+                              mTypeMenu,
+                              mColorMenu,
+                              mButtonsMenu,
+                              mAddressMenu,
+                              mHubIDMenu,
+                              mIndicatorColors,
+                              mPagesAddButton,
+                              mViewportWidthField,
+                              mViewportHeightField,
+                              mViewportChooseButton,
+                              mViewportScaleMenu,
+                              mViewportExtendCheckBox,
+                              mButtonCountMenu,
+                              mOutputCountMenu,
+                              mContactCountMenu,
+                              mPortCountMenu,
+                              mWebAccessCheckBox,
+                              mPasswordCheckBox,
+                              mPasswordNameField,
+                              mPasswordKeyField};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 
   for (qsizetype row = 0; row < qsizetype(kIndicatorRows.size()); ++row) {
@@ -326,8 +343,7 @@ bool StationPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
 void StationPropertiesPanel::AppearanceChanged() {
   // The address is drawn as a link: blue, as light as it must be to be read on this background.
   QPalette palette = mURLLabel->palette();
-  palette.setColor(QPalette::WindowText,
-                   ColorExtensions::Legible(QColor(0, 0, 255), palette.color(QPalette::Window)));
+  palette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(0, 0, 255), palette.color(QPalette::Window)));
   mURLLabel->setPalette(palette);
   ColourPasswordLabel();
 }
@@ -345,8 +361,8 @@ void StationPropertiesPanel::CopyToFields(const std::shared_ptr<StationResource>
   if (!refreshOnly) {
     if (!station) return;
     if (mStation && mStation->resID == station->resID &&
-        QString::fromUtf8(mStation->StringValue()).compare(QString::fromUtf8(station->StringValue()),
-                                                           Qt::CaseInsensitive) == 0)
+        QString::fromUtf8(mStation->StringValue())
+                .compare(QString::fromUtf8(station->StringValue()), Qt::CaseInsensitive) == 0)
       return;
     mStation = station;
     for (qint64 index = 0; index < IndicatorStates::kCount; ++index) mOriginalColor[index] = station->colors(index);

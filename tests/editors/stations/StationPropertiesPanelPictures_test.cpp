@@ -97,8 +97,9 @@ class StationPropertiesPanelPicturesTest : public QObject {
     QTest::qWait(30);
     const QImage image = host.grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
-    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/StationPanel-%1-%2.png")
-                                                      .arg(DesktopAppearance::Name(dark), style.isEmpty() ? "Built-In" : style)));
+    QVERIFY(image.save(TestSupport::OutputDir() +
+                       QStringLiteral("/StationPanel-%1-%2.png")
+                           .arg(DesktopAppearance::Name(dark), style.isEmpty() ? "Built-In" : style)));
 
     QVERIFY(panel.URLLabel()->isVisible());
     QVERIFY(!panel.URLLinkButton()->sprite().isNull());
@@ -117,11 +118,13 @@ class StationPropertiesPanelPicturesTest : public QObject {
       QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(what + ": " + seen.Describe()));
       ++measured;
     }
-    for (QCheckBox* box : {static_cast<QCheckBox*>(panel.WebAccessCheckBox()), static_cast<QCheckBox*>(panel.PasswordCheckBox()),
-                           static_cast<QCheckBox*>(panel.ViewportExtendCheckBox())}) {
+    for (QCheckBox* box :
+         {static_cast<QCheckBox*>(panel.WebAccessCheckBox()), static_cast<QCheckBox*>(panel.PasswordCheckBox()),
+          static_cast<QCheckBox*>(panel.ViewportExtendCheckBox())}) {
       if (!box->isVisible()) continue;
       const QRect area = CaptionArea(box);
-      QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= area.width(), qPrintable(box->text() + " does not fit"));
+      QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= area.width(),
+               qPrintable(box->text() + " does not fit"));
       const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, area.translated(box->pos()));
       QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(box->text() + ": " + seen.Describe()));
       ++measured;

@@ -50,14 +50,16 @@ class RecordingPages : public DeviceWindowPresenter {
 
 // The panel in a host that answers its events as the station editor does.
 struct PanelHost {
-  explicit PanelHost(EditorWindow* window = nullptr, Vestro* vestro = nullptr, bool shown = true) : panel(vestro, window) {
-    QObject::connect(&panel, &StationPropertiesPanel::DataChanged, &panel,
-                     [this](StationPropertiesPanel* sender, const std::shared_ptr<StationResource>& record, bool refresh) {
-                       QVERIFY(sender == &panel);
-                       QVERIFY(record == panel.station());
-                       ++changes;
-                       if (refresh) panel.CopyToFields(record, true);
-                     });
+  explicit PanelHost(EditorWindow* window = nullptr, Vestro* vestro = nullptr, bool shown = true)
+      : panel(vestro, window) {
+    QObject::connect(
+        &panel, &StationPropertiesPanel::DataChanged, &panel,
+        [this](StationPropertiesPanel* sender, const std::shared_ptr<StationResource>& record, bool refresh) {
+          QVERIFY(sender == &panel);
+          QVERIFY(record == panel.station());
+          ++changes;
+          if (refresh) panel.CopyToFields(record, true);
+        });
     QObject::connect(&panel, &StationPropertiesPanel::SetDefaultStationParams, &panel,
                      [this](StationPropertiesPanel*, const std::shared_ptr<StationResource>& record, bool custom) {
                        defaults << custom;
@@ -98,7 +100,8 @@ struct PanelHost {
   }
   static QStringList Rows(const SuperPopupMenu* menu) {
     QStringList rows;
-    for (int row = 0; row < menu->count(); ++row) rows << QStringLiteral("%1|%2").arg(menu->RowTag(row)).arg(menu->RowText(row));
+    for (int row = 0; row < menu->count(); ++row)
+      rows << QStringLiteral("%1|%2").arg(menu->RowTag(row)).arg(menu->RowText(row));
     return rows;
   }
 
@@ -133,17 +136,18 @@ class StationPropertiesPanelTest : public QObject {
     QTest::addColumn<QString>("groups");
     QTest::addColumn<bool>("choose");
     QTest::addColumn<bool>("viewportEditable");
-    QTest::newRow("built-in Selvane") << "" << qint64(0) << "Selvane" << qint64(0) << false << "cccocc" << false << true;
+    QTest::newRow("built-in Selvane") << "" << qint64(0) << "Selvane" << qint64(0) << false << "cccocc" << false
+                                      << true;
     QTest::newRow("Selvane") << "" << qint64(1) << "selvane" << qint64(1) << true << "oooocc" << false << true;
     QTest::newRow("Tovra") << "" << qint64(1) << "Tovra" << qint64(2) << true << "oooocc" << false << true;
     QTest::newRow("Tarbel") << "Selvane" << qint64(4) << "Tarbel" << qint64(3) << true << "cccooc" << false << false;
     QTest::newRow("Custom") << "Selvane" << qint64(4) << "CUSTOM" << qint64(5) << true << "cccooc" << true << true;
     QTest::newRow("DX-5") << "" << qint64(1) << "DX-5" << qint64(4) << true << "ccoccc" << false << true;
     QTest::newRow("no driver entry") << "" << qint64(-1) << "Tovra" << qint64(2) << true << "oooocc" << false << true;
-    QTest::newRow("unknown after Selvane") << "Selvane" << qint64(1) << "Other" << qint64(-1) << true << "oooocc" << false
-                                           << true;
-    QTest::newRow("unknown after Tarbel") << "Tarbel" << qint64(4) << "Other" << qint64(-1) << true << "cccocc" << false
-                                          << true;
+    QTest::newRow("unknown after Selvane")
+        << "Selvane" << qint64(1) << "Other" << qint64(-1) << true << "oooocc" << false << true;
+    QTest::newRow("unknown after Tarbel")
+        << "Tarbel" << qint64(4) << "Other" << qint64(-1) << true << "cccocc" << false << true;
   }
   void kinds() {
     QFETCH(QString, before);
@@ -267,7 +271,8 @@ class StationPropertiesPanelTest : public QObject {
     QCOMPARE((QList<qint64>{station->driverID(), station->station(), station->hubID(), station->buttons(),
                             station->contacts(), station->outputs(), station->ports()}),
              fields);
-    QCOMPARE((QList<qint64>{station->viewportWidth(), station->viewportHeight(), station->viewportScaleMode()}), viewport);
+    QCOMPARE((QList<qint64>{station->viewportWidth(), station->viewportHeight(), station->viewportScaleMode()}),
+             viewport);
     QCOMPARE(host.defaults, QList<bool>{custom});
     QCOMPARE(host.changes, 1);
     QCOMPARE(host.beeps, 0);
@@ -295,21 +300,66 @@ class StationPropertiesPanelTest : public QObject {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::newRow("name untrimmed") << "name" << " Foyer " << "name" << " Foyer ";
-    QTest::newRow("colour") << "color" << "2" << "color" << "2";
-    QTest::newRow("buttons") << "buttons" << "4" << "buttons" << "4";
-    QTest::newRow("address 1") << "address" << "0" << "station" << "1";
-    QTest::newRow("address 64") << "address" << "63" << "station" << "64";
-    QTest::newRow("hub any") << "hub" << "0" << "hubID" << "0";
-    QTest::newRow("hub 32") << "hub" << "32" << "hubID" << "32";
-    QTest::newRow("width") << "width" << "800" << "viewportWidth" << "800";
-    QTest::newRow("width emptied") << "width" << "" << "viewportWidth" << "1";
-    QTest::newRow("height pinned") << "height" << "12345" << "viewportHeight" << "9999";
-    QTest::newRow("scale") << "scale" << "5" << "viewportScaleMode" << "5";
-    QTest::newRow("extend") << "extend" << "" << "viewportExtendBackground" << "1";
-    QTest::newRow("web access") << "web" << "" << "webAccess" << "1";
-    QTest::newRow("user name") << "user" << "ops " << "userName" << "ops ";
-    QTest::newRow("password") << "key" << "s3cret" << "password" << "s3cret";
+    QTest::newRow("name untrimmed") << "name"
+                                    << " Foyer "
+                                    << "name"
+                                    << " Foyer ";
+    QTest::newRow("colour") << "color"
+                            << "2"
+                            << "color"
+                            << "2";
+    QTest::newRow("buttons") << "buttons"
+                             << "4"
+                             << "buttons"
+                             << "4";
+    QTest::newRow("address 1") << "address"
+                               << "0"
+                               << "station"
+                               << "1";
+    QTest::newRow("address 64") << "address"
+                                << "63"
+                                << "station"
+                                << "64";
+    QTest::newRow("hub any") << "hub"
+                             << "0"
+                             << "hubID"
+                             << "0";
+    QTest::newRow("hub 32") << "hub"
+                            << "32"
+                            << "hubID"
+                            << "32";
+    QTest::newRow("width") << "width"
+                           << "800"
+                           << "viewportWidth"
+                           << "800";
+    QTest::newRow("width emptied") << "width"
+                                   << ""
+                                   << "viewportWidth"
+                                   << "1";
+    QTest::newRow("height pinned") << "height"
+                                   << "12345"
+                                   << "viewportHeight"
+                                   << "9999";
+    QTest::newRow("scale") << "scale"
+                           << "5"
+                           << "viewportScaleMode"
+                           << "5";
+    QTest::newRow("extend") << "extend"
+                            << ""
+                            << "viewportExtendBackground"
+                            << "1";
+    QTest::newRow("web access") << "web"
+                                << ""
+                                << "webAccess"
+                                << "1";
+    QTest::newRow("user name") << "user"
+                               << "ops "
+                               << "userName"
+                               << "ops ";
+    QTest::newRow("password") << "key"
+                              << "s3cret"
+                              << "password"
+                              << "s3cret";
   }
   void fieldEdits() {
     QFETCH(QString, control);
@@ -459,18 +509,13 @@ class StationPropertiesPanelTest : public QObject {
     auto station = PanelStation(3, 4, "Custom");
     station->setViewportExtendBackground(true);
     host.Show(station);
-    for (const qint64 mode : {1, 3, 5}) {
+    for (qint64 mode = 0; mode <= 5; ++mode) {
+      const bool extends = mode == 0 || mode == 2 || mode == 4;
       station->setViewportScaleMode(mode);
       host.panel.CopyToFields(station, true);
-      QVERIFY(!host.panel.ViewportExtendCheckBox()->isEnabled());
-      QVERIFY(!host.panel.ViewportExtendCheckBox()->isChecked());
+      QCOMPARE(host.panel.ViewportExtendCheckBox()->isEnabled(), extends);
+      QCOMPARE(host.panel.ViewportExtendCheckBox()->isChecked(), extends);
       QVERIFY(station->viewportExtendBackground());
-    }
-    for (const qint64 mode : {0, 2, 4}) {
-      station->setViewportScaleMode(mode);
-      host.panel.CopyToFields(station, true);
-      QVERIFY(host.panel.ViewportExtendCheckBox()->isEnabled());
-      QVERIFY(host.panel.ViewportExtendCheckBox()->isChecked());
     }
     QCOMPARE(host.changes, 0);
   }
@@ -670,12 +715,18 @@ class StationPropertiesPanelTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       reached << QApplication::focusWidget();
     }
-    const QList<QWidget*> expected{panel.NumberField(),          panel.NameField(),
-                                   panel.ZoneMenu(),             panel.TypeMenu(),
-                                   panel.IndicatorColors(),      panel.PagesAddButton(),
-                                   panel.ViewportWidthField(),   panel.ViewportHeightField(),
-                                   panel.ViewportChooseButton(), panel.ViewportScaleMenu(),
-                                   panel.ViewportExtendCheckBox(), panel.WebAccessCheckBox(),
+    const QList<QWidget*> expected{panel.NumberField(),
+                                   panel.NameField(),
+                                   panel.ZoneMenu(),
+                                   panel.TypeMenu(),
+                                   panel.IndicatorColors(),
+                                   panel.PagesAddButton(),
+                                   panel.ViewportWidthField(),
+                                   panel.ViewportHeightField(),
+                                   panel.ViewportChooseButton(),
+                                   panel.ViewportScaleMenu(),
+                                   panel.ViewportExtendCheckBox(),
+                                   panel.WebAccessCheckBox(),
                                    panel.PasswordCheckBox()};
     QCOMPARE(reached, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
