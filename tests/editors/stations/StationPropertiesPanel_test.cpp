@@ -48,6 +48,16 @@ class RecordingPages : public DeviceWindowPresenter {
   ScopedInstall<DeviceWindowPresenter> mInstalled;
 };
 
+// Waits for the answer to one file request.
+struct StoreAnswer : VSWebDAVListener {
+  void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override { acked = true; }
+  void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
+  void FILE_ReceiveError(qint64 code, const QString&, const QVariant&) override { error = code; }
+  void FILE_ReceiveObjectData(const QVariant&, const QVariant&) override {}
+  bool acked = false;
+  qint64 error = 0;
+};
+
 // The panel in a host that answers its events as the station editor does.
 struct PanelHost {
   explicit PanelHost(EditorWindow* window = nullptr, Vestro* vestro = nullptr, bool shown = true)
@@ -560,28 +570,40 @@ class StationPropertiesPanelTest : public QObject {
   // it, and never into the log.
   void passwordStoredAsTypedNeverLogged() {
     ScopedLog log;
-    PanelHost host;
+    StationTest::ControllerShow show;
+    STATION_SHOW_START(show);
+    PanelHost host(show.window, show.vestro.get());
     auto station = PanelStation(3, 1, "Selvane");
     station->setWebAccess(true);
     station->setUserName("ops");
+    station->directory = QStringLiteral("stations/3/");
     host.Show(station);
     const QString password = QStringLiteral("p\"a\\ss;w=0}rd #x");
     PanelHost::Type(host.panel.PasswordKeyField(), password);
     QCOMPARE(station->password(), password);
+    // Shown masked.
+    QVERIFY(!host.panel.PasswordKeyField()->displayText().contains(QStringLiteral("0}rd")));
+
+    // Stored on the controller as the station editor stores it, and read back as the controller
+    // reads "station.cfg".
+    QVERIFY(show.apache.MakeFolder(show.File("stations/3")));
+    StoreAnswer answer;
+    QVERIFY(show.window->RequestStoreResource(station, &answer, QVariant()));
+    QVERIFY(QTest::qWaitFor([&] { return answer.acked || answer.error != 0; }, 5000));
+    QCOMPARE(answer.error, qint64(0));
     host.panel.DoApply();
+    const QByteArray text = show.apache.ReadFile(show.File("stations/3/station.cfg"));
     libconfig::Config read;
-    const QByteArray text = station->StringValue();
     try {
       read.readString(text.constData());
     } catch (const libconfig::ParseException& e) {
       QFAIL(qPrintable(QStringLiteral("line %1: %2").arg(e.getLine()).arg(e.getError())));
     }
     QCOMPARE(QString::fromUtf8(read.lookup("password").c_str()), password);
+    QCOMPARE(QString::fromUtf8(read.lookup("userName").c_str()), QStringLiteral("ops"));
     QCOMPARE(int(read.lookup("webAccess")), 1);
     for (const QString& fragment : {password, QStringLiteral("0}rd")})
       QVERIFY2(!log.all().contains(fragment), qPrintable(log.all()));
-    // Shown masked.
-    QVERIFY(host.panel.PasswordKeyField()->displayText() != password);
   }
 
   // The station's web address, only for the running show of a controller on the network.
