@@ -399,7 +399,7 @@ void StationPropertiesPanel::PopulateUIWithData() {
   const StationPanelRows rows = StationPanelRows::Of(station, newResource);
 
   mNumberField->setEnabled(station.resID != 0);
-  mNumberField->setMText(QString::number(station.newResID >= 0 ? station.newResID : station.resID));
+  ShowNumber(mNumberField, station.newResID >= 0 ? station.newResID : station.resID);
   mNameField->setEnabled(true);
   mNameField->setMText(station.name());
 
@@ -418,8 +418,8 @@ void StationPropertiesPanel::PopulateUIWithData() {
   mLayoutGroup->setVisible(rows.layout);
   // After the group: opening it shows every control inside.
   mViewportChooseButton->setVisible(rows.layout && rows.chooseViewport);
-  mViewportWidthField->setNumericValue(station.viewportWidth());
-  mViewportHeightField->setNumericValue(station.viewportHeight());
+  ShowNumber(mViewportWidthField, station.viewportWidth());
+  ShowNumber(mViewportHeightField, station.viewportHeight());
   mViewportWidthField->setEnabled(rows.viewportEditable);
   mViewportHeightField->setEnabled(rows.viewportEditable);
   const qint64 scale = station.viewportScaleMode();
@@ -439,6 +439,11 @@ void StationPropertiesPanel::PopulateUIWithData() {
   // No scan of the bus marks a conflicting address yet: the icon stays hidden, also after its
   // group was opened.
   mLocalAddressWarningIcon->setShow(false);
+}
+
+void StationPropertiesPanel::ShowNumber(SuperTextField* field, qint64 value) {
+  if (field->hasFocus() && field->numericValue() == value) return;
+  field->setNumericValue(value);
 }
 
 void StationPropertiesPanel::ShowKind(const StationResource& station) {

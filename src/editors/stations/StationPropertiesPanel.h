@@ -151,6 +151,9 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
   // second fill, run once the first one ends.
   void Refill();
   void PopulateUIWithData();
+  // A number field being typed in keeps its text while that text means the value (an emptied
+  // field is not filled in under the user's fingers); otherwise it shows the value.
+  static void ShowNumber(SuperTextField* field, qint64 value);
   void ShowKind(const StationResource& station);
   void ShowWebAccess(const StationResource& station);
   void ColourPasswordLabel();

@@ -78,6 +78,10 @@ void StationPropertiesPanel::ConnectControls() {
   text(mPasswordNameField, &StationResource::setUserName);
   text(mPasswordKeyField, &StationResource::setPassword);
 
+  // A number field left empty shows the value it stands for.
+  for (SuperTextField* control : {mNumberField, mViewportWidthField, mViewportHeightField})
+    connect(control, &SuperTextField::FocusLost, this, &StationPropertiesPanel::Refill);
+
   // A menu builds its rows from its list when first shown, which drops the selection made
   // before: the record is shown again then.
   for (SuperPopupMenu* control : findChildren<SuperPopupMenu*>(Qt::FindDirectChildrenOnly))

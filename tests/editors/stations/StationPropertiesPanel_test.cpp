@@ -408,6 +408,11 @@ class StationPropertiesPanelTest : public QObject {
       QTest::mouseClick(boxes[control], Qt::LeftButton, {}, QPoint(8, boxes[control]->height() / 2));
     }
     QCOMPARE(station->config()->GetStringValue(field, "?"), value);
+    // What the user typed stays in the field, an emptied field too.
+    if (fields.contains(control) && fields[control]->hasFocus()) {
+      const QString typed = control == "height" ? QStringLiteral("9999") : input;
+      QCOMPARE(fields[control]->text(), typed);
+    }
     if (control != "width" && control != "height" && control != "name" && control != "user" && control != "key")
       QCOMPARE(host.changes, 1);
     else
@@ -426,6 +431,13 @@ class StationPropertiesPanelTest : public QObject {
     QCOMPARE(station->newResID, qint64(-1));
     PanelHost::Type(host.panel.NumberField(), "");
     QCOMPARE(station->newResID, qint64(0));
+    // The emptied field is not filled in while the user types; leaving it shows the number.
+    QCOMPARE(host.panel.NumberField()->text(), QString());
+    QTest::keyClicks(host.panel.NumberField(), "7");
+    QCOMPARE(station->newResID, qint64(7));
+    PanelHost::Type(host.panel.NumberField(), "");
+    host.panel.NameField()->setFocus();
+    QCOMPARE(host.panel.NumberField()->text(), QStringLiteral("0"));
     // Letters are refused; a pending renumber is what the panel shows.
     PanelHost::Type(host.panel.NumberField(), "4x");
     QCOMPARE(station->newResID, qint64(4));
