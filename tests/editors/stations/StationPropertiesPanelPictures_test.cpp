@@ -86,6 +86,9 @@ class StationPropertiesPanelPicturesTest : public QObject {
     station->setColors(4, Color{0, 200, 0, 0});
     station->setColors(5, Color{40, 40, 40, 0});
     station->setColors(0, Color{255, 120, 0, 3});
+    // One kind with every state coloured, to see the row at its fullest.
+    if (style == QLatin1String("Tovra"))
+      for (qint64 index = 0; index < 9; ++index) station->setColors(index, Color{quint8(index * 28), 90, 200, 0});
     station->setViewportScaleMode(2);
     station->setWebAccess(true);
     station->setUserName(QStringLiteral("ops"));
