@@ -360,11 +360,17 @@ void StationPropertiesPanel::ColourPasswordLabel() {
 void StationPropertiesPanel::CopyToFields(const std::shared_ptr<StationResource>& station, bool refreshOnly) {
   if (!refreshOnly) {
     if (!station) return;
-    if (mStation && mStation->resID == station->resID &&
-        QString::fromUtf8(mStation->StringValue())
-                .compare(QString::fromUtf8(station->StringValue()), Qt::CaseInsensitive) == 0)
-      return;
+    const bool same = mStation && mStation->resID == station->resID &&
+                      QString::fromUtf8(mStation->StringValue())
+                              .compare(QString::fromUtf8(station->StringValue()), Qt::CaseInsensitive) == 0;
+    // The same station again leaves the controls as they are (a field being typed in keeps its
+    // text). The host's object is still the one edited from now on, or later edits would go to
+    // an object the host no longer holds.
     mStation = station;
+    if (same) {
+      if (newResource != mShownAsNew) Refill();
+      return;
+    }
     for (qint64 index = 0; index < IndicatorStates::kCount; ++index) mOriginalColor[index] = station->colors(index);
     mPreviewed.clear();
   }
@@ -397,6 +403,7 @@ void StationPropertiesPanel::PopulateUIWithData() {
   const StationResource& station = *mStation;
   const QString style = station.style();
   const StationPanelRows rows = StationPanelRows::Of(station, newResource);
+  mShownAsNew = newResource;
 
   mNumberField->setEnabled(station.resID != 0);
   ShowNumber(mNumberField, station.newResID >= 0 ? station.newResID : station.resID);

@@ -184,6 +184,8 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
   // The station's web address while the label shows it; empty while it is hidden.
   QString mWebAddress;
   bool mOpened = false;
+  // Whether the controls show the station as a new one (no "Add" for pages).
+  bool mShownAsNew = false;
   bool mFilling = false;
   bool mFillAgain = false;
   QPointer<ViewportChooserWindow> mViewportChooser;

@@ -493,6 +493,11 @@ class StationPropertiesPanelTest : public QObject {
       QCOMPARE(add.at(0).at(0).value<StationPropertiesPanel*>(), &host.panel);
       QCOMPARE(host.changes, 0);
     }
+    // A new station once stored is handed over again unchanged: the "Add" follows.
+    if (isNew) {
+      host.Show(station, false);
+      QCOMPARE(host.panel.PagesGroup()->Visible(), !paged);
+    }
   }
 
   // Taking in the same station again leaves the panel alone; a refresh fills it from its own.
@@ -506,12 +511,18 @@ class StationPropertiesPanelTest : public QObject {
     auto sameText = PanelStation(3, 1, "SELVANE");
     sameText->setName("door");
     host.Show(sameText);
-    QCOMPARE(host.panel.station(), station);
     QCOMPARE(host.panel.NameField()->text(), QStringLiteral("Typing"));
+    // The host's object is the one edited from now on.
+    QCOMPARE(host.panel.station(), sameText);
+    PanelHost::Type(host.panel.NameField(), "Hall");
+    QCOMPARE(sameText->name(), QStringLiteral("Hall"));
+    QCOMPARE(station->name(), QStringLiteral("Door"));
+    station = sameText;
+    const int typed = host.changes;
     auto other = PanelStation(4, 1, "Tovra");
     host.panel.CopyToFields(other, true);
     QCOMPARE(host.panel.station(), station);
-    QCOMPARE(host.panel.NameField()->text(), QStringLiteral("Door"));
+    QCOMPARE(host.panel.NameField()->text(), QStringLiteral("Hall"));
     // A changed record of the same station is taken.
     auto changed = PanelStation(3, 1, "Selvane");
     changed->setName("Gate");
@@ -522,7 +533,7 @@ class StationPropertiesPanelTest : public QObject {
     QVERIFY(!host.panel.NameField()->isEnabled());
     QCOMPARE(host.panel.NameField()->text(), QString());
     QCOMPARE(host.panel.station(), changed);
-    QCOMPARE(host.changes, 0);
+    QCOMPARE(host.changes, typed);
   }
 
   // Scale modes that fill the screen cannot extend the background; the record keeps its choice.
