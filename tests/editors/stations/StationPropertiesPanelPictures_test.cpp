@@ -91,8 +91,11 @@ class StationPropertiesPanelPicturesTest : public QObject {
       for (qint64 index = 0; index < 9; ++index) station->setColors(index, Color{quint8(index * 28), 90, 200, 0});
     station->setViewportScaleMode(2);
     station->setWebAccess(true);
-    station->setUserName(QStringLiteral("ops"));
-    station->setPassword(QStringLiteral("secret"));
+    // One kind without a user name and password, to see their row disabled.
+    if (style != QLatin1String("DX-5")) {
+      station->setUserName(QStringLiteral("ops"));
+      station->setPassword(QStringLiteral("secret"));
+    }
     panel.stationID = number;
     panel.CopyToFields(station, false);
     host.show();
@@ -109,7 +112,9 @@ class StationPropertiesPanelPicturesTest : public QObject {
     QVERIFY(!panel.URLLinkButton()->darkSprite().isNull());
     QList<QWidget*> texts;
     for (QLabel* caption : panel.Captions()) texts << caption;
-    texts << panel.URLLabel() << panel.PasswordLabel();
+    texts << panel.URLLabel();
+    // The "/" is drawn as disabled text without a user name and password.
+    if (panel.PasswordCheckBox()->isChecked()) texts << panel.PasswordLabel();
     int measured = 0;
     for (QWidget* text : std::as_const(texts)) {
       if (!text->isVisible()) continue;
