@@ -401,7 +401,6 @@ void StationPropertiesPanel::ClearFields() {
 void StationPropertiesPanel::PopulateUIWithData() {
   if (!mStation) return;
   const StationResource& station = *mStation;
-  const QString style = station.style();
   const StationPanelRows rows = StationPanelRows::Of(station, newResource);
   mShownAsNew = newResource;
 
@@ -416,7 +415,7 @@ void StationPropertiesPanel::PopulateUIWithData() {
   mZoneMenu->BuildMenu(mZoneRows.lines);
   mZoneMenu->setItemIndex(mZoneRows.selected);
 
-  ShowKind(station);
+  ShowKind(station, rows);
   for (qint64 index = 0; index < IndicatorStates::kCount && index < mIndicatorColors->propertyColors->size(); ++index)
     (*mIndicatorColors->propertyColors)[index] = station.colors(index).Word();
   mIndicatorColors->update();
@@ -453,8 +452,7 @@ void StationPropertiesPanel::ShowNumber(SuperTextField* field, qint64 value) {
   field->setNumericValue(value);
 }
 
-void StationPropertiesPanel::ShowKind(const StationResource& station) {
-  const StationPanelRows rows = StationPanelRows::Of(station, newResource);
+void StationPropertiesPanel::ShowKind(const StationResource& station, const StationPanelRows& rows) {
   if (station.driverID() == StationStyles::kBuiltInDriver) {
     mTypeMenu->itemList = kStationBuiltInRow;
     mTypeMenu->BuildMenu(kStationBuiltInRow);

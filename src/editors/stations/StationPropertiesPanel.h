@@ -154,7 +154,7 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
   // A number field being typed in keeps its text while that text means the value (an emptied
   // field is not filled in under the user's fingers); otherwise it shows the value.
   static void ShowNumber(SuperTextField* field, qint64 value);
-  void ShowKind(const StationResource& station);
+  void ShowKind(const StationResource& station, const StationPanelRows& rows);
   void ShowWebAccess(const StationResource& station);
   void ColourPasswordLabel();
   // The address in its label, shortened with "…" when the label is too narrow for it.
