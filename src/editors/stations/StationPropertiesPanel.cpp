@@ -101,7 +101,11 @@ StationPropertiesPanel::StationPropertiesPanel(Vestro* vestro, EditorWindow* edi
 
 StationPropertiesPanel::~StationPropertiesPanel() {
   if (mOpened) AppearanceListeners::Remove(this);
-  if (mViewportChooser) mViewportChooser->disconnect(this);
+  // A chooser left open could hand its size to no one.
+  if (mViewportChooser) {
+    mViewportChooser->disconnect(this);
+    mViewportChooser->close();
+  }
   // The controls go after this object: their last signals (a focus lost) must not reach it.
   for (QObject* child : children()) child->disconnect(this);
 }

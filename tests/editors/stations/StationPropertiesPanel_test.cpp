@@ -724,6 +724,15 @@ class StationPropertiesPanelTest : public QObject {
     QCOMPARE(host.panel.ViewportHeightField()->text(), QString::number(height));
     QCOMPARE(host.changes, 2);
     QTRY_VERIFY(chooser.isNull());
+    // A chooser still open when the panel goes closes with it.
+    auto panel = std::make_unique<StationPropertiesPanel>(nullptr, nullptr);
+    panel->CopyToFields(station, false);
+    panel->show();
+    QTest::mouseClick(panel->ViewportChooseButton(), Qt::LeftButton);
+    chooser = panel->viewportChooser();
+    QVERIFY(chooser);
+    panel.reset();
+    QTRY_VERIFY(chooser.isNull());
   }
 
   // The rows a kind does not use fold away and everything below moves up; the panel keeps its
