@@ -84,7 +84,13 @@ void ColorPropertyButton::LayOut(const Look& look) {
   w = w == 0 ? metrics.horizontalAdvance(QStringLiteral("Default")) + 20 : w + 5;
   setPreferredWidth(w);
 
-  // The pill and the names: everything but the swatches, which flash.
+  // The pill and the names: everything but the swatches, which flash. A row longer than the
+  // button ends, inside it, with "…" after the last state that fits; pressing there opens the
+  // editor on the first state left out.
+  const int available = look.size.width();
+  const bool overflows = w > available;
+  const QString ellipsis = QStringLiteral("…");
+  const int ellipsisRoom = metrics.horizontalAdvance(ellipsis) + 10;
   mBackdrop = QPixmap(look.size * look.ratio);
   mBackdrop.setDevicePixelRatio(look.ratio);
   mBackdrop.fill(Qt::transparent);
@@ -92,19 +98,35 @@ void ColorPropertyButton::LayOut(const Look& look) {
   g.setRenderHint(QPainter::Antialiasing);
   g.setFont(look.font);
   using VestroUIHelpers::GetPopupButtonColor;
-  PillDrawing::DrawPill(g, w, h, h, GetPopupButtonColor(0, -1, true, look.pressed, QString()),
+  PillDrawing::DrawPill(g, overflows ? available : w, h, h, GetPopupButtonColor(0, -1, true, look.pressed, QString()),
                         GetPopupButtonColor(1, -1, true, look.pressed, QString()));
   const int baseline = int((h + metrics.ascent() - metrics.descent()) / 2.0);
   int x = 5;
   bool drawn = false;
+  int leftOut = -1;
   for (int row = 0; row < look.names.size(); ++row) {
+    if (leftOut >= 0) {
+      mXOrigin[row] = available + 1;
+      continue;
+    }
     mXOrigin[row] = x > 10 ? x : -1;
     if (!look.drawn[row]) continue;
+    const int nameWidth = metrics.horizontalAdvance(look.names[row]);
+    if (overflows && x + d + 4 + nameWidth + ellipsisRoom > available) {
+      leftOut = row;
+      mXOrigin[row] = x;
+      continue;
+    }
     mSwatches[row] = QRect(x, 3, d, d);
     g.setPen(ColorExtensions::UIColor(look.pressed ? 15 : 13));
     g.drawText(x + d + 4, baseline, look.names[row]);
-    x += d + 4 + metrics.horizontalAdvance(look.names[row]) + 12;
+    x += d + 4 + nameWidth + 12;
     drawn = true;
+  }
+  if (leftOut >= 0) {
+    g.setPen(ColorExtensions::UIColor(look.pressed ? 15 : 13));
+    g.drawText(x, baseline, ellipsis);
+    w = available;
   }
   mXOrigin[look.names.size()] = w;
   if (drawn) return;
@@ -147,8 +169,8 @@ void ColorPropertyButton::OpenEditor(int x) {
 
 void ColorPropertyButton::OpenColorEditor(int row) {
   if (mColorWindowVisible) return;
-  mColorWindow = new ColorPropertyWindow(this, propertyNames, propertyColors, propertyIndices, allowsDefault,
-                                         disableFlash);
+  mColorWindow =
+      new ColorPropertyWindow(this, propertyNames, propertyColors, propertyIndices, allowsDefault, disableFlash);
   connect(mColorWindow, &ColorPropertyWindow::ChangeColors, this, &ColorPropertyButton::ChangeColorsHandler);
   connect(mColorWindow, &QDialog::finished, this, &ColorPropertyButton::ColorEditorClosed);
   mColorWindow->SelectProperty(row);

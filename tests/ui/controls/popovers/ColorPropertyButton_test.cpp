@@ -163,6 +163,30 @@ class ColorPropertyButtonTest : public QObject {
     button.colorWindow()->done(0);
   }
 
+  // Nine coloured states in a narrow button: the row ends with "…" inside the button, and a press
+  // there opens the editor on the first state left out.
+  void narrowRowEndsWithEllipsis() {
+    ManualCloseTrigger trigger;
+    Host<CountingButton> host(QRect(20, 20, 260, 20));
+    ColorPropertyButton& button = *host.widget;
+    FillStation(button, QList<quint32>(9, 0x00FF0000u));
+    button.repaint();
+    const QImage drawn = button.grab().toImage();
+    // The pill's rounded end is inside the button: its last column is not the pill's fill.
+    const QColor fill = drawn.pixelColor(button.width() / 2, 1);
+    QVERIFY(drawn.pixelColor(button.width() - 1, 1) != fill);
+    host.Click(button.width() - 6, 10);
+    QVERIFY(button.colorWindow());
+    const qint64 firstLeftOut = button.colorWindow()->Source()->selectedRow();
+    QVERIFY2(firstLeftOut > 0 && firstLeftOut < 8, qPrintable(QString::number(firstLeftOut)));
+    button.colorWindow()->done(0);
+    // A press on the first state still opens the first row.
+    host.Click(8, 10);
+    QVERIFY(button.colorWindow());
+    QCOMPARE(button.colorWindow()->Source()->selectedRow(), qint64(0));
+    button.colorWindow()->done(0);
+  }
+
   // The popover edits the button's own list: the change is in place and reported.
   void editsInPlace() {
     ManualCloseTrigger trigger;
