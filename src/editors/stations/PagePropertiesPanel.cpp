@@ -22,6 +22,16 @@ constexpr qint64 kPageNumberMin = 1;
 constexpr qint64 kPageNumberMax = 999;
 // Room right of the form's fields and rows, as in the form's 400 points.
 constexpr int kPageFormRightMargin = 12;
+
+// Shows the record's text exactly (the quiet setter keeps a text that differs only in case) and
+// makes it the text a refused keystroke goes back to.
+void PageShowText(SuperTextField& field, const QString& text) {
+  if (field.text() != text) {
+    field.setMText(QString());
+    field.setMText(text);
+  }
+  field.StoreTextChanges();
+}
 }  // namespace
 
 PagePropertiesPanel::PagePropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, VSPageMenu* pageMenu,
@@ -164,12 +174,12 @@ void PagePropertiesPanel::PopulateUIWithData(const std::shared_ptr<PageResource>
   mTitleLabel->setText(QStringLiteral("Page %1").arg(page->resID));
   ShowNumber(*page);
   mNameField->setEnabled(true);
-  mNameField->setMText(page->name);
+  PageShowText(*mNameField, page->name);
   ShowZone(*page);
   const bool pinOpen = !page->pin.isEmpty() || mPINEnableOverride;
   mPINCheckBox->setSelected(pinOpen);
   mPINField->setEnabled(pinOpen);
-  mPINField->setMText(pinOpen ? page->pin : QString());
+  PageShowText(*mPINField, pinOpen ? page->pin : QString());
   BuildRuleRows(page->rules);
   resize(width(), int(LayoutControlsAndReturnHeight()));
   emit SizeChanged(this);
@@ -180,7 +190,7 @@ void PagePropertiesPanel::ShowNumber(const PageResource& page) {
   const qint64 shown = renumbered ? page.newResID : page.resID;
   const bool refused = renumbered && (shown < kPageNumberMin || shown > kPageNumberMax ||
                                       (mPageMenu && mPageMenu->RowWithID(shown) >= 0));
-  mNumberField->setMText(QString::number(shown));
+  PageShowText(*mNumberField, QString::number(shown));
   // Red as legible on the field's own background, in either appearance.
   QPalette palette;
   if (refused) palette.setColor(QPalette::Text, SuperTextField::UncommittedColour(palette.color(QPalette::Base)));
