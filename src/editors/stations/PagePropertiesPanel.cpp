@@ -278,6 +278,10 @@ bool PagePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
     if (movedOn && QApplication::focusWidget() != mPINCheckBox) RefuseEmptyPIN();
     return false;
   }
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (auto* button = qobject_cast<SuperSpriteButton*>(watched))
+      ShowRuleFocusRing(event->type() == QEvent::FocusIn ? button : nullptr);
+  }
   if (event->type() == QEvent::KeyPress) {
     // The rule rows' buttons are pressed from the keyboard as push buttons are.
     auto* button = qobject_cast<SuperSpriteButton*>(watched);

@@ -118,6 +118,8 @@ class PagePropertiesPanel : public QWidget {
   void Changed(bool refresh = true);
   // The show's zones as the editor window last listed them.
   QStringList ShowZones() const;
+  // Rings the row button that has the keyboard focus; none hides the ring.
+  void ShowRuleFocusRing(QWidget* button);
   // A ticked box left without a PIN: the message, then the box unticked. True when refused.
   bool RefuseEmptyPIN();
 
@@ -157,4 +159,5 @@ class PagePropertiesPanel : public QWidget {
   SuperSpriteButton* mRuleAddButtonTemplate = nullptr;
   SuperPushButton* mRuleAddFirstButton = nullptr;
   SuperSpriteButton* mRuleDeleteButtonTemplate = nullptr;
+  QWidget* mRuleFocusRing = nullptr;
 };

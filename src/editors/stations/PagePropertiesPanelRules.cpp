@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include "ColorExtensions.h"
 #include "DialogPresenter.h"
@@ -23,7 +24,35 @@ constexpr int kPageRuleRowGap = 12;
 constexpr int kPageRuleDeleteBelowAdd = 24;
 
 bool PageRuleOptionKeyDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
+
+// The ring around the row button that has the keyboard focus: the sprite buttons draw none.
+class PageRuleFocusRing : public QWidget {
+ public:
+  explicit PageRuleFocusRing(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+  }
+};
 }  // namespace
+
+void PagePropertiesPanel::ShowRuleFocusRing(QWidget* button) {
+  if (!mRuleFocusRing) mRuleFocusRing = new PageRuleFocusRing(this);
+  if (!button) {
+    mRuleFocusRing->hide();
+    return;
+  }
+  mRuleFocusRing->setGeometry(button->geometry().adjusted(-3, -3, 3, 3));
+  mRuleFocusRing->show();
+  mRuleFocusRing->raise();
+}
 
 QString PagePropertiesPanel::NewRuleText() {
   return QStringLiteral("W:%1").arg(kPageRuleThisPage) + kPageRuleParameterSeparator + u'0' +

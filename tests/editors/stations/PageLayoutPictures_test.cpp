@@ -77,9 +77,15 @@ class PageLayoutPicturesTest : public QObject {
     panel.CopyToFields(page, false);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
+    // The keyboard on the first row's delete button.
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    panel.RuleDeleteButton(1)->setFocus(Qt::TabFocusReason);
     QTest::qWait(50);
     const QImage image = host.grab().toImage();
     SavePicture(image, QStringLiteral("PagePropertiesPanel"), dark);
+    const QRect ring = panel.RuleDeleteButton(1)->geometry().adjusted(-3, -3, 3, 3);
+    QCOMPARE(image.pixelColor(ring.center().x(), ring.top() + 1), host.palette().color(QPalette::Highlight));
 
     VerifyPictureText(image, &host, panel.TitleLabel());
     VerifyPictureText(image, &host, panel.RulesLabel());
