@@ -50,6 +50,10 @@ PagePropertiesPanel::PagePropertiesPanel(Vestro* vestro, EditorWindow* editorWin
   setTabOrder(mZoneMenu, mPINCheckBox);
   setTabOrder(mPINCheckBox, mPINField);
   setTabOrder(mPINField, mRuleAddFirstButton);
+  if (parentWidget()) {
+    parentWidget()->installEventFilter(this);
+    resize(qMax(0, parentWidget()->width() - x()), height());
+  }
 }
 
 PagePropertiesPanel::~PagePropertiesPanel() {
@@ -267,7 +271,22 @@ bool PagePropertiesPanel::RefuseEmptyPIN() {
   return true;
 }
 
+bool PagePropertiesPanel::event(QEvent* event) {
+  // Anchored left and right: the panel keeps spanning whatever holds it.
+  if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::ParentChange && parentWidget()) {
+    parentWidget()->installEventFilter(this);
+    resize(qMax(0, parentWidget()->width() - x()), height());
+  }
+  return handled;
+}
+
 bool PagePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    resize(qMax(0, parentWidget()->width() - x()), height());
+    return false;
+  }
   if (watched == mPINField && event->type() == QEvent::FocusOut) {
     // Only when the user moves on within the window: another window or a menu coming up is no
     // decision about the PIN.

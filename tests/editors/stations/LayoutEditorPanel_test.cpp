@@ -3,6 +3,7 @@
 // menus), the reload command as the fake controller receives it, when the owner is asked for the
 // layout, the viewer kept hidden until the page has drawn itself, and a whole round with the real
 // page over Apache: the owner's layout shown, Apply storing it and the controller told to reload.
+#include <QApplication>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "WebPageScript.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSStationMenu.h"
+#include "menus/MenuDispatcher.h"
 
 namespace {
 // The owner as the layout panel sees it: it counts the requests for the layout (and may answer
@@ -219,6 +221,22 @@ class LayoutEditorPanelTest : public QObject {
     // The viewer follows the panel wherever the owner places it.
     panel.resize(376, 416);
     QCOMPARE(viewer->geometry(), QRect(0, -1, 376, 417));
+  }
+
+  // The Edit menu's items act on the page while the viewer has the focus.
+  void editMenuReachesThePage() {
+    LayoutEditorPanel panel;
+    panel.setVisible(true);
+    WebLibViewer* viewer = panel.StationView();
+    viewer->setHtml(QStringLiteral("<html><head><title>Edit</title></head><body><p>Some text</p></body></html>"));
+    QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    viewer->setFocus();
+    QVERIFY(EventLoopWait::Until([&] { return viewer->isAncestorOf(QApplication::focusWidget()); }, 20000));
+    QVERIFY(!WebPageScript::Evaluate(*viewer->page(), "window.getSelection().toString()").toString().contains("Some"));
+    QVERIFY(MenuDispatcher::Dispatch(QStringLiteral("EditSelectAll")));
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "window.getSelection().toString().includes('Some text')"));
   }
 
   // Revert clears the touched state at once, whether or not anything changed; Apply raises nothing

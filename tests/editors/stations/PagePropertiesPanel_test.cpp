@@ -379,6 +379,21 @@ class PagePropertiesPanelTest : public QObject {
     QCOMPARE(host.refreshes.size(), 2);
   }
 
+  // With the Option (Alt) key held down the rule goes at once, without a question.
+  void deleteWithOptionKey() {
+    RecordingPresenter dialogs(DialogPresenter::Button::Cancel);
+    PageHost host(window());
+    auto page = PanelPage();
+    page->rules = {PagePropertiesPanel::NewRuleText(), kPageRuleB};
+    host.panel->CopyToFields(page, false);
+    QTest::keyPress(host.panel->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    emit host.panel->RuleDeleteButton(1)->Action();
+    QTest::keyRelease(host.panel->windowHandle(), Qt::Key_Alt);
+    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(page->rules, QStringList{kPageRuleB});
+    QCOMPARE(host.refreshes, QList<bool>{true});
+  }
+
   // A rule edited in its row is stored; the row's flag decides whether the host refills.
   void ruleEditedInItsRow() {
     PageHost host(window());
@@ -413,6 +428,34 @@ class PagePropertiesPanelTest : public QObject {
     QVERIFY(host.panel->RuleView(1)->TestScriptHandler(QString()));
     QVERIFY(host.panel->RuleView(1)->TestScriptHandler(QStringLiteral("GO 1")));
     QCOMPARE(asked, (QStringList{"", "GO 1"}));
+  }
+
+  // Placed in a host, the panel spans it; the name field, the headings and the rule rows follow its
+  // right edge, the rows' buttons keeping the form's margin.
+  void followsItsHostWidth() {
+    QWidget host;
+    host.resize(400, 500);
+    PageHost pageHost(window());
+    PagePropertiesPanel* panel = pageHost.panel.get();
+    auto page = PanelPage();
+    page->rules = {PagePropertiesPanel::NewRuleText()};
+    panel->CopyToFields(page, false);
+    panel->setParent(&host);
+    panel->move(0, 0);
+    panel->show();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    host.resize(600, 500);
+    QCOMPARE(panel->width(), 600);
+    QCOMPARE(panel->NameField()->geometry().right() + 1, 588);
+    QCOMPARE(panel->RuleAddButton(1)->x(), 572);
+    QCOMPARE(panel->RuleDeleteButton(1)->x(), 572);
+    QVERIFY(panel->RuleView(1)->geometry().right() < 572);
+    QVERIFY(panel->RuleView(1)->width() > 400);
+    host.resize(400, 500);
+    QCOMPARE(panel->RuleAddButton(1)->x(), 372);
+    QCOMPARE(panel->RuleView(1)->geometry().right() + 1, 364);
+    panel->setParent(nullptr);
   }
 
   // A stored rule that cannot be read is shown as an error row and can be deleted.
