@@ -11,7 +11,7 @@
 //
 // PIN: the box opens the field; the page is guarded only by the digits typed. A ticked box whose
 // field is left empty would look guarded while the page stays open to anyone, so leaving the field
-// empty is refused with a message and the box is unticked again.
+// empty (or applying it, RefuseEmptyPIN) is refused with a message and the box is unticked again.
 //
 // Rules: one row per rule, each a rule view with an add button (a new rule after it) and a delete
 // button (after a confirmation, skipped while Alt is held). A stored rule that cannot be read is
@@ -71,6 +71,9 @@ class PagePropertiesPanel : public QWidget {
   void DeleteRule(qint64 rule);
   // Shows the empty-list controls or stacks the rule rows; the height the panel needs.
   qint64 LayoutControlsAndReturnHeight();
+  // A ticked PIN box without digits: the message, then the box unticked; true when refused. Runs
+  // when the user leaves the PIN field; a host calls it before it applies the page.
+  bool RefuseEmptyPIN();
 
   // Controls, for the host and for tests.
   QLabel* TitleLabel() const { return mTitleLabel; }
@@ -121,8 +124,6 @@ class PagePropertiesPanel : public QWidget {
   QStringList ShowZones() const;
   // Rings the row button that has the keyboard focus; none hides the ring.
   void ShowRuleFocusRing(QWidget* button);
-  // A ticked box left without a PIN: the message, then the box unticked. True when refused.
-  bool RefuseEmptyPIN();
 
   void NumberField_TextChanged();
   void NameField_TextChanged();

@@ -317,6 +317,15 @@ class PagePropertiesPanelTest : public QObject {
     QCOMPARE(dialogs.shown.size(), 1);
     QVERIFY(host.panel->PINCheckBox()->isChecked());
     QCOMPARE(page->pin, QStringLiteral("1234"));
+    QVERIFY(!host.panel->RefuseEmptyPIN());
+
+    // Emptied and applied while the field still has the focus: the host's check refuses it.
+    host.Type(host.panel->PINField(), QString());
+    QVERIFY(host.panel->PINCheckBox()->isChecked());
+    QVERIFY(host.panel->RefuseEmptyPIN());
+    QCOMPARE(dialogs.shown.size(), 2);
+    QVERIFY(!host.panel->PINCheckBox()->isChecked());
+    QCOMPARE(page->pin, QString());
   }
 
   // A page without rules: the label and "Add Rule" instead of rows, 289 high; "Add Rule" makes
