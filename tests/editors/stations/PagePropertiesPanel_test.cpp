@@ -2,6 +2,7 @@
 // over a show on the controller (Apache) whose zones are Stage, House and Lobby, beside a page
 // menu with pages 1 to 3: showing a page, every field edit into the record, the PIN rules, the
 // zone menu, the rules list and its height.
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -437,6 +438,40 @@ class PagePropertiesPanelTest : public QObject {
     QVERIFY(host.panel->RuleView(1)->TestScriptHandler(QString()));
     QVERIFY(host.panel->RuleView(1)->TestScriptHandler(QStringLiteral("GO 1")));
     QCOMPARE(asked, (QStringList{"", "GO 1"}));
+  }
+
+  // Tab goes from the number through every field and every rule row's view (which first takes
+  // Tab through its own parts) and buttons, in that order.
+  void tabReachesEveryControl() {
+    PageHost host(window());
+    auto page = PanelPage();
+    page->pin = QStringLiteral("12");
+    page->rules = {PagePropertiesPanel::NewRuleText(), kPageRuleB};
+    host.panel->CopyToFields(page, false);
+    host.panel->NumberField()->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited;
+    for (int step = 0; step < 60; ++step) {
+      visited << QApplication::focusWidget();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QList<QWidget*> expected{host.panel->NumberField(),   host.panel->NameField(),
+                                   host.panel->ZoneMenu(),      host.panel->PINCheckBox(),
+                                   host.panel->PINField(),      host.panel->RuleView(1),
+                                   host.panel->RuleAddButton(1), host.panel->RuleDeleteButton(1),
+                                   host.panel->RuleView(2),     host.panel->RuleAddButton(2),
+                                   host.panel->RuleDeleteButton(2)};
+    // Each view is visited once, however many of its parts Tab stops at.
+    QList<QWidget*> order;
+    for (QWidget* widget : visited)
+      if (order.isEmpty() || order.last() != widget) order << widget;
+    QCOMPARE(order.mid(0, expected.size()), expected);
+    // Shift-Tab goes back the same way, out of a view at its first part.
+    host.panel->RuleAddButton(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), host.panel->RuleView(2));
+    for (int step = 0; step < 20 && QApplication::focusWidget() == host.panel->RuleView(2); ++step)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), host.panel->RuleDeleteButton(1));
   }
 
   // Placed in a host, the panel spans it; the name field, the headings and the rule rows follow its
