@@ -129,7 +129,6 @@ void PagePropertiesPanel::CreateControls() {
   mPINCheckBox->resize(qMax(mPINCheckBox->width(), mPINCheckBox->sizeHint().width()), mPINCheckBox->height());
   mPINField->move(qMax(mPINField->x(), mPINCheckBox->geometry().right() + 7), mPINField->y());
   ClearFields();
-  mNameField->setEnabled(false);
   mPINField->setEnabled(false);
 }
 
