@@ -1,0 +1,125 @@
+#include "LayoutEditorPanel.h"
+
+#include <QResizeEvent>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include "LayoutMessages.h"
+#include "StationCommands.h"
+#include "WebLibViewer.h"
+#include "controller/Vestro.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSStationMenu.h"
+#include "menus/MenuDispatcher.h"
+
+namespace {
+// The page keeps this title until it has drawn itself.
+const QString kLayoutStartTitle = QStringLiteral("WebLib");
+
+// The viewer covers the panel and one pixel above it, so no seam shows under the owner's controls.
+void LayoutPlaceViewer(QWidget* viewer, const QSize& panel) {
+  viewer->setGeometry(0, -1, panel.width(), panel.height() + 1);
+}
+}  // namespace
+
+LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
+  resize(kDesignWidth, kDesignHeight);
+  // The page draws the background; the panel has none of its own.
+  setAutoFillBackground(false);
+  mStationView = new WebLibViewer(this);
+  LayoutPlaceViewer(mStationView, size());
+  connect(mStationView, &WebLibViewer::Opening, this, &LayoutEditorPanel::StationView_Opening);
+  connect(mStationView, &WebLibViewer::DocumentComplete, this, &LayoutEditorPanel::StationView_DocumentComplete);
+  connect(mStationView, &QWebEngineView::titleChanged, this, &LayoutEditorPanel::StationView_TitleChanged);
+  connect(mStationView, &WebLibViewer::WebLibMessage, this, &LayoutEditorPanel::HandleMessageFromWebLib);
+  RouteEditMenu();
+  VSEditorPanel::setVisible(false);
+}
+
+LayoutEditorPanel::~LayoutEditorPanel() {
+  // The viewer goes after this object: its last signals must not reach it.
+  mStationView->disconnect(this);
+}
+
+void LayoutEditorPanel::RouteEditMenu() {
+  const auto route = [this](const char* item, QWebEnginePage::WebAction action) {
+    MenuDispatcher::AddHandler(mStationView, QString::fromLatin1(item), [this, action] {
+      mStationView->triggerPageAction(action);
+      return true;
+    });
+  };
+  route("EditCopy", QWebEnginePage::Copy);
+  route("EditCut", QWebEnginePage::Cut);
+  route("EditPaste", QWebEnginePage::Paste);
+  route("EditSelectAll", QWebEnginePage::SelectAll);
+  // The engine has no action of its own for deleting the selection; the page's editing command is.
+  MenuDispatcher::AddHandler(mStationView, QStringLiteral("EditClear"), [this] {
+    mStationView->page()->runJavaScript(QStringLiteral("document.execCommand('delete')"));
+    return true;
+  });
+}
+
+void LayoutEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  LayoutPlaceViewer(mStationView, event->size());
+}
+
+void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {
+  const bool changed = station != mStation || page != mPage;
+  mStation = station;
+  mPage = page;
+  // Before the first load the numbers wait: the completed load asks for the layout then.
+  if (changed && mDocumentIsComplete && mParentPanel) mParentPanel->RequestLoadLayoutFile();
+}
+
+void LayoutEditorPanel::DoApply() { mStationView->SendMessage(QStringLiteral("saveLayout")); }
+
+void LayoutEditorPanel::DoRevert() {
+  mStationView->SendMessage(QStringLiteral("revertLayout"));
+  emit Touched(this, false);
+}
+
+void LayoutEditorPanel::StationView_Opening() { mStationView->hide(); }
+
+void LayoutEditorPanel::StationView_DocumentComplete() {
+  mDocumentIsComplete = true;
+  if (mParentPanel) mParentPanel->RequestLoadLayoutFile();
+}
+
+void LayoutEditorPanel::StationView_TitleChanged(const QString& title) {
+  // Until a document names itself the engine gives its address as the title: no sign of the page.
+  const QString scheme = QUrl(title).scheme();
+  const bool address = scheme == QLatin1String("file") || scheme == QLatin1String("data") ||
+                       scheme == QLatin1String("about") || scheme == QLatin1String("qrc");
+  if (title != kLayoutStartTitle && !title.isEmpty() && !address && mStationView->isHidden()) mStationView->show();
+}
+
+QString LayoutEditorPanel::ReloadCommand(qint64 station, qint64 page) {
+  return StationCommands::LoadPage(station, page).value_or(QString::fromLatin1(StationCommands::kLoadStations));
+}
+
+void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonValue& data) {
+  const auto number = [&data](const char* member) {
+    return LayoutMessages::PositiveMember(data, QString::fromLatin1(member));
+  };
+  if (name == QLatin1String("touchedChanged")) {
+    // Without an object there is no state to report; an object without "value" reports false.
+    if (data.isObject()) emit Touched(this, LayoutMessages::TouchedValue(data));
+  } else if (name == QLatin1String("layoutSaved")) {
+    // Sent whatever the controller's state; an unreachable one simply gets nothing.
+    if (Vestro* device = vestro()) device->SendTalvic(ReloadCommand(mStation, mPage), nullptr, QVariant(), -1);
+    emit LayoutSaved(this);
+  } else if (name == QLatin1String("createButtonResource")) {
+    if (const auto button = number("buttonID")) emit AddButtonResource(this, *button);
+  } else if (name == QLatin1String("deleteButtonResource")) {
+    if (const auto button = number("buttonID")) emit DeleteButtonResource(this, *button);
+  } else if (name == QLatin1String("showButton")) {
+    if (const auto button = number("buttonID")) emit LinkToButton(this, *button);
+  } else if (name == QLatin1String("showStation")) {
+    const auto station = number("stationID");
+    if (station && mParentPanel && mParentPanel->StationMenu()) mParentPanel->StationMenu()->SelectRowWithID(*station);
+  } else if (name == QLatin1String("showPage")) {
+    const auto page = number("pageID");
+    if (page && mParentPanel && mParentPanel->PageMenu()) mParentPanel->PageMenu()->SelectRowWithID(*page);
+  }
+}

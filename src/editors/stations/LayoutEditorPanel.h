@@ -1,0 +1,90 @@
+#pragma once
+// The layout editor of touchscreen stations inside the stations editor: the web library's
+// "station" page in one viewer (StationView), and the translation between that page, the stations
+// editor that owns the panel and the controller.
+//
+// Host to page: "saveLayout" (DoApply) and "revertLayout" (DoRevert) without arguments; the owner
+// sends "editLayout" itself through StationView whenever the panel asks it to
+// (RequestLoadLayoutFile). Page to host: "touchedChanged" becomes Touched, "createButtonResource",
+// "deleteButtonResource" and "showButton" become the button events, "showStation" and "showPage"
+// move the owner's menus, and "layoutSaved" makes the controller read the saved layout again
+// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored.
+//
+// The viewer stays hidden while the page still carries its start-up title "WebLib", so the user
+// never sees the page before it has drawn itself.
+#include <QJsonValue>
+#include <QString>
+
+#include "panels/VSEditorPanel.h"
+
+class VSPageMenu;
+class VSStationMenu;
+class WebLibViewer;
+
+// What the layout editor needs of the station editor that owns it.
+class LayoutEditorOwner {
+ public:
+  virtual ~LayoutEditorOwner() = default;
+  // Sends the page "editLayout" for the owner's current station and page (while the panel shows).
+  virtual void RequestLoadLayoutFile() = 0;
+  virtual VSStationMenu* StationMenu() = 0;
+  virtual VSPageMenu* PageMenu() = 0;
+};
+
+class LayoutEditorPanel : public VSEditorPanel {
+  Q_OBJECT
+ public:
+  // The size the panel is drawn for; the viewer covers it, one pixel above its top edge.
+  static constexpr int kDesignWidth = 944;
+  static constexpr int kDesignHeight = 404;
+
+  explicit LayoutEditorPanel(QWidget* parent = nullptr);
+  ~LayoutEditorPanel() override;
+
+  // The owner launches the page on it and sends "editLayout" through it.
+  WebLibViewer* StationView() const { return mStationView; }
+  // The station and page whose layout is shown; a change after the page has loaded asks the owner
+  // for "editLayout".
+  void ShowPage(qint64 station, qint64 page);
+  // Asks the page to store its layout ("saveLayout").
+  void DoApply();
+  // Asks the page to drop its changes ("revertLayout"), then raises Touched(false) at once.
+  void DoRevert();
+  qint64 nextButtonID() const { return mNextButtonID; }
+  void setNextButtonID(qint64 id) { mNextButtonID = id; }
+  LayoutEditorOwner* mParentPanel = nullptr;
+  QString mShowPath;
+
+  qint64 station() const { return mStation; }
+  qint64 page() const { return mPage; }
+  bool documentIsComplete() const { return mDocumentIsComplete; }
+
+  // One message of the page: its name and its argument (null without exactly one).
+  void HandleMessageFromWebLib(const QString& name, const QJsonValue& data);
+  // What makes the controller read a station's saved layout again: "Load Page 7.2" for a page; a
+  // station without pages keeps its one layout with the station, which the controller reads again
+  // with its stations ("LOAD STATIONS").
+  static QString ReloadCommand(qint64 station, qint64 page);
+
+ signals:
+  void AddButtonResource(LayoutEditorPanel* sender, qint64 button);
+  void DeleteButtonResource(LayoutEditorPanel* sender, qint64 button);
+  void LayoutSaved(LayoutEditorPanel* sender);
+  void LinkToButton(LayoutEditorPanel* sender, qint64 button);
+  void Touched(LayoutEditorPanel* sender, bool touched);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void StationView_Opening();
+  void StationView_DocumentComplete();
+  void StationView_TitleChanged(const QString& title);
+  void RouteEditMenu();
+
+  WebLibViewer* mStationView = nullptr;
+  qint64 mStation = 0;
+  qint64 mPage = 0;
+  qint64 mNextButtonID = 0;
+  bool mDocumentIsComplete = false;
+};
