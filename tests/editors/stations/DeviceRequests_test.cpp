@@ -6,29 +6,16 @@
 
 #include "../../device/ControllerPeer.h"
 #include "IndicatorPreview.h"
+#include "StationTestSupport.h"
 #include "TestPress.h"
 #include "TestRegistry.h"
 
 namespace {
 const QStringList kStates{"user1", "user2", "user3", "user4", "on", "off", "mixed", "locked", "recorded"};
 
-std::unique_ptr<Vestro> PeerController(const ControllerPeer& peer) {
-  auto vestro = std::make_unique<Vestro>();
-  vestro->model = 100;
-  vestro->firmware = QStringLiteral("4.0.0");  // no live channel
-  vestro->firmwareNumeric = StringConversions::VersionStringToNumber(vestro->firmware);
-  vestro->isRemote = true;
-  vestro->setIPAddress(peer.Address());
-  return vestro;
-}
+using StationTest::PeerController;
 
-// The peer's lines that begin with the prefix, in order.
-QStringList Lines(const QStringList& lines, const QString& prefix) {
-  QStringList found;
-  for (const QString& line : lines)
-    if (line.startsWith(prefix)) found << line;
-  return found;
-}
+using StationTest::Lines;
 
 // The colours one state was sent, in order, from the peer's "SET" lines.
 QStringList ColoursOf(const QStringList& sets, const QString& query, const QString& state) {

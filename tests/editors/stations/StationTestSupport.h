@@ -39,6 +39,26 @@ struct ControllerShow {
   ShowEditorWindow* window = nullptr;
 };
 
+// A controller whose HTTP interface is the fake controller alone (no file channel, no live
+// channel): for the requests the panels send on their own.
+inline std::unique_ptr<Vestro> PeerController(const ControllerPeer& peer) {
+  auto vestro = std::make_unique<Vestro>();
+  vestro->model = 100;
+  vestro->firmware = QStringLiteral("4.0.0");  // no live channel
+  vestro->firmwareNumeric = StringConversions::VersionStringToNumber(vestro->firmware);
+  vestro->isRemote = true;
+  vestro->setIPAddress(peer.Address());
+  return vestro;
+}
+
+// The peer's lines that begin with the prefix, in order.
+inline QStringList Lines(const QStringList& lines, const QString& prefix) {
+  QStringList found;
+  for (const QString& line : lines)
+    if (line.startsWith(prefix)) found << line;
+  return found;
+}
+
 // A button definition of a station (or of one of its pages) in the folder given.
 inline std::shared_ptr<TriggerResource> Button(qint64 number, const QString& folder) {
   auto button = std::make_shared<TriggerResource>(number);
