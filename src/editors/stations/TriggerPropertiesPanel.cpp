@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "ColorExtensions.h"
 #include "IndicatorPreview.h"
 #include "PlatformFonts.h"
+#include "PropertyPanelParts.h"
 #include "ShowWindowLists.h"
 #include "StationCommands.h"
 #include "TestPress.h"
@@ -71,14 +71,7 @@ void TriggerPropertiesPanel::CreateControls() {
     return region;
   };
   const auto label = [this](const QString& text, int left, int top, int width, bool bold = false) {
-    auto* control = new QLabel(text, this);
-    control->setGeometry(left, top, width, 20);
-    if (bold) {
-      QFont font = control->font();
-      font.setBold(true);
-      control->setFont(font);
-    }
-    return control;
+    return PropertyPanelParts::Label(this, text, QRect(left, top, width, 20), bold);
   };
   const auto field = [this](int top, int width) {
     auto* control = new SuperTextField(this);
@@ -275,11 +268,7 @@ void TriggerPropertiesPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void TriggerPropertiesPanel::AppearanceChanged() {
-  QPalette palette = mNoteField->palette();
-  palette.setColor(QPalette::Base, ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A)
-                                                                       : QColor(0xFF, 0xFB, 0xE6));
-  palette.setColor(QPalette::Text, ColorExtensions::UIColor(22));
-  mNoteField->setPalette(palette);
+  PropertyPanelParts::ColourNote(mNoteField);
 }
 
 void TriggerPropertiesPanel::WebSocketMessage(quint32, const QByteArray&) {

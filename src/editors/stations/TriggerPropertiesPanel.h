@@ -136,6 +136,8 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   void RebuildZoneMenu();
   void ShowRuleRows(const QStringList& rules);
   void CloseRuleRows();
+  // A new whenever rule, or with `state` a new indicator state rule, at the position.
+  void InsertRule(qint64 position, bool state);
   qint64 LayoutControlsAndReturnHeight();
   // Sets the height from the layout and tells the host.
   void Relayout();

@@ -3,11 +3,9 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "ColorExtensions.h"
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
 #include "IndicatorPreview.h"
-#include "OptionKey.h"
+#include "PropertyPanelParts.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
@@ -97,15 +95,8 @@ void TriggerPropertiesPanel::ShowRuleRows(const QStringList& rules) {
       connect(row.add, &SuperSpriteButton::Action, this, [this, member] { RuleAddButtonTemplate_Action(member); });
     } else {
       // A rule without its three sections cannot be edited; it can be deleted.
-      auto* error = new QLabel(
-          QStringLiteral("Rule %1 cannot be read: it lacks its event, conditions or actions.").arg(member), this);
-      error->setWordWrap(true);
-      error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      QPalette palette = error->palette();
-      palette.setColor(QPalette::WindowText,
-                       ColorExtensions::Legible(QColor(200, 0, 0), palette.color(QPalette::Window)));
-      error->setPalette(palette);
-      error->setGeometry(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40);
+      QLabel* error = PropertyPanelParts::UnreadableRule(
+          this, member, QRect(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40));
       error->show();
       row.error = error;
     }
@@ -168,17 +159,15 @@ void TriggerPropertiesPanel::RuleAddButtonTemplate_Action(qint64 row) {
   menu->exec(button->mapToGlobal(QPoint(0, button->height() + 3)));
 }
 
-void TriggerPropertiesPanel::AddRule(qint64 position) {
-  if (!mTrigger) return;
-  if (const std::optional<QString> text = TriggerPanelTexts::NewWheneverRule(mTrigger->resType))
-    mTrigger->rules.insert(qBound<qint64>(0, position, mTrigger->rules.size()), *text);
-  PopulateUIWithData();
-  Changed();
-}
+void TriggerPropertiesPanel::AddRule(qint64 position) { InsertRule(position, false); }
 
-void TriggerPropertiesPanel::AddState(qint64 position) {
+void TriggerPropertiesPanel::AddState(qint64 position) { InsertRule(position, true); }
+
+void TriggerPropertiesPanel::InsertRule(qint64 position, bool state) {
   if (!mTrigger) return;
-  if (const std::optional<QString> text = TriggerPanelTexts::NewStateRule(mTrigger->resType))
+  const qint64 kind = mTrigger->resType;
+  if (const std::optional<QString> text =
+          state ? TriggerPanelTexts::NewStateRule(kind) : TriggerPanelTexts::NewWheneverRule(kind))
     mTrigger->rules.insert(qBound<qint64>(0, position, mTrigger->rules.size()), *text);
   PopulateUIWithData();
   Changed();
@@ -186,15 +175,7 @@ void TriggerPropertiesPanel::AddState(qint64 position) {
 
 void TriggerPropertiesPanel::DeleteRule(qint64 row) {
   if (!mTrigger) return;
-  if (!OptionKey::Held()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
-    dialog.explanation = QStringLiteral("This operation cannot be undone.");
-    dialog.actionCaption = QStringLiteral("Delete");
-    dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
-  }
+  if (!PropertyPanelParts::ConfirmRuleDelete(row)) return;
   if (row >= 1 && row <= mTrigger->rules.size())
     mTrigger->rules.removeAt(row - 1);
   else
@@ -263,15 +244,9 @@ void TriggerPropertiesPanel::NoteButton_Action() {
     mNoteField->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (!mNoteField->mText().isEmpty() && !OptionKey::Held()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") +
-                     TriggerPanelTexts::KindWord(mTrigger->resType) + u'?';
-    dialog.actionCaption = QStringLiteral("Remove");
-    dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
-  }
+  if (!mNoteField->mText().isEmpty() &&
+      !PropertyPanelParts::ConfirmNoteRemoval(TriggerPanelTexts::KindWord(mTrigger->resType)))
+    return;
   ShowNoteField(false);
   mTrigger->note.clear();
   mNoteEdited = false;

@@ -3,6 +3,7 @@
 // (the file channel), the fake controller answers its command lines (the HTTP interface, reached
 // through Apache), and the show's editor window is open over it with an empty "stations/" folder;
 // the station records the tests store.
+#include <QRegularExpression>
 #include <memory>
 
 #include "../../app_editor/EditorTestSupport.h"
@@ -57,6 +58,33 @@ inline QStringList Lines(const QStringList& lines, const QString& prefix) {
   for (const QString& line : lines)
     if (line.startsWith(prefix)) found << line;
   return found;
+}
+
+// The colours one state was sent, in order, from the peer's "SET" lines; `query` is what comes
+// before the state ("station=4&", "station=2&button=5&").
+inline QStringList ColoursOf(const QStringList& sets, const QString& query, const QString& state) {
+  QStringList colours;
+  const QRegularExpression pattern(QStringLiteral("^SET dst=stcol&") + QRegularExpression::escape(query) + state +
+                                   QStringLiteral("=(\\w+)$"));
+  for (const QString& line : sets) {
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (match.hasMatch()) colours << match.captured(1);
+  }
+  return colours;
+}
+
+// The most requests the peer had open at one time since the last asking.
+inline int MostOpen(ControllerPeer& peer) {
+  return peer.Ask(QStringLiteral("maxopen"), QStringLiteral("MAXOPEN ")).mid(8).toInt();
+}
+
+// Makes the peer answer at once and in full, and forgets its lines, once no request of an
+// earlier test is open there any more (the open count starts from there).
+inline bool ResetPeer(ControllerPeer& peer) {
+  if (!peer.Command(QStringLiteral("delay 0")) || !peer.Command(QStringLiteral("reply ok"))) return false;
+  if (!QTest::qWaitFor([&] { return MostOpen(peer) == 0; }, 5000)) return false;
+  peer.Clear();
+  return true;
 }
 
 // A button definition of a station (or of one of its pages) in the folder given.

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -106,25 +105,15 @@ class TriggerPropertiesPanelTest : public QObject {
   Q_OBJECT
   ControllerPeer mPeer;
 
-  int MostOpen() { return mPeer.Ask(QStringLiteral("maxopen"), QStringLiteral("MAXOPEN ")).mid(8).toInt(); }
+  int MostOpen() { return StationTest::MostOpen(mPeer); }
   // The colours the peer was sent for the state of station 3, definition 7, in order.
-  QStringList ColoursOf(const QStringList& lines, const QString& state) {
-    QStringList colours;
-    const QRegularExpression pattern(QStringLiteral("^SET dst=stcol&station=3&button=7&") + state +
-                                     QStringLiteral("=(\\w+)$"));
-    for (const QString& line : lines)
-      if (const QRegularExpressionMatch match = pattern.match(line); match.hasMatch()) colours << match.captured(1);
-    return colours;
+  static QStringList ColoursOf(const QStringList& lines, const QString& state) {
+    return StationTest::ColoursOf(lines, QStringLiteral("station=3&button=7&"), state);
   }
 
  private slots:
   void initTestCase() { QVERIFY(mPeer.Start()); }
-  void init() {
-    QVERIFY(mPeer.Command(QStringLiteral("delay 0")));
-    QVERIFY(mPeer.Command(QStringLiteral("reply ok")));
-    QTRY_COMPARE_WITH_TIMEOUT(MostOpen(), 0, 5000);
-    mPeer.Clear();
-  }
+  void init() { QVERIFY(StationTest::ResetPeer(mPeer)); }
 
   // Each kind shows its own title, texts and help topics, and the rows that belong to it.
   void showsEachKind_data() {
@@ -509,9 +498,11 @@ class TriggerPropertiesPanelTest : public QObject {
     QCOMPARE(IndicatorPreview::For(*vestro).inFlight(), IndicatorPreview::kInFlight);
     QVERIFY(QTest::qWaitFor([&] { return IndicatorPreview::For(*vestro).inFlight() == 0; }, 10000));
     QStringList sets = StationTest::Lines(mPeer.Pending(50), "SET ");
-    for (int i = 0; i < 9; ++i)
-      QCOMPARE(ColoursOf(sets, kTriggerTestStates.at(i)).value(ColoursOf(sets, kTriggerTestStates.at(i)).size() - 1),
-               QStringLiteral("03%1").arg(i, 2, 10, QLatin1Char('0')) + "00");
+    for (int i = 0; i < 9; ++i) {
+      const QStringList colours = ColoursOf(sets, kTriggerTestStates.at(i));
+      QVERIFY2(!colours.isEmpty(), qPrintable(kTriggerTestStates.at(i)));
+      QCOMPARE(colours.last(), QStringLiteral("03%1").arg(i, 2, 10, QLatin1Char('0')) + "00");
+    }
     QVERIFY(MostOpen() <= IndicatorPreview::kInFlight);
 
     // Revert: every state shows the colour handed over again (default states as default).
