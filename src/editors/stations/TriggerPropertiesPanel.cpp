@@ -137,6 +137,7 @@ void TriggerPropertiesPanel::CreateControls() {
   mActionView->editorWindow = mLists.get();
   mActionView->setAccessibleName(QStringLiteral("Function"));
   mActionView->TestScript = [this](const QString& line) { return TestScript && TestScript(this, line); };
+  mActionView->installEventFilter(this);
   connect(mActionView, &VSRuleView::UserChanged, this, &TriggerPropertiesPanel::ActionView_UserChanged);
   // A function that gains or loses a row moves the rules below it.
   connect(mActionView, &VSRuleView::SizeChanged, this, [this] { Relayout(); });
@@ -458,6 +459,21 @@ bool TriggerPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
     // Enter (not Return) applies; Return makes a new line of the note.
     if (watched == mNoteField && key->key() == Qt::Key_Enter) {
       emit RequestApply(this);
+      return true;
+    }
+    if (auto* view = qobject_cast<VSRuleView*>(watched); view && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                                                       (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+      // The view takes Tab round its parts; past its last part (or before its first) the panel's
+      // next control takes the keyboard, so Tab reaches every control below the view.
+      const bool next = key->key() == Qt::Key_Tab;
+      const QList<VSRuleView::Part>& parts = view->parts();
+      VSRuleView::Part edge;
+      for (qsizetype n = 0; n < parts.size() && !edge; ++n) {
+        const VSRuleView::Part& part = parts.at(next ? parts.size() - 1 - n : n);
+        if (part->TakesKeyboard()) edge = part;
+      }
+      if (view->focusPart() && view->focusPart() != edge) return false;
+      focusNextPrevChild(next);
       return true;
     }
     if (auto* button = qobject_cast<SuperSpriteButton*>(watched);

@@ -85,6 +85,7 @@ void TriggerPropertiesPanel::ShowRuleRows(const QStringList& rules) {
       view->TestScript = [this](const QString& line) { return TestScript && TestScript(this, line); };
       view->setGeometry(mRuleViewTemplate->geometry());
       view->setRule(rule);
+      view->installEventFilter(this);
       connect(view, &VSRuleView::UserChanged, this,
               [this, member](bool refresh) { RuleViewTemplate_UserChanged(member, refresh); });
       connect(view, &VSRuleView::SizeChanged, this, [this] { Relayout(); });

@@ -1,6 +1,7 @@
 // The definition panel of buttons, contacts and shared controls: what it shows of each kind, every
 // edit reaching the record, rules, note, and what it sends on its own to the fake controller (the
 // Test press and the live indicator colours).
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "HelpExtensions.h"
 #include "IndicatorPreview.h"
 #include "OptionKey.h"
 #include "RecordingPresenter.h"
@@ -544,9 +546,63 @@ class TriggerPropertiesPanelTest : public QObject {
     zones->setCurrentIndex(rows.indexOf(QStringLiteral("Stage")));
     QCOMPARE(button->zone, QStringLiteral("Stage"));
 
-    QVERIFY(!show.window->isActive());
+    show.window->setIsActive(false);
     host.panel.WebSocketMessage(LiveRecords::kSTAT, QByteArray());
     QVERIFY(!host.panel.TestButton()->isVisibleTo(&host.panel));
+    show.window->setIsActive(true);
+    host.panel.WebSocketMessage(LiveRecords::kSTAT, QByteArray());
+    QVERIFY(host.panel.TestButton()->isVisible());
+  }
+
+  // Tab reaches every control, row by row, then the note button, the note and Test; the space
+  // bar works the note button and the rule rows' buttons.
+  void keyboardReachesEveryControl() {
+    RecordingPresenter presenter;
+    TriggerHost host;
+    auto button = Definition(TriggerResource::kButton, 7);
+    button->rules = {PressedRule(111)};
+    host.Show(button, 0, -1, true);
+    TriggerPropertiesPanel& panel = host.panel;
+    panel.NumberField()->setFocus();
+    QList<QWidget*> reached{QApplication::focusWidget()};
+    for (int i = 0; i < 25 && !reached.contains(panel.TestButton()); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      reached << QApplication::focusWidget();
+    }
+    const QList<QWidget*> order{panel.NumberField(),     panel.NameField(),        panel.ZoneMenu(),
+                                panel.IndicatorColors(), panel.KeycapButton(),     panel.ActionView(),
+                                panel.RuleRowView(1),    panel.RuleAddButton(1),   panel.RuleDeleteButton(1),
+                                panel.NoteButton(),      panel.TestButton()};
+    qsizetype at = 0;
+    for (QWidget* control : order) {
+      const qsizetype found = reached.indexOf(control, at);
+      QVERIFY2(found >= 0, qPrintable(control->metaObject()->className()));
+      at = found;
+    }
+    panel.NoteButton()->setFocus();
+    QTest::keyClick(panel.NoteButton(), Qt::Key_Space);
+    QVERIFY(panel.NoteField()->isVisible());
+    panel.RuleDeleteButton(1)->setFocus();
+    QTest::keyClick(panel.RuleDeleteButton(1), Qt::Key_Space);
+    QCOMPARE(presenter.shown.size(), 1);
+    QVERIFY(button->rules.isEmpty());
+  }
+
+  // A host wider than the design widens the colours, the function and the rules, and keeps Test
+  // and the rule buttons at the right edge.
+  void followsTheHostWidth() {
+    TriggerHost host;
+    auto button = Definition(TriggerResource::kButton, 7);
+    button->rules = {PressedRule(111)};
+    host.Show(button);
+    host.panel.resize(640, host.panel.height());
+    TriggerPropertiesPanel& panel = host.panel;
+    QCOMPARE(panel.IndicatorColors()->width(), 344 + 140);
+    QCOMPARE(panel.ActionView()->width(), 428 + 140);
+    QCOMPARE(panel.RuleRowView(1)->width(), 428 + 140);
+    QCOMPARE(panel.TestButton()->x(), 404 + 140);
+    QCOMPARE(panel.RuleDeleteButton(1)->x(), 472 + 140);
+    QCOMPARE(panel.NoteField()->x() + panel.NoteField()->width(), 640 - 12);
   }
 
   // The panel of a button and of a contact as the user sees it, in both appearances.
@@ -562,6 +618,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QFETCH(bool, dark);
     QFETCH(qint64, kind);
     DesktopAppearance::ScopedAppearance appearance(dark);
+    HelpExtensions::HelpTextDatabaseInit(TestSupport::ResourcesDir());
     TriggerHost host;
     auto definition = Definition(kind, 14);
     definition->name = QStringLiteral("House Lights Full");
@@ -576,6 +633,9 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/TriggerPanel-%1-%2.png")
                                                        .arg(DesktopAppearance::Name(dark), QString::number(kind))));
     TriggerPropertiesPanel& panel = host.panel;
+    // Every help icon has its text.
+    for (const HelpRegionControl* region : panel.HelpRegions())
+      QVERIFY2(HelpExtensions::HelpTextDatabase().contains(region->uri()), qPrintable(region->uri()));
     QList<QWidget*> texts{panel.TitleLabel(), panel.ActionLabel(), panel.RulesLabel()};
     if (panel.NoRulesLabel()->isVisible()) texts << panel.NoRulesLabel();
     for (QWidget* text : texts) {
