@@ -1,6 +1,7 @@
 #include "TriggerPropertiesPanel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -268,6 +269,17 @@ void TriggerPropertiesPanel::resizeEvent(QResizeEvent* event) {
   }
 }
 
+void TriggerPropertiesPanel::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  auto* button = qobject_cast<SuperSpriteButton*>(focusWidget());
+  if (!button || !button->hasFocus() || !button->isVisible()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(button->geometry()).adjusted(-2, -2, 2, 2), 4, 4);
+}
+
 void TriggerPropertiesPanel::AppearanceChanged() {
   PropertyPanelParts::ColourNote(mNoteField);
 }
@@ -454,6 +466,10 @@ void TriggerPropertiesPanel::TestButton_MouseUp() {
 }
 
 bool TriggerPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The small picture buttons draw no focus of their own: the panel rings the one that has it.
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+      qobject_cast<SuperSpriteButton*>(watched))
+    update(static_cast<QWidget*>(watched)->geometry().adjusted(-3, -3, 3, 3));
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // Enter (not Return) applies; Return makes a new line of the note.

@@ -120,6 +120,7 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -580,6 +580,10 @@ class TriggerPropertiesPanelTest : public QObject {
       at = found;
     }
     panel.NoteButton()->setFocus();
+    // The focused picture button is ringed in the highlight colour.
+    const QImage ringed = panel.grab().toImage();
+    const QPoint ring = panel.NoteButton()->geometry().topLeft() + QPoint(-2, 8);
+    QCOMPARE(ringed.pixelColor(ring).rgb(), panel.palette().color(QPalette::Highlight).rgb());
     QTest::keyClick(panel.NoteButton(), Qt::Key_Space);
     QVERIFY(panel.NoteField()->isVisible());
     panel.RuleDeleteButton(1)->setFocus();
