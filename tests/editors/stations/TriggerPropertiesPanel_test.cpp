@@ -33,11 +33,11 @@
 #include "view/VSRuleView.h"
 
 namespace {
-const QChar kGS(0x1D);
-const QChar kUS(0x1F);
+const QChar kTriggerPanelGS(0x1D);
+const QChar kTriggerPanelUS(0x1F);
 const QStringList kTriggerTestStates{"user1", "user2", "user3", "user4", "on", "off", "mixed", "locked", "recorded"};
 
-std::shared_ptr<TriggerResource> Definition(qint64 kind, qint64 number) {
+std::shared_ptr<TriggerResource> TriggerDefinition(qint64 kind, qint64 number) {
   auto definition = std::make_shared<TriggerResource>(number);
   definition->resType = kind;
   return definition;
@@ -45,8 +45,8 @@ std::shared_ptr<TriggerResource> Definition(qint64 kind, qint64 number) {
 
 // A rule the rule view reads: whenever the definition itself sees the event, no condition, one
 // empty action.
-QString PressedRule(int subject, int event = 1) {
-  return QStringLiteral("W:%1").arg(subject) + kUS + QString::number(event) + kGS + kGS + "T:";
+QString TriggerPressedRule(int subject, int event = 1) {
+  return QStringLiteral("W:%1").arg(subject) + kTriggerPanelUS + QString::number(event) + kTriggerPanelGS + kTriggerPanelGS + "T:";
 }
 
 // The panel in a host that answers its events as the station editor does.
@@ -100,7 +100,7 @@ struct TriggerHost {
   std::function<void()> beepBefore;
 };
 
-int ActionBottom(const TriggerPropertiesPanel& panel) { return panel.ActionView()->y() + panel.ActionView()->height(); }
+int TriggerActionBottom(const TriggerPropertiesPanel& panel) { return panel.ActionView()->y() + panel.ActionView()->height(); }
 }  // namespace
 
 class TriggerPropertiesPanelTest : public QObject {
@@ -149,7 +149,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QFETCH(bool, keycapRow);
     QFETCH(QString, topicPrefix);
     TriggerHost host;
-    auto definition = Definition(kind, 7);
+    auto definition = TriggerDefinition(kind, 7);
     definition->name = QStringLiteral("Blackout");
     QSignalSpy sized(&host.panel, &TriggerPropertiesPanel::SizeChanged);
     host.Show(definition, station, -1, renumber);
@@ -187,7 +187,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QFETCH(QString, shown);
     QFETCH(qint64, pending);
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 5);
+    auto button = TriggerDefinition(TriggerResource::kButton, 5);
     button->newResID = 9;
     host.Show(button, 3, -1, true);
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Button Definition 5"));
@@ -204,14 +204,14 @@ class TriggerPropertiesPanelTest : public QObject {
   // refresh; showing a record reports nothing.
   void editsReachTheRecord() {
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 7);
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
     host.Show(button, 0, 2);
     TriggerPropertiesPanel& panel = host.panel;
     TriggerHost::Type(panel.NameField(), QStringLiteral("Go"));
     QCOMPARE(button->name, QStringLiteral("Go"));
     QCOMPARE(host.changes, 2);
     // The record's own letter case shows, even where the field's text differs only in case.
-    auto other = Definition(TriggerResource::kButton, 8);
+    auto other = TriggerDefinition(TriggerResource::kButton, 8);
     other->name = QStringLiteral("GO");
     host.Show(other, 0, 2);
     QCOMPARE(panel.NameField()->text(), QStringLiteral("GO"));
@@ -249,7 +249,7 @@ class TriggerPropertiesPanelTest : public QObject {
   // A zone the show lacks stays in the record and in its own row until another row is chosen.
   void unknownZoneIsKept() {
     TriggerHost host(nullptr, nullptr, QStringLiteral("-"));
-    auto control = Definition(TriggerResource::kControl, 12);
+    auto control = TriggerDefinition(TriggerResource::kControl, 12);
     control->zone = QStringLiteral("Attic");
     host.Show(control, 0, 0, true);
     SuperPopupMenu* zones = host.panel.ZoneMenu();
@@ -265,13 +265,13 @@ class TriggerPropertiesPanelTest : public QObject {
   // New rules name the definition itself; rows follow the record and lie below the function.
   void addsRules() {
     TriggerHost host;
-    auto contact = Definition(TriggerResource::kContact, 4);
+    auto contact = TriggerDefinition(TriggerResource::kContact, 4);
     host.Show(contact);
     TriggerPropertiesPanel& panel = host.panel;
-    QCOMPARE(panel.NoRulesLabel()->y(), ActionBottom(panel) + 44);
-    QCOMPARE(panel.RuleAddFirstButton()->y(), ActionBottom(panel) + 69);
+    QCOMPARE(panel.NoRulesLabel()->y(), TriggerActionBottom(panel) + 44);
+    QCOMPARE(panel.RuleAddFirstButton()->y(), TriggerActionBottom(panel) + 69);
     QTest::mouseClick(panel.RuleAddFirstButton(), Qt::LeftButton);
-    const QString whenever = QStringLiteral("W:112") + kUS + kGS + kGS + "T:";
+    const QString whenever = QStringLiteral("W:112") + kTriggerPanelUS + kTriggerPanelGS + kTriggerPanelGS + "T:";
     QCOMPARE(whenever.size(), 10);
     QCOMPARE(contact->rules, QStringList{whenever});
     QCOMPARE(host.refreshes, QList<bool>{true});
@@ -280,20 +280,20 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(!panel.NoRulesLabel()->isVisible());
 
     // "Add Set…" on row 2 of a shared control puts the new rule third.
-    auto control = Definition(TriggerResource::kControl, 12);
-    control->rules = {PressedRule(116, 1), PressedRule(116, 2), PressedRule(116, 3)};
+    auto control = TriggerDefinition(TriggerResource::kControl, 12);
+    control->rules = {TriggerPressedRule(116, 1), TriggerPressedRule(116, 2), TriggerPressedRule(116, 3)};
     host.Show(control, 0, 0);
     std::unique_ptr<QMenu> menu = panel.RuleAddMenu(2);
     QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Add Set…"));
     menu->actions().at(1)->trigger();
     QTRY_COMPARE(control->rules.size(), 4);
-    QCOMPARE(control->rules.at(2), QStringLiteral("S:116") + kUS + u'0' + kGS + kGS + "V:");
-    QCOMPARE(control->rules.at(3), PressedRule(116, 3));
+    QCOMPARE(control->rules.at(2), QStringLiteral("S:116") + kTriggerPanelUS + u'0' + kTriggerPanelGS + kTriggerPanelGS + "V:");
+    QCOMPARE(control->rules.at(3), TriggerPressedRule(116, 3));
     QCOMPARE(panel.RuleRowCount(), qint64(4));
 
     // Rows stack 12 apart from 44 below the function; each delete button 24 below its row's top.
-    int top = ActionBottom(panel) + 44;
+    int top = TriggerActionBottom(panel) + 44;
     for (qint64 row = 1; row <= panel.RuleRowCount(); ++row) {
       QCOMPARE(panel.RuleRowView(row)->y(), top);
       QCOMPARE(panel.RuleDeleteButton(row)->y(), top + 24);
@@ -326,8 +326,8 @@ class TriggerPropertiesPanelTest : public QObject {
     RecordingPresenter presenter(confirm ? DialogPresenter::Button::Action : DialogPresenter::Button::Cancel);
     const auto optionBefore = OptionKey::SetSource([option] { return option; });
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 7);
-    button->rules = {PressedRule(111, 1), PressedRule(111, 2)};
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
+    button->rules = {TriggerPressedRule(111, 1), TriggerPressedRule(111, 2)};
     host.Show(button);
     host.panel.DeleteRule(row);
     OptionKey::SetSource(optionBefore);
@@ -338,7 +338,7 @@ class TriggerPropertiesPanelTest : public QObject {
       QCOMPARE(presenter.shown.first().actionCaption, QStringLiteral("Delete"));
     }
     QCOMPARE(button->rules.size(), left);
-    QCOMPARE(button->rules.first(), PressedRule(111));
+    QCOMPARE(button->rules.first(), TriggerPressedRule(111));
     QCOMPARE(host.beeps, beeps);
     QCOMPARE(host.changes, confirm || option ? 1 : 0);
     QCOMPARE(host.panel.RuleRowCount(), qint64(left));
@@ -347,8 +347,8 @@ class TriggerPropertiesPanelTest : public QObject {
   // A row's edit is stored at its place; the refill that follows keeps the row the user edits.
   void ruleEditReachesTheRecord() {
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 7);
-    button->rules = {PressedRule(111), PressedRule(111)};
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
+    button->rules = {TriggerPressedRule(111), TriggerPressedRule(111)};
     host.Show(button);
     VSRuleView* second = host.panel.RuleRowView(2);
     second->rule()->whenever->param[1] = QStringLiteral("2");
@@ -367,7 +367,7 @@ class TriggerPropertiesPanelTest : public QObject {
   void note() {
     RecordingPresenter presenter;
     TriggerHost host;
-    auto contact = Definition(TriggerResource::kContact, 4);
+    auto contact = TriggerDefinition(TriggerResource::kContact, 4);
     host.Show(contact);
     TriggerPropertiesPanel& panel = host.panel;
     QVERIFY(!panel.NoteField()->isVisible());
@@ -412,7 +412,7 @@ class TriggerPropertiesPanelTest : public QObject {
   // Cleared, the panel reads as an empty shared control and edits go nowhere.
   void cleared() {
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 7);
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
     button->colors[4] = Color{1, 2, 3, 0};
     host.Show(button);
     host.panel.ClearFields();
@@ -450,7 +450,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(mPeer.Command(QStringLiteral("delay 150")));
     auto vestro = StationTest::PeerController(mPeer);
     TriggerHost host(vestro.get());
-    host.Show(Definition(kind, 7), 3, page);
+    host.Show(TriggerDefinition(kind, 7), 3, page);
     // Let go at once, long before the press is answered.
     QTest::mousePress(host.panel.TestButton(), Qt::LeftButton);
     QVERIFY(host.panel.TestButton()->isDown());
@@ -467,7 +467,7 @@ class TriggerPropertiesPanelTest : public QObject {
     auto vestro = StationTest::PeerController(mPeer);
     {
       TriggerHost host(vestro.get());
-      host.Show(Definition(TriggerResource::kControl, 12), 0, 0);
+      host.Show(TriggerDefinition(TriggerResource::kControl, 12), 0, 0);
       QTest::mousePress(host.panel.TestButton(), Qt::LeftButton);
       QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 12 PRESS")));
     }
@@ -483,7 +483,7 @@ class TriggerPropertiesPanelTest : public QObject {
   void coloursPreviewAndRevert() {
     auto vestro = StationTest::PeerController(mPeer);
     TriggerHost host(vestro.get());
-    auto button = Definition(TriggerResource::kButton, 7);
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
     button->colors[5] = Color{0, 0x10, 0, 0};
     host.Show(button, 3, 2);
     host.ChangeColours({{4, Color{0xFF, 0, 0, 0}}});
@@ -533,7 +533,7 @@ class TriggerPropertiesPanelTest : public QObject {
     STATION_SHOW_START(show);
     show.window->zoneList = {QStringLiteral("Stage"), QStringLiteral("House"), QStringLiteral("House")};
     TriggerHost host(show.vestro.get(), show.window, QString());
-    auto button = Definition(TriggerResource::kButton, 7);
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
     button->zone = QStringLiteral("House");
     host.Show(button, 3, -1);
     SuperPopupMenu* zones = host.panel.ZoneMenu();
@@ -559,8 +559,8 @@ class TriggerPropertiesPanelTest : public QObject {
   void keyboardReachesEveryControl() {
     RecordingPresenter presenter;
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 7);
-    button->rules = {PressedRule(111)};
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
+    button->rules = {TriggerPressedRule(111)};
     host.Show(button, 0, -1, true);
     TriggerPropertiesPanel& panel = host.panel;
     panel.NumberField()->setFocus();
@@ -596,8 +596,8 @@ class TriggerPropertiesPanelTest : public QObject {
   // and the rule buttons at the right edge.
   void followsTheHostWidth() {
     TriggerHost host;
-    auto button = Definition(TriggerResource::kButton, 7);
-    button->rules = {PressedRule(111)};
+    auto button = TriggerDefinition(TriggerResource::kButton, 7);
+    button->rules = {TriggerPressedRule(111)};
     host.Show(button);
     host.panel.resize(640, host.panel.height());
     TriggerPropertiesPanel& panel = host.panel;
@@ -624,12 +624,12 @@ class TriggerPropertiesPanelTest : public QObject {
     DesktopAppearance::ScopedAppearance appearance(dark);
     HelpExtensions::HelpTextDatabaseInit(TestSupport::ResourcesDir());
     TriggerHost host;
-    auto definition = Definition(kind, 14);
+    auto definition = TriggerDefinition(kind, 14);
     definition->name = QStringLiteral("House Lights Full");
     definition->note = QStringLiteral("Beside the door");
     definition->colors[4] = Color{0, 0xC0, 0, 0};
     definition->colors[5] = Color{0x40, 0, 0, 0};
-    if (kind == TriggerResource::kContact) definition->rules = {PressedRule(112)};
+    if (kind == TriggerResource::kContact) definition->rules = {TriggerPressedRule(112)};
     host.Show(definition, 0, -1, true);
     QTest::qWait(50);
     const QImage image = host.panel.grab().toImage();
