@@ -164,11 +164,35 @@ class TriggerPropertiesPanelTest : public QObject {
     QCOMPARE(panel.KeycapButton()->defaultStr, QStringLiteral("7"));
     // A folded number row lifts the name to its place.
     QCOMPARE(panel.NameField()->y(), numberRow ? 72 : 40);
+    // A folded keycap row lifts the function, Test and the rules by its 66 points; the note stays.
+    const int lift = (numberRow ? 0 : 32) + (keycapRow ? 0 : 66);
+    QCOMPARE(panel.ActionView()->y(), 264 - lift);
+    QCOMPARE(panel.TestButton()->y(), 232 - lift);
+    QCOMPARE(panel.NoteButton()->y(), 41);
     const QStringList rows{"number", "name", "zone", "indicator", "keycap", "function", "rules"};
     for (qsizetype i = 0; i < rows.size(); ++i) QCOMPARE(panel.HelpRegions().at(i)->uri(), topicPrefix + rows.at(i));
     QCOMPARE(sized.size(), 1);
     QCOMPARE(panel.height(), panel.RuleAddFirstButton()->y() + panel.RuleAddFirstButton()->height() + 12);
     QCOMPARE(host.changes, 0);
+  }
+
+  // One panel shows one definition after another: rows fold and unfold without drifting, and
+  // help topics follow the kind.
+  void reusedAcrossKinds() {
+    TriggerHost host;
+    TriggerPropertiesPanel& panel = host.panel;
+    host.Show(TriggerDefinition(TriggerResource::kButton, 7), 0, -1, true);
+    QCOMPARE(panel.ActionView()->y(), 264);
+    host.Show(TriggerDefinition(TriggerResource::kContact, 2), 3, -1, true);
+    QCOMPARE(panel.ActionView()->y(), 264 - 32 - 66);
+    QCOMPARE(panel.HelpRegions().at(2)->uri(), QStringLiteral("contact-zone"));
+    host.Show(TriggerDefinition(TriggerResource::kButton, 7), 0, -1, true);
+    QCOMPARE(panel.ActionView()->y(), 264);
+    QCOMPARE(panel.NameField()->y(), 72);
+    QCOMPARE(panel.HelpRegions().at(2)->uri(), QStringLiteral("button-zone"));
+    QCOMPARE(panel.height(), panel.RuleAddFirstButton()->y() + panel.RuleAddFirstButton()->height() + 12);
+    panel.FocusPanel();
+    QTRY_VERIFY(panel.NameField()->hasFocus());
   }
 
   // The number field sets the pending number, none when it is the stored one; the host's refill
