@@ -4,11 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "ColorExtensions.h"
 #include "CueFieldTexts.h"
 #include "CueResource.h"
 #include "DialogPresenter.h"
 #include "PlatformFonts.h"
+#include "PropertyPanelParts.h"
 #include "ShowValueNotations.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -34,8 +34,6 @@ constexpr int kRuleButtonsWidth = 36;
 constexpr int kNoteLeft = 405;
 constexpr int kNarrowestNoteWidth = 120;
 constexpr int kNarrowestNoteLeft = 200;
-
-bool OptionKeyDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
 
 // Shows a stored value; an entry the user has not finished stays, in red. The value shown is the
 // one the field puts back when it loses the focus.
@@ -78,14 +76,7 @@ void CuePropertiesPanel::CreateControls() {
     return region;
   };
   const auto label = [this](const QString& text, int left, int top, int width, bool bold = false) {
-    auto* control = new QLabel(text, this);
-    control->setGeometry(left, top, width, 20);
-    if (bold) {
-      QFont font = control->font();
-      font.setBold(true);
-      control->setFont(font);
-    }
-    return control;
+    return PropertyPanelParts::Label(this, text, QRect(left, top, width, 20), bold);
   };
   const auto field = [this](int top, int width, bool numeric) {
     auto* control = new SuperTextField(this);
@@ -235,11 +226,7 @@ void CuePropertiesPanel::FollowHostWidth() {
 }
 
 void CuePropertiesPanel::AppearanceChanged() {
-  QPalette palette = mNoteField->palette();
-  palette.setColor(QPalette::Base, ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A)
-                                                                       : QColor(0xFF, 0xFB, 0xE6));
-  palette.setColor(QPalette::Text, ColorExtensions::UIColor(22));
-  mNoteField->setPalette(palette);
+  PropertyPanelParts::ColourNote(mNoteField);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -477,16 +464,10 @@ void CuePropertiesPanel::NoteButton_Action() {
     mNoteField->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (!mNoteField->mText().isEmpty() && !OptionKeyDown()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") +
-                     (mCue->type == CueResource::kPreset ? QStringLiteral("Preset") : QStringLiteral("Cue")) +
-                     u'?';
-    dialog.actionCaption = QStringLiteral("Remove");
-    dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
-  }
+  if (!mNoteField->mText().isEmpty() &&
+      !PropertyPanelParts::ConfirmNoteRemoval(mCue->type == CueResource::kPreset ? QStringLiteral("Preset")
+                                                                                : QStringLiteral("Cue")))
+    return;
   ShowNoteField(false);
   mCue->note.clear();
   mNoteEdited = false;
@@ -563,17 +544,8 @@ void CuePropertiesPanel::LayoutRules(const QStringList* rules) {
       connect(row->add, &SuperSpriteButton::Action, this, [this, member] { AddRule(member); });
     } else {
       // A rule without its event, conditions and actions cannot be edited; it can be deleted.
-      auto* error = new QLabel(QStringLiteral("Rule %1 cannot be read: it lacks its event, conditions or actions.")
-                                   .arg(member),
-                               this);
-      error->setWordWrap(true);
-      // The text starts level with the row's delete button.
-      error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      QPalette palette = error->palette();
-      palette.setColor(QPalette::WindowText,
-                       ColorExtensions::Legible(QColor(200, 0, 0), palette.color(QPalette::Window)));
-      error->setPalette(palette);
-      error->setGeometry(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40);
+      QLabel* error = PropertyPanelParts::UnreadableRule(
+          this, member, QRect(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40));
       error->show();
       row->error = error;
     }
@@ -621,15 +593,7 @@ void CuePropertiesPanel::AddRule(qint64 position) {
 
 void CuePropertiesPanel::DeleteRule(qint64 row) {
   if (!mCue) return;
-  if (!OptionKeyDown()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
-    dialog.explanation = QStringLiteral("This operation cannot be undone.");
-    dialog.actionCaption = QStringLiteral("Delete");
-    dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
-  }
+  if (!PropertyPanelParts::ConfirmRuleDelete(row)) return;
   if (row >= 1 && row <= mCue->rules.size())
     mCue->rules.removeAt(row - 1);
   else

@@ -7,7 +7,7 @@
 
 #include "DialogPresenter.h"
 #include "PageResource.h"
-#include "ShowWindowLists.h"
+#include "editor/ShowWindowLists.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"

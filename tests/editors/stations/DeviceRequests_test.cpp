@@ -1,64 +1,33 @@
 // The two kinds of request the station panels send on their own, against the fake controller:
 // the live indicator preview and the Test button's press and release.
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTest>
 
 #include "../../device/ControllerPeer.h"
 #include "IndicatorPreview.h"
+#include "StationTestSupport.h"
 #include "TestPress.h"
 #include "TestRegistry.h"
 
 namespace {
 const QStringList kStates{"user1", "user2", "user3", "user4", "on", "off", "mixed", "locked", "recorded"};
 
-std::unique_ptr<Vestro> PeerController(const ControllerPeer& peer) {
-  auto vestro = std::make_unique<Vestro>();
-  vestro->model = 100;
-  vestro->firmware = QStringLiteral("4.0.0");  // no live channel
-  vestro->firmwareNumeric = StringConversions::VersionStringToNumber(vestro->firmware);
-  vestro->isRemote = true;
-  vestro->setIPAddress(peer.Address());
-  return vestro;
-}
+using StationTest::PeerController;
 
-// The peer's lines that begin with the prefix, in order.
-QStringList Lines(const QStringList& lines, const QString& prefix) {
-  QStringList found;
-  for (const QString& line : lines)
-    if (line.startsWith(prefix)) found << line;
-  return found;
-}
+using StationTest::Lines;
 
-// The colours one state was sent, in order, from the peer's "SET" lines.
-QStringList ColoursOf(const QStringList& sets, const QString& query, const QString& state) {
-  QStringList colours;
-  const QRegularExpression pattern(QStringLiteral("^SET dst=stcol&") + QRegularExpression::escape(query) + state +
-                                   QStringLiteral("=(\\w+)$"));
-  for (const QString& line : sets) {
-    const QRegularExpressionMatch match = pattern.match(line);
-    if (match.hasMatch()) colours << match.captured(1);
-  }
-  return colours;
-}
+using StationTest::ColoursOf;
 }  // namespace
 
 class DeviceRequestsTest : public QObject {
   Q_OBJECT
   ControllerPeer mPeer;
 
-  // The most requests the peer had open at one time since the last asking.
-  int MostOpen() { return mPeer.Ask(QStringLiteral("maxopen"), QStringLiteral("MAXOPEN ")).mid(8).toInt(); }
+  int MostOpen() { return StationTest::MostOpen(mPeer); }
 
  private slots:
   void initTestCase() { QVERIFY(mPeer.Start()); }
-  void init() {
-    QVERIFY(mPeer.Command(QStringLiteral("delay 0")));
-    QVERIFY(mPeer.Command(QStringLiteral("reply ok")));
-    // Requests of the test before may still be open at the peer: the count starts once none is.
-    QTRY_COMPARE_WITH_TIMEOUT(MostOpen(), 0, 5000);
-    mPeer.Clear();
-  }
+  void init() { QVERIFY(StationTest::ResetPeer(mPeer)); }
 
   // A quick series of edits of all nine states: at most four requests out at a time, the edits
   // coalesced, each state's colours arriving in the order given and its last colour always.
