@@ -15,6 +15,7 @@
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "RulesEditorPanel.h"
+#include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "windows/SplashWindow.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
 
   CuesEditorPanel::Register();
   RulesEditorPanel::Register();
+  StationsEditorPanel::Register();
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();

@@ -1,0 +1,548 @@
+// The panel's form, lifecycle, derived state and paths, and what it shows for a station and a page.
+#include "StationsEditorPanel.h"
+
+#include <QLabel>
+
+#include "EditorWindow.h"
+#include "LayoutMessages.h"
+#include "ListControlFillerBar.h"
+#include "PageResource.h"
+#include "ScrollContainer.h"
+#include "StationFileQueue.h"
+#include "StationResource.h"
+#include "StationStore.h"
+#include "StationStyles.h"
+#include "TextResources.h"
+#include "TriggerResource.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "controller/Vestro.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+#include "menus/MenuDispatcher.h"
+#include "WebLibViewer.h"
+
+namespace {
+// The form's places: the list column on the left, the editor area on the right.
+constexpr int kStationsListLeft = 12;
+constexpr int kStationsListWidth = 208;
+constexpr int kStationsMenuTop = 40;
+constexpr int kStationsPageMenuTop = 72;
+constexpr int kStationsStripTop = 435;
+constexpr int kStationsStripHeight = 21;
+constexpr int kStationsButtonSide = 22;
+const QRect kStationsEditorArea(232, 40, 376, 416);
+
+std::shared_ptr<TriggerResource> StationsNewTrigger(qint64 number, qint64 kind, const QString& folder) {
+  auto trigger = std::make_shared<TriggerResource>(number);
+  trigger->resType = kind;
+  trigger->directory = folder;
+  return trigger;
+}
+
+template <typename Record>
+std::shared_ptr<Record> StationsNumbered(qint64 number, const QString& folder) {
+  auto record = std::make_shared<Record>(number);
+  record->directory = folder;
+  return record;
+}
+}  // namespace
+
+void StationsEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations),
+                                [](const QVariant&) { return new StationsEditorPanel; });
+}
+
+quint32 StationsEditorPanel::TriggersChangedCode() { return quint32('T') << 24 | quint32('R') << 16 | quint32('G') << 8 | 'C'; }
+
+StationsEditorPanel::StationsEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
+  resize(620, 500);
+  CreateControls();
+}
+
+StationsEditorPanel::~StationsEditorPanel() {
+  Subscribe(false);
+  if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
+  // The controls go after this object: their last signals must not reach it.
+  for (QObject* child : children()) child->disconnect(this);
+}
+
+StationFileQueue& StationsEditorPanel::FileQueue() {
+  if (!mFileQueue) {
+    mFileQueue = new StationFileQueue(*editorWindow(), this, this);
+  }
+  return *mFileQueue;
+}
+
+void StationsEditorPanel::CreateControls() {
+  mStationLabel = new QLabel(QStringLiteral("Station:"), this);
+  mStationLabel->setGeometry(kStationsListLeft, kStationsMenuTop, 52, 22);
+  mStationMenu = new VSStationMenu(this);
+  mStationMenu->path = QStringLiteral("stations/");
+  mStationMenu->setGeometry(kStationsListLeft + 52, kStationsMenuTop, kStationsListWidth - 52 - 2 * kStationsButtonSide - 4, 22);
+  mStationMenu->setAccessibleName(QStringLiteral("Station"));
+  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return RowText(record); };
+  connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
+    const qint64 number = mStationMenu->itemIndex();
+    if (number != -1) ShowStation(number);
+  });
+  connect(mStationMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {
+    if (!mCheckingRows) CheckForDirtyRows();
+  });
+
+  mStationAddButton = new SuperSpriteButton(this);
+  mStationAddButton->setSprites(QStringLiteral("List_Add_Sprite"));
+  mStationAddButton->setToolTip(QStringLiteral("New Station"));
+  mStationAddButton->setGeometry(kStationsListLeft + kStationsListWidth - 2 * kStationsButtonSide, kStationsMenuTop,
+                                 kStationsButtonSide, kStationsButtonSide);
+  connect(mStationAddButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoNewStation);
+  mStationDeleteButton = new SuperSpriteButton(this);
+  mStationDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
+  mStationDeleteButton->setToolTip(QStringLiteral("Delete Station"));
+  mStationDeleteButton->setGeometry(kStationsListLeft + kStationsListWidth - kStationsButtonSide, kStationsMenuTop,
+                                    kStationsButtonSide, kStationsButtonSide);
+  mStationDeleteButton->setEnabled(false);
+  connect(mStationDeleteButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DeleteSelectedStation);
+
+  mPageLabel = new QLabel(QStringLiteral("Page:"), this);
+  mPageLabel->setGeometry(kStationsListLeft, kStationsPageMenuTop, 52, 22);
+  mPageMenu = new VSPageMenu(this);
+  mPageMenu->setGeometry(kStationsListLeft + 52, kStationsPageMenuTop, kStationsListWidth - 52 - 2 * kStationsButtonSide - 4, 22);
+  mPageMenu->setAccessibleName(QStringLiteral("Page"));
+  mPageMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return RowText(record); };
+  connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
+    const qint64 number = mPageMenu->itemIndex();
+    if (number != -1) ChangeNavigationToPage(number);
+  });
+  connect(mPageMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {
+    if (mPageMenu->PageCount() == 0) return;
+    DisplayPagesUI(true);
+    if (!mCheckingRows) CheckForDirtyRows();
+  });
+  mPageAddButton = new SuperSpriteButton(this);
+  mPageAddButton->setSprites(QStringLiteral("List_Add_Sprite"));
+  mPageAddButton->setToolTip(QStringLiteral("New Page"));
+  mPageAddButton->setGeometry(kStationsListLeft + kStationsListWidth - 2 * kStationsButtonSide, kStationsPageMenuTop,
+                              kStationsButtonSide, kStationsButtonSide);
+  connect(mPageAddButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoNewPage);
+  mPageDeleteButton = new SuperSpriteButton(this);
+  mPageDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
+  mPageDeleteButton->setToolTip(QStringLiteral("Delete Page"));
+  mPageDeleteButton->setGeometry(kStationsListLeft + kStationsListWidth - kStationsButtonSide, kStationsPageMenuTop,
+                                 kStationsButtonSide, kStationsButtonSide);
+  connect(mPageDeleteButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DeleteSelectedPage);
+
+  mNavigationList = new VSResourceListBox(this);
+  ConfigureNavigationList();
+
+  mResourceAddButton = new SuperSpriteButton(this);
+  mResourceAddButton->setSprites(QStringLiteral("List_Add_Sprite"));
+  mResourceAddButton->setToolTip(QStringLiteral("New Button"));
+  mResourceAddButton->setGeometry(kStationsListLeft, kStationsStripTop, 24, kStationsStripHeight);
+  connect(mResourceAddButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoResourceAdd);
+  mResourceDeleteButton = new SuperSpriteButton(this);
+  mResourceDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
+  mResourceDeleteButton->setToolTip(QStringLiteral("Delete Button"));
+  mResourceDeleteButton->setGeometry(kStationsListLeft + 23, kStationsStripTop, 24, kStationsStripHeight);
+  connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoResourceDelete);
+  mResourceListCaption = new ListControlFillerBar(this);
+  mResourceListCaption->setGeometry(kStationsListLeft + 46, kStationsStripTop, kStationsListWidth - 46, kStationsStripHeight);
+
+  mScrollView = new ScrollContainer(this);
+  mScrollView->setGeometry(kStationsEditorArea);
+  mScrollView->setBorderVisible(false);
+  mScrollView->setScrollBarVisible(false);
+
+  mLayoutEditor = new LayoutEditorPanel(this);
+  mLayoutEditor->setGeometry(kStationsEditorArea);
+  mLayoutEditor->mParentPanel = this;
+  mLayoutEditor->VSEditorPanel::setVisible(false);
+
+  mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+  mRevertButton->setGeometry(436, 468, 80, 20);
+  mRevertButton->setEnabled(false);
+  mRevertButton->setAutoDefault(false);
+  connect(mRevertButton, &QPushButton::clicked, this, &StationsEditorPanel::DoRevert);
+  mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+  mApplyButton->setGeometry(528, 468, 80, 20);
+  mApplyButton->setEnabled(false);
+  connect(mApplyButton, &QPushButton::clicked, this, [this] { DoApply(mCurrentRowData(), false); });
+
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
+    DoNewStation();
+    return true;
+  });
+
+  setTabOrder(mStationMenu, mStationAddButton);
+  setTabOrder(mStationAddButton, mStationDeleteButton);
+  setTabOrder(mStationDeleteButton, mPageMenu);
+  setTabOrder(mPageMenu, mPageAddButton);
+  setTabOrder(mPageAddButton, mPageDeleteButton);
+  setTabOrder(mPageDeleteButton, mNavigationList);
+  setTabOrder(mNavigationList, mResourceAddButton);
+  setTabOrder(mResourceAddButton, mResourceDeleteButton);
+  setTabOrder(mResourceDeleteButton, mScrollView);
+  setTabOrder(mScrollView, mRevertButton);
+  setTabOrder(mRevertButton, mApplyButton);
+  DisplayPagesUI(false);
+  EnableResourceButtons();
+}
+
+void StationsEditorPanel::ConfigureNavigationList() {
+  VSResourceListBox& list = *mNavigationList;
+  list.setGeometry(kStationsListLeft, 104, kStationsListWidth, 331);
+  list.setAccessibleName(QStringLiteral("Station contents"));
+  list.setHeaderHidden(true);
+  list.setColumnCount(1);
+  list.SetDefaultRowHeight(18);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The rows stay in the order they are built in: headings, then each section's numbers.
+  list.RowComparison = [](qint64 a, qint64 b, qint64, qint64& result) {
+    result = a - b;
+    return true;
+  };
+  list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
+    if (column != 0) return QString();
+    return RowText(record);
+  };
+  connect(&list, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
+}
+
+QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) const {
+  if (const auto station = std::dynamic_pointer_cast<StationResource>(record)) {
+    const QString name = station->name();
+    return QString::number(station->resID) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
+  }
+  if (const auto page = std::dynamic_pointer_cast<PageResource>(record))
+    return QStringLiteral("Page %1").arg(page->resID) + (page->name.isEmpty() ? QString() : QStringLiteral(": ") + page->name);
+  QString kind;
+  QString name;
+  if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record)) {
+    kind = trigger->resType == TriggerResource::kButton    ? QStringLiteral("Button")
+           : trigger->resType == TriggerResource::kContact ? QStringLiteral("Contact")
+                                                           : QStringLiteral("Control");
+    name = trigger->name;
+  } else if (const auto output = std::dynamic_pointer_cast<OutputResource>(record)) {
+    kind = QStringLiteral("Output");
+    name = output->name;
+  } else if (const auto port = std::dynamic_pointer_cast<PortResource>(record)) {
+    kind = QStringLiteral("Port");
+    name = port->name;
+  } else {
+    return QString();
+  }
+  const qint64 number = record->newResID >= 0 ? record->newResID : record->resID;
+  return kind + u' ' + QString::number(number) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void StationsEditorPanel::Subscribe(bool on) {
+  Vestro* device = vestro();
+  if (!device || on == mSubscribed) return;
+  mSubscribed = on;
+  if (on)
+    device->WebSocketObserverAdd(this, QWidget::window(), {TriggersChangedCode()});
+  else
+    device->WebSocketObserverRemove(this, {TriggersChangedCode()});
+}
+
+void StationsEditorPanel::PanelDidBecomeActive() {
+  mStationMenu->setVestro(vestro());
+  mStationMenu->setEditorWindow(editorWindow());
+  mPageMenu->setVestro(vestro());
+  mPageMenu->setEditorWindow(editorWindow());
+  mNavigationList->setVestro(vestro());
+  mNavigationList->setEditorWindow(editorWindow());
+  mStationMenu->RefreshListing(-1);
+  mLayoutEditor->setVestro(vestro());
+  mLayoutEditor->setEditorWindow(editorWindow());
+  mLayoutEditor->mShowPath = editorWindow() ? editorWindow()->EditorShowPath() : QString();
+  mLayoutEditor->mParentPanel = this;
+  Subscribe(true);
+}
+
+void StationsEditorPanel::PanelDidResume() { Subscribe(true); }
+
+void StationsEditorPanel::PanelWillBecomeInactive() { Subscribe(false); }
+
+bool StationsEditorPanel::PanelWillBeSuspended() {
+  // A station that was never stored does not outlive the panel being put away.
+  if (mNewResource >= 0) DoRevert();
+  Subscribe(false);
+  return true;
+}
+
+void StationsEditorPanel::TouchedChanged(bool touched) {
+  const bool pending = mNewResource >= 0;
+  mApplyButton->setText(pending ? QStringLiteral("Save") : QStringLiteral("Apply"));
+  mRevertButton->setText(pending ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+  mApplyButton->setEnabled(touched);
+  mApplyButton->setDefault(touched);
+  const VSResourceListRowDataPtr station = mStationMenu->SelectedRowData();
+  mRevertButton->setEnabled(touched && ((station && station->resCopy) || pending));
+}
+
+// ---------------------------------------------------------------------------------------------
+// State and paths
+
+qint64 StationsEditorPanel::mCurrentStationID() const { return mStationMenu->itemIndex(); }
+
+std::shared_ptr<StationResource> StationsEditorPanel::mCurrentStation() const {
+  return std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(mCurrentStationID()));
+}
+
+qint64 StationsEditorPanel::mCurrentPageID() const { return mPageMenu->isHidden() ? -1 : mPageMenu->itemIndex(); }
+
+std::shared_ptr<PageResource> StationsEditorPanel::mCurrentPage() const {
+  const qint64 page = mCurrentPageID();
+  return page < 0 ? nullptr : std::dynamic_pointer_cast<PageResource>(mPageMenu->GetResourceByID(page));
+}
+
+VSResourceListRowDataPtr StationsEditorPanel::mCurrentRowData() const {
+  if (stationPanel) return mStationMenu->SelectedRowData();
+  if (pagePanel) return mPageMenu->SelectedRowData();
+  if (triggerPanel || outputPanel || portPanel) {
+    const qint64 row = mNavigationList->selectedRow();
+    return row < 0 ? nullptr : mNavigationList->rowData(row);
+  }
+  return nullptr;
+}
+
+bool StationsEditorPanel::mIsVariableButtonStation() const {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  return station && station->buttons() == -1;
+}
+
+QString StationsEditorPanel::mStationPath() const {
+  const qint64 station = mCurrentStationID();
+  return station < 0 ? QString() : mStationMenu->path + QString::number(station) + u'/';
+}
+
+QString StationsEditorPanel::mPagePath() const {
+  const qint64 page = mCurrentPageID();
+  return page < 0 ? mStationPath() : mStationPath() + QStringLiteral("p%1/").arg(page);
+}
+
+QString StationsEditorPanel::GetResourcePath(const Resource& record) const {
+  const auto* trigger = dynamic_cast<const TriggerResource*>(&record);
+  return trigger && trigger->resType == TriggerResource::kButton ? mPagePath() : mStationPath();
+}
+
+qint64 StationsEditorPanel::FindInsertRowForResource(const Resource& record) const {
+  qint64 section = -1;
+  if (const auto* trigger = dynamic_cast<const TriggerResource*>(&record))
+    section = trigger->resType == TriggerResource::kButton ? mButtonsSection : mContactsSection;
+  else if (dynamic_cast<const OutputResource*>(&record))
+    section = mOutputsSection;
+  else if (dynamic_cast<const PortResource*>(&record))
+    section = mPortsSection;
+  else
+    return -1;
+  if (section < 0) return -1;
+  qint64 row = mNavigationList->GetFirstRowOfSection(section);
+  if (row < 0) return -1;
+  for (; row < mNavigationList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    if (!rd || !rd->res() || rd->resID() >= record.resID) return row;
+  }
+  return row;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing a station and a page
+
+void StationsEditorPanel::ShowStation(qint64 number) {
+  const std::shared_ptr<StationResource> station =
+      std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
+  mPageMenu->path = StationStore::StationFolder(number);
+  mCheckingRows = false;
+  mPageMenu->RemoveAllRows();
+  BuildNavigationList(station, true);
+  const bool paged = station && station->hasPages();
+  DisplayPagesUI(paged);
+  if (paged) mPageMenu->RefreshListing(-1);
+  mNavigationList->setSelectedRow(1);
+  if (station) CopyRecordToFields(station, false);
+  mStationDeleteButton->setEnabled(station && station->resID != 0);
+  // A station without pages has its layout as page 0: no page number the controller could not read.
+  if (layoutEditorInitialized) SendEditLayout(number, paged ? 1 : 0);
+}
+
+void StationsEditorPanel::ShowPage(qint64 page) {
+  const std::shared_ptr<Resource> record = mPageMenu->GetResourceByID(page);
+  BuildNavigationList(mCurrentStation(), false);
+  mNavigationList->setSelectedRow(2);
+  if (record) CopyRecordToFields(record, false);
+  if (layoutEditorInitialized) SendEditLayout(mCurrentStationID(), page);
+}
+
+void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
+  const std::shared_ptr<Resource> record = mPageMenu->GetResourceByID(page);
+  if (!record) return;
+  qint64 section = -1;
+  qint64 item = -1;
+  mNavigationList->GetSectionedSelection(section, item);
+  BuildNavigationList(mCurrentStation(), false);
+  if (pagePanel) CopyRecordToFields(record, false);
+  if (mLayoutEditor->Visible()) mLayoutEditor->ShowPage(mCurrentStationID(), page);
+  if (triggerPanel && section >= 0 && section == mButtonsSection) {
+    mNavigationList->SetSectionedSelection(mButtonsSection, item);
+    const qint64 row = mNavigationList->selectedRow();
+    const VSResourceListRowDataPtr rd = row < 0 ? nullptr : mNavigationList->rowData(row);
+    if (rd && rd->res() && !rd->loading) CopyRecordToFields(rd->res(), false);
+    mLastRowData = mCurrentRowData();
+  }
+}
+
+void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResource>& station, bool clearFirst) {
+  VSResourceListBox& list = *mNavigationList;
+  // Rows kept over a rebuild: a definition of the same kind, number and folder keeps its record
+  // (read or being edited) and its marks.
+  QList<VSResourceListRowDataPtr> kept;
+  qint64 selectedSection = -1;
+  qint64 selectedItem = -1;
+  if (!clearFirst) {
+    list.GetSectionedSelection(selectedSection, selectedItem);
+    for (qint64 row = 0; row < list.RowCount(); ++row) {
+      const VSResourceListRowDataPtr rd = list.rowData(row);
+      if (rd && rd->res()) kept << rd;
+    }
+  }
+  const auto reuse = [&kept](const std::shared_ptr<Resource>& placeholder) -> VSResourceListRowDataPtr {
+    const Resource& placeholderRecord = *placeholder;
+    for (const VSResourceListRowDataPtr& rd : std::as_const(kept)) {
+      const Resource& old = *rd->res();
+      if (old.resID == placeholder->resID && old.resType == placeholder->resType &&
+          typeid(old) == typeid(placeholderRecord) && old.directory == placeholder->directory)
+        return rd;
+    }
+    return nullptr;
+  };
+  list.DeleteAllRows();
+  mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
+  if (!station) {
+    EnableResourceButtons();
+    return;
+  }
+  const QString category = QString::number(station->resID);
+  qint64 section = 0;
+  const auto heading = [&](const QString& text, qint64& sectionField) {
+    list.AddRow({text});
+    sectionField = ++section;
+  };
+  const auto definition = [&](const std::shared_ptr<Resource>& placeholder) {
+    list.AddRow({QString()});
+    const qint64 row = list.RowCount() - 1;
+    VSResourceListRowDataPtr rd = reuse(placeholder);
+    if (rd) {
+      list.setRowData(row, rd);
+    } else {
+      rd = list.rowData(row);
+      rd->setResID(placeholder->resID);
+      rd->setCategory(category);
+      rd->setRes(placeholder);
+      rd->dirty = true;
+    }
+    list.RefreshRowWithResource(rd->res(), false);
+  };
+  list.AddRow({QStringLiteral("-Station")});
+  list.AddRow({QStringLiteral("Station Settings")});
+  if (station->hasPages()) list.AddRow({QStringLiteral("Page Settings")});
+  const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  if (mNewResource < 0 && (station->resID > 0 || (window && window->isActive()))) list.AddRow({QStringLiteral("Layout")});
+  if (mNewResource < 0) {
+    const QString stationFolder = StationStore::StationFolder(station->resID);
+    const qint64 page = mCurrentPageID();
+    heading(station->hasPages() && page >= 0 ? QStringLiteral("-Button Definitions (Page %1)").arg(page)
+                                             : QStringLiteral("-Button Definitions"),
+            mButtonsSection);
+    // The buttons of a paged station live in its pages: none are listed until a page is chosen.
+    const bool buttonsKnown = !station->hasPages() || page >= 0;
+    if (station->buttons() == -1) {
+      for (const VSResourceListRowDataPtr& rd : std::as_const(kept)) {
+        const auto button = std::dynamic_pointer_cast<TriggerResource>(rd->res());
+        if (button && button->resType == TriggerResource::kButton && button->directory == mPagePath()) definition(button);
+      }
+    } else if (buttonsKnown) {
+      for (qint64 n = 1; n <= station->buttons(); ++n)
+        definition(StationsNewTrigger(n, TriggerResource::kButton, mPagePath()));
+    }
+    if (station->contacts() > 0) {
+      heading(QStringLiteral("-Contact Definitions"), mContactsSection);
+      for (qint64 n = 1; n <= station->contacts(); ++n)
+        definition(StationsNewTrigger(n, TriggerResource::kContact, stationFolder));
+    }
+    if (station->outputs() > 0) {
+      heading(QStringLiteral("-Output Definitions"), mOutputsSection);
+      for (qint64 n = 1; n <= station->outputs(); ++n) definition(StationsNumbered<OutputResource>(n, stationFolder));
+    }
+    if (station->ports() > 0) {
+      heading(QStringLiteral("-Port Definitions"), mPortsSection);
+      for (qint64 n = 1; n <= station->ports(); ++n) definition(StationsNumbered<PortResource>(n, stationFolder));
+    }
+    if (station->buttons() == -1 && buttonsKnown) EnumerateButtonResources();
+  }
+  if (selectedSection >= 0) list.SetSectionedSelection(selectedSection, selectedItem);
+  if (!mCheckingRows) CheckForDirtyRows();
+  EnableResourceButtons();
+}
+
+void StationsEditorPanel::SetListBottom(bool stripShown) {
+  const int top = mNavigationList->y();
+  const int bottom = stripShown ? kStationsStripTop + 1 : kStationsStripTop + kStationsStripHeight;
+  mNavigationList->setGeometry(kStationsListLeft, top, kStationsListWidth, bottom - top);
+}
+
+void StationsEditorPanel::DisplayPagesUI(bool paged) {
+  const int top = paged ? kStationsPageMenuTop + 32 : kStationsPageMenuTop;
+  if (paged) mFirstPagesRefresh = true;
+  mNavigationList->move(kStationsListLeft, top);
+  SetListBottom(mIsVariableButtonStation());
+  for (QWidget* control : {static_cast<QWidget*>(mPageLabel), static_cast<QWidget*>(mPageMenu),
+                           static_cast<QWidget*>(mPageAddButton), static_cast<QWidget*>(mPageDeleteButton)})
+    control->setVisible(paged);
+  if (paged) UpdatePageDeleteEnable();
+}
+
+void StationsEditorPanel::UpdatePageDeleteEnable() {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  mPageDeleteButton->setEnabled(mPageMenu->PageCount() >= 2 ||
+                                (station && station->driverID() != StationStyles::kTouchscreenDriver));
+}
+
+void StationsEditorPanel::EnableResourceButtons() {
+  const VSResourceListRowDataPtr rd = mCurrentRowData();
+  const auto trigger = rd ? std::dynamic_pointer_cast<TriggerResource>(rd->res()) : nullptr;
+  const bool variable = mIsVariableButtonStation();
+  SetListBottom(variable);
+  mResourceAddButton->setVisible(variable);
+  mResourceDeleteButton->setVisible(variable);
+  mResourceListCaption->setVisible(variable);
+  mResourceDeleteButton->setEnabled(trigger && trigger->resType == TriggerResource::kButton);
+}
+
+QVariantList StationsEditorPanel::EditLayoutArguments(qint64 station, qint64 page) const {
+  const std::shared_ptr<StationResource> record = mCurrentStation();
+  if (!record) return {};
+  return {LayoutMessages::EditLayout(station, page, record->viewportWidth(), record->viewportHeight(),
+                                     record->viewportScaleMode())
+              .toVariantMap()};
+}
+
+void StationsEditorPanel::SendEditLayout(qint64 station, qint64 page) {
+  WebLibViewer* view = mLayoutEditor->StationView();
+  const QVariantList arguments = EditLayoutArguments(station, page);
+  // The object goes to the page as a value: nothing of the record is spliced into script text.
+  if (view && !arguments.isEmpty()) view->SendMessage(QStringLiteral("editLayout"), arguments);
+}
+
+void StationsEditorPanel::RequestLoadLayoutFile() {
+  if (!mLayoutEditor->Visible()) return;
+  const std::shared_ptr<PageResource> page = mCurrentPage();
+  SendEditLayout(mCurrentStationID(), page ? page->resID : 0);
+}

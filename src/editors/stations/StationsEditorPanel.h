@@ -1,0 +1,234 @@
+#pragma once
+// The station editor: the show editor window's panel for the "Stations" item. A station menu, a
+// page menu (paged stations only) and a navigation list of the shown station ("Station Settings",
+// "Page Settings", "Layout" and its button, contact, output and port definitions) beside the
+// property panel of the chosen row, or the page-layout editor for the "Layout" row.
+//
+// Rows are made first and read from the controller one record at a time (station menu, then page
+// menu, then navigation list). Each row's `res` is the record the property panels edit in place;
+// its `resCopy` the record as last read or stored, and the panel is touched while they differ.
+// Every applied edit becomes a sequence of file steps on the editor's own queue, ending with
+// "LOAD STATIONS"; a sequence that fails stops there and the edit stays unapplied (touched).
+//
+// While shown the panel listens for the controller's "TRGC" notice and reads the button and
+// contact definitions again (not the one being edited with unapplied changes).
+#include <QHash>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "LayoutEditorPanel.h"
+#include "controller/WebSocketObserver.h"
+#include "lists/VSResourceListRowData.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/VSWebDAVListener.h"
+
+class OutputPropertiesPanel;
+class PagePropertiesPanel;
+class PageResource;
+class PortPropertiesPanel;
+class QLabel;
+class ListControlFillerBar;
+class Resource;
+class ScrollContainer;
+class StationFileQueue;
+class StationPropertiesPanel;
+class StationResource;
+class SuperPushButton;
+class SuperSpriteButton;
+class TriggerPropertiesPanel;
+class TriggerResource;
+class VSPageMenu;
+class VSResourceListBox;
+class VSStationMenu;
+
+class StationsEditorPanel : public VSEditorPanel,
+                            public LayoutEditorOwner,
+                            public VSWebDAVListener,
+                            public WebSocketObserver {
+  Q_OBJECT
+ public:
+  // Registers the panel with the show editor window's registry. Called once at start-up.
+  static void Register();
+  // The live code the panel listens for while shown.
+  static quint32 TriggersChangedCode();
+  // How often a page or definition read is tried before its row is given up as unreadable.
+  static constexpr int kReadAttempts = 3;
+
+  explicit StationsEditorPanel(QWidget* parent = nullptr);
+  ~StationsEditorPanel() override;
+
+  // ---- Controls
+  VSStationMenu* StationMenu() override { return mStationMenu; }
+  VSPageMenu* PageMenu() override { return mPageMenu; }
+  VSResourceListBox* NavigationList() const { return mNavigationList; }
+  QLabel* PageLabel() const { return mPageLabel; }
+  SuperSpriteButton* StationAddButton() const { return mStationAddButton; }
+  SuperSpriteButton* StationDeleteButton() const { return mStationDeleteButton; }
+  SuperSpriteButton* PageAddButton() const { return mPageAddButton; }
+  SuperSpriteButton* PageDeleteButton() const { return mPageDeleteButton; }
+  SuperSpriteButton* ResourceAddButton() const { return mResourceAddButton; }
+  SuperSpriteButton* ResourceDeleteButton() const { return mResourceDeleteButton; }
+  ListControlFillerBar* ResourceListCaption() const { return mResourceListCaption; }
+  SuperPushButton* ApplyButton() const { return mApplyButton; }
+  SuperPushButton* RevertButton() const { return mRevertButton; }
+  ScrollContainer* ScrollView() const { return mScrollView; }
+  LayoutEditorPanel* LayoutEditor() const { return mLayoutEditor; }
+  StationFileQueue& FileQueue();
+
+  // ---- State and paths
+  qint64 mCurrentStationID() const;
+  std::shared_ptr<StationResource> mCurrentStation() const;
+  qint64 mCurrentPageID() const;
+  std::shared_ptr<PageResource> mCurrentPage() const;
+  VSResourceListRowDataPtr mCurrentRowData() const;
+  bool mIsVariableButtonStation() const;
+  QString mStationPath() const;
+  QString mPagePath() const;
+  // The folder a definition of the current station lives in.
+  QString GetResourcePath(const Resource& record) const;
+  // The navigation row a definition's row goes in at; -1 when its section is absent.
+  qint64 FindInsertRowForResource(const Resource& record) const;
+
+  bool layoutEditorInitialized = false;
+  bool mCheckingRows = false;
+  bool mFirstPagesRefresh = false;
+  bool mFirstRefresh = true;
+  bool mReselectRowAfterLayoutSave = false;
+  qint64 mButtonsSection = 0;
+  qint64 mContactsSection = 0;
+  qint64 mOutputsSection = 0;
+  qint64 mPortsSection = 0;
+  qint64 mHighestButtonID = 0;
+  qint64 mNewResource = -1;
+  qint64 mRevertStationID = 0;
+  VSResourceListRowDataPtr mLastRowData;
+
+  // The embedded property panels; at most one is set.
+  QPointer<StationPropertiesPanel> stationPanel;
+  QPointer<PagePropertiesPanel> pagePanel;
+  QPointer<TriggerPropertiesPanel> triggerPanel;
+  QPointer<OutputPropertiesPanel> outputPanel;
+  QPointer<PortPropertiesPanel> portPanel;
+
+  // ---- Showing a station and a page
+  void ShowStation(qint64 number);
+  void ShowPage(qint64 page);
+  void ChangeNavigationToPage(qint64 page);
+  void BuildNavigationList(const std::shared_ptr<StationResource>& station, bool clearFirst);
+  void DisplayPagesUI(bool paged);
+  void UpdatePageDeleteEnable();
+  void EnableResourceButtons();
+  // The argument of "editLayout" for the current station and the page given (0: no page).
+  QVariantList EditLayoutArguments(qint64 station, qint64 page) const;
+
+  // ---- Hosting
+  // The value is the text "Layout" or a station, page, trigger, output or port record.
+  void CopyToFields(const QVariant& value, bool refreshOnly) override;
+  void CopyRecordToFields(const std::shared_ptr<Resource>& record, bool refreshOnly);
+  void ShowLayoutEditor();
+  void ClearFields() override;
+
+  // ---- Rows
+  bool CheckForDirtyRows();
+  void SelectButtonWithID(qint64 number);
+  // "7/3": definition 7 of station 3; "7": the row numbered 7 without category.
+  void SelectResourceID(const QString& text);
+  void DirtyAllTriggers();
+  void RequestLoadLayoutFile() override;
+
+  // ---- Storing
+  void DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
+  void DoRevert();
+  void DoNewStation();
+  void DeleteSelectedStation();
+  // Asks before definitions would be lost; true when the change may go ahead.
+  bool VerifyResourceChange(const StationResource& before, const StationResource& after);
+
+  // ---- Pages and variable buttons
+  void DoNewPage();
+  void DeleteSelectedPage();
+  void AddPagesHandler();
+  void DoResourceAdd();
+  void DoResourceDelete();
+  void EnumerateButtonResources();
+
+  // ---- Listeners
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+  void WebSocketMessage(quint32 id, const QByteArray& data) override;
+
+ protected:
+  void PanelDidBecomeActive() override;
+  void PanelDidResume() override;
+  void PanelWillBecomeInactive() override;
+  bool PanelWillBeSuspended() override;
+  void TouchedChanged(bool touched) override;
+
+ private:
+  // Form.
+  void CreateControls();
+  void ConfigureNavigationList();
+  void Subscribe(bool on);
+  QString RowText(const std::shared_ptr<Resource>& record) const;
+  void NavigationList_UserChanged();
+  void SetListBottom(bool stripShown);
+  void SendEditLayout(qint64 station, qint64 page);
+
+  // Hosting.
+  enum class Keep { None, Station, Page, Trigger, Output, Port, Layout };
+  void ClosePanelsExcept(Keep keep);
+  QString InheritedZone() const;
+  template <typename Panel, typename Record>
+  void DataChangedHandler(Panel* sender, const std::shared_ptr<Record>& record, bool refresh);
+  VSResourceListRowDataPtr DisplayedRow(Keep kind) const;
+  void RefreshDisplayedRow(Keep kind, const std::shared_ptr<Resource>& record);
+  void LayoutSavedHandler();
+  void UndirtyStation();
+
+  // Rows.
+  qint64 ButtonsHeadingRow() const;
+  // The button definition row of the number among the current station's rows; -1 when none.
+  qint64 ButtonRowWithID(qint64 number) const;
+  // Reads the record of a row again into a copy, which replaces the row's record when it comes
+  // unless the row is being edited.
+  void ReadAgain(const std::shared_ptr<Resource>& record);
+  // True when the read is tried again; false once the row is given up.
+  bool ReadFailed(const std::shared_ptr<Resource>& record);
+
+  // Storing.
+  void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
+  void ApplyDefinition(const VSResourceListRowDataPtr& rowData);
+  void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
+  void DoApplyCallback(const VSResourceListRowDataPtr& rowData);
+  void BuildNavigationListCallback();
+  void RefreshPagesCallback();
+  void DeleteStationCallback();
+  void NewStationRevealPageCallback(qint64 page);
+
+  VSStationMenu* mStationMenu = nullptr;
+  VSPageMenu* mPageMenu = nullptr;
+  VSResourceListBox* mNavigationList = nullptr;
+  QLabel* mPageLabel = nullptr;
+  QLabel* mStationLabel = nullptr;
+  SuperSpriteButton* mStationAddButton = nullptr;
+  SuperSpriteButton* mStationDeleteButton = nullptr;
+  SuperSpriteButton* mPageAddButton = nullptr;
+  SuperSpriteButton* mPageDeleteButton = nullptr;
+  SuperSpriteButton* mResourceAddButton = nullptr;
+  SuperSpriteButton* mResourceDeleteButton = nullptr;
+  ListControlFillerBar* mResourceListCaption = nullptr;
+  SuperPushButton* mApplyButton = nullptr;
+  SuperPushButton* mRevertButton = nullptr;
+  ScrollContainer* mScrollView = nullptr;
+  LayoutEditorPanel* mLayoutEditor = nullptr;
+  StationFileQueue* mFileQueue = nullptr;
+  bool mSubscribed = false;
+  // A read of the row-by-row pass is out: the pass goes on from its reply, never beside it.
+  bool mPassReadOut = false;
+  // Failed reads of page and definition records, by record.
+  QHash<const Resource*, int> mFailedReads;
+};

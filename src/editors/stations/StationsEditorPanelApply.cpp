@@ -1,0 +1,374 @@
+// Applying, reverting, creating and deleting: what an edit turns into on the controller.
+#include <QGuiApplication>
+
+#include "DefinitionCounts.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "LayoutEditorPanel.h"
+#include "PageResource.h"
+#include "StationFileQueue.h"
+#include "StationPropertiesPanel.h"
+#include "StationResource.h"
+#include "StationStore.h"
+#include "StationsEditorPanel.h"
+#include "TriggerPropertiesPanel.h"
+#include "TriggerResource.h"
+#include "WebLibViewer.h"
+#include "base/SystemBeep.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+
+namespace {
+void ApplyTell(const QString& message, const QString& explanation = QString(),
+               MessageDialog::Icon icon = MessageDialog::Icon::Note) {
+  MessageDialog dialog;
+  dialog.icon = icon;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  DialogPresenter::Ask(dialog);
+}
+
+DefinitionCounts::Counts ApplyCounts(const StationResource& station) {
+  return {station.buttons(), station.contacts(), station.outputs(), station.ports()};
+}
+
+bool ApplyOptionHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
+}  // namespace
+
+void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
+  if (!rowData) {
+    if (mLayoutEditor->Visible()) mLayoutEditor->DoApply();
+    return;
+  }
+  if (!rowData->res() || !editorWindow()) return;
+  if (stationPanel)
+    stationPanel->DoApply();
+  else if (triggerPanel)
+    triggerPanel->DoApply();
+  if (std::dynamic_pointer_cast<StationResource>(rowData->res()))
+    ApplyStation(rowData, newStationAfterApply);
+  else
+    ApplyDefinition(rowData);
+}
+
+bool StationsEditorPanel::VerifyResourceChange(const StationResource& before, const StationResource& after) {
+  const QString explanation = DefinitionCounts::RemovalExplanation(ApplyCounts(before), ApplyCounts(after));
+  if (explanation.isEmpty()) return true;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("Are you sure you want to change station properties?");
+  dialog.explanation = explanation;
+  dialog.actionCaption = QStringLiteral("Change");
+  dialog.cancelVisible = true;
+  return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
+}
+
+void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
+  const auto station = std::static_pointer_cast<StationResource>(rowData->res());
+  StationFileQueue& queue = FileQueue();
+  qint64 renumberedFrom = -1;
+  if (mNewResource < 0 && station->newResID >= 0 && station->newResID != station->resID) {
+    const qint64 from = station->resID;
+    const qint64 to = station->newResID;
+    if (!mStationMenu->RenumberStation(from, to)) {
+      ApplyTell(QStringLiteral("Station %1 already exists.").arg(to));
+      station->newResID = -1;
+      CopyRecordToFields(station, true);
+      setTouched(!station->IsEqualTo(rowData->resCopy.get()));
+      return;
+    }
+    station->newResID = -1;
+    station->directory = StationStore::StationFolder(to);
+    mStationMenu->SortByRowTagAt();
+    renumberedFrom = from;
+  }
+
+  if (mNewResource >= 0) {
+    const qint64 wanted = station->newResID >= 0 ? station->newResID : station->resID;
+    const std::shared_ptr<Resource> holder = mStationMenu->GetResourceByID(wanted);
+    if (holder && holder != station) {
+      ApplyTell(QStringLiteral("Station %1 can not be created because a Station with that ID already exists.").arg(wanted),
+                QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
+      return;
+    }
+    if (station->newResID >= 0 && station->newResID != station->resID) {
+      mStationMenu->RenumberStation(station->resID, station->newResID);
+      mStationMenu->SortByRowTagAt();
+    }
+    station->newResID = -1;
+    mNewResource = station->resID;
+    rowData->setResID(station->resID);
+    rowData->setCategory(QString::number(station->resID));
+    const QString buttonFolder = StationStore::QueueNewStation(queue, station);
+    const bool paged = station->hasPages();
+    queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
+    if (paged) queue.AddCallback([this] { NewStationRevealPageCallback(1); });
+    queue.AddCallback([this] { BuildNavigationListCallback(); });
+    queue.AddReloadStations();
+    if (newStationAfterApply) queue.AddCallback([this] { DoNewStation(); });
+    Q_UNUSED(buttonFolder);
+    queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
+    queue.ProcessFileQueue();
+    return;
+  }
+
+  // A station whose stored copy could not be read is stored as it stands, with no count change.
+  const std::shared_ptr<StationResource> stored =
+      rowData->resCopy ? std::dynamic_pointer_cast<StationResource>(rowData->resCopy)
+                       : std::static_pointer_cast<StationResource>(station->Clone());
+  if (const std::optional<QString> refusal = StationStore::ChangeRefusal(*stored, *station)) {
+    ApplyTell(*refusal);
+    RefuseStationChange(rowData, renumberedFrom);
+    return;
+  }
+  if (!VerifyResourceChange(*stored, *station)) {
+    RefuseStationChange(rowData, renumberedFrom);
+    return;
+  }
+  QList<qint64> pages;
+  for (qint64 row = 0; row < mPageMenu->PageCount(); ++row) pages << mPageMenu->rowData(row)->resID();
+  StationStore::QueueChangedStation(queue, station, *stored, pages, renumberedFrom);
+  queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
+  queue.AddCallback([this] { BuildNavigationListCallback(); });
+  queue.AddReloadStations();
+  if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
+  queue.OpenFileProgressModal(QStringLiteral("Updating Station…"));
+  queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom) {
+  // The edits are dropped: the row shows the station as stored, under its stored number.
+  if (renumberedFrom >= 0) {
+    mStationMenu->RenumberStation(rowData->resID(), renumberedFrom);
+    mStationMenu->SortByRowTagAt();
+  }
+  if (rowData->resCopy) rowData->setRes(rowData->resCopy->Clone());
+  const std::shared_ptr<Resource> record = rowData->res();
+  record->directory = StationStore::StationFolder(record->resID);
+  CopyRecordToFields(record, false);
+  mStationMenu->RefreshRowWithResource(record, false);
+  setTouched(!record->IsEqualTo(rowData->resCopy.get()));
+}
+
+void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData) {
+  const std::shared_ptr<Resource> record = rowData->res();
+  StationFileQueue& queue = FileQueue();
+  const QString category = QString::number(mCurrentStationID());
+  const auto redisplay = [&] {
+    record->newResID = -1;
+    CopyRecordToFields(record, true);
+    setTouched(!record->IsEqualTo(rowData->resCopy.get()));
+  };
+  bool pageMoved = false;
+  if (const auto page = std::dynamic_pointer_cast<PageResource>(record); page && page->newResID != -1) {
+    const qint64 from = page->resID;
+    const qint64 to = page->newResID;
+    if (to != from && mPageMenu->RowWithID(to) >= 0) {
+      ApplyTell(QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(to));
+      redisplay();
+      return;
+    }
+    if (to < 1 || to > 999) {
+      ApplyTell(QStringLiteral("That page number is invalid. Please use a page number from 1 to 999."));
+      redisplay();
+      return;
+    }
+    const QString station = mStationPath();
+    queue.AddMove(station + QStringLiteral("p%1/").arg(from), station + QStringLiteral("p%1/").arg(to));
+    queue.AddMove(StationStore::LayoutPath(station, from), StationStore::LayoutPath(station, to));
+    page->resID = to;
+    page->newResID = -1;
+    page->directory = station + QStringLiteral("p%1/").arg(to);
+    rowData->setResID(to);
+    rowData->setCategory(QStringLiteral("p%1").arg(to));
+    const int menuRow = int(mPageMenu->RowWithResource(page));
+    if (menuRow >= 0) mPageMenu->setItemData(menuRow + int(mPageMenu->rowOffset()), to);
+    mPageMenu->setItemIndex(to);
+    mPageMenu->RefreshRowWithResource(page, false);
+    pageMoved = true;
+  }
+
+  const auto button = std::dynamic_pointer_cast<TriggerResource>(record);
+  const bool renumbered = button && button->resType == TriggerResource::kButton && record->newResID >= 0 &&
+                          record->newResID != record->resID;
+  if (renumbered && ButtonRowWithID(record->newResID) >= 0 &&
+      !mNavigationList->VerifyResourceMove(*record, QStringLiteral("Button %1").arg(record->resID),
+                                           QStringLiteral("Button %1").arg(record->newResID), category)) {
+    record->newResID = -1;
+    CopyRecordToFields(record, false);
+    setTouched(!record->IsEqualTo(rowData->resCopy.get()));
+    return;
+  }
+  if (pageMoved) queue.AddCallback([this] { BuildNavigationListCallback(); });
+  queue.AddStoreResource(record);
+  VSResourceListRowDataPtr finishing = rowData;
+  bool takenOver = false;
+  if (renumbered) {
+    // Only button rows are looked at: an output or port of that number is never written over.
+    if (const qint64 old = ButtonRowWithID(record->resID); old >= 0) mNavigationList->RemoveRow(old);
+    if (const qint64 row = ButtonRowWithID(record->newResID); row >= 0) {
+      finishing = mNavigationList->rowData(row);
+      finishing->setRes(record);
+      finishing->resCopy = rowData->resCopy;
+      rowData->setRes(nullptr);
+      rowData->resCopy = nullptr;
+      takenOver = true;
+    }
+  }
+  // The row is settled (clean copy, untouched) once the store has been answered, not before.
+  queue.AddCallback([this, finishing] { DoApplyCallback(finishing); });
+  queue.AddCallback([this] { BuildNavigationListCallback(); });
+  queue.AddReloadStations();
+  if (takenOver) {
+    const QString selection = QStringLiteral("%1/%2").arg(record->newResID).arg(category);
+    queue.AddCallback([this, selection] { SelectResourceID(selection); });
+  }
+  mNavigationList->RefreshRowWithResource(record, false);
+  queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::DoApplyCallback(const VSResourceListRowDataPtr& rowData) {
+  // The store has been answered: what was applied is now what the controller holds.
+  if (rowData && rowData->res()) rowData->resCopy = rowData->res()->Clone();
+  mNewResource = -1;
+  setTouched(false);
+  TouchedChanged(false);
+  if (rowData && rowData->res()) {
+    mStationMenu->RefreshRowWithResource(rowData->res(), false);
+    mNavigationList->RefreshRowWithResource(rowData->res(), false);
+  }
+  if (mLayoutEditor->StationView()) {
+    const std::shared_ptr<PageResource> page = mCurrentPage();
+    SendEditLayout(mCurrentStationID(), page ? page->resID : 0);
+  }
+}
+
+void StationsEditorPanel::BuildNavigationListCallback() { BuildNavigationList(mCurrentStation(), false); }
+
+// ---------------------------------------------------------------------------------------------
+// Reverting and deleting
+
+void StationsEditorPanel::DoRevert() {
+  if (stationPanel) {
+    stationPanel->DoRevert();
+  } else if (triggerPanel) {
+    triggerPanel->DoRevert();
+  } else if (mLayoutEditor->Visible()) {
+    mLayoutEditor->DoRevert();
+    return;
+  }
+  if (mNewResource >= 0) {
+    mNewResource = -1;
+    mStationMenu->DeleteRow(mStationMenu->RowWithID(mStationMenu->itemIndex()));
+    const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
+    mStationMenu->setItemIndex(back);
+    setTouched(false);
+    TouchedChanged(false);
+    if (mStationMenu->itemIndex() >= 0)
+      ShowStation(back);
+    else
+      ClearFields();
+    return;
+  }
+  VSResourceListRowDataPtr rd;
+  if (stationPanel || pagePanel) {
+    rd = stationPanel ? mStationMenu->SelectedRowData() : mPageMenu->SelectedRowData();
+  } else if (triggerPanel || outputPanel || portPanel) {
+    const qint64 row = mNavigationList->selectedRow();
+    rd = row < 0 ? nullptr : mNavigationList->rowData(row);
+  }
+  if (rd && rd->resCopy && rd->res()) {
+    const QString folder = rd->res()->directory;
+    rd->setRes(rd->resCopy->Clone());
+    rd->res()->directory = folder;
+    CopyRecordToFields(rd->res(), false);
+    mStationMenu->RefreshRowWithResource(rd->res(), false);
+    mPageMenu->RefreshRowWithResource(rd->res(), false);
+    mNavigationList->RefreshRowWithResource(rd->res(), false);
+  }
+  setTouched(false);
+  if (QWidget* top = window()) top->activateWindow();
+}
+
+void StationsEditorPanel::DeleteSelectedStation() {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  if (!station || !editorWindow()) return;
+  if (!ApplyOptionHeld()) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("Do you want to delete the Station \"%1\"?").arg(station->name());
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+  }
+  // A station never stored has no folder: dropping it is its deletion.
+  if (mNewResource >= 0 && station->resID == mNewResource) {
+    DoRevert();
+    return;
+  }
+  StationFileQueue& queue = FileQueue();
+  queue.AddDelete(mStationPath());
+  // Reached only when the folder went: a failed deletion is told and the station stays listed.
+  queue.AddCallback([this] { DeleteStationCallback(); });
+  queue.AddReloadStations();
+  queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::DeleteStationCallback() {
+  mNewResource = -1;
+  mStationMenu->DeleteRow(mStationMenu->RowWithID(mStationMenu->itemIndex()));
+  mStationMenu->setItemIndex(0);
+  setTouched(false);
+  if (mStationMenu->itemIndex() >= 0) {
+    ShowStation(0);
+    return;
+  }
+  // No station 0 to fall back to: nothing is shown.
+  BuildNavigationList(nullptr, true);
+  DisplayPagesUI(false);
+  ClearFields();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creating a station
+
+void StationsEditorPanel::DoNewStation() {
+  if (touched()) {
+    DoApply(mCurrentRowData(), true);
+    return;
+  }
+  const std::shared_ptr<StationResource> current = mCurrentStation();
+  mRevertStationID = current ? current->resID : -1;
+  const qint64 number = std::max<qint64>(mStationMenu->HighestID() + 1, 1);
+  auto station = std::make_shared<StationResource>();
+  station->resID = number;
+  station->setName(QStringLiteral("Untitled Station"));
+  station->setDriverID(StationStyles::kBusDriver);
+  station->setStation(number);
+  station->setHubID(0);
+  station->setStyle(QLatin1String(StationStyles::kSelvane));
+  station->setButtons(8);
+  station->setWebAccess(true);
+  station->directory = StationStore::StationFolder(number);
+  mStationMenu->AddResourceWithID(number, station, QString(), 0, QDateTime());
+  mNewResource = number;
+  setTouched(true);
+  TouchedChanged(true);
+  mStationMenu->SelectRowWithID(number);
+  ShowStation(number);
+}
+
+void StationsEditorPanel::NewStationRevealPageCallback(qint64 page) {
+  mPageMenu->path = StationStore::StationFolder(mCurrentStationID());
+  mPageMenu->RemoveAllRows();
+  auto record = std::make_shared<PageResource>();
+  record->resID = page;
+  record->directory = mPageMenu->path + QStringLiteral("p%1/").arg(page);
+  mPageMenu->AddResourceWithID(page, record, QStringLiteral("p%1").arg(page), 0, QDateTime());
+  mPageMenu->rowData(mPageMenu->RowWithID(page))->dirty = true;
+  mPageMenu->setItemIndex(page);
+  DisplayPagesUI(true);
+  SendEditLayout(mCurrentStationID(), page);
+}

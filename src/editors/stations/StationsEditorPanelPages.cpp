@@ -1,0 +1,191 @@
+// Pages of a station (paging turned on, pages added and deleted) and the button definitions of a
+// variable-button page (added and deleted one by one).
+#include <QGuiApplication>
+
+#include "DialogPresenter.h"
+#include "LayoutEditorPanel.h"
+#include "PageResource.h"
+#include "StationFileQueue.h"
+#include "StationResource.h"
+#include "StationStore.h"
+#include "StationsEditorPanel.h"
+#include "StringHelpers.h"
+#include "TriggerResource.h"
+#include "base/SystemBeep.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+
+namespace {
+QList<std::shared_ptr<TriggerResource>> PagesListedButtons(VSResourceListBox& list) {
+  QList<std::shared_ptr<TriggerResource>> buttons;
+  for (qint64 row = 0; row < list.RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = list.rowData(row);
+    const auto button = rd ? std::dynamic_pointer_cast<TriggerResource>(rd->res()) : nullptr;
+    if (button && button->resType == TriggerResource::kButton) buttons << button;
+  }
+  return buttons;
+}
+}  // namespace
+
+void StationsEditorPanel::AddPagesHandler() {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  if (!station || station->hasPages() || !editorWindow()) return;
+  StationFileQueue& queue = FileQueue();
+  StationStore::QueueAddPages(queue, station, PagesListedButtons(*mNavigationList));
+  UndirtyStation();
+  queue.AddCallback([this] { RefreshPagesCallback(); });
+  queue.AddReloadStations();
+  queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));
+  queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::RefreshPagesCallback() {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  const bool paged = station && station->hasPages();
+  DisplayPagesUI(paged);
+  if (paged) {
+    mPageMenu->path = mStationPath();
+    mPageMenu->RefreshListing(-1);
+  }
+  if (stationPanel && station) CopyRecordToFields(station, true);
+  BuildNavigationList(station, false);
+}
+
+void StationsEditorPanel::DoNewPage() {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  if (!station || !editorWindow()) return;
+  const qint64 number = std::max<qint64>(mPageMenu->HighestID() + 1, 1);
+  StationFileQueue& queue = FileQueue();
+  const std::shared_ptr<PageResource> page = StationStore::QueueNewPage(queue, *station, number);
+  queue.AddReloadStations();
+  queue.AddCallback([this, page] {
+    mPageMenu->AddResourceWithID(page->resID, page, QStringLiteral("p%1").arg(page->resID), 0, QDateTime());
+    if (const VSResourceListRowDataPtr rd = mPageMenu->rowData(mPageMenu->RowWithID(page->resID))) {
+      rd->resCopy = page->Clone();
+      rd->dirty = false;
+    }
+    mPageMenu->SelectRowWithID(page->resID);
+    ChangeNavigationToPage(page->resID);
+    ShowPage(page->resID);
+    UpdatePageDeleteEnable();
+  });
+  queue.OpenFileProgressModal(QStringLiteral("Adding new Page…"));
+  queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::DeleteSelectedPage() {
+  const std::shared_ptr<PageResource> page = mCurrentPage();
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  if (!page || !station || !editorWindow()) return;
+  const qint64 count = mPageMenu->PageCount();
+  if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("Do you want to delete Page %1").arg(page->resID) +
+                     (page->name.isEmpty() ? QString() : QStringLiteral(" (") + page->name + u')') + u'?';
+    if (count == 1) dialog.message += QStringLiteral(" Deleting this page will convert the station to \"non-paged\" mode.");
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+  }
+  StationFileQueue& queue = FileQueue();
+  const QString stationFolder = mStationPath();
+  const QString pageFolder = mPagePath();
+  if (count >= 2) {
+    queue.AddDelete(pageFolder);
+    queue.AddDelete(StationStore::LayoutPath(stationFolder, page->resID));
+    // The page leaves the menu once its folder has gone; a failed deletion leaves it listed.
+    queue.AddCallback([this, page] {
+      mPageMenu->DeleteRow(mPageMenu->RowWithResource(page));
+      if (mPageMenu->PageCount() > 0) {
+        mPageMenu->setItemIndex(mPageMenu->rowData(0)->resID());
+        ChangeNavigationToPage(mPageMenu->itemIndex());
+      }
+      UpdatePageDeleteEnable();
+    });
+    queue.AddReloadStations();
+    queue.ProcessFileQueue();
+    return;
+  }
+  // The only page: its buttons and layout go back to the station folder, paging is turned off.
+  for (const std::shared_ptr<TriggerResource>& button : PagesListedButtons(*mNavigationList))
+    queue.AddMove(button->Path(), stationFolder + StringExtensions::PathLeaf(button->Path()));
+  queue.AddMove(StationStore::LayoutPath(stationFolder, page->resID), StationStore::LayoutPath(stationFolder, 0));
+  station->setHasPages(false);
+  UndirtyStation();
+  queue.AddStoreResource(station);
+  queue.AddDelete(pageFolder);
+  queue.AddCallback([this] {
+    mPageMenu->RemoveAllRows();
+    RefreshPagesCallback();
+  });
+  queue.AddReloadStations();
+  queue.ProcessFileQueue();
+  UpdatePageDeleteEnable();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons of a variable-button page
+
+void StationsEditorPanel::DoResourceAdd() {
+  if (!mIsVariableButtonStation()) {
+    SystemBeep::Beep();
+    return;
+  }
+  const qint64 heading = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Button Definitions"), 0);
+  if (heading < 0 || !editorWindow()) return;
+  qint64 highest = 0;
+  qint64 row = heading + 1;
+  for (; row < mNavigationList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    if (!rd || !std::dynamic_pointer_cast<TriggerResource>(rd->res())) break;
+    highest = std::max(highest, rd->resID());
+  }
+  mHighestButtonID = highest + 1;
+  if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
+  auto button = std::make_shared<TriggerResource>(mHighestButtonID);
+  button->resType = TriggerResource::kButton;
+  button->directory = mPagePath();
+  mNavigationList->insertTopLevelItem(int(row), new QTreeWidgetItem(QStringList{QString()}));
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+  rd->setRes(button);
+  rd->setCategory(QString::number(mCurrentStationID()));
+  rd->setResID(mHighestButtonID);
+  rd->dirty = true;
+  mNavigationList->RefreshRowWithResource(button, false);
+  StationFileQueue& queue = FileQueue();
+  queue.AddStoreResource(button);
+  queue.AddReloadStations();
+  queue.AddCallback([this] { CheckForDirtyRows(); });
+  const QString selection = QStringLiteral("%1/%2").arg(mHighestButtonID).arg(mCurrentStationID());
+  queue.AddCallback([this, selection] {
+    SelectResourceID(selection);
+    // Shown at once, as a choice of the user would show it.
+    const qint64 selected = mNavigationList->selectedRow();
+    const VSResourceListRowDataPtr chosen = selected < 0 ? nullptr : mNavigationList->rowData(selected);
+    if (chosen && chosen->res()) CopyRecordToFields(chosen->res(), false);
+    mLastRowData = mCurrentRowData();
+    EnableResourceButtons();
+  });
+  queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::DoResourceDelete() {
+  const VSResourceListRowDataPtr rd = mCurrentRowData();
+  const auto button = rd ? std::dynamic_pointer_cast<TriggerResource>(rd->res()) : nullptr;
+  const qint64 row = button ? mNavigationList->RowWithResource(button) : -1;
+  if (!mIsVariableButtonStation() || !button || button->resType != TriggerResource::kButton || row < 0 ||
+      !editorWindow()) {
+    SystemBeep::Beep();
+    return;
+  }
+  mNavigationList->RemoveRow(row);
+  ClearFields();
+  StationFileQueue& queue = FileQueue();
+  queue.AddDelete(button->Path());
+  queue.AddCallback([this] { EnumerateButtonResources(); });
+  queue.AddReloadStations();
+  queue.ProcessFileQueue();
+}

@@ -1,0 +1,297 @@
+// Reading the rows one record at a time, the replies of those reads, selections by number and
+// the controller's notice that its triggers changed.
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "LayoutEditorPanel.h"
+#include "PageResource.h"
+#include "StationFileQueue.h"
+#include "StationResource.h"
+#include "StationsEditorPanel.h"
+#include "StringHelpers.h"
+#include "TriggerResource.h"
+#include "lists/VSPageMenu.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+
+namespace {
+// The user data of the listing of a page's button files.
+const QString kRowsButtonListing = QStringLiteral("FETCH_BUTTONS");
+
+bool RowsIsButton(const std::shared_ptr<Resource>& record) {
+  const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record);
+  return trigger && trigger->resType == TriggerResource::kButton;
+}
+}  // namespace
+
+bool StationsEditorPanel::CheckForDirtyRows() {
+  if (!mStationMenu) return false;
+  mCheckingRows = true;
+  if (mPassReadOut) return true;
+  mPassReadOut = mStationMenu->RequestNextDirtyRow(this) ||
+                 (!mPageMenu->isHidden() && mPageMenu->RequestNextDirtyRow(this)) ||
+                 mNavigationList->RequestNextDirtyRow(this);
+  if (mPassReadOut) return true;
+  mNavigationList->InvalidateAllCells();
+  mCheckingRows = false;
+  return false;
+}
+
+void StationsEditorPanel::ReadAgain(const std::shared_ptr<Resource>& record) {
+  if (editorWindow() && record) editorWindow()->RequestLoadResource(record->Clone(), this, QVariant::fromValue(record));
+}
+
+void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
+  const auto record = data.value<std::shared_ptr<Resource>>();
+  if (!record) return;
+  const auto settle = [&record](const VSResourceListRowDataPtr& rd) {
+    rd->resCopy = record->Clone();
+    rd->dirty = false;
+    rd->loading = false;
+  };
+  if (const auto rowRecord = userData.value<std::shared_ptr<Resource>>()) {
+    const qint64 row = mNavigationList->RowWithResource(rowRecord);
+    if (row < 0) return;
+    const bool shown = mNavigationList->selectedRow() == row;
+    // What the user has typed meanwhile is not read over.
+    if (shown && touched()) return;
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    rd->setRes(record);
+    settle(rd);
+    if (shown) {
+      CopyRecordToFields(record, false);
+      mLastRowData = mCurrentRowData();
+    }
+    mNavigationList->RefreshRowWithResource(record, false);
+    return;
+  }
+  mPassReadOut = false;
+  mFailedReads.remove(record.get());
+  if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) {
+    const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
+    settle(rd);
+    // The first station read (the lowest number) is shown without the user choosing it.
+    if (mFirstRefresh && row == 0) {
+      mFirstRefresh = false;
+      mStationMenu->setItemIndex(record->resID);
+      ShowStation(record->resID);
+    } else if (mStationMenu->SelectedRowData() == rd && stationPanel) {
+      CopyRecordToFields(record, false);
+    }
+    mStationMenu->RefreshRowWithResource(record, false);
+    CheckForDirtyRows();
+    return;
+  }
+  if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
+    settle(mPageMenu->rowData(row));
+    mPageMenu->RefreshRowWithResource(record, false);
+    if (mFirstPagesRefresh) {
+      mFirstPagesRefresh = false;
+      mPageMenu->setItemIndex(mPageMenu->rowData(0)->resID());
+      BuildNavigationList(mCurrentStation(), false);
+    }
+    CheckForDirtyRows();
+    return;
+  }
+  const qint64 row = mNavigationList->RowWithResource(record);
+  if (row < 0) return;
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+  settle(rd);
+  if (mNavigationList->selectedRow() == row) CopyRecordToFields(record, false);
+  mNavigationList->RefreshRowWithResource(record, false);
+  CheckForDirtyRows();
+}
+
+void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  if (userData.toString() == kRowsButtonListing || userData.value<std::shared_ptr<Resource>>()) {
+    // A listing or a read of a shown row: the pass is not concerned.
+    DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
+    return;
+  }
+  mPassReadOut = false;
+  if (StringExtensions::PathFile(path).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
+    const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
+    MessageDialog dialog;
+    dialog.message = StationFileQueue::ConfigReadMessage(station, code);
+    DialogPresenter::Ask(dialog);
+    if (const qint64 row = mStationMenu->RowWithID(station); row >= 0) {
+      const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
+      rd->dirty = false;
+      rd->loading = false;
+      if (rd->res()) rd->res()->valid = false;
+    }
+    CheckForDirtyRows();
+    return;
+  }
+  DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
+  // Which record failed: the first row reading it, in the order the pass reads them.
+  std::shared_ptr<Resource> failed;
+  for (VSResourceMenu* menu : {static_cast<VSResourceMenu*>(mStationMenu), static_cast<VSResourceMenu*>(mPageMenu)})
+    for (qint64 row = 0; row < menu->MenuRowCount() && !failed; ++row) {
+      const VSResourceListRowDataPtr rd = menu->rowData(row);
+      if (rd && rd->dirty && rd->res() && rd->res()->Path() == path) failed = rd->res();
+    }
+  for (qint64 row = 0; row < mNavigationList->RowCount() && !failed; ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    if (rd && rd->dirty && rd->res() && rd->res()->Path() == path) failed = rd->res();
+  }
+  // A read tried again continues the pass from its own reply.
+  if (failed && ReadFailed(failed)) {
+    mPassReadOut = true;
+    return;
+  }
+  CheckForDirtyRows();
+}
+
+bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
+  // A read is tried a few times; then the row is left unread (and marked so) and the pass goes on.
+  const int attempts = ++mFailedReads[record.get()];
+  if (attempts < kReadAttempts && editorWindow() && editorWindow()->RequestLoadResource(record, this, QVariant()))
+    return true;
+  mFailedReads.remove(record.get());
+  record->valid = false;
+  const auto giveUp = [](const VSResourceListRowDataPtr& rd) {
+    if (!rd) return;
+    rd->dirty = false;
+    rd->loading = false;
+  };
+  if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) giveUp(mStationMenu->rowData(row));
+  if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) giveUp(mPageMenu->rowData(row));
+  if (const qint64 row = mNavigationList->RowWithResource(record); row >= 0) giveUp(mNavigationList->rowData(row));
+  return false;
+}
+
+void StationsEditorPanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
+
+void StationsEditorPanel::WebSocketMessage(quint32, const QByteArray&) { DirtyAllTriggers(); }
+
+void StationsEditorPanel::DirtyAllTriggers() {
+  const qint64 editedRow = touched() ? mNavigationList->selectedRow() : -1;
+  for (qint64 row = 0; row < mNavigationList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    // A definition with unapplied edits is not read over them.
+    if (rd && std::dynamic_pointer_cast<TriggerResource>(rd->res()) && row != editedRow) rd->dirty = true;
+  }
+  if (!mCheckingRows) CheckForDirtyRows();
+}
+
+qint64 StationsEditorPanel::ButtonsHeadingRow() const {
+  return mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Button Definitions"), 0);
+}
+
+qint64 StationsEditorPanel::ButtonRowWithID(qint64 number) const {
+  const qint64 heading = ButtonsHeadingRow();
+  if (heading < 0) return -1;
+  const QString category = QString::number(mCurrentStationID());
+  for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    if (!rd || !RowsIsButton(rd->res())) return -1;
+    if (rd->resID() == number && rd->category() == category) return row;
+  }
+  return -1;
+}
+
+void StationsEditorPanel::SelectButtonWithID(qint64 number) {
+  const qint64 row = ButtonRowWithID(number);
+  if (row < 0) return;
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+  if (touched()) {
+    if (mLayoutEditor->Visible()) {
+      mLayoutEditor->DoApply();
+      mNavigationList->setSelectedRow(row);
+      mReselectRowAfterLayoutSave = true;
+      return;
+    }
+    DoApply(mLastRowData, false);
+  }
+  mNavigationList->setSelectedRow(row);
+  if (rd->loading)
+    ClearFields();
+  else
+    CopyRecordToFields(rd->res(), false);
+  setTouched(false);
+  ReadAgain(rd->res());
+  mLastRowData = mCurrentRowData();
+  EnableResourceButtons();
+}
+
+void StationsEditorPanel::SelectResourceID(const QString& text) {
+  const qsizetype slash = text.indexOf(u'/');
+  if (slash < 0) {
+    mNavigationList->SelectRowWithID(qint64(StringConversions::LeadingNumber(text)));
+    return;
+  }
+  const QString category = text.mid(slash + 1).section(u'/', 0, 0);
+  mNavigationList->SelectRowWithIDAndCategory(qint64(StringConversions::LeadingNumber(text.left(slash))), category);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The button files of a variable-button page
+
+void StationsEditorPanel::EnumerateButtonResources() {
+  mHighestButtonID = 0;
+  const qint64 heading = ButtonsHeadingRow();
+  if (heading >= 0) {
+    for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
+      const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+      if (!rd || !RowsIsButton(rd->res())) break;
+      rd->visited = false;
+    }
+  }
+  if (editorWindow()) editorWindow()->GetDirectoryListingFromPath(mPagePath(), this, kRowsButtonListing);
+}
+
+void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool,
+                                                    const QVariant& userData) {
+  if (userData.toString() != kRowsButtonListing) return;
+  const qint64 heading = ButtonsHeadingRow();
+  if (path.isEmpty()) {
+    if (heading >= 0) {
+      qint64 row = heading + 1;
+      while (row < mNavigationList->RowCount()) {
+        const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+        if (!rd || !RowsIsButton(rd->res())) break;
+        if (!rd->visited)
+          mNavigationList->RemoveRow(row);
+        else
+          ++row;
+      }
+    }
+    CheckForDirtyRows();
+    if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
+    return;
+  }
+  if (heading < 0 || StringExtensions::PathExtension(path).compare(QLatin1String("button"), Qt::CaseInsensitive) != 0)
+    return;
+  const qint64 number = StringExtensions::PathFileNoExtension(path).toLongLong();
+  if (number < 1) return;
+  // The listing may come while another page is shown: only the shown page's files count.
+  const QString folder = StringExtensions::PathDir(path);
+  if (folder != mPagePath()) return;
+  mHighestButtonID = std::max(mHighestButtonID, number);
+  auto button = std::make_shared<TriggerResource>(number);
+  button->resType = TriggerResource::kButton;
+  button->directory = folder;
+  qint64 row = heading + 1;
+  for (; row < mNavigationList->RowCount(); ++row) {
+    const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+    if (!rd || !RowsIsButton(rd->res()) || rd->resID() >= number) break;
+  }
+  VSResourceListRowDataPtr rd = row < mNavigationList->RowCount() ? mNavigationList->rowData(row) : nullptr;
+  if (!rd || !RowsIsButton(rd->res()) || rd->resID() != number) {
+    mNavigationList->insertTopLevelItem(int(row), new QTreeWidgetItem(QStringList{QString()}));
+    rd = mNavigationList->rowData(row);
+  } else {
+    // A listed row keeps its record (the property panel may be editing that very object); it is
+    // read again unless it holds unapplied edits.
+    if (!(touched() && mNavigationList->selectedRow() == row)) rd->dirty = true;
+    rd->visited = true;
+    return;
+  }
+  rd->setRes(button);
+  rd->setCategory(QString::number(mCurrentStationID()));
+  rd->setResID(number);
+  rd->dirty = true;
+  rd->visited = true;
+  mNavigationList->RefreshRowWithResource(button, false);
+}

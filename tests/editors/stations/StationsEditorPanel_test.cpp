@@ -1,0 +1,464 @@
+// The station editor against a show on Apache and the fake controller: the stations listed and
+// read, the rows of a station, the panels hosted for each row, edits tracked, stations applied,
+// created, renumbered and deleted, pages added, failed reads given up after a few tries and the
+// controller's trigger notice.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "OutputPropertiesPanel.h"
+#include "PagePropertiesPanel.h"
+#include "PortPropertiesPanel.h"
+#include "ScrollContainer.h"
+#include "StationFileQueue.h"
+#include "StationPropertiesPanel.h"
+#include "StationsEditorTestSupport.h"
+#include "TestRegistry.h"
+#include "TriggerPropertiesPanel.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "lists/VSPageMenu.h"
+
+using namespace StationsEditorTest;
+
+namespace {
+// Station 0, a Selvane with two buttons and a contact, and station 3 "Lobby" with three buttons,
+// two outputs and a port.
+QList<std::pair<QString, QByteArray>> TwoStations() {
+  return {{"stations/0/station.cfg", StationFile(0, "Desk", "Selvane", 1, 2, 1)},
+          {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "House")},
+          {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stage")},
+          {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
+          {"stations/3/station.cfg", StationFile(3, "Lobby", "Selvane", 1, 3, 0, 2, 1)},
+          {"stations/3/1.button", TriggerFile(1, TriggerResource::kButton, "Walk-in")},
+          {"stations/3/2.button", TriggerFile(2, TriggerResource::kButton, "Show")},
+          {"stations/3/3.button", TriggerFile(3, TriggerResource::kButton, "Out")},
+          {"stations/3/1.output", OutputResource(1).StringValue()},
+          {"stations/3/2.output", OutputResource(2).StringValue()},
+          {"stations/3/1.port", PortResource(1).StringValue()},
+          {"stations/3/html/", {}}};
+}
+
+void PickStation(StationsEditorPanel* panel, qint64 number) {
+  VSStationMenu* menu = panel->StationMenu();
+  menu->setFocus();
+  menu->setCurrentIndex(int(menu->RowWithID(number) + menu->rowOffset()));
+}
+
+// Waits for the queue to run empty; false when it did not.
+bool QueueRanEmpty(StationsEditorPanel* panel) {
+  return QTest::qWaitFor([panel] { return !panel->FileQueue().busy() && panel->FileQueue().pending() == 0; }, 10000);
+}
+}  // namespace
+
+class StationsEditorPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The stations are listed by number and the lowest is shown; its rows are its settings and
+  // its definitions, each read from the controller and named after its record.
+  void listsAndReadsTheStations() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+    QCOMPARE(panel->StationMenu()->RowText(int(panel->StationMenu()->rowOffset())), QStringLiteral("0: Desk"));
+    QCOMPARE(panel->mCurrentStationID(), 0);
+    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "-Button Definitions", "Button 1: House",
+                                             "Button 2: Stage", "-Contact Definitions", "Contact 1: Door"}));
+    QVERIFY(panel->stationPanel);
+    QVERIFY(!panel->StationDeleteButton()->isEnabled());
+    QVERIFY(panel->PageMenu()->isHidden());
+    QCOMPARE(panel->mStationPath(), QStringLiteral("stations/0/"));
+    QCOMPARE(panel->mPagePath(), QStringLiteral("stations/0/"));
+
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QVERIFY(panel->StationDeleteButton()->isEnabled());
+    QCOMPARE(Show::Rows(panel),
+             QStringList({"-Station", "Station Settings", "Layout", "-Button Definitions", "Button 1: Walk-in",
+                          "Button 2: Show", "Button 3: Out", "-Output Definitions", "Output 1", "Output 2",
+                          "-Port Definitions", "Port 1: COM1"}));
+    QCOMPARE(panel->mButtonsSection, 1);
+    QCOMPARE(panel->mContactsSection, -1);
+    QCOMPARE(panel->mOutputsSection, 2);
+    QCOMPARE(panel->mPortsSection, 3);
+    // Every definition row carries its station's number and a clean copy of what it read.
+    const VSResourceListRowDataPtr walkIn = panel->NavigationList()->rowData(4);
+    QCOMPARE(walkIn->category(), QStringLiteral("3"));
+    QVERIFY(walkIn->res()->IsEqualTo(walkIn->resCopy.get()));
+    // A new button 4 goes before the outputs; a port 2 at the end.
+    auto button = std::make_shared<TriggerResource>(4);
+    QCOMPARE(panel->FindInsertRowForResource(*button), 7);
+    QCOMPARE(panel->FindInsertRowForResource(PortResource(2)), 12);
+    QCOMPARE(panel->FindInsertRowForResource(PageResource()), -1);
+  }
+
+  // Each kind of row gets its own panel, reused for rows of its kind and closed for another kind;
+  // the "Layout" row swaps the layout editor in for the scroll area and has no row data.
+  void hostsThePanelOfTheChosenRow() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 2: Show");
+    QPointer<TriggerPropertiesPanel> trigger = panel->triggerPanel;
+    QVERIFY(trigger);
+    QVERIFY(!panel->stationPanel);
+    QCOMPARE(trigger->resID, 2);
+    QCOMPARE(trigger->stationID, 3);
+    QCOMPARE(trigger->pageID, -1);
+    QVERIFY(!trigger->allowButtonRenumber);
+    QCOMPARE(panel->mCurrentRowData()->resID(), 2);
+    QVERIFY(panel->ResourceDeleteButton()->isEnabled());
+    QVERIFY(panel->ResourceAddButton()->isHidden());
+
+    Show::Choose(panel, "Button 3: Out");
+    QCOMPARE(panel->triggerPanel.data(), trigger.data());
+    QCOMPARE(trigger->resID, 3);
+
+    Show::Choose(panel, "Output 1");
+    QTRY_VERIFY(!trigger);
+    QVERIFY(panel->outputPanel);
+    QVERIFY(!panel->ResourceDeleteButton()->isEnabled());
+
+    Show::Choose(panel, "Layout");
+    QVERIFY(!panel->outputPanel);
+    QVERIFY(panel->LayoutEditor()->Visible());
+    QVERIFY(panel->ScrollView()->isHidden());
+    QVERIFY(panel->layoutEditorInitialized);
+    QVERIFY(!panel->mCurrentRowData());
+    QCOMPARE(panel->LayoutEditor()->mParentPanel, static_cast<LayoutEditorOwner*>(panel));
+
+    Show::Choose(panel, "Port 1: COM1");
+    QVERIFY(panel->portPanel);
+    QVERIFY(!panel->LayoutEditor()->Visible());
+    QVERIFY(!panel->ScrollView()->isHidden());
+
+    panel->ClearFields();
+    QVERIFY(!panel->portPanel && !panel->stationPanel && !panel->triggerPanel);
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(!panel->touched());
+  }
+
+  // An edit reported by the panel makes the editor touched while the record differs from its
+  // clean copy, and the row shows the edited name; a report of another record is an assertion.
+  void tracksTheEditsOfTheShownRecord() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->SelectedRowData();
+    const auto station = std::static_pointer_cast<StationResource>(rd->res());
+    QVERIFY(panel->stationPanel);
+    station->setName(QStringLiteral("Desk B"));
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QVERIFY(panel->RevertButton()->isEnabled());
+    QCOMPARE(panel->StationMenu()->currentText(), QStringLiteral("0: Desk B"));
+    station->setName(QStringLiteral("Desk"));
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    QVERIFY(!panel->touched());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+
+    const auto other = std::static_pointer_cast<StationResource>(station->Clone());
+    emit panel->stationPanel->DataChanged(panel->stationPanel, other, false);
+    QCOMPARE(show.presenter.explanations().value(0),
+             QStringLiteral("Resource does not match displayed resource 0, 0, 0"));
+    QVERIFY(!panel->touched());
+
+    // Revert gives the row a fresh copy of what was read.
+    station->setName(QStringLiteral("Changed"));
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->touched());
+    QCOMPARE(std::static_pointer_cast<StationResource>(rd->res())->name(), QStringLiteral("Desk"));
+  }
+
+  // Fewer buttons, applied: the user is asked, "station.cfg" is written, the surplus button file
+  // deleted, the layout made afresh and the controller told to load its stations.
+  void appliesAStationEdit() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    const auto station = std::static_pointer_cast<StationResource>(panel->StationMenu()->SelectedRowData()->res());
+    station->setButtons(2);
+    station->setName(QStringLiteral("Lobby East"));
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Are you sure you want to change station properties?"));
+    QCOMPARE(show.presenter.explanations().value(0), QStringLiteral("Doing so will remove 1 button."));
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    const auto stored = Decoded(show.File("stations/3/station.cfg"), std::make_shared<StationResource>());
+    QVERIFY(stored);
+    QCOMPARE(stored->buttons(), 2);
+    QCOMPARE(stored->name(), QStringLiteral("Lobby East"));
+    QVERIFY(!show.Exists("stations/3/3.button"));
+    QVERIFY(show.Exists("stations/3/2.button"));
+    QVERIFY(show.Exists("stations/3/html/0.layout"));
+    QVERIFY(!panel->touched());
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(!Show::Rows(panel).contains("Button 3: Out"));
+  }
+
+  // Declining the count change leaves the files alone and the station as it was stored.
+  void declinedCountChangeStoresNothing() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->SelectedRowData();
+    std::static_pointer_cast<StationResource>(rd->res())->setButtons(1);
+    emit panel->stationPanel->DataChanged(panel->stationPanel, std::static_pointer_cast<StationResource>(rd->res()), false);
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    show.controller.Clear();
+    panel->DoApply(panel->mCurrentRowData(), false);
+    QCOMPARE(panel->FileQueue().pending(), 0);
+    QVERIFY(!panel->touched());
+    QCOMPARE(std::static_pointer_cast<StationResource>(rd->res())->buttons(), 3);
+    QVERIFY(!show.controller.Pending(200).contains("EXE usr=-1 cmd=LOAD STATIONS"));
+    QVERIFY(show.Exists("stations/3/3.button"));
+  }
+
+  // A new station: numbered above the highest, pending (Save/Cancel) until applied, then its
+  // folder, record, layout and button definitions are on the controller.
+  void createsAStation() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, 4);
+    QCOMPARE(panel->mCurrentStationID(), 4);
+    QVERIFY(panel->touched());
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings"}));
+    QVERIFY(panel->stationPanel && panel->stationPanel->newResource);
+    QVERIFY(!show.Exists("stations/4"));
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    const auto stored = Decoded(show.File("stations/4/station.cfg"), std::make_shared<StationResource>());
+    QVERIFY(stored);
+    QCOMPARE(stored->name(), QStringLiteral("Untitled Station"));
+    QCOMPARE(stored->buttons(), 8);
+    for (int n = 1; n <= 8; ++n) QVERIFY(show.Exists(QStringLiteral("stations/4/%1.button").arg(n)));
+    QVERIFY(show.File("stations/4/html/0.layout").contains("vsSelvane"));
+    QVERIFY(Show::Settled(panel));
+    QCOMPARE(Show::Rows(panel).size(), 3 + 1 + 8);
+  }
+
+  // Cancel of a pending new station removes it and shows the station shown before.
+  void cancellingANewStationShowsTheOneBefore() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    panel->DoNewStation();
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 3);
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 2);
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QVERIFY(!panel->touched());
+  }
+
+  // A station renumbered: its folder moves and its record is stored under the new number; a
+  // number in use is refused and nothing moves.
+  void renumbersAStation() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->SelectedRowData();
+    const auto station = std::static_pointer_cast<StationResource>(rd->res());
+    station->newResID = 0;
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    panel->DoApply(rd, false);
+    QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Station 0 already exists."));
+    QCOMPARE(station->newResID, -1);
+    QCOMPARE(panel->FileQueue().pending(), 0);
+
+    station->newResID = 7;
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    show.controller.Clear();
+    panel->DoApply(rd, false);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(!show.Exists("stations/3/station.cfg"));
+    QVERIFY(show.Exists("stations/7/1.button"));
+    QCOMPARE(Decoded(show.File("stations/7/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Lobby"));
+    QCOMPARE(panel->mCurrentStationID(), 7);
+    QCOMPARE(panel->StationMenu()->RowWithID(3), -1);
+  }
+
+  // Deleting asks, removes the folder, drops the row and shows station 0; a deletion the
+  // controller refuses is told and the station stays.
+  void deletesAStation() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    show.controller.Clear();
+    QTest::mouseClick(panel->StationDeleteButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages().value(0), QStringLiteral("Do you want to delete the Station \"Lobby\"?"));
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(!show.Exists("stations/3"));
+    QCOMPARE(panel->StationMenu()->RowWithID(3), -1);
+    QCOMPARE(panel->mCurrentStationID(), 0);
+  }
+
+  void failedDeletionKeepsTheStation() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations(), {{"DELETE", "stations/3/"}});
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    show.controller.Clear();
+    panel->DeleteSelectedStation();
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.shown.size(), 2, 10000);
+    QCOMPARE(show.presenter.messages().value(1), QStringLiteral("The change could not be made on the controller."));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/3/station.cfg"));
+    QVERIFY(panel->StationMenu()->RowWithID(3) >= 0);
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QVERIFY(!show.controller.Pending(200).contains("EXE usr=-1 cmd=LOAD STATIONS"));
+  }
+
+  // A definition the controller will not hand out is asked for a few times, then given up as
+  // unreadable; the other rows are read and the pass ends.
+  void unreadableDefinitionIsGivenUp() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations(), {{"GET", "stations/0/2.button"}});
+    const qint64 row = panel->NavigationList()->FindRowByName(QStringLiteral("Button 2"), 0);
+    QVERIFY(row >= 0);
+    const VSResourceListRowDataPtr rd = panel->NavigationList()->rowData(row);
+    QVERIFY(!rd->dirty);
+    QVERIFY(!rd->res()->valid);
+    QVERIFY(!rd->resCopy);
+    QVERIFY(Show::Rows(panel).contains("Contact 1: Door"));
+    QVERIFY(!panel->mCheckingRows);
+  }
+
+  // A station folder without "station.cfg" is told by number and not read again.
+  void stationWithoutConfigurationIsTold() {
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = TwoStations();
+    files.append({QStringLiteral("stations/5/"), QByteArray()});
+    STATIONS_OPEN(show, panel, files);
+    QTRY_VERIFY(show.presenter.messages().contains("Station 5 is missing its configuration data."));
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->rowData(panel->StationMenu()->RowWithID(5));
+    QVERIFY(!rd->dirty);
+    QVERIFY(!rd->res()->valid);
+    QCOMPARE(show.presenter.messages(), QStringList("Station 5 is missing its configuration data."));
+  }
+
+  // The controller's trigger notice reads the buttons and contacts again; a definition being
+  // edited keeps the user's edits.
+  void triggerNoticeReadsTheDefinitionsAgain() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    Show::Choose(panel, "Button 1: House");
+    const VSResourceListRowDataPtr edited = panel->mCurrentRowData();
+    std::static_pointer_cast<TriggerResource>(edited->res())->name = QStringLiteral("Typed");
+    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(edited->res()),
+                                          false);
+    QVERIFY(panel->touched());
+    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Band")));
+    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Other")));
+    panel->WebSocketMessage(StationsEditorPanel::TriggersChangedCode(), QByteArray());
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Band"));
+    QVERIFY(Show::Settled(panel));
+    QCOMPARE(std::static_pointer_cast<TriggerResource>(edited->res())->name, QStringLiteral("Typed"));
+    QVERIFY(panel->touched());
+  }
+
+  // A page added to a paged station: its folder, record and layout on the controller, shown in
+  // the page menu and selected.
+  void addsAPage() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/html/1.layout", "{}\n"}});
+    QTRY_COMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(Show::Settled(panel));
+    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
+                                             "-Button Definitions (Page 1)", "Button 1: Go"}));
+    QVERIFY(!panel->ResourceAddButton()->isHidden());
+    QVERIFY(!panel->PageDeleteButton()->isEnabled());
+    show.controller.Clear();
+    QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/0/p2/0.page"));
+    QVERIFY(show.Exists("stations/0/html/2.layout"));
+    QCOMPARE(panel->mCurrentPageID(), 2);
+    QCOMPARE(panel->PageMenu()->PageCount(), 2);
+    QVERIFY(panel->PageDeleteButton()->isEnabled());
+    QVERIFY(panel->pagePanel);
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(Show::Rows(panel).contains("-Button Definitions (Page 2)"));
+  }
+
+  // A button added to a touchscreen page is stored at once and selected; deleting removes it.
+  void addsAndDeletesAButtonOfAPage() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+    QVERIFY(Show::Settled(panel));
+    QTest::mouseClick(panel->ResourceAddButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QTRY_VERIFY(panel->triggerPanel && panel->triggerPanel->resID == 5);
+    QVERIFY(show.Exists("stations/0/p1/5.button"));
+    QVERIFY(panel->triggerPanel->allowButtonRenumber);
+    QCOMPARE(panel->triggerPanel->pageID, 1);
+    QVERIFY(panel->ResourceDeleteButton()->isEnabled());
+    show.controller.Clear();
+    QTest::mouseClick(panel->ResourceDeleteButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(!show.Exists("stations/0/p1/5.button"));
+    QTRY_VERIFY(!Show::Rows(panel).contains("Button 5"));
+    QVERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+  }
+
+  // A button renumbered onto a number an output also has: only button rows are considered, so
+  // the output row is left as it is and the button is stored under its new number.
+  void renumberedButtonLeavesOutputsAlone() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1, 0, 2, 0, false)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/1.output", OutputResource(1).StringValue()},
+                   {"stations/0/2.output", OutputResource(2).StringValue()}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 1: Go"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    const VSResourceListRowDataPtr rd = panel->mCurrentRowData();
+    rd->res()->newResID = 2;
+    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(rd->res()), false);
+    panel->DoApply(rd, false);
+    QVERIFY(show.presenter.shown.isEmpty());
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/0/2.button"));
+    QVERIFY(!show.Exists("stations/0/1.button"));
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Go"));
+    const qint64 output = panel->NavigationList()->FindRowByName(QStringLiteral("Output 2"), 0);
+    QVERIFY(output >= 0);
+    QVERIFY(std::dynamic_pointer_cast<OutputResource>(panel->NavigationList()->rowData(output)->res()));
+  }
+};
+
+VS_TEST(StationsEditorPanelTest)
+#include "StationsEditorPanel_test.moc"

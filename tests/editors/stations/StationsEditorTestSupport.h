@@ -1,0 +1,148 @@
+#pragma once
+// The station editor of a show on Apache (the file channel) forwarding command lines to the fake
+// controller, opened in a show editor window with the "Stations" item selected.
+#include <QTest>
+#include <memory>
+
+#include "../../app_editor/EditorTestSupport.h"
+#include "../../device/ControllerPeer.h"
+#include "PageResource.h"
+#include "RecordingPresenter.h"
+#include "StationResource.h"
+#include "StationsEditorPanel.h"
+#include "TextResources.h"
+#include "TriggerResource.h"
+#include "lists/VSResourceListBox.h"
+#include "lists/VSStationMenu.h"
+
+namespace StationsEditorTest {
+
+// A station's "station.cfg".
+inline QByteArray StationFile(qint64 number, const QString& name, const QString& style, qint64 driver, qint64 buttons,
+                              qint64 contacts = 0, qint64 outputs = 0, qint64 ports = 0, bool paged = false) {
+  StationResource station;
+  station.resID = number;
+  station.setStation(number);
+  station.setName(name);
+  station.setStyle(style);
+  station.setDriverID(driver);
+  station.setHubID(0);
+  station.setButtons(buttons);
+  station.setContacts(contacts);
+  station.setOutputs(outputs);
+  station.setPorts(ports);
+  station.setHasPages(paged);
+  return station.StringValue();
+}
+
+inline QByteArray TriggerFile(qint64 number, qint64 kind, const QString& name) {
+  TriggerResource trigger(number);
+  trigger.resType = kind;
+  trigger.name = name;
+  return trigger.StringValue();
+}
+
+inline QByteArray PageFile(qint64 number, const QString& name) {
+  PageResource page;
+  page.resID = number;
+  page.name = name;
+  return page.StringValue();
+}
+
+// The record a file holds, read back.
+template <typename Record>
+std::shared_ptr<Record> Decoded(const QByteArray& file, std::shared_ptr<Record> record) {
+  record->SetStringValue(file);
+  return record->valid ? record : nullptr;
+}
+
+struct Show {
+  Show() { StationsEditorPanel::Register(); }
+  ~Show() {
+    if (window) EditorTest::CloseAndWait(window);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr);
+  }
+
+  // Starts the peers with the files given (paths below the show folder; a path ending in "/" is a
+  // folder) and opens the window; false when a peer could not start.
+  bool Start(const QList<std::pair<QString, QByteArray>>& files,
+             const QList<std::pair<QByteArray, QString>>& refused = {}) {
+    if (!controller.Start()) return false;
+    apache.ForwardOtherRequestsTo(controller.port());
+    for (const auto& [method, path] : refused) apache.Refuse(method, kShow + path);
+    if (!apache.Start()) return false;
+    if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), EditorTest::kShowConfig)) return false;
+    if (!apache.MakeFolder(kShow + QStringLiteral("stations"))) return false;
+    for (const auto& [path, data] : files) {
+      const bool written = path.endsWith(u'/') ? apache.MakeFolder(kShow + path) : apache.WriteFile(kShow + path, data);
+      if (!written) return false;
+    }
+    vestro = EditorTest::Controller(apache);
+    window = EditorTest::Open(vestro.get(), kShow);
+    if (!window) return false;
+    window->resize(1000, 640);
+    window->show();
+    return true;
+  }
+
+  // Selects "Stations" and waits until the first station is shown and every row is read.
+  StationsEditorPanel* Select() {
+    window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
+    auto* panel = dynamic_cast<StationsEditorPanel*>(window->currentPanel());
+    if (!panel || !Settled(panel)) return nullptr;
+    return panel;
+  }
+
+  // Waits until no row waits for its record and a station is shown.
+  static bool Settled(StationsEditorPanel* panel, int ms = 10000) {
+    return QTest::qWaitFor(
+        [panel] {
+          if (panel->mCheckingRows || panel->mCurrentStationID() < 0) return false;
+          VSResourceListBox* list = panel->NavigationList();
+          for (qint64 row = 0; row < list->RowCount(); ++row) {
+            const VSResourceListRowDataPtr rd = list->rowData(row);
+            if (rd && rd->res() && (rd->dirty || rd->loading)) return false;
+          }
+          return true;
+        },
+        ms);
+  }
+
+  // The navigation list's first-column texts.
+  static QStringList Rows(StationsEditorPanel* panel) {
+    QStringList rows;
+    VSResourceListBox* list = panel->NavigationList();
+    for (qint64 row = 0; row < list->RowCount(); ++row) rows << list->CellText(row, 0);
+    return rows;
+  }
+
+  // Chooses the row as the user does, with the mouse.
+  static void Choose(StationsEditorPanel* panel, const QString& text) {
+    VSResourceListBox* list = panel->NavigationList();
+    const qint64 row = list->FindRowByName(text, 0);
+    QVERIFY2(row >= 0, qPrintable(text));
+    list->setFocus();
+    const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(list->selectedRow(), row);
+  }
+
+  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
+
+  const QString kShow = QStringLiteral("shows/Demo/");
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  ControllerPeer controller;
+  ApachePeer apache;
+  std::unique_ptr<Vestro> vestro;
+  ShowEditorWindow* window = nullptr;
+};
+
+}  // namespace StationsEditorTest
+
+// Starts the show and selects the panel, or skips where Apache cannot run.
+#define STATIONS_OPEN(show, panel, ...)                          \
+  if (!(show).Start(__VA_ARGS__)) QSKIP("peers could not start"); \
+  StationsEditorPanel* panel = (show).Select();                   \
+  QVERIFY(panel)
