@@ -78,13 +78,16 @@ StationFileQueue& StationsEditorPanel::FileQueue() {
 }
 
 void StationsEditorPanel::CreateControls() {
-  mStationLabel = new QLabel(QStringLiteral("Station:"), this);
-  mStationLabel->setGeometry(kStationsListLeft, kStationsMenuTop, 52, 22);
+  mTitleLabel = new QLabel(QStringLiteral("Stations"), this);
+  QFont bold = mTitleLabel->font();
+  bold.setBold(true);
+  mTitleLabel->setFont(bold);
+  mTitleLabel->setGeometry(kStationsListLeft, 8, 300, 20);
   mStationMenu = new VSStationMenu(this);
   mStationMenu->path = QStringLiteral("stations/");
-  mStationMenu->setGeometry(kStationsListLeft + 52, kStationsMenuTop, kStationsListWidth - 52 - 2 * kStationsButtonSide - 4, 22);
+  mStationMenu->setGeometry(kStationsListLeft, kStationsMenuTop, kStationsListWidth - 2 * kStationsButtonSide - 4, 22);
   mStationMenu->setAccessibleName(QStringLiteral("Station"));
-  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return RowText(record); };
+  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mStationMenu, record); };
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number != -1) ShowStation(number);
@@ -112,7 +115,7 @@ void StationsEditorPanel::CreateControls() {
   mPageMenu = new VSPageMenu(this);
   mPageMenu->setGeometry(kStationsListLeft + 52, kStationsPageMenuTop, kStationsListWidth - 52 - 2 * kStationsButtonSide - 4, 22);
   mPageMenu->setAccessibleName(QStringLiteral("Page"));
-  mPageMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return RowText(record); };
+  mPageMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mPageMenu, record); };
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mPageMenu->itemIndex();
     if (number != -1) ChangeNavigationToPage(number);
@@ -236,6 +239,12 @@ QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) co
   }
   const qint64 number = record->newResID >= 0 ? record->newResID : record->resID;
   return kind + u' ' + QString::number(number) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
+}
+
+QString StationsEditorPanel::MenuRowText(const QWidget* menu, const std::shared_ptr<Resource>& record) const {
+  // The menu draws its text unshortened: a long name ends in "…" within the menu's text area.
+  constexpr int kArrowAndMargins = 30;
+  return menu->fontMetrics().elidedText(RowText(record), Qt::ElideRight, menu->width() - kArrowAndMargins);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,6 +533,18 @@ void StationsEditorPanel::EnableResourceButtons() {
   mResourceDeleteButton->setVisible(variable);
   mResourceListCaption->setVisible(variable);
   mResourceDeleteButton->setEnabled(trigger && trigger->resType == TriggerResource::kButton);
+  if (!variable) return;
+  qint64 buttons = 0;
+  if (const qint64 heading = ButtonsHeadingRow(); heading >= 0) {
+    for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
+      const VSResourceListRowDataPtr button = mNavigationList->rowData(row);
+      if (!button || !std::dynamic_pointer_cast<TriggerResource>(button->res())) break;
+      ++buttons;
+    }
+  }
+  mResourceListCaption->SetText(buttons == 0   ? QStringLiteral("No Buttons")
+                                : buttons == 1 ? QStringLiteral("1 button")
+                                               : QStringLiteral("%1 buttons").arg(buttons));
 }
 
 QVariantList StationsEditorPanel::EditLayoutArguments(qint64 station, qint64 page) const {

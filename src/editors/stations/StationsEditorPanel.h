@@ -174,6 +174,7 @@ class StationsEditorPanel : public VSEditorPanel,
   void ConfigureNavigationList();
   void Subscribe(bool on);
   QString RowText(const std::shared_ptr<Resource>& record) const;
+  QString MenuRowText(const QWidget* menu, const std::shared_ptr<Resource>& record) const;
   void NavigationList_UserChanged();
   void SetListBottom(bool stripShown);
   void SendEditLayout(qint64 station, qint64 page);
@@ -213,7 +214,7 @@ class StationsEditorPanel : public VSEditorPanel,
   VSPageMenu* mPageMenu = nullptr;
   VSResourceListBox* mNavigationList = nullptr;
   QLabel* mPageLabel = nullptr;
-  QLabel* mStationLabel = nullptr;
+  QLabel* mTitleLabel = nullptr;
   SuperSpriteButton* mStationAddButton = nullptr;
   SuperSpriteButton* mStationDeleteButton = nullptr;
   SuperSpriteButton* mPageAddButton = nullptr;

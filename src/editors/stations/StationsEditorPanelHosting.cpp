@@ -27,7 +27,6 @@ namespace {
 const QString kHostingLayoutRow = QStringLiteral("Layout");
 
 void HostingClose(QWidget* panel) {
-  if (!panel) return;
   panel->hide();
   panel->deleteLater();
   // Its connections end with it; none of its late signals may reach the editor.
@@ -186,15 +185,20 @@ QString StationsEditorPanel::InheritedZone() const {
 }
 
 void StationsEditorPanel::ClosePanelsExcept(Keep keep) {
-  if (keep != Keep::Station) HostingClose(stationPanel.data()), stationPanel = nullptr;
-  if (keep != Keep::Page) HostingClose(pagePanel.data()), pagePanel = nullptr;
+  const auto close = [keep](Keep kind, auto& field) {
+    if (keep == kind || !field) return;
+    HostingClose(field.data());
+    field = nullptr;
+  };
+  close(Keep::Station, stationPanel);
+  close(Keep::Page, pagePanel);
   if (keep != Keep::Layout && mLayoutEditor->Visible()) {
     mLayoutEditor->VSEditorPanel::setVisible(false);
     mScrollView->show();
   }
-  if (keep != Keep::Trigger) HostingClose(triggerPanel.data()), triggerPanel = nullptr;
-  if (keep != Keep::Output) HostingClose(outputPanel.data()), outputPanel = nullptr;
-  if (keep != Keep::Port) HostingClose(portPanel.data()), portPanel = nullptr;
+  close(Keep::Trigger, triggerPanel);
+  close(Keep::Output, outputPanel);
+  close(Keep::Port, portPanel);
 }
 
 void StationsEditorPanel::ClearFields() {

@@ -259,6 +259,7 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
     }
     CheckForDirtyRows();
     if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
+    EnableResourceButtons();
     return;
   }
   if (heading < 0 || StringExtensions::PathExtension(path).compare(QLatin1String("button"), Qt::CaseInsensitive) != 0)

@@ -2,8 +2,12 @@
 // read, the rows of a station, the panels hosted for each row, edits tracked, stations applied,
 // created, renumbered and deleted, pages added, failed reads given up after a few tries and the
 // controller's trigger notice.
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "DesktopAppearance.h"
+#include "TestSupport.h"
 
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
@@ -457,6 +461,94 @@ class StationsEditorPanelTest : public QObject {
     const qint64 output = panel->NavigationList()->FindRowByName(QStringLiteral("Output 2"), 0);
     QVERIFY(output >= 0);
     QVERIFY(std::dynamic_pointer_cast<OutputResource>(panel->NavigationList()->rowData(output)->res()));
+  }
+  // While the layout has unsaved changes, choosing a button first has the layout saved; the
+  // button is shown when the layout editor reports the save. A button the layout editor links to
+  // is chosen the same way.
+  void layoutSaveComesBeforeAnotherRow() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Layout");
+    LayoutEditorPanel* layout = panel->LayoutEditor();
+    emit layout->Touched(layout, true);
+    QVERIFY(panel->touched());
+    Show::Choose(panel, "Button 2: Show");
+    QVERIFY(panel->mReselectRowAfterLayoutSave);
+    QVERIFY(!panel->triggerPanel);
+    QVERIFY(layout->Visible());
+    emit layout->Touched(layout, false);
+    emit layout->LayoutSaved(layout);
+    QVERIFY(!panel->mReselectRowAfterLayoutSave);
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->triggerPanel->resID, 2);
+    QVERIFY(!layout->Visible());
+
+    emit layout->LinkToButton(layout, 3);
+    QCOMPARE(panel->triggerPanel->resID, 3);
+    QCOMPARE(panel->mCurrentRowData()->resID(), 3);
+    // A number that is no button changes nothing.
+    emit layout->LinkToButton(layout, 9);
+    QCOMPARE(panel->triggerPanel->resID, 3);
+  }
+
+  // The layout page is pointed at a station's layout by an object, never by script text: page 0
+  // for a station without pages, whose layout no page command names.
+  void layoutArgumentIsAnObject() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    const QVariantList arguments = panel->EditLayoutArguments(3, -1);
+    QCOMPARE(arguments.size(), 1);
+    QCOMPARE(arguments.at(0).typeId(), int(QMetaType::QVariantMap));
+    const QVariantMap object = arguments.at(0).toMap();
+    QCOMPARE(object.value("stationID").toLongLong(), 3);
+    QCOMPARE(object.value("pageID").toLongLong(), 0);
+    QCOMPARE(object.value("layoutWidth").toLongLong(), 640);
+    QCOMPARE(object.value("layoutScaleMode").toLongLong(), 4);
+  }
+
+  // The editor in both desktop palettes, left in the test-output folder: the row texts reach the
+  // contrast the user needs, and the definition strip shows for a touchscreen station only.
+  void picture_data() {
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+  }
+  void picture() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall panel by the main entrance", "Tarbel", 4, -1, 2, 2, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "House lights to half")},
+                   {"stations/0/p1/2.button", TriggerFile(2, TriggerResource::kButton, "Walk-in")},
+                   {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
+                   {"stations/0/2.contact", TriggerFile(2, TriggerResource::kContact, "Window")},
+                   {"stations/0/1.output", OutputResource(1).StringValue()},
+                   {"stations/0/2.output", OutputResource(2).StringValue()}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Walk-in"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: House lights to half");
+    QTest::qWait(50);
+    const QImage image = panel->grab().toImage();
+    QDir().mkpath(TestSupport::OutputDir());
+    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/StationsEditor-%1.png").arg(DesktopAppearance::Name(dark))));
+    VSResourceListBox* list = panel->NavigationList();
+    const QImage rows = list->viewport()->grab().toImage();
+    for (const char* text : {"Station Settings", "-Contact Definitions", "Contact 2: Window"}) {
+      const qint64 row = list->FindRowByName(QLatin1String(text), 0);
+      QVERIFY2(row >= 0, text);
+      const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(QString(text) + ": " + seen.Describe()));
+    }
+    QVERIFY(!panel->ResourceAddButton()->isHidden());
+    QCOMPARE(list->geometry().bottom() + 1, panel->ResourceAddButton()->y() + 1);
+    QVERIFY(!panel->PageMenu()->isHidden());
+    QCOMPARE(list->y(), 104);
   }
 };
 
