@@ -90,7 +90,17 @@ void StationsEditorPanel::CreateControls() {
   mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mStationMenu, record); };
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
-    if (number != -1) ShowStation(number);
+    if (number == -1) return;
+    // Leaving a station stores its edits; a station being created and left is dropped.
+    if (mNewResource >= 0) {
+      if (mNewResource == number) return;
+      DropNewStation();
+      setTouched(false);
+      TouchedChanged(false);
+    } else if (touched()) {
+      DoApply(mLastRowData, false);
+    }
+    ShowStation(number);
   });
   connect(mStationMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {
     if (!mCheckingRows) CheckForDirtyRows();
@@ -118,7 +128,9 @@ void StationsEditorPanel::CreateControls() {
   mPageMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mPageMenu, record); };
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mPageMenu->itemIndex();
-    if (number != -1) ChangeNavigationToPage(number);
+    if (number == -1) return;
+    if (touched()) DoApply(mLastRowData, false);
+    ChangeNavigationToPage(number);
   });
   connect(mPageMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {
     if (mPageMenu->PageCount() == 0) return;
@@ -378,6 +390,7 @@ void StationsEditorPanel::ShowStation(qint64 number) {
   mNavigationList->setSelectedRow(1);
   if (station) CopyRecordToFields(station, false);
   mStationDeleteButton->setEnabled(station && station->resID != 0);
+  mLastRowData = mCurrentRowData();
   // A station without pages has its layout as page 0: no page number the controller could not read.
   if (layoutEditorInitialized) SendEditLayout(number, paged ? 1 : 0);
 }
@@ -387,6 +400,7 @@ void StationsEditorPanel::ShowPage(qint64 page) {
   BuildNavigationList(mCurrentStation(), false);
   mNavigationList->setSelectedRow(2);
   if (record) CopyRecordToFields(record, false);
+  mLastRowData = mCurrentRowData();
   if (layoutEditorInitialized) SendEditLayout(mCurrentStationID(), page);
 }
 
@@ -397,7 +411,10 @@ void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
   qint64 item = -1;
   mNavigationList->GetSectionedSelection(section, item);
   BuildNavigationList(mCurrentStation(), false);
-  if (pagePanel) CopyRecordToFields(record, false);
+  if (pagePanel) {
+    CopyRecordToFields(record, false);
+    mLastRowData = mCurrentRowData();
+  }
   if (mLayoutEditor->Visible()) mLayoutEditor->ShowPage(mCurrentStationID(), page);
   if (triggerPanel && section >= 0 && section == mButtonsSection) {
     mNavigationList->SetSectionedSelection(mButtonsSection, item);

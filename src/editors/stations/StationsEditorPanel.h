@@ -192,8 +192,9 @@ class StationsEditorPanel : public VSEditorPanel,
 
   // Rows.
   qint64 ButtonsHeadingRow() const;
-  // The button definition row of the number among the current station's rows; -1 when none.
-  qint64 ButtonRowWithID(qint64 number) const;
+  // The button definition row of the number among the rows of the station whose number is the
+  // category; -1 when none. Outputs and ports are never taken for buttons.
+  qint64 ButtonRowWithID(qint64 number, const QString& category) const;
   // Reads the record of a row again into a copy, which replaces the row's record when it comes
   // unless the row is being edited.
   void ReadAgain(const std::shared_ptr<Resource>& record);
@@ -207,7 +208,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoApplyCallback(const VSResourceListRowDataPtr& rowData);
   void BuildNavigationListCallback();
   void RefreshPagesCallback();
-  void DeleteStationCallback();
+  void DeleteStationCallback(qint64 number);
+  // Removes the row of the station being created.
+  void DropNewStation();
   void NewStationRevealPageCallback(qint64 page);
 
   VSStationMenu* mStationMenu = nullptr;

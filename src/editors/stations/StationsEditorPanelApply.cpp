@@ -154,17 +154,23 @@ void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& ro
 void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowData) {
   const std::shared_ptr<Resource> record = rowData->res();
   StationFileQueue& queue = FileQueue();
-  const QString category = QString::number(mCurrentStationID());
+  // The record's own station: the menu may show another station by now (its edits are stored
+  // when the user leaves it).
+  const QString station = record->directory.section(u'/', 0, 1) + u'/';
+  const QString category = record->directory.section(u'/', 1, 1);
   const auto redisplay = [&] {
     record->newResID = -1;
     CopyRecordToFields(record, true);
     setTouched(!record->IsEqualTo(rowData->resCopy.get()));
   };
   bool pageMoved = false;
-  if (const auto page = std::dynamic_pointer_cast<PageResource>(record); page && page->newResID != -1) {
+  const auto page = std::dynamic_pointer_cast<PageResource>(record);
+  // A number typed back to the page's own is no move.
+  if (page && page->newResID == page->resID) page->newResID = -1;
+  if (page && page->newResID != -1) {
     const qint64 from = page->resID;
     const qint64 to = page->newResID;
-    if (to != from && mPageMenu->RowWithID(to) >= 0) {
+    if (mPageMenu->RowWithID(to) >= 0) {
       ApplyTell(QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(to));
       redisplay();
       return;
@@ -174,7 +180,6 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
       redisplay();
       return;
     }
-    const QString station = mStationPath();
     queue.AddMove(station + QStringLiteral("p%1/").arg(from), station + QStringLiteral("p%1/").arg(to));
     queue.AddMove(StationStore::LayoutPath(station, from), StationStore::LayoutPath(station, to));
     page->resID = to;
@@ -192,7 +197,7 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
   const auto button = std::dynamic_pointer_cast<TriggerResource>(record);
   const bool renumbered = button && button->resType == TriggerResource::kButton && record->newResID >= 0 &&
                           record->newResID != record->resID;
-  if (renumbered && ButtonRowWithID(record->newResID) >= 0 &&
+  if (renumbered && ButtonRowWithID(record->newResID, category) >= 0 &&
       !mNavigationList->VerifyResourceMove(*record, QStringLiteral("Button %1").arg(record->resID),
                                            QStringLiteral("Button %1").arg(record->newResID), category)) {
     record->newResID = -1;
@@ -200,14 +205,20 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     setTouched(!record->IsEqualTo(rowData->resCopy.get()));
     return;
   }
-  if (pageMoved) queue.AddCallback([this] { BuildNavigationListCallback(); });
+  if (pageMoved) {
+    // The menu is listed again, in order, with the moved page chosen.
+    queue.AddCallback([this, to = page->resID] {
+      mPageMenu->RefreshListing(to);
+      BuildNavigationListCallback();
+    });
+  }
   queue.AddStoreResource(record);
   VSResourceListRowDataPtr finishing = rowData;
   bool takenOver = false;
   if (renumbered) {
     // Only button rows are looked at: an output or port of that number is never written over.
-    if (const qint64 old = ButtonRowWithID(record->resID); old >= 0) mNavigationList->RemoveRow(old);
-    if (const qint64 row = ButtonRowWithID(record->newResID); row >= 0) {
+    if (const qint64 old = ButtonRowWithID(record->resID, category); old >= 0) mNavigationList->RemoveRow(old);
+    if (const qint64 row = ButtonRowWithID(record->newResID, category); row >= 0) {
       finishing = mNavigationList->rowData(row);
       finishing->setRes(record);
       finishing->resCopy = rowData->resCopy;
@@ -259,8 +270,7 @@ void StationsEditorPanel::DoRevert() {
     return;
   }
   if (mNewResource >= 0) {
-    mNewResource = -1;
-    mStationMenu->DeleteRow(mStationMenu->RowWithID(mStationMenu->itemIndex()));
+    DropNewStation();
     const qint64 back = mStationMenu->RowWithID(mRevertStationID) >= 0 ? mRevertStationID : 0;
     mStationMenu->setItemIndex(back);
     setTouched(false);
@@ -311,14 +321,22 @@ void StationsEditorPanel::DeleteSelectedStation() {
   StationFileQueue& queue = FileQueue();
   queue.AddDelete(mStationPath());
   // Reached only when the folder went: a failed deletion is told and the station stays listed.
-  queue.AddCallback([this] { DeleteStationCallback(); });
+  queue.AddCallback([this, number = station->resID] { DeleteStationCallback(number); });
   queue.AddReloadStations();
   queue.ProcessFileQueue();
 }
 
-void StationsEditorPanel::DeleteStationCallback() {
+void StationsEditorPanel::DropNewStation() {
+  // By its number: the menu may show another station by now.
+  mStationMenu->DeleteRow(mStationMenu->RowWithID(mNewResource));
   mNewResource = -1;
-  mStationMenu->DeleteRow(mStationMenu->RowWithID(mStationMenu->itemIndex()));
+}
+
+void StationsEditorPanel::DeleteStationCallback(qint64 number) {
+  const bool shown = mCurrentStationID() == number;
+  mStationMenu->DeleteRow(mStationMenu->RowWithID(number));
+  // The user may have gone on to another station while the folder was being deleted.
+  if (!shown) return;
   mStationMenu->setItemIndex(0);
   setTouched(false);
   if (mStationMenu->itemIndex() >= 0) {
@@ -356,7 +374,7 @@ void StationsEditorPanel::DoNewStation() {
   mNewResource = number;
   setTouched(true);
   TouchedChanged(true);
-  mStationMenu->SelectRowWithID(number);
+  mStationMenu->setItemIndex(number);
   ShowStation(number);
 }
 

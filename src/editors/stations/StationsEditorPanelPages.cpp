@@ -65,7 +65,7 @@ void StationsEditorPanel::DoNewPage() {
       rd->resCopy = page->Clone();
       rd->dirty = false;
     }
-    mPageMenu->SelectRowWithID(page->resID);
+    mPageMenu->setItemIndex(page->resID);
     ChangeNavigationToPage(page->resID);
     ShowPage(page->resID);
     UpdatePageDeleteEnable();

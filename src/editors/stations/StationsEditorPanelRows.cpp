@@ -179,10 +179,9 @@ qint64 StationsEditorPanel::ButtonsHeadingRow() const {
   return mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Button Definitions"), 0);
 }
 
-qint64 StationsEditorPanel::ButtonRowWithID(qint64 number) const {
+qint64 StationsEditorPanel::ButtonRowWithID(qint64 number, const QString& category) const {
   const qint64 heading = ButtonsHeadingRow();
   if (heading < 0) return -1;
-  const QString category = QString::number(mCurrentStationID());
   for (qint64 row = heading + 1; row < mNavigationList->RowCount(); ++row) {
     const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
     if (!rd || !RowsIsButton(rd->res())) return -1;
@@ -192,7 +191,7 @@ qint64 StationsEditorPanel::ButtonRowWithID(qint64 number) const {
 }
 
 void StationsEditorPanel::SelectButtonWithID(qint64 number) {
-  const qint64 row = ButtonRowWithID(number);
+  const qint64 row = ButtonRowWithID(number, QString::number(mCurrentStationID()));
   if (row < 0) return;
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   if (touched()) {

@@ -32,6 +32,7 @@ QList<std::pair<QString, QByteArray>> TwoStations() {
           {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "House")},
           {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stage")},
           {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
+          {"stations/0/html/", {}},
           {"stations/3/station.cfg", StationFile(3, "Lobby", "Selvane", 1, 3, 0, 2, 1)},
           {"stations/3/1.button", TriggerFile(1, TriggerResource::kButton, "Walk-in")},
           {"stations/3/2.button", TriggerFile(2, TriggerResource::kButton, "Show")},
@@ -462,6 +463,127 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(output >= 0);
     QVERIFY(std::dynamic_pointer_cast<OutputResource>(panel->NavigationList()->rowData(output)->res()));
   }
+  // A changed contact is stored under its own number when the user goes on to another row, and
+  // the row counts as stored once the controller has it.
+  void leavingAChangedDefinitionStoresIt() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    Show::Choose(panel, "Contact 1: Door");
+    const VSResourceListRowDataPtr rd = panel->mCurrentRowData();
+    const auto contact = std::static_pointer_cast<TriggerResource>(rd->res());
+    contact->name = QStringLiteral("Fire door");
+    emit panel->triggerPanel->DataChanged(panel->triggerPanel, contact, false);
+    QVERIFY(panel->touched());
+    QCOMPARE(panel->NavigationList()->CellText(6, 0), QStringLiteral("Contact 1: Fire door"));
+    show.controller.Clear();
+    Show::Choose(panel, "Button 1: House");
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(Decoded(show.File("stations/0/1.contact"), std::make_shared<TriggerResource>(-1))->name,
+             QStringLiteral("Fire door"));
+    QVERIFY(rd->res()->IsEqualTo(rd->resCopy.get()));
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // Leaving a station with unapplied edits for another stores them first.
+  void leavingAChangedStationStoresIt() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    const auto desk = std::static_pointer_cast<StationResource>(panel->StationMenu()->SelectedRowData()->res());
+    desk->setName(QStringLiteral("Desk Left"));
+    emit panel->stationPanel->DataChanged(panel->stationPanel, desk, false);
+    show.controller.Clear();
+    QVERIFY(panel->touched());
+    PickStation(panel, 3);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(Decoded(show.File("stations/0/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Desk Left"));
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QVERIFY(!panel->touched());
+  }
+
+  // Paging turned on for a button station: page 1 holds its buttons and its layout; deleting the
+  // only page turns it back.
+  void pagingOnAndOff() {
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = TwoStations();
+    files.append({QStringLiteral("stations/3/html/0.layout"), QByteArrayLiteral("{}\n")});
+    STATIONS_OPEN(show, panel, files);
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    show.controller.Clear();
+    emit panel->stationPanel->AddPagesAction(panel->stationPanel);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/3/p1/0.page"));
+    QVERIFY(show.Exists("stations/3/p1/2.button"));
+    QVERIFY(!show.Exists("stations/3/2.button"));
+    QVERIFY(show.Exists("stations/3/html/1.layout"));
+    QVERIFY(Decoded(show.File("stations/3/station.cfg"), std::make_shared<StationResource>())->hasPages());
+    QTRY_COMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(!panel->PageMenu()->isHidden());
+    QVERIFY(Show::Rows(panel).contains("Button 2: Show"));
+    QCOMPARE(panel->mPagePath(), QStringLiteral("stations/3/p1/"));
+    QVERIFY(panel->PageDeleteButton()->isEnabled());
+
+    show.controller.Clear();
+    QTest::mouseClick(panel->PageDeleteButton(), Qt::LeftButton);
+    QVERIFY(show.presenter.messages().last().endsWith(
+        QStringLiteral("Deleting this page will convert the station to \"non-paged\" mode.")));
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(!show.Exists("stations/3/p1"));
+    QVERIFY(show.Exists("stations/3/2.button"));
+    QVERIFY(show.Exists("stations/3/html/0.layout"));
+    QVERIFY(!Decoded(show.File("stations/3/station.cfg"), std::make_shared<StationResource>())->hasPages());
+    QVERIFY(panel->PageMenu()->isHidden());
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(Show::Rows(panel).contains("Button 2: Show"));
+  }
+
+  // A page renumbered: its folder and layout move and the menu lists it under its new number;
+  // numbers out of range or in use are refused and nothing moves.
+  void renumbersAPage() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p2/0.page", PageFile(2, "Lights")},
+                   {"stations/0/html/2.layout", "{}\n"}});
+    QTRY_COMPARE(panel->PageMenu()->PageCount(), 2);
+    QVERIFY(Show::Settled(panel));
+    panel->PageMenu()->setFocus();
+    panel->PageMenu()->setCurrentIndex(int(panel->PageMenu()->RowWithID(2) + panel->PageMenu()->rowOffset()));
+    QCOMPARE(panel->mCurrentPageID(), 2);
+    Show::Choose(panel, "Page Settings");
+    QVERIFY(panel->pagePanel);
+    const VSResourceListRowDataPtr rd = panel->PageMenu()->SelectedRowData();
+    for (const qint64 refused : {0, 1000, 1}) {
+      rd->res()->newResID = refused;
+      panel->DoApply(rd, false);
+      QCOMPARE(rd->res()->newResID, -1);
+    }
+    QCOMPARE(show.presenter.messages(),
+             QStringList({"That page number is invalid. Please use a page number from 1 to 999.",
+                          "That page number is invalid. Please use a page number from 1 to 999.",
+                          "Page 1 already exists. Please choose a different page number from 1 to 999."}));
+    QCOMPARE(panel->FileQueue().pending(), 0);
+    rd->res()->newResID = 4;
+    show.controller.Clear();
+    panel->DoApply(rd, false);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/0/p4/0.page"));
+    QVERIFY(!show.Exists("stations/0/p2"));
+    QVERIFY(show.Exists("stations/0/html/4.layout"));
+    QTRY_COMPARE(panel->mCurrentPageID(), 4);
+    QCOMPARE(panel->PageMenu()->PageCount(), 2);
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(Show::Rows(panel).contains("-Button Definitions (Page 4)"));
+  }
+
   // While the layout has unsaved changes, choosing a button first has the layout saved; the
   // button is shown when the layout editor reports the save. A button the layout editor links to
   // is chosen the same way.
