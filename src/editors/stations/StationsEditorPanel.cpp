@@ -106,19 +106,13 @@ void StationsEditorPanel::CreateControls() {
     if (!mCheckingRows) CheckForDirtyRows();
   });
 
-  mStationAddButton = new SuperSpriteButton(this);
-  mStationAddButton->setSprites(QStringLiteral("List_Add_Sprite"));
-  mStationAddButton->setToolTip(QStringLiteral("New Station"));
-  mStationAddButton->setGeometry(kStationsListLeft + kStationsListWidth - 2 * kStationsButtonSide, kStationsMenuTop,
-                                 kStationsButtonSide, kStationsButtonSide);
-  connect(mStationAddButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoNewStation);
-  mStationDeleteButton = new SuperSpriteButton(this);
-  mStationDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
-  mStationDeleteButton->setToolTip(QStringLiteral("Delete Station"));
-  mStationDeleteButton->setGeometry(kStationsListLeft + kStationsListWidth - kStationsButtonSide, kStationsMenuTop,
-                                    kStationsButtonSide, kStationsButtonSide);
+  const QRect add(kStationsListLeft + kStationsListWidth - 2 * kStationsButtonSide, kStationsMenuTop, kStationsButtonSide,
+                  kStationsButtonSide);
+  const QRect remove = add.translated(kStationsButtonSide, 0);
+  mStationAddButton = MakeButton(true, QStringLiteral("New Station"), add, &StationsEditorPanel::DoNewStation);
+  mStationDeleteButton =
+      MakeButton(false, QStringLiteral("Delete Station"), remove, &StationsEditorPanel::DeleteSelectedStation);
   mStationDeleteButton->setEnabled(false);
-  connect(mStationDeleteButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DeleteSelectedStation);
 
   mPageLabel = new QLabel(QStringLiteral("Page:"), this);
   mPageLabel->setGeometry(kStationsListLeft, kStationsPageMenuTop, 52, 22);
@@ -137,32 +131,19 @@ void StationsEditorPanel::CreateControls() {
     DisplayPagesUI(true);
     if (!mCheckingRows) CheckForDirtyRows();
   });
-  mPageAddButton = new SuperSpriteButton(this);
-  mPageAddButton->setSprites(QStringLiteral("List_Add_Sprite"));
-  mPageAddButton->setToolTip(QStringLiteral("New Page"));
-  mPageAddButton->setGeometry(kStationsListLeft + kStationsListWidth - 2 * kStationsButtonSide, kStationsPageMenuTop,
-                              kStationsButtonSide, kStationsButtonSide);
-  connect(mPageAddButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoNewPage);
-  mPageDeleteButton = new SuperSpriteButton(this);
-  mPageDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
-  mPageDeleteButton->setToolTip(QStringLiteral("Delete Page"));
-  mPageDeleteButton->setGeometry(kStationsListLeft + kStationsListWidth - kStationsButtonSide, kStationsPageMenuTop,
-                                 kStationsButtonSide, kStationsButtonSide);
-  connect(mPageDeleteButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DeleteSelectedPage);
+  const int pageRow = kStationsPageMenuTop - kStationsMenuTop;
+  mPageAddButton = MakeButton(true, QStringLiteral("New Page"), add.translated(0, pageRow), &StationsEditorPanel::DoNewPage);
+  mPageDeleteButton = MakeButton(false, QStringLiteral("Delete Page"), remove.translated(0, pageRow),
+                                 &StationsEditorPanel::DeleteSelectedPage);
 
   mNavigationList = new VSResourceListBox(this);
   ConfigureNavigationList();
 
-  mResourceAddButton = new SuperSpriteButton(this);
-  mResourceAddButton->setSprites(QStringLiteral("List_Add_Sprite"));
-  mResourceAddButton->setToolTip(QStringLiteral("New Button"));
-  mResourceAddButton->setGeometry(kStationsListLeft, kStationsStripTop, 24, kStationsStripHeight);
-  connect(mResourceAddButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoResourceAdd);
-  mResourceDeleteButton = new SuperSpriteButton(this);
-  mResourceDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
-  mResourceDeleteButton->setToolTip(QStringLiteral("Delete Button"));
-  mResourceDeleteButton->setGeometry(kStationsListLeft + 23, kStationsStripTop, 24, kStationsStripHeight);
-  connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, &StationsEditorPanel::DoResourceDelete);
+  // The strip's buttons overlap their neighbour by one pixel, as the lists' strips do.
+  const QRect strip(kStationsListLeft, kStationsStripTop, 24, kStationsStripHeight);
+  mResourceAddButton = MakeButton(true, QStringLiteral("New Button"), strip, &StationsEditorPanel::DoResourceAdd);
+  mResourceDeleteButton =
+      MakeButton(false, QStringLiteral("Delete Button"), strip.translated(23, 0), &StationsEditorPanel::DoResourceDelete);
   mResourceListCaption = new ListControlFillerBar(this);
   mResourceListCaption->setGeometry(kStationsListLeft + 46, kStationsStripTop, kStationsListWidth - 46, kStationsStripHeight);
 
@@ -204,6 +185,17 @@ void StationsEditorPanel::CreateControls() {
   setTabOrder(mRevertButton, mApplyButton);
   DisplayPagesUI(false);
   EnableResourceButtons();
+}
+
+SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip, const QRect& place,
+                                                   void (StationsEditorPanel::*action)()) {
+  auto* button = new SuperSpriteButton(this);
+  button->setSprites(add ? QStringLiteral("List_Add_Sprite") : QStringLiteral("List_Remove_Sprite"));
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setGeometry(place);
+  connect(button, &SuperSpriteButton::Action, this, action);
+  return button;
 }
 
 void StationsEditorPanel::ConfigureNavigationList() {

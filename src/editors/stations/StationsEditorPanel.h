@@ -172,6 +172,8 @@ class StationsEditorPanel : public VSEditorPanel,
   // Form.
   void CreateControls();
   void ConfigureNavigationList();
+  // An add (or remove) button beside a menu or under the list.
+  SuperSpriteButton* MakeButton(bool add, const QString& tip, const QRect& place, void (StationsEditorPanel::*action)());
   void Subscribe(bool on);
   QString RowText(const std::shared_ptr<Resource>& record) const;
   QString MenuRowText(const QWidget* menu, const std::shared_ptr<Resource>& record) const;
@@ -183,6 +185,9 @@ class StationsEditorPanel : public VSEditorPanel,
   enum class Keep { None, Station, Page, Trigger, Output, Port, Layout };
   void ClosePanelsExcept(Keep keep);
   QString InheritedZone() const;
+  // The output or port panel: made, connected and embedded on first use, then reused.
+  template <typename Panel, typename Record>
+  void ShowInPlainPanel(QPointer<Panel>& field, Keep kind, const std::shared_ptr<Record>& record, bool refreshOnly);
   template <typename Panel, typename Record>
   void DataChangedHandler(Panel* sender, const std::shared_ptr<Record>& record, bool refresh);
   VSResourceListRowDataPtr DisplayedRow(Keep kind) const;

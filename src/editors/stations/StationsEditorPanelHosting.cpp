@@ -152,28 +152,25 @@ void StationsEditorPanel::CopyRecordToFields(const std::shared_ptr<Resource>& re
     triggerPanel->allowButtonRenumber = current && current->buttons() == -1;
     triggerPanel->CopyToFields(trigger, refreshOnly);
   } else if (const auto output = std::dynamic_pointer_cast<OutputResource>(record)) {
-    ClosePanelsExcept(Keep::Output);
-    if (!outputPanel) {
-      outputPanel = new OutputPropertiesPanel;
-      connect(outputPanel, &OutputPropertiesPanel::DataChanged, this,
-              [this](OutputPropertiesPanel* sender, const std::shared_ptr<OutputResource>& changed, bool refresh) {
-                DataChangedHandler(sender, changed, refresh);
-              });
-      embed(outputPanel);
-    }
-    outputPanel->CopyToFields(output, refreshOnly);
+    ShowInPlainPanel(outputPanel, Keep::Output, output, refreshOnly);
   } else if (const auto port = std::dynamic_pointer_cast<PortResource>(record)) {
-    ClosePanelsExcept(Keep::Port);
-    if (!portPanel) {
-      portPanel = new PortPropertiesPanel;
-      connect(portPanel, &PortPropertiesPanel::DataChanged, this,
-              [this](PortPropertiesPanel* sender, const std::shared_ptr<PortResource>& changed, bool refresh) {
-                DataChangedHandler(sender, changed, refresh);
-              });
-      embed(portPanel);
-    }
-    portPanel->CopyToFields(port, refreshOnly);
+    ShowInPlainPanel(portPanel, Keep::Port, port, refreshOnly);
   }
+}
+
+template <typename Panel, typename Record>
+void StationsEditorPanel::ShowInPlainPanel(QPointer<Panel>& field, Keep kind, const std::shared_ptr<Record>& record,
+                                           bool refreshOnly) {
+  ClosePanelsExcept(kind);
+  if (!field) {
+    field = new Panel;
+    connect(field, &Panel::DataChanged, this, [this](Panel* sender, const std::shared_ptr<Record>& changed, bool refresh) {
+      DataChangedHandler(sender, changed, refresh);
+    });
+    mScrollView->setBorderVisible(true);
+    mScrollView->EmbedPanel(field, 0, 0, true);
+  }
+  field->CopyToFields(record, refreshOnly);
 }
 
 QString StationsEditorPanel::InheritedZone() const {
