@@ -70,8 +70,14 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) {
     const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
     settle(rd);
-    // The first station read (the lowest number) is shown without the user choosing it.
-    if (mFirstRefresh && row == 0) {
+    // The first station read (the lowest number whose record could be read) is shown without the
+    // user choosing it.
+    bool first = mFirstRefresh;
+    for (qint64 above = 0; above < row && first; ++above) {
+      const VSResourceListRowDataPtr earlier = mStationMenu->rowData(above);
+      first = earlier && !earlier->dirty && earlier->res() && !earlier->res()->valid;
+    }
+    if (first) {
       mFirstRefresh = false;
       mStationMenu->setItemIndex(record->resID);
       ShowStation(record->resID);

@@ -349,17 +349,19 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->mCheckingRows);
   }
 
-  // A station folder without "station.cfg" is told by number and not read again.
+  // A station folder without "station.cfg" is told by number and not read again; when it is the
+  // lowest, the next station is shown in its place.
   void stationWithoutConfigurationIsTold() {
     Show show;
-    QList<std::pair<QString, QByteArray>> files = TwoStations();
-    files.append({QStringLiteral("stations/5/"), QByteArray()});
+    QList<std::pair<QString, QByteArray>> files = TwoStations().mid(5);
+    files.append({QStringLiteral("stations/1/"), QByteArray()});
     STATIONS_OPEN(show, panel, files);
-    QTRY_VERIFY(show.presenter.messages().contains("Station 5 is missing its configuration data."));
-    const VSResourceListRowDataPtr rd = panel->StationMenu()->rowData(panel->StationMenu()->RowWithID(5));
+    QCOMPARE(show.presenter.messages(), QStringList("Station 1 is missing its configuration data."));
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->rowData(panel->StationMenu()->RowWithID(1));
     QVERIFY(!rd->dirty);
     QVERIFY(!rd->res()->valid);
-    QCOMPARE(show.presenter.messages(), QStringList("Station 5 is missing its configuration data."));
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QVERIFY(Show::Rows(panel).contains("Button 1: Walk-in"));
   }
 
   // The controller's trigger notice reads the buttons and contacts again; a definition being
@@ -582,6 +584,67 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->PageMenu()->PageCount(), 2);
     QVERIFY(Show::Settled(panel));
     QVERIFY(Show::Rows(panel).contains("-Button Definitions (Page 4)"));
+  }
+
+  // New Station while a new one is pending stores the pending one first, then makes the next.
+  void newStationWhilePendingStoresItFirst() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    panel->DoNewStation();
+    QCOMPARE(panel->mNewResource, 4);
+    show.controller.Clear();
+    panel->DoNewStation();
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QTRY_COMPARE(panel->mNewResource, 5);
+    QVERIFY(show.Exists("stations/4/station.cfg"));
+    QVERIFY(!show.Exists("stations/5"));
+    QCOMPARE(panel->mCurrentStationID(), 5);
+    QVERIFY(panel->touched());
+    // Going to another item of the window drops the pending station.
+    show.window->SelectItemByName(QStringLiteral("Cues"), QStringLiteral("RESOURCES"));
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->StationMenu()->RowWithID(5), -1);
+    QVERIFY(panel->StationMenu()->RowWithID(4) >= 0);
+  }
+
+  // Revert of a changed definition gives back what was read; deleting one page of two leaves
+  // the other shown.
+  void revertsADefinitionAndDeletesAPage() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p2/0.page", PageFile(2, "Lights")},
+                   {"stations/0/p2/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/html/2.layout", "{}\n"}});
+    QTRY_COMPARE(panel->PageMenu()->PageCount(), 2);
+    QVERIFY(Show::Settled(panel));
+    panel->PageMenu()->setFocus();
+    panel->PageMenu()->setCurrentIndex(int(panel->PageMenu()->RowWithID(2) + panel->PageMenu()->rowOffset()));
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 1: Go"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    const VSResourceListRowDataPtr rd = panel->mCurrentRowData();
+    std::static_pointer_cast<TriggerResource>(rd->res())->name = QStringLiteral("Gone");
+    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(rd->res()), false);
+    QVERIFY(panel->RevertButton()->isEnabled());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->touched());
+    QCOMPARE(std::static_pointer_cast<TriggerResource>(rd->res())->name, QStringLiteral("Go"));
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0), QStringLiteral("Button 1: Go"));
+
+    show.controller.Clear();
+    QTest::mouseClick(panel->PageDeleteButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages().last(), QStringLiteral("Do you want to delete Page 2 (Lights)?"));
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(!show.Exists("stations/0/p2"));
+    QVERIFY(!show.Exists("stations/0/html/2.layout"));
+    QCOMPARE(panel->PageMenu()->PageCount(), 1);
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(!panel->PageDeleteButton()->isEnabled());
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(!Show::Rows(panel).contains("Button 1: Go"));
   }
 
   // While the layout has unsaved changes, choosing a button first has the layout saved; the
