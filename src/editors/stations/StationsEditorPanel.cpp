@@ -1,6 +1,7 @@
 // The panel's form, lifecycle, derived state and paths, and what it shows for a station and a page.
 #include "StationsEditorPanel.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "EditorWindow.h"
@@ -194,8 +195,23 @@ SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip,
   button->setToolTip(tip);
   button->setAccessibleName(tip);
   button->setGeometry(place);
+  // Reached with Tab and pressed with Space or Return, like a push button.
+  button->setFocusPolicy(Qt::TabFocus);
+  button->installEventFilter(this);
   connect(button, &SuperSpriteButton::Action, this, action);
   return button;
+}
+
+bool StationsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<SuperSpriteButton*>(watched);
+  if (button && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (button->isEnabled()) emit button->Action();
+      return true;
+    }
+  }
+  return VSEditorPanel::eventFilter(watched, event);
 }
 
 void StationsEditorPanel::ConfigureNavigationList() {
@@ -216,6 +232,8 @@ void StationsEditorPanel::ConfigureNavigationList() {
     return RowText(record);
   };
   connect(&list, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
+  // Delete and Backspace in the list remove a button of a touchscreen page, as its "-" does.
+  connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &StationsEditorPanel::DoResourceDelete);
 }
 
 QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) const {

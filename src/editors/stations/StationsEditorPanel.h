@@ -167,6 +167,7 @@ class StationsEditorPanel : public VSEditorPanel,
   void PanelWillBecomeInactive() override;
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Form.

@@ -100,14 +100,13 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     mNewResource = station->resID;
     rowData->setResID(station->resID);
     rowData->setCategory(QString::number(station->resID));
-    const QString buttonFolder = StationStore::QueueNewStation(queue, station);
+    StationStore::QueueNewStation(queue, station);
     const bool paged = station->hasPages();
     queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
     if (paged) queue.AddCallback([this] { NewStationRevealPageCallback(1); });
     queue.AddCallback([this] { BuildNavigationListCallback(); });
     queue.AddReloadStations();
     if (newStationAfterApply) queue.AddCallback([this] { DoNewStation(); });
-    Q_UNUSED(buttonFolder);
     queue.OpenFileProgressModal(QStringLiteral("Creating new Station…"));
     queue.ProcessFileQueue();
     return;

@@ -364,6 +364,15 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(Show::Rows(panel).contains("Button 1: Walk-in"));
   }
 
+  // A "station.cfg" the controller refuses to hand out is told with what went wrong.
+  void refusedConfigurationSaysWhy() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations(), {{"GET", "stations/3/station.cfg"}});
+    QCOMPARE(show.presenter.messages(),
+             QStringList("The configuration data of station 3 could not be read: access was refused (error 403)."));
+    QVERIFY(!panel->StationMenu()->rowData(panel->StationMenu()->RowWithID(3))->res()->valid);
+  }
+
   // The controller's trigger notice reads the buttons and contacts again; a definition being
   // edited keeps the user's edits.
   void triggerNoticeReadsTheDefinitionsAgain() {
@@ -431,7 +440,13 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->triggerPanel->pageID, 1);
     QVERIFY(panel->ResourceDeleteButton()->isEnabled());
     show.controller.Clear();
-    QTest::mouseClick(panel->ResourceDeleteButton(), Qt::LeftButton);
+    // Reached from the list with Tab and pressed with Space.
+    panel->NavigationList()->setFocus();
+    QTest::keyClick(panel->NavigationList(), Qt::Key_Tab);
+    QTRY_VERIFY(panel->ResourceAddButton()->hasFocus());
+    QTest::keyClick(panel->ResourceAddButton(), Qt::Key_Tab);
+    QTRY_VERIFY(panel->ResourceDeleteButton()->hasFocus());
+    QTest::keyClick(panel->ResourceDeleteButton(), Qt::Key_Space);
     QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
     QVERIFY(QueueRanEmpty(panel));
     QVERIFY(!show.Exists("stations/0/p1/5.button"));
