@@ -156,7 +156,7 @@ void StationsEditorPanel::CreateControls() {
   mLayoutEditor = new LayoutEditorPanel(this);
   mLayoutEditor->setGeometry(kStationsEditorArea);
   mLayoutEditor->mParentPanel = this;
-  mLayoutEditor->VSEditorPanel::setVisible(false);
+  mLayoutEditor->setVisible(false);
 
   mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
   mRevertButton->setGeometry(436, 468, 80, 20);

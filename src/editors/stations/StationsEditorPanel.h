@@ -237,6 +237,8 @@ class StationsEditorPanel : public VSEditorPanel,
   LayoutEditorPanel* mLayoutEditor = nullptr;
   StationFileQueue* mFileQueue = nullptr;
   bool mSubscribed = false;
+  bool mLayoutPageLaunched = false;
+  QString mLayoutAddress;
   // A read of the row-by-row pass is out: the pass goes on from its reply, never beside it.
   bool mPassReadOut = false;
   // Failed reads of page and definition records, by record.

@@ -74,13 +74,18 @@ void StationsEditorPanel::ShowLayoutEditor() {
     connect(mLayoutEditor, &LayoutEditorPanel::LinkToButton, this,
             [this](LayoutEditorPanel*, qint64 button) { SelectButtonWithID(button); });
     connect(mLayoutEditor, &LayoutEditorPanel::LayoutSaved, this, [this](LayoutEditorPanel*) { LayoutSavedHandler(); });
+    // The address is taken once: the page keeps the controller it was opened for.
     const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
-    const QString address = vestro() && window && window->isActive() ? vestro()->ipAddress() : QString();
-    if (WebLibViewer* view = mLayoutEditor->StationView()) view->Launch(address, QStringLiteral("station"));
+    mLayoutAddress = vestro() && window && window->isActive() ? vestro()->ipAddress() : QString();
     layoutEditorInitialized = true;
   }
   mScrollView->hide();
-  mLayoutEditor->VSEditorPanel::setVisible(true);
+  mLayoutEditor->setVisible(true);
+  // The page is opened once, as soon as the layout editor has its viewer.
+  if (WebLibViewer* view = mLayoutEditor->StationView(); view && !mLayoutPageLaunched) {
+    mLayoutPageLaunched = true;
+    view->Launch(mLayoutAddress, QStringLiteral("station"));
+  }
   mRevertButton->setShortcut(QKeySequence());
   mLayoutEditor->ShowPage(mCurrentStationID(), mCurrentPageID());
 }
@@ -190,7 +195,7 @@ void StationsEditorPanel::ClosePanelsExcept(Keep keep) {
   close(Keep::Station, stationPanel);
   close(Keep::Page, pagePanel);
   if (keep != Keep::Layout && mLayoutEditor->Visible()) {
-    mLayoutEditor->VSEditorPanel::setVisible(false);
+    mLayoutEditor->setVisible(false);
     mScrollView->show();
   }
   close(Keep::Trigger, triggerPanel);

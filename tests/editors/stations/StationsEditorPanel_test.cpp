@@ -373,6 +373,36 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->StationMenu()->rowData(panel->StationMenu()->RowWithID(3))->res()->valid);
   }
 
+  // A type chosen in the station panel brings its viewport; "Custom" only for a station being
+  // created, a stored one keeps its own.
+  void typeChoiceSetsTheViewport_data() {
+    QTest::addColumn<bool>("creating");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<qint64>("width");
+    QTest::addColumn<qint64>("scaleMode");
+    QTest::newRow("new custom") << true << "Custom" << true << qint64(1024) << qint64(2);
+    QTest::newRow("stored custom") << false << "Custom" << true << qint64(640) << qint64(4);
+    QTest::newRow("stored tovra") << false << "Tovra" << false << qint64(196) << qint64(2);
+  }
+  void typeChoiceSetsTheViewport() {
+    QFETCH(bool, creating);
+    QFETCH(QString, style);
+    QFETCH(bool, custom);
+    QFETCH(qint64, width);
+    QFETCH(qint64, scaleMode);
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    if (creating) panel->DoNewStation();
+    const auto station = std::static_pointer_cast<StationResource>(panel->StationMenu()->SelectedRowData()->res());
+    station->setViewportWidth(640);
+    station->setViewportScaleMode(4);
+    station->setStyle(style);
+    emit panel->stationPanel->SetDefaultStationParams(panel->stationPanel, station, custom);
+    QCOMPARE(station->viewportWidth(), width);
+    QCOMPARE(station->viewportScaleMode(), scaleMode);
+  }
+
   // The controller's trigger notice reads the buttons and contacts again; a definition being
   // edited keeps the user's edits.
   void triggerNoticeReadsTheDefinitionsAgain() {
