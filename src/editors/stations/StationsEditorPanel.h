@@ -204,6 +204,7 @@ class StationsEditorPanel : public VSEditorPanel,
   // Reads the record of a row again into a copy, which replaces the row's record when it comes
   // unless the row is being edited.
   void ReadAgain(const std::shared_ptr<Resource>& record);
+  void FirstPageSettled();
   // True when the read is tried again; false once the row is given up.
   bool ReadFailed(const std::shared_ptr<Resource>& record);
 

@@ -91,11 +91,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
   if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
     settle(mPageMenu->rowData(row));
     mPageMenu->RefreshRowWithResource(record, false);
-    if (mFirstPagesRefresh) {
-      mFirstPagesRefresh = false;
-      mPageMenu->setItemIndex(mPageMenu->rowData(0)->resID());
-      BuildNavigationList(mCurrentStation(), false);
-    }
+    FirstPageSettled();
     CheckForDirtyRows();
     return;
   }
@@ -149,6 +145,14 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
   CheckForDirtyRows();
 }
 
+void StationsEditorPanel::FirstPageSettled() {
+  // The first page known after the page menu was shown is chosen, and its buttons listed.
+  if (!mFirstPagesRefresh || mPageMenu->PageCount() == 0) return;
+  mFirstPagesRefresh = false;
+  mPageMenu->setItemIndex(mPageMenu->rowData(0)->resID());
+  BuildNavigationList(mCurrentStation(), false);
+}
+
 bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
   // A read is tried a few times; then the row is left unread (and marked so) and the pass goes on.
   const int attempts = ++mFailedReads[record.get()];
@@ -162,7 +166,11 @@ bool StationsEditorPanel::ReadFailed(const std::shared_ptr<Resource>& record) {
     rd->loading = false;
   };
   if (const qint64 row = mStationMenu->RowWithResource(record); row >= 0) giveUp(mStationMenu->rowData(row));
-  if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) giveUp(mPageMenu->rowData(row));
+  if (const qint64 row = mPageMenu->RowWithResource(record); row >= 0) {
+    giveUp(mPageMenu->rowData(row));
+    // A page whose record cannot be read still has its folder and buttons.
+    FirstPageSettled();
+  }
   if (const qint64 row = mNavigationList->RowWithResource(record); row >= 0) giveUp(mNavigationList->rowData(row));
   return false;
 }

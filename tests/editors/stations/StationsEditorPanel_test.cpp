@@ -349,6 +349,19 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->mCheckingRows);
   }
 
+  // A page whose record cannot be read is still chosen and its buttons listed.
+  void unreadablePageStillListsItsButtons() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")}},
+                  {{"GET", "stations/0/p1/0.page"}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 1: Go"));
+    QCOMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(!panel->PageMenu()->rowData(0)->res()->valid);
+  }
+
   // A station folder without "station.cfg" is told by number and not read again; when it is the
   // lowest, the next station is shown in its place.
   void stationWithoutConfigurationIsTold() {
