@@ -67,6 +67,8 @@ StationsEditorPanel::StationsEditorPanel(QWidget* parent) : VSEditorPanel(parent
 StationsEditorPanel::~StationsEditorPanel() {
   Subscribe(false);
   if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
+  // The window may have left its device already: the device forgets the panel's requests itself.
+  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
   // The controls go after this object: their last signals must not reach it.
   for (QObject* child : children()) child->disconnect(this);
 }

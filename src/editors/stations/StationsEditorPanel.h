@@ -153,6 +153,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void DoResourceDelete();
   void EnumerateButtonResources();
 
+  // Rows are being read, a page's buttons listed or file steps run.
+  bool busy() const;
+
   // ---- Listeners
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
@@ -238,6 +241,8 @@ class StationsEditorPanel : public VSEditorPanel,
   LayoutEditorPanel* mLayoutEditor = nullptr;
   StationFileQueue* mFileQueue = nullptr;
   bool mSubscribed = false;
+  // A listing of a page's button files is out.
+  bool mListingButtons = false;
   bool mLayoutPageLaunched = false;
   QString mLayoutAddress;
   // A read of the row-by-row pass is out: the pass goes on from its reply, never beside it.

@@ -24,6 +24,10 @@ bool RowsIsButton(const std::shared_ptr<Resource>& record) {
 }
 }  // namespace
 
+bool StationsEditorPanel::busy() const {
+  return mCheckingRows || mListingButtons || (mFileQueue && (mFileQueue->busy() || mFileQueue->pending() > 0));
+}
+
 bool StationsEditorPanel::CheckForDirtyRows() {
   if (!mStationMenu) return false;
   mCheckingRows = true;
@@ -105,6 +109,7 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
 }
 
 void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  if (userData.toString() == kRowsButtonListing) mListingButtons = false;
   if (userData.toString() == kRowsButtonListing || userData.value<std::shared_ptr<Resource>>()) {
     // A listing or a read of a shown row: the pass is not concerned.
     DebugExtensions::Log(QStringLiteral("Received error %1 for %2").arg(code).arg(path));
@@ -251,7 +256,7 @@ void StationsEditorPanel::EnumerateButtonResources() {
       rd->visited = false;
     }
   }
-  if (editorWindow()) editorWindow()->GetDirectoryListingFromPath(mPagePath(), this, kRowsButtonListing);
+  if (editorWindow()) mListingButtons = editorWindow()->GetDirectoryListingFromPath(mPagePath(), this, kRowsButtonListing);
 }
 
 void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool,
@@ -259,6 +264,7 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
   if (userData.toString() != kRowsButtonListing) return;
   const qint64 heading = ButtonsHeadingRow();
   if (path.isEmpty()) {
+    mListingButtons = false;
     if (heading >= 0) {
       qint64 row = heading + 1;
       while (row < mNavigationList->RowCount()) {

@@ -445,10 +445,9 @@ class StationsEditorPanelTest : public QObject {
                    {"stations/0/p1/0.page", PageFile(1, "Main")},
                    {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
                    {"stations/0/html/1.layout", "{}\n"}});
-    QTRY_COMPARE(panel->mCurrentPageID(), 1);
-    QVERIFY(Show::Settled(panel));
-    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
-                                             "-Button Definitions (Page 1)", "Button 1: Go"}));
+    QTRY_COMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
+                                                 "-Button Definitions (Page 1)", "Button 1: Go"}));
+    QCOMPARE(panel->mCurrentPageID(), 1);
     QVERIFY(!panel->ResourceAddButton()->isHidden());
     QVERIFY(!panel->PageDeleteButton()->isEnabled());
     show.controller.Clear();
@@ -703,6 +702,23 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->PageDeleteButton()->isEnabled());
     QVERIFY(Show::Settled(panel));
     QVERIFY(!Show::Rows(panel).contains("Button 1: Go"));
+  }
+
+  // Closing the window while the editor's listing of a page's buttons is out: the reply never
+  // reaches the editor that is gone.
+  void closingWhileAListingIsOut() {
+    for (int round = 0; round < 3; ++round) {
+      Show show;
+      STATIONS_OPEN(show, panel,
+                    {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                     {"stations/0/p1/0.page", PageFile(1, "Main")},
+                     {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")}});
+      panel->EnumerateButtonResources();
+      QVERIFY(panel->busy());
+      QVERIFY(EditorTest::CloseAndWait(show.window));
+      show.window = nullptr;
+      QTest::qWait(200);
+    }
   }
 
   // While the layout has unsaved changes, choosing a button first has the layout saved; the

@@ -59,7 +59,18 @@ std::shared_ptr<Record> Decoded(const QByteArray& file, std::shared_ptr<Record> 
 struct Show {
   Show() { StationsEditorPanel::Register(); }
   ~Show() {
-    if (window) EditorTest::CloseAndWait(window);
+    // Replies still on their way when the window closes would reach a listener that is gone: the
+    // editor's reads, listings and file steps are let finish first.
+    if (window) {
+      (void)QTest::qWaitFor(
+          [this] {
+            for (const StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>())
+              if (panel->busy()) return false;
+            return true;
+          },
+          5000);
+      EditorTest::CloseAndWait(window);
+    }
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr);
   }
 
