@@ -96,6 +96,14 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->FindInsertRowForResource(*button), 7);
     QCOMPARE(panel->FindInsertRowForResource(PortResource(2)), 12);
     QCOMPARE(panel->FindInsertRowForResource(PageResource()), -1);
+    // A row chosen after a store: by number and station, or by number alone among rows without
+    // a station (none here: nothing stays selected).
+    panel->SelectResourceID(QStringLiteral("2/3"));
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0), QStringLiteral("Button 2: Show"));
+    panel->SelectResourceID(QStringLiteral("2/0"));
+    QCOMPARE(panel->NavigationList()->selectedRow(), -1);
+    panel->SelectResourceID(QStringLiteral("2"));
+    QCOMPARE(panel->NavigationList()->selectedRow(), -1);
   }
 
   // Each kind of row gets its own panel, reused for rows of its kind and closed for another kind;
