@@ -778,20 +778,29 @@ class StationsEditorPanelTest : public QObject {
   }
 
   // The editor in both desktop palettes, left in the test-output folder: the row texts reach the
-  // contrast the user needs, and the definition strip shows for a touchscreen station only.
+  // contrast the user needs; a touchscreen page's list stops above the strip of its button
+  // controls, a button station's list covers the hidden strip and takes the page row's place.
   void picture_data() {
     QTest::addColumn<bool>("dark");
-    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+    QTest::addColumn<bool>("touchscreen");
+    for (const bool dark : {false, true})
+      for (const bool touchscreen : {true, false})
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + (touchscreen ? " touchscreen" : " buttons")))
+            << dark << touchscreen;
   }
   void picture() {
     QFETCH(bool, dark);
+    QFETCH(bool, touchscreen);
     DesktopAppearance::ScopedAppearance appearance(dark);
     Show show;
+    const QString folder = touchscreen ? QStringLiteral("stations/0/p1/") : QStringLiteral("stations/0/");
     STATIONS_OPEN(show, panel,
-                  {{"stations/0/station.cfg", StationFile(0, "Wall panel by the main entrance", "Tarbel", 4, -1, 2, 2, 0, true)},
+                  {{"stations/0/station.cfg",
+                    touchscreen ? StationFile(0, "Wall panel by the main entrance", "Tarbel", 4, -1, 2, 2, 0, true)
+                                : StationFile(0, "Desk by the main entrance", "Selvane", 1, 2, 2, 2, 0)},
                    {"stations/0/p1/0.page", PageFile(1, "Main")},
-                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "House lights to half")},
-                   {"stations/0/p1/2.button", TriggerFile(2, TriggerResource::kButton, "Walk-in")},
+                   {folder + "1.button", TriggerFile(1, TriggerResource::kButton, "House lights to half")},
+                   {folder + "2.button", TriggerFile(2, TriggerResource::kButton, "Walk-in")},
                    {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
                    {"stations/0/2.contact", TriggerFile(2, TriggerResource::kContact, "Window")},
                    {"stations/0/1.output", OutputResource(1).StringValue()},
@@ -802,7 +811,9 @@ class StationsEditorPanelTest : public QObject {
     QTest::qWait(50);
     const QImage image = panel->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
-    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/StationsEditor-%1.png").arg(DesktopAppearance::Name(dark))));
+    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/StationsEditor-%1-%2.png")
+                                                       .arg(DesktopAppearance::Name(dark),
+                                                            touchscreen ? "touchscreen" : "buttons")));
     VSResourceListBox* list = panel->NavigationList();
     const QImage rows = list->viewport()->grab().toImage();
     for (const char* text : {"Station Settings", "-Contact Definitions", "Contact 2: Window"}) {
@@ -812,10 +823,11 @@ class StationsEditorPanelTest : public QObject {
       const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
       QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(QString(text) + ": " + seen.Describe()));
     }
-    QVERIFY(!panel->ResourceAddButton()->isHidden());
-    QCOMPARE(list->geometry().bottom() + 1, panel->ResourceAddButton()->y() + 1);
-    QVERIFY(!panel->PageMenu()->isHidden());
-    QCOMPARE(list->y(), 104);
+    QCOMPARE(panel->ResourceAddButton()->isHidden(), !touchscreen);
+    QCOMPARE(panel->PageMenu()->isHidden(), !touchscreen);
+    QCOMPARE(list->y(), touchscreen ? 104 : 72);
+    const QWidget* strip = panel->ResourceAddButton();
+    QCOMPARE(list->geometry().bottom() + 1, touchscreen ? strip->y() + 1 : strip->geometry().bottom() + 1);
   }
 };
 
