@@ -424,6 +424,22 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(station->viewportScaleMode(), scaleMode);
   }
 
+  // A command a definition's rule asks to test goes to the controller only while the window
+  // edits the controller's active show.
+  void testedCommandsGoToTheActiveShow() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    Show::Choose(panel, "Button 1: House");
+    QVERIFY(panel->triggerPanel && panel->triggerPanel->TestScript);
+    QVERIFY(!panel->triggerPanel->TestScript(panel->triggerPanel, QStringLiteral("CONTROL 3 PRESS")));
+    show.vestro->activeEditorWindow = show.window;
+    show.controller.Clear();
+    QVERIFY(panel->triggerPanel->TestScript(panel->triggerPanel, QStringLiteral("CONTROL 3 PRESS")));
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=CONTROL 3 PRESS")));
+    QVERIFY(panel->triggerPanel->TestScript(panel->triggerPanel, QString()));
+    show.vestro->activeEditorWindow = nullptr;
+  }
+
   // The controller's trigger notice reads the buttons and contacts again; a definition being
   // edited keeps the user's edits.
   void triggerNoticeReadsTheDefinitionsAgain() {
