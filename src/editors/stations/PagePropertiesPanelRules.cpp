@@ -14,6 +14,7 @@
 #include "base/SystemBeep.h"
 #include "model/VSRule.h"
 #include "view/VSRuleView.h"
+#include "base/SuperTextField.h"
 
 namespace {
 constexpr QChar kPageRuleSectionSeparator = QChar(0x1D);

@@ -18,25 +18,25 @@
 #include <memory>
 
 #include "LayoutEditorPanel.h"
+#include "OutputPropertiesPanel.h"
+#include "PagePropertiesPanel.h"
+#include "PortPropertiesPanel.h"
+#include "StationPropertiesPanel.h"
+#include "TriggerPropertiesPanel.h"
 #include "controller/WebSocketObserver.h"
 #include "lists/VSResourceListRowData.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
 
-class OutputPropertiesPanel;
-class PagePropertiesPanel;
 class PageResource;
-class PortPropertiesPanel;
 class QLabel;
 class ListControlFillerBar;
 class Resource;
 class ScrollContainer;
 class StationFileQueue;
-class StationPropertiesPanel;
 class StationResource;
 class SuperPushButton;
 class SuperSpriteButton;
-class TriggerPropertiesPanel;
 class TriggerResource;
 class VSPageMenu;
 class VSResourceListBox;

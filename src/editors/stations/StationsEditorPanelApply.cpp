@@ -18,6 +18,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
+#include "StationStyles.h"
 
 namespace {
 void ApplyTell(const QString& message, const QString& explanation = QString(),

@@ -22,6 +22,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
+#include "StationFileQueue.h"
 
 namespace {
 const QString kHostingLayoutRow = QStringLiteral("Layout");

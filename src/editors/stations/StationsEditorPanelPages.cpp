@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 
 #include "DialogPresenter.h"
-#include "LayoutEditorPanel.h"
 #include "PageResource.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"

@@ -13,6 +13,7 @@
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
+#include "ShowValueNotations.h"
 
 namespace {
 // The user data of the listing of a page's button files.

@@ -17,6 +17,8 @@
 #include "panels/CollapseGroup.h"
 #include "popovers/ColorPropertyButton.h"
 #include "view/VSRuleView.h"
+#include "editor/ShowWindowLists.h"
+#include "help/HelpRegionControl.h"
 
 namespace {
 constexpr int kTriggerRulesGap = 12;
