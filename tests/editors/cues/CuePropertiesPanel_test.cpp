@@ -5,6 +5,8 @@
 #include "CuePropertiesPanel.h"
 #include "CuesEditorPanel.h"
 #include "CueResource.h"
+#include "CueRuleView.h"
+#include "KeyboardWalk.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
@@ -347,6 +349,31 @@ class CuePropertiesPanelTest : public QObject {
     emit view->UserChanged(false);
     QCOMPARE(host.changes, before + 1);
     QCOMPARE(cue->rules, (QStringList{edited, unknownPhrase}));
+  }
+
+  // Tab goes through a rule's parts and on to the next rule; from the last rule the keyboard
+  // leaves the rules for the panel's first field, and Shift-Tab leaves the first rule for the note.
+  void tabGoesThroughTheRulesAndOut() {
+    Hosted host(true);
+    CuePropertiesPanel::RuleViews() = &CueRuleView::Make;
+    auto cue = LoadedPanelCue(100);
+    cue->rules = QStringList{CuePropertiesPanel::NewRuleText(), CuePropertiesPanel::NewRuleText()};
+    host.panel.CopyToFields(cue, false);
+    QTest::mouseClick(host.panel.NoteButton(), Qt::LeftButton);
+    QVERIFY(host.panel.NoteField()->isVisible());
+    auto* first = qobject_cast<VSRuleView*>(host.panel.RuleRowView(1));
+    auto* second = qobject_cast<VSRuleView*>(host.panel.RuleRowView(2));
+    QVERIFY(first && second);
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(first->focusPart());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(first->hasFocus());
+    QCOMPARE(KeyboardWalk::TabOut(first, true), second);
+    QVERIFY(second->focusPart());
+    QCOMPARE(KeyboardWalk::TabOut(second, true), host.panel.NumberField());
+    first->setFocus(Qt::TabFocusReason);
+    QCOMPARE(KeyboardWalk::TabOut(first, false), host.panel.NoteField());
+    QVERIFY(!first->focusPart());
   }
 
   void clearedFieldsKeepNothingEditable() {

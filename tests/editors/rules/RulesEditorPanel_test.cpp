@@ -12,8 +12,10 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
+#include "KeyboardWalk.h"
 #include "ListControlFillerBar.h"
 #include "model/VSRulePhrase.h"
+#include "view/VSRuleView.h"
 
 using RulesEditorTest::Decoded;
 using RulesEditorTest::Retype;
@@ -58,6 +60,7 @@ class RulesEditorPanelTest : public QObject {
   void exampleLink();
   void slowRepliesAreAwaitedTogether();
   void noteOpenedAndRemovedAfterAsking();
+  void tabLeavesTheRuleForTheNote();
 };
 
 void RulesEditorPanelTest::listsAndLoadsEveryRule() {
@@ -315,6 +318,30 @@ void RulesEditorPanelTest::noteOpenedAndRemovedAfterAsking() {
   properties->NoteButton_Action();
   QCOMPARE(show.presenter.shown.size(), 2);
   QVERIFY(!properties->noteOpen());
+}
+
+// The keyboard goes from the name through the rule's parts to the note, and back.
+void RulesEditorPanelTest::tabLeavesTheRuleForTheNote() {
+  RulePropertiesPanel panel;
+  panel.resize(600, 300);
+  auto rule = std::make_shared<RuleResource>(1);
+  rule->ruleStr = CommandRule(QStringLiteral("GO"));
+  panel.CopyToFields(rule, false);
+  panel.NoteButton_Action();
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowActive(&panel));
+  VSRuleView* view = panel.RuleView();
+  panel.NameField()->setFocus();
+  QTest::keyClick(panel.NameField(), Qt::Key_Tab);
+  QVERIFY(view->hasFocus());
+  QVERIFY(view->focusPart());
+  QTest::keyClick(view, Qt::Key_Tab);
+  QVERIFY(view->hasFocus());
+  QCOMPARE(KeyboardWalk::TabOut(view, true), panel.NoteArea());
+  QTest::keyClick(panel.NoteArea(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QVERIFY(view->hasFocus());
+  QCOMPARE(KeyboardWalk::TabOut(view, false), panel.NameField());
+  QVERIFY(!view->focusPart());
 }
 
 VS_TEST(RulesEditorPanelTest)

@@ -245,17 +245,22 @@ class RuleViewTest : public QObject {
     QVERIFY(!channel->highlighted);
     QTest::keyClick(&shown.view, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(shown.view.focusPart(), channel);
-    // Onwards past the last field to the row buttons, round to the menus of the first row.
+    // Onwards past the last field to the row buttons of the last row.
     QTest::keyClick(&shown.view, Qt::Key_Tab);
     QTest::keyClick(&shown.view, Qt::Key_Tab);
     QCOMPARE(Describe(*shown.view.focusPart()), QStringLiteral("<M:920>"));
     QTest::keyClick(&shown.view, Qt::Key_Tab);
+    QCOMPARE(Describe(*shown.view.focusPart()), QStringLiteral("<T>"));
+    QVERIFY(!level->highlighted);
+    // A window with no other control: Tab past the last part comes round to the first.
     QTest::keyClick(&shown.view, Qt::Key_Tab);
     QCOMPARE(Describe(*shown.view.focusPart()), QStringLiteral("{The Show}"));
+    QVERIFY(shown.view.hasFocus());
   }
 
-  // Tab from the control before the view lands on its first part, Shift-Tab from after on its last.
-  void tabIntoTheView() {
+  // Tab from the control before the view lands on its first part, Shift-Tab from after on its
+  // last; Tab from its last part and Shift-Tab from its first leave it for those controls.
+  void tabIntoAndOutOfTheView() {
     QWidget window;
     auto* before = new QLineEdit(&window);
     auto* view = new VSRuleView(&window);
@@ -276,6 +281,30 @@ class RuleViewTest : public QObject {
     QVERIFY(view->hasFocus());
     QCOMPARE(Describe(*view->focusPart()), QStringLiteral("<T>"));
     QVERIFY(view->focusPart()->visible);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QVERIFY(!view->focusPart());
+    // Inside, Tab and Shift-Tab go part by part, through the same parts both ways.
+    QStringList forward;
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    for (qsizetype n = 0; n < view->parts().size() && view->hasFocus(); ++n) {
+      forward << Describe(*view->focusPart());
+      QTest::keyClick(view, Qt::Key_Tab);
+    }
+    QVERIFY(after->hasFocus());
+    QStringList backward;
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    for (qsizetype n = 0; n < view->parts().size() && view->hasFocus(); ++n) {
+      backward.prepend(Describe(*view->focusPart()));
+      QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    QVERIFY(before->hasFocus());
+    QVERIFY(!view->focusPart());
+    QCOMPARE(backward, forward);
+    QVERIFY2(forward.size() > 2, qPrintable(forward.join(' ')));
+    QCOMPARE(forward.first(), QStringLiteral("{The Show}"));
+    QCOMPARE(forward.last(), QStringLiteral("<T>"));
   }
 
   void tabWithoutAFocusPartIsNotTaken() {

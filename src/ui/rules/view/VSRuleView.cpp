@@ -510,17 +510,20 @@ void VSRuleView::leaveEvent(QEvent*) {
 
 void VSRuleView::focusInEvent(QFocusEvent* event) {
   // Coming in with Tab or Shift-Tab lands on the first or the last part that takes the keyboard.
-  if (!mFocusPart && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
-    const bool forward = event->reason() == Qt::TabFocusReason;
-    for (qsizetype n = 0; n < mParts.size(); ++n) {
-      const Part& part = mParts[forward ? n : mParts.size() - 1 - n];
-      if (!part->TakesKeyboard()) continue;
-      setFocusPart(part);
-      part->selectAllText = true;
-      break;
-    }
-  }
+  if (!mFocusPart && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
+    FocusEdgePart(event->reason() == Qt::TabFocusReason);
   update();
+}
+
+void VSRuleView::FocusEdgePart(bool first) {
+  for (qsizetype n = 0; n < mParts.size(); ++n) {
+    const Part& part = mParts[first ? n : mParts.size() - 1 - n];
+    if (!part->TakesKeyboard()) continue;
+    setFocusPart(part);
+    part->selectAllText = true;
+    RedrawPart(*part);
+    return;
+  }
 }
 
 void VSRuleView::focusOutEvent(QFocusEvent* event) {
@@ -541,22 +544,29 @@ void VSRuleView::resizeEvent(QResizeEvent* event) {
 
 bool VSRuleView::focusNextPrevChild(bool next) {
   if (!mFocusPart) return QWidget::focusNextPrevChild(next);
-  MoveFocus(next ? 1 : -1);
+  if (MoveFocus(next ? 1 : -1)) return true;
+  // Past the last part (or before the first) Tab goes on to the window's next control, so what
+  // follows the view stays in reach of the keyboard.
+  setFocusPart(nullptr);
+  QWidget::focusNextPrevChild(next);
+  // A window whose only control is the view comes round to it again. The key is taken either way:
+  // a field must not get the Tab typed into it.
+  if (window()->focusWidget() == this && !mFocusPart) FocusEdgePart(next);
   return true;
 }
 
-void VSRuleView::MoveFocus(int step) {
+bool VSRuleView::MoveFocus(int step) {
   const qsizetype at = mParts.indexOf(mFocusPart);
-  if (at < 0) return;  // the focus part is gone with a layout: the key is taken, nothing moves
-  qsizetype position = at;
-  for (qsizetype n = 0; n < mParts.size(); ++n) {
-    position = (position + step + mParts.size()) % mParts.size();
-    if (mParts[position]->TakesKeyboard()) break;
+  if (at < 0) return true;  // the focus part is gone with a layout: the key is taken, nothing moves
+  for (qsizetype position = at + step; position >= 0 && position < mParts.size(); position += step) {
+    const Part& part = mParts[position];
+    if (!part->TakesKeyboard()) continue;
+    setFocusPart(part);
+    part->selectAllText = true;
+    RedrawPart(*part);
+    return true;
   }
-  const Part part = mParts[position];
-  setFocusPart(part);
-  part->selectAllText = true;
-  RedrawPart(*part);
+  return false;
 }
 
 void VSRuleView::keyPressEvent(QKeyEvent* event) {

@@ -168,8 +168,11 @@ class VSRuleView : public QWidget {
   void PlaceRow(qsizetype first, qint64 top);
   void SetRowHeight(qint64 rows, bool always);
   void UpdateRowButtons();
-  // Tab and Shift-Tab: the next or previous part that takes the keyboard.
-  void MoveFocus(int step);
+  // Tab and Shift-Tab: the next or previous part that takes the keyboard; false past the last
+  // (or before the first) such part.
+  bool MoveFocus(int step);
+  // The first (or last) part that takes the keyboard gets the focus.
+  void FocusEdgePart(bool first);
   void RuleModeRowButton(const QString& text, qint64 buttonType, qint64 index);
   void TriggerModeRowButton(qint64 buttonType, qint64 index);
   void TimerModeRowButton(qint64 buttonType, qint64 index);
