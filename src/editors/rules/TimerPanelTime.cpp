@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "TimerResource.h"
+#include "base/TimeOfDayEdit.h"
 #include "popovers/VSHourlyScheduleButton.h"
 #include "view/VSRuleView.h"
 
@@ -28,12 +29,6 @@ QToolButton* GroupButton(const QString& text, QWidget* parent) {
   return button;
 }
 
-QTimeEdit* TimeField(QWidget* parent) {
-  auto* edit = new QTimeEdit(parent);
-  edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  return edit;
-}
-
 int Seconds(const QTime& time) { return time.msecsSinceStartOfDay() / 1000; }
 QTime TimeOf(qint64 seconds) { return QTime(0, 0).addSecs(int(std::clamp<qint64>(seconds, 0, 86399))); }
 }  // namespace
@@ -51,14 +46,14 @@ TimerPanelTime::TimerPanelTime(QWidget* parent) : QWidget(parent) {
   }
   mStartType = new QComboBox(this);
   mStartType->addItems({QStringLiteral("Time of Day"), QStringLiteral("Sunset"), QStringLiteral("Sunrise")});
-  mStartTime = TimeField(this);
+  mStartTime = new TimeOfDayEdit(this);
   mStartOffsetLabel = new QLabel(QStringLiteral("minutes after (negative: before)"), this);
   mStartOffset = new QSpinBox(this);
   mStartOffset->setRange(-720, 720);
   mEndType = new QComboBox(this);
   mEndType->addItems({QStringLiteral("No End"), QStringLiteral("At a Time of Day"), QStringLiteral("After a Duration"),
                       QStringLiteral("At Sunset"), QStringLiteral("At Sunrise")});
-  mEndTime = TimeField(this);
+  mEndTime = new TimeOfDayEdit(this);
   mEndOffsetLabel = new QLabel(QStringLiteral("minutes after (negative: before)"), this);
   mEndOffset = new QSpinBox(this);
   mEndOffset->setRange(-720, 720);
