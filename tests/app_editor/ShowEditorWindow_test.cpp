@@ -8,13 +8,17 @@
 #include <QTest>
 
 #include "../device/ControllerPeer.h"
+#include "../ui/controls/DrawnControlTestSupport.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
+#include "ResourcePictures.h"
 #include "TestRegistry.h"
+#include "base/BackdropCanvas.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "dialogs/IdentifyWindow.h"
+#include "dialogs/WindowShield.h"
 #include "editor/ConsoleView.h"
 #include "editor/NavigationPath.h"
 #include "editor/ShowWarnings.h"
@@ -113,6 +117,40 @@ class ShowEditorWindowTest : public QObject {
     QVERIFY(CloseAndWait(window));
     QVERIFY(vestro->editorWindows.isEmpty());
     QVERIFY(vestro->httpAuthCache.isEmpty());
+  }
+
+  // While the controller of the running show is offline the status line does not call it active,
+  // and the console cannot be opened; back online, both are as before.
+  void statusFollowsTheControllerOffline_data() { DrawnControlTest::AppearanceRows(); }
+  void statusFollowsTheControllerOffline() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    ApachePeer apache;
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache, QStringLiteral("shows/Demo/"));
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    window->show();
+    QVERIFY(window->isActive());
+    const QImage green = ResourcePictures::Picture(QStringLiteral("Bullet_Green"));
+    QCOMPARE(window->StatusIcon()->backdrop(), green);
+    // The controller reports its live channel lost to the window of its running show.
+    Vestro::Hooks().handleOnlineStatus(vestro->activeEditorWindow, false);
+    QVERIFY(window->OfflineWindowShield()->isVisible());
+    QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Offline"));
+    QCOMPARE(window->StatusLabel()->toolTip(), QStringLiteral("Offline"));
+    QVERIFY(window->StatusIcon()->backdrop() != green);
+    QVERIFY(!window->ConsoleToggleButton()->isEnabled());
+    QCoreApplication::processEvents();
+    DrawnControlTest::Keep(DrawnControlTest::Grab(*window),
+                           dark ? "EditorWindowOffline_Dark" : "EditorWindowOffline_Light");
+    Vestro::Hooks().handleOnlineStatus(vestro->activeEditorWindow, true);
+    QVERIFY(!window->OfflineWindowShield()->isVisible());
+    QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Active"));
+    QCOMPARE(window->StatusIcon()->backdrop(), green);
+    QVERIFY(window->ConsoleToggleButton()->isEnabled());
+    QVERIFY(CloseAndWait(window));
   }
 
   // The show's cue stacks and zones become items in natural order; later listings add and

@@ -249,6 +249,8 @@ void ShowEditorWindow::HandleOnlineStatus(bool online) {
   mOfflineWindowShield->raise();
   mOfflineWindowShield->setVisible(!online);
   if (!online) mOfflineWindowShield->setFocus();
+  mOnline = online;
+  UpdateWindowStatus();
 }
 
 // ---------------------------------------------------------------------------------------------

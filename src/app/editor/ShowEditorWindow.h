@@ -303,6 +303,8 @@ class ShowEditorWindow : public QMainWindow,
 
   Vestro* mVestro = nullptr;
   bool mIsActive = true;
+  // The controller's live channel is up; while it is down the window is shielded.
+  bool mOnline = true;
   bool mIsLiveViewShowing = false;
   bool mDisplayedSDCardMessage = false;
   bool mClosing = false;

@@ -101,9 +101,15 @@ void ShowEditorWindow::UpdateWindowStatus() {
     mConsoleToggleButton->setVisible(false);
   } else {
     title = mVestro->deviceName + QStringLiteral(" \u2192 ") + StringExtensions::PathLeaf(showPath);
-    mStatusIcon->setBackdrop(StatusPicture(mIsActive ? "Bullet_Green" : "Bullet_Gray"));
-    mStatusLabel->setText(mIsActive ? QStringLiteral("Active") : QStringLiteral("Not Active"));
-    mConsoleToggleButton->setEnabled(mIsActive);
+    // While the controller cannot be reached nothing is known to run on it.
+    if (!mOnline) {
+      mStatusIcon->setBackdrop(StatusPicture("Bullet_Red"));
+      mStatusLabel->setText(QStringLiteral("Offline"));
+    } else {
+      mStatusIcon->setBackdrop(StatusPicture(mIsActive ? "Bullet_Green" : "Bullet_Gray"));
+      mStatusLabel->setText(mIsActive ? QStringLiteral("Active") : QStringLiteral("Not Active"));
+    }
+    mConsoleToggleButton->setEnabled(mIsActive && mOnline);
     mConsoleToggleButton->setSprite(
         StatusPicture(mConsoleShown ? "Console_Toggle_Sprite_Selected" : "Console_Toggle_Sprite_Normal"));
     mConsoleToggleButton->setVisible(true);
