@@ -62,6 +62,7 @@ class TimersEditorPanelTest : public QObject {
   void panelsStackAndFollowTheTimePanel();
   void liveColumnAndListMessages();
   void exampleTimer();
+  void typedStartTimeIsStored();
 };
 
 void TimersEditorPanelTest::createEditRenumberDelete() {
@@ -241,6 +242,22 @@ void TimersEditorPanelTest::exampleTimer() {
   QCOMPARE(timer->fn[1], quint8(51));
   QCOMPARE(timer->param1[1], QStringLiteral("Playback 1; Clear"));
   QVERIFY(timer->note.endsWith(QStringLiteral("executes the Talvic \"Playback 1; Clear\"")));
+}
+
+// A start time typed with its colon is stored as read: hours and minutes, no seconds.
+void TimersEditorPanelTest::typedStartTimeIsStored() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  QTimeEdit* start = Timers(panel)->panelTime()->StartTime();
+  QTRY_COMPARE(start->time(), QTime(8, 0));
+  start->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(start, QStringLiteral("19:30"));
+  QTest::keyClick(start, Qt::Key_Tab);
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(Stored(show, 1)->time, 19 * 3600 + 30 * 60);
 }
 
 VS_TEST(TimersEditorPanelTest)
