@@ -24,12 +24,12 @@ StationFileQueue::StationFileQueue(EditorWindow& window, QWidget* progressParent
 
 StationFileQueue::~StationFileQueue() { CloseProgress(); }
 
-void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const QString& description) {
-  mSteps.append({std::move(item), description});
+void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const QString& description, bool createsFolder) {
+  mSteps.append({std::move(item), description, createsFolder});
 }
 
 void StationFileQueue::AddCreateDirectory(const QString& path) {
-  Add(FileQueueItem::CreateDirectory(path, this), QStringLiteral("Create the folder ") + path);
+  Add(FileQueueItem::CreateDirectory(path, this), QStringLiteral("Create the folder ") + path, true);
 }
 
 void StationFileQueue::AddDelete(const QString& path) {
@@ -96,6 +96,7 @@ void StationFileQueue::ProcessFileQueue() {
   const Step step = mSteps.takeFirst();
   if (mProgressWindow) mProgressWindow->Progress->setValue(int(mFileQueueProgressSize - mSteps.size()));
   mCurrent = step.description;
+  mCurrentCreatesFolder = step.createsFolder;
   mStepOut = true;
   // Last: the reply may come before Execute returns (an offline project, a callback), and the
   // next step is then started from inside it.
@@ -113,7 +114,9 @@ void StationFileQueue::FILE_ReceiveError(qint64 code, const QString& path, const
 void StationFileQueue::StepEnded(bool succeeded, qint64 code, const QString& path) {
   if (!mStepOut) return;
   mStepOut = false;
-  if (!succeeded && !ExpectedFailure(code, path)) {
+  // The file server refuses to create a folder that is there: what the step wanted is done.
+  const bool folderThere = mCurrentCreatesFolder && code == ListenerErrors::kMethodNotAllowed;
+  if (!succeeded && !folderThere && !ExpectedFailure(code, path)) {
     Fail(code, mCurrent);
     return;
   }

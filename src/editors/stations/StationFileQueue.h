@@ -7,8 +7,9 @@
 // A failed step ends the sequence: the steps after it are dropped (a half-converted station is
 // not converted further, and the controller is not told to reload what is incomplete), the
 // progress window closes and the user is told which step failed, why, and which steps were done.
-// Two failures are expected and let the sequence go on: the access files, which are deleted
-// whether or not they exist, and a missing first button of a station folder. A step the editor
+// Three failures are expected and let the sequence go on: the access files, which are deleted
+// whether or not they exist, a missing first button of a station folder, and a folder to be
+// created that exists already (so a store that failed half-way can simply be tried again). A step the editor
 // window cannot take now fails like any other, so no sequence (and no progress window) is ever
 // left waiting for a reply that will not come.
 #include <QList>
@@ -80,8 +81,9 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   struct Step {
     std::shared_ptr<FileQueueItem> item;
     QString description;  // as the user reads it
+    bool createsFolder = false;
   };
-  void Add(std::shared_ptr<FileQueueItem> item, const QString& description);
+  void Add(std::shared_ptr<FileQueueItem> item, const QString& description, bool createsFolder = false);
   // The step that was out has ended.
   void StepEnded(bool succeeded, qint64 code, const QString& path);
   void CloseProgress();
@@ -91,6 +93,7 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   QPointer<QWidget> mProgressParent;
   QList<Step> mSteps;
   QString mCurrent;
+  bool mCurrentCreatesFolder = false;
   bool mStepOut = false;
   // The steps of this sequence that went through, in order.
   QStringList mDone;

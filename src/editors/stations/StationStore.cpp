@@ -26,6 +26,12 @@ void QueueSteps(StationFileQueue& queue, const QList<DefinitionCounts::Step>& st
   }
 }
 
+// A station folder need not hold "html/" (made by hand, or by an older store): a layout written
+// into it then fails. Making it is harmless when it is there (the queue takes "exists" as done).
+void StationStoreLayoutFolder(StationFileQueue& queue, const QString& stationFolder) {
+  queue.AddCreateDirectory(stationFolder + QStringLiteral("html/"));
+}
+
 std::shared_ptr<PageResource> NewPage(qint64 number, const QString& folder) {
   auto page = std::make_shared<PageResource>();
   page->resID = number;
@@ -45,7 +51,7 @@ QString StationStore::QueueNewStation(StationFileQueue& queue, const std::shared
   const QString folder = StationFolder(station->resID);
   station->directory = folder;
   queue.AddCreateDirectory(folder);
-  queue.AddCreateDirectory(folder + QStringLiteral("html/"));
+  StationStoreLayoutFolder(queue, folder);
   queue.AddStoreResource(station);
   const QByteArray layout = StationStyles::CreateBlankLayoutTemplate(*station);
   if (!StationStyles::Is(station->style(), StationStyles::kCustom)) StationStyles::SetDefaultStationParams(*station);
@@ -98,6 +104,7 @@ void StationStore::QueueChangedStation(StationFileQueue& queue, const std::share
   if (station->driverID() != StationStyles::kBusDriver) return;
   const QByteArray layout = StationStyles::CreateBlankLayoutTemplate(*station);
   StationStyles::SetDefaultStationParams(*station);
+  StationStoreLayoutFolder(queue, folder);
   if (!station->hasPages()) {
     queue.AddStoreFile(LayoutPath(folder, 0), layout);
     return;
@@ -134,6 +141,8 @@ std::shared_ptr<PageResource> StationStore::QueueNewPage(StationFileQueue& queue
     queue.AddStoreResource(button);
   }
   const QByteArray layout = StationStyles::CreateBlankLayoutTemplate(station);
-  if (!layout.isEmpty()) queue.AddStoreFile(LayoutPath(folder, page), layout);
+  if (layout.isEmpty()) return record;
+  StationStoreLayoutFolder(queue, folder);
+  queue.AddStoreFile(LayoutPath(folder, page), layout);
   return record;
 }

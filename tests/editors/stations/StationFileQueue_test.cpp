@@ -63,7 +63,8 @@ class StationFileQueueTest : public QObject {
 
   // Whichever step fails, the sequence ends there: the rest is not run, "LOAD STATIONS" is not
   // sent, the progress window closes and the user reads the step, the reason and what was done.
-  // The access files and a missing first button are expected to fail and the sequence goes on.
+  // The access files, a missing first button and a folder that exists are expected to fail and the
+  // sequence goes on.
   void failuresEndTheSequence_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<qint64>("code");
@@ -80,6 +81,12 @@ class StationFileQueueTest : public QObject {
                                      << "\"Create the folder stations/3/p1/\" failed: error 500.\n\nDone before "
                                         "it:\n• Delete stations/3/html/.htaccess\n\nThe steps after it were not made.";
     QTest::newRow("access file") << "stations/3/html/.htaccess" << qint64(500) << "";
+    // A folder that exists is what its creation wanted; a move refused the same way is a failure.
+    QTest::newRow("folder there already") << "stations/3/p1/" << qint64(405) << "";
+    QTest::newRow("move not allowed") << "stations/3/1.button" << qint64(405)
+                                      << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed: error "
+                                         "405.\n\nDone before it:\n• Delete stations/3/html/.htaccess\n• Create the "
+                                         "folder stations/3/p1/\n\nThe steps after it were not made.";
     QTest::newRow("first button of a station") << "stations/3/1.button" << qint64(403)
                                                << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed: "
                                                   "access was refused (error 403).\n\nDone before it:\n• Delete "

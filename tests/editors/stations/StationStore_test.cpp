@@ -119,7 +119,7 @@ class StationStoreTest : public QObject {
     StationStore::QueueChangedStation(queue, edited, *stored, {}, 2);
     QCOMPARE(Run(window, queue),
              QStringList({"move stations/2/ stations/7/", "store stations/7/station.cfg", "delete stations/7/8.button",
-                          "delete stations/7/7.button", "store stations/7/html/0.layout"}));
+                          "delete stations/7/7.button", "mkdir stations/7/html/", "store stations/7/html/0.layout"}));
   }
 
   // A paged button station: every page's buttons follow the count and every page's layout is
@@ -129,8 +129,8 @@ class StationStoreTest : public QObject {
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("button station") << int(StationStyles::TypeTag::Tovra)
                                     << QStringList{"store stations/4/station.cfg", "delete stations/4/p1/6.button",
-                                                   "delete stations/4/p3/6.button", "store stations/4/html/1.layout",
-                                                   "store stations/4/html/3.layout"};
+                                                   "delete stations/4/p3/6.button", "mkdir stations/4/html/",
+                                                   "store stations/4/html/1.layout", "store stations/4/html/3.layout"};
     QTest::newRow("touchscreen") << int(StationStyles::TypeTag::Tarbel)
                                  << QStringList{"store stations/4/station.cfg", "delete stations/4/2.output"};
   }
@@ -268,6 +268,60 @@ class StationStoreTest : public QObject {
     queue.AddDelete(StationStore::StationFolder(9));
     QVERIFY(runToEnd());
     QVERIFY(!apache.Exists(root + "stations/9/"));
+  }
+
+  // A station folder without "html/" (made by hand or by an older program) still takes its
+  // layout when the station is changed; and a new station whose store failed half-way is stored
+  // by a second try, whose folders exist by then (Apache answers 405 to making them again).
+  void storesOverWhatIsThere() {
+    RecordingPresenter presenter;
+    StationTest::ControllerShow show;
+    show.apache.Refuse("PUT", "shows/Demo/stations/6/3.button");
+    STATION_SHOW_START(show);
+    ApachePeer& apache = show.apache;
+    ShowEditorWindow* window = show.window;
+    const QString root = QStringLiteral("shows/Demo/");
+    const auto stored = Station(4, StationStyles::TypeTag::Selvane, 2);
+    QVERIFY(apache.WriteFile(root + "stations/4/station.cfg", stored->StringValue()));
+    QVERIFY(apache.WriteFile(root + "stations/4/1.button", Button(1, "stations/4/")->StringValue()));
+    QVERIFY(apache.WriteFile(root + "stations/4/2.button", Button(2, "stations/4/")->StringValue()));
+    StationFileQueue queue(*window, window);
+    QSignalSpy finished(&queue, &StationFileQueue::Finished);
+    QSignalSpy failed(&queue, &StationFileQueue::Failed);
+    auto run = [&] {
+      const qsizetype before = finished.size() + failed.size();
+      queue.ProcessFileQueue();
+      return QTest::qWaitFor([&] { return finished.size() + failed.size() > before; }, 10000);
+    };
+
+    auto edited = std::static_pointer_cast<StationResource>(stored->Clone());
+    edited->setButtons(1);
+    StationStore::QueueChangedStation(queue, edited, *stored, {});
+    QVERIFY(run());
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(apache.ReadFile(root + "stations/4/html/0.layout"), StationStyles::CreateBlankLayoutTemplate(*edited));
+    QVERIFY(!apache.Exists(root + "stations/4/2.button"));
+
+    // The first try stops at its third button; the user lowers the count and tries again.
+    auto station = Station(6, StationStyles::TypeTag::Selvane, 3);
+    StationStore::QueueNewStation(queue, station);
+    QVERIFY(run());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(1).toString(), QStringLiteral("Store stations/6/3.button"));
+    QVERIFY(apache.Exists(root + "stations/6/2.button"));
+    presenter.shown.clear();
+    station = Station(6, StationStyles::TypeTag::Selvane, 2);
+    station->setName(QStringLiteral("Foyer"));
+    StationStore::QueueNewStation(queue, station);
+    QVERIFY(run());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(finished.size(), 2);
+    QVERIFY(presenter.shown.isEmpty());
+    libconfig::Config config;
+    QVERIFY(ReadConfig(apache, root + "stations/6/station.cfg", config));
+    QCOMPARE(int(config.lookup("buttons")), 2);
+    QCOMPARE(std::string(config.lookup("name").c_str()), std::string("Foyer"));
+    QCOMPARE(apache.ReadFile(root + "stations/6/html/0.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
   }
 };
 
