@@ -17,12 +17,15 @@
 #include "TriggerResource.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/ResourceBundle.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
+#include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "WebLibViewer.h"
 
@@ -232,6 +235,23 @@ void StationsEditorPanel::ConfigureNavigationList() {
   list.GetCellTextEvent = [this](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     if (column != 0) return QString();
     return RowText(record);
+  };
+  list.PasteResourceEvent = [this](std::shared_ptr<Resource>& record) { return NavigationList_PasteResource(record); };
+  // A cut would delete a definition's file behind the editor (no "LOAD STATIONS", the row kept):
+  // definitions are copied and pasted over, and removed with the strip's "-".
+  list.HandleEditCut = [] {
+    SystemBeep::Beep();
+    return true;
+  };
+  list.EnableMenuItems = [this] {
+    const qint64 row = mNavigationList->selectedRow();
+    const VSResourceListRowDataPtr rd = row < 0 ? nullptr : mNavigationList->rowData(row);
+    MainMenuBar::EditCut()->setEnabled(false);
+    MainMenuBar::EditCopy()->setEnabled(rd && rd->res() && !rd->loading);
+    MainMenuBar::EditPaste()->setEnabled(ResourceBundle::IsClassAvailable(QStringLiteral("TriggerResource")) ||
+                                         ResourceBundle::IsClassAvailable(QStringLiteral("OutputResource")) ||
+                                         ResourceBundle::IsClassAvailable(QStringLiteral("PortResource")));
+    return true;
   };
   connect(&list, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
   // Delete and Backspace in the list remove a button of a touchscreen page, as its "-" does.

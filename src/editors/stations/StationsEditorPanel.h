@@ -137,6 +137,17 @@ class StationsEditorPanel : public VSEditorPanel,
   void DirtyAllTriggers();
   void RequestLoadLayoutFile() override;
 
+  // ---- Pasting into the navigation list
+  // A definition pasted into the list goes into its row of the shown station (a button of a
+  // touchscreen page may bring a new number), is stored there and chosen; anything else, or a
+  // number the station has no row for, only beeps. Always true: the list's own paste, which
+  // would store the record outside the station, never runs.
+  bool NavigationList_PasteResource(std::shared_ptr<Resource>& record);
+  // Puts a definition into the row of its number and kind (a new row at its place when none), as
+  // that row's stored state, in the folder the current station keeps it in. The row's text is
+  // left to the caller.
+  void AddResourceItem(const std::shared_ptr<Resource>& record, const QString& category);
+
   // ---- Storing
   void DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
   void DoRevert();
@@ -201,6 +212,11 @@ class StationsEditorPanel : public VSEditorPanel,
 
   // Rows.
   qint64 ButtonsHeadingRow() const;
+  // Chooses a row as the user would, storing the row shown so far first when it was edited;
+  // `readAgain` has the chosen definition read from the controller again.
+  void ChooseRow(qint64 row, bool readAgain);
+  // Whether the user agrees to a pasted definition taking the place of the row's record.
+  bool PasteReplaces(qint64 row) const;
   // The button definition row of the number among the rows of the station whose number is the
   // category; -1 when none. Outputs and ports are never taken for buttons.
   qint64 ButtonRowWithID(qint64 number, const QString& category) const;

@@ -10,6 +10,7 @@
 #include "StationsEditorPanel.h"
 #include "StringHelpers.h"
 #include "TriggerResource.h"
+#include "base/SystemBeep.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
@@ -101,7 +102,11 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVa
     return;
   }
   const qint64 row = mNavigationList->RowWithResource(record);
-  if (row < 0) return;
+  if (row < 0) {
+    // The row took another record meanwhile (a paste): the pass goes on with the next row.
+    CheckForDirtyRows();
+    return;
+  }
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   settle(rd);
   if (mNavigationList->selectedRow() == row) CopyRecordToFields(record, false);
@@ -212,7 +217,10 @@ qint64 StationsEditorPanel::ButtonRowWithID(qint64 number, const QString& catego
 
 void StationsEditorPanel::SelectButtonWithID(qint64 number) {
   const qint64 row = ButtonRowWithID(number, QString::number(mCurrentStationID()));
-  if (row < 0) return;
+  if (row >= 0) ChooseRow(row, true);
+}
+
+void StationsEditorPanel::ChooseRow(qint64 row, bool readAgain) {
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
   if (touched()) {
     if (mLayoutEditor->Visible()) {
@@ -229,9 +237,74 @@ void StationsEditorPanel::SelectButtonWithID(qint64 number) {
   else
     CopyRecordToFields(rd->res(), false);
   setTouched(false);
-  ReadAgain(rd->res());
+  if (readAgain) ReadAgain(rd->res());
   mLastRowData = mCurrentRowData();
   EnableResourceButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pasting into the navigation list
+
+bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>& record) {
+  const std::shared_ptr<StationResource> station = mCurrentStation();
+  // A station not stored yet has no folder to paste into.
+  if (!record || !station || mNewResource >= 0 || !editorWindow()) {
+    SystemBeep::Beep();
+    return true;
+  }
+  record->newResID = -1;
+  const QString category = QString::number(station->resID);
+  const qint64 row = mNavigationList->RowWithResourceItem(record, category);
+  // A station with counts has a row for each definition it has: a number beyond them would be
+  // a file the station never reads. Only a touchscreen page takes new button numbers.
+  const bool newButton = row < 0 && RowsIsButton(record) && mIsVariableButtonStation() && record->resID > 0 &&
+                         FindInsertRowForResource(*record) >= 0;
+  if (row < 0 && !newButton) {
+    SystemBeep::Beep();
+    return true;
+  }
+  if (row >= 0 && !PasteReplaces(row)) return true;
+  AddResourceItem(record, category);
+  StationFileQueue& queue = FileQueue();
+  queue.AddStoreResource(record);
+  queue.AddReloadStations();
+  queue.ProcessFileQueue();
+  mNavigationList->RefreshRowWithResource(record, false);
+  // The row is what was stored: it is not read again while its store is on its way.
+  ChooseRow(mNavigationList->RowWithResource(record), false);
+  return true;
+}
+
+bool StationsEditorPanel::PasteReplaces(qint64 row) const {
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+  DialogPresenter* presenter = DialogPresenter::Current();
+  if (!rd || !presenter) return false;
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("Replace %1 with the pasted definition?").arg(RowText(rd->res()));
+  dialog.explanation = QStringLiteral("This operation cannot be undone.");
+  dialog.actionCaption = QStringLiteral("Replace");
+  dialog.cancelVisible = true;
+  return presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
+}
+
+void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource>& record, const QString& category) {
+  qint64 row = mNavigationList->RowWithResourceItem(record, category);
+  const bool added = row < 0;
+  if (added) {
+    row = FindInsertRowForResource(*record);
+    if (row < 0) return;
+    mNavigationList->insertTopLevelItem(int(row), new QTreeWidgetItem(QStringList{QString()}));
+  }
+  const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+  if (added) rd->setResID(record->resID);
+  rd->setRes(record);
+  rd->resCopy = record->Clone();
+  record->directory = GetResourcePath(*record);
+  if (added) rd->setCategory(category);
+  rd->visited = true;
+  rd->dirty = false;
+  rd->loading = false;
 }
 
 void StationsEditorPanel::SelectResourceID(const QString& text) {

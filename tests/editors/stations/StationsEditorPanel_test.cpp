@@ -3,6 +3,7 @@
 // created, renumbered and deleted, pages added, failed reads given up after a few tries and the
 // controller's trigger notice.
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,8 @@
 #include "TriggerPropertiesPanel.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
+#include "lists/ResourceBundle.h"
 #include "lists/VSPageMenu.h"
 
 using namespace StationsEditorTest;
@@ -47,6 +50,18 @@ void PickStation(StationsEditorPanel* panel, qint64 number) {
   VSStationMenu* menu = panel->StationMenu();
   menu->setFocus();
   menu->setCurrentIndex(int(menu->RowWithID(number) + menu->rowOffset()));
+}
+
+void PutOnClipboard(const std::shared_ptr<Resource>& record) {
+  ResourceBundle bundle;
+  bundle.AddResource(record, record->resID, record->resType);
+  bundle.CopyToClipboard();
+}
+
+// The name in a stored definition file; empty when it is not there.
+QString StoredTriggerName(const Show& show, const QString& path) {
+  const auto trigger = Decoded(show.File(path), std::make_shared<TriggerResource>(0));
+  return trigger ? trigger->name : QString();
 }
 
 // Waits for the queue to run empty; false when it did not.
@@ -778,6 +793,99 @@ class StationsEditorPanelTest : public QObject {
 
   // The layout page is pointed at a station's layout by an object, never by script text: page 0
   // for a station without pages, whose layout no page command names.
+  // A definition copied from one station and pasted into another's list takes the place of the
+  // definition of its number there once the user agrees: stored in that station's folder, its
+  // row's text following, the row chosen. Cancelled, nothing changes. A kind or a number the
+  // station has no row for, or a station record, only beeps.
+  void pastesADefinitionOverItsNumber() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    int beeps = 0;
+    const std::function<void()> beepBefore = SystemBeep::SetBeep([&beeps] { ++beeps; });
+    const auto restoreBeep = qScopeGuard([&beepBefore] { SystemBeep::SetBeep(beepBefore); });
+    VSResourceListBox* list = panel->NavigationList();
+    Show::Choose(panel, "Button 2: Stage");
+    QVERIFY(list->EditCopy());
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Walk-in");
+
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    QVERIFY(list->EditPaste());
+    QCOMPARE(show.presenter.messages(), QStringList("Replace Button 2: Show with the pasted definition?"));
+    QVERIFY(Show::Rows(panel).contains("Button 2: Show"));
+    QCOMPARE(panel->triggerPanel->resID, 1);
+    QCOMPARE(panel->FileQueue().pending(), 0);
+
+    show.presenter.answer = DialogPresenter::Button::Action;
+    show.controller.Clear();
+    QVERIFY(list->EditPaste());
+    QCOMPARE(list->CellText(list->selectedRow(), 0), QStringLiteral("Button 2: Stage"));
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->triggerPanel->resID, 2);
+    QVERIFY(!panel->touched());
+    const VSResourceListRowDataPtr pasted = list->rowData(list->selectedRow());
+    QCOMPARE(pasted->category(), QStringLiteral("3"));
+    QVERIFY(pasted->res()->IsEqualTo(pasted->resCopy.get()));
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(StoredTriggerName(show, "stations/3/2.button"), QStringLiteral("Stage"));
+    QCOMPARE(StoredTriggerName(show, "stations/0/2.button"), QStringLiteral("Stage"));
+    QCOMPARE(Show::Rows(panel).count("Button 2: Stage"), 1);
+    QVERIFY(beeps == 0);
+
+    // Station 3 has no contacts and three buttons; a station is no definition.
+    auto contact = std::make_shared<TriggerResource>(1);
+    contact->resType = TriggerResource::kContact;
+    auto button = std::make_shared<TriggerResource>(4);
+    button->resType = TriggerResource::kButton;
+    const QStringList rows = Show::Rows(panel);
+    const qsizetype asked = show.presenter.shown.size();
+    const std::shared_ptr<Resource> refused[] = {contact, button, std::make_shared<StationResource>()};
+    for (const std::shared_ptr<Resource>& record : refused) {
+      PutOnClipboard(record);
+      QVERIFY(list->EditPaste());
+    }
+    QCOMPARE(beeps, 3);
+    QCOMPARE(show.presenter.shown.size(), asked);
+    QCOMPARE(Show::Rows(panel), rows);
+    QCOMPARE(panel->FileQueue().pending(), 0);
+    QVERIFY(!panel->FileQueue().busy());
+    QVERIFY(!show.Exists("stations/3/1.contact"));
+    QVERIFY(!show.Exists("stations/3/4.button"));
+  }
+
+  // A touchscreen page takes a pasted button under a number it does not have yet: a row at its
+  // place among the buttons, its file in the page's folder.
+  void pastesANewButtonIntoAPage() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Tarbel", 4, -1, 0, 1, 0, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/p1/9.button", TriggerFile(9, TriggerResource::kButton, "Stop")},
+                   {"stations/0/1.output", OutputResource(1).StringValue()}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 9: Stop"));
+    QVERIFY(Show::Settled(panel));
+    auto button = std::make_shared<TriggerResource>(4);
+    button->resType = TriggerResource::kButton;
+    button->name = QStringLiteral("Encore");
+    button->directory = QStringLiteral("stations/7/");
+    PutOnClipboard(button);
+    show.controller.Clear();
+    QVERIFY(panel->NavigationList()->EditPaste());
+    QVERIFY(show.presenter.shown.isEmpty());
+    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
+                                             "-Button Definitions (Page 1)", "Button 1: Go", "Button 4: Encore",
+                                             "Button 9: Stop", "-Output Definitions", "Output 1"}));
+    QCOMPARE(panel->triggerPanel->resID, 4);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(StoredTriggerName(show, "stations/0/p1/4.button"), QStringLiteral("Encore"));
+    QVERIFY(!show.Exists("stations/7/4.button"));
+    QVERIFY(!show.Exists("stations/0/4.button"));
+  }
+
   void layoutArgumentIsAnObject() {
     Show show;
     STATIONS_OPEN(show, panel, TwoStations());
