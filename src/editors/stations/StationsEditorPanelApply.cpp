@@ -369,8 +369,14 @@ void StationsEditorPanel::DoNewStation() {
   station->setStyle(QLatin1String(StationStyles::kSelvane));
   station->setButtons(8);
   station->setWebAccess(true);
-  station->directory = StationStore::StationFolder(number);
   mStationMenu->AddResourceWithID(number, station, QString(), 0, QDateTime());
+  // The station is only in the editor until it is stored: there is nothing on the controller to
+  // read for its row (a read would tell the user its configuration is missing).
+  station->directory = StationStore::StationFolder(number);
+  if (const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(number))) {
+    rd->dirty = false;
+    rd->loading = false;
+  }
   mNewResource = number;
   setTouched(true);
   TouchedChanged(true);

@@ -274,10 +274,62 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(stored);
     QCOMPARE(stored->name(), QStringLiteral("Untitled Station"));
     QCOMPARE(stored->buttons(), 8);
+    // Nothing was read for the station before it was stored: no missing configuration was told.
+    QCOMPARE(show.presenter.messages(), QStringList());
     for (int n = 1; n <= 8; ++n) QVERIFY(show.Exists(QStringLiteral("stations/4/%1.button").arg(n)));
     QVERIFY(show.File("stations/4/html/0.layout").contains("vsSelvane"));
     QVERIFY(Show::Settled(panel));
     QCOMPARE(Show::Rows(panel).size(), 3 + 1 + 8);
+  }
+
+  // A new station given the number of another is refused and stays pending; given a free one it
+  // is stored. A store the controller stops half-way leaves it pending, and a second try stores
+  // it over the folders the first one made.
+  void newStationNumberAndSecondTry() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations(), {{"PUT", "stations/5/8.button"}});
+    QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
+    QCOMPARE(panel->mNewResource, 4);
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->SelectedRowData();
+    const auto station = std::static_pointer_cast<StationResource>(rd->res());
+    station->newResID = 3;
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages(),
+             QStringList("Station 3 can not be created because a Station with that ID already exists."));
+    QCOMPARE(show.presenter.shown.at(0).explanation, QStringLiteral("Every Station must have a unique ID."));
+    QCOMPARE(show.presenter.shown.at(0).icon, MessageDialog::Icon::Stop);
+    QCOMPARE(panel->FileQueue().pending(), 0);
+    QCOMPARE(panel->mNewResource, 4);
+    QCOMPARE(Decoded(show.File("stations/3/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Lobby"));
+
+    show.presenter.shown.clear();
+    station->newResID = 5;
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_VERIFY(!show.presenter.shown.isEmpty());
+    QCOMPARE(show.presenter.messages(), QStringList("The change could not be made on the controller."));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/5/7.button"));
+    QVERIFY(panel->mNewResource >= 0);
+    QVERIFY(panel->touched());
+
+    // Eight buttons cannot be stored: the user settles for seven and saves again.
+    show.presenter.shown.clear();
+    station->setButtons(7);
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.presenter.shown.isEmpty());
+    QCOMPARE(panel->mNewResource, -1);
+    QCOMPARE(panel->mCurrentStationID(), 5);
+    QCOMPARE(Decoded(show.File("stations/5/station.cfg"), std::make_shared<StationResource>())->buttons(), 7);
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(Show::Rows(panel).contains("Button 7"));
+    QVERIFY(!Show::Rows(panel).contains("Button 8"));
   }
 
   // Cancel of a pending new station removes it and shows the station shown before.
@@ -791,8 +843,6 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->triggerPanel->resID, 3);
   }
 
-  // The layout page is pointed at a station's layout by an object, never by script text: page 0
-  // for a station without pages, whose layout no page command names.
   // A definition copied from one station and pasted into another's list takes the place of the
   // definition of its number there once the user agrees: stored in that station's folder, its
   // row's text following, the row chosen. Cancelled, nothing changes. A kind or a number the
@@ -832,7 +882,7 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(StoredTriggerName(show, "stations/3/2.button"), QStringLiteral("Stage"));
     QCOMPARE(StoredTriggerName(show, "stations/0/2.button"), QStringLiteral("Stage"));
     QCOMPARE(Show::Rows(panel).count("Button 2: Stage"), 1);
-    QVERIFY(beeps == 0);
+    QCOMPARE(beeps, 0);
 
     // Station 3 has no contacts and three buttons; a station is no definition.
     auto contact = std::make_shared<TriggerResource>(1);
@@ -853,6 +903,11 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->FileQueue().busy());
     QVERIFY(!show.Exists("stations/3/1.contact"));
     QVERIFY(!show.Exists("stations/3/4.button"));
+    // Cut would take a definition's file away behind the editor: it only beeps.
+    QVERIFY(list->EditCut());
+    QCOMPARE(beeps, 4);
+    QTest::qWait(50);
+    QVERIFY(show.Exists("stations/3/2.button"));
   }
 
   // A touchscreen page takes a pasted button under a number it does not have yet: a row at its
@@ -886,6 +941,8 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists("stations/0/4.button"));
   }
 
+  // The layout page is pointed at a station's layout by an object, never by script text: page 0
+  // for a station without pages, whose layout no page command names.
   void layoutArgumentIsAnObject() {
     Show show;
     STATIONS_OPEN(show, panel, TwoStations());
