@@ -24,20 +24,21 @@ StationFileQueue::StationFileQueue(EditorWindow& window, QWidget* progressParent
 
 StationFileQueue::~StationFileQueue() { CloseProgress(); }
 
-void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const QString& description, bool createsFolder) {
-  mSteps.append({std::move(item), description, createsFolder});
+void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const QString& description, Kind kind) {
+  mSteps.append({std::move(item), description, kind});
 }
 
 void StationFileQueue::AddCreateDirectory(const QString& path) {
-  Add(FileQueueItem::CreateDirectory(path, this), QStringLiteral("Create the folder ") + path, true);
+  Add(FileQueueItem::CreateDirectory(path, this), QStringLiteral("Create the folder ") + path, Kind::CreateFolder);
 }
 
 void StationFileQueue::AddDelete(const QString& path) {
-  Add(FileQueueItem::DeleteItem(path, this), QStringLiteral("Delete ") + path);
+  Add(FileQueueItem::DeleteItem(path, this), QStringLiteral("Delete ") + path, Kind::Delete);
 }
 
 void StationFileQueue::AddMove(const QString& srcPath, const QString& dstPath) {
-  Add(FileQueueItem::MoveItem(srcPath, dstPath, this), QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath);
+  Add(FileQueueItem::MoveItem(srcPath, dstPath, this), QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath,
+      Kind::Move);
 }
 
 void StationFileQueue::AddStoreFile(const QString& path, const QByteArray& data) {
@@ -96,7 +97,7 @@ void StationFileQueue::ProcessFileQueue() {
   const Step step = mSteps.takeFirst();
   if (mProgressWindow) mProgressWindow->Progress->setValue(int(mFileQueueProgressSize - mSteps.size()));
   mCurrent = step.description;
-  mCurrentCreatesFolder = step.createsFolder;
+  mCurrentKind = step.kind;
   mStepOut = true;
   // Last: the reply may come before Execute returns (an offline project, a callback), and the
   // next step is then started from inside it.
@@ -114,9 +115,7 @@ void StationFileQueue::FILE_ReceiveError(qint64 code, const QString& path, const
 void StationFileQueue::StepEnded(bool succeeded, qint64 code, const QString& path) {
   if (!mStepOut) return;
   mStepOut = false;
-  // The file server refuses to create a folder that is there: what the step wanted is done.
-  const bool folderThere = mCurrentCreatesFolder && code == ListenerErrors::kMethodNotAllowed;
-  if (!succeeded && !folderThere && !ExpectedFailure(code, path)) {
+  if (!succeeded && !AlreadyDone(code, path) && !ExpectedFailure(code, path)) {
     Fail(code, mCurrent);
     return;
   }
@@ -124,6 +123,20 @@ void StationFileQueue::StepEnded(bool succeeded, qint64 code, const QString& pat
   // callbacks alone still ends with Finished.
   mDone << (mCurrent.isEmpty() ? QString() : mCurrent);
   ProcessFileQueue();
+}
+
+bool StationFileQueue::AlreadyDone(qint64 code, const QString& path) const {
+  switch (mCurrentKind) {
+    case Kind::CreateFolder:
+      return code == ListenerErrors::kMethodNotAllowed;
+    case Kind::Delete:
+      return code == ListenerErrors::kNotFound;
+    case Kind::Move:
+      return code == ListenerErrors::kNotFound && path.endsWith(QLatin1String(".layout"), Qt::CaseInsensitive);
+    case Kind::Other:
+      break;
+  }
+  return false;
 }
 
 void StationFileQueue::Fail(qint64 code, const QString& step) {

@@ -7,9 +7,11 @@
 // A failed step ends the sequence: the steps after it are dropped (a half-converted station is
 // not converted further, and the controller is not told to reload what is incomplete), the
 // progress window closes and the user is told which step failed, why, and which steps were done.
-// Three failures are expected and let the sequence go on: the access files, which are deleted
-// whether or not they exist, a missing first button of a station folder, and a folder to be
-// created that exists already (so a store that failed half-way can simply be tried again). A step the editor
+// Some failures are expected and let the sequence go on: the access files, which are deleted
+// whether or not they exist, and a missing first button of a station folder. So are the answers
+// that say the step's aim holds already, so that a store that failed half-way can simply be tried
+// again: a folder to be created exists (405), a file or folder to be deleted is gone (404), a
+// layout to be moved is not there (404: a station folder need not hold one). A step the editor
 // window cannot take now fails like any other, so no sequence (and no progress window) is ever
 // left waiting for a reply that will not come.
 #include <QList>
@@ -78,12 +80,15 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   void Failed(qint64 code, const QString& step, const QStringList& done);
 
  private:
+  enum class Kind { Other, CreateFolder, Delete, Move };
   struct Step {
     std::shared_ptr<FileQueueItem> item;
     QString description;  // as the user reads it
-    bool createsFolder = false;
+    Kind kind = Kind::Other;
   };
-  void Add(std::shared_ptr<FileQueueItem> item, const QString& description, bool createsFolder = false);
+  void Add(std::shared_ptr<FileQueueItem> item, const QString& description, Kind kind = Kind::Other);
+  // Whether the failure of the step out says that what it was to do holds already.
+  bool AlreadyDone(qint64 code, const QString& path) const;
   // The step that was out has ended.
   void StepEnded(bool succeeded, qint64 code, const QString& path);
   void CloseProgress();
@@ -93,7 +98,7 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   QPointer<QWidget> mProgressParent;
   QList<Step> mSteps;
   QString mCurrent;
-  bool mCurrentCreatesFolder = false;
+  Kind mCurrentKind = Kind::Other;
   bool mStepOut = false;
   // The steps of this sequence that went through, in order.
   QStringList mDone;

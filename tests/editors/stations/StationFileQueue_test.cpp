@@ -63,8 +63,8 @@ class StationFileQueueTest : public QObject {
 
   // Whichever step fails, the sequence ends there: the rest is not run, "LOAD STATIONS" is not
   // sent, the progress window closes and the user reads the step, the reason and what was done.
-  // The access files, a missing first button and a folder that exists are expected to fail and the
-  // sequence goes on.
+  // The access files, a missing first button, a folder that exists, a folder or file deleted
+  // already and a layout not there to move are expected to fail and the sequence goes on.
   void failuresEndTheSequence_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<qint64>("code");
@@ -83,6 +83,15 @@ class StationFileQueueTest : public QObject {
     QTest::newRow("access file") << "stations/3/html/.htaccess" << qint64(500) << "";
     // A folder that exists is what its creation wanted; a move refused the same way is a failure.
     QTest::newRow("folder there already") << "stations/3/p1/" << qint64(405) << "";
+    // A layout not there is none to move; a folder not there is deleted already.
+    QTest::newRow("no layout to move") << "stations/3/html/0.layout" << qint64(404) << "";
+    QTest::newRow("deleted already") << "stations/3/p2/" << qint64(404) << "";
+    QTest::newRow("layout not moved") << "stations/3/html/0.layout" << qint64(403)
+                                      << "\"Move stations/3/html/0.layout to stations/3/html/1.layout\" failed: access "
+                                         "was refused (error 403).\n\nDone before it:\n• Delete "
+                                         "stations/3/html/.htaccess\n• Create the folder stations/3/p1/\n• Move "
+                                         "stations/3/1.button to stations/3/p1/1.button\n• Store "
+                                         "stations/3/station.cfg\n\nThe steps after it were not made.";
     QTest::newRow("move not allowed") << "stations/3/1.button" << qint64(405)
                                       << "\"Move stations/3/1.button to stations/3/p1/1.button\" failed: error "
                                          "405.\n\nDone before it:\n• Delete stations/3/html/.htaccess\n• Create the "
@@ -114,6 +123,8 @@ class StationFileQueueTest : public QObject {
     station->setPassword(QStringLiteral("door-9173"));
     station->directory = QStringLiteral("stations/3/");
     queue.AddStoreResource(station);
+    queue.AddMove(QStringLiteral("stations/3/html/0.layout"), QStringLiteral("stations/3/html/1.layout"));
+    queue.AddDelete(QStringLiteral("stations/3/p2/"));
     queue.AddCallback([&] { ran << "callback"; });
     queue.AddReloadStations();
     queue.OpenFileProgressModal(QStringLiteral("Adding Pages to Station…"));

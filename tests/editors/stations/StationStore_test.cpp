@@ -270,8 +270,8 @@ class StationStoreTest : public QObject {
     QVERIFY(!apache.Exists(root + "stations/9/"));
   }
 
-  // A station folder without "html/" (made by hand or by an older program) still takes its
-  // layout when the station is changed; and a new station whose store failed half-way is stored
+  // A station folder without "html/" (made by hand or by an older program) is turned paged and
+  // still takes its layouts when the station is changed; and a new station whose store failed half-way is stored
   // by a second try, whose folders exist by then (Apache answers 405 to making them again).
   void storesOverWhatIsThere() {
     RecordingPresenter presenter;
@@ -294,13 +294,20 @@ class StationStoreTest : public QObject {
       return QTest::qWaitFor([&] { return finished.size() + failed.size() > before; }, 10000);
     };
 
-    auto edited = std::static_pointer_cast<StationResource>(stored->Clone());
-    edited->setButtons(1);
-    StationStore::QueueChangedStation(queue, edited, *stored, {});
+    // Paging turned on: there is no layout to move into page 1.
+    auto paged = std::static_pointer_cast<StationResource>(stored->Clone());
+    StationStore::QueueAddPages(queue, paged, {Button(1, "stations/4/"), Button(2, "stations/4/")});
     QVERIFY(run());
     QCOMPARE(failed.size(), 0);
-    QCOMPARE(apache.ReadFile(root + "stations/4/html/0.layout"), StationStyles::CreateBlankLayoutTemplate(*edited));
-    QVERIFY(!apache.Exists(root + "stations/4/2.button"));
+    QVERIFY(apache.Exists(root + "stations/4/p1/2.button"));
+    auto edited = std::static_pointer_cast<StationResource>(paged->Clone());
+    edited->setButtons(1);
+    StationStore::QueueChangedStation(queue, edited, *paged, {1});
+    QVERIFY(run());
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(apache.ReadFile(root + "stations/4/html/1.layout"), StationStyles::CreateBlankLayoutTemplate(*edited));
+    QVERIFY(apache.Exists(root + "stations/4/p1/1.button"));
+    QVERIFY(!apache.Exists(root + "stations/4/p1/2.button"));
 
     // The first try stops at its third button; the user lowers the count and tries again.
     auto station = Station(6, StationStyles::TypeTag::Selvane, 3);
@@ -315,7 +322,7 @@ class StationStoreTest : public QObject {
     StationStore::QueueNewStation(queue, station);
     QVERIFY(run());
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.size(), 3);
     QVERIFY(presenter.shown.isEmpty());
     libconfig::Config config;
     QVERIFY(ReadConfig(apache, root + "stations/6/station.cfg", config));
