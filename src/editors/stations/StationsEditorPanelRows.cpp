@@ -264,6 +264,11 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
     return true;
   }
   if (row >= 0 && !PasteReplaces(row)) return true;
+  if (newButton && record->resID > mHighestButtonID) {
+    // The layout editor must not offer the pasted number for its next new button.
+    mHighestButtonID = record->resID;
+    if (mLayoutEditor->Visible()) mLayoutEditor->setNextButtonID(mHighestButtonID + 1);
+  }
   AddResourceItem(record, category);
   StationFileQueue& queue = FileQueue();
   queue.AddStoreResource(record);

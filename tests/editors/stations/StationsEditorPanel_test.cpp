@@ -24,6 +24,7 @@
 #include "base/SystemBeep.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSPageMenu.h"
+#include "menus/MainMenuBar.h"
 
 using namespace StationsEditorTest;
 
@@ -927,6 +928,10 @@ class StationsEditorPanelTest : public QObject {
     button->name = QStringLiteral("Encore");
     button->directory = QStringLiteral("stations/7/");
     PutOnClipboard(button);
+    // The Edit menu offers Paste for it (and never Cut).
+    panel->NavigationList()->MenuBarSelected();
+    QVERIFY(MainMenuBar::EditPaste()->isEnabled());
+    QVERIFY(!MainMenuBar::EditCut()->isEnabled());
     show.controller.Clear();
     QVERIFY(panel->NavigationList()->EditPaste());
     QVERIFY(show.presenter.shown.isEmpty());
@@ -939,6 +944,16 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(StoredTriggerName(show, "stations/0/p1/4.button"), QStringLiteral("Encore"));
     QVERIFY(!show.Exists("stations/7/4.button"));
     QVERIFY(!show.Exists("stations/0/4.button"));
+
+    // A number above every button's: the next button made is numbered after it.
+    button = std::make_shared<TriggerResource>(12);
+    button->resType = TriggerResource::kButton;
+    PutOnClipboard(button);
+    QVERIFY(panel->NavigationList()->EditPaste());
+    QCOMPARE(panel->mHighestButtonID, 12);
+    QCOMPARE(Show::Rows(panel).mid(6, 3), QStringList({"Button 9: Stop", "Button 12", "-Output Definitions"}));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.Exists("stations/0/p1/12.button"));
   }
 
   // The layout page is pointed at a station's layout by an object, never by script text: page 0
