@@ -37,8 +37,11 @@ void StationFileQueue::AddDelete(const QString& path) {
 }
 
 void StationFileQueue::AddMove(const QString& srcPath, const QString& dstPath) {
-  Add(FileQueueItem::MoveItem(srcPath, dstPath, this), QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath,
-      Kind::Move);
+  Add(FileQueueItem::MoveItem(srcPath, dstPath, this), MoveDescription(srcPath, dstPath), Kind::Move);
+}
+
+QString StationFileQueue::MoveDescription(const QString& srcPath, const QString& dstPath) {
+  return QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath;
 }
 
 void StationFileQueue::AddStoreFile(const QString& path, const QByteArray& data) {

@@ -60,6 +60,8 @@ class StationFileQueue : public QObject, public VSWebDAVListener {
   qsizetype pending() const { return mSteps.size(); }
   FileQueueProgressWindow* progressWindow() const;
 
+  // How a move step is named to the user (and in Failed).
+  static QString MoveDescription(const QString& srcPath, const QString& dstPath);
   // Whether a failed reply is one the station editor expects (see above).
   static bool ExpectedFailure(qint64 code, const QString& path);
   // Why a request failed, as the user reads it: "access was refused (error 401)".

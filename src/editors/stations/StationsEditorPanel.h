@@ -231,6 +231,9 @@ class StationsEditorPanel : public VSEditorPanel,
   void ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
   void ApplyDefinition(const VSResourceListRowDataPtr& rowData);
   void RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom);
+  // When the controller does not move the station's folder, the station goes back to its old
+  // number in the editor too.
+  void KeepNumberIfNotMoved(const std::shared_ptr<StationResource>& station, qint64 from);
   void DoApplyCallback(const VSResourceListRowDataPtr& rowData);
   void BuildNavigationListCallback();
   void RefreshPagesCallback();

@@ -129,12 +129,39 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
   QList<qint64> pages;
   for (qint64 row = 0; row < mPageMenu->PageCount(); ++row) pages << mPageMenu->rowData(row)->resID();
   StationStore::QueueChangedStation(queue, station, *stored, pages, renumberedFrom);
+  if (renumberedFrom >= 0) KeepNumberIfNotMoved(station, renumberedFrom);
   queue.AddCallback([this, rowData] { DoApplyCallback(rowData); });
   queue.AddCallback([this] { BuildNavigationListCallback(); });
   queue.AddReloadStations();
   if (renumberedFrom >= 0) queue.AddCallback([this, station] { CopyRecordToFields(station, true); });
   queue.OpenFileProgressModal(QStringLiteral("Updating Station…"));
   queue.ProcessFileQueue();
+}
+
+void StationsEditorPanel::KeepNumberIfNotMoved(const std::shared_ptr<StationResource>& station, qint64 from) {
+  const qint64 to = station->resID;
+  const QString move =
+      StationFileQueue::MoveDescription(StationStore::StationFolder(from), StationStore::StationFolder(to));
+  // Watches this one sequence.
+  auto* watch = new QObject(this);
+  const auto done = [this, watch] {
+    disconnect(mFileQueue, nullptr, watch, nullptr);
+    watch->deleteLater();
+  };
+  connect(mFileQueue, &StationFileQueue::Finished, watch, done);
+  connect(mFileQueue, &StationFileQueue::Failed, watch,
+          [this, done, station, from, to, move](qint64, const QString& step, const QStringList&) {
+            done();
+            // A later step failed: the folder has moved and the station is under its new number.
+            if (step != move || !mStationMenu->RenumberStation(to, from)) return;
+            // The edits other than the number stay, to be applied again.
+            mStationMenu->SortByRowTagAt();
+            station->directory = StationStore::StationFolder(from);
+            mStationMenu->RefreshRowWithResource(station, false);
+            if (stationPanel) CopyRecordToFields(station, true);
+            const VSResourceListRowDataPtr rd = mStationMenu->rowData(mStationMenu->RowWithID(from));
+            setTouched(rd && !station->IsEqualTo(rd->resCopy.get()));
+          });
 }
 
 void StationsEditorPanel::RefuseStationChange(const VSResourceListRowDataPtr& rowData, qint64 renumberedFrom) {

@@ -378,6 +378,40 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->StationMenu()->RowWithID(3), -1);
   }
 
+  // A renumbering whose folder the controller does not move leaves the station under its old
+  // number, in the editor too; its other edits stay, and a second apply stores them there.
+  void renumberingNotMovedKeepsTheNumber() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations(), {{"MOVE", "stations/3/"}});
+    PickStation(panel, 3);
+    QVERIFY(Show::Settled(panel));
+    const VSResourceListRowDataPtr rd = panel->StationMenu()->SelectedRowData();
+    const auto station = std::static_pointer_cast<StationResource>(rd->res());
+    station->newResID = 7;
+    station->setName(QStringLiteral("Hall"));
+    emit panel->stationPanel->DataChanged(panel->stationPanel, station, false);
+    panel->DoApply(rd, false);
+    QTRY_COMPARE(show.presenter.messages(), QStringList("The change could not be made on the controller."));
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(panel->StationMenu()->RowWithID(7), -1);
+    QVERIFY(panel->StationMenu()->RowWithID(3) >= 0);
+    QCOMPARE(panel->mCurrentStationID(), 3);
+    QCOMPARE(station->Path(), QStringLiteral("stations/3/station.cfg"));
+    QVERIFY(panel->touched());
+    QVERIFY(!show.Exists("stations/7/"));
+
+    show.presenter.shown.clear();
+    show.controller.Clear();
+    panel->DoApply(rd, false);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
+    QVERIFY(QueueRanEmpty(panel));
+    QVERIFY(show.presenter.shown.isEmpty());
+    QCOMPARE(Decoded(show.File("stations/3/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Hall"));
+    QVERIFY(!panel->touched());
+    QVERIFY(!show.Exists("stations/7/"));
+  }
+
   // Deleting asks, removes the folder, drops the row and shows station 0; a deletion the
   // controller refuses is told and the station stays.
   void deletesAStation() {
