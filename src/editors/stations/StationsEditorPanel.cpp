@@ -15,6 +15,7 @@
 #include "StationStyles.h"
 #include "TextResources.h"
 #include "TriggerResource.h"
+#include "WebLibViewer.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
@@ -27,7 +28,6 @@
 #include "lists/VSStationMenu.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
-#include "WebLibViewer.h"
 
 namespace {
 // The form's places: the list column on the left, the editor area on the right.

@@ -128,8 +128,8 @@ class StationStoreTest : public QObject {
     QTest::addColumn<int>("type");
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("button station") << int(StationStyles::TypeTag::Tovra)
-                                    << QStringList{"store stations/4/station.cfg", "delete stations/4/p1/6.button",
-                                                   "delete stations/4/p3/6.button", "mkdir stations/4/html/",
+                                    << QStringList{"store stations/4/station.cfg",   "delete stations/4/p1/6.button",
+                                                   "delete stations/4/p3/6.button",  "mkdir stations/4/html/",
                                                    "store stations/4/html/1.layout", "store stations/4/html/3.layout"};
     QTest::newRow("touchscreen") << int(StationStyles::TypeTag::Tarbel)
                                  << QStringList{"store stations/4/station.cfg", "delete stations/4/2.output"};

@@ -969,9 +969,9 @@ class StationsEditorPanelTest : public QObject {
     show.controller.Clear();
     QVERIFY(panel->NavigationList()->EditPaste());
     QVERIFY(show.presenter.shown.isEmpty());
-    QCOMPARE(Show::Rows(panel), QStringList({"-Station", "Station Settings", "Page Settings",
-                                             "-Button Definitions (Page 1)", "Button 1: Go", "Button 4: Encore",
-                                             "Button 9: Stop", "-Output Definitions", "Output 1"}));
+    QCOMPARE(Show::Rows(panel),
+             QStringList({"-Station", "Station Settings", "Page Settings", "-Button Definitions (Page 1)",
+                          "Button 1: Go", "Button 4: Encore", "Button 9: Stop", "-Output Definitions", "Output 1"}));
     QCOMPARE(panel->triggerPanel->resID, 4);
     QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
     QVERIFY(QueueRanEmpty(panel));
