@@ -9,6 +9,11 @@ namespace WebLibMessage {
 QJsonArray Arguments(const QVariantList& arguments) {
   QJsonArray values;
   for (const QVariant& argument : arguments) {
+    // A map is an object already: taken as text it would reach the page empty.
+    if (argument.typeId() == QMetaType::QVariantMap) {
+      values.append(QJsonObject::fromVariantMap(argument.toMap()));
+      continue;
+    }
     QString text;
     switch (argument.typeId()) {
       case QMetaType::Double:

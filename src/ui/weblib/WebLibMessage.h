@@ -1,7 +1,7 @@
 #pragma once
-// What a message to the page carries. Each argument is taken as text (a number as its decimal
-// text, nothing as empty text); a text that is a well-formed JSON object reaches the page as that
-// object, every other text as a string. The page receives the values themselves: nothing is ever
+// What a message to the page carries. A map reaches the page as the object it holds; every other
+// argument is taken as text (a number as its decimal text, nothing as empty text), and a text that
+// is a well-formed JSON object reaches the page as that object, every other text as a string. The page receives the values themselves: nothing is ever
 // written into script text.
 #include <QJsonArray>
 #include <QVariantList>

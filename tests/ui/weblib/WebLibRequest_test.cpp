@@ -123,6 +123,8 @@ class WebLibRequestTest : public QObject {
     QTest::newRow("nothing") << QVariant() << "[\"\"]";
     QTest::newRow("object text") << QVariant("{\"stationID\":7,\"pageID\":-1}") << "[{\"pageID\":-1,\"stationID\":7}]";
     QTest::newRow("broken object") << QVariant("{stationID") << "[\"{stationID\"]";
+    QTest::newRow("map") << QVariant(QVariantMap{{"stationID", 7}, {"pageID", 2}, {"name", "it's"}})
+                         << "[{\"name\":\"it's\",\"pageID\":2,\"stationID\":7}]";
     QTest::newRow("script characters") << QVariant("it's \\ \"x\"\n');alert(1)//\u2028")
                                        << "[\"it's \\\\ \\\"x\\\"\\n');alert(1)//\u2028\"]";
   }
