@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
@@ -410,6 +411,7 @@ qint64 StationsEditorPanel::FindInsertRowForResource(const Resource& record) con
 // Showing a station and a page
 
 void StationsEditorPanel::ShowStation(qint64 number) {
+  const QScopedValueRollback<bool> selecting(mSelectingRows, true);
   const std::shared_ptr<StationResource> station =
       std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
   mPageMenu->path = StationStore::StationFolder(number);
@@ -428,6 +430,7 @@ void StationsEditorPanel::ShowStation(qint64 number) {
 }
 
 void StationsEditorPanel::ShowPage(qint64 page) {
+  const QScopedValueRollback<bool> selecting(mSelectingRows, true);
   const std::shared_ptr<Resource> record = mPageMenu->GetResourceByID(page);
   BuildNavigationList(mCurrentStation(), false);
   mNavigationList->setSelectedRow(2);
@@ -437,6 +440,7 @@ void StationsEditorPanel::ShowPage(qint64 page) {
 }
 
 void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
+  const QScopedValueRollback<bool> selecting(mSelectingRows, true);
   const std::shared_ptr<Resource> record = mPageMenu->GetResourceByID(page);
   if (!record) return;
   qint64 section = -1;
@@ -458,6 +462,7 @@ void StationsEditorPanel::ChangeNavigationToPage(qint64 page) {
 }
 
 void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResource>& station, bool clearFirst) {
+  const QScopedValueRollback<bool> selecting(mSelectingRows, true);
   VSResourceListBox& list = *mNavigationList;
   // Rows kept over a rebuild: a definition of the same kind, number and folder keeps its record
   // (read or being edited) and its marks.

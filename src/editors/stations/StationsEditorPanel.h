@@ -264,6 +264,9 @@ class StationsEditorPanel : public VSEditorPanel,
   bool mListingButtons = false;
   bool mLayoutPageLaunched = false;
   QString mLayoutAddress;
+  // The editor itself is rebuilding the rows or choosing one: a selection change reported
+  // meanwhile is not the user's, even when the list still holds a press that changed nothing.
+  bool mSelectingRows = false;
   // A read of the row-by-row pass is out: the pass goes on from its reply, never beside it.
   bool mPassReadOut = false;
   // Failed reads of page and definition records, by record.

@@ -5,6 +5,7 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "LayoutEditorPanel.h"
+#include "PagePropertiesPanel.h"
 #include "PageResource.h"
 #include "StationFileQueue.h"
 #include "StationPropertiesPanel.h"
@@ -43,6 +44,9 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
     return;
   }
   if (!rowData->res() || !editorWindow()) return;
+  // A ticked PIN box without digits would store a page that looks guarded and is not: the panel
+  // says so and unticks the box, and nothing is stored until the user applies again.
+  if (pagePanel && pagePanel->page() == rowData->res() && pagePanel->RefuseEmptyPIN()) return;
   if (stationPanel)
     stationPanel->DoApply();
   else if (triggerPanel)
@@ -396,7 +400,8 @@ void StationsEditorPanel::DoNewStation() {
   station->setStyle(QLatin1String(StationStyles::kSelvane));
   station->setButtons(8);
   station->setWebAccess(true);
-  mStationMenu->AddResourceWithID(number, station, QString(), 0, QDateTime());
+  // Named by its folder, as a listed station is.
+  mStationMenu->AddResourceWithID(number, station, QString::number(number), 0, QDateTime());
   // The station is only in the editor until it is stored: there is nothing on the controller to
   // read for its row (a read would tell the user its configuration is missing).
   station->directory = StationStore::StationFolder(number);

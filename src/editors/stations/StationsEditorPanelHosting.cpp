@@ -213,6 +213,7 @@ void StationsEditorPanel::ClearFields() {
 }
 
 void StationsEditorPanel::NavigationList_UserChanged() {
+  if (mSelectingRows) return;
   if (touched() && mLayoutEditor->Visible()) {
     mLayoutEditor->DoApply();
     mReselectRowAfterLayoutSave = true;

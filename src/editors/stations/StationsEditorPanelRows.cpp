@@ -1,5 +1,7 @@
 // Reading the rows one record at a time, the replies of those reads, selections by number and
 // the controller's notice that its triggers changed.
+#include <QScopedValueRollback>
+
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
@@ -225,13 +227,17 @@ void StationsEditorPanel::ChooseRow(qint64 row, bool readAgain) {
   if (touched()) {
     if (mLayoutEditor->Visible()) {
       mLayoutEditor->DoApply();
+      const QScopedValueRollback<bool> selecting(mSelectingRows, true);
       mNavigationList->setSelectedRow(row);
       mReselectRowAfterLayoutSave = true;
       return;
     }
     DoApply(mLastRowData, false);
   }
-  mNavigationList->setSelectedRow(row);
+  {
+    const QScopedValueRollback<bool> selecting(mSelectingRows, true);
+    mNavigationList->setSelectedRow(row);
+  }
   if (rd->loading)
     ClearFields();
   else

@@ -252,10 +252,12 @@ class StationsEditorPanelTest : public QObject {
   }
 
   // A new station: numbered above the highest, pending (Save/Cancel) until applied, then its
-  // folder, record, layout and button definitions are on the controller.
+  // folder, record, layout and button definitions are on the controller, and nothing was said.
+  // A click on the row already chosen before leaves the station shown before as it was.
   void createsAStation() {
     Show show;
     STATIONS_OPEN(show, panel, TwoStations());
+    Show::Choose(panel, "Station Settings");
     QTest::mouseClick(panel->StationAddButton(), Qt::LeftButton);
     QCOMPARE(panel->mNewResource, 4);
     QCOMPARE(panel->mCurrentStationID(), 4);
@@ -281,6 +283,11 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(show.File("stations/4/html/0.layout").contains("vsSelvane"));
     QVERIFY(Show::Settled(panel));
     QCOMPARE(Show::Rows(panel).size(), 3 + 1 + 8);
+    // The station was never looked for on the controller before it was there, and station 0 was
+    // not taken for it.
+    QCOMPARE(show.presenter.messages(), QStringList());
+    QCOMPARE(Decoded(show.File("stations/0/station.cfg"), std::make_shared<StationResource>())->name(),
+             QStringLiteral("Desk"));
   }
 
   // A new station given the number of another is refused and stays pending; given a free one it

@@ -88,7 +88,13 @@ struct Show {
       const bool written = path.endsWith(u'/') ? apache.MakeFolder(kShow + path) : apache.WriteFile(kShow + path, data);
       if (!written) return false;
     }
-    vestro = EditorTest::Controller(apache);
+    vestro = EditorTest::Controller(apache, active ? kShow : QString());
+    if (live) {
+      // A controller with a live channel, which Apache passes on to the fake controller.
+      vestro->model = 100;
+      vestro->setIPAddress(apache.address());
+      if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
+    }
     window = EditorTest::Open(vestro.get(), kShow);
     if (!window) return false;
     window->resize(1000, 640);
@@ -142,6 +148,10 @@ struct Show {
   bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
 
   const QString kShow = QStringLiteral("shows/Demo/");
+  // The show is the controller's active show: the layout page is opened on the controller.
+  bool active = false;
+  // The controller's live channel is opened before the window.
+  bool live = false;
   RecordingPresenter presenter;
   std::unique_ptr<App> app = EditorTest::MakeApp();
   ControllerPeer controller;

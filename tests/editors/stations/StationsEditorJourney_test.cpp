@@ -1,0 +1,283 @@
+// The station editor in the show editor window, driven through its real panels as a user does: a
+// touchscreen station made with File > New, its kind and counts chosen, a page added and guarded
+// by a PIN, a button laid out on that page in the real layout page and saved, the station
+// renumbered and deleted; after every step the files on Apache and the controller's commands. The
+// controller's trigger notice on its live channel makes the editor read the definitions again
+// while the editor is shown, and only then.
+#include <QTest>
+#include <QWebEnginePage>
+#include <libconfig.h++>
+
+#include "EventLoopWait.h"
+#include "PagePropertiesPanel.h"
+#include "StationPropertiesPanel.h"
+#include "StationsEditorTestSupport.h"
+#include "TestRegistry.h"
+#include "WebLibViewer.h"
+#include "WebPageScript.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "lists/VSPageMenu.h"
+#include "live/LiveRecords.h"
+#include "menus/MainMenuBar.h"
+
+using namespace StationsEditorTest;
+
+namespace {
+const QString kJourneyLoadStations = QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS");
+
+// Chooses the row with the tag in a popup menu that has the keyboard focus.
+void JourneyChoose(SuperPopupMenu* menu, qint64 tag) {
+  menu->setFocus();
+  for (int row = 0; row < menu->count(); ++row) {
+    if (menu->RowTag(row) == tag) {
+      menu->setCurrentIndex(row);
+      return;
+    }
+  }
+  QFAIL(qPrintable(QStringLiteral("no row with tag %1").arg(tag)));
+}
+
+// Replaces a field's text from the keyboard.
+void JourneyType(SuperTextField* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  if (!text.isEmpty()) QTest::keyClicks(field, text);
+}
+
+// A station's "station.cfg" on Apache as libconfig reads it; a parse failure fails the test.
+bool JourneyConfig(const Show& show, const QString& path, libconfig::Config& config) {
+  const QByteArray text = show.File(path);
+  try {
+    config.readString(text.constData());
+  } catch (const libconfig::ParseException& e) {
+    qWarning("%s at line %d of %s:\n%s", e.getError(), e.getLine(), qPrintable(path), text.constData());
+    return false;
+  }
+  return true;
+}
+
+std::string JourneyText(const libconfig::Config& config, const char* name) {
+  return std::string(static_cast<const char*>(config.lookup(name)));
+}
+
+// Waits for the controller to be told to read its stations again once, the queue to run empty
+// and the rows to be read; then nothing more comes, and the user was shown `dialogs` dialogs in all.
+bool JourneyStored(Show& show, StationsEditorPanel* panel, qsizetype dialogs = 0) {
+  const auto told = [&] {
+    if (show.presenter.shown.size() == dialogs) return true;
+    qWarning() << "the user was told" << show.presenter.messages() << show.presenter.explanations();
+    return false;
+  };
+  if (!show.controller.WaitFor(kJourneyLoadStations, 10000)) {
+    qWarning() << "the controller got" << show.controller.Pending();
+    return false;
+  }
+  if (!QTest::qWaitFor([panel] { return !panel->busy(); }, 10000)) return false;
+  const QStringList later = show.controller.Pending(100);
+  if (later.contains(kJourneyLoadStations)) {
+    qWarning() << "told more than once:" << later;
+    return false;
+  }
+  return Show::Settled(panel) && told();
+}
+
+// The GSUB flags the controller was last asked for, from its lines; none when none came.
+quint32 JourneyLastFlags(const QStringList& lines) {
+  quint32 flags = 0;
+  for (const QString& line : lines)
+    if (line.startsWith(QLatin1String("GSUB flags="))) flags = line.mid(11).toUInt(nullptr, 16);
+  return flags;
+}
+
+// The page's status text ("Station 1 · Page 2 · …") once it names the station and page.
+bool JourneyPageShows(WebLibViewer* viewer, qint64 station, qint64 page) {
+  const QString expected = QStringLiteral("Station %1 · Page %2 ·").arg(station).arg(page);
+  const bool shown = WebPageScript::WaitFor(*viewer->page(),
+                                QStringLiteral("(document.querySelector('.selection-info') || {}).textContent"
+                                               "?.startsWith(%1)")
+                                    .arg(QStringLiteral("'") + expected + u'\''));
+  if (!shown)
+    qWarning() << "the page shows"
+               << WebPageScript::Evaluate(*viewer->page(), QStringLiteral("document.body.innerText")).toString();
+  return shown;
+}
+}  // namespace
+
+class StationsEditorJourneyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fromNewStationToDeletion() {
+    Show show;
+    show.active = true;
+    STATIONS_OPEN(show, panel, {{"stations/0/station.cfg", StationFile(0, "Desk", "Selvane", 1, 2)}});
+    show.controller.Clear();
+
+    // ---- File > New: station 1, pending until saved; a touchscreen with two contacts and an output.
+    show.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(show.window));
+    Show::Choose(panel, "Station Settings");
+    QAction* fileNew = MainMenuBar::FileNew();
+    QVERIFY(fileNew);
+    fileNew->trigger();
+    QCOMPARE(panel->mCurrentStationID(), 1);
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+    StationPropertiesPanel* station = panel->stationPanel;
+    QVERIFY(station);
+    JourneyChoose(station->TypeMenu(), qint64(StationStyles::TypeTag::Tarbel));
+    JourneyType(station->NameField(), QStringLiteral("Foyer wall"));
+    JourneyChoose(station->ContactCountMenu(), 2);
+    JourneyChoose(station->OutputCountMenu(), 1);
+    QVERIFY(!show.Exists("stations/1"));
+    QVERIFY(show.controller.Pending(100).filter("cmd=").isEmpty());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(JourneyStored(show, panel));
+    {
+      libconfig::Config config;
+      QVERIFY(JourneyConfig(show, "stations/1/station.cfg", config));
+      QCOMPARE(int(config.lookup("station")), 1);
+      QCOMPARE(JourneyText(config, "name"), std::string("Foyer wall"));
+      QCOMPARE(JourneyText(config, "style"), std::string("Tarbel"));
+      QCOMPARE(int(config.lookup("buttons")), -1);
+      QCOMPARE(int(config.lookup("contacts")), 2);
+      QCOMPARE(int(config.lookup("outputs")), 1);
+      QCOMPARE(int(config.lookup("hasPages")), 1);
+    }
+    QVERIFY(Decoded(show.File("stations/1/p1/0.page"), std::make_shared<PageResource>()));
+    QVERIFY(Decoded(show.File("stations/1/2.contact"), std::make_shared<TriggerResource>(-1)));
+    QVERIFY(Decoded(show.File("stations/1/1.output"), std::make_shared<OutputResource>(-1)));
+    QVERIFY(show.Exists("stations/1/html/1.layout"));
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    QTRY_COMPARE(panel->mCurrentPageID(), 1);
+    QVERIFY(Show::Rows(panel).contains("Contact 2"));
+    QVERIFY(Show::Rows(panel).contains("Output 1"));
+
+    // ---- A second page, from the page menu's add button.
+    show.controller.Clear();
+    QTest::mouseClick(panel->PageAddButton(), Qt::LeftButton);
+    QVERIFY(JourneyStored(show, panel));
+    QCOMPARE(panel->mCurrentPageID(), 2);
+    QVERIFY(Decoded(show.File("stations/1/p2/0.page"), std::make_shared<PageResource>()));
+    QVERIFY(show.Exists("stations/1/html/2.layout"));
+    QVERIFY(panel->pagePanel);
+
+    // ---- The page guarded by a PIN; a ticked box left without digits is refused on Apply.
+    PagePropertiesPanel* page = panel->pagePanel;
+    QTest::mouseClick(page->PINCheckBox(), Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::keyClicks(page->PINField(), QStringLiteral("4711"));
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(JourneyStored(show, panel));
+    QCOMPARE(Decoded(show.File("stations/1/p2/0.page"), std::make_shared<PageResource>())->pin, QStringLiteral("4711"));
+    JourneyType(page->PINField(), QString());
+    QVERIFY(page->PINCheckBox()->selected());
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    // Pressed without the field losing the focus, as a shortcut or an assistive press does.
+    panel->ApplyButton()->click();
+    QCOMPARE(show.presenter.messages(), QStringList{"Page 2 needs a PIN of 1 to 8 digits."});
+    QVERIFY(!page->PINCheckBox()->selected());
+    QVERIFY(!panel->busy());
+    QVERIFY(!show.controller.Pending(200).contains(kJourneyLoadStations));
+    QCOMPARE(Decoded(show.File("stations/1/p2/0.page"), std::make_shared<PageResource>())->pin, QStringLiteral("4711"));
+    // Applied again, the page is stored open, as the message said.
+    QVERIFY(panel->touched());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(JourneyStored(show, panel, 1));
+    QCOMPARE(Decoded(show.File("stations/1/p2/0.page"), std::make_shared<PageResource>())->pin, QString());
+
+    // ---- The layout of page 2: the page is pointed at station 1's page 2, a button laid out
+    // there becomes a button definition of the page, and Apply stores the layout.
+    Show::Choose(panel, "Layout");
+    QVERIFY(panel->LayoutEditor()->Visible());
+    WebLibViewer* viewer = panel->LayoutEditor()->StationView();
+    QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
+    QVERIFY(JourneyPageShows(viewer, 1, 2));
+    show.controller.Clear();
+    WebPageScript::Evaluate(*viewer->page(), QStringLiteral("[...document.querySelectorAll('button.tool')]"
+                                                            ".find(b => b.textContent === 'Add Button').click()"));
+    QVERIFY(show.controller.WaitFor(kJourneyLoadStations, 10000));
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 1"));
+    QVERIFY(Decoded(show.File("stations/1/p2/1.button"), std::make_shared<TriggerResource>(-1)));
+    QTRY_VERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY2(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=Load Page 1.2"), 20000),
+             qPrintable(show.controller.Pending().join('\n')));
+    QTRY_VERIFY(!panel->touched());
+    const QByteArray layout = show.File("stations/1/html/2.layout");
+    QVERIFY2(layout.contains("vsButton"), layout.constData());
+    QVERIFY(!show.controller.Pending(100).contains(kJourneyLoadStations));
+
+    // ---- Renumbered to 9 from the station's number field: the whole folder moves.
+    Show::Choose(panel, "Station Settings");
+    station = panel->stationPanel;
+    QVERIFY(station);
+    JourneyType(station->NumberField(), QStringLiteral("9"));
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(JourneyStored(show, panel, 1));
+    QCOMPARE(panel->mCurrentStationID(), 9);
+    QVERIFY(!show.Exists("stations/1"));
+    {
+      libconfig::Config config;
+      QVERIFY(JourneyConfig(show, "stations/9/station.cfg", config));
+      // The number is the folder's; the station's address on its bus stays.
+      QCOMPARE(int(config.lookup("station")), 1);
+      QCOMPARE(JourneyText(config, "name"), std::string("Foyer wall"));
+    }
+    QVERIFY(show.Exists("stations/9/p2/1.button"));
+    QCOMPARE(show.File("stations/9/html/2.layout"), layout);
+    QCOMPARE(panel->StationMenu()->currentText(), QStringLiteral("9: Foyer wall"));
+    // The layout page follows the station to its new number.
+    Show::Choose(panel, "Layout");
+    QVERIFY(JourneyPageShows(viewer, 9, panel->mCurrentPageID()));
+
+    // ---- Deleted with the station's remove button: the folder goes and station 0 is shown.
+    show.controller.Clear();
+    QTest::mouseClick(panel->StationDeleteButton(), Qt::LeftButton);
+    QCOMPARE(show.presenter.messages().last(), QStringLiteral("Do you want to delete the Station \"Foyer wall\"?"));
+    QVERIFY(show.controller.WaitFor(kJourneyLoadStations, 10000));
+    QVERIFY(QTest::qWaitFor([panel] { return !panel->busy(); }, 10000));
+    QVERIFY(!show.Exists("stations/9"));
+    QCOMPARE(panel->mCurrentStationID(), 0);
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 1);
+    QVERIFY(show.Exists("stations/0/station.cfg"));
+  }
+
+  // The controller's trigger notice comes over its live channel: the editor subscribes while it
+  // is shown, reads the buttons again when told, and gives the subscription up when left.
+  void triggerNoticeOverTheLiveChannel() {
+    Show show;
+    show.live = true;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Desk", "Selvane", 1, 2)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "House")},
+                   {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stage")}});
+    const quint32 flag = LiveRecords::SubscriptionFlag(LiveRecords::kTRGC);
+    QVERIFY(flag != 0);
+    QVERIFY(QTest::qWaitFor([&] { return JourneyLastFlags(show.controller.Pending()) & flag; }, 10000));
+    QVERIFY(Show::Rows(panel).contains("Button 2: Stage"));
+
+    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Band")));
+    QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
+    QTRY_VERIFY_WITH_TIMEOUT(Show::Rows(panel).contains("Button 2: Band"), 10000);
+
+    // Another item of the window: the subscription goes and a notice reads nothing.
+    show.window->SelectItemByName(QStringLiteral("Cues"), QStringLiteral("RESOURCES"));
+    QVERIFY(QTest::qWaitFor([&] { return !(JourneyLastFlags(show.controller.Pending()) & flag); }, 10000));
+    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Later")));
+    QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
+    QVERIFY(!QTest::qWaitFor([&] { return Show::Rows(panel).contains("Button 2: Later"); }, 300));
+  }
+};
+
+VS_TEST(StationsEditorJourneyTest)
+#include "StationsEditorJourney_test.moc"
