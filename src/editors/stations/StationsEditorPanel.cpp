@@ -39,7 +39,12 @@ constexpr int kStationsPageMenuTop = 72;
 constexpr int kStationsStripTop = 435;
 constexpr int kStationsStripHeight = 21;
 constexpr int kStationsButtonSide = 22;
-const QRect kStationsEditorArea(232, 40, 376, 416);
+// The editor area at its smallest: the property panels' form (400 wide) beside the scroll bar. A
+// wider panel gives the area all the width right of the list.
+const QRect kStationsEditorArea(232, 40, 420, 416);
+constexpr int kStationsActionWidth = 80;
+constexpr int kStationsActionGap = 12;
+constexpr int kStationsActionTop = 468;
 
 std::shared_ptr<TriggerResource> StationsNewTrigger(qint64 number, qint64 kind, const QString& folder) {
   auto trigger = std::make_shared<TriggerResource>(number);
@@ -64,8 +69,27 @@ void StationsEditorPanel::Register() {
 quint32 StationsEditorPanel::TriggersChangedCode() { return quint32('T') << 24 | quint32('R') << 16 | quint32('G') << 8 | 'C'; }
 
 StationsEditorPanel::StationsEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
-  resize(620, 500);
+  resize(kStationsEditorArea.right() + 1 + kStationsListLeft, 500);
   CreateControls();
+  LayOutEditorArea();
+}
+
+void StationsEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  LayOutEditorArea();
+}
+
+void StationsEditorPanel::LayOutEditorArea() {
+  if (!mScrollView) return;
+  QRect area = kStationsEditorArea;
+  area.setWidth(std::max(area.width(), width() - area.left() - kStationsListLeft));
+  mScrollView->setGeometry(area);
+  mLayoutEditor->setGeometry(area);
+  // The shown property panel spans the area, as it was embedded.
+  if (QWidget* shown = mScrollView->currentPanel()) shown->resize(mScrollView->ScrollCanvas->width(), shown->height());
+  const int right = area.right() + 1;
+  mApplyButton->move(right - kStationsActionWidth, kStationsActionTop);
+  mRevertButton->move(right - 2 * kStationsActionWidth - kStationsActionGap, kStationsActionTop);
 }
 
 StationsEditorPanel::~StationsEditorPanel() {
@@ -155,22 +179,20 @@ void StationsEditorPanel::CreateControls() {
   mResourceListCaption->setGeometry(kStationsListLeft + 46, kStationsStripTop, kStationsListWidth - 46, kStationsStripHeight);
 
   mScrollView = new ScrollContainer(this);
-  mScrollView->setGeometry(kStationsEditorArea);
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
 
   mLayoutEditor = new LayoutEditorPanel(this);
-  mLayoutEditor->setGeometry(kStationsEditorArea);
   mLayoutEditor->mParentPanel = this;
   mLayoutEditor->setVisible(false);
 
   mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
-  mRevertButton->setGeometry(436, 468, 80, 20);
+  mRevertButton->resize(kStationsActionWidth, 20);
   mRevertButton->setEnabled(false);
   mRevertButton->setAutoDefault(false);
   connect(mRevertButton, &QPushButton::clicked, this, &StationsEditorPanel::DoRevert);
   mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
-  mApplyButton->setGeometry(528, 468, 80, 20);
+  mApplyButton->resize(kStationsActionWidth, 20);
   mApplyButton->setEnabled(false);
   connect(mApplyButton, &QPushButton::clicked, this, [this] { DoApply(mCurrentRowData(), false); });
 

@@ -182,11 +182,15 @@ class StationsEditorPanel : public VSEditorPanel,
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Form.
   void CreateControls();
   void ConfigureNavigationList();
+  // The editor area (scroll area or layout editor) and the Revert and Apply buttons under its
+  // right edge, for the panel's width.
+  void LayOutEditorArea();
   // An add (or remove) button beside a menu or under the list.
   SuperSpriteButton* MakeButton(bool add, const QString& tip, const QRect& place, void (StationsEditorPanel::*action)());
   void Subscribe(bool on);
@@ -199,6 +203,8 @@ class StationsEditorPanel : public VSEditorPanel,
   // Hosting.
   enum class Keep { None, Station, Page, Trigger, Output, Port, Layout };
   void ClosePanelsExcept(Keep keep);
+  // A property panel made for the area, placed at the top of it.
+  void EmbedInArea(QWidget* panel);
   QString InheritedZone() const;
   // The output or port panel: made, connected and embedded on first use, then reused.
   template <typename Panel, typename Record>

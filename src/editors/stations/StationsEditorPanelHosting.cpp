@@ -95,10 +95,6 @@ void StationsEditorPanel::CopyRecordToFields(const std::shared_ptr<Resource>& re
   mScrollView->setScrollBarVisible(true);
   // Escape reverts while a record is shown.
   mRevertButton->setShortcut(QKeySequence(Qt::Key_Escape));
-  const auto embed = [this](QWidget* panel) {
-    mScrollView->setBorderVisible(true);
-    mScrollView->EmbedPanel(panel, 0, 0, true);
-  };
   if (const auto station = std::dynamic_pointer_cast<StationResource>(record)) {
     ClosePanelsExcept(Keep::Station);
     if (!stationPanel) {
@@ -113,7 +109,7 @@ void StationsEditorPanel::CopyRecordToFields(const std::shared_ptr<Resource>& re
                 // A stored station keeps its own viewport when it becomes "Custom".
                 if (changed && !(custom && mNewResource < 0)) StationStyles::SetDefaultStationParams(*changed);
               });
-      embed(stationPanel);
+      EmbedInArea(stationPanel);
     }
     stationPanel->stationID = station->resID;
     stationPanel->newResource = mNewResource >= 0;
@@ -131,7 +127,7 @@ void StationsEditorPanel::CopyRecordToFields(const std::shared_ptr<Resource>& re
       pagePanel->TestScript = [this](QObject*, const QString& script) { return vestro() && vestro()->TestTalvic(script); };
       connect(pagePanel, &PagePropertiesPanel::SizeChanged, this,
               [this](PagePropertiesPanel* sender) { mScrollView->setContentHeight(sender->height()); });
-      embed(pagePanel);
+      EmbedInArea(pagePanel);
     }
     pagePanel->CopyToFields(page, refreshOnly);
   } else if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record)) {
@@ -149,7 +145,7 @@ void StationsEditorPanel::CopyRecordToFields(const std::shared_ptr<Resource>& re
       connect(triggerPanel, &TriggerPropertiesPanel::RequestApply, this, [this](TriggerPropertiesPanel*) {
         if (touched()) DoApply(mCurrentRowData(), false);
       });
-      embed(triggerPanel);
+      EmbedInArea(triggerPanel);
     }
     const std::shared_ptr<StationResource> current = mCurrentStation();
     triggerPanel->resID = trigger->resID;
@@ -173,10 +169,18 @@ void StationsEditorPanel::ShowInPlainPanel(QPointer<Panel>& field, Keep kind, co
     connect(field, &Panel::DataChanged, this, [this](Panel* sender, const std::shared_ptr<Record>& changed, bool refresh) {
       DataChangedHandler(sender, changed, refresh);
     });
-    mScrollView->setBorderVisible(true);
-    mScrollView->EmbedPanel(field, 0, 0, true);
+    EmbedInArea(field);
   }
   field->CopyToFields(record, refreshOnly);
+}
+
+void StationsEditorPanel::EmbedInArea(QWidget* panel) {
+  // A new panel starts at its top, and the area scrolls as far as this panel reaches: neither the
+  // place nor the height of the panel before it is kept.
+mScrollView->ScrollBarV->setValue(0);
+mScrollView->setContentHeight(0);
+  mScrollView->setBorderVisible(true);
+  mScrollView->EmbedPanel(panel, 0, 0, true);
 }
 
 QString StationsEditorPanel::InheritedZone() const {

@@ -3,16 +3,24 @@
 // by a PIN, a button laid out on that page in the real layout page and saved, the station
 // renumbered and deleted; after every step the files on Apache and the controller's commands. The
 // controller's trigger notice on its live channel makes the editor read the definitions again
-// while the editor is shown, and only then.
+// while the editor is shown, and only then. Pictures of the window with each row's panel and with
+// the layout page, in both desktop palettes: texts measured, every control inside its area.
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QTest>
 #include <QWebEnginePage>
 #include <libconfig.h++>
 
+#include "DesktopAppearance.h"
 #include "EventLoopWait.h"
 #include "PagePropertiesPanel.h"
+#include "ScrollContainer.h"
 #include "StationPropertiesPanel.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
 #include "base/SuperCheckbox.h"
@@ -276,6 +284,93 @@ class StationsEditorJourneyTest : public QObject {
     QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Later")));
     QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
     QVERIFY(!QTest::qWaitFor([&] { return Show::Rows(panel).contains("Button 2: Later"); }, 300));
+  }
+
+  void picture_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("row");
+    for (const bool dark : {false, true})
+      for (const char* row : {"Station Settings", "Page Settings", "Button 1: House lights to half", "Contact 1: Door",
+                              "Output 1", "Port 1: COM1", "Layout"})
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + u' ' + row)) << dark << QString::fromLatin1(row);
+  }
+  void picture() {
+    QFETCH(bool, dark);
+    QFETCH(QString, row);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    show.active = true;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall panel by the main entrance", "Tarbel", 4, -1, 1, 1, 1, true)},
+                   {"stations/0/p1/0.page", PageFile(1, "Main")},
+                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "House lights to half")},
+                   {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
+                   {"stations/0/1.output", OutputResource(1).StringValue()},
+                   {"stations/0/1.port", PortResource(1).StringValue()}});
+    QTRY_VERIFY(Show::Rows(panel).contains(row));
+    QVERIFY(Show::Settled(panel));
+    // The station's panel, shown first, scrolled to its end: the next panel starts at its top.
+    ScrollContainer* area = panel->ScrollView();
+    if (row != QLatin1String("Station Settings")) area->ScrollBarV->setValue(area->ScrollBarV->maximum());
+    Show::Choose(panel, row);
+    QVERIFY(Show::Settled(panel));
+    QWidget* hosted = nullptr;
+    WebLibViewer* viewer = panel->LayoutEditor()->StationView();
+    if (row == QLatin1String("Layout")) {
+      QVERIFY(EventLoopWait::Until([&] { return !viewer->isHidden(); }, 20000));
+      QVERIFY(JourneyPageShows(viewer, 0, 1));
+      // The page paints after it has laid itself out.
+      QTest::qWait(300);
+    } else {
+      hosted = panel->ScrollView()->currentPanel();
+      QVERIFY(hosted && hosted->isVisible());
+      QTest::qWait(50);
+    }
+    const QImage image = show.window->grab().toImage();
+    QDir().mkpath(TestSupport::OutputDir());
+    QString name = row.section(u':', 0, 0);
+    name.replace(u' ', u'-');
+    QVERIFY(image.save(TestSupport::OutputDir() +
+                       QStringLiteral("/StationsEditorWindow-%1-%2.png").arg(name, DesktopAppearance::Name(dark))));
+    const auto measure = [&](const QRect& area, const QString& what) {
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, area);
+      QVERIFY2(seen.inkPixels > 0, qPrintable(what + QStringLiteral(" drew nothing")));
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(what + u' ' + seen.Describe()));
+    };
+    if (!hosted) {
+      const QJsonObject box = QJsonDocument::fromJson(WebPageScript::Evaluate(*viewer->page(),
+          "JSON.stringify(document.querySelector('.selection-info').getBoundingClientRect())").toString().toUtf8()).object();
+      const QPoint origin = viewer->mapTo(show.window, QPoint(0, 0));
+      const QRect status(origin.x() + int(box["left"].toDouble()), origin.y() + int(box["top"].toDouble()) - 1,
+                         int(box["width"].toDouble()), int(box["height"].toDouble()));
+      QVERIFY(status.width() > 0);
+      QVERIFY2(status.right() <= origin.x() + viewer->width(), "the page's status runs out of the area");
+      measure(status, QStringLiteral("the page's status"));
+      return;
+    }
+    // The panel spans the area beside the scroll bar, and every control lies within it; the area
+    // scrolls as far as this panel reaches.
+    if (hosted != panel->stationPanel) {
+      QCOMPARE(hosted->y(), 0);
+      QCOMPARE(area->contentHeight(), hosted->height());
+    }
+    QVERIFY2(hosted->width() <= area->ScrollCanvas->width(),
+             qPrintable(QStringLiteral("%1 is %2 wide in %3").arg(hosted->metaObject()->className()).arg(hosted->width())
+                            .arg(area->ScrollCanvas->width())));
+    for (const QWidget* control : hosted->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isHidden()) continue;
+      QVERIFY2(control->geometry().right() < hosted->width(),
+               qPrintable(QStringLiteral("%1 \"%2\" ends at %3 of %4")
+                              .arg(control->metaObject()->className(), control->accessibleName())
+                              .arg(control->geometry().right())
+                              .arg(hosted->width())));
+    }
+    // The first caption of the panel (its title).
+    const QList<QLabel*> labels = hosted->findChildren<QLabel*>();
+    const auto title = std::find_if(labels.begin(), labels.end(),
+                                    [](const QLabel* label) { return label->isVisible() && !label->text().isEmpty(); });
+    QVERIFY(title != labels.end());
+    measure(QRect((*title)->mapTo(show.window, QPoint(0, 0)), (*title)->size()), (*title)->text());
   }
 };
 
