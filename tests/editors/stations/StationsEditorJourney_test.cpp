@@ -105,10 +105,10 @@ quint32 JourneyLastFlags(const QStringList& lines) {
 // The page's status text ("Station 1 · Page 2 · …") once it names the station and page.
 bool JourneyPageShows(WebLibViewer* viewer, qint64 station, qint64 page) {
   const QString expected = QStringLiteral("Station %1 · Page %2 ·").arg(station).arg(page);
-  const bool shown = WebPageScript::WaitFor(*viewer->page(),
-                                QStringLiteral("(document.querySelector('.selection-info') || {}).textContent"
-                                               "?.startsWith(%1)")
-                                    .arg(QStringLiteral("'") + expected + u'\''));
+  const bool shown = WebPageScript::WaitFor(
+      *viewer->page(), QStringLiteral("(document.querySelector('.selection-info') || {}).textContent"
+                                      "?.startsWith(%1)")
+                           .arg(QStringLiteral("'") + expected + u'\''));
   if (!shown)
     qWarning() << "the page shows"
                << WebPageScript::Evaluate(*viewer->page(), QStringLiteral("document.body.innerText")).toString();
@@ -274,14 +274,16 @@ class StationsEditorJourneyTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return JourneyLastFlags(show.controller.Pending()) & flag; }, 10000));
     QVERIFY(Show::Rows(panel).contains("Button 2: Stage"));
 
-    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Band")));
+    QVERIFY(
+        show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Band")));
     QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
     QTRY_VERIFY_WITH_TIMEOUT(Show::Rows(panel).contains("Button 2: Band"), 10000);
 
     // Another item of the window: the subscription goes and a notice reads nothing.
     show.window->SelectItemByName(QStringLiteral("Cues"), QStringLiteral("RESOURCES"));
     QVERIFY(QTest::qWaitFor([&] { return !(JourneyLastFlags(show.controller.Pending()) & flag); }, 10000));
-    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Later")));
+    QVERIFY(
+        show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Later")));
     QVERIFY(show.controller.Command(QStringLiteral("push notice TRGC")));
     QVERIFY(!QTest::qWaitFor([&] { return Show::Rows(panel).contains("Button 2: Later"); }, 300));
   }
@@ -300,13 +302,14 @@ class StationsEditorJourneyTest : public QObject {
     DesktopAppearance::ScopedAppearance appearance(dark);
     Show show;
     show.active = true;
-    STATIONS_OPEN(show, panel,
-                  {{"stations/0/station.cfg", StationFile(0, "Wall panel by the main entrance", "Tarbel", 4, -1, 1, 1, 1, true)},
-                   {"stations/0/p1/0.page", PageFile(1, "Main")},
-                   {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "House lights to half")},
-                   {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
-                   {"stations/0/1.output", OutputResource(1).StringValue()},
-                   {"stations/0/1.port", PortResource(1).StringValue()}});
+    STATIONS_OPEN(
+        show, panel,
+        {{"stations/0/station.cfg", StationFile(0, "Wall panel by the main entrance", "Tarbel", 4, -1, 1, 1, 1, true)},
+         {"stations/0/p1/0.page", PageFile(1, "Main")},
+         {"stations/0/p1/1.button", TriggerFile(1, TriggerResource::kButton, "House lights to half")},
+         {"stations/0/1.contact", TriggerFile(1, TriggerResource::kContact, "Door")},
+         {"stations/0/1.output", OutputResource(1).StringValue()},
+         {"stations/0/1.port", PortResource(1).StringValue()}});
     QTRY_VERIFY(Show::Rows(panel).contains(row));
     QVERIFY(Show::Settled(panel));
     // The station's panel, shown first, scrolled to its end: the next panel starts at its top.
@@ -338,8 +341,13 @@ class StationsEditorJourneyTest : public QObject {
       QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(what + u' ' + seen.Describe()));
     };
     if (!hosted) {
-      const QJsonObject box = QJsonDocument::fromJson(WebPageScript::Evaluate(*viewer->page(),
-          "JSON.stringify(document.querySelector('.selection-info').getBoundingClientRect())").toString().toUtf8()).object();
+      const QJsonObject box =
+          QJsonDocument::fromJson(
+              WebPageScript::Evaluate(
+                  *viewer->page(), "JSON.stringify(document.querySelector('.selection-info').getBoundingClientRect())")
+                  .toString()
+                  .toUtf8())
+              .object();
       const QPoint origin = viewer->mapTo(show.window, QPoint(0, 0));
       const QRect status(origin.x() + int(box["left"].toDouble()), origin.y() + int(box["top"].toDouble()) - 1,
                          int(box["width"].toDouble()), int(box["height"].toDouble()));
@@ -354,9 +362,10 @@ class StationsEditorJourneyTest : public QObject {
       QCOMPARE(hosted->y(), 0);
       QCOMPARE(area->contentHeight(), hosted->height());
     }
-    QVERIFY2(hosted->width() <= area->ScrollCanvas->width(),
-             qPrintable(QStringLiteral("%1 is %2 wide in %3").arg(hosted->metaObject()->className()).arg(hosted->width())
-                            .arg(area->ScrollCanvas->width())));
+    QVERIFY2(hosted->width() <= area->ScrollCanvas->width(), qPrintable(QStringLiteral("%1 is %2 wide in %3")
+                                                                            .arg(hosted->metaObject()->className())
+                                                                            .arg(hosted->width())
+                                                                            .arg(area->ScrollCanvas->width())));
     for (const QWidget* control : hosted->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (control->isHidden()) continue;
       QVERIFY2(control->geometry().right() < hosted->width(),
