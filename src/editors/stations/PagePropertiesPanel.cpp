@@ -303,10 +303,6 @@ bool PagePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent*>(event)->modifiers();
-    const bool plainTab = key == Qt::Key_Tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-    auto* view = qobject_cast<VSRuleView*>(watched);
-    if (view && (plainTab || key == Qt::Key_Backtab) && RuleViewPassesTab(view, plainTab)) return true;
     // The rule rows' buttons are pressed from the keyboard as push buttons are.
     auto* button = qobject_cast<SuperSpriteButton*>(watched);
     if (button && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {

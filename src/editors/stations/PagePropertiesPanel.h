@@ -122,8 +122,6 @@ class PagePropertiesPanel : public QWidget {
   void Changed(bool refresh = true);
   // The show's zones as the editor window last listed them.
   QStringList ShowZones() const;
-  // Tab (next) or Shift-Tab on the view's last or first part: the focus leaves the view.
-  bool RuleViewPassesTab(VSRuleView* view, bool next);
   // Rings the row button that has the keyboard focus; none hides the ring.
   void ShowRuleFocusRing(QWidget* button);
 

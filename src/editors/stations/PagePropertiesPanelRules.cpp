@@ -121,19 +121,6 @@ SuperSpriteButton* PagePropertiesPanel::MakeRuleButton(const SuperSpriteButton* 
   return button;
 }
 
-bool PagePropertiesPanel::RuleViewPassesTab(VSRuleView* view, bool next) {
-  // The view takes Tab round its own parts; from its last part (first, going back) the key goes
-  // on to the panel's next control, so the rows after it stay in reach.
-  const VSRuleView::Part focus = view->focusPart();
-  if (!focus) return false;
-  const QList<VSRuleView::Part>& parts = view->parts();
-  for (qsizetype at = parts.indexOf(focus) + (next ? 1 : -1); at >= 0 && at < parts.size(); at += next ? 1 : -1)
-    if (parts.at(at)->TakesKeyboard()) return false;
-  view->setFocusPart(nullptr);
-  focusNextPrevChild(next);
-  return true;
-}
-
 void PagePropertiesPanel::CloseRuleRows() {
   // A row may be closed from inside its own event: its controls go once the event has returned.
   for (const RuleRow& row : std::as_const(mRows)) {

@@ -477,21 +477,6 @@ bool TriggerPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
       emit RequestApply(this);
       return true;
     }
-    if (auto* view = qobject_cast<VSRuleView*>(watched); view && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                                                       (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-      // The view takes Tab round its parts; past its last part (or before its first) the panel's
-      // next control takes the keyboard, so Tab reaches every control below the view.
-      const bool next = key->key() == Qt::Key_Tab;
-      const QList<VSRuleView::Part>& parts = view->parts();
-      VSRuleView::Part edge;
-      for (qsizetype n = 0; n < parts.size() && !edge; ++n) {
-        const VSRuleView::Part& part = parts.at(next ? parts.size() - 1 - n : n);
-        if (part->TakesKeyboard()) edge = part;
-      }
-      if (view->focusPart() && view->focusPart() != edge) return false;
-      focusNextPrevChild(next);
-      return true;
-    }
     if (auto* button = qobject_cast<SuperSpriteButton*>(watched);
         button && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return) && !key->isAutoRepeat()) {
       emit button->Action();
