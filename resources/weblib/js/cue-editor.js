@@ -22,6 +22,7 @@ export class CueEditor {
     this.page = 0;
     this.tab = "levels";
     this.cells = [];
+    this.cellsFirst = null;
     this.effects = { list: [], raw: null };
     this.build();
     bridge.on("editCueData", (message) => this.edit(message));
@@ -165,8 +166,21 @@ export class CueEditor {
     }
     for (const tab of this.pages.children) tab.setAttribute("aria-selected", String(Number(tab.dataset.page) === this.page));
     const [first, last] = this.pageRange();
+    // The cells of the page shown are kept and repainted: rebuilding 512 of them on each new cue
+    // kept the page busy long enough to delay the answer to the next change.
+    if (this.cellsFirst !== first || this.cells.length !== last - first + 1) {
+      this.buildCells(first, last);
+      this.grid.setAttribute("aria-rowcount", String(Math.ceil((last - first + 1) / 16)));
+    }
+    for (let channel = first; channel <= last; channel += 1) this.paintCell(channel);
+    this.renderFaders();
+    this.renderSelectionInfo();
+  }
+
+  buildCells(first, last) {
     const fragment = document.createDocumentFragment();
     this.cells = [];
+    this.cellsFirst = first;
     for (let channel = first; channel <= last; channel += 1) {
       const cell = document.createElement("div");
       cell.dataset.ch = channel;
@@ -178,28 +192,31 @@ export class CueEditor {
       lvl.className = "ch-level";
       cell.append(num, lvl);
       fragment.append(cell);
-      this.cells[channel - first] = cell;
-      this.paintCell(channel);
+      // What was last written to the cell, so that a repaint touches only what differs.
+      this.cells.push({ cell, level: lvl, className: null, text: null, fill: null, label: null, selected: null });
     }
     this.grid.replaceChildren(fragment);
-    this.grid.setAttribute("aria-rowcount", String(Math.ceil((last - first + 1) / 16)));
-    this.renderFaders();
-    this.renderSelectionInfo();
   }
 
   paintCell(channel) {
     const [first, last] = this.pageRange();
     if (channel < first || channel > last) return;
-    const cell = this.cells[channel - first];
-    if (!cell) return;
+    const painted = this.cells[channel - first];
+    if (!painted) return;
     const editable = this.data.editable(channel);
     const inCue = this.data.inCue(channel);
     const percent = levelToPercent(this.data.level(channel));
-    cell.className = "ch" + (inCue ? " in" : "") + (editable ? "" : " locked") + (this.selected.has(channel) ? " selected" : "");
-    cell.lastChild.textContent = inCue ? (percent === 100 ? "FL" : String(percent)) : "–";
-    cell.style.setProperty("--fill", inCue ? percent + "%" : "0%");
-    cell.setAttribute("aria-label", "Channel " + channel + (inCue ? " at " + percent + " percent" : " not in the cue") + (editable ? "" : ", outside the zone"));
-    cell.setAttribute("aria-selected", String(this.selected.has(channel)));
+    const selected = this.selected.has(channel);
+    const cell = painted.cell;
+    const className = "ch" + (inCue ? " in" : "") + (editable ? "" : " locked") + (selected ? " selected" : "");
+    if (painted.className !== className) cell.className = painted.className = className;
+    const text = inCue ? (percent === 100 ? "FL" : String(percent)) : "–";
+    if (painted.text !== text) painted.level.textContent = painted.text = text;
+    const fill = inCue ? percent + "%" : "0%";
+    if (painted.fill !== fill) cell.style.setProperty("--fill", painted.fill = fill);
+    const label = "Channel " + channel + (inCue ? " at " + percent + " percent" : " not in the cue") + (editable ? "" : ", outside the zone");
+    if (painted.label !== label) cell.setAttribute("aria-label", painted.label = label);
+    if (painted.selected !== selected) cell.setAttribute("aria-selected", String(painted.selected = selected));
   }
 
   renderSelectionInfo() {
