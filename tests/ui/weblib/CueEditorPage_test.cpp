@@ -138,6 +138,31 @@ class CueEditorPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), "document.querySelector('.notice') && document.querySelector('.notice').textContent.includes('outside the zone')"));
   }
 
+  // A cue of as many channels as the one shown reuses its cells: none may keep the old state.
+  void nextCueOfTheSameSizeShowsOnlyItsOwnState() {
+    QByteArray levels(16, '\0');
+    levels[0] = char(255);
+    viewer().SendMessage("editCueData", {Text(CueObject(levels, Mask(16, {1, 2})))});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
+    Type("1 thru 3");
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch.selected').length === 3"));
+    levels.fill('\0');
+    levels[2] = char(128);
+    QJsonObject preset = CueObject(levels, Mask(16, {3}));
+    preset.insert("type", "2");
+    preset.insert("zoneMask", QString::fromLatin1(Mask(16, {3, 4}).toBase64()));
+    viewer().SendMessage("editCueData", {Text(preset)});
+    QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch.locked').length === 14"));
+    const QString cells = Evaluate(viewer(), "[...document.querySelectorAll('.ch')].slice(0, 4).map(c => c.className + '|' +"
+                                             "c.lastChild.textContent + '|' + c.style.getPropertyValue('--fill') + '|' +"
+                                             "c.getAttribute('aria-label') + '|' + c.getAttribute('aria-selected')).join('\\n')")
+                              .toString();
+    QCOMPARE(cells, QStringLiteral("ch locked|–|0%|Channel 1 not in the cue, outside the zone|false\n"
+                                   "ch locked|–|0%|Channel 2 not in the cue, outside the zone|false\n"
+                                   "ch in|50|50%|Channel 3 at 50 percent|false\n"
+                                   "ch|–|0%|Channel 4 not in the cue|false"));
+  }
+
   void fadersSetTheSelectedChannels() {
     QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
     viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(16, '\0'), Mask(16, {})))});
