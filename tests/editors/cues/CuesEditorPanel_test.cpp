@@ -207,7 +207,8 @@ class CuesEditorPanelTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(list->CellText(0, 0), QStringLiteral("1,3"), 10000);
     QCOMPARE(list->CellText(1, 0), QStringLiteral("1073741826"));
     QVERIFY(show.controller.WaitFor("GET req=csi&name=Main", 5000));
-    QCOMPARE(panel->pollInterval(), 50);
+    // Once the reply to that request is in, the next poll follows soon.
+    QTRY_COMPARE_WITH_TIMEOUT(panel->pollInterval(), 50, 5000);
 
     // 281 bytes, and a record of 33 pairs: refused, the markers stay.
     QVERIFY(show.controller.Command("csi hex 5653" + QByteArray(279 * 2, '0')));
