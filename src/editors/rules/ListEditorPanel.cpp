@@ -1,6 +1,7 @@
 // The list editor's form, lifecycle, list and live column.
 #include "ListEditorPanel.h"
 
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -347,7 +348,9 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
   QFont font = g.font();
   font.setPointSize(10);
   g.setFont(font);
-  GraphicsExtensions::PrintOrigin(g, x, y - 1, 99999);
+  // The summary ends in "…" at the cell's right edge rather than being cut off mid-letter.
+  const qint64 room = g.hasClipping() ? std::max<qint64>(1, qint64(g.clipBoundingRect().width()) - x - 2) : 99999;
+  GraphicsExtensions::PrintOrigin(g, x, y - 1, room);
   if (rd->loading) return true;
   if (mUnreadable.contains(&record)) {
     GraphicsExtensions::PrintItalic(g, QStringLiteral("The file could not be read"));

@@ -2,6 +2,7 @@
 // desktop palettes, left in the test-output folder for a person to look at; the names and
 // summaries in the list are measured for contrast and the properties stay within their area.
 #include <QDir>
+#include <QPainter>
 #include <QTest>
 
 #include "DesktopAppearance.h"
@@ -17,7 +18,9 @@
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
+#include "base/GraphicsExtensions.h"
 #include "base/SuperTextField.h"
+#include "lists/VSResourceListBox.h"
 #include "model/VSRulePhrase.h"
 #include "view/VSRuleView.h"
 
@@ -109,6 +112,17 @@ class RulesEditorPicturesTest : public QObject {
                                                        .arg(timers ? "Timers" : "Rules", DesktopAppearance::Name(dark))));
     CheckRowText(panel, 0, 2);
     CheckRowText(panel, 2, 3);
+    // The selected row's own-drawn number and details read on the selection as its name does.
+    CheckRowText(panel, 1, 1);
+    CheckRowText(panel, 1, 3);
+    // A summary longer than its cell ends in "…" at the cell's edge; one that fits is whole.
+    for (const int cellWidth : {160, 2000}) {
+      QImage cell(cellWidth, 20, QImage::Format_ARGB32);
+      QPainter g(&cell);
+      g.setClipRect(QRect(0, 0, cellWidth, 20));
+      QVERIFY(panel->ObjectList()->PaintCellText(g, 1, 3, 4, 14, false));
+      QCOMPARE(GraphicsExtensions::Cursor().truncated, cellWidth == 160);
+    }
     if (timers) {
       auto* t = static_cast<TimersEditorPanel*>(panel);
       for (const QWidget* w : {static_cast<const QWidget*>(t->panelHeader()->NameField()),

@@ -674,11 +674,12 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
   const QString first = CellText(row, 0);
   QString text;
   if (!SectionText(first)) {
-    if (PaintCellText && PaintCellText(g, row, column, x, y, false)) return true;
-    if (column == 0 && Indent) x += kIndent;
+    // An owner's own drawing starts from the row's text colour too, so it reads on a selection.
     QColor colour, background;
     GetRowColors(RowSelected(row), colour, background);
     g.setPen(RowSelected(row) ? colour : ColorExtensions::UIColor(kListLabel));
+    if (PaintCellText && PaintCellText(g, row, column, x, y, false)) return true;
+    if (column == 0 && Indent) x += kIndent;
     text = CellText(row, column);
   } else {
     QFont bold = g.font();
