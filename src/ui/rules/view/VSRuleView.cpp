@@ -527,8 +527,9 @@ void VSRuleView::FocusEdgePart(bool first) {
 }
 
 void VSRuleView::focusOutEvent(QFocusEvent* event) {
-  // A menu or script window of the view's own takes the focus only for a while.
-  if (event->reason() == Qt::PopupFocusReason) return;
+  // A menu or script window of the view's own takes the focus only for a while, and so does
+  // another window: coming back, the keyboard is where it was.
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
   if (mFocusPart) {
     mFocusPart->highlighted = false;
     mFocusPart.reset();
