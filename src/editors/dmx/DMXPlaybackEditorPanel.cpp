@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "BuiltPopupMenu.h"
 #include "DMXKeys.h"
 #include "DebugExtensions.h"
 #include "PlaybackLine.h"
@@ -95,9 +96,7 @@ void DMXPlaybackEditorPanel::CreateControls() {
   mNameField->setObjectName(QStringLiteral("NameField"));
   connect(mNameField, &SuperTextField::TextChanged, this, [this] { UserEdited(kName); });
   addRow(0, QStringLiteral("Name:"), QStringLiteral("playback-name"), mNameField, kName, true);
-  mModePopup = new SuperPopupMenu(this);
-  mModePopup->itemList = DMXKeys::ModeMenuItems();
-  mModePopup->BuildMenu(mModePopup->itemList);
+  mModePopup = new BuiltPopupMenu(DMXKeys::ModeMenuItems(), this);
   mModePopup->setMinimumWidth(128);
   connect(mModePopup, &SuperPopupMenu::UserChanged, this, [this] { UserEdited(kMode); });
   addRow(1, QStringLiteral("Mode:"), QStringLiteral("playback-mode"), mModePopup, kMode, false);
@@ -109,7 +108,7 @@ void DMXPlaybackEditorPanel::CreateControls() {
   mStoppedCheckbox->setAccessibleName(QStringLiteral("Stopped"));
   connect(mStoppedCheckbox, &SuperCheckbox::UserChanged, this, [this] { UserEdited(kStopped); });
   addRow(3, QStringLiteral("Stopped:"), QStringLiteral("playback-stopped"), mStoppedCheckbox, kStopped, false);
-  mStackPopup = new SuperPopupMenu(this);
+  mStackPopup = new BuiltPopupMenu(QStringLiteral("None"), this);
   mStackPopup->setMinimumWidth(192);
   mStackPopup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(mStackPopup, &SuperPopupMenu::UserChanged, this, [this] { UserEdited(kStack); });
@@ -172,8 +171,7 @@ void DMXPlaybackEditorPanel::CopyToFields(const QVariant&, bool) {
   if (!Value(kStack).userOveridden) {
     QStringList rows{QStringLiteral("None"), QStringLiteral("-")};
     if (ShowEditorWindow* w = window()) rows += w->stackList;
-    mStackPopup->itemList = rows.join(u'\r');
-    mStackPopup->BuildMenu(mStackPopup->itemList);
+    mStackPopup->BuildMenu(rows.join(u'\r'));
   }
   for (int p = 0; p < kPropertyCount; ++p)
     if (!Value(Property(p)).userOveridden) ShowValue(Property(p), Value(Property(p)).ActiveValue());

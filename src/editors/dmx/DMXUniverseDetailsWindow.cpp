@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "BuiltPopupMenu.h"
 #include "DMXKeys.h"
 #include "NumberNotations.h"
 #include "ResourcePictures.h"
@@ -28,12 +29,7 @@ QString NumberItems(int first, int last, int base, int tagOffset = 0) {
   return lines.join(u'\r');
 }
 
-SuperPopupMenu* DetailsMenu(QWidget* parent, const QString& items) {
-  auto* menu = new SuperPopupMenu(parent);
-  menu->itemList = items;
-  menu->BuildMenu(items);
-  return menu;
-}
+SuperPopupMenu* DetailsMenu(QWidget* parent, const QString& items) { return new BuiltPopupMenu(items, parent); }
 
 SuperTextField* NumberField(QWidget* parent, qint64 minimum, qint64 maximum) {
   auto* field = new SuperTextField(parent);
