@@ -44,7 +44,13 @@ DMXPlaybackEditorPanel::DMXPlaybackEditorPanel(QWidget* parent) : VSEditorPanel(
   CreateControls();
 }
 
-DMXPlaybackEditorPanel::~DMXPlaybackEditorPanel() { ActivatePanel(false); }
+DMXPlaybackEditorPanel::~DMXPlaybackEditorPanel() { Unsubscribe(); }
+
+void DMXPlaybackEditorPanel::Unsubscribe() {
+  // Reaches only the device, which may be closed together with the section.
+  if (mSubscribedTo) mSubscribedTo->WebSocketObserverRemove(this, {Vestro::GetPlaybackDataMessageID(playbackNumber())});
+  mSubscribedTo = nullptr;
+}
 
 QString DMXPlaybackEditorPanel::propertyPath() const { return DMXKeys::PlaybackPrefix(data.toLongLong()); }
 
@@ -138,17 +144,13 @@ void DMXPlaybackEditorPanel::PanelWillBecomeInactive() {
 }
 
 void DMXPlaybackEditorPanel::ActivatePanel(bool activate) {
+  if (!activate) Unsubscribe();
   ShowEditorWindow* w = window();
   if (!mConfigPanel || !w) return;
   if (w->isRealDevice()) {
-    if (!vestro()) return;
-    const QList<quint32> ids{Vestro::GetPlaybackDataMessageID(playbackNumber())};
-    if (activate && !mSubscribed) {
-      vestro()->WebSocketObserverAdd(this, w, ids);
-      mSubscribed = true;
-    } else if (!activate && mSubscribed) {
-      vestro()->WebSocketObserverRemove(this, ids);
-      mSubscribed = false;
+    if (activate && vestro() && !mSubscribedTo) {
+      mSubscribedTo = vestro();
+      vestro()->WebSocketObserverAdd(this, w, {Vestro::GetPlaybackDataMessageID(playbackNumber())});
     }
     return;
   }

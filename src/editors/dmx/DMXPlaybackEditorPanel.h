@@ -20,6 +20,7 @@ class SuperPopupMenu;
 class SuperSpriteButton;
 class SuperTextField;
 class VSConfigEditorPanel;
+class Vestro;
 
 class DMXPlaybackEditorPanel : public VSEditorPanel,
                                public ApplyRevertDelegate,
@@ -69,6 +70,7 @@ class DMXPlaybackEditorPanel : public VSEditorPanel,
   enum Property { kName, kMode, kEnabled, kStopped, kStack, kLTP, kPropertyCount };
 
   void CreateControls();
+  void Unsubscribe();
   ShowEditorWindow* window() const;
   UIValue& Value(Property property) const { return *mValues[property]; }
   // The value a control holds now, as its property keeps it.
@@ -87,7 +89,8 @@ class DMXPlaybackEditorPanel : public VSEditorPanel,
   QPointer<VSConfigEditorPanel> mConfigPanel;
   bool mLivePropertiesValid = false;
   bool mOffline = false;
-  bool mSubscribed = false;
+  // The device the page is subscribed to for its playback's records.
+  QPointer<Vestro> mSubscribedTo;
   QString mLastCommand;
 
   QLabel* mTitleLabel = nullptr;

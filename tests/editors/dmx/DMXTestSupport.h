@@ -9,6 +9,14 @@
 
 namespace DMXTest {
 
+// Types over the field's whole text, as a user does.
+template <typename Field>
+void Retype(Field* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
 inline std::shared_ptr<ShowConfig> Tree(const QByteArray& text) {
   auto tree = std::make_shared<ShowConfig>();
   if (!tree->AddDataToConfig(text)) return nullptr;

@@ -29,13 +29,6 @@ bool CloseWithEscape(DMXUniverseDetailsWindow* window, int& changes) {
   QTest::keyClick(window, Qt::Key_Escape);
   return QTest::qWaitFor([&] { return alive.isNull(); }, 5000);
 }
-
-// Types over the field's whole text, as a user does.
-void Retype(SuperTextField* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClicks(field, text);
-}
 }  // namespace
 
 class DMXUniverseDetailsWindowTest : public QObject {
@@ -71,8 +64,9 @@ class DMXUniverseDetailsWindowTest : public QObject {
 
   // What the stored entry shows.
   void filledFromTheEntry() {
-    const auto tree = Tree(Entry("rx_protocol = 3; rx_universe = -1; rx_port = 17; tx_protocol = 4; tx_universe = 4660;"
-                                 " tx_mode = 0; tx_ip = \"10.1.1.1\";"));
+    const auto tree =
+        Tree(Entry("rx_protocol = 3; rx_universe = -1; rx_port = 17; tx_protocol = 4; tx_universe = 4660;"
+                   " tx_mode = 0; tx_ip = \"10.1.1.1\";"));
     QWidget anchor;
     auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
     QCOMPARE(window->NameField()->text(), QStringLiteral("Front"));
@@ -104,14 +98,14 @@ class DMXUniverseDetailsWindowTest : public QObject {
     anchor.show();
     auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
     window->ShowPopover();
-    Retype(window->NameField(), QStringLiteral("wash"));
+    DMXTest::Retype(window->NameField(), QStringLiteral("wash"));
     window->TxProtocolMenu()->setItemIndex(DMXKeys::kKiNETv2);
     window->TxProtocolMenu_UserChanged();
     // No stored universe: any universe, the field empty and disabled.
     QVERIFY(window->TxUniverseAnyCheckbox()->selected());
     QVERIFY(!window->TxUniverseField()->isEnabled());
-    Retype(window->TxChannelsField1(), QStringLiteral("100"));
-    Retype(window->TxChannelsField2(), QStringLiteral("10"));
+    DMXTest::Retype(window->TxChannelsField1(), QStringLiteral("100"));
+    DMXTest::Retype(window->TxChannelsField2(), QStringLiteral("10"));
     int changes = 0;
     QVERIFY(CloseWithEscape(window, changes));
     QCOMPARE(changes, 1);
@@ -165,7 +159,7 @@ class DMXUniverseDetailsWindowTest : public QObject {
     auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
     window->ShowPopover();
     QCOMPARE(window->TxModeMenu()->itemIndex(), qint64(DMXKeys::kUnicast));
-    Retype(window->TxAddressField(), typed);
+    DMXTest::Retype(window->TxAddressField(), typed);
     QCOMPARE(window->addressValid(), valid);
     const auto* mark = window->findChild<BackdropCanvas*>();
     QVERIFY(mark);
