@@ -205,6 +205,28 @@ qint64 DMXKeys::TotalChannelsUsed(const Config& config) {
   return used;
 }
 
+DMXKeys::EntryPosition DMXKeys::PositionOf(const Config& config, qint64 row) {
+  EntryPosition position;
+  if (row < 0 || row >= EntryCount(config)) return position;
+  // The list node once, its entries by position: a row's paint reads every entry above it.
+  const LibConfig::ConfigRef list = config.GetConfigValue(QStringLiteral("dmx,universes"));
+  const auto channelsOf = [&](qint64 i) -> qint64 {
+    qint64 channels = -1;
+    if (list && i < list->list().size() && list->list()[i].IsNode())
+      channels = list->list()[i].Node()->GetIntValue(QLatin1String(kChannels), -1);
+    return channels < 0 ? 512 : channels;
+  };
+  position.first = 0;
+  for (qint64 i = 0; i < row; ++i) {
+    const qint64 channels = channelsOf(i);
+    position.first += channels;
+    if (channels != 0) ++position.number;
+  }
+  position.channels = channelsOf(row);
+  if (position.channels != 0) ++position.number;
+  return position;
+}
+
 qint64 DMXKeys::ParentIndex(const Config& config, qint64 index) {
   for (qint64 n = index - 1; n >= 0; --n)
     if (!IsExtraOutput(config, n)) return n;

@@ -110,6 +110,15 @@ qint64 ChannelsOf(const Config& config, qint64 index);
 bool IsExtraOutput(const Config& config, qint64 index);
 // The channels all entries occupy.
 qint64 TotalChannelsUsed(const Config& config);
+// Where entry `row` stands, found in one pass over the entries before it: its universe number
+// (extra outputs carry their universe's; 0 past the list), its first channel from 0 and its
+// channel count (-1 and -1 past the list).
+struct EntryPosition {
+  qint64 number = 0;
+  qint64 first = -1;
+  qint64 channels = -1;
+};
+EntryPosition PositionOf(const Config& config, qint64 row);
 // The entry an extra output belongs to: the nearest one above it that is no extra output; the
 // entry itself when there is none.
 qint64 ParentIndex(const Config& config, qint64 index);

@@ -179,7 +179,7 @@ void DMXUniversesEditorPanel::LayoutColumns() {
 bool DMXUniversesEditorPanel::PaintCellBackground(QPainter& g, qint64 row) {
   const ShowConfig* tree = Tree();
   if (!tree || row >= mList->RowCount()) return false;
-  const qint64 number = VestroUIHelpers::UniverseNumberByIndex(*tree, row);
+  const qint64 number = DMXKeys::PositionOf(*tree, row).number;
   const QRectF cell = g.clipBoundingRect();
   g.fillRect(cell, ColorExtensions::UIColor(number % 2 ? kUniverseStripeOdd : kUniverseStripeEven));
   return false;
@@ -195,12 +195,12 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   const int yTop = h / 2 - line;
   const int yMid = h / 2;
   const int yBottom = h / 2 + line;
-  qint64 first = 0, channels = 0;
-  VestroUIHelpers::GetChannelsForUniverse(*tree, row + 1, first, channels);
+  const DMXKeys::EntryPosition position = DMXKeys::PositionOf(*tree, row);
+  const qint64 first = position.first;
+  const qint64 channels = position.channels;
   const DMXKeys::ListStatus status{0, 0, 0, mAllocatedChannels};
   const bool beyond = status.BeyondAllocation(first + channels);
-  const QColor stripe = ColorExtensions::UIColor(
-      VestroUIHelpers::UniverseNumberByIndex(*tree, row) % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
+  const QColor stripe = ColorExtensions::UIColor(position.number % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
   const QColor entryPen = g.pen().color();
 
   QFont big = base;
@@ -209,7 +209,7 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   if (channels > 0) {
     g.setPen(beyond ? ColorExtensions::Legible(ColorExtensions::UIColor(kUniverseYellow), stripe) : entryPen);
     g.setFont(big);
-    DrawFullyCenteredString(g, QString::number(VestroUIHelpers::UniverseNumberByIndex(*tree, row)), univColumnX, yMid);
+    DrawFullyCenteredString(g, QString::number(position.number), univColumnX, yMid);
     g.setFont(base);
     const int left = int(chanColumnX - chanColumnWidth / 2);
     VestroUIHelpers::DrawPanelBackground(g, left, 4, int(chanColumnWidth), h - 8, false, -1);
@@ -239,18 +239,18 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   const QFontMetrics metrics(base);
   const int printBase = yTop + int(metrics.ascent() - metrics.height() / 2.0);
   if (channels > 0) {
-    PaintInput(g, row, printBase, yMid);
+    PaintInput(g, row, stripe, printBase, yMid);
   } else {
     g.setPen(entryPen);
     g.setFont(big);
     DrawFullyCenteredString(g, QStringLiteral("+"), txColumnX - 16, yMid);
     g.setFont(base);
   }
-  PaintOutput(g, row, printBase, yMid);
+  PaintOutput(g, row, stripe, printBase, yMid);
   return true;
 }
 
-void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, int base, int yMid) {
+void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid) {
   using namespace GraphicsExtensions;
   const ShowConfig& tree = *Tree();
   const QString prefix = DMXKeys::UniversePrefix(row);
@@ -262,8 +262,6 @@ void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, int base, int 
   const double hue = DMXKeys::HueForProtocol(protocol);
   VestroUIHelpers::DrawPanelBackground(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8,
                                        false, hue);
-  const QColor stripe = ColorExtensions::UIColor(
-      VestroUIHelpers::UniverseNumberByIndex(tree, row) % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
   g.setPen(TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue));
   PrintOrigin(g, rxColumnX + 6, base, rxColumnWidth - 10);
   const auto anyOr = [](qint64 u) { return u == -1 ? QStringLiteral("Any") : QString::number(u); };
@@ -311,7 +309,7 @@ void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, int base, int 
   }
 }
 
-void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, int base, int yMid) {
+void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid) {
   using namespace GraphicsExtensions;
   const ShowConfig& tree = *Tree();
   const QString prefix = DMXKeys::UniversePrefix(row);
@@ -324,8 +322,6 @@ void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, int base, int
   const double hue = DMXKeys::HueForProtocol(protocol);
   VestroUIHelpers::DrawPanelBackground(g, int(txColumnX), 4, int(txColumnWidth), int(g.clipBoundingRect().height()) - 8,
                                        false, hue);
-  const QColor stripe = ColorExtensions::UIColor(
-      VestroUIHelpers::UniverseNumberByIndex(tree, row) % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
   const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
   g.setPen(label);
   PrintOrigin(g, txColumnX + 6, base, txColumnWidth - 10);

@@ -66,8 +66,9 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
   ShowConfig* Tree() const;
   bool PaintCellBackground(QPainter& g, qint64 row);
   bool PaintCellText(QPainter& g, qint64 row);
-  void PaintInput(QPainter& g, qint64 row, int base, int yMid);
-  void PaintOutput(QPainter& g, qint64 row, int base, int yMid);
+  // The tiles of a row drawn on its stripe colour.
+  void PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
+  void PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
   void UniverseChangedHandler();
 
   qint64 mAllocatedChannels = 0;

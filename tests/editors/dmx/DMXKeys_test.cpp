@@ -131,7 +131,13 @@ class DMXKeysTest : public QObject {
       qint64 first = 0, count = 0;
       VestroUIHelpers::GetChannelsForUniverse(*tree, i + 1, first, count);
       QCOMPARE(first, firsts[i]);
+      // The row painter's one-pass walk agrees.
+      const DMXKeys::EntryPosition position = DMXKeys::PositionOf(*tree, i);
+      QCOMPARE(position.number, numbers[i]);
+      QCOMPARE(position.first, firsts[i]);
+      QCOMPARE(position.channels, count);
     }
+    QCOMPARE(DMXKeys::PositionOf(*tree, channels.size()).number, 0);
     QCOMPARE(DMXKeys::TotalChannelsUsed(*tree), used);
     QCOMPARE(DMXKeys::Status(*tree).Caption(), caption);
   }
