@@ -2,6 +2,8 @@
 // controller (command lines and the live channel): what the user sets reaches "/show.cfg" exactly,
 // read back with libconfig, and a playback's Apply line reaches the controller only while the
 // edited show is the active one.
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -230,6 +232,11 @@ class DMXSectionTest : public QObject {
     // Live mode Scale differs from the stored Merge: its sync button offers the live value.
     QVERIFY(page->ModeSyncButton()->isVisibleTo(page));
     QVERIFY(!page->NameSyncButton()->isVisibleTo(page));
+    // The sync button copies the live mode into the default and goes.
+    QTest::mouseClick(page->ModeSyncButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(panel->config->GetIntValue(DMXKeys::PlaybackPrefix(0) + QLatin1String(DMXKeys::kPlaybackMode), -1), 2);
+    QVERIFY(!page->ModeSyncButton()->isVisibleTo(page));
+    QVERIFY(panel->touched());
 
     DMXTest::Retype(page->NameField(), QStringLiteral("Wash"));
     QVERIFY(panel->touched());
@@ -270,6 +277,68 @@ class DMXSectionTest : public QObject {
     QVERIFY(page->lastCommand().isEmpty());
     for (const QString& line : section.controller.Pending(200))
       QVERIFY2(!line.contains(QLatin1String("cmd=P2")), qPrintable(line));
+  }
+
+  // A universe renamed only in letter case marks the section and is stored; leaving the section
+  // with unapplied edits stores them without asking.
+  void caseRenameStoredOnLeaving() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QVERIFY(EditRow(universes, 0,
+                    [](DMXUniverseDetailsWindow* w) { DMXTest::Retype(w->NameField(), QStringLiteral("stage")); }));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000));
+    const Read read(section.StoredConfig());
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Text("dmx.universes.[0].name"), QStringLiteral("stage"));
+  }
+
+  // Revert returns the tree, the list and the page to the text last loaded.
+  void revert() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    SelectRow(universes->UniverseList(), 0);
+    QVERIFY(universes->DeleteButton()->isEnabled());
+    QTest::mouseClick(universes->DeleteButton(), Qt::LeftButton);
+    QVERIFY(!universes->DeleteButton()->isEnabled());
+    QCOMPARE(universes->UniverseList()->RowCount(), 1);
+    QCOMPARE(DMXKeys::ReadPlayback(*panel->config, 0).name, QStringLiteral("wash"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->touched());
+    QCOMPARE(universes->UniverseList()->RowCount(), 1);
+    QCOMPARE(panel->config->GetStringValue(QStringLiteral("dmx,universes,0,name"), QString()), QStringLiteral("Stage"));
+  }
+
+  // With 128 entries the menu's items are disabled and the New button says why it adds nothing.
+  void fullList() {
+    QByteArray config = "dmx = { universeCount = 128; channelCount = 16384; universes = (";
+    for (int i = 0; i < DMXKeys::kMostEntries; ++i) config += i ? ", { channels = 1; }" : "{ channels = 1; }";
+    config += "); };\n";
+    Section section;
+    QVERIFY(section.Start(config));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    SelectRow(universes->UniverseList(), 5);
+    const std::unique_ptr<QMenu> menu = universes->SettingsMenuBuild();
+    for (QAction* item : menu->actions()) QVERIFY(item->isSeparator() || !item->isEnabled());
+    QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    QCOMPARE(section.presenter.messages(),
+             QStringList{QStringLiteral("No more than 128 Universes can be added to a project.")});
+    QCOMPARE(universes->UniverseList()->RowCount(), 128);
+    QVERIFY(!panel->touched());
   }
 };
 
