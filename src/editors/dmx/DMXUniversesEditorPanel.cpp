@@ -110,6 +110,12 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   };
   connect(mList, &SuperListBox::UserChanged, this, &DMXUniversesEditorPanel::UpdateUIState);
   connect(mList, &SuperListBox::DoublePressed, this, [this] { DoEditSelectedRow(); });
+  // Return opens the selected row as a double click does, so the popover is reached by keyboard.
+  mList->KeyDown = [this](const QString& key) {
+    if (key != QString(QChar(13)) && key != QString(QChar(3))) return false;
+    DoEditSelectedRow();
+    return true;
+  };
   connect(mList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const std::unique_ptr<QMenu> menu = SettingsMenuBuild();
     if (QAction* chosen = menu->exec(mList->viewport()->mapToGlobal(at)))

@@ -141,7 +141,15 @@ class DMXSectionTest : public QObject {
       QVERIFY(w->TxUniverseAnyCheckbox()->selected());
       DMXTest::Retype(w->TxAddressField(), QStringLiteral("10.0.3.7"));
     }));
+    // Return on a row opens its popover, as a double click does.
     SelectRow(universes->UniverseList(), 3);
+    QTest::keyClick(universes->UniverseList(), Qt::Key_Return);
+    auto* popover = section.window->findChild<DMXUniverseDetailsWindow*>();
+    QVERIFY(popover);
+    QCOMPARE(popover->index(), 3);
+    QPointer<DMXUniverseDetailsWindow> open(popover);
+    QTest::keyClick(popover, Qt::Key_Escape);
+    QTRY_VERIFY(open.isNull());
     universes->SettingsMenuAction(DMXUniversesEditorPanel::kAddOutput);
     QCOMPARE(universes->UniverseList()->selectedRow(), 4);
     QCOMPARE(universes->ListCaption()->Text(), QStringLiteral("2048 Channels, 4 Universes, 1 Extra Output"));
