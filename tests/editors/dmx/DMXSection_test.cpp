@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "DMXKeys.h"
@@ -347,6 +348,46 @@ class DMXSectionTest : public QObject {
              QStringList{QStringLiteral("No more than 128 Universes can be added to a project.")});
     QCOMPARE(universes->UniverseList()->RowCount(), 128);
     QVERIFY(!panel->touched());
+  }
+
+  // In an offline project the playback page edits the stored defaults at once: its live controls
+  // are enabled, it shows no sync button and Apply sends no line.
+  void playbackOffline() {
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    DMXEditorPanel::Register();
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("Tour")));
+    QFile file(dir.filePath("Tour/show.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kSectionConfig) > 0);
+    file.close();
+    std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
+    ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+    QVERIFY(window);
+    window->bundlePath = dir.filePath("Tour.vs2");
+    window->show();
+    window->SelectItemByName(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
+    auto* panel = dynamic_cast<DMXEditorPanel*>(window->currentPanel());
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->config != nullptr);
+    auto* page = Section::Choose<DMXPlaybackEditorPanel>(panel, QStringLiteral("  2"));
+    QVERIFY(page);
+    QVERIFY(page->offline());
+    QVERIFY(page->ModePopup()->isEnabled());
+    QCOMPARE(page->ModePopup()->itemIndex(), 1);
+    QVERIFY(!page->ModeSyncButton()->isVisibleTo(page));
+    page->ModePopup()->setItemIndex(3);
+    emit page->ModePopup()->UserChanged();
+    QVERIFY(panel->touched());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_VERIFY(!panel->touched());
+    QVERIFY(page->lastCommand().isEmpty());
+    QFile stored(dir.filePath("Tour/show.cfg"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(Read(stored.readAll()).Int("dmx.playbacks.[1].mode"), 3);
+    window->setWindowModified(false);
+    QVERIFY(EditorTest::CloseAndWait(window));
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDMX), nullptr);
   }
 };
 
