@@ -384,6 +384,8 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
     mRxProtocolMenu->hide();
   }
   DisplayTxProtocol(mConfig->GetIntValue(Key(DMXKeys::kTxProtocol), -1));
+  // A long name shows from its beginning.
+  mNameField->setCursorPosition(0);
 }
 
 void DMXUniverseDetailsWindow::RxProtocolMenu_UserChanged() { DisplayRxProtocol(mRxProtocolMenu->itemIndex()); }
