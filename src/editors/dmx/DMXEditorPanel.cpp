@@ -95,6 +95,8 @@ void DMXEditorPanel::CreateControls() {
   mTitleHelpRegion->helpIcon = true;
   mTitleHelpRegion->setUri(QStringLiteral("dmx-settings"));
   titleCell->addWidget(mTitleLabel, 0, 0);
+  // Room for the help icon the region draws after the title.
+  mTitleHelpRegion->setMinimumWidth(mTitleLabel->sizeHint().width() + 24);
   titleCell->addWidget(mTitleHelpRegion, 0, 0);
   titleRow->addLayout(titleCell);
   titleRow->addStretch(1);

@@ -72,6 +72,8 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   help->helpIcon = true;
   help->setUri(QStringLiteral("dmx-universes"));
   titleCell->addWidget(title, 0, 0);
+  // Room for the help icon the region draws after the title.
+  help->setMinimumWidth(title->sizeHint().width() + 24);
   titleCell->addWidget(help, 0, 0);
   auto* titleRow = new QHBoxLayout();
   titleRow->addLayout(titleCell);

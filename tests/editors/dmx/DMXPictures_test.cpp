@@ -14,6 +14,7 @@
 #include "DMXUniverseDetailsWindow.h"
 #include "DMXUniversesEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "HelpExtensions.h"
 #include "ListControlFillerBar.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -74,6 +75,7 @@ void Save(const QImage& image, const QString& name) {
 class DMXPicturesTest : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
   void pages_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("points");
