@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "../../ui/controls/popovers/PopoverTestSupport.h"
 #include "DMXKeys.h"
 #include "DMXTestSupport.h"
 #include "DMXUniverseDetailsWindow.h"
@@ -201,6 +202,29 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QCOMPARE(window->TxAddressField()->text(), QStringLiteral("10.0.0.5"));
     QVERIFY(window->TxAddressField()->isEnabled());
     delete window;
+  }
+
+  // A click elsewhere closes the popover and writes the protocol the user picked, once.
+  void clickOutsideWritesBackOnce() {
+    PopoverTest::ManualCloseTrigger trigger;
+    const auto tree = Tree(Entry("rx_protocol = 0; tx_protocol = 0;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    int changes = 0;
+    connect(window, &DMXUniverseDetailsWindow::Changed, this, [&changes] { ++changes; });
+    QPointer<DMXUniverseDetailsWindow> alive(window);
+    window->ShowPopover();
+    PopoverTest::ChooseRow(window->TxProtocolMenu(), QStringLiteral("sACN"));
+    QCOMPARE(window->ShownRows(true), (QStringList{"Universe", "Priority"}));
+    trigger.Fire();
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(changes, 1);
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Int("dmx.universes.[0].tx_protocol"), 1);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_universe"), 1);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_priority"), 150);
   }
 };
 
