@@ -8,6 +8,7 @@
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
 #include "CuesEditorPanel.h"
+#include "DMXEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   UploadWindowFactory::Install(&uploadWindows);
 
   CuesEditorPanel::Register();
+  DMXEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;

@@ -15,7 +15,9 @@ Commands on standard input, one a line (the peer ends when standard input closes
   push R [+ R ...]   sends the records R, built here, back to back in one message:
                      STAT word sd | FPIN backlight | CTXD playback stack filter | SHOW path |
                      SRDA | VARL name=value... | PLAD number name | LOGR text | PSUS |
-                     notice CODE | MODD-MIDI count
+                     notice CODE | MODD-MIDI count |
+                     PLAY number state mode stack name: a playback record with the state byte
+                     and mode given in decimal and the names in hexadecimal UTF-8 ("-" for none)
   hex HEX            sends the bytes written in hexadecimal as one message
   drop               drops every live connection without closing handshake
   upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
@@ -138,6 +140,8 @@ def build(words):
     if kind == "PLAD":
         body = bytes([int(args[0]), 1, 2, 0]) + b"\0" * 68 + padded("Stack", 16) + b"\0" * 64 + padded(args[1], 32)
         return header("PLAD", 192) + body
+    if kind == "PLAY":
+        return playback_record(args)
     if kind == "LOGR":
         return header("LOGR", 272) + b"\0" * 8 + padded(" ".join(args), 256)
     if kind == "PSUS":
@@ -151,6 +155,20 @@ def build(words):
         body = b"\0" * 4 + bytes([24, 0, 0, 0]) + block + items
         return header("MODD", 8 + len(body)) + body
     raise ValueError("unknown record " + kind)
+
+
+def playback_record(args):
+    """PLAY number state mode stack name: a whole playback record, the names hex-encoded."""
+    def name(text, width):
+        return padded_bytes(b"" if text == "-" else bytes.fromhex(text), width)
+    body = bytes([int(args[0]), int(args[1]), int(args[2]), 0]) + b"\0" * 68 + name(args[3], 16)
+    body += b"\0" * 64 + name(args[4], 32)
+    return header("PLAD", 192) + body
+
+
+def padded_bytes(data, width):
+    data = data[:width]
+    return data + b"\0" * (width - len(data))
 
 
 def check(code, record):

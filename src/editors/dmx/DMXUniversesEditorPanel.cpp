@@ -1,0 +1,524 @@
+#include "DMXUniversesEditorPanel.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "ColorExtensions.h"
+#include "DMXKeys.h"
+#include "DMXUniverseDetailsWindow.h"
+#include "DialogPresenter.h"
+#include "ListControlFillerBar.h"
+#include "NumberNotations.h"
+#include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
+#include "VestroUIHelpersDrawing.h"
+#include "base/BackdropCanvas.h"
+#include "base/GraphicsExtensions.h"
+#include "base/SuperListBox.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
+#include "base/VestroUIHelpers.h"
+#include "decorations/DrawnDecorations.h"
+#include "help/HelpRegionControl.h"
+#include "panels/VSConfigEditorPanel.h"
+
+namespace {
+// Colour table entries the rows are drawn in.
+constexpr qint64 kUniverseStripeOdd = 2;
+constexpr qint64 kUniverseStripeEven = 1;
+constexpr qint64 kUniverseLabel = 22;
+constexpr qint64 kUniverseGrey = 37;
+constexpr qint64 kUniverseRed = 40;
+constexpr qint64 kUniverseYellow = 41;
+
+SuperSpriteButton* UniverseListButton(QWidget* parent, const QString& sprite, const QString& tip) {
+  auto* button = new SuperSpriteButton(parent);
+  button->setSprite(ResourcePictures::Picture(sprite));
+  button->setDarkSprite(ResourcePictures::Picture(sprite + QStringLiteral("_Dark")));
+  button->setMinimumSize(26, 21);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setToolTip(tip);
+  return button;
+}
+
+// The colour of text drawn on a tile of the hue over the row's stripe, readable on it.
+QColor TileText(const QColor& colour, const QColor& stripe, double hue) {
+  QColor tile = stripe;
+  if (hue >= 0)
+    tile = ColorExtensions::Mix(stripe, QColor::fromHsvF(float(hue), 0.9f, 0.9f), 0.25);
+  else
+    tile = QColor::fromHsvF(0, 0, ColorExtensions::IsDarkAppearance() ? 0.125f : 0.975f);
+  return ColorExtensions::Legible(colour, tile);
+}
+}  // namespace
+
+DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
+  resize(408, 370);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 0);
+  layout->setSpacing(4);
+
+  auto* titleCell = new QGridLayout();
+  auto* title = new QLabel(QStringLiteral("Universe Patch"), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setMinimumHeight(20);
+  auto* help = new HelpRegionControl(this);
+  help->helpIcon = true;
+  help->setUri(QStringLiteral("dmx-universes"));
+  titleCell->addWidget(title, 0, 0);
+  // Room for the help icon the region draws after the title.
+  help->setMinimumWidth(title->sizeHint().width() + 24);
+  titleCell->addWidget(help, 0, 0);
+  auto* titleRow = new QHBoxLayout();
+  titleRow->addLayout(titleCell);
+  titleRow->addStretch(1);
+  layout->addLayout(titleRow);
+
+  // The headings stand over the drawn columns, which take the same shares of the row.
+  auto* headings = new QHBoxLayout();
+  headings->setContentsMargins(4, 0, 28, 0);
+  headings->setSpacing(4);
+  const std::pair<const char*, int> columns[] = {
+      {"Univ.", 10}, {"Name/\\nChannels", 24}, {"Input", 33}, {"Output", 33}};
+  for (const auto& [text, share] : columns) {
+    auto* heading = new HeadingLabel(this);
+    heading->setLabel(QLatin1String(text));
+    heading->setMinimumHeight(QFontMetrics(font()).height() * 2 + 2);
+    heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    headings->addWidget(heading, share);
+  }
+  layout->addLayout(headings);
+
+  mList = new SuperListBox(this);
+  mList->setObjectName(QStringLiteral("UniverseList"));
+  mList->setColumnCount(1);
+  mList->setHeaderHidden(true);
+  const int lineHeight = QFontMetrics(font()).lineSpacing();
+  mList->SetDefaultRowHeight(std::max(48, 3 * lineHeight + 10));
+  mList->setSelectionMode(QAbstractItemView::SingleSelection);
+  mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mList->setRootIsDecorated(false);
+  mList->setContextMenuPolicy(Qt::CustomContextMenu);
+  mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64) { return PaintCellBackground(g, row); };
+  mList->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64, bool) {
+    return PaintCellText(g, row);
+  };
+  connect(mList, &SuperListBox::UserChanged, this, &DMXUniversesEditorPanel::UpdateUIState);
+  connect(mList, &SuperListBox::DoublePressed, this, [this] { DoEditSelectedRow(); });
+  // Return opens the selected row as a double click does, so the popover is reached by keyboard.
+  mList->KeyDown = [this](const QString& key) {
+    if (key != QString(QChar(13)) && key != QString(QChar(3))) return false;
+    DoEditSelectedRow();
+    return true;
+  };
+  connect(mList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu = SettingsMenuBuild();
+    if (QAction* chosen = menu->exec(mList->viewport()->mapToGlobal(at)))
+      SettingsMenuAction(chosen->data().toLongLong());
+  });
+  layout->addWidget(mList, 1);
+
+  auto* warning = new QHBoxLayout();
+  mWarningIcon = new BackdropCanvas(this);
+  mWarningIcon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")));
+  mWarningIcon->setMinimumSize(16, 16);
+  mWarningIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mWarningIcon->hide();
+  warning->addWidget(mWarningIcon);
+  mWarningLabel = new QLabel(QStringLiteral("More channels patched than allocated"), this);
+  mWarningLabel->setObjectName(QStringLiteral("WarningLabelYellow"));
+  mWarningLabel->hide();
+  warning->addWidget(mWarningLabel, 1);
+  layout->addLayout(warning);
+
+  auto* bar = new QHBoxLayout();
+  bar->setSpacing(0);
+  mNewButton = UniverseListButton(this, QStringLiteral("List_Add_Sprite"), QStringLiteral("New Universe"));
+  connect(mNewButton, &SuperSpriteButton::Action, this, [this] { AddNewUniverse(999, false); });
+  bar->addWidget(mNewButton);
+  mDeleteButton = UniverseListButton(this, QStringLiteral("List_Remove_Sprite"), QStringLiteral("Delete"));
+  connect(mDeleteButton, &SuperSpriteButton::Action, this, &DMXUniversesEditorPanel::DeleteSelectedUniverse);
+  bar->addWidget(mDeleteButton);
+  mSettingsButton =
+      UniverseListButton(this, QStringLiteral("List_Settings_Sprite"), QStringLiteral("Universe Options"));
+  mSettingsButton->BuildMenu = [this] { return SettingsMenuBuild(); };
+  connect(mSettingsButton, &SuperSpriteButton::MenuAction, this,
+          [this](QAction* item) { SettingsMenuAction(item->data().toLongLong()); });
+  bar->addWidget(mSettingsButton);
+  mCaption = new ListControlFillerBar(this);
+  mCaption->setMinimumHeight(21);
+  mCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  bar->addWidget(mCaption, 1);
+  layout->addLayout(bar);
+
+  LayoutColumns();
+  UpdateUIState();
+}
+
+ShowConfig* DMXUniversesEditorPanel::Tree() const {
+  auto* container = dynamic_cast<VSConfigEditorPanel*>(parentPanel);
+  return container ? container->config.get() : nullptr;
+}
+
+void DMXUniversesEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  LayoutColumns();
+}
+
+void DMXUniversesEditorPanel::LayoutColumns() {
+  const double w = double(mList->width() - 36);
+  univColumnWidth = qint64(w * 0.1);
+  chanColumnWidth = qint64(w * 0.24);
+  rxColumnWidth = qint64(w * 0.33);
+  univColumnX = qint64(univColumnWidth / 2.0);
+  chanColumnX = qint64((univColumnWidth + 4) + chanColumnWidth / 2.0);
+  rxColumnX = univColumnWidth + 4 + chanColumnWidth + 4;
+  txColumnWidth = qint64(w) - rxColumnX - rxColumnWidth + 4;
+  txColumnX = rxColumnX + rxColumnWidth + 4;
+}
+
+bool DMXUniversesEditorPanel::PaintCellBackground(QPainter& g, qint64 row) {
+  const ShowConfig* tree = Tree();
+  if (!tree || row >= mList->RowCount()) return false;
+  const qint64 number = DMXKeys::PositionOf(*tree, row).number;
+  const QRectF cell = g.clipBoundingRect();
+  g.fillRect(cell, ColorExtensions::UIColor(number % 2 ? kUniverseStripeOdd : kUniverseStripeEven));
+  return false;
+}
+
+bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
+  const ShowConfig* tree = Tree();
+  if (!tree) return true;
+  using GraphicsExtensions::DrawFullyCenteredString;
+  const int h = int(g.clipBoundingRect().height());
+  const QFont base = font();
+  const int line = QFontMetrics(base).lineSpacing();
+  const int yTop = h / 2 - line;
+  const int yMid = h / 2;
+  const int yBottom = h / 2 + line;
+  const DMXKeys::EntryPosition position = DMXKeys::PositionOf(*tree, row);
+  const qint64 first = position.first;
+  const qint64 channels = position.channels;
+  const DMXKeys::ListStatus status{0, 0, 0, mAllocatedChannels};
+  const bool beyond = status.BeyondAllocation(first + channels);
+  const QColor stripe = ColorExtensions::UIColor(position.number % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
+  const QColor entryPen = g.pen().color();
+
+  QFont big = base;
+  big.setPointSizeF(base.pointSizeF() * 1.8);
+  big.setBold(true);
+  if (channels > 0) {
+    g.setPen(beyond ? ColorExtensions::Legible(ColorExtensions::UIColor(kUniverseYellow), stripe) : entryPen);
+    g.setFont(big);
+    DrawFullyCenteredString(g, QString::number(position.number), univColumnX, yMid);
+    g.setFont(base);
+    const int left = int(chanColumnX - chanColumnWidth / 2);
+    VestroUIHelpers::DrawPanelBackground(g, left, 4, int(chanColumnWidth), h - 8, false, -1);
+    const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, -1);
+    g.setPen(label);
+    QFont boldFont = base;
+    boldFont.setBold(true);
+    g.setFont(boldFont);
+    const QString name = tree->GetStringValue(DMXKeys::UniversePrefix(row) + QLatin1String(DMXKeys::kName), QString());
+    DrawFullyCenteredString(g, StringExtensions::Truncate(name, g.fontMetrics(), chanColumnWidth - 6), chanColumnX,
+                            yTop);
+    g.setFont(base);
+    const QString count = QStringLiteral("%1 channel%2").arg(channels).arg(channels == 1 ? "" : "s");
+    DrawFullyCenteredString(g, StringExtensions::Truncate(count, g.fontMetrics(), chanColumnWidth - 6), chanColumnX,
+                            yMid);
+    QString range = QStringLiteral("(%1").arg(first + 1);
+    if (channels > 1) range += QStringLiteral("-%1").arg(first + channels);
+    range += u')';
+    g.setPen(TileText(ColorExtensions::UIColor(beyond ? kUniverseYellow : kUniverseGrey), stripe, -1));
+    QFont italic = base;
+    italic.setItalic(true);
+    g.setFont(italic);
+    DrawFullyCenteredString(g, StringExtensions::Truncate(range, g.fontMetrics(), chanColumnWidth - 6), chanColumnX,
+                            yBottom);
+    g.setFont(base);
+  }
+  const QFontMetrics metrics(base);
+  const int printBase = yTop + int(metrics.ascent() - metrics.height() / 2.0);
+  if (channels > 0) {
+    PaintInput(g, row, stripe, printBase, yMid);
+  } else {
+    g.setPen(entryPen);
+    g.setFont(big);
+    DrawFullyCenteredString(g, QStringLiteral("+"), txColumnX - 16, yMid);
+    g.setFont(base);
+  }
+  PaintOutput(g, row, stripe, printBase, yMid);
+  return true;
+}
+
+void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid) {
+  using namespace GraphicsExtensions;
+  const ShowConfig& tree = *Tree();
+  const QString prefix = DMXKeys::UniversePrefix(row);
+  const auto value = [&](const char* key, qint64 absent) {
+    return tree.GetIntValue(prefix + QLatin1String(key), absent);
+  };
+  const qint64 protocol = value(DMXKeys::kRxProtocol, -1);
+  const qint64 universe = value(DMXKeys::kRxUniverse, -1);
+  const double hue = DMXKeys::HueForProtocol(protocol);
+  VestroUIHelpers::DrawPanelBackground(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8,
+                                       false, hue);
+  g.setPen(TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue));
+  PrintOrigin(g, rxColumnX + 6, base, rxColumnWidth - 10);
+  const auto anyOr = [](qint64 u) { return u == -1 ? QStringLiteral("Any") : QString::number(u); };
+  switch (protocol) {
+    case DMXKeys::kOff:
+      DrawFullyCenteredString(g, QStringLiteral("Off"), rxColumnX + rxColumnWidth / 2, yMid);
+      break;
+    case DMXKeys::kSACN: {
+      const qint64 low = value(DMXKeys::kRxPriorityLow, 0);
+      const qint64 high = value(DMXKeys::kRxPriorityHigh, 200);
+      PrintBold(g, QStringLiteral("sACN"));
+      Print(g, QStringLiteral("\\nUniverse: "));
+      PrintBold(g, QString::number(universe));
+      Print(g, QStringLiteral("\\nPriority: "));
+      if (low == 0 && high == 200) {
+        PrintBold(g, QStringLiteral("All"));
+      } else if (low == high) {
+        PrintBold(g, QString::number(low));
+      } else {
+        PrintBold(g, QString::number(low));
+        Print(g, QStringLiteral(" to "));
+        PrintBold(g, QString::number(high));
+      }
+      break;
+    }
+    case DMXKeys::kKiNETv1:
+      PrintBold(g, QStringLiteral("KiNET v1"));
+      Print(g, QStringLiteral("\\nUniverse: "));
+      PrintBold(g, anyOr(universe));
+      break;
+    case DMXKeys::kKiNETv2:
+      PrintBold(g, QStringLiteral("KiNET v2"));
+      Print(g, QStringLiteral("\\nUniverse: "));
+      PrintBold(g, anyOr(universe));
+      Print(g, QStringLiteral(", Port: "));
+      PrintBold(g, QString::number(value(DMXKeys::kRxPort, -1)));
+      break;
+    case DMXKeys::kArtNet:
+      PrintBold(g, QStringLiteral("Art-Net"));
+      Print(g, QStringLiteral("\\nAddress: "));
+      PrintBold(g, StringConversions::AddressToArtNetString(quint16(universe & 0xFFFF)));
+      break;
+    default:
+      break;
+  }
+}
+
+void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid) {
+  using namespace GraphicsExtensions;
+  const ShowConfig& tree = *Tree();
+  const QString prefix = DMXKeys::UniversePrefix(row);
+  const auto value = [&](const char* key, qint64 absent) {
+    return tree.GetIntValue(prefix + QLatin1String(key), absent);
+  };
+  const qint64 protocol = value(DMXKeys::kTxProtocol, -1);
+  const qint64 universe = value(DMXKeys::kTxUniverse, -1);
+  const quint32 ip = DMXKeys::StoredAddress(tree, row);
+  const double hue = DMXKeys::HueForProtocol(protocol);
+  VestroUIHelpers::DrawPanelBackground(g, int(txColumnX), 4, int(txColumnWidth), int(g.clipBoundingRect().height()) - 8,
+                                       false, hue);
+  const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
+  g.setPen(label);
+  PrintOrigin(g, txColumnX + 6, base, txColumnWidth - 10);
+  switch (protocol) {
+    case DMXKeys::kOff:
+      DrawFullyCenteredString(g, QStringLiteral("Off"), txColumnX + txColumnWidth / 2, yMid);
+      break;
+    case DMXKeys::kSACN:
+      PrintBold(g, QStringLiteral("sACN"));
+      Print(g, QStringLiteral("\\nUniverse: "));
+      PrintBold(g, QString::number(universe));
+      Print(g, QStringLiteral("\\nPriority: "));
+      PrintBold(g, QString::number(value(DMXKeys::kTxPriority, -1)));
+      break;
+    case DMXKeys::kKiNETv1:
+      PrintBold(g, QStringLiteral("KiNET v1"));
+      Print(g, QStringLiteral("\\nUniverse: "));
+      PrintBold(g, universe == -1 ? QStringLiteral("Any") : QString::number(universe));
+      Print(g, QStringLiteral("\\nIP: "));
+      PrintBold(g, StringConversions::IPToString(ip));
+      break;
+    case DMXKeys::kKiNETv2: {
+      const qint64 port = value(DMXKeys::kTxPort, -1);
+      const qint64 flags = value(DMXKeys::kTxFlags, 0);
+      const qint64 offset = VestroUIHelpers::Pin(value(DMXKeys::kTxOffset, -1), 0, 511);
+      const qint64 count = VestroUIHelpers::Pin(value(DMXKeys::kTxCount, -1), 1, 512);
+      PrintBold(g, QStringLiteral("KiNET v2"));
+      if (!tree.GetStringValue(prefix + QLatin1String(DMXKeys::kTxPortOut), QString()).isEmpty() || port <= 0) {
+        g.setPen(TileText(ColorExtensions::UIColor(kUniverseRed), stripe, hue));
+        PrintBold(g, QStringLiteral("  (update required)"));
+        g.setPen(label);
+      }
+      Print(g, QStringLiteral("\\nChan: "));
+      PrintBold(g, QStringLiteral("%1-%2").arg(offset + 1).arg(offset + count));
+      if (universe != -1) {
+        Print(g, QStringLiteral(", Univ: "));
+        PrintBold(g, QString::number(universe));
+      }
+      Print(g, QStringLiteral(", Port: "));
+      PrintBold(g, QString::number(port));
+      if (flags & DMXKeys::kFlagChromasic) {
+        Print(g, QStringLiteral(", "));
+        PrintBold(g, QStringLiteral("Chromasic"));
+      }
+      if (flags & DMXKeys::kFlagSync) {
+        Print(g, QStringLiteral(", "));
+        PrintBold(g, QStringLiteral("Sync"));
+      }
+      Print(g, QStringLiteral("\\nIP: "));
+      PrintBold(g, StringConversions::IPToString(ip));
+      break;
+    }
+    case DMXKeys::kArtNet: {
+      PrintBold(g, QStringLiteral("Art-Net"));
+      Print(g, QStringLiteral("\\nAddress: "));
+      PrintBold(g, StringConversions::AddressToArtNetString(quint16(universe & 0xFFFF)));
+      Print(g, QStringLiteral("\\nIP: "));
+      const DMXKeys::ArtNetMode mode = DMXKeys::ArtNetModeOf(value(DMXKeys::kTxMode, -1), ip);
+      PrintBold(g, mode == DMXKeys::kLimited    ? QStringLiteral("Limited Broadcast")
+                   : mode == DMXKeys::kDirected ? QStringLiteral("Directed Broadcast")
+                                                : StringConversions::IPToString(ip));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DMXUniversesEditorPanel::CopyToFields(const QVariant&, bool) {
+  const ShowConfig* tree = Tree();
+  const qint64 count = tree ? DMXKeys::EntryCount(*tree) : 0;
+  mList->DeleteAllRows();
+  QList<QStringList> rows;
+  for (qint64 i = 0; i < count; ++i) rows << QStringList{QStringLiteral("x")};
+  mList->AddRows(rows);
+  if (mSelectRowAfterRebuild >= 0) {
+    mList->setSelectedRow(std::min(mSelectRowAfterRebuild, mList->RowCount() - 1));
+    mList->MakeSureSelectionIsVisible();
+  }
+  UpdateUIState();
+}
+
+void DMXUniversesEditorPanel::CopyFromFields(const QVariant&) {}
+
+void DMXUniversesEditorPanel::AddNewUniverse(qint64 index, bool extraOutput) {
+  ShowConfig* tree = Tree();
+  if (!tree) return;
+  const qint64 added = DMXKeys::AddEntry(*tree, index, extraOutput);
+  if (added < 0) {
+    SystemBeep::Beep();
+    MessageDialog message;
+    message.icon = MessageDialog::Icon::Caution;
+    message.message = QStringLiteral("No more than 128 Universes can be added to a project.");
+    DialogPresenter::Ask(message);
+    return;
+  }
+  mSelectRowAfterRebuild = added;
+  CopyToFields(QVariant(), false);
+  mSelectRowAfterRebuild = -1;
+  parentPanel->setTouched(true);
+  UpdateUIState();
+}
+
+void DMXUniversesEditorPanel::DeleteSelectedUniverse() {
+  ShowConfig* tree = Tree();
+  const qint64 row = mList->selectedRow();
+  if (!tree || row < 0) return;
+  if (!DMXKeys::DeleteEntry(*tree, row)) {
+    SystemBeep::Beep();
+    return;
+  }
+  CopyToFields(QVariant(), false);
+  parentPanel->setTouched(true);
+}
+
+DMXUniverseDetailsWindow* DMXUniversesEditorPanel::DoEditSelectedRow() {
+  auto* container = dynamic_cast<VSConfigEditorPanel*>(parentPanel);
+  const qint64 row = mList->selectedRow();
+  if (!container || !container->config || row < 0 || row >= mList->RowCount()) return nullptr;
+  // Anchored at the middle of the list, on the lower edge of the row.
+  const QRect cell = mList->visualRect(mList->model()->index(int(row), 0));
+  const QPoint anchor = mList->viewport()->mapTo(this, QPoint(cell.center().x(), cell.bottom()));
+  auto* window = new DMXUniverseDetailsWindow(this, container->config, row, anchor);
+  connect(window, &DMXUniverseDetailsWindow::Changed, this, &DMXUniversesEditorPanel::UniverseChangedHandler);
+  window->ShowPopover();
+  return window;
+}
+
+void DMXUniversesEditorPanel::UniverseChangedHandler() {
+  mList->InvalidateAllCells();
+  UpdateUIState();
+  if (parentPanel) parentPanel->setTouched(true);
+}
+
+std::unique_ptr<QMenu> DMXUniversesEditorPanel::SettingsMenuBuild() {
+  auto menu = std::make_unique<QMenu>();
+  const ShowConfig* tree = Tree();
+  const qint64 count = tree ? DMXKeys::EntryCount(*tree) : -1;
+  const qint64 row = mList->selectedRow();
+  const bool enabled = row >= 0 && count < DMXKeys::kMostEntries;
+  const auto add = [&](const QString& text, qint64 tag) {
+    QAction* item = menu->addAction(text);
+    item->setData(tag);
+    item->setEnabled(enabled);
+  };
+  add(QStringLiteral("Edit…"), kEdit);
+  menu->addSeparator();
+  add(QStringLiteral("Insert Universe Above Selection"), kInsertAbove);
+  add(QStringLiteral("Insert Universe Below Selection"), kInsertBelow);
+  menu->addSeparator();
+  QString output = QStringLiteral("Add Output to Universe");
+  if (enabled && tree) output += QStringLiteral(" %1").arg(VestroUIHelpers::UniverseNumberByIndex(*tree, row));
+  add(output, kAddOutput);
+  return menu;
+}
+
+void DMXUniversesEditorPanel::SettingsMenuAction(qint64 tag) {
+  const qint64 row = mList->selectedRow();
+  switch (tag) {
+    case kEdit:
+      DoEditSelectedRow();
+      break;
+    case kInsertAbove:
+      AddNewUniverse(row, false);
+      break;
+    case kInsertBelow:
+      AddNewUniverse(row + 1, false);
+      break;
+    case kAddOutput:
+      AddNewUniverse(row + 1, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void DMXUniversesEditorPanel::UpdateUIState() {
+  const ShowConfig* tree = Tree();
+  const DMXKeys::ListStatus status = tree ? DMXKeys::Status(*tree) : DMXKeys::ListStatus{};
+  mAllocatedChannels = status.allocated;
+  mCaption->SetText(status.Caption());
+  mDeleteButton->setEnabled(mList->selectedRow() >= 0);
+  const bool warn = status.Exceeded();
+  if (warn) mWarningLabel->setText(status.Warning());
+  // The warning's hue, shaded so that it reads on the panel.
+  QPalette palette = mWarningLabel->palette();
+  palette.setColor(QPalette::WindowText,
+                   ColorExtensions::Legible(QColor(0xCD, 0x6A, 0x06), palette.color(QPalette::Window)));
+  mWarningLabel->setPalette(palette);
+  mWarningIcon->setVisible(warn);
+  mWarningLabel->setVisible(warn);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The Universe Patch page of the DMX section: one row per entry of the show's universe list, each
+// drawn as its universe number, a tile with its name, channel count and channel range, and its
+// input and output tiles tinted by protocol. Universes and extra outputs are added, inserted and
+// deleted here; a double click (or "Edit…") opens the entry's details popover. Every change goes
+// straight into the section's tree.
+#include <QPointer>
+
+#include "panels/VSEditorPanel.h"
+
+class BackdropCanvas;
+class DMXUniverseDetailsWindow;
+class ListControlFillerBar;
+class QLabel;
+class QMenu;
+class ShowConfig;
+class SuperListBox;
+class SuperSpriteButton;
+
+class DMXUniversesEditorPanel : public VSEditorPanel {
+  Q_OBJECT
+ public:
+  explicit DMXUniversesEditorPanel(QWidget* parent = nullptr);
+
+  // Column positions inside a row's cell, from the list's width.
+  qint64 univColumnWidth = 0;
+  qint64 univColumnX = 0;
+  qint64 chanColumnWidth = 0;
+  qint64 chanColumnX = 0;
+  qint64 rxColumnX = 0;
+  qint64 rxColumnWidth = 0;
+  qint64 txColumnX = 0;
+  qint64 txColumnWidth = 0;
+
+  void CopyToFields(const QVariant& data, bool flag) override;
+  void CopyFromFields(const QVariant& data) override;
+
+  // Adds a universe (or an extra output) at index; an index past the end appends.
+  void AddNewUniverse(qint64 index, bool extraOutput);
+  void DeleteSelectedUniverse();
+  // Opens the details popover of the selected row; the popover is returned for tests.
+  DMXUniverseDetailsWindow* DoEditSelectedRow();
+  // The menu of the settings button and of the list's context menu.
+  std::unique_ptr<QMenu> SettingsMenuBuild();
+  void SettingsMenuAction(qint64 tag);
+  void UpdateUIState();
+  void LayoutColumns();
+
+  // Menu tags.
+  static constexpr qint64 kInsertAbove = 1;
+  static constexpr qint64 kInsertBelow = 2;
+  static constexpr qint64 kAddOutput = 3;
+  static constexpr qint64 kEdit = 4;
+
+  SuperListBox* UniverseList() const { return mList; }
+  SuperSpriteButton* NewButton() const { return mNewButton; }
+  SuperSpriteButton* DeleteButton() const { return mDeleteButton; }
+  SuperSpriteButton* SettingsButton() const { return mSettingsButton; }
+  ListControlFillerBar* ListCaption() const { return mCaption; }
+  QLabel* WarningLabelYellow() const { return mWarningLabel; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ShowConfig* Tree() const;
+  bool PaintCellBackground(QPainter& g, qint64 row);
+  bool PaintCellText(QPainter& g, qint64 row);
+  // The tiles of a row drawn on its stripe colour.
+  void PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
+  void PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
+  void UniverseChangedHandler();
+
+  qint64 mAllocatedChannels = 0;
+  qint64 mSelectRowAfterRebuild = -1;
+
+  SuperListBox* mList = nullptr;
+  SuperSpriteButton* mNewButton = nullptr;
+  SuperSpriteButton* mDeleteButton = nullptr;
+  SuperSpriteButton* mSettingsButton = nullptr;
+  ListControlFillerBar* mCaption = nullptr;
+  BackdropCanvas* mWarningIcon = nullptr;
+  QLabel* mWarningLabel = nullptr;
+};

@@ -1,0 +1,181 @@
+// Pictures of the DMX section's pages and of the universe details popover for each protocol, in
+// the light and dark desktop palettes, at 800×600 and at the window's default size, with 10 pt and
+// 12 pt application fonts, left in the test-output folder for a person to look at. Every control
+// stays inside its page, no label is cut, and the list's drawn texts read on their rows.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "DMXKeys.h"
+#include "DMXPlaybackEditorPanel.h"
+#include "DMXSettingsEditorPanel.h"
+#include "DMXTestSupport.h"
+#include "DMXUniverseDetailsWindow.h"
+#include "DMXUniversesEditorPanel.h"
+#include "DesktopAppearance.h"
+#include "HelpExtensions.h"
+#include "ListControlFillerBar.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+using DMXTest::Section;
+
+namespace {
+const QByteArray kPictureConfig =
+    "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 6;\n  channelCount = 2048;\n"
+    "  playbackCount = 3;\n  universes = (\n"
+    "    { name = \"Stage left and right wash with a long name\"; channels = 512; rx_protocol = 1; rx_universe = 1;"
+    " tx_protocol = 1; tx_universe = 11; tx_priority = 120; },\n"
+    "    { channels = 0; rx_protocol = 0; tx_protocol = 4; tx_universe = 291; tx_ip = \"255.255.255.254\"; },\n"
+    "    { name = \"Spots\"; channels = 100; rx_protocol = 4; rx_universe = 4660; tx_protocol = 2; tx_universe = -1;"
+    " tx_ip = \"10.0.3.101\"; },\n"
+    "    { name = \"LED\"; channels = 1; rx_protocol = 3; rx_universe = -1; rx_port = 2; tx_protocol = 3;"
+    " tx_universe = 5; tx_port = 3; tx_flags = 3; tx_offset = 0; tx_count = 170; tx_ip = \"10.0.3.102\"; },\n"
+    "    { name = \"Haze\"; channels = 512; rx_protocol = 0; tx_protocol = 0; },\n"
+    "    { name = \"Over\"; channels = 512; rx_protocol = 2; rx_universe = 7; tx_protocol = 3; tx_portout = \"1\"; }\n"
+    "  );\n  playbacks = ( { name = \"House\"; mode = 1; stack = \"Main\"; }, { mode = 0; }, { mode = 4; } );\n};\n";
+
+// The application font of one picture, for the scope.
+class ScopedFont {
+ public:
+  explicit ScopedFont(int points) : mPrevious(QApplication::font()) {
+    QFont font = mPrevious;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+  }
+  ~ScopedFont() { QApplication::setFont(mPrevious); }
+
+ private:
+  QFont mPrevious;
+};
+
+// Every visible control lies inside `area` (horizontally, where a page never scrolls), and every
+// label shows its whole text.
+void CheckFits(QWidget* page, const QWidget* area, const QString& name) {
+  for (QWidget* child : page->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(page) || child->width() == 0) continue;
+    const QRect inArea(child->mapTo(area, QPoint(0, 0)), child->size());
+    QVERIFY2(inArea.left() >= 0 && inArea.right() <= area->width(),
+             qPrintable(QStringLiteral("%1: %2 %3 reaches outside")
+                            .arg(name, child->metaObject()->className(), child->objectName())));
+    if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty()) {
+      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
+               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
+    }
+  }
+}
+
+void Save(const QImage& image, const QString& name) {
+  QDir().mkpath(TestSupport::OutputDir());
+  QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/DMX-%1.png").arg(name)));
+}
+}  // namespace
+
+class DMXPicturesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
+  void pages_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("points");
+    for (const bool dark : {false, true})
+      for (const int points : {10, 12})
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
+  void pages() {
+    QFETCH(bool, dark);
+    QFETCH(int, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    ScopedFont font(points);
+    Section section;
+    QVERIFY(section.Start(kPictureConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
+    const QList<std::pair<QString, QString>> pages = {
+        {"  Resources", "Resources"}, {"  Universe Patch", "UniversePatch"}, {"  1 - House", "Playback"}};
+    for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
+      section.window->resize(size);
+      for (const auto& [row, name] : pages) {
+        QVERIFY(Section::Choose<VSEditorPanel>(panel, row));
+        QTest::qWait(30);
+        VSEditorPanel* page = panel->currentPage();
+        QVERIFY(page);
+        const QString picture =
+            QStringLiteral("%1-%2x%3-%4").arg(name).arg(size.width()).arg(size.height()).arg(suffix);
+        Save(section.window->grab().toImage(), picture);
+        CheckFits(page, panel->ScrollView(), picture);
+        CheckFits(panel, panel, picture);
+        if (auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(page)) {
+          // The caption and the drawn rows read on their backgrounds.
+          const QImage caption = universes->ListCaption()->grab().toImage();
+          const auto seen = DesktopAppearance::MeasureText(caption, caption.rect().adjusted(2, 2, -2, -2));
+          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+          SuperListBox* list = universes->UniverseList();
+          const QImage rows = list->viewport()->grab().toImage();
+          for (int r : {0, 2}) {
+            const QRect cell = list->visualRect(list->model()->index(r, 0));
+            const QRect name(int(universes->chanColumnX - universes->chanColumnWidth / 2) + 6, cell.top() + 6,
+                             int(universes->chanColumnWidth) - 12, cell.height() / 3);
+            const auto text = DesktopAppearance::MeasureText(rows, name);
+            QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
+            const QRect output(int(universes->txColumnX) + 6, cell.top() + 6, int(universes->txColumnWidth) - 12,
+                               cell.height() / 3);
+            const auto tile = DesktopAppearance::MeasureText(rows, output);
+            QVERIFY2(tile.ratio >= DesktopAppearance::kTextContrast, qPrintable(tile.Describe()));
+          }
+        }
+      }
+    }
+  }
+
+  // The details popover of each protocol, in both palettes and fonts.
+  void popover_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<qint64>("row");
+    QTest::addColumn<QString>("name");
+    for (const bool dark : {false, true}) {
+      for (const int points : {10, 12}) {
+        const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
+        const QList<std::pair<qint64, QString>> rows = {
+            {0, "sACN"}, {1, "ExtraOutput-ArtNet"}, {2, "ArtNet-KiNETv1"}, {3, "KiNETv2"}, {4, "Off"}};
+        for (const auto& [row, name] : rows)
+          QTest::newRow(qPrintable(name + QLatin1Char('-') + suffix))
+              << dark << points << row << name + QLatin1Char('-') + suffix;
+      }
+    }
+  }
+  void popover() {
+    QFETCH(bool, dark);
+    QFETCH(int, points);
+    QFETCH(qint64, row);
+    QFETCH(QString, name);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    ScopedFont font(points);
+    const auto tree = DMXTest::Tree(kPictureConfig);
+    QVERIFY(tree);
+    QWidget anchor;
+    anchor.resize(400, 300);
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, row, QPoint(200, 40));
+    window->ShowPopover();
+    QTest::qWait(20);
+    Save(window->grab().toImage(), QStringLiteral("Popover-") + name);
+    CheckFits(window, window, name);
+    // Every label reads on the popover.
+    const QImage image = window->grab().toImage();
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
+      const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+      const auto seen = DesktopAppearance::MeasureText(image, area);
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(label->text() + ": " + seen.Describe()));
+    }
+    delete window;
+  }
+};
+
+VS_TEST(DMXPicturesTest)
+#include "DMXPictures_test.moc"

@@ -1,0 +1,395 @@
+// The DMX section in the show editor window, against Apache (the file channel) and the fake
+// controller (command lines and the live channel): what the user sets reaches "/show.cfg" exactly,
+// read back with libconfig, and a playback's Apply line reaches the controller only while the
+// edited show is the active one.
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DMXKeys.h"
+#include "DMXPlaybackEditorPanel.h"
+#include "DMXSettingsEditorPanel.h"
+#include "DMXTestSupport.h"
+#include "DMXUniverseDetailsWindow.h"
+#include "DMXUniversesEditorPanel.h"
+#include "ListControlFillerBar.h"
+#include "TestRegistry.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "graphs/BarGraph.h"
+
+using DMXTest::Read;
+using DMXTest::Section;
+
+namespace {
+const QByteArray kSectionConfig =
+    "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 1;\n  channelCount = 512;\n"
+    "  playbackCount = 2;\n  universes = ( { name = \"Stage\"; channels = 512; rx_protocol = 0; tx_protocol = 0; } );\n"
+    "  playbacks = ( { name = \"wash\"; mode = 0; }, { mode = 1; } );\n};\n";
+
+void ClickSegment(BarGraphControl* bar, qint64 segment) {
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->SegmentRect(segment).center().toPoint());
+}
+
+void SelectRow(SuperListBox* list, qint64 row) {
+  list->scrollToItem(list->topLevelItem(int(row)));
+  const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Opens the details popover of a row, lets `edit` act on it and closes it with Escape.
+template <typename Edit>
+bool EditRow(DMXUniversesEditorPanel* page, qint64 row, Edit edit) {
+  SelectRow(page->UniverseList(), row);
+  DMXUniverseDetailsWindow* window = page->DoEditSelectedRow();
+  if (!window) return false;
+  QPointer<DMXUniverseDetailsWindow> alive(window);
+  edit(window);
+  QTest::keyClick(window, Qt::Key_Escape);
+  return QTest::qWaitFor([&] { return alive.isNull(); }, 5000);
+}
+
+void PickProtocol(DMXUniverseDetailsWindow* window, bool output, qint64 code) {
+  if (output) {
+    window->TxProtocolMenu()->setItemIndex(code);
+    window->TxProtocolMenu_UserChanged();
+  } else {
+    window->RxProtocolMenu()->setItemIndex(code);
+    window->RxProtocolMenu_UserChanged();
+  }
+}
+
+QString Hex(const QString& text) {
+  return text.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(text.toUtf8().toHex());
+}
+
+// Waits until the controller has been told to subscribe to the playback's records.
+bool Subscribed(ControllerPeer& controller, int playback) {
+  return QTest::qWaitFor(
+      [&] {
+        for (const QString& line : controller.Pending())
+          if (line.startsWith(QLatin1String("SUBL")) && line.contains(QStringLiteral("3:%1").arg(playback)))
+            return true;
+        return false;
+      },
+      10000);
+}
+}  // namespace
+
+class DMXSectionTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void itemList() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    SuperListBox* list = panel->UniverseListBox();
+    QStringList rows;
+    for (qint64 row = 0; row < list->RowCount(); ++row) rows << list->CellText(row, 0);
+    QCOMPARE(rows, (QStringList{"-Setup", "  Resources", "  Universe Patch", "  Fixture Patch", "-", "-Playbacks",
+                                "  1 - wash", "  2"}));
+    // Nothing opens by itself on the first visit.
+    QVERIFY(!panel->currentPage());
+    // The fixture patch page says it is not available yet.
+    QVERIFY(Section::Choose<VSEditorPanel>(panel, QStringLiteral("  Fixture Patch")));
+    QVERIFY(panel->currentPage()->findChild<QLabel*>(QStringLiteral("NotAvailableLabel")));
+    // The chosen item is remembered: a new visit opens Universe Patch again.
+    QVERIFY(Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch")));
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    DMXEditorPanel* again = section.Open();
+    QVERIFY(again);
+    QTRY_VERIFY(dynamic_cast<DMXUniversesEditorPanel*>(again->currentPage()));
+  }
+
+  // Set 4 blocks and 8 playbacks, add three universes (sACN out, Art-Net in, KiNET with "Any")
+  // and an extra output, and apply: "/show.cfg" holds exactly that.
+  void endToEnd() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* resources = Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources"));
+    QVERIFY(resources);
+    QCOMPARE(resources->ChannelsLabel()->text(), QStringLiteral("(512 channels)"));
+    ClickSegment(resources->UniversesGraph(), 3);
+    ClickSegment(resources->PlaybacksGraph(), 7);
+    QCOMPARE(resources->ChannelsLabel()->text(), QStringLiteral("(2048 channels)"));
+    QCOMPARE(resources->UniversesGraph()->limitIndex(), 3);
+    QVERIFY(panel->touched());
+
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    QCOMPARE(universes->UniverseList()->RowCount(), 4);
+    QVERIFY(EditRow(universes, 1, [](DMXUniverseDetailsWindow* w) {
+      DMXTest::Retype(w->NameField(), QStringLiteral("Front \"wash\""));
+      PickProtocol(w, true, DMXKeys::kSACN);
+      DMXTest::Retype(w->TxUniverseField(), QStringLiteral("7"));
+    }));
+    QVERIFY(EditRow(universes, 2, [](DMXUniverseDetailsWindow* w) {
+      PickProtocol(w, false, DMXKeys::kArtNet);
+      w->RxArtNetMenu()->setItemIndex(1);
+      w->RxArtSubMenu()->setItemIndex(2);
+      w->RxArtUnivMenu()->setItemIndex(3);
+    }));
+    QVERIFY(EditRow(universes, 3, [](DMXUniverseDetailsWindow* w) {
+      PickProtocol(w, true, DMXKeys::kKiNETv1);
+      QVERIFY(w->TxUniverseAnyCheckbox()->selected());
+      DMXTest::Retype(w->TxAddressField(), QStringLiteral("10.0.3.7"));
+    }));
+    // Return on a row opens its popover, as a double click does.
+    SelectRow(universes->UniverseList(), 3);
+    QTest::keyClick(universes->UniverseList(), Qt::Key_Return);
+    auto* popover = section.window->findChild<DMXUniverseDetailsWindow*>();
+    QVERIFY(popover);
+    QCOMPARE(popover->index(), 3);
+    QPointer<DMXUniverseDetailsWindow> open(popover);
+    QTest::keyClick(popover, Qt::Key_Escape);
+    QTRY_VERIFY(open.isNull());
+    universes->SettingsMenuAction(DMXUniversesEditorPanel::kAddOutput);
+    QCOMPARE(universes->UniverseList()->selectedRow(), 4);
+    QCOMPARE(universes->ListCaption()->Text(), QStringLiteral("2048 Channels, 4 Universes, 1 Extra Output"));
+
+    QVERIFY(section.Apply(panel));
+    QVERIFY(!panel->touched());
+    const QByteArray stored = section.StoredConfig();
+    const Read read(stored);
+    QVERIFY2(read.ok, qPrintable(read.error + "\n" + stored));
+    QCOMPARE(read.Int("dmx.channelCount"), 2048);
+    QCOMPARE(read.Int("dmx.playbackCount"), 8);
+    for (const char* path : {"dmx.playbacks.[2].mode", "dmx.playbacks.[7].mode"}) QCOMPARE(read.Int(path), 0);
+    QCOMPARE(read.Int("dmx.playbacks.[1].mode"), 1);
+    QCOMPARE(read.Int("dmx.universeCount"), 5);
+    QCOMPARE(read.Text("dmx.universes.[0].name"), QStringLiteral("Stage"));
+    QCOMPARE(read.Text("dmx.universes.[1].name"), QStringLiteral("Front \"wash\""));
+    QCOMPARE(read.Int("dmx.universes.[1].tx_protocol"), 1);
+    QCOMPARE(read.Int("dmx.universes.[1].tx_universe"), 7);
+    QCOMPARE(read.Int("dmx.universes.[1].tx_priority"), 150);
+    QCOMPARE(read.Int("dmx.universes.[2].rx_protocol"), 4);
+    QCOMPARE(read.Int("dmx.universes.[2].rx_universe"), 291);
+    QCOMPARE(read.Int("dmx.universes.[3].tx_protocol"), 2);
+    QCOMPARE(read.Int("dmx.universes.[3].tx_universe"), -1);
+    QCOMPARE(read.Text("dmx.universes.[3].tx_ip"), QStringLiteral("10.0.3.7"));
+    QCOMPARE(read.Int("dmx.universes.[4].channels"), 0);
+    QVERIFY(!read.Exists("dmx.universes.[4].name"));
+    // The list shows the new playbacks at once.
+    QCOMPARE(panel->UniverseListBox()->CellText(panel->UniverseListBox()->RowCount() - 1, 0), QStringLiteral("  8"));
+  }
+
+  // More channels patched than allocated: the page warns, and the stored warning marks the item.
+  void allocationWarning() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QVERIFY(!universes->WarningLabelYellow()->isVisible());
+    QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    QVERIFY(universes->WarningLabelYellow()->isVisible());
+    QCOMPARE(universes->WarningLabelYellow()->text(), QStringLiteral("Only 512 channels allocated in \"Resources\""));
+    QVERIFY(!panel->channelWarning());
+    QVERIFY(section.Apply(panel));
+    QTRY_VERIFY(panel->channelWarning());
+    const qint64 row = panel->UniverseListBox()->FindRowByName(QStringLiteral("Universe Patch"), 0);
+    QCOMPARE(panel->UniverseListBox()->BadgeList(row).size(), 1);
+  }
+
+  // A show without a channel count allocates nothing: no warning, "not set" on the Resources page.
+  void allocationNotSet() {
+    Section section;
+    QVERIFY(section.Start("name = \"Demo\";\ndmx = { universeCount = 2; };\n"));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    QVERIFY(!panel->channelWarning());
+    auto* resources = Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources"));
+    QVERIFY(resources);
+    QCOMPARE(resources->ChannelsLabel()->text(), QStringLiteral("(not set)"));
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QVERIFY(!universes->WarningLabelYellow()->isVisible());
+    QCOMPARE(universes->ListCaption()->Text(), QStringLiteral("1024 Channels, 2 Universes"));
+  }
+
+  // Live values from the controller beside the stored defaults; a rename in letter case only is
+  // stored, and Apply sends the line, its names as typed.
+  void playbackLive() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig, true));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* page = Section::Choose<DMXPlaybackEditorPanel>(panel, QStringLiteral("  1 - wash"));
+    QVERIFY(page);
+    QCOMPARE(page->TitleLabel()->text(), QStringLiteral("Playback 1"));
+    QVERIFY(!page->ModePopup()->isEnabled());
+    QVERIFY(Subscribed(section.controller, 1));
+    // Another playback's record changes nothing.
+    QVERIFY(section.controller.Command(QStringLiteral("push PLAY 2 0 3 - %1").arg(Hex("Other"))));
+    QVERIFY(
+        section.controller.Command(QStringLiteral("push PLAY 1 %1 2 %2 %3").arg(0x01).arg(Hex("Main"), Hex("wash"))));
+    QTRY_VERIFY(page->livePropertiesValid());
+    QCOMPARE(page->NameField()->text(), QStringLiteral("wash"));
+    QCOMPARE(page->ModePopup()->itemIndex(), 2);
+    QVERIFY(page->StoppedCheckbox()->selected());
+    QCOMPARE(page->StackPopup()->currentText(), QStringLiteral("Main"));
+    QVERIFY(page->ModePopup()->isEnabled());
+    // Live mode Scale differs from the stored Merge: its sync button offers the live value.
+    QVERIFY(page->ModeSyncButton()->isVisibleTo(page));
+    QVERIFY(!page->NameSyncButton()->isVisibleTo(page));
+    // The sync button copies the live mode into the default and goes.
+    QTest::mouseClick(page->ModeSyncButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    QCOMPARE(panel->config->GetIntValue(DMXKeys::PlaybackPrefix(0) + QLatin1String(DMXKeys::kPlaybackMode), -1), 2);
+    QVERIFY(!page->ModeSyncButton()->isVisibleTo(page));
+    QVERIFY(panel->touched());
+
+    DMXTest::Retype(page->NameField(), QStringLiteral("Wash"));
+    QVERIFY(panel->touched());
+    section.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(section.controller.WaitFor(
+        QStringLiteral(
+            "EXE usr=-1 cmd=P1 SET playback.name \"Wash\" SET playback.mode \"Scale\" ENA STO SET playback.ltp 1"),
+        10000));
+    QTRY_VERIFY(Read(section.StoredConfig()).Text("dmx.playbacks.[0].name") == QStringLiteral("Wash"));
+
+    // A name that would end its string or add a command stays inside it.
+    DMXTest::Retype(page->NameField(), QStringLiteral("Wash\" GO; P2 DIS \\"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(
+        section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=P1 SET playback.name \"Wash\\\" GO; P2 DIS \\\\\" "
+                                                  "SET playback.mode \"Scale\" ENA STO SET playback.ltp 1"),
+                                   10000));
+    QTRY_VERIFY(Read(section.StoredConfig()).Text("dmx.playbacks.[0].name") == QStringLiteral("Wash\" GO; P2 DIS \\"));
+  }
+
+  // Once another show is active, Apply stores the defaults but sends the playback nothing.
+  void applyOnlyWhileActive() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig, true));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* page = Section::Choose<DMXPlaybackEditorPanel>(panel, QStringLiteral("  2"));
+    QVERIFY(page);
+    QVERIFY(Subscribed(section.controller, 2));
+    QVERIFY(section.controller.Command(QStringLiteral("push PLAY 2 0 1 - -")));
+    QTRY_VERIFY(page->livePropertiesValid());
+    section.window->setIsActive(false);
+    DMXTest::Retype(page->NameField(), QStringLiteral("Spots"));
+    section.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_VERIFY(Read(section.StoredConfig()).Text("dmx.playbacks.[1].name") == QStringLiteral("Spots"));
+    QVERIFY(page->lastCommand().isEmpty());
+    for (const QString& line : section.controller.Pending(200))
+      QVERIFY2(!line.contains(QLatin1String("cmd=P2")), qPrintable(line));
+  }
+
+  // A universe renamed only in letter case marks the section and is stored; leaving the section
+  // with unapplied edits stores them without asking.
+  void caseRenameStoredOnLeaving() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QVERIFY(EditRow(universes, 0,
+                    [](DMXUniverseDetailsWindow* w) { DMXTest::Retype(w->NameField(), QStringLiteral("stage")); }));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000));
+    const Read read(section.StoredConfig());
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Text("dmx.universes.[0].name"), QStringLiteral("stage"));
+  }
+
+  // Revert returns the tree, the list and the page to the text last loaded.
+  void revert() {
+    Section section;
+    QVERIFY(section.Start(kSectionConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    SelectRow(universes->UniverseList(), 0);
+    QVERIFY(universes->DeleteButton()->isEnabled());
+    QTest::mouseClick(universes->DeleteButton(), Qt::LeftButton);
+    QVERIFY(!universes->DeleteButton()->isEnabled());
+    QCOMPARE(universes->UniverseList()->RowCount(), 1);
+    QCOMPARE(DMXKeys::ReadPlayback(*panel->config, 0).name, QStringLiteral("wash"));
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->touched());
+    QCOMPARE(universes->UniverseList()->RowCount(), 1);
+    QCOMPARE(panel->config->GetStringValue(QStringLiteral("dmx,universes,0,name"), QString()), QStringLiteral("Stage"));
+  }
+
+  // With 128 entries the menu's items are disabled and the New button says why it adds nothing.
+  void fullList() {
+    QByteArray config = "dmx = { universeCount = 128; channelCount = 16384; universes = (";
+    for (int i = 0; i < DMXKeys::kMostEntries; ++i) config += i ? ", { channels = 1; }" : "{ channels = 1; }";
+    config += "); };\n";
+    Section section;
+    QVERIFY(section.Start(config));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    SelectRow(universes->UniverseList(), 5);
+    const std::unique_ptr<QMenu> menu = universes->SettingsMenuBuild();
+    for (QAction* item : menu->actions()) QVERIFY(item->isSeparator() || !item->isEnabled());
+    QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    QCOMPARE(section.presenter.messages(),
+             QStringList{QStringLiteral("No more than 128 Universes can be added to a project.")});
+    QCOMPARE(universes->UniverseList()->RowCount(), 128);
+    QVERIFY(!panel->touched());
+  }
+
+  // In an offline project the playback page edits the stored defaults at once: its live controls
+  // are enabled, it shows no sync button and Apply sends no line.
+  void playbackOffline() {
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = EditorTest::MakeApp();
+    DMXEditorPanel::Register();
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("Tour")));
+    QFile file(dir.filePath("Tour/show.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kSectionConfig) > 0);
+    file.close();
+    std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
+    ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+    QVERIFY(window);
+    window->bundlePath = dir.filePath("Tour.vs2");
+    window->show();
+    window->SelectItemByName(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
+    auto* panel = dynamic_cast<DMXEditorPanel*>(window->currentPanel());
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->config != nullptr);
+    auto* page = Section::Choose<DMXPlaybackEditorPanel>(panel, QStringLiteral("  2"));
+    QVERIFY(page);
+    QVERIFY(page->offline());
+    QVERIFY(page->ModePopup()->isEnabled());
+    QCOMPARE(page->ModePopup()->itemIndex(), 1);
+    QVERIFY(!page->ModeSyncButton()->isVisibleTo(page));
+    page->ModePopup()->setItemIndex(3);
+    emit page->ModePopup()->UserChanged();
+    QVERIFY(panel->touched());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_VERIFY(!panel->touched());
+    QVERIFY(page->lastCommand().isEmpty());
+    QFile stored(dir.filePath("Tour/show.cfg"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(Read(stored.readAll()).Int("dmx.playbacks.[1].mode"), 3);
+    window->setWindowModified(false);
+    QVERIFY(EditorTest::CloseAndWait(window));
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDMX), nullptr);
+  }
+};
+
+VS_TEST(DMXSectionTest)
+#include "DMXSection_test.moc"

@@ -1,0 +1,232 @@
+// The universe details popover: the rows each protocol shows, filled from the stored entry, and
+// the one write-back however it closes; a protocol left unpicked and an address that is not four
+// numbers 0-255 keep what is stored.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "../../ui/controls/popovers/PopoverTestSupport.h"
+#include "DMXKeys.h"
+#include "DMXTestSupport.h"
+#include "DMXUniverseDetailsWindow.h"
+#include "TestRegistry.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+
+using DMXTest::Read;
+using DMXTest::Tree;
+
+namespace {
+QByteArray Entry(const QByteArray& keys) {
+  return "dmx = { universeCount = 2; universes = ( { name = \"Front\"; channels = 300; " + keys +
+         " }, { channels = 0; tx_ip = \"10.0.0.5\"; } ); };\n";
+}
+
+// Closes the popover with Escape and waits until it has written the entry back.
+bool CloseWithEscape(DMXUniverseDetailsWindow* window, int& changes) {
+  QPointer<DMXUniverseDetailsWindow> alive(window);
+  QObject::connect(window, &DMXUniverseDetailsWindow::Changed, [&changes] { ++changes; });
+  QTest::keyClick(window, Qt::Key_Escape);
+  return QTest::qWaitFor([&] { return alive.isNull(); }, 5000);
+}
+}  // namespace
+
+class DMXUniverseDetailsWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Each column shows only its protocol's rows, stacked in the protocol's order.
+  void rowsPerProtocol_data() {
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<QStringList>("output");
+    QTest::newRow("off") << QByteArray("rx_protocol = 0; tx_protocol = 0;") << QStringList{} << QStringList{};
+    QTest::newRow("unknown code") << QByteArray("rx_protocol = 7; tx_protocol = 7;") << QStringList{} << QStringList{};
+    QTest::newRow("sACN") << QByteArray("rx_protocol = 1; tx_protocol = 1;") << QStringList{"Universe", "Priority"}
+                          << QStringList{"Universe", "Priority"};
+    QTest::newRow("KiNET v1") << QByteArray("rx_protocol = 2; tx_protocol = 2;") << QStringList{"Universe"}
+                              << QStringList{"Universe", "Address"};
+    QTest::newRow("KiNET v2") << QByteArray("rx_protocol = 3; tx_protocol = 3;") << QStringList{"Universe", "Port"}
+                              << QStringList{"Channels", "Universe", "Port", "Address", "Chromasic", "Sync"};
+    QTest::newRow("Art-Net") << QByteArray("rx_protocol = 4; tx_protocol = 4;") << QStringList{"Port-Address"}
+                             << QStringList{"Port-Address", "Mode", "Address"};
+  }
+  void rowsPerProtocol() {
+    QFETCH(QByteArray, keys);
+    QFETCH(QStringList, input);
+    QFETCH(QStringList, output);
+    const auto tree = Tree(Entry(keys));
+    QWidget anchor;
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    QCOMPARE(window->ShownRows(false), input);
+    QCOMPARE(window->ShownRows(true), output);
+    delete window;
+  }
+
+  // What the stored entry shows.
+  void filledFromTheEntry() {
+    const auto tree =
+        Tree(Entry("rx_protocol = 3; rx_universe = -1; rx_port = 17; tx_protocol = 4; tx_universe = 4660;"
+                   " tx_mode = 0; tx_ip = \"10.1.1.1\";"));
+    QWidget anchor;
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    QCOMPARE(window->NameField()->text(), QStringLiteral("Front"));
+    QCOMPARE(window->ChannelsField()->text(), QStringLiteral("300"));
+    QVERIFY(window->RxUniverseAnyCheckbox()->selected());
+    QVERIFY(!window->RxUniverseField()->isEnabled());
+    QCOMPARE(window->RxPortMenu()->itemIndex(), 15);
+    QCOMPARE(window->TxArtNetMenu()->currentText(), QStringLiteral("12"));
+    QCOMPARE(window->TxArtSubMenu()->currentText(), QStringLiteral("3"));
+    QCOMPARE(window->TxArtUnivMenu()->currentText(), QStringLiteral("4"));
+    QCOMPARE(window->TxModeMenu()->itemIndex(), qint64(DMXKeys::kLimited));
+    QCOMPARE(window->TxAddressField()->text(), QStringLiteral("255.255.255.255"));
+    QVERIFY(!window->TxAddressField()->isEnabled());
+    delete window;
+
+    // An extra output shows its universe's name and channels, disabled, and no input.
+    auto* output = new DMXUniverseDetailsWindow(&anchor, tree, 1, QPoint());
+    QCOMPARE(output->NameField()->text(), QStringLiteral("Front"));
+    QVERIFY(!output->NameField()->isEnabled());
+    QCOMPARE(output->ChannelsField()->text(), QStringLiteral("300"));
+    QVERIFY(output->RxProtocolMenu()->isHidden());
+    delete output;
+  }
+
+  // Escape closes the popover and writes the entry back once, as every other way of closing.
+  void escapeWritesBackOnce() {
+    const auto tree = Tree(Entry("rx_protocol = 0; tx_protocol = 0;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->ShowPopover();
+    DMXTest::Retype(window->NameField(), QStringLiteral("wash"));
+    window->TxProtocolMenu()->setItemIndex(DMXKeys::kKiNETv2);
+    window->TxProtocolMenu_UserChanged();
+    // No stored universe: any universe, the field empty and disabled.
+    QVERIFY(window->TxUniverseAnyCheckbox()->selected());
+    QVERIFY(!window->TxUniverseField()->isEnabled());
+    DMXTest::Retype(window->TxChannelsField1(), QStringLiteral("100"));
+    DMXTest::Retype(window->TxChannelsField2(), QStringLiteral("10"));
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+    QCOMPARE(changes, 1);
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Text("dmx.universes.[0].name"), QStringLiteral("wash"));
+    QCOMPARE(read.Int("dmx.universes.[0].tx_protocol"), 3);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_universe"), -1);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_offset"), 9);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_count"), 91);
+    // The proposed address is the nearest other entry's.
+    QCOMPARE(read.Text("dmx.universes.[0].tx_ip"), QStringLiteral("10.0.0.5"));
+  }
+
+  // Closing without a pick in a protocol menu keeps the stored protocol and its keys; neither
+  // 2147483647 nor -1 is ever written.
+  void noPickKeepsTheProtocol() {
+    const auto tree = Tree(Entry("rx_universe = 12; tx_protocol = 9; tx_universe = 3;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->ShowPopover();
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+    QCOMPARE(changes, 1);
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QVERIFY(!read.Exists("dmx.universes.[0].rx_protocol"));
+    QCOMPARE(read.Int("dmx.universes.[0].rx_universe"), 12);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_protocol"), 9);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_universe"), 3);
+  }
+
+  // An address that is not four numbers 0-255 is marked in its field and never stored.
+  void invalidAddressIsMarkedAndKept_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("octet 300") << "10.0.0.300" << false << "192.168.1.9";
+    QTest::newRow("three parts") << "10.1.2" << false << "192.168.1.9";
+    QTest::newRow("letters") << "stage" << false << "192.168.1.9";
+    QTest::newRow("valid") << "10.0.3.44" << true << "10.0.3.44";
+  }
+  void invalidAddressIsMarkedAndKept() {
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QFETCH(QString, stored);
+    const auto tree = Tree(Entry("tx_protocol = 4; tx_universe = 1; tx_ip = \"192.168.1.9\";"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->ShowPopover();
+    QCOMPARE(window->TxModeMenu()->itemIndex(), qint64(DMXKeys::kUnicast));
+    DMXTest::Retype(window->TxAddressField(), typed);
+    QCOMPARE(window->addressValid(), valid);
+    const auto* mark = window->findChild<BackdropCanvas*>();
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisible(), !valid);
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Text("dmx.universes.[0].tx_ip"), stored);
+  }
+
+  // The input priority menus keep low at or below high; the one the user changed wins.
+  void priorityRange() {
+    const auto tree = Tree(Entry("rx_protocol = 1; rx_priority_low = 50; rx_priority_high = 150;"));
+    QWidget anchor;
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->RxPriorityMenu1()->setItemIndex(180);
+    window->RxPriorityMenu1_UserChanged();
+    QCOMPARE(window->RxPriorityMenu2()->itemIndex(), 180);
+    window->RxPriorityMenu2()->setItemIndex(20);
+    window->RxPriorityMenu2_UserChanged();
+    QCOMPARE(window->RxPriorityMenu1()->itemIndex(), 20);
+    delete window;
+  }
+
+  // Switching the mode to a broadcast fills a field the user cannot edit; back to Unicast
+  // proposes the nearest other entry's address.
+  void artNetModes() {
+    const auto tree = Tree(Entry("tx_protocol = 4; tx_ip = \"10.9.9.9\";"));
+    QWidget anchor;
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->TxModeMenu()->setItemIndex(DMXKeys::kDirected);
+    window->TxModeMenu_UserChanged();
+    QCOMPARE(window->TxAddressField()->text(), QStringLiteral("(local subnet).255"));
+    QVERIFY(!window->TxAddressField()->isEnabled());
+    QVERIFY(window->addressValid());
+    window->TxModeMenu()->setItemIndex(DMXKeys::kUnicast);
+    window->TxModeMenu_UserChanged();
+    QCOMPARE(window->TxAddressField()->text(), QStringLiteral("10.0.0.5"));
+    QVERIFY(window->TxAddressField()->isEnabled());
+    delete window;
+  }
+
+  // A click elsewhere closes the popover and writes the protocol the user picked, once.
+  void clickOutsideWritesBackOnce() {
+    PopoverTest::ManualCloseTrigger trigger;
+    const auto tree = Tree(Entry("rx_protocol = 0; tx_protocol = 0;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    int changes = 0;
+    connect(window, &DMXUniverseDetailsWindow::Changed, this, [&changes] { ++changes; });
+    QPointer<DMXUniverseDetailsWindow> alive(window);
+    window->ShowPopover();
+    PopoverTest::ChooseRow(window->TxProtocolMenu(), QStringLiteral("sACN"));
+    QCOMPARE(window->ShownRows(true), (QStringList{"Universe", "Priority"}));
+    trigger.Fire();
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(changes, 1);
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Int("dmx.universes.[0].tx_protocol"), 1);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_universe"), 1);
+    QCOMPARE(read.Int("dmx.universes.[0].tx_priority"), 150);
+  }
+};
+
+VS_TEST(DMXUniverseDetailsWindowTest)
+#include "DMXUniverseDetailsWindow_test.moc"
