@@ -74,8 +74,7 @@ void WindowShield::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 void WindowShield::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   // While it covers the window, the shield keeps the keyboard.
-  if (isVisible())
-    QTimer::singleShot(0, this, [this] {
+  if (isVisible()) QTimer::singleShot(0, this, [this] {
       if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
     });
 }
