@@ -127,7 +127,7 @@ class DialogsTest : public QObject {
     QCOMPARE(desktop.beeps, 1);
     QVERIFY(dialog.warningShown() && !dialog.OKButton->isEnabled());
     QCoreApplication::processEvents();
-    QVERIFY(dialog.height() > collapsed);
+    QVERIFY(dialog.rect().contains(dialog.WarningGroup->geometry()));
   }
 
   // Stop, Return and Escape each raise IdentifyStop once and close; every use is a new sheet.

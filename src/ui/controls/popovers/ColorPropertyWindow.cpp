@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "ColorExtensions.h"
 #include "PlatformFonts.h"
@@ -47,13 +48,14 @@ constexpr int kSwatch = 14;
 ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& names,
                                          std::shared_ptr<QList<quint32>> colours, const QList<qint64>& indices,
                                          bool allowsDefault, bool disableFlash)
-    : QDialog(anchor ? anchor->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(anchor ? anchor->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint),
       mNames(names),
       mColors(std::move(colours)),
       mIndices(indices),
       mDisableFlash(disableFlash) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowModality(Qt::WindowModal);
+  // A popover like the others: frameless, its window still usable, closed by Escape (the dialog's
+  // own reject) and by a click elsewhere (it loses activation).
   setWindowTitle(QStringLiteral("Indicator Colors"));
   setFixedSize(274, 182);
 
@@ -95,6 +97,8 @@ ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& nam
   mFlashButton->setIconSize(QSize(120, 14));
   connect(mFlashButton, &QPushButton::pressed, this, [this] {
     const std::unique_ptr<QMenu> menu = FlashPatternMenu();
+    // The menu takes the activation for a moment; that is no click elsewhere.
+    const QScopedValueRollback<bool> choosing(mChoosingPattern, true);
     const QAction* chosen = menu->exec(QCursor::pos());
     mFlashButton->setDown(false);
     if (chosen) ChooseFlashPattern(chosen->data().toInt());
@@ -194,11 +198,21 @@ bool ColorPropertyWindow::PaintRowText(QPainter& g, qint64 row, qint64 x, qint64
     return false;
   }
   g.drawImage(w - 20, 2, ResourcePictures::Picture(Dark(QStringLiteral("Default"))));
-  // The name of a state without colour is subdued.
+  // The name of a state without colour is subdued, yet reads on its row; on the selection it takes
+  // the selection's text colour.
   const QColor text = ColorExtensions::UIColor(22);
-  g.setPen(text.red() <= 127 ? QColor(0x444444) : QColor(255, 255, 255, 0xDD));
+  const QColor subdued = text.red() <= 127 ? QColor(0x444444) : QColor(0xDD, 0xDD, 0xDD);
+  g.setPen(mSource->RowSelected(row) ? mSource->palette().color(QPalette::HighlightedText)
+                                     : ColorExtensions::Legible(subdued, ColorExtensions::UIColor(2)));
   g.drawText(QPointF(double(x), double(y)), mNames.value(row));
   return true;
+}
+
+bool ColorPropertyWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) mWasActive = true;
+  // A click elsewhere closes the popover; its own flash-pattern menu does not.
+  if (event->type() == QEvent::WindowDeactivate && mWasActive && !mChoosingPattern && !mClosing) done(Accepted);
+  return QDialog::event(event);
 }
 
 bool ColorPropertyWindow::eventFilter(QObject* watched, QEvent* event) {

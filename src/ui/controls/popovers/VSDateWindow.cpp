@@ -21,7 +21,7 @@ QRect MemberFrame(qint64 kind, int k) {
 
 VSDateWindow::VSDateWindow(QWidget* parent, qint64 dateType, quint32 value)
     : Popover(parent), mDate(value), mDateType(dateType) {
-  setWindowTitle(QStringLiteral("Talvic"));
+  setWindowTitle(QStringLiteral("Date"));
   setFixedSize(436, 172);
   mFrequencyLabel = new QLabel(QStringLiteral("Frequency:"), this);
   mFrequencyLabel->setGeometry(320, 12, 70, 20);

@@ -33,7 +33,7 @@ void AddArrow(QWidget* parent, const QString& picture, int left, int top) {
 }  // namespace
 
 VSFadeWindow::VSFadeWindow(QWidget* anchor, const ResourceExtensions::FadeTimes& fadeTimes) : Popover(anchor) {
-  setWindowTitle(QStringLiteral("Talvic"));
+  setWindowTitle(QStringLiteral("Fade Times"));
   setFixedSize(306, 115);
   QFont bold = font();
   bold.setBold(true);

@@ -11,7 +11,7 @@ constexpr quint32 kFirstForm = 2;
 }  // namespace
 
 VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(control), mValue(value) {
-  setWindowTitle(QStringLiteral("Talvic"));
+  setWindowTitle(QStringLiteral("Header"));
   setFixedSize(212, 238);
   setFont(PlatformFonts::SmallSystem());
   // Created in tab order: the form menu first, then the boxes from the top.

@@ -40,7 +40,7 @@ qint64 RowOf(qint64 value, qint64 tagOffset) { return value <= 0 ? 0 : value + t
 
 VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString> keycap)
     : Popover(control), mKeycapStr(std::move(keycap)) {
-  setWindowTitle(QStringLiteral("Talvic"));
+  setWindowTitle(QStringLiteral("Keycap"));
   setFixedSize(232, 154);
   setFont(PlatformFonts::SmallSystem());
   AddLabel(this, QStringLiteral("Label:"), 12);

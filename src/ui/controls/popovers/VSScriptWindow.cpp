@@ -26,7 +26,7 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
       mTestButton(new SuperPushButton(QStringLiteral("Test"), this)),
       mKeepOpen(keepOpen) {
   Q_UNUSED(width)
-  setWindowTitle(QStringLiteral("Talvic"));
+  setWindowTitle(QStringLiteral("Script"));
   setMinimumSize(kScriptWidth, kScriptHeight);
   setMaximumSize(32000, 32000);
   resize(kScriptWidth, kScriptHeight);
