@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "AppIdentity.h"
@@ -27,6 +29,8 @@
 
 namespace {
 App* gInstance = nullptr;
+// How long after a change of the preferences they are written: a burst of changes writes once.
+constexpr int kPreferencesStoreDelayMs = 200;
 
 AppEditorWindow* AsAppEditorWindow(EditorWindow* window) { return dynamic_cast<AppEditorWindow*>(window); }
 }  // namespace
@@ -120,6 +124,17 @@ void App::Event_Opening() {
   PreferencesModule::Initialize(QLatin1String(AppIdentity::kPreferencesName));
   PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   prefs->Load();
+  // A change reaches the file soon after it is made, one write for a burst of changes, so that a
+  // crash loses nothing (the project list above all); the file is replaced whole (Save).
+  auto* storeTimer = new QTimer(this);
+  storeTimer->setSingleShot(true);
+  storeTimer->setInterval(kPreferencesStoreDelayMs);
+  connect(storeTimer, &QTimer::timeout, this, [] {
+    if (PreferencesModule::Prefs* current = PreferencesModule::Preferences()) current->Save();
+  });
+  prefs->SetChangeListener([timer = QPointer<QTimer>(storeTimer)] {
+    if (timer) timer->start();
+  });
   if (!prefs->UnreadableFileMovedTo().isEmpty()) {
     if (DialogPresenter* presenter = DialogPresenter::Current()) {
       MessageDialog dialog;

@@ -116,7 +116,7 @@ bool Prefs::BooleanValue(const QString& key, bool defaultValue) const {
   return ToInteger(it.value()) != 0;
 }
 
-void Prefs::SetBooleanValue(const QString& key, bool value) { mPreferences.insert(key, qint64(value ? 1 : 0)); }
+void Prefs::SetBooleanValue(const QString& key, bool value) { Store(key, qint64(value ? 1 : 0)); }
 
 QJsonValue Prefs::Get(const QString& key) const {
   const auto it = mPreferences.constFind(key);
@@ -130,7 +130,7 @@ qint64 Prefs::IntegerValue(const QString& key, qint64 defaultValue) const {
   return ToInteger(it.value());
 }
 
-void Prefs::SetIntegerValue(const QString& key, qint64 value) { mPreferences.insert(key, value); }
+void Prefs::SetIntegerValue(const QString& key, qint64 value) { Store(key, value); }
 
 void Prefs::JSONArrayAppend(const QString& key, const QJsonValue& item) {
   QList<QJsonValue> items = JSONArrayValue(key);
@@ -147,7 +147,7 @@ QList<QJsonValue> Prefs::JSONArrayValue(const QString& key) const {
 void Prefs::SetJSONArrayValue(const QString& key, const QList<QJsonValue>& items) {
   QJsonArray elements;
   for (const QJsonValue& item : items) elements.append(JSONItem(item));
-  mPreferences.insert(key, ListValue(elements));
+  Store(key, ListValue(elements));
 }
 
 bool Prefs::Load() {
@@ -215,7 +215,14 @@ bool Prefs::Save() {
   return file.commit();
 }
 
-void Prefs::Set(const QString& key, const QJsonValue& value) { mPreferences.insert(key, value); }
+void Prefs::Set(const QString& key, const QJsonValue& value) { Store(key, value); }
+
+void Prefs::Store(const QString& key, const QJsonValue& value) {
+  const auto found = mPreferences.constFind(key);
+  if (found != mPreferences.constEnd() && *found == value) return;
+  mPreferences.insert(key, value);
+  if (mChangeListener) mChangeListener();
+}
 
 void Prefs::StringArrayAppend(const QString& key, const QString& text) {
   QStringList texts = StringArrayValue(key);
@@ -230,7 +237,7 @@ QStringList Prefs::StringArrayValue(const QString& key) const {
 }
 
 void Prefs::SetStringArrayValue(const QString& key, const QStringList& texts) {
-  mPreferences.insert(key, ListValue(QJsonArray::fromStringList(texts)));
+  Store(key, ListValue(QJsonArray::fromStringList(texts)));
 }
 
 QString Prefs::StringValue(const QString& key, const QString& defaultValue) const {
@@ -239,7 +246,7 @@ QString Prefs::StringValue(const QString& key, const QString& defaultValue) cons
   return ToText(it.value());
 }
 
-void Prefs::SetStringValue(const QString& key, const QString& value) { mPreferences.insert(key, value); }
+void Prefs::SetStringValue(const QString& key, const QString& value) { Store(key, value); }
 
 void PreferencesModule::Initialize(const QString& appName) { Shared() = std::make_unique<Prefs>(appName); }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 #include "RuntimeException.h"
@@ -84,12 +85,20 @@ class Prefs {
   QString StringValue(const QString& key, const QString& defaultValue) const;
   void SetStringValue(const QString& key, const QString& value);
 
+  // Called after a value changed (not when it was set to what it already was): the shell stores
+  // the file from here, so that a crash loses nothing the user set. An empty one calls nothing.
+  void SetChangeListener(std::function<void()> listener) { mChangeListener = std::move(listener); }
+
   // Where the last Load put a file it could not parse; empty when it moved none. The shell
   // tells the user, since the settings in that file are not in use.
   QString UnreadableFileMovedTo() const { return mUnreadableFileMovedTo; }
 
  private:
+  // Every setter stores through here.
+  void Store(const QString& key, const QJsonValue& value);
+
   QString mAppName;
+  std::function<void()> mChangeListener;
   QJsonObject mPreferences;
   QString mPreferencesFile;  // empty until Load has run
   // Set when the file could neither be read nor moved aside: saving would destroy it.

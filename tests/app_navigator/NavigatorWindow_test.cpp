@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
+#include "AppIdentity.h"
+#include "EventLoopWait.h"
 #include "NavigatorTestSupport.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
@@ -64,6 +66,25 @@ class NavigatorWindowTest : public QObject {
     w->Splitter()->setPosition(10000);
     QVERIFY(w->Splitter()->position() > 208);
     QVERIFY(w->Splitter()->position() <= bottom - 100);
+  }
+
+  // A change of the preferences reaches their file soon after, without a quit.
+  void preferencesStoredWhenTheyChange() {
+    ScopedPreferences preferences;
+    App::Services services;
+    services.internetTest = [] { return false; };
+    services.makeDeviceManager = [](App&) { return nullptr; };
+    App app(services);
+    app.Event_Opening();
+    PreferencesModule::Preferences()->SetStringValue(QStringLiteral("RegisteredName"), QStringLiteral("Ann Ray"));
+    const QString name = QString::fromLatin1(AppIdentity::kPreferencesName);
+    QFile file(preferences.folder.filePath(name + u'/' + name + QStringLiteral(".pref")));
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          file.close();
+          return file.open(QIODevice::ReadOnly) && file.readAll().contains("Ann Ray");
+        },
+        5000));
   }
 
   // Size, splitter and column widths come back at the next start; half a size does not.

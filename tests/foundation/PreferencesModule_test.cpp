@@ -110,6 +110,27 @@ class PreferencesModuleTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(PreferencesModule::PreferenceNotFoundException, prefs.Get(QStringLiteral("before")));
   }
 
+  // Each setter tells the listener of a change; setting what a key already holds tells nothing.
+  void changesAreTold() {
+    Prefs prefs(kApp);
+    prefs.Load();
+    int told = 0;
+    prefs.SetChangeListener([&told] { ++told; });
+    prefs.SetStringValue(QStringLiteral("name"), QStringLiteral("Ann"));
+    prefs.SetIntegerValue(QStringLiteral("width"), 700);
+    prefs.SetBooleanValue(QStringLiteral("auto"), true);
+    prefs.StringArrayAppend(QStringLiteral("projects"), QStringLiteral("/home/ann/Gala.vs2"));
+    prefs.JSONArrayAppend(QStringLiteral("remotes"), QJsonObject{{QStringLiteral("host"), QStringLiteral("10.0.0.5")}});
+    prefs[QStringLiteral("entry")] = QStringLiteral("x");
+    QCOMPARE(told, 6);
+    prefs.SetStringValue(QStringLiteral("name"), QStringLiteral("Ann"));
+    prefs.SetIntegerValue(QStringLiteral("width"), 700);
+    QCOMPARE(told, 6);
+    prefs.SetChangeListener({});
+    prefs.SetIntegerValue(QStringLiteral("width"), 800);
+    QCOMPARE(told, 6);
+  }
+
   void savedFileEncodesEachKind() {
     Prefs prefs(kApp);
     prefs.Load();

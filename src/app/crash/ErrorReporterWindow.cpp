@@ -1,9 +1,12 @@
 #include "crash/ErrorReporterWindow.h"
+#include "DialogLayout.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,8 +89,9 @@ ErrorReporterWindow::ErrorReporterWindow(QWidget* parent)
   ErrorLogField->setLineWrapMode(QPlainTextEdit::NoWrap);
   ErrorLogField->installEventFilter(this);
   Label6 = MakeLabel(QStringLiteral("Submit Report:"), true, this);
-  Label7 = MakeLabel(
-      QStringLiteral("Please include the following optional information to help us diagnose the problem."), false, this);
+  Label7 =
+      MakeLabel(QStringLiteral("Please include the following optional information to help us diagnose the problem."),
+                false, this);
   NameField = new QLineEdit(this);
   NameField->setPlaceholderText(QStringLiteral("Your Name (optional)"));
   EmailAddress = new QLineEdit(this);
@@ -110,6 +114,46 @@ ErrorReporterWindow::ErrorReporterWindow(QWidget* parent)
   SuccessIcon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Check_24")));
   SuccessIcon->setFocusPolicy(Qt::NoFocus);
   SuccessIcon->hide();
+
+  // Designed at 627 x 487: the log takes the height the window gains; the fields and buttons keep
+  // their distance to the bottom edge.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(8);
+  layout->addWidget(Label4);
+  layout->addWidget(Label8);
+  layout->addSpacing(4);
+  layout->addWidget(Label5);
+  layout->addWidget(ErrorLogField, 1);
+  layout->addSpacing(8);
+  layout->addWidget(Label6);
+  layout->addWidget(Label7);
+  auto* identity = new QHBoxLayout;
+  for (QLineEdit* field : {NameField, EmailAddress}) {
+    field->setMinimumWidth(200);
+    identity->addWidget(field);
+  }
+  identity->addStretch(1);
+  layout->addLayout(identity);
+  UserMessage->setMinimumHeight(75);
+  UserMessage->setMaximumHeight(75);
+  layout->addWidget(UserMessage);
+  layout->addSpacing(4);
+  auto* buttons = new QGridLayout;
+  buttons->setColumnStretch(1, 1);
+  SaveButton->setMinimumWidth(120);
+  buttons->addWidget(SaveButton, 0, 0);
+  IgnoreButton->setMinimumWidth(80);
+  buttons->addWidget(IgnoreButton, 0, 2);
+  // Submitting, the button gives its place to the progress and then to the check mark.
+  SubmitButton->setMinimumWidth(120);
+  ProgressIndicator->setMinimumWidth(120);
+  SuccessIcon->setFixedSize(24, 24);
+  buttons->addWidget(SubmitButton, 0, 3);
+  buttons->addWidget(ProgressIndicator, 0, 3);
+  buttons->addWidget(SuccessIcon, 0, 3, Qt::AlignCenter);
+  layout->addLayout(buttons);
+  DialogLayout::KeepHeightForWidth(this);
 
   setTabOrder(ErrorLogField, NameField);
   setTabOrder(NameField, EmailAddress);
@@ -243,8 +287,7 @@ void ErrorReporterWindow::SaveButton_Pressed() {
   request.title = QStringLiteral("Save Log File");
   request.actionCaption = QStringLiteral("Save");
   request.nameFilter = QStringLiteral("Text (*.txt)");
-  const std::optional<QString> path =
-      FileChooser::SaveFile(request, QStringLiteral("Vestro Studio Error.txt"));
+  const std::optional<QString> path = FileChooser::SaveFile(request, QStringLiteral("Vestro Studio Error.txt"));
   if (!path) return;
   QSaveFile file(*path);
   if (!file.open(QIODevice::WriteOnly) || file.write(ErrorLogField->toPlainText().toUtf8()) < 0 || !file.commit())
@@ -280,26 +323,4 @@ void ErrorReporterWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
-}
-
-void ErrorReporterWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int w = width();
-  const int h = height();
-  // Designed at 627 x 487: the log grows with the window; the fields and buttons keep their
-  // distance to the bottom edge.
-  Label4->setGeometry(20, 20, w - 40, 20);
-  Label8->setGeometry(20, 52, w - 40, 41);
-  Label5->setGeometry(20, 105, 120, 20);
-  ErrorLogField->setGeometry(20, 128, w - 40, h - 487 + 121);
-  Label6->setGeometry(20, h - 226, 200, 20);
-  Label7->setGeometry(20, h - 194, w - 40, 20);
-  NameField->setGeometry(20, h - 162, 200, 22);
-  EmailAddress->setGeometry(232, h - 162, 200, 22);
-  UserMessage->setGeometry(20, h - 128, w - 40, 75);
-  SaveButton->setGeometry(20, h - 40, 120, 20);
-  IgnoreButton->setGeometry(w - 232, h - 40, 80, 20);
-  SubmitButton->setGeometry(w - 140, h - 40, 120, 20);
-  ProgressIndicator->setGeometry(w - 140, h - 40, 120, 20);
-  SuccessIcon->setGeometry(w - 93, h - 41, 24, 24);
 }

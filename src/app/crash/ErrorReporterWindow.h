@@ -60,7 +60,6 @@ class ErrorReporterWindow : public QWidget {
   void ReviewShown(QWidget* review);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "dialogs/IdentifyWindow.h"
+#include "DialogLayout.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 
 #include "base/SuperPushButton.h"
@@ -25,14 +27,21 @@ IdentifyWindow::IdentifyWindow(QWidget* parent)
   setObjectName(QStringLiteral("IdentifyWindow"));
   setWindowTitle(QStringLiteral("Identify Vestro"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-  setFixedSize(424, 81);
+  setMinimumWidth(424);
   StaticText1 = new QLabel(
-      QStringLiteral("The selected Vestros are in Identify Mode, which makes their LCD Displays and/or Power LEDs flash."),
+      QStringLiteral(
+          "The selected Vestros are in Identify Mode, which makes their LCD Displays and/or Power LEDs flash."),
       this);
   StaticText1->setWordWrap(true);
-  StaticText1->setGeometry(20, 14, 292, 53);
   StopButton = new SuperPushButton(QStringLiteral("Stop"), this);
-  StopButton->setGeometry(324, 28, 80, 24);
+  StopButton->setMinimumWidth(DialogLayout::kButtonWidth);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(20, 14, 20, 14);
+  row->setSpacing(12);
+  row->addWidget(StaticText1, 1);
+  row->addWidget(StopButton, 0, Qt::AlignVCenter);
+  row->setSizeConstraint(QLayout::SetMinimumSize);
+  DialogLayout::KeepHeightForWidth(this);
   StopButton->setDefault(true);
   connect(StopButton, &QPushButton::clicked, this, &IdentifyWindow::reject);
 }

@@ -1,8 +1,12 @@
 #include "dialogs/LogDebugWindow.h"
+#include "DialogLayout.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QStyle>
 
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
@@ -20,8 +24,8 @@ const QList<LogDebugWindow::Category>& LogDebugWindow::Categories() {
       {"TalvicCheckbox", "Talvic Commands", "Logs every Talvic command executed by the system.", 2},
       {"JavaScriptCheckbox", "JavaScript", "Logs JavaScript 'print' output.", 128},
       {"MIDICheckbox", "MIDI Commands", "Logs incoming MIDI messages.", 512},
-      {"RealTimeClockCheckbox", "Real-Time Clock Events", "Logs events related to the real-time clock or the NTP Server.",
-       64},
+      {"RealTimeClockCheckbox", "Real-Time Clock Events",
+       "Logs events related to the real-time clock or the NTP Server.", 64},
       {"ShowCheckbox", "Show Events", "Logs switching and/or loading show files.", 8},
       {"TriggerFnCheckbox", "Trigger Functions", "Logs Button/Contact/Control Functions.", 256},
       {"UDPCheckbox", "UDP Messages", "Logs incoming UDP Talvic messages.", 1},
@@ -39,32 +43,53 @@ LogDebugWindow::LogDebugWindow(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("LogDebugWindow"));
   setWindowTitle(QStringLiteral("Untitled"));
-  resize(426, 500);
+  setMinimumWidth(426);
   TitleLabel = new QLabel(QStringLiteral("Enable logging of the following debug messages:"), this);
-  TitleLabel->setGeometry(12, 12, 360, 20);
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(2);
+  column->addWidget(TitleLabel);
+  column->addSpacing(8);
+  // The categories scroll when the window is lower than they are.
+  auto* categories = new QWidget;
+  auto* list = new QVBoxLayout(categories);
+  list->setContentsMargins(12, 0, 0, 0);
+  list->setSpacing(2);
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  column->addWidget(scroller, 1);
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
-  int row = 1;
   for (const Category& category : Categories()) {
     auto* box = new SuperCheckbox(QString::fromUtf8(category.caption), this);
     box->setObjectName(QLatin1String(category.name));
-    box->setGeometry(24, 2 + 42 * row, 180, 20);
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
     connect(box, &SuperCheckbox::UserChanged, this, [this, box] { SetCheckboxes(box->selected()); });
     auto* label = new QLabel(QString::fromUtf8(category.explanation), this);
-    label->setGeometry(46, 18 + 42 * row, 360, 20);
     label->setFont(small);
+    label->setWordWrap(true);
+    list->addWidget(box);
+    // The explanation stands beneath its box's caption.
+    auto* explained = new QHBoxLayout;
+    explained->setContentsMargins(
+        style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing), 0, 0,
+        8);
+    explained->addWidget(label);
+    list->addLayout(explained);
     Checkboxes.append(box);
     Labels.append(label);
-    ++row;
   }
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(242, 468, 80, 20);
   CancelButton->setAutoDefault(false);
   OKButton = new SuperPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(334, 468, 80, 20);
+  list->addStretch(1);
+  scroller->setWidget(categories);
+  scroller->setMinimumWidth(categories->minimumSizeHint().width());
+  column->addLayout(DialogLayout::ButtonRow({CancelButton, OKButton}));
   OKButton->setDefault(true);
   for (int i = 0; i + 1 < Checkboxes.size(); ++i) setTabOrder(Checkboxes.at(i), Checkboxes.at(i + 1));
   setTabOrder(Checkboxes.constLast(), CancelButton);
@@ -92,7 +117,8 @@ void LogDebugWindow::SetCheckboxes(bool state) {
 }
 
 void LogDebugWindow::OKButton_Pressed() {
-  if (vestro) vestro->SendTalvic(QStringLiteral("\"debug.all\"=") + QString::number(debugFlags()), nullptr, QVariant(), -1);
+  if (vestro)
+    vestro->SendTalvic(QStringLiteral("\"debug.all\"=") + QString::number(debugFlags()), nullptr, QVariant(), -1);
   accept();
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/LogTextWindow.h"
+#include "DialogLayout.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 
 #include "base/SuperPushButton.h"
@@ -9,18 +11,19 @@ LogTextWindow::LogTextWindow(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("LogTextWindow"));
   setWindowTitle(QStringLiteral("Add log Text"));
-  resize(400, 120);
+  setMinimumWidth(400);
   Caption = new QLabel(QStringLiteral("Add text to the system log:"), this);
-  Caption->setGeometry(20, 14, 360, 20);
   StringField = new SuperTextField(this);
-  StringField->setGeometry(20, 46, 360, 22);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(208, 80, 80, 20);
   CancelButton->setAutoDefault(false);
   AddButton = new SuperPushButton(QStringLiteral("Add"), this);
-  AddButton->setGeometry(300, 80, 80, 20);
   AddButton->setDefault(true);
   AddButton->setEnabled(false);
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->addWidget(Caption);
+  column->addWidget(StringField);
+  column->addStretch(1);
+  column->addLayout(DialogLayout::ButtonRow({CancelButton, AddButton}));
   setTabOrder(StringField, AddButton);
   setTabOrder(AddButton, CancelButton);
   connect(StringField, &SuperTextField::TextChanged, this,

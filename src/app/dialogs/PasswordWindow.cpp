@@ -1,8 +1,10 @@
 #include "dialogs/PasswordWindow.h"
+#include "DialogLayout.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "App.h"
 #include "ColorExtensions.h"
@@ -24,20 +26,36 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
   setObjectName(QStringLiteral("PasswordWindow"));
   setWindowTitle(QStringLiteral("Password Required"));
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(300, 130);
+  // The design size; the dialog grows with its font.
+  setMinimumWidth(300);
 
   TitleLabel = new QLabel(QStringLiteral("Password:"), this);
-  TitleLabel->setGeometry(20, 20, 260, 20);
+  TitleLabel->setWordWrap(true);
+  RefusalLabel = new QLabel(QStringLiteral("Password rejected. Please try again."), this);
+  RefusalLabel->setWordWrap(true);
   PasswordField = new QLineEdit(this);
-  PasswordField->setGeometry(20, 52, 260, 22);
   PasswordField->setEchoMode(QLineEdit::Password);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(108, 90, 80, 20);
   CancelButton->setAutoDefault(false);
   OKButton = new SuperPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(200, 90, 80, 20);
   OKButton->setDefault(true);
   OKButton->setEnabled(false);
+  for (SuperPushButton* button : {CancelButton, OKButton}) button->setMinimumWidth(80);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(10);
+  layout->addWidget(TitleLabel);
+  layout->addWidget(RefusalLabel);
+  layout->addWidget(PasswordField);
+  layout->addSpacing(6);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(CancelButton);
+  buttons->addWidget(OKButton);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
+  DialogLayout::KeepHeightForWidth(this);
   setTabOrder(PasswordField, OKButton);
   setTabOrder(OKButton, CancelButton);
 
@@ -46,15 +64,15 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
   connect(OKButton, &QPushButton::clicked, this, &PasswordWindow::OKButton_Pressed);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-  if (vestro && vestro->authFailCount < 1) {
+  // A refused password keeps the line that names the device, with the refusal beneath it.
+  if (vestro)
     TitleLabel->setText(QStringLiteral("Password for ") + vestro->deviceName + QStringLiteral(" (") +
                         vestro->ipAddress() + QStringLiteral("):"));
-  } else {
-    TitleLabel->setText(QStringLiteral("Password rejected. Please try again."));
-    QPalette palette = TitleLabel->palette();
-    palette.setColor(QPalette::WindowText, RefusalColour());
-    TitleLabel->setPalette(palette);
-  }
+  const bool refused = vestro && vestro->authFailCount >= 1;
+  RefusalLabel->setVisible(refused);
+  QPalette palette = RefusalLabel->palette();
+  palette.setColor(QPalette::WindowText, RefusalColour());
+  RefusalLabel->setPalette(palette);
 }
 
 QString PasswordWindow::Credential(const QString& userName, const QString& password) {

@@ -29,6 +29,8 @@ class PasswordWindow : public QDialog {
   std::function<bool(const QVariant& userData)> RetryPassword;
 
   QLabel* TitleLabel = nullptr;
+  // Shown, beneath the device's line, when the controller refused the last password.
+  QLabel* RefusalLabel = nullptr;
   QLineEdit* PasswordField = nullptr;
   SuperPushButton* CancelButton = nullptr;
   SuperPushButton* OKButton = nullptr;

@@ -1,5 +1,7 @@
 #include "dialogs/SetThresholdWindow.h"
+#include "DialogLayout.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <cmath>
 
@@ -13,15 +15,14 @@ SetThresholdWindow::SetThresholdWindow(std::function<void(qint64)> setThreshold,
   setObjectName(QStringLiteral("SetThresholdWindow"));
   setWindowTitle(QStringLiteral("Set Receive Threshold"));
   setWindowModality(Qt::ApplicationModal);
-  resize(400, 212);
-  setMinimumSize(400, 212);
+  setMinimumWidth(400);
   Caption = new QLabel(QStringLiteral("Set the Receive Threshold for this 2-Wire Module:"), this);
-  Caption1 = new QLabel(QStringLiteral(
-                            "This value sets the threshold used by the module to properly receive messages from "
-                            "stations.  This value must be higher than the highest \"low\" calibration value, and "
-                            "lower than the lowest \"high\" calibration value.  It should only be changed if "
-                            "communication errors are occurring.  The default value is 1800."),
-                        this);
+  Caption1 =
+      new QLabel(QStringLiteral("This value sets the threshold used by the module to properly receive messages from "
+                                "stations.  This value must be higher than the highest \"low\" calibration value, and "
+                                "lower than the lowest \"high\" calibration value.  It should only be changed if "
+                                "communication errors are occurring.  The default value is 1800."),
+                 this);
   Caption1->setWordWrap(true);
   QFont small = Caption1->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -33,6 +34,13 @@ SetThresholdWindow::SetThresholdWindow(std::function<void(qint64)> setThreshold,
   SetButton = new SuperPushButton(QStringLiteral("Set"), this);
   SetButton->setDefault(true);
   SetButton->setEnabled(false);
+  // The texts widen with the dialog; the field and the buttons stay at its bottom.
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->addWidget(Caption);
+  column->addWidget(Caption1);
+  column->addStretch(1);
+  column->addWidget(ThresholdField);
+  column->addLayout(DialogLayout::ButtonRow({CancelButton, SetButton}));
   setTabOrder(ThresholdField, SetButton);
   setTabOrder(SetButton, CancelButton);
   connect(ThresholdField, &QLineEdit::textChanged, this,
@@ -46,17 +54,4 @@ SetThresholdWindow::SetThresholdWindow(std::function<void(qint64)> setThreshold,
   });
   ThresholdField->setText(QString::number(threshold));
   ThresholdField->setFocus();
-}
-
-void SetThresholdWindow::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  // The texts widen with the dialog; the field keeps its distance to the bottom, the buttons to
-  // the lower right corner.
-  const int w = width();
-  const int h = height();
-  Caption->setGeometry(20, 14, w - 40, 20);
-  Caption1->setGeometry(20, 46, w - 40, 74);
-  ThresholdField->setGeometry(20, h - 78, w - 40, 22);
-  CancelButton->setGeometry(w - 192, h - 40, 80, 20);
-  SetButton->setGeometry(w - 100, h - 40, 80, 20);
 }

@@ -22,7 +22,6 @@ class SetThresholdWindow : public QDialog {
   SuperPushButton* SetButton = nullptr;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   std::function<void(qint64)> mSetThreshold;

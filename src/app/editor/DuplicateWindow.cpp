@@ -1,10 +1,12 @@
 #include "editor/DuplicateWindow.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <cmath>
 
+#include "DialogLayout.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
 
@@ -34,17 +36,19 @@ DuplicateWindow::DuplicateWindow() {
   setWindowTitle(QStringLiteral("Duplicate"));
   setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowModality(Qt::WindowModal);
-  setFixedSize(400, 120);
+  setMinimumWidth(400);
   Caption = new QLabel(QStringLiteral("Duplicate [X] as [Y]:"), this);
-  Caption->setGeometry(20, 14, 360, 20);
   NumberField = new SuperTextField(this);
-  NumberField->setGeometry(20, 46, 360, 22);
   DuplicateButton = new SuperPushButton(QStringLiteral("Duplicate"), this);
-  DuplicateButton->setGeometry(300, 80, 80, 24);
   DuplicateButton->setDefault(true);
   DuplicateButton->setEnabled(false);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(208, 80, 80, 24);
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->addWidget(Caption);
+  column->addWidget(NumberField);
+  column->addStretch(1);
+  column->addLayout(DialogLayout::ButtonRow({CancelButton, DuplicateButton}));
+  column->setSizeConstraint(QLayout::SetMinimumSize);
   connect(NumberField, &SuperTextField::TextChanged, this,
           [this] { DuplicateButton->setEnabled(!NumberField->text().isEmpty()); });
   connect(DuplicateButton, &QPushButton::clicked, this, [this] { DuplicateButton_Pressed(); });
@@ -53,7 +57,9 @@ DuplicateWindow::DuplicateWindow() {
   setTabOrder(DuplicateButton, CancelButton);
 }
 
-qint64 DuplicateWindow::GetID(const QString& text) const { return qint64(std::trunc(LeadingNumber(text) * idMultiplier)); }
+qint64 DuplicateWindow::GetID(const QString& text) const {
+  return qint64(std::trunc(LeadingNumber(text) * idMultiplier));
+}
 
 QString DuplicateWindow::GetString(qint64 id) const {
   if (idMultiplier == 0) return QString::number(id);
@@ -70,8 +76,8 @@ void DuplicateWindow::Fill() {
     Caption->setText(QStringLiteral("Create a copy of \"") + oldName + QStringLiteral("\" as :"));
     NumberField->setText(newName);
   } else {
-    Caption->setText(QStringLiteral("Create a copy of ") + objectName + u' ' + GetString(srcID) + QStringLiteral(" as ") +
-                     objectName + u':');
+    Caption->setText(QStringLiteral("Create a copy of ") + objectName + u' ' + GetString(srcID) +
+                     QStringLiteral(" as ") + objectName + u':');
     NumberField->setText(GetString(dstID));
   }
   DuplicateButton->setEnabled(!NumberField->text().isEmpty());

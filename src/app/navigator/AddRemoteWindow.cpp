@@ -1,7 +1,11 @@
 #include "navigator/AddRemoteWindow.h"
+#include "DialogLayout.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "DialogPresenter.h"
 #include "base/SuperPushButton.h"
@@ -30,37 +34,51 @@ AddRemoteWindow::AddRemoteWindow(DeviceManager* manager, QWidget* parent)
   setObjectName(QStringLiteral("AddRemoteWindow"));
   setWindowTitle(QStringLiteral("Add Remote Vestro"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-  setFixedSize(436, 219);
+  setMinimumWidth(436);
   Label2 = new QLabel(QStringLiteral("Add a remote Vestro"), this);
   QFont bold = Label2->font();
   bold.setBold(true);
   Label2->setFont(bold);
-  Label2->setGeometry(20, 14, 396, 20);
-  Label4 = new QLabel(QStringLiteral("Use this function to add a Vestro to the list that is not on your local network.  "
-                                     "Specify the IP or Host Name and optional port number that is forwarded to the "
-                                     "remote Vestro."),
-                      this);
+  Label4 =
+      new QLabel(QStringLiteral("Use this function to add a Vestro to the list that is not on your local network.  "
+                                "Specify the IP or Host Name and optional port number that is forwarded to the "
+                                "remote Vestro."),
+                 this);
   Label4->setWordWrap(true);
-  Label4->setGeometry(20, 46, 396, 53);
   Label1 = new QLabel(QStringLiteral("Address:"), this);
-  Label1->setGeometry(44, 111, 80, 22);
   IPField = new QLineEdit(this);
-  IPField->setGeometry(132, 111, 284, 22);
   IPField->setPlaceholderText(QStringLiteral("IP Address or Domain Name"));
   Label1->setBuddy(IPField);
   Label3 = new QLabel(QStringLiteral("Port:"), this);
-  Label3->setGeometry(44, 143, 80, 22);
   PortField = new QLineEdit(this);
-  PortField->setGeometry(132, 142, 72, 22);
   PortField->setPlaceholderText(QStringLiteral("80"));
+  PortField->setMaximumWidth(PortField->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
   Label3->setBuddy(PortField);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(244, 178, 80, 24);
   CancelButton->setAutoDefault(false);
   OKButton = new SuperPushButton(QStringLiteral("Add"), this);
-  OKButton->setGeometry(336, 178, 80, 24);
   OKButton->setDefault(true);
   OKButton->setEnabled(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 14, 20, 16);
+  layout->setSpacing(10);
+  layout->addWidget(Label2);
+  layout->addWidget(Label4);
+  auto* form = new QFormLayout;
+  form->setContentsMargins(24, 0, 0, 0);
+  form->addRow(Label1, IPField);
+  form->addRow(Label3, PortField);
+  layout->addLayout(form);
+  layout->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (SuperPushButton* button : {CancelButton, OKButton}) {
+    button->setMinimumWidth(80);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  DialogLayout::KeepHeightForWidth(this);
   setTabOrder(IPField, OKButton);
   setTabOrder(OKButton, CancelButton);
   setTabOrder(CancelButton, PortField);
@@ -69,7 +87,9 @@ AddRemoteWindow::AddRemoteWindow(DeviceManager* manager, QWidget* parent)
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void AddRemoteWindow::IPField_TextChanged(const QString& text) { OKButton->setEnabled(RemoteAddress::IsAcceptable(text)); }
+void AddRemoteWindow::IPField_TextChanged(const QString& text) {
+  OKButton->setEnabled(RemoteAddress::IsAcceptable(text));
+}
 
 void AddRemoteWindow::Refuse(const QString& message, const QString& explanation) {
   DialogPresenter* presenter = DialogPresenter::Current();

@@ -1,9 +1,12 @@
 #include "navigator/NavigatorToolbar.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
+#include <QPainter>
 #include <QToolButton>
 
+#include "ColorExtensions.h"
 #include "FileHelpers.h"
 
 namespace {
@@ -48,7 +51,7 @@ NavigatorToolbar::NavigatorToolbar(QWidget* parent) : QToolBar(parent) {
   setFloatable(false);
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   setIconSize(QSize(32, 32));
-  QAction** fields[] = {&EditItem,       &OpenURLItem,   &AddRemoteItem, &NewShowItem, &DeleteShowItem,
+  QAction** fields[] = {&EditItem,      &OpenURLItem,  &AddRemoteItem, &NewShowItem, &DeleteShowItem,
                         &SetActiveItem, &IdentifyItem, &NetworkItem,   &ClockItem};
   for (qsizetype i = 0; i < Items().size(); ++i) {
     const ItemSpec& spec = Items().at(i);
@@ -64,12 +67,12 @@ NavigatorToolbar::NavigatorToolbar(QWidget* parent) : QToolBar(parent) {
     addAction(action);
     *fields[i] = action;
   }
-  SetIcons(false);
+  SetIcons(ColorExtensions::IsDarkAppearance());
 }
 
 QList<QAction*> NavigatorToolbar::Buttons() const {
-  return {EditItem, OpenURLItem, AddRemoteItem, NewShowItem, DeleteShowItem, SetActiveItem, IdentifyItem, NetworkItem,
-          ClockItem};
+  return {EditItem,      OpenURLItem,  AddRemoteItem, NewShowItem, DeleteShowItem,
+          SetActiveItem, IdentifyItem, NetworkItem,   ClockItem};
 }
 
 QAction* NavigatorToolbar::Button(const QString& name) const {
@@ -83,5 +86,43 @@ void NavigatorToolbar::SetIcons(bool dark) {
   for (qsizetype i = 0; i < Items().size(); ++i) {
     const QString icon = QString::fromLatin1(Items().at(i).icon) + (dark ? QStringLiteral("_Dark") : QString());
     Buttons().at(i)->setIcon(ToolIcon(icon));
+  }
+  // The style's chevron is drawn dark whatever the palette; it is drawn here in the button text's
+  // colour, so that it reads in the dark palette too.
+  if (auto* extension = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap chevron(QSize(12, 12) * ratio);
+    chevron.setDevicePixelRatio(ratio);
+    chevron.fill(Qt::transparent);
+    QPainter painter(&chevron);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1.5));
+    for (const qreal left : {2.0, 6.5}) painter.drawPolyline(QPolygonF({{left, 2.5}, {left + 3.5, 6.0}, {left, 9.5}}));
+    painter.end();
+    extension->setIcon(QIcon(chevron));
+  }
+}
+
+void NavigatorToolbar::FitCaptions() {
+  if (mCaptionedWidth == 0) {
+    const Qt::ToolButtonStyle shown = toolButtonStyle();
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mCaptionedWidth = sizeHint().width();
+    setToolButtonStyle(shown);
+  }
+  const Qt::ToolButtonStyle fitting = width() >= mCaptionedWidth ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+  if (toolButtonStyle() != fitting) setToolButtonStyle(fitting);
+}
+
+void NavigatorToolbar::resizeEvent(QResizeEvent* event) {
+  QToolBar::resizeEvent(event);
+  FitCaptions();
+}
+
+void NavigatorToolbar::changeEvent(QEvent* event) {
+  QToolBar::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    mCaptionedWidth = 0;
+    if (isVisible()) FitCaptions();
   }
 }

@@ -44,4 +44,15 @@ class NavigatorToolbar : public QToolBar {
  signals:
   // A button was pressed; the name of its item.
   void Pressed(const QString& itemName);
+
+ protected:
+  // Narrower than its captions need, the toolbar shows its icons alone (each keeps its tooltip)
+  // rather than hiding buttons behind its extension.
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FitCaptions();
+  // The width the buttons need with their captions; 0 when it must be measured again.
+  int mCaptionedWidth = 0;
 };

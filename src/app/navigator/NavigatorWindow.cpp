@@ -211,7 +211,9 @@ void NavigatorWindow::Event_Opening() {
   // The window around the content of the form's size: the menu bar and the toolbar above it.
   const QSize chrome(0, menuBar()->sizeHint().height() + mToolbar->sizeHint().height());
   setMinimumSize(QSize(kMinimumWidth, kMinimumHeight) + chrome);
-  resize(QSize(kDefaultWidth, kDefaultHeight) + chrome);
+  // The design width, or the toolbar's when its captions in the user's font need more: the toolbar
+  // shows every button at the default size.
+  resize(QSize(std::max(kDefaultWidth, mToolbar->sizeHint().width()), kDefaultHeight) + chrome);
   move(kLeft, kTop);
   const qint64 width = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kPreferredWidth, -1) : -1;
   const qint64 height = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kPreferredHeight, -1) : -1;

@@ -1,6 +1,8 @@
 #include "navigator/NewOrRenameShowWindow.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -10,7 +12,6 @@
 #include "base/SuperPushButton.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
-#include "panels/CollapseGroup.h"
 
 namespace {
 const QString kRefusedText = QStringLiteral("The characters \"+?`:;/\\\" are not allowed.");
@@ -26,20 +27,19 @@ NewOrRenameShowWindow::NewOrRenameShowWindow(Vestro* vestro, const QString& curr
   setObjectName(QStringLiteral("NewOrRenameShowWindow"));
   setWindowTitle(QStringLiteral("Create New Show"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-  setFixedSize(kWidth, kCollapsedHeight + kWarningHeight);
+  setMinimumWidth(kWidth);
 
   NameLabel = new QLabel(QStringLiteral("Show Name:"), this);
-  NameLabel->setGeometry(20, 20, 82, 22);
   NameField = new QLineEdit(this);
-  NameField->setGeometry(108, 20, 308, 22);
   NameLabel->setBuddy(NameField);
-  WarningGroup = new CollapseGroup(this);
-  WarningGroup->setGeometry(0, 50, 8, kWarningHeight);
-  WarningIcon = new QLabel(this);
-  WarningIcon->setGeometry(108, 52, 16, 16);
+  // The warning row beneath the field: shown only while the name is refused, and the dialog grows
+  // by its height.
+  WarningGroup = new QWidget(this);
+  WarningGroup->setObjectName(QStringLiteral("WarningGroup"));
+  WarningIcon = new QLabel(WarningGroup);
   WarningIcon->setPixmap(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Exclamation"))));
-  WarningLabel = new QLabel(kRefusedText, this);
-  WarningLabel->setGeometry(128, 51, 288, 18);
+  WarningLabel = new QLabel(kRefusedText, WarningGroup);
+  WarningLabel->setWordWrap(true);
   QFont small = WarningLabel->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   WarningLabel->setFont(small);
@@ -47,19 +47,38 @@ NewOrRenameShowWindow::NewOrRenameShowWindow(Vestro* vestro, const QString& curr
   warning.setColor(QPalette::WindowText,
                    ColorExtensions::Legible(QColor(233, 51, 51), palette().color(QPalette::Window)));
   WarningLabel->setPalette(warning);
-  for (QWidget* clickable : std::initializer_list<QWidget*>{WarningIcon, WarningLabel}) clickable->installEventFilter(this);
+  auto* warningRow = new QHBoxLayout(WarningGroup);
+  warningRow->setContentsMargins(0, 0, 0, 0);
+  warningRow->addWidget(WarningIcon, 0, Qt::AlignTop);
+  warningRow->addWidget(WarningLabel, 1);
+  for (QWidget* clickable : std::initializer_list<QWidget*>{WarningIcon, WarningLabel})
+    clickable->installEventFilter(this);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(244, 84, 80, 24);
   CancelButton->setAutoDefault(false);
   OKButton = new SuperPushButton(QStringLiteral("Create"), this);
-  OKButton->setGeometry(336, 84, 80, 24);
   OKButton->setDefault(true);
   OKButton->setEnabled(false);
+
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(20, 20, 20, 16);
+  layout->setVerticalSpacing(8);
+  layout->addWidget(NameLabel, 0, 0);
+  layout->addWidget(NameField, 0, 1);
+  layout->addWidget(WarningGroup, 1, 1);
+  layout->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 8, 0, 0);
+  buttons->addStretch(1);
+  for (SuperPushButton* button : {CancelButton, OKButton}) {
+    button->setMinimumWidth(80);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons, 2, 0, 1, 2);
+  // The dialog takes the height of what shows: the warning row adds to it and gives it back.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   setTabOrder(NameField, OKButton);
   setTabOrder(OKButton, CancelButton);
 
-  connect(WarningGroup, &CollapseGroup::HeightChanged, this,
-          [this](qint64 delta) { setFixedSize(width(), int(height() + delta)); });
   connect(NameField, &QLineEdit::textChanged, this, &NewOrRenameShowWindow::NameField_TextChanged);
   connect(OKButton, &QPushButton::clicked, this, &NewOrRenameShowWindow::OKButton_Pressed);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -73,11 +92,11 @@ NewOrRenameShowWindow::NewOrRenameShowWindow(Vestro* vestro, const QString& curr
   }
 }
 
-bool NewOrRenameShowWindow::warningShown() const { return WarningGroup->Visible(); }
+bool NewOrRenameShowWindow::warningShown() const { return !WarningGroup->isHidden(); }
 
 void NewOrRenameShowWindow::NameField_TextChanged(const QString& text) {
   if (ShowNames::HasRefusedCharacter(text)) {
-    if (!WarningGroup->Visible()) SystemBeep::Beep();
+    if (!!WarningGroup->isHidden()) SystemBeep::Beep();
     WarningLabel->setText(kRefusedText);
     WarningGroup->setVisible(true);
     OKButton->setEnabled(false);

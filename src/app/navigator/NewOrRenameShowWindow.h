@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-class CollapseGroup;
 class QLabel;
 class QLineEdit;
 class SuperPushButton;
@@ -19,15 +18,13 @@ class NewOrRenameShowWindow : public QDialog {
 
  public:
   static constexpr int kWidth = 436;
-  static constexpr int kCollapsedHeight = 102;
-  static constexpr int kWarningHeight = 22;
 
   // currentName: the show's name when renaming; empty for a new show.
   NewOrRenameShowWindow(Vestro* vestro, const QString& currentName, bool renameMode, QWidget* parent = nullptr);
 
   QLabel* NameLabel = nullptr;
   QLineEdit* NameField = nullptr;
-  CollapseGroup* WarningGroup = nullptr;
+  QWidget* WarningGroup = nullptr;
   QLabel* WarningIcon = nullptr;
   QLabel* WarningLabel = nullptr;
   SuperPushButton* CancelButton = nullptr;

@@ -1,5 +1,7 @@
 #include "navigator/SendCommandWindow.h"
+#include "DialogLayout.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -26,18 +28,19 @@ SendCommandWindow::SendCommandWindow(QWidget* parent)
   setObjectName(QStringLiteral("SendCommandWindow"));
   setWindowTitle(QStringLiteral("Send Talvic Command"));
   setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-  setFixedSize(395, 120);
+  setMinimumWidth(395);
   StaticText1 = new QLabel(QStringLiteral("Enter a Talvic command to send to selected devices:"), this);
-  StaticText1->setGeometry(20, 14, 355, 20);
   CmdField = new QLineEdit(this);
-  CmdField->setGeometry(20, 46, 355, 22);
   StaticText1->setBuddy(CmdField);
   CancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(203, 80, 80, 24);
   CancelButton->setAutoDefault(false);
   SendButton = new SuperPushButton(QStringLiteral("Send"), this);
-  SendButton->setGeometry(295, 80, 80, 24);
   SendButton->setDefault(true);
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->addWidget(StaticText1);
+  column->addWidget(CmdField);
+  column->addLayout(DialogLayout::ButtonRow({CancelButton, SendButton}));
+  column->setSizeConstraint(QLayout::SetMinimumSize);
   setTabOrder(CmdField, SendButton);
   setTabOrder(SendButton, CancelButton);
   connect(SendButton, &QPushButton::clicked, this, &SendCommandWindow::SendButton_Pressed);

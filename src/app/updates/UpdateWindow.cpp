@@ -1,11 +1,13 @@
 #include "updates/UpdateWindow.h"
 
+#include <QBoxLayout>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include "ColorExtensions.h"
+#include "DialogLayout.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperHTMLViewer.h"
@@ -17,15 +19,15 @@ UpdateWindow::UpdateWindow(QWidget* parent)
   setObjectName(QStringLiteral("UpdateWindow"));
   setWindowTitle(QStringLiteral("Software Update"));
   setWindowModality(Qt::ApplicationModal);
-  setFixedSize(600, 280);
+  // The design size; the page takes what the window gains.
+  setMinimumSize(600, 280);
 
   AppIcon = new BackdropCanvas(this);
-  AppIcon->setGeometry(20, 20, 64, 64);
+  AppIcon->setFixedSize(64, 64);
   AppIcon->setFocusPolicy(Qt::NoFocus);
   AppIcon->setBackdrop(ResourcePictures::Picture(QStringLiteral("AppIcon")));
 
   Viewer = new QTextBrowser(this);
-  Viewer->setGeometry(96, 20, 484, 208);
   Viewer->setFrameShape(QFrame::NoFrame);
   Viewer->setOpenLinks(false);
   Viewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -35,9 +37,17 @@ UpdateWindow::UpdateWindow(QWidget* parent)
   connect(Viewer, &QTextBrowser::anchorClicked, this, &UpdateWindow::LinkClicked);
 
   OKButton = new SuperPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(500, 240, 80, 20);
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  auto* page = new QHBoxLayout;
+  page->setSpacing(12);
+  page->addWidget(AppIcon, 0, Qt::AlignTop);
+  page->addWidget(Viewer, 1);
+  column->addLayout(page, 1);
+  column->addLayout(DialogLayout::ButtonRow({OKButton}));
 }
 
 QString UpdateWindow::Page(const QString& fragment) {

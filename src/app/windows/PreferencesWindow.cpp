@@ -4,11 +4,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 
+#include "App.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "base/SuperCheckbox.h"
@@ -17,7 +21,6 @@
 #include "base/SuperTextField.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
-#include "App.h"
 #include "updates/VersionChecker.h"
 
 namespace {
@@ -25,29 +28,40 @@ QPointer<PreferencesWindow> gPreferences;
 
 PreferencesModule::Prefs* Prefs() { return PreferencesModule::Preferences(); }
 
-QLabel* Label(const QString& text, const QRect& geometry, QWidget* parent, bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
+QLabel* Title(const QString& text) {
+  auto* label = new QLabel(text);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
   return label;
 }
 
-QLabel* Note(const QString& text, QWidget* parent) {
-  QLabel* label = Label(text, QRect(44, 53, 412, 44), parent);
+QLabel* Note(const QString& text) {
+  auto* label = new QLabel(text);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }
 
-SuperTextField* Field(const QString& hint, int top, QWidget* parent) {
-  auto* field = new SuperTextField(parent);
-  field->setGeometry(128, top, 224, 22);
+SuperTextField* Field(const QString& hint) {
+  auto* field = new SuperTextField;
+  field->setMinimumWidth(224);
   field->setPlaceholderText(hint);
   return field;
+}
+
+// A pane: its bold title at the left, then its note and controls indented beneath it, and the
+// free height below them.
+QVBoxLayout* PaneLayout(QWidget* pane, const QString& title, const QString& note) {
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(20, 20, 20, 12);
+  layout->addWidget(Title(title));
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(24, 4, 0, 0);
+  body->setSpacing(12);
+  body->addWidget(Note(note));
+  layout->addLayout(body);
+  return body;
 }
 
 void StoreText(const char* key, SuperTextField* field) {
@@ -96,9 +110,9 @@ PreferencesWindow::PreferencesWindow(QWidget* parent)
   Panel->setObjectName(QStringLiteral("Panel"));
   Panel->addWidget(MakeUserPane());
   Panel->addWidget(MakeUpdatesPane());
-  Panel->setFixedSize(500, 279);
+  // The design size of the panes; they grow with the font and the window.
+  Panel->setMinimumSize(500, 279);
   setCentralWidget(Panel);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   MainMenuBar::AttachShortcuts(this);
   MenuDispatcher::AddHandler(this, QStringLiteral("FileClose"), [this] {
@@ -110,19 +124,23 @@ PreferencesWindow::PreferencesWindow(QWidget* parent)
 
 QWidget* PreferencesWindow::MakeUserPane() {
   auto* pane = new QWidget;
-  Label(QStringLiteral("Registered User"), QRect(20, 21, 150, 20), pane, true);
-  Note(QStringLiteral("Providing your contact information will help us improve Vestro Studio and help us communicate "
-                      "with you about important product updates.  We will never share this information with a third "
-                      "party."),
-       pane);
-  Label(QStringLiteral("Full Name:"), QRect(44, 117, 80, 20), pane);
-  NameField = Field(QStringLiteral("Your Name"), 116, pane);
-  Label(QStringLiteral("Company:"), QRect(44, 149, 80, 20), pane);
-  CompanyField = Field(QStringLiteral("Company Name"), 148, pane);
-  Label(QStringLiteral("Email:"), QRect(44, 181, 80, 20), pane);
-  EmailField = Field(QStringLiteral("name@example.com"), 180, pane);
-  OptInCheckbox = new SuperCheckbox(QStringLiteral("Please send me product updates"), pane);
-  OptInCheckbox->setGeometry(128, 213, 250, 20);
+  QVBoxLayout* body =
+      PaneLayout(pane, QStringLiteral("Registered User"),
+                 QStringLiteral("Providing your contact information will help us improve Vestro Studio and help us "
+                                "communicate with you about important product updates.  We will never share this "
+                                "information with a third party."));
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  NameField = Field(QStringLiteral("Your Name"));
+  form->addRow(QStringLiteral("Full Name:"), NameField);
+  CompanyField = Field(QStringLiteral("Company Name"));
+  form->addRow(QStringLiteral("Company:"), CompanyField);
+  EmailField = Field(QStringLiteral("name@example.com"));
+  form->addRow(QStringLiteral("Email:"), EmailField);
+  OptInCheckbox = new SuperCheckbox(QStringLiteral("Please send me product updates"));
+  form->addRow(QString(), OptInCheckbox);
+  body->addLayout(form);
+  body->addStretch(1);
   connect(NameField, &SuperTextField::TextChanged, this, [this] { StoreText("RegisteredName", NameField); });
   connect(CompanyField, &SuperTextField::TextChanged, this, [this] { StoreText("RegisteredCompany", CompanyField); });
   connect(EmailField, &SuperTextField::TextChanged, this, [this] { StoreText("RegisteredEmail", EmailField); });
@@ -132,18 +150,25 @@ QWidget* PreferencesWindow::MakeUserPane() {
 
 QWidget* PreferencesWindow::MakeUpdatesPane() {
   auto* pane = new QWidget;
-  Label(QStringLiteral("Software Updates"), QRect(20, 21, 150, 20), pane, true);
-  Note(QStringLiteral("Vestro Studio can automatically check for software updates when the application is launched.  "
-                      "You can choose to only update to stable releases or you can check for pre-release versions."),
-       pane);
-  UpdatesCheckbox = new SuperCheckbox(QStringLiteral("Automatically check for:"), pane);
-  UpdatesCheckbox->setGeometry(44, 117, 172, 20);
-  UpdatesTypeMenu = new SuperPopupMenu(pane);
-  UpdatesTypeMenu->setGeometry(218, 115, 224, 24);
+  QVBoxLayout* body = PaneLayout(
+      pane, QStringLiteral("Software Updates"),
+      QStringLiteral("Vestro Studio can automatically check for software updates when the application is launched.  "
+                     "You can choose to only update to stable releases or you can check for pre-release versions."));
+  auto* automatic = new QHBoxLayout;
+  UpdatesCheckbox = new SuperCheckbox(QStringLiteral("Automatically check for:"));
+  automatic->addWidget(UpdatesCheckbox);
+  UpdatesTypeMenu = new SuperPopupMenu;
+  UpdatesTypeMenu->setMinimumWidth(224);
   UpdatesTypeMenu->itemList = QStringLiteral("0|Release Versions (Stable)\r1|Pre-Release Versions (Beta)");
   UpdatesTypeMenu->BuildMenu(UpdatesTypeMenu->itemList);
-  CheckNowButton = new SuperPushButton(QStringLiteral("Check Now"), pane);
-  CheckNowButton->setGeometry(190, 179, 120, 24);
+  automatic->addWidget(UpdatesTypeMenu);
+  automatic->addStretch(1);
+  body->addLayout(automatic);
+  CheckNowButton = new SuperPushButton(QStringLiteral("Check Now"));
+  CheckNowButton->setMinimumWidth(120);
+  body->addSpacing(12);
+  body->addWidget(CheckNowButton, 0, Qt::AlignHCenter);
+  body->addStretch(1);
   connect(UpdatesCheckbox, &SuperCheckbox::UserChanged, this, [this] { StoreFlag("UpdateAuto", UpdatesCheckbox); });
   connect(UpdatesTypeMenu, &SuperPopupMenu::UserChanged, this, [this] {
     if (Prefs()) Prefs()->SetIntegerValue(QStringLiteral("UpdateType"), UpdatesTypeMenu->itemIndex());

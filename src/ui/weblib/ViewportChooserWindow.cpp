@@ -1,6 +1,8 @@
 #include "ViewportChooserWindow.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +27,11 @@ qint64 Setting(const char* key) {
 
 ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Viewport Chooser"));
-  setMinimumSize(64, 64);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  mHeading = new QLabel(QStringLiteral("Use this tool to choose viewport dimensions for common devices.  Viewports "
-                                       "automatically scale up and down to the native resolution of the target device."),
-                        this);
+  mHeading =
+      new QLabel(QStringLiteral("Use this tool to choose viewport dimensions for common devices.  Viewports "
+                                "automatically scale up and down to the native resolution of the target device."),
+                 this);
   mHeading->setWordWrap(true);
   List = new SuperListBox(this);
   List->setColumnCount(4);
@@ -120,33 +122,46 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
     AspectRatioOption->setChecked(true);
   }
   EnableChooseButton();
+  // The designed layout of 620 x 520: the list grows with the dialog, the groups keep to the lower
+  // left corner, the search and the buttons to the lower right.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 11, 20, 12);
+  column->setSpacing(12);
+  column->addWidget(mHeading);
+  column->addWidget(List, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(12);
+  for (QGroupBox* group : {mOrientationGroup, mAspectGroup}) {
+    group->setMinimumWidth(150);
+    bottom->addWidget(group);
+  }
+  auto* orientation = new QVBoxLayout(mOrientationGroup);
+  orientation->addWidget(OrientationLandscapeOption);
+  orientation->addWidget(OrientationPortraitOption);
+  auto* aspect = new QVBoxLayout(mAspectGroup);
+  aspect->addWidget(AspectRatioOption);
+  aspect->addWidget(AspectFractionOption);
+  bottom->addStretch(1);
+  auto* right = new QGridLayout;
+  right->addWidget(mFilterLabel, 0, 0);
+  FilterField->setMinimumWidth(172);
+  right->addWidget(FilterField, 0, 1);
+  right->setRowStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* button : {CancelButton, ChooseButton}) {
+    button->setMinimumWidth(80);
+    buttons->addWidget(button);
+  }
+  right->addLayout(buttons, 2, 0, 1, 2);
+  bottom->addLayout(right);
+  column->addLayout(bottom);
   resize(620, 520);
-  Place();
 }
 
 void ViewportChooserWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  Place();
-}
-
-// The designed layout of 620 x 520: the list grows with the dialog, the groups keep to the lower
-// left corner, the search and the buttons to the lower right.
-void ViewportChooserWindow::Place() {
-  const int w = width();
-  const int h = height();
-  mHeading->setGeometry(20, 11, qMax(1, w - 60), 40);
-  List->setGeometry(20, 63, qMax(1, w - 40), qMax(1, h - 166));
   List->SetColumnWidths(QStringLiteral("12%,33%,15%,40%"));
-  mOrientationGroup->setGeometry(20, h - 93, 150, 80);
-  OrientationLandscapeOption->setGeometry(20, 27, 120, 20);
-  OrientationPortraitOption->setGeometry(20, 48, 120, 20);
-  mAspectGroup->setGeometry(182, h - 94, 150, 80);
-  AspectRatioOption->setGeometry(20, 27, 120, 20);
-  AspectFractionOption->setGeometry(20, 48, 120, 20);
-  mFilterLabel->setGeometry(w - 254, h - 76, 60, 20);
-  FilterField->setGeometry(w - 192, h - 77, 172, 22);
-  CancelButton->setGeometry(w - 192, h - 36, 80, 24);
-  ChooseButton->setGeometry(w - 100, h - 36, 80, 24);
 }
 
 void ViewportChooserWindow::SwapOrientation() {
@@ -177,6 +192,7 @@ void ViewportChooserWindow::DoChoose() {
   const qint64 row = List->selectedRow();
   if (row < 0) return;
   RememberPreferences();
-  if (const auto size = ViewportTable::ParseViewport(List->CellText(row, 2))) emit SetViewport(size->first, size->second);
+  if (const auto size = ViewportTable::ParseViewport(List->CellText(row, 2)))
+    emit SetViewport(size->first, size->second);
   accept();
 }

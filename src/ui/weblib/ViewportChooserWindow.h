@@ -45,7 +45,6 @@ class ViewportChooserWindow : public QDialog {
   void SwapOrientation();
   void EnableChooseButton();
   void RememberPreferences();
-  void Place();
 
   QLabel* mHeading = nullptr;
   QGroupBox* mOrientationGroup = nullptr;

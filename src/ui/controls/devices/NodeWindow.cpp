@@ -1,6 +1,7 @@
 #include "NodeWindow.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QLabel>
 
 #include "catalogue/Node.h"
@@ -18,7 +19,10 @@ NodeWindow::NodeWindow(Node* node, QWidget* parent) : QMainWindow(parent), mNode
       QStringLiteral("A future version of Vestro Studio will provide additional QuentaNode configuration options and "
                      "settings."),
       content);
-  Label1->setGeometry(20, 20, 360, 53);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->addWidget(Label1);
+  column->addStretch(1);
   Label1->setWordWrap(true);
   Label1->setTextInteractionFlags(Qt::NoTextInteraction);
 

@@ -1,5 +1,6 @@
 #include "WaitForConnectionWindow.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,21 +12,31 @@ WaitForConnectionWindow::WaitForConnectionWindow(Vestro* vestro, const QString& 
       mShowPath(showPath) {
   setWindowTitle(QStringLiteral("Waiting for Connection"));
   setModal(true);
-  setFixedSize(600, 92);
+  setMinimumWidth(600);
 
   TitleLabel = new QLabel(QStringLiteral("Waiting for connection to \"%1\" at %2."), this);
-  TitleLabel->setGeometry(20, 20, 560, 20);
+  TitleLabel->setWordWrap(true);
 
   ProgressIndicator = new QProgressBar(this);
-  ProgressIndicator->setGeometry(20, 52, 454, 20);
   ProgressIndicator->setRange(0, 0);  // busy: no known end
   ProgressIndicator->setTextVisible(false);
 
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setGeometry(500, 52, 80, 20);
+  CancelButton->setMinimumWidth(80);
   CancelButton->setAutoDefault(false);
   // Escape rejects the dialog, which is what Cancel does.
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(12);
+  column->addWidget(TitleLabel);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(26);
+  row->addWidget(ProgressIndicator, 1);
+  row->addWidget(CancelButton);
+  column->addLayout(row);
+  column->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void WaitForConnectionWindow::showEvent(QShowEvent* event) {

@@ -1,11 +1,13 @@
 #include "popovers/ColorPropertyWindow.h"
 
 #include <QCursor>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "ColorExtensions.h"
 #include "PlatformFonts.h"
@@ -39,26 +41,25 @@ QIcon FlashPicture(int code) {
   return QIcon(QPixmap::fromImage(ResourcePictures::Picture(name)));
 }
 
-// The palette's left edge less the list's: what a one-state popover hides its list by.
-constexpr int kListShift = 131;
 constexpr int kSwatch = 14;
 }  // namespace
 
 ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& names,
                                          std::shared_ptr<QList<quint32>> colours, const QList<qint64>& indices,
                                          bool allowsDefault, bool disableFlash)
-    : QDialog(anchor ? anchor->window() : nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(anchor ? anchor->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint),
       mNames(names),
       mColors(std::move(colours)),
       mIndices(indices),
       mDisableFlash(disableFlash) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowModality(Qt::WindowModal);
+  // A popover like the others: frameless, its window still usable, closed by Escape (the dialog's
+  // own reject) and by a click elsewhere (it loses activation).
   setWindowTitle(QStringLiteral("Indicator Colors"));
-  setFixedSize(274, 182);
 
   mSource = new SuperListBox(this);
-  mSource->setGeometry(4, 4, 119, 164);
+  mSource->setFixedWidth(119);
+  mSource->setMinimumHeight(164);
   mSource->setColumnCount(1);
   mSource->SetDefaultRowHeight(18);
   mSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -75,31 +76,43 @@ ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& nam
   connect(mSource, &SuperListBox::SelectionChanged, this, &ColorPropertyWindow::SourceSelectionChanged);
 
   mPalette = new ColorPropertyPalette(this);
-  mPalette->setGeometry(135, 4, 135, 110);
+  mPalette->setFixedSize(135, 110);
   mPalette->allowsDefault = allowsDefault;
   connect(mPalette, &ColorPropertyPalette::ChangeColor, this, &ColorPropertyWindow::PaletteChangeColor);
 
   mFlashLabel = new QLabel(QStringLiteral("Flash Pattern:"), this);
   mFlashLabel->setFont(PlatformFonts::SmallSystem());
-  // As wide as the palette, so that the whole label shows in every font.
-  mFlashLabel->setGeometry(136, 114, 134, 16);
 
   mDoneButton = new QPushButton(QStringLiteral("Done"), this);
-  mDoneButton->setGeometry(190, 156, 80, 20);
+  mDoneButton->setMinimumWidth(80);
   mDoneButton->setAutoDefault(false);
   connect(mDoneButton, &QPushButton::clicked, this, [this] { done(Accepted); });
 
   mFlashButton = new QPushButton(this);
-  mFlashButton->setGeometry(136, 130, 133, 20);
+  mFlashButton->setFixedWidth(133);
   mFlashButton->setAutoDefault(false);
   mFlashButton->setIconSize(QSize(120, 14));
   connect(mFlashButton, &QPushButton::pressed, this, [this] {
     const std::unique_ptr<QMenu> menu = FlashPatternMenu();
+    // The menu takes the activation for a moment; that is no click elsewhere.
+    const QScopedValueRollback<bool> choosing(mChoosingPattern, true);
     const QAction* chosen = menu->exec(QCursor::pos());
     mFlashButton->setDown(false);
     if (chosen) ChooseFlashPattern(chosen->data().toInt());
   });
 
+  // The states' list at the left; the palette, the flash pattern and Done in a column beside it.
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(4, 4, 4, 6);
+  layout->setHorizontalSpacing(12);
+  layout->setVerticalSpacing(2);
+  layout->addWidget(mSource, 0, 0, 5, 1);
+  layout->addWidget(mPalette, 0, 1);
+  layout->addWidget(mFlashLabel, 1, 1);
+  layout->addWidget(mFlashButton, 2, 1);
+  layout->setRowStretch(3, 1);
+  layout->addWidget(mDoneButton, 4, 1, Qt::AlignRight);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   int left = 0, top = 0;
   if (anchor) {
     VestroUIHelpers::ConvertToGlobalCoordinates(anchor, left, top);
@@ -108,12 +121,8 @@ ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& nam
   move(left, top);
   mBlink.resize(mColors->size(), false);
   for (const QString& name : mNames) mSource->AddRow({name});
-  if (mColors->size() == 1) {
-    // One state needs no list: it stays, out of sight, with its single row.
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      control->move(control->x() - kListShift, control->y());
-    setFixedSize(width() - kListShift, height());
-  }
+  // One state needs no list: it stays, out of sight, with its single row.
+  if (mColors->size() == 1) mSource->hide();
 }
 
 void ColorPropertyWindow::SelectProperty(int row) { mSource->setSelectedRow(row); }
@@ -194,11 +203,21 @@ bool ColorPropertyWindow::PaintRowText(QPainter& g, qint64 row, qint64 x, qint64
     return false;
   }
   g.drawImage(w - 20, 2, ResourcePictures::Picture(Dark(QStringLiteral("Default"))));
-  // The name of a state without colour is subdued.
+  // The name of a state without colour is subdued, yet reads on its row; on the selection it takes
+  // the selection's text colour.
   const QColor text = ColorExtensions::UIColor(22);
-  g.setPen(text.red() <= 127 ? QColor(0x444444) : QColor(255, 255, 255, 0xDD));
+  const QColor subdued = text.red() <= 127 ? QColor(0x444444) : QColor(0xDD, 0xDD, 0xDD);
+  g.setPen(mSource->RowSelected(row) ? mSource->palette().color(QPalette::HighlightedText)
+                                     : ColorExtensions::Legible(subdued, ColorExtensions::UIColor(2)));
   g.drawText(QPointF(double(x), double(y)), mNames.value(row));
   return true;
+}
+
+bool ColorPropertyWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) mWasActive = true;
+  // A click elsewhere closes the popover; its own flash-pattern menu does not.
+  if (event->type() == QEvent::WindowDeactivate && mWasActive && !mChoosingPattern && !mClosing) done(Accepted);
+  return QDialog::event(event);
 }
 
 bool ColorPropertyWindow::eventFilter(QObject* watched, QEvent* event) {

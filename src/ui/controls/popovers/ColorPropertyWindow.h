@@ -52,6 +52,7 @@ class ColorPropertyWindow : public QDialog {
   void done(int result) override;
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -70,6 +71,8 @@ class ColorPropertyWindow : public QDialog {
   int mSelectedIndex = 0;
   bool mDisableFlash = false;
   bool mClosing = false;
+  bool mWasActive = false;
+  bool mChoosingPattern = false;
   SuperListBox* mSource = nullptr;
   ColorPropertyPalette* mPalette = nullptr;
   QLabel* mFlashLabel = nullptr;

@@ -1,8 +1,10 @@
 #include "popovers/NewCueStackWindow.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "DialogLayout.h"
 #include "PlatformFonts.h"
 #include "base/SuperPushButton.h"
 
@@ -14,29 +16,32 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
     : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::WindowModal);
-  setFixedSize(400, 120);
+  setMinimumWidth(400);
   const QString noun = cueStack ? QStringLiteral("cue stack") : QStringLiteral("zone");
   setWindowTitle(cueStack ? QStringLiteral("New Cue Stack") : QStringLiteral("New Zone"));
 
   mCaption = new QLabel(QStringLiteral("Enter the name of the new ") + noun + QLatin1Char(':'), this);
-  mCaption->setGeometry(20, 14, 360, 20);
   mNameField = new QLineEdit(this);
-  mNameField->setGeometry(20, 46, 360, 22);
   mNameField->setMaxLength(kMaxNameLength);
   connect(mNameField, &QLineEdit::textChanged, this, &NewCueStackWindow::NameFieldTextChanged);
   mCreateButton = new SuperPushButton(QStringLiteral("Create"), this);
-  mCreateButton->setGeometry(300, 80, 80, 20);
   mCreateButton->setDefault(true);
   mCreateButton->setEnabled(false);
   connect(mCreateButton, &QPushButton::clicked, this, &NewCueStackWindow::CreateButtonPressed);
   mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);
-  mCancelButton->setGeometry(208, 80, 80, 20);
   mCancelButton->setAutoDefault(false);
   connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
   mNameNote = new QLabel(this);
   mNameNote->setFont(PlatformFonts::SmallSystem());
-  mNameNote->setGeometry(20, 72, 180, 36);
   mNameNote->setWordWrap(true);
+  // The note on a refused name stands at the left of the buttons.
+  QVBoxLayout* column = DialogLayout::Column(this);
+  column->addWidget(mCaption);
+  column->addWidget(mNameField);
+  QHBoxLayout* bottom = DialogLayout::ButtonRow({mCancelButton, mCreateButton});
+  bottom->insertWidget(0, mNameNote, 1);
+  column->addLayout(bottom);
+  column->setSizeConstraint(QLayout::SetMinimumSize);
   setTabOrder(mNameField, mCreateButton);
   setTabOrder(mCreateButton, mCancelButton);
 }

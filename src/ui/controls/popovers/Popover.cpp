@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "base/VestroUIHelpers.h"
@@ -92,6 +93,14 @@ void Popover::showEvent(QShowEvent* event) {
   if (mOpened) return;
   mOpened = true;
   Opening();
+}
+
+void Popover::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    ClosePopover();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Popover::paintEvent(QPaintEvent*) {

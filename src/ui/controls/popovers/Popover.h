@@ -59,6 +59,8 @@ class Popover : public QWidget {
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes every popover, as a click elsewhere does.
+  void keyPressEvent(QKeyEvent* event) override;
   // A thin frame, so that the borderless window stands apart from what lies behind it.
   void paintEvent(QPaintEvent* event) override;
 

@@ -1,8 +1,10 @@
 #include "popovers/VSDateWindow.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "PlatformFonts.h"
 #include "base/SuperPopupMenu.h"
@@ -12,28 +14,43 @@
 namespace {
 // Where member k of a kind stands: the first two kinds fill four rows column by column, the
 // other two seven columns row by row.
-QRect MemberFrame(qint64 kind, int k) {
-  if (kind == DatePattern::DaysOfWeek || kind == DatePattern::Months)
-    return QRect(12 + 132 * (k / 4), 12 + 24 * (k % 4), 120, 20);
-  return QRect(12 + 60 * (k % 7), 12 + 24 * (k / 7), kind == DatePattern::Years ? 52 : 48, 20);
+// The cell of member k: days of the week and months in columns of four, the rest in rows of seven.
+std::pair<int, int> MemberCell(qint64 kind, int k) {
+  if (kind == DatePattern::DaysOfWeek || kind == DatePattern::Months) return {k % 4, k / 4};
+  return {k / 7, k % 7};
 }
 }  // namespace
 
 VSDateWindow::VSDateWindow(QWidget* parent, qint64 dateType, quint32 value)
     : Popover(parent), mDate(value), mDateType(dateType) {
-  setWindowTitle(QStringLiteral("Talvic"));
-  setFixedSize(436, 172);
+  setWindowTitle(QStringLiteral("Date"));
   mFrequencyLabel = new QLabel(QStringLiteral("Frequency:"), this);
-  mFrequencyLabel->setGeometry(320, 12, 70, 20);
   mFrequencyPopupMenu = new SuperPopupMenu(this);
-  mFrequencyPopupMenu->setGeometry(320, 33, 104, 20);
+  mFrequencyPopupMenu->setMinimumWidth(104);
   mFrequencyPopupMenu->itemList = DatePattern::FrequencyRows().join(QLatin1Char('\r'));
   mFrequencyPopupMenu->BuildMenu(mFrequencyPopupMenu->itemList);
   connect(mFrequencyPopupMenu, &SuperPopupMenu::UserChanged, this, &VSDateWindow::FrequencySelectionChanged);
   mSelectButton = new QPushButton(QStringLiteral("Select"), this);
-  mSelectButton->setGeometry(12, 139, 82, 22);
-  PlaceNextToAnchor(0, parent ? parent->height() - 1 : 0);
+  mSelectButton->setMinimumWidth(82);
+  // The members' grid at the left, the frequency at the right, the presets' button beneath.
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setHorizontalSpacing(12);
+  layout->setVerticalSpacing(12);
+  mMembers = new QGridLayout;
+  mMembers->setHorizontalSpacing(12);
+  mMembers->setVerticalSpacing(4);
+  layout->addLayout(mMembers, 0, 0);
+  auto* frequency = new QVBoxLayout;
+  frequency->addWidget(mFrequencyLabel);
+  frequency->addWidget(mFrequencyPopupMenu);
+  frequency->addStretch(1);
+  layout->addLayout(frequency, 0, 1);
+  layout->addWidget(mSelectButton, 1, 0, Qt::AlignLeft);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   BuildUI();
+  adjustSize();
+  PlaceNextToAnchor(0, parent ? parent->height() - 1 : 0);
 }
 
 void VSDateWindow::BuildUI() {
@@ -45,7 +62,8 @@ void VSDateWindow::BuildUI() {
   for (int k = 0; k < DatePattern::ItemCount(mDateType); ++k) {
     auto* box = new ItemCheckbox(DatePattern::ItemCaption(mDateType, k), this);
     box->setFont(small);
-    box->setGeometry(MemberFrame(mDateType, k));
+    const auto [row, column] = MemberCell(mDateType, k);
+    mMembers->addWidget(box, row, column);
     box->changed = [this, k](bool on) { CheckboxValueChanged(k, on); };
     box->show();
     mCheckboxes << box;

@@ -8,6 +8,7 @@
 #include "base/SuperCheckbox.h"
 #include "popovers/Popover.h"
 
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -63,6 +64,7 @@ class VSDateWindow : public Popover {
   qint64 mDisablePopupChanges = 0;
   QList<SuperCheckbox*> mCheckboxes;
   SuperPopupMenu* mFrequencyPopupMenu = nullptr;
+  QGridLayout* mMembers = nullptr;
   QLabel* mFrequencyLabel = nullptr;
   QPushButton* mSelectButton = nullptr;
   QMenu* mSelectMenu = nullptr;

@@ -1,5 +1,6 @@
 #include "popovers/VSFadeWindow.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 #include "PlatformFonts.h"
@@ -17,46 +18,61 @@ QString ValueText(float value) {
 
 float ValueOf(const SuperTextField& field) { return float(StringConversions::LeadingNumber(field.text())); }
 
-QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& frame, const QFont& font) {
+QLabel* AddLabel(QWidget* parent, const QString& text, const QFont& font) {
   auto* label = new QLabel(text, parent);
   label->setFont(font);
-  label->setGeometry(frame);
   return label;
 }
 
-void AddArrow(QWidget* parent, const QString& picture, int left, int top) {
+QWidget* AddArrow(QWidget* parent, const QString& picture) {
   auto* arrow = new DarkModeCanvas(parent);
   arrow->backdrop = QPixmap::fromImage(ResourcePictures::Picture(picture));
   arrow->darkModeBackgrop = QPixmap::fromImage(ResourcePictures::Picture(picture + QStringLiteral("_Dark")));
-  arrow->setGeometry(left, top, 16, 16);
+  arrow->setFixedSize(16, 16);
+  return arrow;
 }
 }  // namespace
 
 VSFadeWindow::VSFadeWindow(QWidget* anchor, const ResourceExtensions::FadeTimes& fadeTimes) : Popover(anchor) {
-  setWindowTitle(QStringLiteral("Talvic"));
-  setFixedSize(306, 115);
+  setWindowTitle(QStringLiteral("Fade Times"));
   QFont bold = font();
   bold.setBold(true);
   const QFont small = PlatformFonts::SmallSystem();
-  AddLabel(this, QStringLiteral("Fade Times"), QRect(8, 8, 128, 20), bold);
-  AddLabel(this, QStringLiteral("Delay"), QRect(142, 19, 60, 20), small);
-  AddLabel(this, QStringLiteral("Fade"), QRect(234, 19, 60, 20), small);
-  AddLabel(this, QStringLiteral("Rising Channels:"), QRect(28, 40, 108, 20), font());
+  // A grid of the design's columns: captions, delay, arrow, fade.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(8, 8, 12, 12);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(8);
+  grid->addWidget(AddLabel(this, QStringLiteral("Fade Times"), bold), 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  grid->addWidget(AddLabel(this, QStringLiteral("Delay"), small), 0, 1, Qt::AlignLeft | Qt::AlignBottom);
+  grid->addWidget(AddLabel(this, QStringLiteral("Fade"), small), 0, 3, Qt::AlignLeft | Qt::AlignBottom);
+  QLabel* rising = AddLabel(this, QStringLiteral("Rising Channels:"), font());
+  QLabel* falling = AddLabel(this, QStringLiteral("Falling Channels:"), font());
   // Created in focus order: up delay, up time, down delay, down time.
-  mUpDelayField = AddField(142, 39);
-  AddArrow(this, QStringLiteral("Fade_Up"), 210, 41);
-  mUpTimeField = AddField(234, 39);
-  AddLabel(this, QStringLiteral("Falling Channels:"), QRect(28, 74, 108, 20), font());
-  mDownDelayField = AddField(142, 73);
-  AddArrow(this, QStringLiteral("Fade_Down"), 210, 75);
-  mDownTimeField = AddField(234, 73);
+  mUpDelayField = AddField();
+  QWidget* up = AddArrow(this, QStringLiteral("Fade_Up"));
+  mUpTimeField = AddField();
+  mDownDelayField = AddField();
+  QWidget* down = AddArrow(this, QStringLiteral("Fade_Down"));
+  mDownTimeField = AddField();
+  grid->addWidget(rising, 1, 0);
+  grid->addWidget(mUpDelayField, 1, 1);
+  grid->addWidget(up, 1, 2);
+  grid->addWidget(mUpTimeField, 1, 3);
+  grid->addWidget(falling, 2, 0);
+  grid->addWidget(mDownDelayField, 2, 1);
+  grid->addWidget(down, 2, 2);
+  grid->addWidget(mDownTimeField, 2, 3);
+  grid->setColumnMinimumWidth(0, 128);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
   PlaceNextToAnchor(0, anchor ? anchor->height() : 0);
   SetFadeTimes(fadeTimes);
 }
 
-SuperTextField* VSFadeWindow::AddField(int left, int top) {
+SuperTextField* VSFadeWindow::AddField() {
   auto* field = new SuperTextField(this);
-  field->setGeometry(left, top, 60, 22);
+  field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 16);
   field->allowNumbersOnly = true;
   field->allowDecimals = true;
   field->selectAllOnFocus = true;

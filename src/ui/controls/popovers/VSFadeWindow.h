@@ -30,7 +30,7 @@ class VSFadeWindow : public Popover {
   void ChangeFadeTimes(VSFadeWindow* popover, const ResourceExtensions::FadeTimes& fadeTimes);
 
  private:
-  SuperTextField* AddField(int left, int top);
+  SuperTextField* AddField();
 
   ResourceExtensions::FadeTimes mFadeTimes;
   SuperTextField* mUpDelayField = nullptr;

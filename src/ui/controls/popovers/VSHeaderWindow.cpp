@@ -1,5 +1,7 @@
 #include "popovers/VSHeaderWindow.h"
 
+#include <QGridLayout>
+
 #include "PlatformFonts.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -11,13 +13,17 @@ constexpr quint32 kFirstForm = 2;
 }  // namespace
 
 VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(control), mValue(value) {
-  setWindowTitle(QStringLiteral("Talvic"));
-  setFixedSize(212, 238);
+  setWindowTitle(QStringLiteral("Header"));
   setFont(PlatformFonts::SmallSystem());
   // Created in tab order: the form menu first, then the boxes from the top.
   mDateTimePopupMenu = new SuperPopupMenu(this);
   // Wide enough for "Short + Time" beside its arrow.
-  mDateTimePopupMenu->setGeometry(101, 36, 104, 20);
+  mDateTimePopupMenu->setMinimumWidth(104);
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(12, 12, 8, 12);
+  layout->setVerticalSpacing(4);
+  layout->setColumnStretch(1, 1);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   mDateTimePopupMenu->itemList = HeaderMask::FormMenu();
   mDateTimePopupMenu->BuildMenu(mDateTimePopupMenu->itemList);
   connect(mDateTimePopupMenu, &SuperPopupMenu::UserChanged, this, &VSHeaderWindow::DateTimePopupMenuChanged);
@@ -25,16 +31,18 @@ VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(contro
   for (int i = 0; i < items.size(); ++i) {
     // "Date/Time:" and its menu take the second row.
     auto* box = new SuperCheckbox(QString::fromLatin1(items[i].caption), this);
-    box->setGeometry(12, i == 0 ? 12 : 36 + 24 * i, 140, 20);
+    layout->addWidget(box, i == 0 ? 0 : i + 1, 0, 1, 2);
     const quint32 bit = items[i].bit;
     connect(box, &SuperCheckbox::UserChanged, this, [this, box, bit] { ItemChanged(box, bit); });
     mItemCheckboxes << box;
     if (i == 0) {
       mDateTimeCheckbox = new SuperCheckbox(QStringLiteral("Date/Time:"), this);
-      mDateTimeCheckbox->setGeometry(12, 36, 87, 20);
+      layout->addWidget(mDateTimeCheckbox, 1, 0);
+      layout->addWidget(mDateTimePopupMenu, 1, 1);
       connect(mDateTimeCheckbox, &SuperCheckbox::UserChanged, this, &VSHeaderWindow::DateTimeCheckboxChanged);
     }
   }
+  adjustSize();
   PlaceNextToAnchor(control ? control->width() + 2 : 0, 1);
   PopulateUI();
 }

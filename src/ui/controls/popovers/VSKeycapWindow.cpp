@@ -1,5 +1,6 @@
 #include "popovers/VSKeycapWindow.h"
 
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -21,14 +22,9 @@ QString IconRows() {
   return rows;
 }
 
-void AddLabel(QWidget* parent, const QString& text, int top) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(12, top, 48, 20);
-}
-
-SuperPopupMenu* AddMenu(QWidget* parent, const QString& rows, int top) {
+SuperPopupMenu* AddMenu(QWidget* parent, const QString& rows) {
   auto* menu = new SuperPopupMenu(parent);
-  menu->setGeometry(60, top, 160, 20);
+  menu->setMinimumWidth(160);
   menu->itemList = rows;
   menu->BuildMenu(rows);
   return menu;
@@ -40,12 +36,11 @@ qint64 RowOf(qint64 value, qint64 tagOffset) { return value <= 0 ? 0 : value + t
 
 VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString> keycap)
     : Popover(control), mKeycapStr(std::move(keycap)) {
-  setWindowTitle(QStringLiteral("Talvic"));
-  setFixedSize(232, 154);
+  setWindowTitle(QStringLiteral("Keycap"));
   setFont(PlatformFonts::SmallSystem());
-  AddLabel(this, QStringLiteral("Label:"), 12);
   mLabelTextArea = new SuperTextArea(this);
-  mLabelTextArea->setGeometry(60, 13, 160, 42);
+  mLabelTextArea->setFixedHeight(2 * mLabelTextArea->fontMetrics().lineSpacing() + 12);
+  mLabelTextArea->setMinimumWidth(160);
   mLabelTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mLabelTextArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mLabelTextArea->setTabChangesFocus(true);
@@ -55,12 +50,17 @@ VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString>
     mKeycapStr->setLabelStr(mLabelTextArea->mText());
     emit ChangeKeycapStr(mKeycapStr);
   });
-  AddLabel(this, QStringLiteral("Icon:"), 66);
-  mIconPopupMenu = AddMenu(this, IconRows(), 67);
-  AddLabel(this, QStringLiteral("Size:"), 94);
-  mSizePopupMenu = AddMenu(this, kSizeRows, 95);
-  AddLabel(this, QStringLiteral("Font:"), 122);
-  mFontPopupMenu = AddMenu(this, kFontRows, 123);
+  mIconPopupMenu = AddMenu(this, IconRows());
+  mSizePopupMenu = AddMenu(this, kSizeRows);
+  mFontPopupMenu = AddMenu(this, kFontRows);
+  auto* form = new QFormLayout(this);
+  form->setContentsMargins(12, 12, 12, 12);
+  form->setLabelAlignment(Qt::AlignLeft);
+  form->addRow(QStringLiteral("Label:"), mLabelTextArea);
+  form->addRow(QStringLiteral("Icon:"), mIconPopupMenu);
+  form->addRow(QStringLiteral("Size:"), mSizePopupMenu);
+  form->addRow(QStringLiteral("Font:"), mFontPopupMenu);
+  form->setSizeConstraint(QLayout::SetFixedSize);
   connect(mIconPopupMenu, &SuperPopupMenu::UserChanged, this,
           [this] { ChangedByMenu(mIconPopupMenu, &VSKeycapString::setIcon, -1); });
   connect(mSizePopupMenu, &SuperPopupMenu::UserChanged, this,
@@ -72,6 +72,7 @@ VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString>
   setTabOrder(mIconPopupMenu, mFontPopupMenu);
   setTabOrder(mFontPopupMenu, mSizePopupMenu);
 
+  adjustSize();
   PlaceNextToAnchor(control ? control->width() + 2 : 0, 1);
   PopulateUI();
   mLabelTextArea->setFocus();

@@ -1,5 +1,6 @@
 #include "popovers/VSScriptWindow.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTextCursor>
@@ -26,11 +27,24 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
       mTestButton(new SuperPushButton(QStringLiteral("Test"), this)),
       mKeepOpen(keepOpen) {
   Q_UNUSED(width)
-  setWindowTitle(QStringLiteral("Talvic"));
+  setWindowTitle(QStringLiteral("Script"));
   setMinimumSize(kScriptWidth, kScriptHeight);
   setMaximumSize(32000, 32000);
   resize(kScriptWidth, kScriptHeight);
 
+  // The script takes what the window gains; its line display and the buttons stay beneath it.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(8);
+  column->addWidget(mScriptTextArea, 1);
+  column->addWidget(mScriptDisplay);
+  auto* buttons = new QHBoxLayout;
+  for (SuperPushButton* button : {mTestButton, mCancelButton, mOKButton}) button->setMinimumWidth(80);
+  buttons->addWidget(mTestButton);
+  buttons->addStretch(1);
+  buttons->addWidget(mCancelButton);
+  buttons->addWidget(mOKButton);
+  column->addLayout(buttons);
   mScriptTextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mScriptTextArea->installEventFilter(this);
   setTabOrder(mScriptTextArea, mOKButton);
@@ -138,14 +152,4 @@ bool VSScriptWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
-}
-
-void VSScriptWindow::resizeEvent(QResizeEvent* event) {
-  Popover::resizeEvent(event);
-  const int w = width(), h = height();
-  mScriptTextArea->setGeometry(12, 12, w - 24, h - 77);
-  mScriptDisplay->setGeometry(12, h - 66, w - 24, 22);
-  mOKButton->setGeometry(w - 92, h - 33, 80, 20);
-  mCancelButton->setGeometry(w - 184, h - 33, 80, 20);
-  mTestButton->setGeometry(12, h - 33, 80, 20);
 }

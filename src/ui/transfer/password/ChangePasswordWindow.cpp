@@ -1,5 +1,7 @@
 #include "password/ChangePasswordWindow.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,47 +20,77 @@ constexpr int kSystemRed = 40;
 const QString kGood = QStringLiteral("Validate_Good");
 const QString kBad = QStringLiteral("Validate_Bad");
 
-QLineEdit* PasswordEntry(QWidget* parent, const QRect& geometry) {
+QLineEdit* PasswordEntry(QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setEchoMode(QLineEdit::Password);
-  field->setGeometry(geometry);
+  field->setMinimumWidth(120);
   return field;
 }
 
-QLabel* Label(const QString& text, QWidget* parent, const QRect& geometry) {
+QLabel* Label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+// The validation mark beside a field: its place is kept while it shows nothing.
+QLabel* Mark(QWidget* parent) {
+  QLabel* mark = Label(QString(), parent);
+  mark->setFixedSize(16, 16);
+  return mark;
 }
 }  // namespace
 
 ChangePasswordWindow::ChangePasswordWindow(Vestro* vestro, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       vestro(vestro),
-      mTitleLabel(Label(QStringLiteral("Password:"), this, QRect(20, 14, 280, 20))),
-      mCurrentLabel(Label(QStringLiteral("Current Password:"), this, QRect(20, 48, 130, 20))),
-      mCurrentField(PasswordEntry(this, QRect(152, 45, 120, 26))),
-      mNoneLabel(Label(QStringLiteral("None"), this, QRect(152, 48, 80, 20))),
-      mCurrentIcon(Label(QString(), this, QRect(280, 50, 16, 16))),
-      mNewLabel(Label(QStringLiteral("New Password:"), this, QRect(20, 82, 130, 20))),
-      mNewField(PasswordEntry(this, QRect(152, 79, 120, 26))),
-      mConfirmLabel(Label(QStringLiteral("Confirm Password:"), this, QRect(20, 116, 130, 20))),
-      mConfirmField(PasswordEntry(this, QRect(152, 113, 120, 26))),
-      mConfirmIcon(Label(QString(), this, QRect(280, 118, 16, 16))),
+      mTitleLabel(Label(QStringLiteral("Password:"), this)),
+      mCurrentLabel(Label(QStringLiteral("Current Password:"), this)),
+      mCurrentField(PasswordEntry(this)),
+      mNoneLabel(Label(QStringLiteral("None"), this)),
+      mCurrentIcon(Mark(this)),
+      mNewLabel(Label(QStringLiteral("New Password:"), this)),
+      mNewField(PasswordEntry(this)),
+      mConfirmLabel(Label(QStringLiteral("Confirm Password:"), this)),
+      mConfirmField(PasswordEntry(this)),
+      mConfirmIcon(Mark(this)),
       mCancelButton(new SuperPushButton(QStringLiteral("Cancel"), this)),
       mOKButton(new SuperPushButton(QStringLiteral("OK"), this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(QStringLiteral("Change Password"));
-  setFixedSize(310, 200);
+  // The design size; the dialog grows with its font.
+  setMinimumWidth(310);
   mTitleText = mTitleLabel->text();
   QFont italic = mNoneLabel->font();
   italic.setItalic(true);
   mNoneLabel->setFont(italic);
   mNoneLabel->hide();
-  mCancelButton->setGeometry(112, 158, 90, 28);
-  mOKButton->setGeometry(208, 158, 90, 28);
+  // The title is cut to the line the dialog gives it, so it never widens the dialog.
+  mTitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  mTitleLabel->setMinimumWidth(1);
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(20, 14, 12, 14);
+  layout->setVerticalSpacing(8);
+  layout->addWidget(mTitleLabel, 0, 0, 1, 3);
+  layout->addWidget(mCurrentLabel, 1, 0);
+  layout->addWidget(mCurrentField, 1, 1);
+  layout->addWidget(mNoneLabel, 1, 1);
+  layout->addWidget(mCurrentIcon, 1, 2);
+  layout->addWidget(mNewLabel, 2, 0);
+  layout->addWidget(mNewField, 2, 1);
+  layout->addWidget(mConfirmLabel, 3, 0);
+  layout->addWidget(mConfirmField, 3, 1);
+  layout->addWidget(mConfirmIcon, 3, 2);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(4, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (SuperPushButton* button : {mCancelButton, mOKButton}) {
+    button->setMinimumWidth(90);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons, 5, 0, 1, 3);
   mOKButton->setDefault(true);
   mOKButton->setEnabled(false);
   mCancelButton->setAutoDefault(false);
@@ -175,6 +207,11 @@ void ChangePasswordWindow::SetTitle(const QString& text, int colourIndex) {
   QPalette nonePalette = palette();
   nonePalette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(0x99, 0x99, 0x99), background));
   mNoneLabel->setPalette(nonePalette);
+}
+
+void ChangePasswordWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  SetTitle(mTitleText, mTitleColourIndex);
 }
 
 void ChangePasswordWindow::changeEvent(QEvent* event) {

@@ -46,6 +46,8 @@ class ChangePasswordWindow : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The title is cut anew to the width it has.
+  void resizeEvent(QResizeEvent* event) override;
   // Escape: what Cancel does, and nothing once the password was changed (the dialog then closes
   // by itself).
   void reject() override;

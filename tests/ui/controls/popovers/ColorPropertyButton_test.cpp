@@ -243,9 +243,10 @@ class ColorPropertyWindowTest : public QObject {
     auto colours = std::make_shared<QList<quint32>>(QList<quint32>{0x00FF0000u});
     ColorPropertyWindow window(nullptr, {"Off"}, colours, {0}, false, true);
     window.SelectProperty(0);
-    QCOMPARE(window.width(), 143);
-    QVERIFY(window.Source()->geometry().right() < 0);
+    window.show();
+    QVERIFY(!window.Source()->isVisible());
     QCOMPARE(window.Palette()->x(), 4);
+    QVERIFY(window.width() < window.Palette()->width() + 30);
     QCOMPARE(window.Source()->RowCount(), qint64(1));
     // "Off" never flashes.
     QVERIFY(!window.FlashButton()->isEnabled());

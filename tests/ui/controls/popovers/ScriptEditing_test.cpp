@@ -97,7 +97,7 @@ class ScriptEditingTest : public QObject {
     QCOMPARE(editor.pos(), control.mapToGlobal(QPoint(0, 0)) + offset);
     QCOMPARE(editor.size(), QSize(400, 174));
     QCOMPARE(editor.minimumSize(), QSize(400, 174));
-    QCOMPARE(editor.windowTitle(), QStringLiteral("Talvic"));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Script"));
     QVERIFY(editor.windowFlags() & Qt::FramelessWindowHint);
   }
 
