@@ -56,7 +56,7 @@ class DeviceListBench : public QObject {
     for (int i = 0; i < kControllers; ++i) {
       QTimer::singleShot(0, &manager, [&manager, i] { manager.ProcessPingReply(Reply(i), 0, QString()); });
     }
-    QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == kControllers; }, 60000));
+    QVERIFY(watch.RunUntil([&] { return list.RowCount() == kControllers; }, 60000));
     list.viewport()->repaint();
     const qint64 total = clock.elapsed();
     watch.Stop();
@@ -106,7 +106,7 @@ class DeviceListBench : public QObject {
     watch.Start();
     clock.start();
     list.SetRowExpanded(0, true);
-    QVERIFY(QTest::qWaitFor([&] { return list.RowCount() == kShows + 1; }, 60000));
+    QVERIFY(watch.RunUntil([&] { return list.RowCount() == kShows + 1; }, 60000));
     list.viewport()->repaint();
     const qint64 total = clock.elapsed();
     watch.Stop();

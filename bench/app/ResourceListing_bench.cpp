@@ -1,12 +1,14 @@
 // The resource list against Apache with mod_dav: listings of 1,000 to 10,000 cue files to a list
 // holding every row (time, time per file, and the longest time the event loop did not turn,
 // measured by the stall probe), the records of 1,000 of them loaded one at a
-// time, and 1,000 stores run through the editor window's queue.
+// time, and 1,000 stores run through the editor window's queue. Every wait runs the event loop
+// freely.
 #include <QElapsedTimer>
 #include <QTest>
 
 #include "../../tests/app_lists/ListTestSupport.h"
 #include "AsyncItem.h"
+#include "EventLoopWait.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
 
@@ -55,7 +57,7 @@ class ResourceListingBench : public QObject {
                                                  }),
                             false);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(finished == kStores, 300000);
+    QVERIFY(EventLoopWait::Until([&] { return finished == kStores; }, 300000));
     Report(QStringLiteral("%1 queued stores of 2 KB (%2 failed)").arg(kStores).arg(failed), kStores,
            clock.elapsed(), probe);
   }
@@ -69,7 +71,7 @@ class ResourceListingBench : public QObject {
     probe.Start();
     clock.start();
     show.list.RefreshListing(-1);
-    QVERIFY(QTest::qWaitFor(done, 300000));
+    QVERIFY(EventLoopWait::Until(done, 300000));
     Report(what, items, clock.elapsed(), probe);
   }
   static void Report(const QString& what, int items, qint64 elapsed, StallProbe& probe) {

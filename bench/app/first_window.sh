@@ -20,18 +20,48 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home VESTRO_SERVICE_ROOT=http://127.0.0.1:9
 chmod 700 "$home"
+# How long a program may take to its first window before the run counts as failed.
+limit_ms=60000
 measure() { # program, window name -> milliseconds to a visible window
-  local start pid
+  local start pid log elapsed
+  log=$(mktemp)
   start=$(date +%s%N)
-  "$1" >/dev/null 2>&1 &
+  "$1" >"$log" 2>&1 &
   pid=$!
   # Polled every few milliseconds (xdotool's own --sync waits half a second between looks).
-  until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; do
+    elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      echo "FAILED: $1 ended (status $?) before its first window, after ${elapsed} ms:" >&2
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    if [ "$elapsed" -ge "$limit_ms" ]; then
+      echo "FAILED: no window \"$2\" of $1 within ${limit_ms} ms:" >&2
+      kill "$pid"
+      wait "$pid" 2>/dev/null
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    sleep 0.005
+  done
+  rm -f "$log"
   echo $(( ($(date +%s%N) - start) / 1000000 ))
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-program=$(for _ in 1 2 3 4 5; do measure "$build/src/vestro-studio" '^Splash$'; done | median)
-bare=$(for _ in 1 2 3 4 5; do measure "$build/bench/bare-window" '^Bare Window$'; done | median)
+runs() { # program, window name -> the median of five runs; fails with the first failed run
+  local times="" one
+  for _ in 1 2 3 4 5; do
+    one=$(measure "$1" "$2") || return 1
+    times+="$one"$'\n'
+  done
+  printf '%s' "$times" | median
+}
+program=$(runs "$build/src/vestro-studio" '^Splash$') || exit 1
+bare=$(runs "$build/bench/bare-window" '^Bare Window$') || exit 1
 echo "start to first window: vestro-studio ${program} ms, bare Qt window ${bare} ms (median of 5)"

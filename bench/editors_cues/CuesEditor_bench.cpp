@@ -1,10 +1,13 @@
-// The cue stack editor against Apache (file channel) and the fake controller: repainting a list of
+// The cue stack editor against Apache (file channel) and the fake controller: opening a stack of
+// 1,000 cues to a fully loaded list (on the loop-back, and with every reply 10 ms late), beside
+// curl fetching the same 1,000 files in turn on one kept-alive connection; repainting a list of
 // 1,000 cues, applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"),
 // and polling the cue-stack-info record over a long run (requests per second, and the process's
 // resident memory early and late in the run). VS_BENCH_POLL_SECONDS sets the polling run's length
-// (600 by default).
+// (600 by default). Every wait runs the event loop freely.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -12,6 +15,7 @@
 
 #include "../../tests/editors/cues/CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "base/SuperTextField.h"
 
@@ -31,7 +35,15 @@ QList<std::pair<QString, QByteArray>> CueFiles(int count) {
 
 // Waits, with the event loop running, until every row of the list has its record.
 bool AllLoaded(CuesEditorPanel* panel, int rows, int ms) {
-  return QTest::qWaitFor([&] { return Show::Loaded(panel, rows); }, ms);
+  return EventLoopWait::Until([&] { return Show::AllLoaded(panel, rows); }, ms);
+}
+
+// Waits, with the event loop running, until the fake controller has printed the line; what it
+// printed so far is then forgotten.
+bool Told(ControllerPeer& controller, const QString& line, int ms) {
+  if (!EventLoopWait::Until([&] { return controller.Pending().contains(line); }, ms)) return false;
+  controller.Clear();
+  return true;
 }
 
 double Median(QList<double> values) {
@@ -59,12 +71,55 @@ qint64 PollRequests(ControllerPeer& controller) {
 class CuesEditorBench : public QObject {
   Q_OBJECT
  private slots:
+  // From selecting the stack to a list whose 1,000 rows each hold their record; five runs.
+  void openThousandCues_data() {
+    QTest::addColumn<int>("delay");
+    QTest::newRow("loop-back") << 0;
+    QTest::newRow("10 ms late") << 10;
+  }
+  void openThousandCues() {
+    QFETCH(int, delay);
+    constexpr int kCues = 1000;
+    QList<double> opened;
+    double curl = 0;
+    for (int run = 0; run < 5; ++run) {
+      Show show;
+      show.replyDelay = delay;
+      QVERIFY(show.Start(CueFiles(kCues)));
+      QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
+      QElapsedTimer clock;
+      clock.start();
+      show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
+      auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
+      QVERIFY(panel);
+      QVERIFY(AllLoaded(panel, kCues, 300000));
+      opened << double(clock.nsecsElapsed()) / 1e9;
+      if (run == 0 && delay == 0) {
+        // The same files in turn on one kept-alive connection.
+        QStringList arguments{"-s", "-f", "-o", "/dev/null", "-u", show.apache.userName() + u':' + show.apache.password(),
+                              "-w", "%{time_total}\n"};
+        for (int n = 1; n <= kCues; ++n)
+          arguments << show.apache.baseURL() + QStringLiteral("shows/Demo/cues/Main/%1.00.cue").arg(n);
+        QProcess fetch;
+        fetch.start(QStringLiteral("curl"), arguments);
+        QVERIFY(fetch.waitForFinished(120000) && fetch.exitCode() == 0);
+        for (const QByteArray& line : fetch.readAllStandardOutput().split('\n')) curl += line.toDouble();
+      }
+    }
+    std::printf("opening a stack of %d cues%s: %.2f s to a fully loaded list (median of %lld, fastest %.2f s)",
+                kCues, delay ? qPrintable(QStringLiteral(", every reply %1 ms late").arg(delay)) : " on the loop-back",
+                Median(opened), qlonglong(opened.size()), *std::min_element(opened.begin(), opened.end()));
+    if (curl > 0) std::printf("; curl fetching the same files in turn: %.2f s", curl);
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+
   void repaintThousandCues() {
     constexpr int kCues = 1000;
     Show show;
     QVERIFY(show.Start(CueFiles(kCues)));
     QVERIFY(show.controller.Command("csi 0 0 100:1 200:2 200:3 1073742124:4"));
-    QVERIFY(QTest::qWaitFor([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
     show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
     auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
@@ -109,7 +164,7 @@ class CuesEditorBench : public QObject {
     for (int row = 0; row < kCues; ++row) {
       list->scrollTo(list->model()->index(row, 2));
       Show::SelectRow(panel, row);
-      QVERIFY(QTest::qWaitFor([&] { return panel->cue() && panel->cue()->resID == (row + 1) * 100; }, 10000));
+      QVERIFY(EventLoopWait::Until([&] { return panel->cue() && panel->cue()->resID == (row + 1) * 100; }, 10000));
       SuperTextField* name = panel->PropertiesPanel()->NameField();
       name->setFocus();
       QTest::keyClick(name, Qt::Key_End);
@@ -118,7 +173,7 @@ class CuesEditorBench : public QObject {
       QElapsedTimer timer;
       timer.start();
       panel->ApplyButton_Pressed();
-      QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CUES"), 10000));
+      QVERIFY(Told(show.controller, QStringLiteral("EXE usr=-1 cmd=LOAD CUES"), 10000));
       each << double(timer.nsecsElapsed()) / 1e6;
     }
     const double seconds = double(total.nsecsElapsed()) / 1e9;
@@ -137,10 +192,10 @@ class CuesEditorBench : public QObject {
     QVERIFY(show.controller.Command("csi 0 0 100:1 200:2 300:3 1073742224:4"));
     auto* panel = show.Select("Main", "Cues", 20);
     QVERIFY(panel);
-    QVERIFY(QTest::qWaitFor([&] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2"); }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2"); }, 10000));
     // The first tenth of the run settles allocations; memory is compared from there on.
     const int tenth = std::max(1, seconds / 10);
-    QTest::qWait(tenth * 1000);
+    EventLoopWait::Pause(tenth * 1000);
     PollRequests(show.controller);
     const qint64 early = ResidentKB();
     qint64 requests = 0;
@@ -148,7 +203,7 @@ class CuesEditorBench : public QObject {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < qint64(seconds - tenth) * 1000) {
-      QTest::qWait(1000);
+      EventLoopWait::Pause(1000);
       requests += PollRequests(show.controller);
       highest = std::max(highest, ResidentKB());
     }

@@ -1,7 +1,7 @@
 // The rules and timers editors on a controller that answers every request 10 ms late (Apache
 // behind the delaying proxy): the time from selecting the item to a list of 500 loaded records,
 // and a minute of live list messages at 10 Hz (VS_BENCH_SECONDS shortens it) with the listings
-// they started and the processor time the program used.
+// they started and the processor time the program used. Every wait runs the event loop freely.
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "../../tests/editors/rules/RulesEditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
 #include "TimerResource.h"
@@ -61,7 +62,7 @@ class RulesEditorsBench : public QObject {
                                   QStringLiteral("TRIGGERS"));
     auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
-    QVERIFY(QTest::qWaitFor([&] { return RulesEditorTest::Show::Loaded(panel, kRecords); }, 120000));
+    QVERIFY(EventLoopWait::Until([&] { return RulesEditorTest::Show::AllLoaded(panel, kRecords); }, 120000));
     qInfo("%d %s loaded with %d ms per reply: %lld ms", kRecords, timers ? "timers" : "rules", kDelay,
           clock.elapsed());
   }
@@ -74,7 +75,7 @@ class RulesEditorsBench : public QObject {
     show.window->SelectItemByName(QStringLiteral("Timers"), QStringLiteral("TRIGGERS"));
     auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
-    QVERIFY(QTest::qWaitFor([&] { return RulesEditorTest::Show::Loaded(panel, kRecords); }, 120000));
+    QVERIFY(EventLoopWait::Until([&] { return RulesEditorTest::Show::AllLoaded(panel, kRecords); }, 120000));
     QSignalSpy listings(panel->ObjectList(), &VSResourceListBox::DirectoryUpdated);
     const qint64 asked = panel->listingsStarted();
     const double cpu = CPUSeconds();
@@ -87,10 +88,10 @@ class RulesEditorsBench : public QObject {
     QElapsedTimer clock;
     clock.start();
     ticker.start();
-    QTest::qWait(seconds * 1000);
+    EventLoopWait::Pause(seconds * 1000);
     ticker.stop();
     const double used = CPUSeconds() - cpu;
-    QVERIFY(RulesEditorTest::Show::Loaded(panel, kRecords));
+    QVERIFY(EventLoopWait::Until([&] { return RulesEditorTest::Show::AllLoaded(panel, kRecords); }, 15000));
     qInfo("%d live list messages in %lld ms: %lld refreshes asked, %lld listings completed, %.2f s of processor "
           "time (%.1f%%)",
           sent, clock.elapsed(), panel->listingsStarted() - asked, qint64(listings.size()), used,

@@ -12,6 +12,7 @@
 
 #include "App.h"
 #include "ControllerSimulator.h"
+#include "EventLoopWait.h"
 #include "RecordingPresenter.h"
 #include "Transfers.h"
 #include "StallProbe.h"
@@ -40,7 +41,7 @@ class StallsBench : public QObject {
   // The simulated controller once the navigator lists it with its live channel up, logged in.
   Vestro* AnsweringController(NavigatorWindow& navigator) {
     Vestro* vestro = nullptr;
-    const bool answering = QTest::qWaitFor(
+    const bool answering = EventLoopWait::Until(
         [&] {
           vestro = qobject_cast<Vestro*>(navigator.DeviceList()->FindDeviceBySerial(mSimulator.identity().serialNumber));
           return vestro && vestro->onlineState == Device::kStateAnswering;
@@ -85,7 +86,7 @@ class StallsBench : public QObject {
     probe.Start();
     clock.start();
     mSimulator.AnswerDiscoveryWith(replies);
-    QVERIFY2(QTest::qWaitFor([&] { return navigator->DeviceList()->RowCount() == 200; }, 60000),
+    QVERIFY2(probe.RunUntil([&] { return navigator->DeviceList()->RowCount() == 200; }, 60000),
              qPrintable(QStringLiteral("%1 rows").arg(navigator->DeviceList()->RowCount())));
     navigator->DeviceList()->viewport()->repaint();
     probe.Stop();
@@ -112,7 +113,7 @@ class StallsBench : public QObject {
     clock.start();
     Transfers::DownloadBundle(&vestro, QStringLiteral("shows/Big/"), folder.path(),
                               [&](const QString& file) { written = file; });
-    QVERIFY(QTest::qWaitFor([&] { return !written.isEmpty(); }, 120000));
+    QVERIFY(probe.RunUntil([&] { return !written.isEmpty(); }, 120000));
     probe.Stop();
     QVERIFY(QFileInfo(written).size() > sound.size());
     Report("transfer of a 64 MB show bundle", "the download window", clock.elapsed(), probe);
@@ -135,7 +136,7 @@ class StallsBench : public QObject {
     list.SetRowExpanded(list.RowForDevice(vestro), true);
     // Every show on the card, those of the benchmarks before included, and the controller's row.
     const qsizetype rows = QDir(mSimulator.card().root() + QStringLiteral("/shows")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() + 1;
-    QVERIFY2(QTest::qWaitFor([&] { return list.RowCount() == rows; }, 120000),
+    QVERIFY2(probe.RunUntil([&] { return list.RowCount() == rows; }, 120000),
              qPrintable(QStringLiteral("%1 rows").arg(list.RowCount())));
     list.viewport()->repaint();
     probe.Stop();

@@ -2,13 +2,25 @@
 // flashing indicator colour buttons left alone (what it costs to keep them flashing), and a grid
 // of keycap previews redrawn at once (what an appearance change or a scroll costs).
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <ctime>
 
 #include "TestRegistry.h"
 #include "popovers/ColorPropertyButton.h"
 #include "popovers/VSKeycapButton.h"
+
+namespace {
+// Runs the event loop for the time given and nothing else (QTest::qWait would sleep between
+// rounds, and a checking timer would cost processor time of its own).
+void IdleFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+}  // namespace
 
 class PopoverButtonsBench : public QObject {
   Q_OBJECT
@@ -27,11 +39,11 @@ class PopoverButtonsBench : public QObject {
     }
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(200);
+    IdleFor(200);
     const std::clock_t cpuStart = std::clock();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(3000);
+    IdleFor(3000);
     const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double seconds = wall.elapsed() / 1000.0;
     qInfo("50 flashing colour buttons, idle: %.1f ms CPU per second (%.0f ms over %.2f s)", cpuMs / seconds, cpuMs,

@@ -191,8 +191,8 @@ class OpenGateTest : public QObject {
     QCOMPARE(fixture.presenter.messages(), QStringList({"The show could not be opened."}));
   }
 
-  // A project folder opens in place; the same show again only brings its window forward, while a
-  // request for it during the load is refused.
+  // A project folder opens in place; the same show again only brings its window forward, and a
+  // request for it during the load brings forward the one window that is coming.
   void projectFolderOpensOnce() {
     GateFixture fixture;
     QTemporaryDir projects;
@@ -200,15 +200,19 @@ class OpenGateTest : public QObject {
     QVERIFY(WriteShow(folder, kShowConfig));
     std::unique_ptr<Vestro> project = Project(folder);
     const QString showPath = folder + "/";
+    QWidget elsewhere;
+    elsewhere.show();
     fixture.app.InvokeEditorWindow(project.get(), showPath);
+    elsewhere.activateWindow();
     fixture.app.InvokeEditorWindow(project.get(), showPath.toUpper());
-    QCOMPARE(fixture.desktop.beeps, 1);
+    QCOMPARE(fixture.desktop.beeps, 0);
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     const GateFixture::Editor editor = fixture.editors.constFirst();
     QCOMPARE(editor.showPath, showPath);
     QVERIFY(editor.bundlePath.isEmpty());
     QVERIFY(editor.configLoaded);
     QVERIFY(editor.window->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), editor.window.data());
     QCOMPARE(fixture.app.EditorWindowCount(), 1);
     // Letter case does not make another show.
     fixture.app.InvokeEditorWindow(project.get(), showPath.toUpper());

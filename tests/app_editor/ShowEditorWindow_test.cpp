@@ -519,6 +519,39 @@ class ShowEditorWindowTest : public QObject {
     QVERIFY(CloseAndWait(window));
   }
 
+  // The controller's live channel drops: every open editor of it is shielded, also one whose show
+  // is not (or no longer, as after a firmware update) the one the controller runs.
+  void everyEditorOfTheControllerIsShieldedOffline() {
+    ControllerPeer controller;
+    QVERIFY(controller.Start());
+    ApachePeer apache;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) QSKIP(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    QVERIFY(apache.WriteFile("shows/Other/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache, QStringLiteral("shows/Demo/"));
+    vestro->model = 100;
+    vestro->setIPAddress(QString());
+    vestro->setIPAddress(apache.address());
+    QVERIFY(controller.WaitFor(QStringLiteral("OPEN"), 10000));
+    ShowEditorWindow* running = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    ShowEditorWindow* other = Open(vestro.get(), QStringLiteral("shows/Other/"));
+    QVERIFY(running && other);
+    running->show();
+    other->show();
+    QVERIFY(running->isActive());
+    // Restarted after an update, the controller runs no show for a moment.
+    vestro->setActiveShowPath(QString());
+    QVERIFY(!running->isActive());
+    QVERIFY(!running->OfflineWindowShield()->isVisible() && !other->OfflineWindowShield()->isVisible());
+    QVERIFY(controller.Command(QStringLiteral("drop")));
+    QTRY_VERIFY(running->OfflineWindowShield()->isVisible());
+    QVERIFY(other->OfflineWindowShield()->isVisible());
+    QCOMPARE(other->StatusLabel()->text(), QStringLiteral("Offline"));
+    QVERIFY(CloseAndWait(other));
+    QVERIFY(CloseAndWait(running));
+  }
+
   // Identify sends "|1" with the dialog and "|0" when Stop is pressed.
   void identifyStartsAndStops() {
     ApachePeer apache;

@@ -49,6 +49,33 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.window.log.filter("load").size(), 3);
   }
 
+  // With room for three loads at once, three records are asked for side by side, in row order;
+  // asking again while they are on their way starts none, and each record that arrives makes
+  // room for the next row.
+  void loadsSideBySide() {
+    MemoryShow show;
+    QStringList expected;
+    QStringList rows;
+    for (int n = 10; n >= 1; --n) show.AddMacro(n, QStringLiteral("M%1").arg(n));
+    for (int n = 1; n <= 10; ++n) {
+      expected << QStringLiteral("load record macros/%1.macro").arg(n);
+      rows << QStringLiteral("%1 M%1").arg(n);
+    }
+    show.owner.loadRows = false;
+    show.list.parallelLoads = 3;
+    show.list.RefreshListing(-1);
+    QTRY_COMPARE(show.owner.directoryUpdates, 1);
+    const auto loads = [&] { return show.window.log.filter(QStringLiteral("load record")); };
+    QVERIFY(show.list.RequestNextDirtyRow(&show.owner));
+    QCOMPARE(loads(), expected.mid(0, 3));
+    QVERIFY(show.list.RequestNextDirtyRow(&show.owner));
+    QCOMPARE(loads(), expected.mid(0, 3));
+    QTRY_VERIFY(show.owner.Settled());
+    QCOMPARE(loads(), expected);
+    QCOMPARE(show.owner.Rows(), rows);
+    QCOMPARE(show.owner.loaded.size(), 10);
+  }
+
   // The number comes from the file name: its first "." taken out, then its leading number.
   void numbersFromNames_data() {
     QTest::addColumn<QString>("file");

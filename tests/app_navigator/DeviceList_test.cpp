@@ -6,6 +6,7 @@
 
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
+#include "devicelist/DeviceContext.h"
 #include "devicelist/DeviceListTexts.h"
 
 using namespace NavigatorTest;
@@ -215,6 +216,39 @@ class DeviceListTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return f.ShowNames(a) == QStringList({"One", "Three"}); }, 5000));
     QCOMPARE(f.ShowNames(b), QStringList{"Other"});
     QVERIFY(f.devices().rowData(f.ShowRow(b, "Other"))->markedForDelete);
+  }
+
+  // A listing of thousands of shows goes into the list over several turns of the event loop, in
+  // sorted places among the rows there; a show listed again keeps its row, and the sweep comes
+  // once every show is in.
+  void longListingGoesInOverSeveralTurns() {
+    Fixture f;
+    Vestro* stage = f.Add("Stage", "S1");
+    VSDeviceListBox& list = f.devices();
+    const QVariant context = DeviceContexts::Of(stage);
+    const auto listShows = [&](const QStringList& names) {
+      for (const QString& name : names) list.FILE_ReceiveDirectoryItem("shows/" + name + '/', QDateTime(), 0, true, context);
+      list.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, context);
+    };
+    listShows({"Keep", "Gone"});
+    QCOMPARE(f.ShowNames(stage), QStringList({"Gone", "Keep"}));
+    list.MarkRowsForDelete(stage);
+    QStringList names;
+    for (int i = 0; i < 4000; ++i) names << QStringLiteral("show %1").arg((i * 7919) % 4000, 4, 10, QLatin1Char('0'));
+    names << "KEEP" << "Show 0001";
+    int turns = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] { ++turns; });
+    counter.start(0);
+    listShows(names);
+    QVERIFY(f.ShowNames(stage).size() < 4002);
+    QTRY_COMPARE(f.ShowNames(stage).size(), qsizetype(4001));
+    QVERIFY2(turns > 1, qPrintable(QString::number(turns)));
+    QStringList expected;
+    expected << "Keep";
+    for (int i = 0; i < 4000; ++i) expected << QStringLiteral("show %1").arg(i, 4, 10, QLatin1Char('0'));
+    QCOMPARE(f.ShowNames(stage), expected);
+    QVERIFY(!list.rowData(f.ShowRow(stage, "Keep"))->markedForDelete);
   }
 
   // A controller that refuses the listing is asked for its password; the prompt names the

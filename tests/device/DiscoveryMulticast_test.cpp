@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -34,10 +35,12 @@ class DiscoveryMulticastTest : public QObject {
   int mPings = 0;
 
   bool Run(const QStringList& arguments) { return QProcess::execute(mIP, arguments) == 0; }
-  void SetDevices(const QList<QStringList>& replies) {
+  // With `burst` every device answers a ping at the same moment.
+  void SetDevices(const QList<QStringList>& replies, bool burst = false) {
     QJsonArray list;
     for (const QStringList& fields : replies) list.append(QJsonArray::fromStringList(fields));
-    mResponder.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n');
+    const QJsonDocument command = burst ? QJsonDocument(QJsonObject{{QStringLiteral("burst"), list}}) : QJsonDocument(list);
+    mResponder.write(command.toJson(QJsonDocument::Compact) + '\n');
   }
   void ReadResponder() {
     while (mResponder.canReadLine()) {
@@ -126,6 +129,26 @@ class DiscoveryMulticastTest : public QObject {
     QCOMPARE(delegate.events.count("timeout:C1"), 1);
     QCOMPARE(delegate.events.count("timeout:T1"), 1);
     QCOMPARE(delegate.events.count("timeout:N1"), 1);
+  }
+
+  // A large venue: 200 controllers answer one ping at once, and all of them are listed from
+  // that one round of replies.
+  void burstOfRepliesFromALargeVenue() {
+    QList<QStringList> replies;
+    for (int i = 1; i <= 200; ++i) {
+      const QString mac = QStringLiteral("00:1a:2b:%1:%2:").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0'));
+      replies << ControllerReply(QStringLiteral("V%1").arg(i), QStringLiteral("127.0.0.1"), QStringLiteral("Stage %1").arg(i),
+                                 mac + QStringLiteral("01"), mac + QStringLiteral("02"));
+    }
+    SetDevices(replies, true);
+    QTest::qWait(200);
+    ReadResponder();
+    const int pingsBefore = mPings;
+    DeviceManager manager;
+    // One tick pings from every discovery socket at once; the next comes more than a second later.
+    QTRY_VERIFY_WITH_TIMEOUT(mPings > pingsBefore, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.devices.size(), qsizetype(200), 800);
+    SetDevices({});
   }
 };
 VS_TEST(DiscoveryMulticastTest)

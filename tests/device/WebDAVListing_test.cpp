@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <QTimeZone>
 #include <ctime>
 
@@ -346,6 +347,46 @@ class WebDAVListingTest : public QObject {
     QCOMPARE(brokenReader.Read(1), WebDAVListing::Reader::Status::More);
     QCOMPARE(brokenReader.Read(1000), WebDAVListing::Reader::Status::Failed);
     QCOMPARE(brokenReader.Read(1), WebDAVListing::Reader::Status::Failed);
+  }
+
+  // A reply read as it arrives, in pieces of any size, gives what it gives read whole; one that
+  // breaks fails once the break has arrived.
+  void readAsItArrives() {
+    const auto whole = WebDAVListing::Parse(kApacheReply, QStringLiteral("/sdcard/"));
+    QVERIFY(whole);
+    for (qsizetype size : {qsizetype(1), qsizetype(5), qsizetype(97), qsizetype(4096)}) {
+      WebDAVListing::Reader reader(QStringLiteral("/sdcard/"), QString());
+      QCOMPARE(reader.status(), WebDAVListing::Reader::Status::NeedMore);
+      QList<WebDAVListing::Entry> entries;
+      for (qsizetype at = 0; at < kApacheReply.size(); at += size) {
+        reader.Append(QByteArrayView(kApacheReply).sliced(at, std::min(size, kApacheReply.size() - at)),
+                      at + size >= kApacheReply.size());
+        while (reader.Read(1) == WebDAVListing::Reader::Status::More) {
+        }
+        QVERIFY(reader.status() != WebDAVListing::Reader::Status::Failed);
+        entries += reader.TakeEntries();
+      }
+      QCOMPARE(reader.status(), WebDAVListing::Reader::Status::Done);
+      QCOMPARE(entries.size(), whole->size());
+      for (qsizetype i = 0; i < entries.size(); ++i) {
+        QCOMPARE(entries.at(i).path, whole->at(i).path);
+        QCOMPARE(entries.at(i).modified, whole->at(i).modified);
+        QCOMPARE(entries.at(i).size, whole->at(i).size);
+        QCOMPARE(entries.at(i).isDirectory, whole->at(i).isDirectory);
+      }
+    }
+    const QByteArray broken = kApacheReply.left(kApacheReply.lastIndexOf("</")) + "</D:other>";
+    WebDAVListing::Reader reader(QStringLiteral("/sdcard/"), QString());
+    reader.Append(QByteArrayView(broken).first(broken.size() / 2), false);
+    while (reader.Read(1) == WebDAVListing::Reader::Status::More) {
+    }
+    QCOMPARE(reader.status(), WebDAVListing::Reader::Status::NeedMore);
+    reader.Append(QByteArrayView(broken).sliced(broken.size() / 2), true);
+    QCOMPARE(reader.Read(1000), WebDAVListing::Reader::Status::Failed);
+    // Cut short: the end never comes.
+    WebDAVListing::Reader cut(QStringLiteral("/sdcard/"), QString());
+    cut.Append(QByteArrayView(kApacheReply).first(kApacheReply.size() / 2), true);
+    QCOMPARE(cut.Read(1000), WebDAVListing::Reader::Status::Failed);
   }
 
   void emptyListing() {

@@ -1,9 +1,50 @@
 #include <QTest>
+#include <algorithm>
 
 #include "TestRegistry.h"
 #include "transport/XmlScanner.h"
 
 namespace {
+// The token as one line (see Tokens); empty for NeedMore.
+QString TokenLine(XmlScanner::Token token, const XmlScanner& xml) {
+  const QString name =
+      QStringLiteral("{%1}%2").arg(QString::fromUtf8(xml.namespaceUri()), QString::fromUtf8(xml.localName()));
+  switch (token) {
+    case XmlScanner::Token::StartElement: return "<" + name;
+    case XmlScanner::Token::EndElement: return ">" + name;
+    case XmlScanner::Token::Text: return "'" + QString::fromUtf8(xml.text()) + "'";
+    case XmlScanner::Token::EndOfDocument: return QStringLiteral("END");
+    case XmlScanner::Token::Error: return QStringLiteral("ERROR ") + QString::fromLatin1(xml.error());
+    case XmlScanner::Token::NeedMore: break;
+  }
+  return QString();
+}
+
+// Tokens of the document as it arrives `size` bytes at a time: each NeedMore is answered with
+// the next piece. Text split by NeedMore is joined, as a reader gathers it.
+QStringList TokensInPieces(const QByteArray& document, qsizetype size) {
+  XmlScanner xml(QByteArrayView(), false);
+  QList<QByteArray> pieces;
+  qsizetype fed = 0;
+  bool complete = false;
+  QStringList lines;
+  for (int guard = 0; guard < 100000; ++guard) {
+    const XmlScanner::Token token = xml.Next();
+    if (token == XmlScanner::Token::NeedMore) {
+      if (complete) return lines << QStringLiteral("NeedMore after the end");
+      const qsizetype count = std::min(size, document.size() - fed);
+      pieces.append(xml.unread().toByteArray() + document.mid(fed, count));
+      fed += count;
+      complete = fed == document.size();
+      xml.Continue(pieces.constLast(), complete);
+      continue;
+    }
+    lines << TokenLine(token, xml);
+    if (token == XmlScanner::Token::EndOfDocument || token == XmlScanner::Token::Error) return lines;
+  }
+  return lines << QStringLiteral("no end");
+}
+
 // Every token of the document as one line: "<{namespace}name", ">{namespace}name", "'text'",
 // "END", or "ERROR why" (the last line then).
 QStringList Tokens(const QByteArray& document) {
@@ -11,23 +52,9 @@ QStringList Tokens(const QByteArray& document) {
   QStringList lines;
   for (int guard = 0; guard < 1000; ++guard) {
     const XmlScanner::Token token = xml.Next();
-    const QString name =
-        QStringLiteral("{%1}%2").arg(QString::fromUtf8(xml.namespaceUri()), QString::fromUtf8(xml.localName()));
-    switch (token) {
-      case XmlScanner::Token::StartElement:
-        lines << "<" + name;
-        break;
-      case XmlScanner::Token::EndElement:
-        lines << ">" + name;
-        break;
-      case XmlScanner::Token::Text:
-        lines << "'" + QString::fromUtf8(xml.text()) + "'";
-        break;
-      case XmlScanner::Token::EndOfDocument:
-        return lines << QStringLiteral("END");
-      case XmlScanner::Token::Error:
-        return lines << QStringLiteral("ERROR ") + QString::fromLatin1(xml.error());
-    }
+    if (token == XmlScanner::Token::NeedMore) return lines << QStringLiteral("NeedMore of a whole document");
+    lines << TokenLine(token, xml);
+    if (token == XmlScanner::Token::EndOfDocument || token == XmlScanner::Token::Error) return lines;
   }
   return lines << QStringLiteral("no end");
 }
@@ -87,6 +114,15 @@ class XmlScannerTest : public QObject {
     QFETCH(QByteArray, document);
     QFETCH(QStringList, tokens);
     QCOMPARE(Tokens(document), tokens);
+  }
+
+  // A document read as it arrives gives the tokens it gives read whole, wherever its pieces end.
+  void documentsAsTheyArrive_data() { documents_data(); }
+  void documentsAsTheyArrive() {
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, tokens);
+    for (qsizetype size : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), qsizetype(64)})
+      QCOMPARE(TokensInPieces(document, size), tokens);
   }
 
   // Text is read in place: without a reference in it, it views the document itself.

@@ -412,9 +412,9 @@ class MainRoadTest : public QObject {
     QVERIFY(mSimulator.Freeze());
     // A controller is taken for gone once its live channel has been silent for its time-out and
     // the next discovery pass brings no reply.
-    QVERIFY(QTest::qWaitFor([&] { return State() == Device::kStateNotAnswering; }, 60000));
+    QVERIFY(probe.RunUntil([&] { return State() == Device::kStateNotAnswering; }, 60000));
     // The open editor says so too: its content is shielded until the controller is back.
-    QVERIFY(mEditor && QTest::qWaitFor([&] { return mEditor->OfflineWindowShield()->isVisible(); }, 5000));
+    QVERIFY(mEditor && probe.RunUntil([&] { return mEditor->OfflineWindowShield()->isVisible(); }, 5000));
     QVERIFY(Road::Picture(mNavigator, QStringLiteral("navigator-not-answering")));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("show-editor-offline")));
     probe.Stop();

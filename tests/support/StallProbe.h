@@ -6,12 +6,19 @@
 //
 //   StallProbe probe;
 //   probe.Start();
-//   ... run the operation with the event loop running ...
+//   ... start the operation ...
+//   probe.RunUntil([&] { return done; }, 10000);
 //   probe.Stop();   // probe.LongestGapMs() is the longest stall seen
+//
+// The wait must run the event loop freely: QTest::qWaitFor and QTest::qWait sleep about 10 ms
+// between rounds of events, and the probe would read each sleep as a stall.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+
+#include "EventLoopWait.h"
 
 class StallProbe {
  public:
@@ -37,6 +44,9 @@ class StallProbe {
     mTicker.stop();
   }
   qint64 LongestGapMs() const { return mTicker.isActive() ? std::max(mLongest, mSinceTick.elapsed()) : mLongest; }
+  // Runs the event loop freely until `done` answers true or `timeoutMs` has passed; answers
+  // whether it became true.
+  static bool RunUntil(const std::function<bool()>& done, int timeoutMs) { return EventLoopWait::Until(done, timeoutMs); }
   // Ticks seen: none means the event loop never ran while the probe was on.
   qint64 Ticks() const { return mTicks; }
 

@@ -57,6 +57,14 @@ HTTP on the same port, one line printed per request:
                           becomes it), 1 otherwise           -> also "PASSWD accepted|rejected"
   POST /cgi-bin/vsupload.cgi   checks the multipart form, answers progress lines and "Done"
                           -> "UPLOAD field=F name=N size=S" or "BAD <reason>"
+  POST /upload.cgi        while a shows folder is set: a packed show (a header line, a NUL byte and
+                          a tar archive) unpacked into the shows folder as the show named by the
+                          file name in "Content-Disposition" (without ".vs2"), replacing a show of
+                          that name; answers the processing log with "[Done]", or with "[Error]"
+                          and the reason when the package cannot be taken (not a package, an
+                          unsafe member, no "show.cfg")
+                          -> "SHOWUPLOAD name=N size=S" and "SHOWUPLOAD done" or
+                             "SHOWUPLOAD refused REASON"
   GET /download.cgi/NAME  while a shows folder is set: the show packed as a controller packs it
                           (a header line, a NUL byte and a GNU tar archive of its files), its size
                           after the ";" of "Content-type" and "NAME.vs2" in "Content-Disposition";
@@ -358,6 +366,71 @@ def download_reply(name):
     return http.HTTPStatus.OK, headers, package
 
 
+def unpack_show(archive, target):
+    """Writes the files and folders of the tar archive into target; the reason it cannot, or None."""
+    try:
+        with tarfile.open(fileobj=io.BytesIO(archive), mode="r:") as tar:
+            members = tar.getmembers()
+            for member in members:
+                path = member.name[2:] if member.name.startswith("./") else member.name
+                parts = [part for part in path.split("/") if part not in ("", ".")]
+                if not (member.isfile() or member.isdir()) or path.startswith("/") or ".." in parts:
+                    return "Unsafe entry " + member.name
+                if not parts:
+                    continue
+                destination = os.path.join(target, *parts)
+                if member.isdir():
+                    os.makedirs(destination, exist_ok=True)
+                    continue
+                os.makedirs(os.path.dirname(destination), exist_ok=True)
+                with tar.extractfile(member) as data, open(destination, "wb") as out:
+                    shutil.copyfileobj(data, out)
+    except (tarfile.TarError, OSError) as error:
+        return "Not a show package (%s)" % error
+    if not os.path.isfile(os.path.join(target, "show.cfg")):
+        return "No show.cfg in the package"
+    return None
+
+
+def show_upload_reply(headers, body):
+    """Takes a packed show as a controller does; the reply is its processing log."""
+    match = re.search(r'filename="([^"]*)"', headers.get("Content-Disposition", ""))
+    file_name = match.group(1) if match else ""
+    name = file_name[:-4] if file_name.lower().endswith(".vs2") else file_name
+    say("SHOWUPLOAD name=%s size=%d" % (name, len(body)))
+    if shows_root is None:
+        return http.HTTPStatus.NOT_FOUND, [], b"<html><body>No card</body></html>"
+
+    def refused(reason):
+        say("SHOWUPLOAD refused " + reason)
+        return http.HTTPStatus.OK, [], b"Unpacking show\n[Error] " + reason.encode() + b"\n"
+
+    if headers.get("Content-Type", "") != "application/x-vestro-package":
+        return refused("Not a show package")
+    if not name or name.startswith(".") or "/" in name or "\\" in name or '"' in name:
+        return refused("Bad show name")
+    head, nul, archive = body.partition(b"\0")
+    if not nul or not head.startswith(b"Vestro 2 Data File"):
+        return refused("Not a show package")
+    folder = os.path.join(shows_root, "shows")
+    staging = os.path.join(folder, ".upload-" + name)
+    shutil.rmtree(staging, ignore_errors=True)
+    os.mkdir(staging)
+    problem = unpack_show(archive, staging)
+    if problem is not None:
+        shutil.rmtree(staging, ignore_errors=True)
+        return refused(problem)
+    owner = os.stat(folder)
+    for base, folders, files in os.walk(staging):
+        for entry in [base] + [os.path.join(base, item) for item in folders + files]:
+            os.chown(entry, owner.st_uid, owner.st_gid)
+    target = os.path.join(folder, name)
+    shutil.rmtree(target, ignore_errors=True)
+    os.rename(staging, target)
+    say("SHOWUPLOAD done")
+    return http.HTTPStatus.OK, [], b"Unpacking show\nWriting files\n[Done]\n"
+
+
 class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
     """Reads GET and POST requests; everything that is not the live channel is answered here."""
 
@@ -378,6 +451,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         if self.method == "POST" and url.path == "/cgi-bin/vsupload.cgi":
             return upload_reply(self.body)
+        if self.method == "POST" and url.path == "/upload.cgi":
+            return show_upload_reply(headers, self.body)
         if self.method != "GET":
             return http.HTTPStatus.METHOD_NOT_ALLOWED, [], b""
         if url.path == "/vsws/studio":

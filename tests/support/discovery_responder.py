@@ -6,7 +6,9 @@ replaces the set of devices: a JSON list with one entry per device, each entry t
 its reply fields (field 0 first, the "#PING" marker is added here). An empty list makes every
 device go silent. For each "#PING#" request received it sends one reply per device to the
 group, a millisecond apart as the replies of separate devices come (a burst of them on the
-loopback interface would overrun a receiver's buffer at once), and prints "ping".
+loopback interface would overrun a small receive buffer at once), and prints "ping".
+A line {"burst": [...]} sets the devices the same way, but they then answer all at once, as a
+large venue's controllers do when they hear the same ping.
 """
 import json
 import socket
@@ -19,17 +21,20 @@ GROUP = "239.255.204.2"
 PORT = 52737
 
 devices = []
+burst = False
 lock = threading.Lock()
 
 
 def read_commands():
-    global devices
+    global devices, burst
     for line in sys.stdin:
         line = line.strip()
         if not line:
             continue
+        command = json.loads(line)
         with lock:
-            devices = json.loads(line)
+            burst = isinstance(command, dict)
+            devices = command["burst"] if burst else command
         print("set %d" % len(devices), flush=True)
     sys.exit(0)
 
@@ -52,9 +57,11 @@ def main():
             continue
         with lock:
             replies = ["|".join(["#PING"] + fields) for fields in devices]
+            spaced = not burst
         for reply in replies:
             sender.sendto(reply.encode("utf-8"), (GROUP, PORT))
-            time.sleep(0.001)
+            if spaced:
+                time.sleep(0.001)
         print("ping", flush=True)
 
 

@@ -1,11 +1,13 @@
 // Storing a station with 64 button definitions on Apache behind a relay that holds every reply
 // back 10 ms, as a slow network would: the creation and then the conversion of the station to
-// pages (its buttons and layout moved into page 1), each with its time and its round trips.
+// pages (its buttons and layout moved into page 1), each with its time and its round trips. Every
+// wait runs the event loop freely.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
 #include "../../../tests/app_editor/EditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
 #include "StationStore.h"
@@ -38,7 +40,7 @@ class DelayProxy {
   int Replies() {
     mProcess.write("count\n");
     QByteArray line;
-    const bool answered = QTest::qWaitFor(
+    const bool answered = EventLoopWait::Until(
         [&] {
           if (mProcess.canReadLine()) line = mProcess.readLine();
           return !line.isEmpty();
@@ -89,7 +91,7 @@ class StationStoreBench : public QObject {
       QElapsedTimer clock;
       clock.start();
       queue.ProcessFileQueue();
-      QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 120000));
+      QVERIFY(EventLoopWait::Until([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 120000));
       QVERIFY(failed.isEmpty());
       finished.clear();
       const qint64 elapsed = clock.elapsed();

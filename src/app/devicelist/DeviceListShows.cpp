@@ -2,6 +2,7 @@
 // of "shows/", the mark-and-sweep that follows the controller's shows, and the password prompt
 // when the controller refuses them. Every request names the controller it is for.
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 #include "App.h"
@@ -16,6 +17,10 @@
 namespace {
 const QString kShowsFolder = QStringLiteral("shows/");
 const QString kActiveShowFile = QStringLiteral(".activeshow");
+// Show rows put into the list in one turn of the event loop: a listing of thousands of shows
+// goes in over several turns, each a few milliseconds, so the window keeps painting and taking
+// input meanwhile.
+constexpr qsizetype kShowRowsPerTurn = 1500;
 }  // namespace
 
 void VSDeviceListBox::RequestGetShowDirectoryListing(qint64 row) {
@@ -77,7 +82,6 @@ void VSDeviceListBox::FILE_ReceiveDirectoryItem(const QString& path, const QDate
     // The listing has ended: its shows become rows, and the controller's shows that were not
     // listed again go.
     ApplyListing(vestro, mListings.take(vestro));
-    emit ToolbarItemsMayNeedUpdating();
     return;
   }
   if (!path.startsWith(kShowsFolder)) return;
@@ -90,7 +94,8 @@ void VSDeviceListBox::FILE_ReceiveDirectoryItem(const QString& path, const QDate
     DebugExtensions::Log(QStringLiteral("Show name refused: ") + ShowNames::Problem(name));
     return;
   }
-  mListings[vestro].append({name, path});
+  // The sort key is made as the entries arrive, not all at the listing's end.
+  mListings[vestro].append({name, path, name.toCaseFolded()});
 }
 
 void VSDeviceListBox::ApplyListing(Vestro* vestro, const QList<ListedShow>& listed) {
@@ -99,54 +104,89 @@ void VSDeviceListBox::ApplyListing(Vestro* vestro, const QList<ListedShow>& list
   // The controller's show rows are sorted by name, letter case ignored; a listing of a thousand
   // shows is merged into them in one pass rather than searched once per show.
   QStringList names;
-  for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row)
-    names << CellText(row, kName).toCaseFolded();
-  // A new show with its name case-folded once, for sorting and placing it.
-  struct NewShow {
-    QString key;
-    const ListedShow* show;
-  };
-  QList<NewShow> added;
+  for (qint64 row = controllerRow + 1; row < RowCount() && RowDepth(row) > 0; ++row) names << ShowKey(row);
+  QList<ListedShow> added;
   QSet<QString> seen;
   for (const ListedShow& show : listed) {
-    QString key = show.name.toCaseFolded();
-    const auto found = std::lower_bound(names.cbegin(), names.cend(), key);
-    if (found != names.cend() && *found == key) {
+    const auto found = std::lower_bound(names.cbegin(), names.cend(), show.key);
+    if (found != names.cend() && *found == show.key) {
       rowData(controllerRow + 1 + (found - names.cbegin()))->markedForDelete = false;
-    } else if (!seen.contains(key)) {
-      seen.insert(key);
-      added.append({std::move(key), &show});
+    } else if (!seen.contains(show.key)) {
+      seen.insert(show.key);
+      added.append(show);
     }
   }
-  std::stable_sort(added.begin(), added.end(), [](const NewShow& a, const NewShow& b) { return a.key < b.key; });
-  // After every show whose name sorts before it or equal to it.
-  const auto placeOf = [&names](const NewShow& show) {
-    return qint64(std::upper_bound(names.cbegin(), names.cend(), show.key) - names.cbegin());
-  };
-  // Shows that go in at the same place go in together, made whole before they join the list: a
-  // first listing of thousands of shows is one change of the list, not several per show.
-  qint64 inserted = 0;
-  for (qsizetype first = 0; first < added.size();) {
-    const qint64 place = placeOf(added.at(first));
-    qsizetype end = first + 1;
-    while (end < added.size() && placeOf(added.at(end)) == place) ++end;
+  std::stable_sort(added.begin(), added.end(), [](const ListedShow& a, const ListedShow& b) { return a.key < b.key; });
+  // A listing of the controller still going in is replaced by this one, which holds every show.
+  const quint64 generation = ++mInsertionGeneration;
+  mInsertions.insert(vestro, ShowInsertion{std::move(added), 0, generation});
+  InsertListedShows(vestro, generation);
+}
+
+void VSDeviceListBox::InsertListedShows(Vestro* vestro, quint64 generation) {
+  const auto insertion = mInsertions.constFind(vestro);
+  if (insertion == mInsertions.cend() || insertion->generation != generation) return;
+  const qint64 controllerRow = RowForDevice(vestro);
+  if (controllerRow < 0) {
+    mInsertions.remove(vestro);
+    return;
+  }
+  // Copies (the list is shared, not copied): inserting rows may run other code.
+  const QList<ListedShow> shows = insertion->shows;
+  qsizetype next = insertion->next;
+  qint64 end = controllerRow + 1;
+  while (end < RowCount() && RowDepth(end) > 0) ++end;
+  qsizetype budget = kShowRowsPerTurn;
+  while (budget > 0 && next < shows.size()) {
+    // The place of the next show, after every row whose name sorts before it or equal to it
+    // (found anew in each batch: the rows may have changed between turns).
+    const QString& key = shows.at(next).key;
+    qint64 low = controllerRow + 1;
+    qint64 high = end;
+    while (low < high) {
+      const qint64 middle = low + (high - low) / 2;
+      if (ShowKey(middle) <= key)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    // The shows that go in at the same place go in together, made whole before they join the list.
+    const QString following = low < end ? ShowKey(low) : QString();
+    qsizetype last = next + 1;
+    while (last < shows.size() && last - next < budget && (low == end || shows.at(last).key < following)) ++last;
     QList<QStringList> rows;
     QVariantList tags;
-    rows.reserve(end - first);
-    tags.reserve(end - first);
-    for (qsizetype i = first; i < end; ++i) {
+    rows.reserve(last - next);
+    tags.reserve(last - next);
+    for (qsizetype i = next; i < last; ++i) {
       auto data = std::make_shared<VSDeviceListRowData>();
       data->isShow = true;
-      data->showPath = added.at(i).show->path;
-      rows.append(QStringList{QString(), added.at(i).show->name});
+      data->showPath = shows.at(i).path;
+      rows.append(QStringList{QString(), shows.at(i).name});
       tags.append(QVariant::fromValue(VSDeviceListRowDataPtr(data)));
     }
-    InsertRows(controllerRow + 1 + place + inserted, rows, 1, tags);
-    inserted += end - first;
-    first = end;
+    InsertRows(low, rows, 1, tags);
+    end += last - next;
+    budget -= last - next;
+    next = last;
   }
+  const auto still = mInsertions.find(vestro);
+  if (still == mInsertions.end() || still->generation != generation) return;
+  if (next < shows.size()) {
+    still->next = next;
+    const QPointer<Vestro> device(vestro);
+    QTimer::singleShot(0, this, [this, device, generation] {
+      if (device) InsertListedShows(device, generation);
+    });
+    return;
+  }
+  // Every show is in: the controller's shows that were not listed again go.
+  mInsertions.erase(still);
   DeleteMarkedRows(vestro);
+  emit ToolbarItemsMayNeedUpdating();
 }
+
+QString VSDeviceListBox::ShowKey(qint64 row) const { return CellText(row, kName).toCaseFolded(); }
 
 void VSDeviceListBox::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   // A listing that failed ends without its end item: what it brought so far is dropped.

@@ -175,10 +175,7 @@ void VSDeviceListBox::HandleRowTimeout(qint64 row) {
   const VSDeviceListRowDataPtr data = rowData(row);
   if (!data) return;
   Collapse(row);
-  if (auto* vestro = qobject_cast<Vestro*>(data->device.data())) {
-    if (vestro->activeEditorWindow && Vestro::Hooks().handleOnlineStatus)
-      Vestro::Hooks().handleOnlineStatus(vestro->activeEditorWindow, false);
-  }
+  if (auto* vestro = qobject_cast<Vestro*>(data->device.data())) vestro->NotifyEditorWindowsOnline(false);
   RefreshRow(row);
 }
 

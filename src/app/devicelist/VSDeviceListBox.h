@@ -170,14 +170,28 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   QPixmap StatusPicture(qint64 code) const;
   void Collapse(qint64 row);
   void setToolTipFor(qint64 row, qint64 column, const QString& tip);
-  // One show of a listing under way.
+  // One show of a listing under way, with its name case-folded (its sort key) as it arrived.
   struct ListedShow {
     QString name;
     QString path;
+    QString key;
   };
-  // A finished listing of the controller's shows: new shows are added in their sorted places,
-  // listed ones unmarked, and the controller's marked rows swept.
+  // The new shows of a finished listing, sorted, going into the list a batch per turn of the
+  // event loop; `generation` tells a later listing's insertion from this one.
+  struct ShowInsertion {
+    QList<ListedShow> shows;
+    qsizetype next = 0;
+    quint64 generation = 0;
+  };
+  // A finished listing of the controller's shows: listed ones are unmarked, and the new shows
+  // are added in their sorted places (InsertListedShows), after which the controller's marked
+  // rows are swept.
   void ApplyListing(Vestro* vestro, const QList<ListedShow>& listed);
+  // Puts the next batch of a listing's new shows into the list; once all are in, sweeps the
+  // marked rows. A later listing of the controller, or its row going, ends an insertion.
+  void InsertListedShows(Vestro* vestro, quint64 generation);
+  // The sort key of a show row's name.
+  QString ShowKey(qint64 row) const;
   // Orders two rows (by their places before a sort) by the device rows they belong to.
   qint64 CompareRows(qint64 first, qint64 second, qint64 column);
 
@@ -193,6 +207,9 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   QList<QPointer<Vestro>> mPrompting;
   // The shows listed so far of each listing under way, by controller.
   QHash<const Vestro*, QList<ListedShow>> mListings;
+  // The insertions of finished listings under way, by controller.
+  QHash<const Vestro*, ShowInsertion> mInsertions;
+  quint64 mInsertionGeneration = 0;
   // During a sort: the device row each row belongs to, by its place before the sort.
   QList<qint64> mSortOwners;
 };

@@ -15,7 +15,6 @@
 #include "StringHelpers.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
-#include "base/SystemBeep.h"
 #include "catalogue/DeviceExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "controller/Vestro.h"
@@ -134,10 +133,9 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
     return;
   }
   // The same show asked for again while it is still being unpacked or loaded: its window is on
-  // its way, and a second one would edit the same files.
+  // its way (a second one would edit the same files), and it comes to the front when it is made.
   if (mPendingShows.contains(PendingKey(vestro, showPath))) {
     DebugExtensions::Log(QStringLiteral("Already opening ") + showPath);
-    SystemBeep::Beep();
     return;
   }
 

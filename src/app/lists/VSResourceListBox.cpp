@@ -381,20 +381,28 @@ void VSResourceListBox::DeleteUnvisitedRows(const QString& category) {
 
 bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
   mLoadRetry->Stop();
-  // A load is under way (its row still waits for its record): this request joins that chain,
-  // so that one load at a time runs however often DirectoryUpdated started one.
-  const VSResourceListRowDataPtr inFlight = mInFlight.lock();
-  if (inFlight && inFlight->dirty && mIndex.ItemOf(*inFlight)) {
+  // A load whose row still waits for its record is under way; the others have ended.
+  mInFlight.removeIf([this](const std::weak_ptr<VSResourceListRowData>& weak) {
+    const VSResourceListRowDataPtr data = weak.lock();
+    return !data || !data->dirty || !mIndex.ItemOf(*data);
+  });
+  const auto inFlight = [this](const VSResourceListRowData* data) {
+    return std::any_of(mInFlight.cbegin(), mInFlight.cend(),
+                       [data](const std::weak_ptr<VSResourceListRowData>& weak) { return weak.lock().get() == data; });
+  };
+  // Loads already under way fill the pool: this request joins their chain.
+  if (mInFlight.size() >= std::max<qsizetype>(1, parallelLoads)) {
     ++mLoadsRequested;
     return true;
   }
-  mInFlight.reset();
   const qint64 count = RowCount();
   const qint64 start = mLoadCursor >= 0 && mLoadCursor < count ? mLoadCursor : 0;
-  for (qint64 step = 0; step < count; ++step) {
+  bool requested = !mInFlight.isEmpty();
+  if (requested) ++mLoadsRequested;
+  for (qint64 step = 0; step < count && mInFlight.size() < std::max<qsizetype>(1, parallelLoads); ++step) {
     const qint64 row = (start + step) % count;
     VSResourceListRowData* data = DataAt(row);
-    if (!data || !data->dirty || !data->res()) continue;
+    if (!data || !data->dirty || !data->res() || inFlight(data)) continue;
     if (IsResourceUnsaved && IsResourceUnsaved(data->res())) continue;
     mLoadCursor = row;
     const std::shared_ptr<Resource> res = data->res();
@@ -403,16 +411,20 @@ bool VSResourceListBox::RequestNextDirtyRow(VSWebDAVListener* listener) {
     if (!alive) return false;
     if (mEditorWindow && mEditorWindow->RequestLoadResource(res, listener, QVariant())) {
       mLoadRetry->Reset();
-      mInFlight = rowData(row);
+      mInFlight.append(rowData(row));
       ++mLoadsRequested;
-      return true;
+      requested = true;
+      continue;
     }
-    // Refused (no free connection): the row stays dirty and is asked for again a little later.
+    // Refused (no free connection): the row stays dirty. With loads under way, their records
+    // ask for it again; with none, it is asked for again a little later.
     DebugExtensions::Log(QStringLiteral("Load of ") + res->Path() + QStringLiteral(" not sent"));
+    if (requested) return true;
     emit Loading(false);
     if (alive) mLoadRetry->Schedule(listener);
     return false;
   }
+  if (requested) return true;
   mLoadCursor = 0;
   emit Loading(false);
   return false;
@@ -499,6 +511,8 @@ void VSResourceListBox::RefreshRow(qint64 row, bool sortColumnOnly) {
   QTreeWidgetItem* item = ItemAt(row);
   if (!item) return;
   FillItem(item, *rowData(row), sortColumnOnly);
+  // Cells an owner draws from the record change with it while their texts stay the same.
+  viewport()->update(visualItemRect(item));
 }
 
 void VSResourceListBox::RefreshRowWithResource(const std::shared_ptr<Resource>& res, bool sortColumnOnly) {

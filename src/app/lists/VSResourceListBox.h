@@ -111,11 +111,15 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   void AddResourceWithID(qint64 id, std::shared_ptr<Resource> res, const QString& category, qint64 type,
                          const QDateTime& modified);
   void DeleteUnvisitedRows(const QString& category);
-  // Asks the editor window to load the record of the next dirty row for the listener; true when
-  // a load was requested. Rows are taken in row order from where the previous call left off.
-  // While the row of the previous load is still dirty (its record has not arrived) no second load
-  // starts: the call answers true and the chain under way goes on.
+  // Asks the editor window to load the records of the next dirty rows for the listener, until
+  // `parallelLoads` are on their way; true when a load was requested or is under way. Rows are
+  // taken in row order from where the previous call left off. While as many rows as that still
+  // wait for their records (they are dirty) no further load starts: the call answers true and the
+  // chain under way goes on.
   bool RequestNextDirtyRow(VSWebDAVListener* listener);
+  // How many records may be on their way at once (the file channel's pool serves them side by
+  // side); 1 reads one after the other.
+  qsizetype parallelLoads = 1;
 
   // ---- VSWebDAVListener: the replies to the list's own requests
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
@@ -257,10 +261,10 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // True while the list puts its own rows in place (their order needs no check then).
   bool mPlacingRows = false;
 
-  // Loads: where the next scan starts, the row whose record is on its way, the loads asked for
-  // so far, and the retry of a refused load.
+  // Loads: where the next scan starts, the rows whose records are on their way, the loads asked
+  // for so far, and the retry of a refused load.
   qint64 mLoadCursor = 0;
-  std::weak_ptr<VSResourceListRowData> mInFlight;
+  QList<std::weak_ptr<VSResourceListRowData>> mInFlight;
   quint64 mLoadsRequested = 0;
   LoadRetry* mLoadRetry = nullptr;
 };

@@ -204,6 +204,14 @@ void Vestro::NotifyEditorWindowClosed(EditorWindow* window) {
   if (activeEditorWindow == window) activeEditorWindow = nullptr;
 }
 
+void Vestro::NotifyEditorWindowsOnline(bool online) {
+  // A copy: a window may close while it is told.
+  const QList<EditorWindow*> windows = editorWindows;
+  for (EditorWindow* window : windows) {
+    if (editorWindows.contains(window) && Hooks().handleOnlineStatus) Hooks().handleOnlineStatus(window, online);
+  }
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // File requests

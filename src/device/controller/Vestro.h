@@ -100,6 +100,9 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   // Editor windows of this device: a window adds itself to editorWindows when it is made and
   // calls NotifyEditorWindowClosed first when it closes.
   virtual void NotifyEditorWindowClosed(EditorWindow* window);
+  // Tells every editor window of this device that the controller answers again or no longer
+  // does (not only the window of its running show: each one edits files on it).
+  void NotifyEditorWindowsOnline(bool online);
   QList<EditorWindow*> editorWindows;
   EditorWindow* activeEditorWindow = nullptr;
   // The show of the latest request to open an editor; the open gate writes it.

@@ -37,22 +37,19 @@ void Vestro::LiveChannel::Send(const QByteArray& record) {
 }
 
 void Vestro::LiveChannel::Connected(WebSockets::WebSocketClient*) {
-  if (owner.activeEditorWindow && Hooks().handleOnlineStatus)
-    Hooks().handleOnlineStatus(owner.activeEditorWindow, true);
+  owner.NotifyEditorWindowsOnline(true);
   ForgetRequests();
   owner.WebSocketUpdateSubscriptions();
 }
 
 void Vestro::LiveChannel::Error(WebSockets::WebSocketClient*, const QString&) {
   DropClient();
-  if (owner.activeEditorWindow && Hooks().handleOnlineStatus)
-    Hooks().handleOnlineStatus(owner.activeEditorWindow, false);
+  owner.NotifyEditorWindowsOnline(false);
 }
 
 void Vestro::LiveChannel::Failed(WebSockets::WebSocketClient*) {
   DropClient();
-  if (owner.activeEditorWindow && Hooks().handleOnlineStatus)
-    Hooks().handleOnlineStatus(owner.activeEditorWindow, false);
+  owner.NotifyEditorWindowsOnline(false);
   ForgetRequests();
   // Times the device out at the next discovery tick unless a reply comes first (and reopens).
   owner.refreshTimeout = 1;

@@ -32,6 +32,11 @@ constexpr qsizetype kRemoteReplyMinimumFields = 12;
 // The model id of a controller not heard from yet: remote devices are always controllers.
 constexpr qint64 kUnheardControllerModel = -1;
 
+// Every controller of a venue answers a ping at the same moment: the socket must hold the whole
+// burst (a few hundred replies of some 200 bytes, each taking about 1 KB of kernel memory) until
+// the event loop reads it. The system may cap it lower (net.core.rmem_max).
+constexpr int kDiscoveryReceiveBuffer = 1 << 20;
+
 const QString kNullAddress = QStringLiteral("0.0.0.0");
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -120,7 +125,7 @@ void DeviceManager::CheckInterfaces() {
     }
 #endif
     socket->setMulticastInterface(networkInterface);
-    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kDiscoveryReceiveBuffer);
     socket->joinMulticastGroup(group, networkInterface);
     connect(socket, &QUdpSocket::readyRead, this, [this, socket] { DiscoverySocketDataAvailable(socket); });
     mDiscoverySockets.append(socket);

@@ -488,7 +488,24 @@ void VSWebDAVSocket::Judge() {
       return;
     }
   }
-  if (mParser.outcome() == HTTPResponseParser::Outcome::Complete) Dispatch(mParser.body());
+  if (mParser.outcome() == HTTPResponseParser::Outcome::Complete)
+    Dispatch(mParser.body());
+  else if (success && mRequest.method == "PROPFIND")
+    ReadArrivingListing();
+}
+
+void VSWebDAVSocket::ReadArrivingListing() {
+  if (!mListing) {
+    mListing = std::make_unique<WebDAVListing::Reader>(QStringLiteral("/sdcard/") + mPrefix,
+                                                       mRequest.path.value_or(QString()));
+  }
+  const QByteArray& body = mParser.body();
+  if (body.size() <= mListingFed) return;
+  mListing->Append(QByteArrayView(body).sliced(mListingFed), false);
+  mListingFed = body.size();
+  QDeadlineTimer slice(kListingSliceMs);
+  while (mListing->status() == WebDAVListing::Reader::Status::More && !slice.hasExpired())
+    mListing->Read(kListingResponsesPerCheck);
 }
 
 void VSWebDAVSocket::Dispatch(const QByteArray& body) {
@@ -497,8 +514,14 @@ void VSWebDAVSocket::Dispatch(const QByteArray& body) {
   mRateTimer->stop();
   const QByteArray& method = mRequest.method;
   if (method == "PROPFIND") {
-    mListing = std::make_unique<WebDAVListing::Reader>(body, QStringLiteral("/sdcard/") + mPrefix,
-                                                       mRequest.path.value_or(QString()));
+    if (mListing) {
+      // Read as it arrived: the rest of it, and its end.
+      mListing->Append(QByteArrayView(body).sliced(mListingFed), true);
+      mListingFed = body.size();
+    } else {
+      mListing = std::make_unique<WebDAVListing::Reader>(body, QStringLiteral("/sdcard/") + mPrefix,
+                                                         mRequest.path.value_or(QString()));
+    }
     ContinueListing();
     return;
   }
@@ -612,9 +635,10 @@ void VSWebDAVSocket::HandleGetData(const QByteArray& body) {
 
 void VSWebDAVSocket::ContinueListing() {
   if (mReleased || !mListing) return;
-  // A listing of thousands of entries is read and handed over in slices of a few milliseconds,
-  // the event loop turning between them, so the window never stops while it arrives. Entries go
-  // to the listener only once the whole reply has been read as a listing.
+  // A listing of thousands of entries is read (as far as it was not read while it arrived) and
+  // handed over in slices of a few milliseconds, the event loop turning between them, so the
+  // window never stops meanwhile. Entries go to the listener only once the whole reply has been
+  // read as a listing.
   QDeadlineTimer slice(kListingSliceMs);
   while (mListing->status() == WebDAVListing::Reader::Status::More && !slice.hasExpired())
     mListing->Read(kListingResponsesPerCheck);

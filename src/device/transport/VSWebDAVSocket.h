@@ -169,6 +169,9 @@ class VSWebDAVSocket : public QObject {
   // Reads the listing reply and hands its entries over, a slice per turn of the event loop;
   // a reply that is not a listing fails the request.
   void ContinueListing();
+  // Reads what has arrived of a listing's reply (its entries go to the listener only once the
+  // whole reply has been read).
+  void ReadArrivingListing();
 
   VSWebDAVListener* listener = nullptr;
   VSWebDAVOwner* mOwner;
@@ -190,6 +193,7 @@ class VSWebDAVSocket : public QObject {
   std::unique_ptr<WebDAVListing::Reader> mListing;
   QList<WebDAVListing::Entry> mListed;
   qsizetype mListedNext = 0;  // the next entry of mListed to hand over
+  qsizetype mListingFed = 0;  // the bytes of the reply's body handed to mListing so far
   static constexpr int kListingSliceMs = 8;
   static constexpr qsizetype kListingResponsesPerCheck = 32;
   QVariant mUserData;

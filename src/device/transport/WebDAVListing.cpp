@@ -134,7 +134,32 @@ Reader::Reader(const QByteArray& body, const QString& hrefPrefix, const QString&
       mLocalZone(QTimeZone::systemTimeZone()),
       mXml(std::make_unique<XmlScanner>(mBody)) {}
 
+Reader::Reader(const QString& hrefPrefix, const QString& folder)
+    : mHrefPrefix(hrefPrefix),
+      mFolder(folder),
+      mLocalZone(QTimeZone::systemTimeZone()),
+      mXml(std::make_unique<XmlScanner>(QByteArrayView(), false)),
+      mStatus(Status::NeedMore) {}
+
 Reader::~Reader() = default;
+
+void Reader::Append(QByteArrayView bytes, bool last) {
+  if (mStatus == Status::Done || mStatus == Status::Failed) return;
+  mHeld.append(bytes);
+  // The scanner goes on from the token it could not finish: a piece holds those bytes again.
+  // Until as many new bytes have come as it holds, they wait, so no byte is scanned more than
+  // a few times however long a token is.
+  const QByteArrayView unread = mXml->unread();
+  if (!last && mHeld.size() < unread.size()) return;
+  QByteArray piece;
+  piece.reserve(unread.size() + mHeld.size());
+  piece.append(unread);
+  piece.append(mHeld);
+  mHeld.clear();
+  mPieces.append(piece);
+  mXml->Continue(mPieces.constLast(), last);
+  mStatus = Status::More;
+}
 
 Reader::Status Reader::Read(qsizetype responses) {
   const qsizetype goal = mResponses + responses;
@@ -144,6 +169,9 @@ Reader::Status Reader::Read(qsizetype responses) {
 
 void Reader::Step() {
   switch (mXml->Next()) {
+    case XmlScanner::Token::NeedMore:
+      mStatus = Status::NeedMore;
+      return;
     case XmlScanner::Token::Error:
       mStatus = Status::Failed;
       return;

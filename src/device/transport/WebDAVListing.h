@@ -30,18 +30,23 @@ QByteArray Query();
 
 // Reads a multistatus reply a piece at a time, so that a listing of thousands of entries can be
 // read between other events: Read is called again while it answers More. The rules are those of
-// Parse below; the entries are whole only once Read answers Done.
+// Parse below; the entries are whole only once Read answers Done. A reply still arriving is read
+// as it comes: Append hands over its bytes, and Read answers NeedMore once it has read all it has.
 class Reader {
  public:
-  enum class Status { More, Done, Failed };
+  enum class Status { More, Done, Failed, NeedMore };
   // The body is shared, not copied.
   Reader(const QByteArray& body, const QString& hrefPrefix, const QString& folder = QString());
+  // A reply whose body arrives through Append.
+  Reader(const QString& hrefPrefix, const QString& folder);
   ~Reader();
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
   // Reads on until `responses` more response elements have ended, or the document has.
   Status Read(qsizetype responses);
+  // The next bytes of an arriving reply; `last` when the reply is complete with them.
+  void Append(QByteArrayView bytes, bool last);
   Status status() const { return mStatus; }
   // The entries read so far; taken, the reader holds none.
   QList<Entry> TakeEntries() { return std::exchange(mEntries, {}); }
@@ -62,6 +67,10 @@ class Reader {
   void Step();
 
   const QByteArray mBody;
+  // An arriving reply: the pieces given to the scanner (kept, as it reads names where they
+  // stand), and the bytes received since the last one.
+  QList<QByteArray> mPieces;
+  QByteArray mHeld;
   const QString mHrefPrefix;
   const QString mFolder;
   const QTimeZone mLocalZone;

@@ -66,15 +66,38 @@ char32_t ReferencedCharacter(QByteArrayView name) {
 }
 }  // namespace
 
-XmlScanner::XmlScanner(QByteArrayView document) : mPos(document.data()), mEnd(document.data() + document.size()) {
+XmlScanner::XmlScanner(QByteArrayView document, bool complete)
+    : mPos(document.data()), mEnd(document.data() + document.size()), mComplete(complete) {
+  SkipByteOrderMark();
+}
+
+void XmlScanner::Continue(QByteArrayView piece, bool complete) {
+  mPos = piece.data();
+  mEnd = piece.data() + piece.size();
+  mComplete = complete;
+  if (!mMarkChecked) SkipByteOrderMark();
+}
+
+void XmlScanner::SkipByteOrderMark() {
   // A byte order mark before the document is no part of it.
-  if (document.startsWith("\xEF\xBB\xBF")) mPos += 3;
+  const QByteArrayView mark("\xEF\xBB\xBF");
+  const QByteArrayView rest = unread();
+  // Too few bytes have come to tell.
+  if (!mComplete && rest.size() < mark.size() && mark.startsWith(rest)) return;
+  if (rest.startsWith(mark)) mPos += mark.size();
+  mMarkChecked = true;
 }
 
 XmlScanner::Token XmlScanner::Fail(const char* why) {
   mError = why;
   mFinal = Token::Error;
   return Token::Error;
+}
+
+XmlScanner::Token XmlScanner::Short(const char* start, const char* why) {
+  if (mComplete) return Fail(why);
+  mPos = start;
+  return Token::NeedMore;
 }
 
 bool XmlScanner::SkipPast(QByteArrayView terminator) {
@@ -135,13 +158,16 @@ XmlScanner::Token XmlScanner::Next() {
   }
   for (;;) {
     if (mPos >= mEnd) {
+      if (!mComplete) return Token::NeedMore;
       if (!mOpen.isEmpty() || !mSeenRoot) return Fail("the document ends early");
       mFinal = Token::EndOfDocument;
       return mFinal;
     }
+    const char* start = mPos;
     if (*mPos != '<') {
-      const char* start = mPos;
       const void* next = std::memchr(mPos, '<', size_t(mEnd - mPos));
+      // A run of text is taken whole (a reference in it may be cut at the piece's end).
+      if (!next && !mComplete) return Token::NeedMore;
       mPos = next ? static_cast<const char*>(next) : mEnd;
       const QByteArrayView run(start, mPos - start);
       if (mOpen.isEmpty()) {
@@ -154,21 +180,23 @@ XmlScanner::Token XmlScanner::Next() {
       return Token::Text;
     }
     const QByteArrayView rest(mPos, mEnd - mPos);
+    // Markup ends in '>': without one, not even its kind ("<!-" of a comment) is known yet.
+    if (!mComplete && !rest.contains('>')) return Token::NeedMore;
     if (rest.startsWith("<?")) {
-      if (!SkipPast("?>")) return Fail("an unterminated processing instruction");
+      if (!SkipPast("?>")) return Short(start, "an unterminated processing instruction");
       continue;
     }
     if (rest.startsWith("<!--")) {
       mPos += 4;
-      if (!SkipPast("-->")) return Fail("an unterminated comment");
+      if (!SkipPast("-->")) return Short(start, "an unterminated comment");
       continue;
     }
     if (rest.startsWith("<![CDATA[")) {
       if (mOpen.isEmpty()) return Fail("character data outside the root element");
-      const char* start = mPos + 9;
-      mPos = start;
-      if (!SkipPast("]]>")) return Fail("an unterminated CDATA section");
-      mText = QByteArrayView(start, mPos - 3 - start);
+      const char* content = mPos + 9;
+      mPos = content;
+      if (!SkipPast("]]>")) return Short(start, "an unterminated CDATA section");
+      mText = QByteArrayView(content, mPos - 3 - content);
       return Token::Text;
     }
     // A document type declaration, or markup that has no place in a document.
@@ -180,38 +208,48 @@ XmlScanner::Token XmlScanner::Next() {
 
 XmlScanner::Token XmlScanner::StartTag() {
   if (mOpen.isEmpty() && mSeenRoot) return Fail("a second root element");
+  const char* tag = mPos;
   ++mPos;
   Element element;
   element.qualifiedName = TakeName();
   if (!IsValidName(element.qualifiedName)) return Fail("a malformed element name");
   const qsizetype firstBinding = mBindings.size();
+  // A tag not fully arrived: the namespaces it declared so far are dropped with it.
+  const auto cut = [&](const char* why) {
+    mBindings.resize(firstBinding);
+    return Short(tag, why);
+  };
   bool empty = false;
   for (;;) {
     const char* before = mPos;
     SkipSpace();
-    if (mPos >= mEnd) return Fail("the document ends early");
+    if (mPos >= mEnd) return cut("the document ends early");
     if (*mPos == '>') {
       ++mPos;
       break;
     }
     if (*mPos == '/') {
-      if (mPos + 1 >= mEnd || mPos[1] != '>') return Fail("a malformed tag");
+      if (mPos + 1 >= mEnd) return cut("a malformed tag");
+      if (mPos[1] != '>') return Fail("a malformed tag");
       mPos += 2;
       empty = true;
       break;
     }
     if (before == mPos) return Fail("a malformed tag");  // attributes are separated by space
     const QByteArrayView name = TakeName();
+    if (mPos >= mEnd) return cut("the document ends early");
     if (!IsValidName(name)) return Fail("a malformed attribute name");
     SkipSpace();
-    if (mPos >= mEnd || *mPos != '=') return Fail("an attribute without value");
+    if (mPos >= mEnd) return cut("an attribute without value");
+    if (*mPos != '=') return Fail("an attribute without value");
     ++mPos;
     SkipSpace();
-    if (mPos >= mEnd || (*mPos != '"' && *mPos != '\'')) return Fail("an attribute value without quotes");
+    if (mPos >= mEnd) return cut("an attribute value without quotes");
+    if (*mPos != '"' && *mPos != '\'') return Fail("an attribute value without quotes");
     const char quote = *mPos++;
     const char* start = mPos;
     const void* close = std::memchr(mPos, quote, size_t(mEnd - mPos));
-    if (!close) return Fail("the document ends early");
+    if (!close) return cut("the document ends early");
     mPos = static_cast<const char*>(close) + 1;
     const QByteArrayView raw(start, static_cast<const char*>(close) - start);
     if (raw.contains('<')) return Fail("a '<' in an attribute value");
@@ -242,10 +280,12 @@ XmlScanner::Token XmlScanner::StartTag() {
 }
 
 XmlScanner::Token XmlScanner::EndTag() {
+  const char* tag = mPos;
   mPos += 2;
   const QByteArrayView name = TakeName();
   SkipSpace();
-  if (mPos >= mEnd || *mPos != '>') return Fail("a malformed end tag");
+  if (mPos >= mEnd) return Short(tag, "a malformed end tag");
+  if (*mPos != '>') return Fail("a malformed end tag");
   ++mPos;
   if (mOpen.isEmpty() || mOpen.last().qualifiedName != name) return Fail("an end tag that does not match");
   return EndOfElement();

@@ -6,6 +6,10 @@
 // document type declaration (so no entity a document declares is ever expanded), an undefined
 // entity, an undeclared prefix, tags that do not match, a document without exactly one root
 // element, text outside it, a document cut short.
+//
+// A document that is still arriving is read as far as it has come: made with `complete` false,
+// the scanner answers NeedMore where a token would run past the bytes it has, and Continue gives
+// it the next piece, which begins with the bytes it had not read (unread()).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -13,13 +17,21 @@
 
 class XmlScanner {
  public:
-  enum class Token { StartElement, EndElement, Text, EndOfDocument, Error };
+  enum class Token { StartElement, EndElement, Text, EndOfDocument, Error, NeedMore };
 
-  // The document must stay alive and unchanged while it is read.
-  explicit XmlScanner(QByteArrayView document);
+  // The document must stay alive and unchanged while it is read; with `complete` false it is the
+  // first piece of one still arriving.
+  explicit XmlScanner(QByteArrayView document, bool complete = true);
 
-  // The next token; after EndOfDocument or Error, the same again.
+  // The next token; after EndOfDocument or Error, the same again. NeedMore: the next token has
+  // not fully arrived (nothing of it was taken).
   Token Next();
+  // The bytes not read yet.
+  QByteArrayView unread() const { return QByteArrayView(mPos, mEnd - mPos); }
+  // The next piece of a document still arriving: unread() followed by the bytes that came since,
+  // `complete` when they are the last. Every earlier piece must stay alive and unchanged: the
+  // names of the open elements and the namespaces in scope are read where they stand.
+  void Continue(QByteArrayView piece, bool complete);
 
   // Of the last StartElement or EndElement: its namespace (empty for none) and local name.
   QByteArrayView namespaceUri() const { return mNamespace; }
@@ -43,6 +55,10 @@ class XmlScanner {
   };
 
   Token Fail(const char* why);
+  // A token from `start` that runs past the bytes at hand: NeedMore while more may come (the
+  // token is left unread), else Fail(why).
+  Token Short(const char* start, const char* why);
+  void SkipByteOrderMark();
   Token StartTag();
   Token EndTag();
   Token EndOfElement();
@@ -58,6 +74,8 @@ class XmlScanner {
 
   const char* mPos;
   const char* mEnd;
+  bool mComplete = true;
+  bool mMarkChecked = false;
   QList<Element> mOpen;
   QList<Binding> mBindings;
   bool mSeenRoot = false;

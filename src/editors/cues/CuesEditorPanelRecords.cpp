@@ -23,6 +23,10 @@
 #include "lists/VSResourceListBox.h"
 
 namespace {
+// Records read side by side while a stack loads: most of the file channel's pool of eight, so
+// that the selected record, a listing or a store still finds a free connection.
+constexpr qsizetype kCueParallelLoads = 6;
+
 std::shared_ptr<CueResource> AsCue(const std::shared_ptr<Resource>& record) {
   return std::dynamic_pointer_cast<CueResource>(record);
 }
@@ -41,6 +45,7 @@ void CuesEditorPanel::ConfigureList() {
   list.header()->setSectionResizeMode(QHeaderView::Fixed);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
+  list.parallelLoads = kCueParallelLoads;
 
   list.ValidateFilePath = [this](const QString& path) {
     return StringExtensions::PathExtension(path).compare(mCueIdiom ? QLatin1String("cue") : QLatin1String("preset"),

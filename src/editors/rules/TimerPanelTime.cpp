@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include "RecordActions.h"
 #include "TimerResource.h"
 #include "base/TimeOfDayEdit.h"
 #include "popovers/VSHourlyScheduleButton.h"
@@ -148,7 +149,14 @@ void TimerPanelTime::Show() {
 
 void TimerPanelTime::Edited() {
   if (!mTimer || mFilling) return;
+  const quint8 offFunction = mTimer->fn[1];
   ReadControls();
+  if (mTimer->fn[1] != offFunction) {
+    // The off action's view shows the function it now has.
+    mFilling = true;
+    mOffAction->setTimer(mTimer);
+    mFilling = false;
+  }
   emit DataChanged(mTimer, false);
   Layout();
 }
@@ -158,6 +166,9 @@ void TimerPanelTime::ReadControls() {
   t.timerType = mStartType->currentIndex();
   t.time = t.timerType == 0 ? Seconds(mStartTime->time()) : qint64(mStartOffset->value()) * 60;
   t.offType = mEndType->currentIndex();
+  // A new timer's off action holds function 0, which no menu offers: given an end, the timer has
+  // an off action, and until one is chosen it does nothing.
+  if (t.offType != 0 && t.fn[1] == 0) t.fn[1] = RecordActions::kNone;
   if (t.offType == 0)
     t.offTime = 0;
   else if (t.offType == 1 || t.offType == 2)

@@ -6,6 +6,7 @@
 #include "RecordSummaries.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
+#include "base/SystemBeep.h"
 #include "editor/ShowWindowLists.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
@@ -42,6 +43,7 @@ std::shared_ptr<TimerResource> AsTimer(const std::shared_ptr<Resource>& record) 
 }  // namespace
 
 TimersEditorPanel::TimersEditorPanel(QWidget* parent) : ListEditorPanel(TimersKind(), parent) {
+  connect(ObjectList(), &SuperListBox::HoverAction, this, &TimersEditorPanel::DoExecuteTimerInRow);
   MenuDispatcher::SetMenuBarSelected(this, [] {
     if (QAction* item = MainMenuBar::FileNew()) {
       item->setEnabled(true);
@@ -83,6 +85,14 @@ std::shared_ptr<Resource> TimersEditorPanel::NewRecord(qint64 id, bool example) 
     timer->param1[1] = QStringLiteral("Playback 1; Clear");
   }
   return timer;
+}
+
+void TimersEditorPanel::DoExecuteTimerInRow(qint64 row) {
+  // The controller has no command that runs one timer's action: a timer that was read sends
+  // nothing, and a row whose timer has not been read (or could not be) beeps.
+  const VSResourceListRowDataPtr rd = ObjectList()->rowData(row);
+  const std::shared_ptr<TimerResource> timer = rd && !rd->loading ? AsTimer(rd->res()) : nullptr;
+  if (!timer || !timer->valid) SystemBeep::Beep();
 }
 
 QString TimersEditorPanel::RecordName(qint64 id) const { return QStringLiteral("Timer ") + QString::number(id); }

@@ -19,6 +19,8 @@ class TimersEditorPanel : public ListEditorPanel {
   TimerPanelHeader* panelHeader() const { return mHeader; }
   TimerPanelTime* panelTime() const { return mTime; }
   TimerPanelDate* panelDate() const { return mDate; }
+  // The play triangle of the row's live cell was pressed.
+  void DoExecuteTimerInRow(qint64 row);
 
  protected:
   std::shared_ptr<Resource> MakeRecord(qint64 id) const override;

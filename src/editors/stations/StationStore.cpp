@@ -50,6 +50,8 @@ QString StationStore::LayoutPath(const QString& stationFolder, qint64 page) {
 QString StationStore::QueueNewStation(StationFileQueue& queue, const std::shared_ptr<StationResource>& station) {
   const QString folder = StationFolder(station->resID);
   station->directory = folder;
+  // A show made without stations has no "stations/" folder; WebDAV makes no missing parents.
+  queue.AddCreateDirectory(QStringLiteral("stations/"));
   queue.AddCreateDirectory(folder);
   StationStoreLayoutFolder(queue, folder);
   queue.AddStoreResource(station);

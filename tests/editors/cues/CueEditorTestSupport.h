@@ -13,6 +13,7 @@
 #include "../../device/ControllerPeer.h"
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
+#include "PeerProcess.h"
 #include "RecordingPresenter.h"
 #include "ZoneResource.h"
 #include "lists/VSResourceListBox.h"
@@ -102,6 +103,12 @@ struct Show {
       if (!written) return false;
     }
     vestro = EditorTest::Controller(apache, activeShow ? QStringLiteral("shows/Demo/") : QString());
+    if (replyDelay > 0) {
+      // Every reply of the controller comes that much later, through the delaying proxy.
+      if (!proxy.Start(QStringLiteral("delay_proxy.py"), {QString::number(apache.port()), QString::number(replyDelay)}))
+        return false;
+      vestro->setIPAddress(proxy.Address());
+    }
     window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
     if (!window) return false;
     window->resize(1100, 700);
@@ -121,18 +128,18 @@ struct Show {
     if (!panel || !Loaded(panel, rows)) return nullptr;
     return panel;
   }
+  // Whether the list has the rows, each with its record read.
+  static bool AllLoaded(CuesEditorPanel* panel, int rows) {
+    VSResourceListBox* list = panel->ObjectList();
+    if (list->RowCount() != rows) return false;
+    for (qint64 row = 0; row < rows; ++row) {
+      const VSResourceListRowDataPtr rd = list->rowData(row);
+      if (!rd || !rd->res() || !rd->res()->valid || rd->loading) return false;
+    }
+    return true;
+  }
   static bool Loaded(CuesEditorPanel* panel, int rows) {
-    return QTest::qWaitFor(
-        [&] {
-          VSResourceListBox* list = panel->ObjectList();
-          if (list->RowCount() != rows) return false;
-          for (qint64 row = 0; row < rows; ++row) {
-            const VSResourceListRowDataPtr rd = list->rowData(row);
-            if (!rd || !rd->res() || !rd->res()->valid || rd->loading) return false;
-          }
-          return true;
-        },
-        10000);
+    return QTest::qWaitFor([&] { return AllLoaded(panel, rows); }, 10000);
   }
   static void SelectRow(CuesEditorPanel* panel, qint64 row) {
     VSResourceListBox* list = panel->ObjectList();
@@ -153,6 +160,9 @@ struct Show {
   ShowEditorWindow* window = nullptr;
   FakePage* lastPage = nullptr;
   CuesEditorPanel::ContentPageMaker pages;
+  // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
+  int replyDelay = 0;
+  PeerProcess proxy;
 };
 
 }  // namespace CueEditorTest

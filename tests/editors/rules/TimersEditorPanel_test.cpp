@@ -9,7 +9,9 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include "RecordSummaries.h"
 #include "RulesEditorTestSupport.h"
+#include "base/SystemBeep.h"
 #include "TestRegistry.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
@@ -52,6 +54,33 @@ void Choose(QComboBox* box, int index) {
   box->setCurrentIndex(index);
   emit box->activated(index);
 }
+
+// The summary the Details column draws for the row's record.
+QString RowSummary(ListEditorPanel* panel, qint64 row) {
+  const auto timer = std::dynamic_pointer_cast<TimerResource>(panel->ObjectList()->rowData(row)->res());
+  return timer ? SummaryTexts::Marked(RecordSummaries::Timer(*timer)) : QString();
+}
+
+// Collects the parts of a widget that were painted.
+class PaintedRegion : public QObject {
+ public:
+  explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// Presses and releases the mouse on the row's cell of the live column.
+void PressPlay(VSResourceListBox* list, qint64 row) {
+  const QPoint at = list->visualRect(list->model()->index(int(row), 0)).center();
+  QTest::mouseMove(list->viewport(), at);
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
 }  // namespace
 
 class TimersEditorPanelTest : public QObject {
@@ -63,6 +92,9 @@ class TimersEditorPanelTest : public QObject {
   void liveColumnAndListMessages();
   void exampleTimer();
   void typedStartTimeIsStored();
+  void endGivesAnOffActionOfNone();
+  void rowShowsTheEditedAction();
+  void playTriangleBeepsOnARecordNotRead();
 };
 
 void TimersEditorPanelTest::createEditRenumberDelete() {
@@ -258,6 +290,72 @@ void TimersEditorPanelTest::typedStartTimeIsStored() {
   QTest::keyClick(start, Qt::Key_Tab);
   panel->ApplyButton_Pressed();
   QTRY_COMPARE(Stored(show, 1)->time, 19 * 3600 + 30 * 60);
+}
+
+// A new timer given an end has an off action that reads "None", on screen, in its row and once
+// stored; never a function the menu does not offer.
+void TimersEditorPanelTest::endGivesAnOffActionOfNone() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  panel->DoNew(false);
+  TimerPanelTime* time = Timers(panel)->panelTime();
+  Choose(time->EndType(), 1);
+  QVERIFY(time->OffAction()->isVisible());
+  QCOMPARE(time->OffAction()->timer()->fn[1], quint8(255));
+  QVERIFY2(RowSummary(panel, 2).endsWith(QStringLiteral(", On: _<none>_, Off: _<none>_")), qPrintable(RowSummary(panel, 2)));
+  panel->ApplyButton_Pressed();
+  QTRY_VERIFY(Stored(show, 3));
+  QCOMPARE(Stored(show, 3)->fn[1], quint8(255));
+  QCOMPARE(Stored(show, 3)->offType, 1);
+}
+
+// The Details column is drawn from the record: an action chosen in the time panel shows in the
+// row at once, and still after Apply.
+void TimersEditorPanelTest::rowShowsTheEditedAction() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  VSRuleView* action = Timers(panel)->panelTime()->OnAction();
+  QTRY_VERIFY(!action->parts().isEmpty() && panel->ObjectList()->rowData(0)->res() == action->timer());
+  QApplication::processEvents();
+  VSResourceListBox* list = panel->ObjectList();
+  PaintedRegion region(list->viewport());
+  QVERIFY(action->ChangeData(action->parts().first()->phrase, 0, QStringLiteral("52"), true));
+  QTRY_VERIFY(!action->parts().isEmpty());
+  QVERIFY(action->ChangeData(action->parts().first()->phrase, 2, QStringLiteral("1"), false));
+  QVERIFY2(RowSummary(panel, 0).endsWith(QStringLiteral(", Function: ‹Macro 1›")), qPrintable(RowSummary(panel, 0)));
+  const QRect details = list->visualRect(list->model()->index(0, 3));
+  QTRY_VERIFY(region.painted.intersects(details));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(Stored(show, 1)->fn[0], quint8(52));
+  QVERIFY(Show::Loaded(panel, 2));
+  QVERIFY2(RowSummary(panel, 0).endsWith(QStringLiteral(", Function: ‹Macro 1›")), qPrintable(RowSummary(panel, 0)));
+}
+
+// The play triangle of a row whose record could not be read beeps; on a timer that was read it
+// changes nothing, and the selection stays where it was.
+void TimersEditorPanelTest::playTriangleBeepsOnARecordNotRead() {
+  Show show;
+  QVERIFY(show.Start({kTwoTimers.at(0), kTwoTimers.at(1), {QStringLiteral("timers/3.timer"), QByteArray("not a timer")}}));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 3);
+  QVERIFY(panel);
+  int beeps = 0;
+  const std::function<void()> beepBefore = SystemBeep::SetBeep([&beeps] { ++beeps; });
+  const auto restoreBeep = qScopeGuard([&beepBefore] { SystemBeep::SetBeep(beepBefore); });
+  VSResourceListBox* list = panel->ObjectList();
+  QSignalSpy pressed(list, &SuperListBox::HoverAction);
+  Show::SelectRow(panel, 0);
+  PressPlay(list, 2);
+  QCOMPARE(pressed.size(), 1);
+  QCOMPARE(beeps, 1);
+  PressPlay(list, 1);
+  QCOMPARE(pressed.size(), 2);
+  QCOMPARE(beeps, 1);
+  QCOMPARE(panel->SelectedRow(), 0);
 }
 
 VS_TEST(TimersEditorPanelTest)

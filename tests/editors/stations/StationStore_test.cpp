@@ -59,13 +59,13 @@ class StationStoreTest : public QObject {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("buttonFolder");
     QTest::newRow("button station") << int(StationStyles::TypeTag::Selvane)
-                                    << QStringList{"mkdir stations/3/", "mkdir stations/3/html/",
+                                    << QStringList{"mkdir stations/", "mkdir stations/3/", "mkdir stations/3/html/",
                                                    "store stations/3/station.cfg", "store stations/3/html/0.layout",
                                                    "store stations/3/1.button", "store stations/3/2.button"}
                                     << "stations/3/";
     QTest::newRow("touchscreen starts paged")
         << int(StationStyles::TypeTag::Tarbel)
-        << QStringList{"mkdir stations/3/",           "mkdir stations/3/html/",
+        << QStringList{"mkdir stations/",              "mkdir stations/3/",           "mkdir stations/3/html/",
                        "store stations/3/station.cfg", "mkdir stations/3/p1/",
                        "store stations/3/p1/0.page",   "store stations/3/html/1.layout",
                        "store stations/3/1.contact",   "store stations/3/2.contact",
@@ -73,7 +73,7 @@ class StationStoreTest : public QObject {
         << "stations/3/p1/";
     QTest::newRow("I/O interface has no layout")
         << int(StationStyles::TypeTag::DX5)
-        << QStringList{"mkdir stations/3/", "mkdir stations/3/html/", "store stations/3/station.cfg",
+        << QStringList{"mkdir stations/", "mkdir stations/3/", "mkdir stations/3/html/", "store stations/3/station.cfg",
                        "store stations/3/html/0.layout"}
         << "stations/3/";
   }
@@ -329,6 +329,24 @@ class StationStoreTest : public QObject {
     QCOMPARE(int(config.lookup("buttons")), 2);
     QCOMPARE(std::string(config.lookup("name").c_str()), std::string("Foyer"));
     QCOMPARE(apache.ReadFile(root + "stations/6/html/0.layout"), StationStyles::CreateBlankLayoutTemplate(*station));
+  }
+
+  // A show made without stations has no "stations/" folder: the first station makes it.
+  void firstStationOfAShowWithoutStations() {
+    RecordingPresenter presenter;
+    StationTest::ControllerShow show;
+    show.withStationsFolder = false;
+    STATION_SHOW_START(show);
+    QVERIFY(!show.apache.Exists(show.File("stations/")));
+    StationFileQueue queue(*show.window, show.window);
+    QSignalSpy finished(&queue, &StationFileQueue::Finished);
+    QSignalSpy failed(&queue, &StationFileQueue::Failed);
+    StationStore::QueueNewStation(queue, Station(1, StationStyles::TypeTag::Selvane, 2));
+    queue.ProcessFileQueue();
+    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 10000));
+    QVERIFY2(failed.isEmpty(), qPrintable(presenter.explanations().join(u'\n')));
+    QVERIFY(show.apache.Exists(show.File("stations/1/2.button")));
+    QVERIFY(show.apache.Exists(show.File("stations/1/html/0.layout")));
   }
 };
 

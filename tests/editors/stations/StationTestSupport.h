@@ -22,7 +22,8 @@ struct ControllerShow {
       skip = true;
       return false;
     }
-    if (!apache.WriteFile("shows/Demo/show.cfg", EditorTest::kShowConfig) || !apache.MakeFolder("shows/Demo/stations"))
+    if (!apache.WriteFile("shows/Demo/show.cfg", EditorTest::kShowConfig) ||
+        (withStationsFolder && !apache.MakeFolder("shows/Demo/stations")))
       return false;
     vestro = EditorTest::Controller(apache);
     window = EditorTest::Open(vestro.get(), QStringLiteral("shows/Demo/"));
@@ -34,6 +35,8 @@ struct ControllerShow {
   // A file of the show as Apache serves it.
   QString File(const QString& path) const { return QStringLiteral("shows/Demo/") + path; }
 
+  // False: a show made without stations (the program's template, the simulator's demo show).
+  bool withStationsFolder = true;
   ControllerPeer controller;
   ApachePeer apache;
   std::unique_ptr<Vestro> vestro;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ApachePeer.h"
+#include "ControllerPeer.h"
 #include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
@@ -203,6 +205,54 @@ class BundleWindowsTest : public QObject {
     QVERIFY(mPeer.Lines(200).filter(QStringLiteral("UPLOAD")).isEmpty());
     window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
+  }
+
+  // The controller simulator's arrangement (Apache as the card, the fake controller behind it):
+  // a packed show is unpacked on the card under the file's name; a file that is no show package
+  // is refused, and the window ends failed with the reason.
+  void uploadToTheSimulatedController() {
+    ControllerPeer controller;
+    QVERIFY(controller.Start());
+    ApachePeer card;
+    card.ForwardOtherRequestsTo(controller.port());
+    if (!card.Start()) QSKIP(qPrintable("Apache could not start: " + card.errorText()));
+    QVERIFY(card.MakeFolder(QStringLiteral("shows")));
+    QVERIFY(controller.Command(QStringLiteral("shows ") + card.root()));
+    Vestro vestro;
+    TransferTest::Point(vestro, card.address());
+
+    QTemporaryDir source;
+    const QString folder = source.filePath(QStringLiteral("Encore"));
+    const QByteArray cue = TransferTest::Pattern(300);
+    QVERIFY(TransferTest::WriteFile(folder + QStringLiteral("/show.cfg"), "name = \"Encore\";\n"));
+    QVERIFY(TransferTest::WriteFile(folder + QStringLiteral("/cues/Main/1.00.cue"), cue));
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {"--format=gnu", "-cf", "-", "-C", folder, "."});
+    QVERIFY(tar.waitForFinished(10000) && tar.exitCode() == 0);
+    const QString file = source.filePath(QStringLiteral("Encore.vs2"));
+    QVERIFY(TransferTest::WriteFile(file, QByteArray("Vestro 2 Data File v1.1, Created by a test") + '\0' +
+                                              tar.readAllStandardOutput()));
+    int finished = 0;
+    QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&vestro, file, [&] { ++finished; });
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QCOMPARE(window->progressText(), QStringLiteral("Upload complete"));
+    QVERIFY(controller.WaitFor(QStringLiteral("SHOWUPLOAD done")));
+    QCOMPARE(card.ReadFile(QStringLiteral("shows/Encore/show.cfg")), QByteArray("name = \"Encore\";\n"));
+    QCOMPARE(card.ReadFile(QStringLiteral("shows/Encore/cues/Main/1.00.cue")), cue);
+    QVERIFY(TransferTest::WaitClosed(window));
+    QCOMPARE(finished, 1);
+
+    const QString broken = source.filePath(QStringLiteral("Broken.vs2"));
+    QVERIFY(TransferTest::WriteFile(broken, "not a show package"));
+    window = Transfers::UploadBundle(&vestro, broken, [&] { ++finished; });
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QVERIFY(window->showsError());
+    QCOMPARE(window->progressText(), QStringLiteral("An error occurred while uploading data"));
+    QVERIFY(controller.WaitFor(QStringLiteral("SHOWUPLOAD refused Not a show package")));
+    QVERIFY(!card.Exists(QStringLiteral("shows/Broken/")));
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QCOMPARE(finished, 1);
   }
 
  private:
