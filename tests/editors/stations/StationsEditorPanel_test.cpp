@@ -1062,9 +1062,50 @@ class StationsEditorPanelTest : public QObject {
     }
     QCOMPARE(panel->ResourceAddButton()->isHidden(), !touchscreen);
     QCOMPARE(panel->PageMenu()->isHidden(), !touchscreen);
-    QCOMPARE(list->y(), touchscreen ? 104 : 72);
+    // The list starts below the menus shown and reaches down to the strip, or level with the
+    // editor area's bottom without it; the strip lies right under the list, level with the area.
+    const QWidget* menus = touchscreen ? static_cast<QWidget*>(panel->PageMenu()) : panel->StationMenu();
+    QVERIFY(list->y() > menus->geometry().bottom());
+    QVERIFY(list->y() - menus->geometry().bottom() <= 12);
     const QWidget* strip = panel->ResourceAddButton();
-    QCOMPARE(list->geometry().bottom() + 1, touchscreen ? strip->y() + 1 : strip->geometry().bottom() + 1);
+    const int areaBottom = panel->ScrollView()->geometry().bottom();
+    if (touchscreen) {
+      QCOMPARE(list->geometry().bottom() + 1, strip->y());
+      QCOMPARE(strip->geometry().bottom(), areaBottom);
+    } else {
+      QCOMPARE(list->geometry().bottom(), areaBottom);
+    }
+  }
+
+  // At 800×600 and on a large screen the panel fills the window's editor area, and its scroll bar
+  // and buttons lie inside it where the user can reach them.
+  void fillsTheWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+  }
+  void fillsTheWindow() {
+    QFETCH(QSize, size);
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Desk", "Selvane", 1, 2, 2, 2, 0)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "House")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Station Settings"));
+    QVERIFY(Show::Settled(panel));
+    show.window->resize(size);
+    QTRY_COMPARE(show.window->size(), size);
+    QTRY_VERIFY(panel->parentWidget() && panel->size() == panel->parentWidget()->size());
+    const QRect inside = panel->rect();
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             panel->ApplyButton(), panel->RevertButton(), panel->ScrollView(), panel->ScrollView()->ScrollBarV,
+             panel->NavigationList()}) {
+      const QRect place(control->mapTo(panel, QPoint(0, 0)), control->size());
+      QVERIFY2(inside.contains(place), qPrintable(control->metaObject()->className()));
+    }
+    // The editor area takes the width and height the list column leaves.
+    QVERIFY(panel->ScrollView()->geometry().right() >= panel->width() - 12 - 1);
+    QVERIFY(panel->ScrollView()->height() > panel->height() / 2);
+    QVERIFY(panel->ApplyButton()->geometry().right() >= panel->width() - 12 - 1);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -141,6 +142,8 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setColumnCount(1);
   header()->setStretchLastSection(true);
+  connect(header(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int width) { KeepDraggedWidth(column, width); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { OnPlatformSelectionChanged(); });
 }
@@ -283,6 +286,23 @@ qint64 SuperListBox::RowHeight() const {
   return QFontMetrics(font()).height() + 4;
 }
 
+void SuperListBox::setEmptyText(const QString& text) {
+  if (text == mEmptyText) return;
+  mEmptyText = text;
+  viewport()->update();
+}
+
+void SuperListBox::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (mEmptyText.isEmpty() || topLevelItemCount() > 0) return;
+  QPainter painter(viewport());
+  const QPalette& colours = palette();
+  painter.setPen(ColorExtensions::Legible(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base)));
+  const int inset = int(kTextInset) * 3;
+  painter.drawText(viewport()->rect().adjusted(inset, inset, -inset, -inset),
+                   Qt::AlignCenter | Qt::TextWordWrap, mEmptyText);
+}
+
 void SuperListBox::SetColumnWidths(const QString& widths) {
   mColumnWidths = widths;
   ApplyColumnWidths();
@@ -304,12 +324,42 @@ void SuperListBox::ApplyColumnWidths() {
     widths[c] = field.endsWith(QLatin1Char('%')) ? total * LeadingNumber(field) / 100 : LeadingNumber(field);
     used += widths[c];
   }
+  // A shown column is never narrower than its heading; the columns sharing the rest give way.
+  if (!isHeaderHidden()) {
+    for (int c = 0; c < columnCount(); ++c) {
+      if (widths[c] <= 0) continue;
+      const double least = header()->sectionSizeHint(c);
+      if (widths[c] < least) {
+        used += least - widths[c];
+        widths[c] = least;
+      }
+    }
+  }
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] < 0 && c < fields.size() && shares > 0) {
       widths[c] = std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares;
     }
-    if (widths[c] >= 0) setColumnWidth(c, int(widths[c]));
+    if (widths[c] >= 0) {
+      const QScopedValueRollback<bool> applying(mApplyingWidths, true);
+      setColumnWidth(c, int(widths[c]));
+    }
   }
+}
+
+void SuperListBox::KeepDraggedWidth(int column, int width) {
+  // Only a divider the user drags counts; the widths this list sets itself are what it holds.
+  if (mApplyingWidths || mColumnWidths.isEmpty() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
+  QStringList fields = mColumnWidths.split(QLatin1Char(','));
+  if (column < 0 || column >= fields.size()) return;
+  const QString field = fields[column].trimmed();
+  // The column that takes the rest of the width keeps doing so.
+  if (field.endsWith(QLatin1Char('*')) && mColumnWidths.count(QLatin1Char('*')) == 1) return;
+  if (field.endsWith(QLatin1Char('%')) && viewport()->width() > 0)
+    fields[column] = QString::number(100.0 * width / viewport()->width(), 'f', 1) + QLatin1Char('%');
+  else
+    fields[column] = QString::number(width);
+  mColumnWidths = fields.join(QLatin1Char(','));
+  emit ColumnResized(column);
 }
 
 // ---- selection ------------------------------------------------------------------------------
