@@ -1,0 +1,58 @@
+#pragma once
+// Whether a window's contents fit it: every visible child inside its parent's visible area, and
+// every caption (label, button, check box, radio button, group box title) given the room its text
+// needs in its font, unless it ends in "…".
+//
+// Typical use in a table test:
+//
+//   DesktopAppearance::ScopedAppearance appearance(dark);
+//   WindowFit::ScopedFontSize font(12);
+//   Window window;
+//   const QStringList problems = WindowFit::ShowAndCheck(window, QSize(800, 600));
+//   WindowFit::SavePicture(window, "window-800x600-12pt-dark");
+//   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace WindowFit {
+
+// The application font at a point size for a scope; the font before comes back after. Widgets
+// without a font of their own follow it at once.
+class ScopedFontSize {
+ public:
+  explicit ScopedFontSize(qreal pointSize);
+  ~ScopedFontSize();
+  ScopedFontSize(const ScopedFontSize&) = delete;
+  ScopedFontSize& operator=(const ScopedFontSize&) = delete;
+
+ private:
+  QFont mPrevious;
+};
+
+// The problems of a shown window, one line each naming the widget (its class, object name and
+// text) and what does not fit. Children inside a scroll area's viewport may lie outside it, but
+// the scroll area must then be able to scroll to them. Children that are windows of their own
+// are not looked into (check them as windows).
+QStringList Problems(const QWidget& window);
+
+// Shows a top-level window (if it is not shown), resizes it to `size` (an empty size keeps the
+// size it takes by itself), lets its layouts settle and answers Problems(), plus one line when
+// the window cannot be made as small as `size`.
+QStringList ShowAndCheck(QWidget& window, const QSize& size);
+
+// Runs ShowAndCheck with the application font at `pointSize` points and, when `pictureName` is
+// given, saves a picture of the window (SavePicture) before the font goes back.
+QStringList RunAt(QWidget& window, const QSize& size, qreal pointSize, const QString& pictureName = {});
+
+// One widget named for a problem line: class, object name and its text if it shows one.
+QString Describe(const QWidget& widget);
+
+// Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
+// (empty when it could not be written).
+QString SavePicture(QWidget& window, const QString& name);
+
+}  // namespace WindowFit
