@@ -1,0 +1,129 @@
+// The fit checker itself: each kind of misfit it is meant to see in a window, and the well-laid-out
+// window it must pass.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "TestRegistry.h"
+#include "WindowFit.h"
+
+namespace {
+using WindowFitBuilder = std::function<void(QWidget& window)>;
+}
+Q_DECLARE_METATYPE(WindowFitBuilder)
+
+class WindowFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void seesMisfits_data() {
+    QTest::addColumn<WindowFitBuilder>("build");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("laid out") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QVBoxLayout(&window);
+      layout->addWidget(new QLabel(QStringLiteral("Automatically check for:")));
+      auto* wrapped = new QLabel(QString(QStringLiteral("A long explanation that wraps. ")).repeated(12));
+      wrapped->setWordWrap(true);
+      layout->addWidget(wrapped);
+      layout->addWidget(new QCheckBox(QStringLiteral("New versions")));
+      layout->addWidget(new QGroupBox(QStringLiteral("Updates")));
+      layout->addWidget(new QPushButton(QStringLiteral("Apply")));
+    }) << QString();
+    QTest::newRow("child outside") << WindowFitBuilder([](QWidget& window) {
+      auto* child = new QWidget(&window);
+      child->setGeometry(300, 10, 200, 20);
+    }) << QStringLiteral("reaches outside its parent");
+    QTest::newRow("label cut") << WindowFitBuilder([](QWidget& window) {
+      auto* label = new QLabel(QStringLiteral("Automatically check for:"), &window);
+      label->setGeometry(0, 0, 40, 30);
+    }) << QStringLiteral("its text needs");
+    QTest::newRow("label elided") << WindowFitBuilder([](QWidget& window) {
+      auto* label = new QLabel(QStringLiteral("Automatically…"), &window);
+      label->setGeometry(0, 0, 40, 30);
+    }) << QString();
+    QTest::newRow("wrapped label too low") << WindowFitBuilder([](QWidget& window) {
+      auto* label = new QLabel(QString(QStringLiteral("A long explanation that wraps. ")).repeated(8), &window);
+      label->setWordWrap(true);
+      label->setGeometry(0, 0, 200, 20);
+    }) << QStringLiteral("wrapped text needs");
+    QTest::newRow("button cut") << WindowFitBuilder([](QWidget& window) {
+      auto* button = new QPushButton(QStringLiteral("Remove Selected Items"), &window);
+      button->setGeometry(0, 0, 60, 30);
+    }) << QStringLiteral("its text needs");
+    QTest::newRow("check box cut") << WindowFitBuilder([](QWidget& window) {
+      auto* box = new QCheckBox(QStringLiteral("Check for new firmware"), &window);
+      box->setGeometry(0, 0, 60, 30);
+    }) << QStringLiteral("its text needs");
+    QTest::newRow("group title cut") << WindowFitBuilder([](QWidget& window) {
+      auto* box = new QGroupBox(QStringLiteral("Automatic updates of everything"), &window);
+      box->setGeometry(0, 0, 60, 60);
+    }) << QStringLiteral("its title needs");
+    QTest::newRow("scroll area cannot reach") << WindowFitBuilder([](QWidget& window) {
+      auto* area = new QScrollArea(&window);
+      area->setGeometry(0, 0, 200, 100);
+      area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      auto* content = new QWidget;
+      content->resize(500, 50);
+      area->setWidget(content);
+    }) << QStringLiteral("wider than its view");
+    QTest::newRow("scroll area scrolls") << WindowFitBuilder([](QWidget& window) {
+      auto* area = new QScrollArea(&window);
+      area->setGeometry(0, 0, 200, 100);
+      auto* content = new QWidget;
+      content->resize(500, 500);
+      area->setWidget(content);
+    }) << QString();
+    QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QVBoxLayout(&window);
+      auto* bar = new QToolBar;
+      bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      for (int item = 0; item < 20; ++item) bar->addAction(QStringLiteral("Action %1").arg(item));
+      layout->addWidget(bar);
+    }) << QStringLiteral("extension button");
+  }
+  void seesMisfits() {
+    QFETCH(WindowFitBuilder, build);
+    QFETCH(QString, expected);
+    QWidget window;
+    build(window);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(400, 300));
+    if (expected.isEmpty()) {
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    } else {
+      QCOMPARE(problems.size(), 1);
+      QVERIFY2(problems.first().contains(expected), qPrintable(problems.first()));
+    }
+  }
+
+  // A window whose minimum size is larger than the size asked for says so.
+  void seesWindowTooLarge() {
+    QWidget window;
+    window.setMinimumSize(900, 700);
+    const QStringList problems = WindowFit::ShowAndCheck(window, QSize(800, 600));
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("cannot be made 800×600")), qPrintable(problems.first()));
+  }
+
+  // The font size reaches widgets without a font of their own, and comes back after.
+  void fontSizeFollows() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Preferences"));
+    layout->addWidget(label);
+    const qreal before = label->font().pointSizeF();
+    {
+      WindowFit::ScopedFontSize font(before + 6);
+      QCOMPARE(label->font().pointSizeF(), before + 6);
+    }
+    QCOMPARE(label->font().pointSizeF(), before);
+  }
+};
+VS_TEST(WindowFitTest)
+#include "WindowFit_test.moc"
