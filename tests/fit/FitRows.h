@@ -31,6 +31,11 @@ struct Made {
   QPointer<QWidget> window;
 };
 using Maker = std::function<Made()>;
+}  // namespace FitRows
+
+Q_DECLARE_METATYPE(FitRows::Maker)
+
+namespace FitRows {
 
 // The sizes every window is run at: 800×600, and an empty size for the size it takes itself.
 inline QList<QSize> Sizes() { return {QSize(800, 600), QSize()}; }
@@ -75,5 +80,3 @@ inline void Check() {
 }
 
 }  // namespace FitRows
-
-Q_DECLARE_METATYPE(FitRows::Maker)

@@ -100,7 +100,8 @@ void WindowFitCheckButton(const QAbstractButton& button, QStringList& problems) 
   if (const auto* push = qobject_cast<const QPushButton*>(&button)) {
     const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
     const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
-    int used = 2 * frame + 2 * margin + iconRoom;
+    // As the style sizes a push button: its text, the margin once and the frame on both sides.
+    int used = 2 * frame + margin + iconRoom;
     if (push->isDefault() || push->autoDefault())
       used += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, &button);
     if (push->menu()) used += style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &button);

@@ -1,14 +1,14 @@
 #include "RecordHeaderPanel.h"
 
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include "DialogPresenter.h"
 #include "ListEditorTexts.h"
-#include "ResourcePictures.h"
 #include "Resource.h"
+#include "ResourcePictures.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"

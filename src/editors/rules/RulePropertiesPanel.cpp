@@ -7,7 +7,8 @@
 #include "base/SuperTextField.h"
 #include "view/VSRuleView.h"
 
-RulePropertiesPanel::RulePropertiesPanel(QWidget* parent) : RecordHeaderPanel(QStringLiteral("Rule"), QStringLiteral("Global Rule"), parent) {
+RulePropertiesPanel::RulePropertiesPanel(QWidget* parent)
+    : RecordHeaderPanel(QStringLiteral("Rule"), QStringLiteral("Global Rule"), parent) {
   mRuleLabel = Caption(QStringLiteral("Rule:"), this);
   mRuleView = new VSRuleView(this);
   mRuleView->setAccessibleName(QStringLiteral("Rule"));

@@ -27,7 +27,8 @@ QLabel* DateLabel(const QString& text, QWidget* parent) {
 TimerPanelDate::TimerPanelDate(QWidget* parent) : QWidget(parent) {
   mDaysLabel = DateLabel(QStringLiteral("Runs:"), this);
   mDayType = new QComboBox(this);
-  mDayType->addItems({QStringLiteral("Every Day"), QStringLiteral("Between Two Dates"), QStringLiteral("On Specific Days")});
+  mDayType->addItems(
+      {QStringLiteral("Every Day"), QStringLiteral("Between Two Dates"), QStringLiteral("On Specific Days")});
   connect(mDayType, &QComboBox::activated, this, [this] { Edited(); });
   for (int slot = 0; slot < 2; ++slot) {
     mDateLabels << DateLabel(slot == 0 ? QStringLiteral("From:") : QStringLiteral("To:"), this);

@@ -5,7 +5,8 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 
-TimerPanelHeader::TimerPanelHeader(QWidget* parent) : RecordHeaderPanel(QStringLiteral("Timer"), QStringLiteral("Timer"), parent) {
+TimerPanelHeader::TimerPanelHeader(QWidget* parent)
+    : RecordHeaderPanel(QStringLiteral("Timer"), QStringLiteral("Timer"), parent) {
   mEnabled = new SuperCheckbox(this);
   mEnabled->setText(QStringLiteral("Enabled"));
   connect(mEnabled, &SuperCheckbox::UserChanged, this, [this] {

@@ -100,7 +100,8 @@ TimerPanelTime::TimerPanelTime(QWidget* parent) : QWidget(parent) {
   form->setColumnMinimumWidth(0, kTimeField - kTimeLeft - form->horizontalSpacing());
   form->setColumnStretch(1, 1);
   for (QComboBox* kind : {mStartType, mEndType, mRepeatType}) kind->setMinimumWidth(140);
-  for (QWidget* value : std::initializer_list<QWidget*>{mStartTime, mEndTime, mRepeatSeconds}) value->setMinimumWidth(100);
+  for (QWidget* value : std::initializer_list<QWidget*>{mStartTime, mEndTime, mRepeatSeconds})
+    value->setMinimumWidth(100);
   for (QSpinBox* offset : {mStartOffset, mEndOffset}) offset->setMinimumWidth(80);
   mHourly->setMinimumWidth(60);
   const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
@@ -194,9 +195,15 @@ void TimerPanelTime::ReadControls() {
   else
     t.offTime = qint64(mEndOffset->value()) * 60;
   switch (mRepeatType->currentIndex()) {
-    case 1: t.repeatSeconds = qint16(mRepeatSeconds->value()); break;
-    case 2: t.repeatSeconds = -1; break;
-    default: t.repeatSeconds = 0; break;
+    case 1:
+      t.repeatSeconds = qint16(mRepeatSeconds->value());
+      break;
+    case 2:
+      t.repeatSeconds = -1;
+      break;
+    default:
+      t.repeatSeconds = 0;
+      break;
   }
   t.hourlySchedule = mHourly->schedule();
 }

@@ -8,12 +8,12 @@
 #include "RecordSummaries.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
-#include "editor/ShowWindowLists.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/ShowWindowLists.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -67,9 +67,10 @@ std::shared_ptr<Resource> TimersEditorPanel::NewRecord(qint64 id, bool example) 
   if (example) {
     // At sunset on Mondays, Wednesdays and Fridays cue 1 runs in playback 1; at 11:30 PM the
     // playback is cleared.
-    timer->note = QStringLiteral("This example Timer turns on at Sunset and off at 11:30PM only on Monday, Wednesday and "
-                                 "Friday. When the timer turns on, it executes Cue 1 in Playback 1. When the timer "
-                                 "turns off, it executes the Talvic \"Playback 1; Clear\"");
+    timer->note = QStringLiteral(
+        "This example Timer turns on at Sunset and off at 11:30PM only on Monday, Wednesday and "
+        "Friday. When the timer turns on, it executes Cue 1 in Playback 1. When the timer "
+        "turns off, it executes the Talvic \"Playback 1; Clear\"");
     timer->timerType = 1;
     timer->offType = 1;
     timer->dayType = 2;

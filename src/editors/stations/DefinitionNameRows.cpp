@@ -24,8 +24,8 @@ DefinitionNameRows::DefinitionNameRows(QWidget* panel, const QString& title, con
   form->setHorizontalSpacing(6);
   form->setVerticalSpacing(10);
   form->setColumnMinimumWidth(0, kDefinitionRowsIndent - form->horizontalSpacing());
-  form->setColumnMinimumWidth(1, kDefinitionRowsFieldLeft - kDefinitionRowsMargin - kDefinitionRowsIndent -
-                                     form->horizontalSpacing());
+  form->setColumnMinimumWidth(
+      1, kDefinitionRowsFieldLeft - kDefinitionRowsMargin - kDefinitionRowsIndent - form->horizontalSpacing());
   form->setColumnStretch(2, 1);
   QFont bold = titleLabel->font();
   bold.setBold(true);

@@ -248,9 +248,8 @@ void StationPropertiesPanel::CreateControls() {
   mViewportChooseButton = new QPushButton(QStringLiteral("Choose…"), this);
   mViewportChooseButton->setMinimumWidth(90);
   mViewportChooseButton->setAutoDefault(false);
-  QLabel* viewportCaption =
-      line(QStringLiteral("Viewport:"), QStringLiteral("station-viewport"),
-           {mViewportWidthField, by, mViewportHeightField, mViewportChooseButton});
+  QLabel* viewportCaption = line(QStringLiteral("Viewport:"), QStringLiteral("station-viewport"),
+                                 {mViewportWidthField, by, mViewportHeightField, mViewportChooseButton});
   mViewportScaleMenu = menu(220, kStationScaleRows);
   QLabel* scaleCaption = line(QStringLiteral("Scale:"), QStringLiteral("station-scale"), {mViewportScaleMenu});
   mViewportExtendCheckBox = new SuperCheckbox(QStringLiteral("Extend Background Color to Fill Screen"), this);
@@ -267,8 +266,10 @@ void StationPropertiesPanel::CreateControls() {
   QLabel* portsCaption = caption(QStringLiteral("Ports:"));
   // The second captions line up in their own column.
   for (QLabel* second : {outputsCaption, portsCaption}) second->setMinimumWidth(62);
-  QLabel* buttonCountCaption = line(QStringLiteral("Buttons:"), QString(), {mButtonCountMenu, outputsCaption, mOutputCountMenu});
-  QLabel* contactCountCaption = line(QStringLiteral("Contacts:"), QString(), {mContactCountMenu, portsCaption, mPortCountMenu});
+  QLabel* buttonCountCaption =
+      line(QStringLiteral("Buttons:"), QString(), {mButtonCountMenu, outputsCaption, mOutputCountMenu});
+  QLabel* contactCountCaption =
+      line(QStringLiteral("Contacts:"), QString(), {mContactCountMenu, portsCaption, mPortCountMenu});
   for (QLabel* second : {outputsCaption, portsCaption}) second->setIndent(20);
 
   // Web Access

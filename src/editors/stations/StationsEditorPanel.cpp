@@ -62,7 +62,9 @@ void StationsEditorPanel::Register() {
                                 [](const QVariant&) { return new StationsEditorPanel; });
 }
 
-quint32 StationsEditorPanel::TriggersChangedCode() { return quint32('T') << 24 | quint32('R') << 16 | quint32('G') << 8 | 'C'; }
+quint32 StationsEditorPanel::TriggersChangedCode() {
+  return quint32('T') << 24 | quint32('R') << 16 | quint32('G') << 8 | 'C';
+}
 
 StationsEditorPanel::StationsEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   CreateControls();
@@ -147,7 +149,9 @@ void StationsEditorPanel::CreateControls() {
   mStationMenu->setMinimumWidth(kStationsListWidth - 2 * kStationsButtonSide - 4);
   mStationMenu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   mStationMenu->setAccessibleName(QStringLiteral("Station"));
-  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mStationMenu, record); };
+  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) {
+    return MenuRowText(mStationMenu, record);
+  };
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
@@ -191,7 +195,8 @@ void StationsEditorPanel::CreateControls() {
     if (!mCheckingRows) CheckForDirtyRows();
   });
   mPageAddButton = MakeButton(true, QStringLiteral("New Page"), button, &StationsEditorPanel::DoNewPage);
-  mPageDeleteButton = MakeButton(false, QStringLiteral("Delete Page"), button, &StationsEditorPanel::DeleteSelectedPage);
+  mPageDeleteButton =
+      MakeButton(false, QStringLiteral("Delete Page"), button, &StationsEditorPanel::DeleteSelectedPage);
 
   mNavigationList = new VSResourceListBox(this);
   ConfigureNavigationList();
@@ -315,7 +320,8 @@ QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) co
     return QString::number(station->resID) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
   }
   if (const auto page = std::dynamic_pointer_cast<PageResource>(record))
-    return QStringLiteral("Page %1").arg(page->resID) + (page->name.isEmpty() ? QString() : QStringLiteral(": ") + page->name);
+    return QStringLiteral("Page %1").arg(page->resID) +
+           (page->name.isEmpty() ? QString() : QStringLiteral(": ") + page->name);
   QString kind;
   QString name;
   if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record)) {
@@ -567,7 +573,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
   list.AddRow({QStringLiteral("Station Settings")});
   if (station->hasPages()) list.AddRow({QStringLiteral("Page Settings")});
   const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
-  if (mNewResource < 0 && (station->resID > 0 || (window && window->isActive()))) list.AddRow({QStringLiteral("Layout")});
+  if (mNewResource < 0 && (station->resID > 0 || (window && window->isActive())))
+    list.AddRow({QStringLiteral("Layout")});
   if (mNewResource < 0) {
     const QString stationFolder = StationStore::StationFolder(station->resID);
     const qint64 page = mCurrentPageID();
@@ -579,7 +586,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     if (station->buttons() == -1) {
       for (const VSResourceListRowDataPtr& rd : std::as_const(kept)) {
         const auto button = std::dynamic_pointer_cast<TriggerResource>(rd->res());
-        if (button && button->resType == TriggerResource::kButton && button->directory == mPagePath()) definition(button);
+        if (button && button->resType == TriggerResource::kButton && button->directory == mPagePath())
+          definition(button);
       }
     } else if (buttonsKnown) {
       for (qint64 n = 1; n <= station->buttons(); ++n)

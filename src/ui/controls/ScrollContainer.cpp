@@ -88,7 +88,8 @@ void ScrollContainer::FitCurrentPanel() {
   const QScopedValueRollback<bool> busy(mFitting, true);
   QLayout* layout = panel->layout();
   const int width = ScrollCanvas->width();
-  const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+  const int needed =
+      layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
   const int visible = int(std::max<qint64>(0, ScrollCanvas->height() - mCurrentTop));
   panel->resize(width, std::max(needed, visible));
   mContentHeight = mCurrentTop + panel->height();

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -144,8 +144,7 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(true);
   connect(header(), &QHeaderView::sectionResized, this,
           [this](int column, int, int width) { KeepDraggedWidth(column, width); });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { OnPlatformSelectionChanged(); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnPlatformSelectionChanged(); });
 }
 
 SuperListBox::~SuperListBox() = default;
@@ -260,8 +259,8 @@ void SuperListBox::SetRowSelected(qint64 row, bool selected) {
   if (selected && selectionMode() == QAbstractItemView::SingleSelection) {
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
-    selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                        QItemSelectionModel::Rows);
+    selectionModel()->select(
+        index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
   }
 }
 
@@ -299,8 +298,8 @@ void SuperListBox::paintEvent(QPaintEvent* event) {
   const QPalette& colours = palette();
   painter.setPen(ColorExtensions::Legible(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base)));
   const int inset = int(kTextInset) * 3;
-  painter.drawText(viewport()->rect().adjusted(inset, inset, -inset, -inset),
-                   Qt::AlignCenter | Qt::TextWordWrap, mEmptyText);
+  painter.drawText(viewport()->rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter | Qt::TextWordWrap,
+                   mEmptyText);
 }
 
 void SuperListBox::SetColumnWidths(const QString& widths) {
@@ -708,8 +707,7 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
   if (column == 0) {
     const bool dark = ColorExtensions::IsDarkAppearance();
     if (const SuperListBoxButtonPtr button = ButtonObject(row)) {
-      const QPixmap& dim =
-          dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
+      const QPixmap& dim = dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
       const QPixmap& lit = dark && !button->darkButtonHover.isNull() ? button->darkButtonHover : button->buttonHover;
       const QPixmap& picture = button->hover ? lit : dim;
       g.drawPixmap(QPointF(double(width) - picture.width() - 2, double(height - picture.height()) / 2), picture);
@@ -942,11 +940,20 @@ void SuperListBox::keyPressEvent(QKeyEvent* event) {
   // Keys some platforms send without text get their character code.
   if (key.isEmpty()) {
     switch (event->key()) {
-      case Qt::Key_Backspace: key = QString(QChar(ListBoxExtensions::kBackspaceKey)); break;
-      case Qt::Key_Delete: key = QString(QChar(ListBoxExtensions::kDeleteKey)); break;
-      case Qt::Key_Return: key = QString(QChar(13)); break;
-      case Qt::Key_Enter: key = QString(QChar(3)); break;
-      default: break;
+      case Qt::Key_Backspace:
+        key = QString(QChar(ListBoxExtensions::kBackspaceKey));
+        break;
+      case Qt::Key_Delete:
+        key = QString(QChar(ListBoxExtensions::kDeleteKey));
+        break;
+      case Qt::Key_Return:
+        key = QString(QChar(13));
+        break;
+      case Qt::Key_Enter:
+        key = QString(QChar(3));
+        break;
+      default:
+        break;
     }
   }
   if (event->matches(QKeySequence::Copy) && EditCopy()) return;
@@ -1024,8 +1031,8 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
       g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));
     }
     const QString field = column < fields.size() ? fields[column].trimmed() : QString();
-    const double width = field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100
-                                                          : LeadingNumber(field);
+    const double width =
+        field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100 : LeadingNumber(field);
     x = double(qint64(x + width));
   }
   return picture;
