@@ -9,6 +9,7 @@
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
 #include "FitRows.h"
+#include "HelpExtensions.h"
 #include "LayoutEditorPanel.h"
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
@@ -86,6 +87,9 @@ std::shared_ptr<StationResource> FitStation() {
 class EditorFitTest : public QObject {
   Q_OBJECT
  private slots:
+  // The help icons beside the captions find their texts.
+  void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
+
   void fits_data() {
     FitRows::Columns();
     // Editors

@@ -107,8 +107,9 @@ TimerPanelTime::TimerPanelTime(QWidget* parent) : QWidget(parent) {
   const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    for (QWidget* control : controls) line->addWidget(control, control == stretched ? 1 : 0);
-    if (!stretched) line->addStretch(1);
+    // The stretched control takes the room left; while it is hidden the others keep their size.
+    for (QWidget* control : controls) line->addWidget(control, control == stretched ? 100 : 0);
+    line->addStretch(1);
     return line;
   };
   form->addWidget(mHeaders[0], 0, 0, 1, 2, Qt::AlignLeft);

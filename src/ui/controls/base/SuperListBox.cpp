@@ -323,14 +323,32 @@ void SuperListBox::ApplyColumnWidths() {
     widths[c] = field.endsWith(QLatin1Char('%')) ? total * LeadingNumber(field) / 100 : LeadingNumber(field);
     used += widths[c];
   }
-  // A shown column is never narrower than its heading; the columns sharing the rest give way.
+  // A shown column is never narrower than its heading. Where the headings need more than the
+  // list has, the columns given a share of the width give up what they have beyond their heading,
+  // so that the columns sharing the rest keep room for theirs too.
   if (!isHeaderHidden()) {
+    double starsNeed = 0;
     for (int c = 0; c < columnCount(); ++c) {
-      if (widths[c] <= 0) continue;
       const double least = header()->sectionSizeHint(c);
+      if (widths[c] < 0 && c < fields.size()) starsNeed += least;
+      if (widths[c] <= 0) continue;
       if (widths[c] < least) {
         used += least - widths[c];
         widths[c] = least;
+      }
+    }
+    double slack = 0;
+    for (int c = 0; c < columnCount() && c < fields.size(); ++c)
+      if (widths[c] > 0 && fields[c].trimmed().endsWith(QLatin1Char('%')))
+        slack += widths[c] - header()->sectionSizeHint(c);
+    const double deficit = used + starsNeed - total;
+    if (deficit > 0 && slack > 0) {
+      const double given = std::min(deficit, slack);
+      for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
+        if (widths[c] <= 0 || !fields[c].trimmed().endsWith(QLatin1Char('%'))) continue;
+        const double cut = (widths[c] - header()->sectionSizeHint(c)) * given / slack;
+        widths[c] -= cut;
+        used -= cut;
       }
     }
   }
