@@ -289,12 +289,14 @@ void StationPropertiesPanel::CreateControls() {
   mURLLabel->setCursor(Qt::PointingHandCursor);
   mURLLabel->installEventFilter(this);
   mURLLabel->hide();
+  // The two check boxes lead their rows across both columns: the captions' column stays as wide
+  // as the captions.
   auto* webRow = new QHBoxLayout;
   webRow->setSpacing(6);
+  webRow->addWidget(mWebAccessCheckBox);
   webRow->addWidget(mURLLinkButton);
   webRow->addWidget(mURLLabel, 1);
-  form->addWidget(mWebAccessCheckBox, row, 1);
-  form->addLayout(webRow, row++, 2);
+  form->addLayout(webRow, row++, 1, 1, 2);
   help(mWebAccessCheckBox, QStringLiteral("station-webaccess"));
   mPasswordCheckBox = new SuperCheckbox(QStringLiteral("User/Password"), this);
   mPasswordNameField = field(90);
@@ -303,12 +305,11 @@ void StationPropertiesPanel::CreateControls() {
   mPasswordKeyField->setEchoMode(QLineEdit::Password);
   auto* passwordRow = new QHBoxLayout;
   passwordRow->setSpacing(4);
-  for (QWidget* control : {static_cast<QWidget*>(mPasswordNameField), static_cast<QWidget*>(mPasswordLabel),
-                           static_cast<QWidget*>(mPasswordKeyField)})
+  for (QWidget* control : {static_cast<QWidget*>(mPasswordCheckBox), static_cast<QWidget*>(mPasswordNameField),
+                           static_cast<QWidget*>(mPasswordLabel), static_cast<QWidget*>(mPasswordKeyField)})
     passwordRow->addWidget(control);
   passwordRow->addStretch(1);
-  form->addWidget(mPasswordCheckBox, row, 1);
-  form->addLayout(passwordRow, row++, 2);
+  form->addLayout(passwordRow, row++, 1, 1, 2);
   help(mPasswordCheckBox, QStringLiteral("station-password"));
 
   mWarningList = new WarningListCanvas(this);

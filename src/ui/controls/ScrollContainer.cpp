@@ -87,6 +87,10 @@ void ScrollContainer::FitCurrentPanel() {
   if (!panel || !panel->layout() || panel->parentWidget() != ScrollCanvas || mFitting) return;
   const QScopedValueRollback<bool> busy(mFitting, true);
   QLayout* layout = panel->layout();
+  if (const int least = layout->totalMinimumSize().width(); least != mPanelMinimumWidth) {
+    mPanelMinimumWidth = least;
+    updateGeometry();
+  }
   const int width = ScrollCanvas->width();
   const int needed =
       layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
@@ -99,6 +103,11 @@ void ScrollContainer::FitCurrentPanel() {
 bool ScrollContainer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mCurrentPanel && event->type() == QEvent::LayoutRequest) FitCurrentPanel();
   return QWidget::eventFilter(watched, event);
+}
+
+QSize ScrollContainer::minimumSizeHint() const {
+  if (mPanelMinimumWidth <= 0 || !mCurrentPanel || !mCurrentPanel->layout()) return QWidget::minimumSizeHint();
+  return QSize(mPanelMinimumWidth + 2 + (scrollBarVisible() ? kBarWidth : 0), 0);
 }
 
 void ScrollContainer::UpdateScrollBars() {

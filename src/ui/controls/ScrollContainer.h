@@ -35,6 +35,9 @@ class ScrollContainer : public QWidget {
   void EmbedPanel(QWidget* panel, qint64 left, qint64 top, bool showScrollBar);
   // The bar's range from the content height and the visible height.
   void UpdateScrollBars();
+  // As narrow as the fitted panel's layout allows beside the bar: a host's layout never squeezes
+  // the panel below the width its captions and fields need.
+  QSize minimumSizeHint() const override;
 
   // The inner controls, for hosts that lay out beside them.
   QScrollBar* ScrollBarV;
@@ -58,4 +61,5 @@ class ScrollContainer : public QWidget {
   QPointer<QWidget> mCurrentPanel;
   qint64 mCurrentTop = 0;
   bool mFitting = false;
+  int mPanelMinimumWidth = 0;
 };

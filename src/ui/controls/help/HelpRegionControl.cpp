@@ -120,7 +120,8 @@ void HelpRegionControl::PlaceBesideCovered() {
     textEnd = content;
   }
   setGeometry(control->x() + textEnd, control->y(), CoverRoom(), control->height());
-  setVisible(control->isVisibleTo(parentWidget()));
+  // Shown and hidden with the control, whether or not the window is on screen yet.
+  setVisible(!control->isHidden());
   raise();
   mInitialized = false;
   update();
@@ -131,8 +132,8 @@ bool HelpRegionControl::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::Show:
-      case QEvent::Hide:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
       case QEvent::FontChange:
         PlaceBesideCovered();
         break;
