@@ -183,6 +183,33 @@ class CueEditorPicturesTest : public QObject {
     QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(11, middle));
     QTRY_COMPARE(LivePixel(list, 3, 8, middle), VestroUIHelpers::GetSourceColor(1));
   }
+
+  // The cue numbers of a show that is not the controller's active one read as well as their names,
+  // whether their rows are still loading or not, in both palettes.
+  void numbersOfAShowNotActive_data() { DesktopAppearance::AppearanceRows(); }
+  void numbersOfAShowNotActive() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    if (!show.Start({{"cues/Main/1.00.cue", RichCue(100, "House lights to half")},
+                     {"cues/Main/2.50.cue", RichCue(250, "Walk-in")}},
+                    false))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    // The first row as it stands while its cue is read.
+    QTRY_VERIFY(list->rowData(0));
+    list->rowData(0)->loading = true;
+    list->viewport()->update();
+    for (int row = 0; row < 2; ++row) {
+      const QRect cell = list->visualRect(list->model()->index(row, 1));
+      const QImage rows = list->viewport()->grab().toImage();
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
+      QVERIFY2(seen.inkPixels > 0, "no number drawn");
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
+  }
 };
 VS_TEST(CueEditorPicturesTest)
 #include "CueEditorPictures_test.moc"
