@@ -68,6 +68,22 @@ export function newControl(type, x, y, extra) {
   return Object.assign(control, extra || {});
 }
 
+// The box (x, y, width, height) kept on a page of width × height: no larger than the page and
+// wholly inside it. A moved box keeps its size; a resized one (`resized`) keeps its far edges
+// where they can stay and gives up the part beyond the page.
+export function keepOnPage(box, width, height, resized) {
+  const kept = Object.assign({}, box);
+  if (resized) {
+    if (kept.x < 0) { kept.width += kept.x; kept.x = 0; }
+    if (kept.y < 0) { kept.height += kept.y; kept.y = 0; }
+  }
+  kept.width = Math.max(1, Math.min(kept.width, width - (resized ? kept.x : 0)));
+  kept.height = Math.max(1, Math.min(kept.height, height - (resized ? kept.y : 0)));
+  kept.x = Math.max(0, Math.min(kept.x, width - kept.width));
+  kept.y = Math.max(0, Math.min(kept.y, height - kept.height));
+  return kept;
+}
+
 // The numbers of the ".button" files among a folder's names.
 export function buttonNumbers(names) {
   const numbers = [];

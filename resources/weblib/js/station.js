@@ -4,7 +4,7 @@
 // the layout file through the host's file requests and reports "touchedChanged", "layoutSaved",
 // "createButtonResource", "deleteButtonResource" and "showButton".
 import { ShowFiles } from "./files.js";
-import { CONTROL_KINDS, SCALE_MODES, blankLayout, buttonFolder, buttonNumbers, layoutFolder, layoutPath, newControl, parseLayout, serializeLayout } from "./layout-model.js";
+import { CONTROL_KINDS, SCALE_MODES, blankLayout, buttonFolder, buttonNumbers, layoutFolder, keepOnPage, layoutPath, newControl, parseLayout, serializeLayout } from "./layout-model.js";
 import { el, notice, showError } from "./ui.js";
 
 const GRID = 8;
@@ -310,12 +310,20 @@ export class StationEditor {
       this.fileButtons.push(number);
       this.bridge.notify("createButtonResource", { buttonID: number });
     }
+    // A new control fits its page, however small the page is.
     const control = newControl(type, GRID * 2 + offset, GRID * 2 + offset, extra);
+    Object.assign(control, this.onPage(control, false));
     if (type === "vsRectangle") this.layout.controls.unshift(control);
     else this.layout.controls.push(control);
     this.selectedIndex = type === "vsRectangle" ? 0 : this.layout.controls.length - 1;
     this.changed();
     this.stage.focus();
+  }
+
+  // The box kept on the page shown.
+  onPage(box, resized) {
+    const kept = keepOnPage(box, this.target.layoutWidth, this.target.layoutHeight, resized);
+    return { x: kept.x, y: kept.y, width: kept.width, height: kept.height };
   }
 
   removeSelected() {
@@ -341,6 +349,7 @@ export class StationEditor {
       return;
     }
     const copy = Object.assign(clone(control), { x: control.x + GRID * 2, y: control.y + GRID * 2 });
+    Object.assign(copy, this.onPage(copy, false));
     this.layout.controls.push(copy);
     this.selectedIndex = this.layout.controls.length - 1;
     this.changed();
@@ -386,6 +395,7 @@ export class StationEditor {
         if (handle.includes("w")) { const right = start.box.x + start.box.width; box.x = Math.min(right - GRID, snap(start.box.x + dx)); box.width = right - box.x; }
         if (handle.includes("n")) { const bottom = start.box.y + start.box.height; box.y = Math.min(bottom - GRID, snap(start.box.y + dy)); box.height = bottom - box.y; }
       }
+      Object.assign(box, this.onPage(box, Boolean(handle)));
       Object.assign(control, box);
       const shown = this.stage.querySelector('.control[data-index="' + index + '"]');
       Object.assign(shown.style, { left: box.x + "px", top: box.y + "px", width: box.width + "px", height: box.height + "px" });
@@ -457,8 +467,10 @@ export class StationEditor {
       event.preventDefault();
       const [dx, dy] = steps[event.key];
       const by = event.shiftKey ? GRID : 1;
-      if (event.altKey) { control.width = Math.max(1, control.width + dx * by); control.height = Math.max(1, control.height + dy * by); }
-      else { control.x += dx * by; control.y += dy * by; }
+      const box = { x: control.x, y: control.y, width: control.width, height: control.height };
+      if (event.altKey) { box.width = Math.max(1, box.width + dx * by); box.height = Math.max(1, box.height + dy * by); }
+      else { box.x += dx * by; box.y += dy * by; }
+      Object.assign(control, this.onPage(box, event.altKey));
       this.changed();
     }
   }

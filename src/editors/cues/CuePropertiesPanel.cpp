@@ -108,7 +108,8 @@ void CuePropertiesPanel::CreateControls() {
   mRuleAddButtonTemplate->setGeometry(544, 225, 16, 16);
   mRuleAddButtonTemplate->hide();
   mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
-  mRuleAddFirstButton->setGeometry(56, 250, 80, 20);
+  // The design size, or what the caption needs in the font.
+  mRuleAddFirstButton->setGeometry(QRect(QPoint(56, 250), mRuleAddFirstButton->sizeHint().expandedTo(QSize(80, 20))));
   mRuleAddFirstButton->setAutoDefault(false);
   mRuleAddFirstButton->hide();
   connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });

@@ -269,9 +269,11 @@ void CuesEditorPanel::UpdatePanelTitle() {
 void CuesEditorPanel::UpdateListCaption() {
   const qint64 rows = mObjectList->RowCount();
   QString caption;
+  // An empty list says in its middle what to do; the caption below it only counts.
+  mObjectList->setEmptyText(mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
+                                      : QStringLiteral("No Presets (Click \"+\" to add a new Preset)"));
   if (rows == 0) {
-    caption = mCueIdiom ? QStringLiteral("No Cues (Click \"+\" to add a new Cue)")
-                        : QStringLiteral("No Presets (Click \"+\" to add a new Preset)");
+    caption = mCueIdiom ? QStringLiteral("No Cues") : QStringLiteral("No Presets");
   } else {
     const QString one = mCueIdiom ? QStringLiteral(" cue") : QStringLiteral(" preset");
     caption = QString::number(rows) + (rows == 1 ? one : one + u's');

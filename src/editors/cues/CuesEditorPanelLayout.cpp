@@ -53,7 +53,11 @@ void CuesEditorPanel::OrientationButton_Action() {
 }
 
 void CuesEditorPanel::PlaceControls() {
-  CueEditorLayout::Places places = CueEditorLayout::Compute(mTall, width(), height());
+  // Apply and Revert take the size their captions need in the font, at least the design's; a
+  // taller pair takes its extra height from the areas above it.
+  const QSize action = mApplyButton->sizeHint().expandedTo(mRevertButton->sizeHint()).expandedTo(QSize(80, 20));
+  const int extra = std::max(0, action.height() + 2 * CueEditorLayout::kMargin - CueEditorLayout::kBottomRoom);
+  CueEditorLayout::Places places = CueEditorLayout::Compute(mTall, width(), height() - extra);
   const int kept = mTall ? mSplitterTall : mSplitterWide;
   places = CueEditorLayout::WithSplitterAt(places, mTall, kept > 0 ? kept : (mTall ? places.splitter.left()
                                                                                   : places.splitter.top()));
@@ -72,8 +76,11 @@ void CuesEditorPanel::PlaceControls() {
   mSplitter->setGeometry(places.splitter);
   mSplitter->unAttachAllControls();
   mSplitter->setLimits(places.minPosition, places.maxPosition, 0, 0);
-  mRevertButton->move(width() - 12 - 80 - 12 - 80, height() - 32);
-  mApplyButton->move(width() - 12 - 80, height() - 32);
+  const int actionTop = height() - CueEditorLayout::kMargin - action.height();
+  mApplyButton->setGeometry(width() - CueEditorLayout::kMargin - action.width(), actionTop, action.width(),
+                            action.height());
+  mRevertButton->setGeometry(width() - 2 * CueEditorLayout::kMargin - 2 * action.width(), actionTop, action.width(),
+                             action.height());
   mLoadIndicator->setGeometry(width() - 80, 10, 68, 20);
 }
 

@@ -8,6 +8,7 @@
 #include "CueColumnWidths.h"
 #include "CueCommandLines.h"
 #include "CueListTexts.h"
+#include "ColorExtensions.h"
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
@@ -223,10 +224,15 @@ bool CuesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
       QString text = mObjectList->CellText(row, column);
       if (column == CueListTexts::kNumber) text = CueListTexts::NumberText(text, mCueIdiom);
       text = StringExtensions::Truncate(text, g.fontMetrics(), cell.width() - (column == CueListTexts::kNumber ? 2 : 4));
+      // The grey of a row still loading and the orange of one that failed stay readable on the
+      // row's background, selected or not.
+      const QPalette& colours = mObjectList->palette();
+      const QColor background =
+          colours.color(mObjectList->selectedRow() == row ? QPalette::Highlight : QPalette::Base);
       if (rd && rd->loading)
-        g.setPen(kLoading);
+        g.setPen(ColorExtensions::Legible(kLoading, background));
       else if (rd && rd->res() && !rd->res()->valid)
-        g.setPen(kNotLoaded);
+        g.setPen(ColorExtensions::Legible(kNotLoaded, background));
       g.drawText(int(x), int(y), text);
       return true;
     }

@@ -42,7 +42,9 @@ void CuesEditorPanel::ConfigureList() {
   list.setHeaderHidden(false);
   list.SetDefaultRowHeight(18);
   list.header()->setSectionsMovable(false);
-  list.header()->setSectionResizeMode(QHeaderView::Fixed);
+  // A dragged divider sets its column's width, kept for this layout.
+  list.header()->setSectionResizeMode(QHeaderView::Interactive);
+  connect(&list, &SuperListBox::ColumnResized, this, [this] { SaveColumnWidths(); });
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
   list.parallelLoads = kCueParallelLoads;

@@ -7,9 +7,9 @@
 #include "base/SuperTextField.h"
 #include "view/VSRuleView.h"
 
-RulePropertiesPanel::RulePropertiesPanel(QWidget* parent) : RecordHeaderPanel(QStringLiteral("Rule"), QStringLiteral("Global Rule"), parent) {
-  mRuleLabel = new QLabel(QStringLiteral("Rule:"), this);
-  mRuleLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+RulePropertiesPanel::RulePropertiesPanel(QWidget* parent)
+    : RecordHeaderPanel(QStringLiteral("Rule"), QStringLiteral("Global Rule"), parent) {
+  mRuleLabel = Caption(QStringLiteral("Rule:"), this);
   mRuleView = new VSRuleView(this);
   mRuleView->setAccessibleName(QStringLiteral("Rule"));
   mRuleView->TestScript = [this](const QString& line) { return TestScript && TestScript(line); };
@@ -19,13 +19,16 @@ RulePropertiesPanel::RulePropertiesPanel(QWidget* parent) : RecordHeaderPanel(QS
     rule->ruleStr = mRuleView->rule()->StringValue();
     Changed(false);
   });
-  connect(mRuleView, &VSRuleView::SizeChanged, this, [this] { Relayout(); });
   mUnreadable = new QLabel(QStringLiteral("This rule cannot be read; it is kept as it is."), this);
+  mUnreadable->setWordWrap(true);
   mUnreadable->hide();
+  // The caption stands beside the view's first row; the view and the notice share the place.
+  mRuleLabel->setContentsMargins(0, VSRuleView::kMargin, 0, 0);
+  AddRow(mRuleLabel, mRuleView);
+  AddRow(nullptr, mUnreadable);
   // The rule sits between the name and the note in the keyboard order.
   setTabOrder(NameField(), mRuleView);
   setTabOrder(mRuleView, NoteArea());
-  Relayout();
 }
 
 void RulePropertiesPanel::setEditorWindow(EditorWindowLists* lists) { mRuleView->editorWindow = lists; }
@@ -64,17 +67,4 @@ void RulePropertiesPanel::ShowMore(Resource* record) {
   mUnreadable->setVisible(rule && !model);
   mRuleView->setVisible(!rule || model);
   mRuleView->setRule(model);
-}
-
-int RulePropertiesPanel::LayoutMore(int top) {
-  const int fieldWidth = std::max(60, width() - kFieldLeft - 12);
-  // The view starts a row's gap below the name field, its frame clear of the field's; the label
-  // stands beside its first row.
-  mRuleLabel->setGeometry(kLabelLeft, top + VSRuleView::kMargin, kFieldLeft - kLabelLeft - 8, 20);
-  if (mUnreadable->isVisible()) {
-    mUnreadable->setGeometry(kFieldLeft, top + VSRuleView::kMargin, fieldWidth, 22);
-    return 30 + VSRuleView::kMargin;
-  }
-  mRuleView->setGeometry(kFieldLeft, top, fieldWidth, mRuleView->height());
-  return mRuleView->height();
 }

@@ -25,7 +25,6 @@ class RulePropertiesPanel : public RecordHeaderPanel {
   QString NoteOf(const Resource& record) const override;
   void SetNote(Resource& record, const QString& note) override;
   void ShowMore(Resource* record) override;
-  int LayoutMore(int top) override;
 
  private:
   QLabel* mRuleLabel = nullptr;

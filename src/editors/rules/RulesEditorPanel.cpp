@@ -74,8 +74,6 @@ void RulesEditorPanel::CreateEditors() {
   mProperties->setEditorWindow(mLists.get());
   connect(mProperties, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
-  connect(mProperties, &RecordHeaderPanel::SizeChanged, this,
-          [this] { ScrollView()->setContentHeight(mProperties->height()); });
   connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] { DoApply(SelectedRow()); });
   mProperties->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
   ScrollView()->EmbedPanel(mProperties, 0, 0, true);

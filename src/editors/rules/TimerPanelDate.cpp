@@ -1,6 +1,7 @@
 #include "TimerPanelDate.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QSpinBox>
@@ -12,8 +13,6 @@
 namespace {
 constexpr int kDateLeft = 12;
 constexpr int kDateField = 110;
-constexpr int kDateRow = 22;
-constexpr int kDatePitch = 28;
 constexpr quint32 kDateAnyDay = 0xFFFFFFFF;
 constexpr quint16 kDateAnyMonth = 0xFFFF;
 constexpr quint32 kDateAnyYear = 0xFFFFFFFF;
@@ -28,7 +27,8 @@ QLabel* DateLabel(const QString& text, QWidget* parent) {
 TimerPanelDate::TimerPanelDate(QWidget* parent) : QWidget(parent) {
   mDaysLabel = DateLabel(QStringLiteral("Runs:"), this);
   mDayType = new QComboBox(this);
-  mDayType->addItems({QStringLiteral("Every Day"), QStringLiteral("Between Two Dates"), QStringLiteral("On Specific Days")});
+  mDayType->addItems(
+      {QStringLiteral("Every Day"), QStringLiteral("Between Two Dates"), QStringLiteral("On Specific Days")});
   connect(mDayType, &QComboBox::activated, this, [this] { Edited(); });
   for (int slot = 0; slot < 2; ++slot) {
     mDateLabels << DateLabel(slot == 0 ? QStringLiteral("From:") : QStringLiteral("To:"), this);
@@ -57,7 +57,36 @@ TimerPanelDate::TimerPanelDate(QWidget* parent) : QWidget(parent) {
     connect(button, &VSDateButton::UserChanged, this, [this] { Edited(); });
     mPatterns << button;
   }
-  resize(596, 100);
+  // Captions right-aligned before the fields, which start at the design's field edge.
+  auto* form = new QGridLayout(this);
+  form->setContentsMargins(kDateLeft, 8, 12, 4);
+  form->setHorizontalSpacing(8);
+  form->setVerticalSpacing(6);
+  form->setColumnMinimumWidth(0, kDateField - kDateLeft - form->horizontalSpacing());
+  form->setColumnStretch(1, 1);
+  mDayType->setMinimumWidth(180);
+  const auto row = [](std::initializer_list<QWidget*> controls, bool stretchLast) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    for (QWidget* control : controls) line->addWidget(control, stretchLast && control == *(controls.end() - 1) ? 1 : 0);
+    if (!stretchLast) line->addStretch(1);
+    return line;
+  };
+  form->addWidget(mDaysLabel, 0, 0);
+  form->addLayout(row({mDayType}, false), 0, 1);
+  for (int slot = 0; slot < 2; ++slot) {
+    mMonth[slot]->setMinimumWidth(130);
+    mDay[slot]->setMinimumWidth(90);
+    mYear[slot]->setMinimumWidth(100);
+    form->addWidget(mDateLabels[slot], 1 + slot, 0);
+    form->addLayout(row({mMonth[slot], mDay[slot], mYear[slot]}, false), 1 + slot, 1);
+  }
+  for (int kind = 0; kind < 4; ++kind) {
+    mPatterns[kind]->setMinimumWidth(120);
+    form->addWidget(mPatternLabels[kind], 3 + kind, 0);
+    form->addWidget(mPatterns[kind], 3 + kind, 1);
+  }
+  form->setRowStretch(7, 1);
   ClearFields();
 }
 
@@ -115,30 +144,13 @@ void TimerPanelDate::Edited() {
 }
 
 void TimerPanelDate::Layout() {
+  // Only the rows of the chosen kind of days are shown; the form closes up around them.
   const int type = mDayType->currentIndex();
-  int top = 8;
-  mDaysLabel->setGeometry(kDateLeft, top, kDateField - kDateLeft - 8, kDateRow);
-  mDayType->setGeometry(kDateField, top, 180, kDateRow);
-  top += kDatePitch;
-  for (int slot = 0; slot < 2; ++slot) {
-    const bool shown = type == 1;
+  for (int slot = 0; slot < 2; ++slot)
     for (QWidget* w : std::initializer_list<QWidget*>{mDateLabels[slot], mMonth[slot], mDay[slot], mYear[slot]})
-      w->setVisible(shown);
-    if (!shown) continue;
-    mDateLabels[slot]->setGeometry(kDateLeft, top, kDateField - kDateLeft - 8, kDateRow);
-    mMonth[slot]->setGeometry(kDateField, top, 130, kDateRow);
-    mDay[slot]->setGeometry(kDateField + 138, top, 90, kDateRow);
-    mYear[slot]->setGeometry(kDateField + 236, top, 100, kDateRow);
-    top += kDatePitch;
-  }
+      w->setVisible(type == 1);
   for (int kind = 0; kind < 4; ++kind) {
-    const bool shown = type == 2;
-    mPatternLabels[kind]->setVisible(shown);
-    mPatterns[kind]->setVisible(shown);
-    if (!shown) continue;
-    mPatternLabels[kind]->setGeometry(kDateLeft, top, kDateField - kDateLeft - 8, kDateRow);
-    mPatterns[kind]->setGeometry(kDateField, top, std::max(120, width() - kDateField - 12), kDateRow);
-    top += kDatePitch;
+    mPatternLabels[kind]->setVisible(type == 2);
+    mPatterns[kind]->setVisible(type == 2);
   }
-  if (height() != top + 4) resize(width(), top + 4);
 }

@@ -5,7 +5,8 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 
-TimerPanelHeader::TimerPanelHeader(QWidget* parent) : RecordHeaderPanel(QStringLiteral("Timer"), QStringLiteral("Timer"), parent) {
+TimerPanelHeader::TimerPanelHeader(QWidget* parent)
+    : RecordHeaderPanel(QStringLiteral("Timer"), QStringLiteral("Timer"), parent) {
   mEnabled = new SuperCheckbox(this);
   mEnabled->setText(QStringLiteral("Enabled"));
   connect(mEnabled, &SuperCheckbox::UserChanged, this, [this] {
@@ -16,7 +17,7 @@ TimerPanelHeader::TimerPanelHeader(QWidget* parent) : RecordHeaderPanel(QStringL
   });
   setTabOrder(NameField(), mEnabled);
   setTabOrder(mEnabled, NoteArea());
-  Relayout();
+  AddRow(nullptr, mEnabled);
 }
 
 QString TimerPanelHeader::NameOf(const Resource& record) const {
@@ -40,9 +41,4 @@ void TimerPanelHeader::SetNote(Resource& record, const QString& note) {
 void TimerPanelHeader::ShowMore(Resource* record) {
   const auto* timer = dynamic_cast<const TimerResource*>(record);
   mEnabled->setSelected(timer && timer->enabled != 0);
-}
-
-int TimerPanelHeader::LayoutMore(int top) {
-  mEnabled->setGeometry(kFieldLeft, top, 200, 22);
-  return 28;
 }

@@ -16,7 +16,6 @@ class TimerPanelHeader : public RecordHeaderPanel {
   QString NoteOf(const Resource& record) const override;
   void SetNote(Resource& record, const QString& note) override;
   void ShowMore(Resource* record) override;
-  int LayoutMore(int top) override;
 
  private:
   SuperCheckbox* mEnabled = nullptr;

@@ -1,6 +1,7 @@
 #include "TimerPanelTime.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -15,9 +16,6 @@
 namespace {
 constexpr int kTimeLeft = 12;
 constexpr int kTimeField = 110;
-constexpr int kTimeRow = 22;
-constexpr int kTimePitch = 28;
-constexpr int kTimeGroupHeader = 24;
 
 QToolButton* GroupButton(const QString& text, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -92,9 +90,42 @@ TimerPanelTime::TimerPanelTime(QWidget* parent) : QWidget(parent) {
       view->timer();
       emit DataChanged(mTimer, false);
     });
-    connect(view, &VSRuleView::SizeChanged, this, [this] { Layout(); });
   }
-  resize(596, 300);
+
+  // Each group's header, then its rows: captions right-aligned before fields that start at the
+  // design's field edge; a row's controls side by side, the last one taking what is left.
+  auto* form = new QGridLayout(this);
+  form->setContentsMargins(kTimeLeft, 4, 12, 4);
+  form->setHorizontalSpacing(8);
+  form->setVerticalSpacing(6);
+  form->setColumnMinimumWidth(0, kTimeField - kTimeLeft - form->horizontalSpacing());
+  form->setColumnStretch(1, 1);
+  for (QComboBox* kind : {mStartType, mEndType, mRepeatType}) kind->setMinimumWidth(140);
+  for (QWidget* value : std::initializer_list<QWidget*>{mStartTime, mEndTime, mRepeatSeconds})
+    value->setMinimumWidth(100);
+  for (QSpinBox* offset : {mStartOffset, mEndOffset}) offset->setMinimumWidth(80);
+  mHourly->setMinimumWidth(60);
+  const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(10);
+    // The stretched control takes the room left; while it is hidden the others keep their size.
+    for (QWidget* control : controls) line->addWidget(control, control == stretched ? 100 : 0);
+    line->addStretch(1);
+    return line;
+  };
+  form->addWidget(mHeaders[0], 0, 0, 1, 2, Qt::AlignLeft);
+  form->addLayout(row({mStartType, mStartTime, mStartOffset, mStartOffsetLabel}, mStartOffsetLabel), 1, 1);
+  form->addWidget(mHeaders[1], 2, 0, 1, 2, Qt::AlignLeft);
+  form->addLayout(row({mEndType, mEndTime, mEndOffset, mEndOffsetLabel}, mEndOffsetLabel), 3, 1);
+  form->addLayout(row({mRepeatType, mRepeatSeconds, mHourly}, mHourly), 4, 1);
+  form->addWidget(mHeaders[2], 5, 0, 1, 2, Qt::AlignLeft);
+  form->addWidget(mOnLabel, 6, 0);
+  form->addWidget(mOnAction, 6, 1);
+  form->addWidget(mOffLabel, 7, 0);
+  form->addWidget(mOffAction, 7, 1);
+  for (QLabel* label : {mOnLabel, mOffLabel}) label->setContentsMargins(0, VSRuleView::kMargin, 0, 0);
+  for (QLabel* label : {mStartOffsetLabel, mEndOffsetLabel}) label->setWordWrap(true);
+  form->setRowStretch(8, 1);
   ClearFields();
 }
 
@@ -176,73 +207,42 @@ void TimerPanelTime::ReadControls() {
   else
     t.offTime = qint64(mEndOffset->value()) * 60;
   switch (mRepeatType->currentIndex()) {
-    case 1: t.repeatSeconds = qint16(mRepeatSeconds->value()); break;
-    case 2: t.repeatSeconds = -1; break;
-    default: t.repeatSeconds = 0; break;
+    case 1:
+      t.repeatSeconds = qint16(mRepeatSeconds->value());
+      break;
+    case 2:
+      t.repeatSeconds = -1;
+      break;
+    default:
+      t.repeatSeconds = 0;
+      break;
   }
   t.hourlySchedule = mHourly->schedule();
 }
 
-void TimerPanelTime::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  Layout();
-}
-
 void TimerPanelTime::Layout() {
-  const int fieldWidth = std::max(60, width() - kTimeField - 12);
+  // Only the rows the chosen kinds of start, end and repeat use are shown; the form closes up.
   const bool sunStart = mStartType->currentIndex() != 0;
   const int end = mEndType->currentIndex();
   const int repeat = mRepeatType->currentIndex();
   const bool onOff = end != 0 && repeat == 0;
-  int top = 4;
-  const auto place = [&](QWidget* w, int left, int width, bool visible) {
-    w->setVisible(visible);
-    if (visible) w->setGeometry(left, top, width, kTimeRow);
-  };
-  // Start
-  mHeaders[0]->setGeometry(kTimeLeft, top, 200, kTimeGroupHeader);
-  top += kTimeGroupHeader + 4;
   const bool start = mOpen[0];
-  place(mStartType, kTimeField, 140, start);
-  place(mStartTime, kTimeField + 150, 100, start && !sunStart);
-  place(mStartOffset, kTimeField + 150, 80, start && sunStart);
-  place(mStartOffsetLabel, kTimeField + 240, std::max(60, fieldWidth - 240), start && sunStart);
-  if (start) top += kTimePitch;
-  // End and repeat
-  mHeaders[1]->setGeometry(kTimeLeft, top, 200, kTimeGroupHeader);
-  top += kTimeGroupHeader + 4;
+  mStartType->setVisible(start);
+  mStartTime->setVisible(start && !sunStart);
+  mStartOffset->setVisible(start && sunStart);
+  mStartOffsetLabel->setVisible(start && sunStart);
   const bool endOpen = mOpen[1];
-  place(mEndType, kTimeField, 140, endOpen);
-  place(mEndTime, kTimeField + 150, 100, endOpen && (end == 1 || end == 2));
-  place(mEndOffset, kTimeField + 150, 80, endOpen && end >= 3);
-  place(mEndOffsetLabel, kTimeField + 240, std::max(60, fieldWidth - 240), endOpen && end >= 3);
-  if (endOpen) top += kTimePitch;
-  place(mRepeatType, kTimeField, 140, endOpen && end != 0);
-  place(mRepeatSeconds, kTimeField + 150, 100, endOpen && end != 0 && repeat == 1);
-  place(mHourly, kTimeField + 150, std::max(60, fieldWidth - 150), endOpen && end != 0 && repeat == 2);
-  if (endOpen && end != 0) top += kTimePitch;
-  // Actions
-  mHeaders[2]->setGeometry(kTimeLeft, top, 200, kTimeGroupHeader);
-  top += kTimeGroupHeader;
+  mEndType->setVisible(endOpen);
+  mEndTime->setVisible(endOpen && (end == 1 || end == 2));
+  mEndOffset->setVisible(endOpen && end >= 3);
+  mEndOffsetLabel->setVisible(endOpen && end >= 3);
+  mRepeatType->setVisible(endOpen && end != 0);
+  mRepeatSeconds->setVisible(endOpen && end != 0 && repeat == 1);
+  mHourly->setVisible(endOpen && end != 0 && repeat == 2);
   const bool actions = mOpen[2];
   mOnLabel->setVisible(actions);
   mOnAction->setVisible(actions);
   mOffLabel->setVisible(actions && onOff);
   mOffAction->setVisible(actions && onOff);
   mOnLabel->setText(onOff ? QStringLiteral("On Action:") : QStringLiteral("Action:"));
-  if (actions) {
-    mOnLabel->setGeometry(kTimeLeft, top + 12, kTimeField - 12 - kTimeLeft - 4, kTimeRow);
-    mOnAction->setGeometry(kTimeField - 12, top, fieldWidth + 12, mOnAction->height());
-    top += mOnAction->height();
-    if (onOff) {
-      mOffLabel->setGeometry(kTimeLeft, top + 12, kTimeField - 12 - kTimeLeft - 4, kTimeRow);
-      mOffAction->setGeometry(kTimeField - 12, top, fieldWidth + 12, mOffAction->height());
-      top += mOffAction->height();
-    }
-  }
-  top += 4;
-  if (height() != top) {
-    resize(width(), top);
-    emit HeightChanged();
-  }
 }

@@ -2,8 +2,8 @@
 // When a timer fires and what it does, in three collapsible groups: the start (a time of day, or
 // an offset from sunset or sunrise), the end and repetition (none, a time, a duration or a sun
 // event; every n seconds or at moments of each hour) and the on and off actions, each in a rule
-// view in timer mode. Edits go into the timer at once (DataChanged). The panel's height follows
-// its groups; HeightChanged tells the host to stack what lies below it again.
+// view in timer mode. Edits go into the timer at once (DataChanged). The panel's layout shows the
+// rows its groups and choices use.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -47,10 +47,6 @@ class TimerPanelTime : public QWidget {
 
  signals:
   void DataChanged(const std::shared_ptr<TimerResource>& timer, bool refresh);
-  void HeightChanged();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Show();

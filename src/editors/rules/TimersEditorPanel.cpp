@@ -1,18 +1,20 @@
 #include "TimersEditorPanel.h"
 
+#include <QVBoxLayout>
+
 #include <QAction>
 #include <QPainter>
 
 #include "RecordSummaries.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
-#include "base/SystemBeep.h"
-#include "editor/ShowWindowLists.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
+#include "base/SystemBeep.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/ShowWindowLists.h"
 #include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -67,9 +69,10 @@ std::shared_ptr<Resource> TimersEditorPanel::NewRecord(qint64 id, bool example) 
   if (example) {
     // At sunset on Mondays, Wednesdays and Fridays cue 1 runs in playback 1; at 11:30 PM the
     // playback is cleared.
-    timer->note = QStringLiteral("This example Timer turns on at Sunset and off at 11:30PM only on Monday, Wednesday and "
-                                 "Friday. When the timer turns on, it executes Cue 1 in Playback 1. When the timer "
-                                 "turns off, it executes the Talvic \"Playback 1; Clear\"");
+    timer->note = QStringLiteral(
+        "This example Timer turns on at Sunset and off at 11:30PM only on Monday, Wednesday and "
+        "Friday. When the timer turns on, it executes Cue 1 in Playback 1. When the timer "
+        "turns off, it executes the Talvic \"Playback 1; Clear\"");
     timer->timerType = 1;
     timer->offType = 1;
     timer->dayType = 2;
@@ -108,27 +111,25 @@ void TimersEditorPanel::CreateEditors() {
   connect(mHeader, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
   connect(mHeader, &RecordHeaderPanel::RequestApply, this, [this] { DoApply(SelectedRow()); });
-  connect(mHeader, &RecordHeaderPanel::SizeChanged, this, [this] { LayoutPanels(); });
   mTime = new TimerPanelTime();
   mTime->setEditorWindow(mLists.get());
   connect(mTime, &TimerPanelTime::DataChanged, this,
           [this](const std::shared_ptr<TimerResource>& timer, bool refresh) { DataChangedHandler(timer, refresh); });
-  connect(mTime, &TimerPanelTime::HeightChanged, this, [this] { LayoutPanels(); });
   mTime->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
   mDate = new TimerPanelDate();
   connect(mDate, &TimerPanelDate::DataChanged, this,
           [this](const std::shared_ptr<TimerResource>& timer, bool refresh) { DataChangedHandler(timer, refresh); });
-  ScrollView()->EmbedPanel(mDate, 0, mHeader->height() + mTime->height(), true);
-  ScrollView()->EmbedPanel(mTime, 0, mHeader->height(), true);
-  ScrollView()->EmbedPanel(mHeader, 0, 0, true);
-  LayoutPanels();
-}
-
-void TimersEditorPanel::LayoutPanels() {
-  if (!mHeader || !mTime || !mDate) return;
-  mTime->move(mTime->x(), mHeader->y() + mHeader->height());
-  mDate->move(mDate->x(), mTime->y() + mTime->height());
-  ScrollView()->setContentHeight(mHeader->height() + mTime->height() + mDate->height());
+  // The three panels one below the other, scrolled as one.
+  auto* stack = new QWidget;
+  auto* column = new QVBoxLayout(stack);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (QWidget* panel : std::initializer_list<QWidget*>{mHeader, mTime, mDate}) {
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    column->addWidget(panel);
+  }
+  column->addStretch(1);
+  ScrollView()->EmbedPanel(stack, 0, 0, true);
 }
 
 void TimersEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {

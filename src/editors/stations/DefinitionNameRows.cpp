@@ -1,5 +1,6 @@
 #include "DefinitionNameRows.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 #include "Resource.h"
@@ -7,25 +8,42 @@
 #include "help/HelpRegionControl.h"
 
 namespace {
-constexpr int kDefinitionRowsRightMargin = 12;
+// The form's design: rows indented 24 under the title, fields from 144 at the design font.
+constexpr int kDefinitionRowsMargin = 12;
+constexpr int kDefinitionRowsIndent = 24;
+constexpr int kDefinitionRowsFieldLeft = 144;
 }  // namespace
 
-DefinitionNameRows::DefinitionNameRows(QWidget* panel, const QString& title, int helpWidth, const QString& helpTopic)
-    : titleLabel(new QLabel(title, panel)),
-      // The help icon lies under the label it explains, so it is made before it.
+DefinitionNameRows::DefinitionNameRows(QWidget* panel, const QString& title, const QString& helpTopic)
+    : form(new QGridLayout(panel)),
+      titleLabel(new QLabel(title, panel)),
       nameHelpRegion(new HelpRegionControl(panel)),
       nameLabel(new QLabel(QStringLiteral("Name:"), panel)),
       nameField(new SuperTextField(panel)) {
-  titleLabel->setGeometry(12, 8, 0, 20);
+  form->setContentsMargins(kDefinitionRowsMargin, 8, kDefinitionRowsMargin, kDefinitionRowsMargin);
+  form->setHorizontalSpacing(6);
+  form->setVerticalSpacing(10);
+  form->setColumnMinimumWidth(0, kDefinitionRowsIndent - form->horizontalSpacing());
+  form->setColumnMinimumWidth(
+      1, kDefinitionRowsFieldLeft - kDefinitionRowsMargin - kDefinitionRowsIndent - form->horizontalSpacing());
+  form->setColumnStretch(2, 1);
   QFont bold = titleLabel->font();
   bold.setBold(true);
   titleLabel->setFont(bold);
-  nameHelpRegion->setGeometry(36, 40, helpWidth, 20);
+  form->addWidget(titleLabel, 0, 0, 1, 3);
   nameHelpRegion->setUri(helpTopic);
-  nameLabel->setGeometry(36, 40, 42, 20);
-  nameField->setGeometry(144, 39, 0, 22);
   nameField->setAccessibleName(title + QStringLiteral(" name"));
+  AddRow(nameLabel, nameField);
+  nameHelpRegion->Cover(nameLabel);
 }
+
+void DefinitionNameRows::AddRow(QWidget* label, QWidget* field) {
+  const int row = form->rowCount();
+  if (label) form->addWidget(label, row, 1);
+  form->addWidget(field, row, 2);
+}
+
+void DefinitionNameRows::Finish() { form->setRowStretch(form->rowCount(), 1); }
 
 void DefinitionNameRows::Show(const QString& title, const QString& name) {
   titleLabel->setText(title);
@@ -38,11 +56,6 @@ void DefinitionNameRows::Show(const QString& title, const QString& name) {
 void DefinitionNameRows::Clear() {
   nameField->setEnabled(false);
   nameField->setMText(QString());
-}
-
-void DefinitionNameRows::Stretch(int panelWidth) {
-  for (QWidget* control : {static_cast<QWidget*>(titleLabel), static_cast<QWidget*>(nameField)})
-    control->resize(qMax(0, panelWidth - kDefinitionRowsRightMargin - control->x()), control->height());
 }
 
 bool DefinitionNameRows::SameDefinition(const Resource* held, const Resource& given) {

@@ -1,11 +1,13 @@
 #pragma once
 // The rows a station's output and port panels open with: a bold title that names the record, then
-// the name row (help icon, "Name:" label, name field). Both panels show, clear and stretch these
-// rows alike and decide alike whether a record handed to them replaces the one they hold.
+// the name row (help icon, "Name:" label, name field). Both panels show and clear these rows alike,
+// lay out their own rows below them in the same form and decide alike whether a record handed to
+// them replaces the one they hold.
 #include <QString>
 #include <memory>
 
 class HelpRegionControl;
+class QGridLayout;
 class QLabel;
 class QWidget;
 class Resource;
@@ -13,10 +15,13 @@ class SuperTextField;
 
 class DefinitionNameRows {
  public:
-  // Makes the rows in the panel: the title reads `title` until a record is shown; the help icon
-  // over the label is `helpWidth` wide and opens `helpTopic`.
-  DefinitionNameRows(QWidget* panel, const QString& title, int helpWidth, const QString& helpTopic);
+  // Makes the rows in the panel's form: the title reads `title` until a record is shown; the help
+  // icon after the label opens `helpTopic`.
+  DefinitionNameRows(QWidget* panel, const QString& title, const QString& helpTopic);
 
+  // The panel's form: labels in column 1, fields in column 2 (stretching), from row 2 on. The
+  // panel adds its rows, then calls Finish.
+  QGridLayout* const form;
   QLabel* const titleLabel;
   HelpRegionControl* const nameHelpRegion;
   QLabel* const nameLabel;
@@ -28,9 +33,10 @@ class DefinitionNameRows {
   void Show(const QString& title, const QString& name);
   // Disables and empties the name field; the title stays.
   void Clear();
-  // Title and name field keep their left edges and end 12 points short of the panel's right edge;
-  // the panel calls it whenever its width changes.
-  void Stretch(int panelWidth);
+  // Adds a label and its field (or a control alone in the field column) as the form's next row.
+  void AddRow(QWidget* label, QWidget* field);
+  // Closes the form: what is left of the panel's height stays empty below the rows.
+  void Finish();
 
   // Whether a record handed over without the re-show flag leaves the held one in place: it does
   // when one is held and the given record has its number and its file image. A record whose image

@@ -6,15 +6,10 @@
 #include "base/SuperTextField.h"
 
 OutputPropertiesPanel::OutputPropertiesPanel(QWidget* parent)
-    : QWidget(parent), mRows(this, QStringLiteral("Output"), 80, QStringLiteral("output-name")) {
-  resize(360, 176);
-  mRows.Stretch(width());
+    : QWidget(parent), mRows(this, QStringLiteral("Output"), QStringLiteral("output-name")) {
+  mRows.Finish();
+  resize(sizeHint().expandedTo(QSize(360, 176)));
   connect(mRows.nameField, &SuperTextField::TextChanged, this, &OutputPropertiesPanel::NameField_TextChanged);
-}
-
-void OutputPropertiesPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  mRows.Stretch(width());
 }
 
 void OutputPropertiesPanel::CopyToFields(const std::shared_ptr<OutputResource>& output, bool refreshOnly) {

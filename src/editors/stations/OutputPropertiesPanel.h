@@ -36,7 +36,6 @@ class OutputPropertiesPanel : public QWidget {
   void DataChanged(OutputPropertiesPanel* sender, const std::shared_ptr<OutputResource>& record, bool refresh);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void NameField_TextChanged();

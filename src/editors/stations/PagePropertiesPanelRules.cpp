@@ -97,7 +97,8 @@ void PagePropertiesPanel::CreateRuleControls() {
   mRuleAddButtonTemplate->setSprites(QStringLiteral("Add_Sprite"));
   mRuleAddButtonTemplate->hide();
   mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
-  mRuleAddFirstButton->setGeometry(56, 257, 96, 20);
+  // The design size, or what the caption needs in the font.
+  mRuleAddFirstButton->setGeometry(QRect(QPoint(56, 257), mRuleAddFirstButton->sizeHint().expandedTo(QSize(96, 20))));
   mRuleAddFirstButton->setAutoDefault(false);
   mRuleAddFirstButton->hide();
   connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });

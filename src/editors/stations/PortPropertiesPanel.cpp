@@ -27,27 +27,24 @@ bool PortProtocolReplies(qint64 protocol) { return protocol == 1 || protocol == 
 }  // namespace
 
 PortPropertiesPanel::PortPropertiesPanel(QWidget* parent)
-    : QWidget(parent), mRows(this, QStringLiteral("Port"), 70, QStringLiteral("port-name")) {
-  resize(400, 272);
-  mRows.Stretch(width());
+    : QWidget(parent), mRows(this, QStringLiteral("Port"), QStringLiteral("port-name")) {
   CreateControls();
+  mRows.Finish();
+  resize(sizeHint().expandedTo(QSize(400, 272)));
 }
 
 void PortPropertiesPanel::CreateControls() {
-  const auto help = [this](int left, int top, int width, const QString& topic) {
+  const auto help = [this](QWidget* control, const QString& topic) {
     auto* region = new HelpRegionControl(this);
-    region->setGeometry(left, top, width, 20);
     region->setUri(topic);
+    region->Cover(control);
     return region;
   };
-  const auto label = [this](const QString& text, int top, int width) {
-    auto* control = new QLabel(text, this);
-    control->setGeometry(36, top, width, 20);
-    return control;
-  };
-  const auto menu = [this](int top, const QString& rows, const QString& name) {
+  const auto label = [this](const QString& text) { return new QLabel(text, this); };
+  const auto menu = [this](const QString& rows, const QString& name) {
     auto* control = new SuperPopupMenu(this);
-    control->setGeometry(144, top, 200, 20);
+    control->setMinimumWidth(200);
+    control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     control->setAccessibleName(name);
     control->itemList = rows;
     control->BuildMenu(rows);
@@ -56,25 +53,25 @@ void PortPropertiesPanel::CreateControls() {
     });
     return control;
   };
-  const auto checkbox = [this](const QString& text, int top, int width) {
-    auto* control = new SuperCheckbox(text, this);
-    control->setGeometry(144, top, width, 20);
-    return control;
-  };
 
-  mProtocolHelpRegion = help(36, 72, 82, QStringLiteral("port-protocol"));
-  mProtocolLabel = label(QStringLiteral("Protocol:"), 72, 58);
-  mProtocolMenu = menu(71, kPortProtocolRows, QStringLiteral("Protocol"));
-  mBaudHelpRegion = help(36, 104, 89, QStringLiteral("port-baud"));
-  mBaudLabel = label(QStringLiteral("Baud Rate:"), 104, 70);
-  mBaudMenu = menu(103, kPortBaudRows, QStringLiteral("Baud Rate"));
-  mFormatHelpRegion = help(36, 136, 96, QStringLiteral("port-format"));
-  mFormatLabel = label(QStringLiteral("Data Format:"), 136, 82);
-  mFormatMenu = menu(135, kPortFormatRows, QStringLiteral("Data Format"));
-  mEchoHelpRegion = help(144, 168, 209, QStringLiteral("port-echo"));
-  mEchoCheckbox = checkbox(QStringLiteral("Echo Received Characters"), 168, 184);
-  mReplyHelpRegion = help(144, 200, 209, QStringLiteral("port-reply"));
-  mReplyCheckbox = checkbox(QStringLiteral("Reply with Talvic result"), 200, 192);
+  mProtocolLabel = label(QStringLiteral("Protocol:"));
+  mProtocolMenu = menu(kPortProtocolRows, QStringLiteral("Protocol"));
+  mRows.AddRow(mProtocolLabel, mProtocolMenu);
+  mBaudLabel = label(QStringLiteral("Baud Rate:"));
+  mBaudMenu = menu(kPortBaudRows, QStringLiteral("Baud Rate"));
+  mRows.AddRow(mBaudLabel, mBaudMenu);
+  mFormatLabel = label(QStringLiteral("Data Format:"));
+  mFormatMenu = menu(kPortFormatRows, QStringLiteral("Data Format"));
+  mRows.AddRow(mFormatLabel, mFormatMenu);
+  mEchoCheckbox = new SuperCheckbox(QStringLiteral("Echo Received Characters"), this);
+  mRows.AddRow(nullptr, mEchoCheckbox);
+  mReplyCheckbox = new SuperCheckbox(QStringLiteral("Reply with Talvic result"), this);
+  mRows.AddRow(nullptr, mReplyCheckbox);
+  mProtocolHelpRegion = help(mProtocolLabel, QStringLiteral("port-protocol"));
+  mBaudHelpRegion = help(mBaudLabel, QStringLiteral("port-baud"));
+  mFormatHelpRegion = help(mFormatLabel, QStringLiteral("port-format"));
+  mEchoHelpRegion = help(mEchoCheckbox, QStringLiteral("port-echo"));
+  mReplyHelpRegion = help(mReplyCheckbox, QStringLiteral("port-reply"));
 
   connect(mRows.nameField, &SuperTextField::TextChanged, this, &PortPropertiesPanel::NameField_TextChanged);
   connect(mProtocolMenu, &SuperPopupMenu::UserChanged, this, &PortPropertiesPanel::ProtocolMenu_UserChanged);
@@ -121,11 +118,6 @@ QList<HelpRegionControl*> PortPropertiesPanel::HelpRegions() const {
 
 QList<QLabel*> PortPropertiesPanel::Labels() const {
   return {mRows.nameLabel, mProtocolLabel, mBaudLabel, mFormatLabel};
-}
-
-void PortPropertiesPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  mRows.Stretch(width());
 }
 
 void PortPropertiesPanel::ShowMenuValue(SuperPopupMenu* menu, qint64 value) {

@@ -56,7 +56,6 @@ class PortPropertiesPanel : public QWidget {
   void DataChanged(PortPropertiesPanel* sender, const std::shared_ptr<PortResource>& record, bool refresh);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "StationPropertiesPanel.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -93,8 +94,8 @@ QString StationPropertiesPanel::WebAddress(const QString& ipAddress, qint64 stat
 
 StationPropertiesPanel::StationPropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, QWidget* parent)
     : QWidget(parent), mVestro(vestro), mEditorWindow(editorWindow) {
-  resize(kFormWidth, kFormHeight);
   CreateControls();
+  resize(sizeHint().expandedTo(QSize(kFormWidth, 0)));
   ConnectControls();
   for (qint64 index = 0; index < IndicatorStates::kCount; ++index) mOriginalColor[index] = IndicatorStates::kCleared;
 }
@@ -111,16 +112,26 @@ StationPropertiesPanel::~StationPropertiesPanel() {
 }
 
 void StationPropertiesPanel::CreateControls() {
-  const auto help = [this](int x, int top, int width, const QString& topic) {
+  // The form: headings from the left margin, captions indented under them, values in a column
+  // that starts at the design's value edge and stretches with the panel.
+  auto* form = new QGridLayout(this);
+  form->setContentsMargins(kStationFormHeadingX, 8, kStationFormRightMargin, kStationFormRightMargin);
+  form->setHorizontalSpacing(4);
+  form->setVerticalSpacing(10);
+  form->setColumnMinimumWidth(0, kStationFormCaptionX - kStationFormHeadingX - form->horizontalSpacing());
+  form->setColumnMinimumWidth(1, kStationFormValueX - kStationFormCaptionX - form->horizontalSpacing());
+  form->setColumnStretch(2, 1);
+  int row = 0;
+
+  const auto help = [this](QWidget* control, const QString& topic) {
     auto* region = new HelpRegionControl(this);
-    region->setGeometry(x, top, width, 20);
     region->setUri(topic);
+    region->Cover(control);
     return region;
   };
-  const auto caption = [this](const QString& text, int x, int top, int width, bool heading = false) {
+  const auto caption = [this](const QString& text, bool bold = false) {
     auto* label = new QLabel(text, this);
-    label->setGeometry(x, top, width, 20);
-    if (heading) {
+    if (bold) {
       QFont font = label->font();
       font.setBold(true);
       label->setFont(font);
@@ -128,154 +139,192 @@ void StationPropertiesPanel::CreateControls() {
     mCaptions << label;
     return label;
   };
-  const auto heading = [this, &caption](const QString& text, int top, bool stretches = true) {
-    QLabel* label =
-        caption(text, kStationFormHeadingX, top, kFormWidth - kStationFormHeadingX - kStationFormRightMargin, true);
-    if (stretches) mStretching << label;
+  const auto heading = [&](const QString& text) {
+    QLabel* label = caption(text, true);
+    form->addWidget(label, row++, 0, 1, 3);
     return label;
   };
-  const auto menu = [this](int x, int top, int width, const QString& rows) {
+  // A caption and its value (a control or a row of them); the caption's help when given.
+  const auto line = [&](const QString& text, const QString& topic, const QList<QWidget*>& values) {
+    QLabel* label = caption(text);
+    form->addWidget(label, row, 1);
+    auto* valuesRow = new QHBoxLayout;
+    valuesRow->setSpacing(4);
+    bool stretches = false;
+    for (QWidget* value : values) {
+      const bool grows = value->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
+      valuesRow->addWidget(value, grows ? 1 : 0);
+      stretches = stretches || grows;
+    }
+    if (!stretches) valuesRow->addStretch(1);
+    form->addLayout(valuesRow, row++, 2);
+    if (!topic.isEmpty()) help(label, topic);
+    return label;
+  };
+  const auto menu = [this](int width, const QString& rows) {
     auto* control = new SuperPopupMenu(this);
-    control->setGeometry(x, top, width, kStationFormRowHeight);
+    control->setMinimumWidth(width);
+    control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     control->itemList = rows;
     control->BuildMenu(rows);
     return control;
   };
-  const auto field = [this](int x, int top, int width) {
+  const auto field = [this](int width) {
     auto* control = new SuperTextField(this);
-    control->setGeometry(x, top, width, kStationFormRowHeight);
+    control->setMinimumWidth(width);
+    control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    control->resize(width, kStationFormRowHeight);
     return control;
   };
-  const auto numberField = [&field](int x, int top, int width) {
-    SuperTextField* control = field(x, top, width);
+  const auto numberField = [&field](int width) {
+    SuperTextField* control = field(width);
+    control->setMaximumWidth(width);
     control->allowNumbersOnly = true;
     control->selectAllOnFocus = true;
     return control;
   };
-  const auto group = [this](int top, int height) {
+  const auto group = [this](const QList<QWidget*>& controls) {
     auto* control = new CollapseGroup(this);
-    control->setGeometry(0, top, 8, height);
+    control->Hold(controls);
+    return control;
+  };
+  const auto stretched = [](QWidget* control) {
+    control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return control;
   };
 
-  // Help regions first, so that they lie beneath everything else.
-  help(kStationFormCaptionX, 40, 80, QStringLiteral("station-number"));
-  help(kStationFormCaptionX, 72, 80, QStringLiteral("station-name"));
-  help(kStationFormCaptionX, 104, 80, QStringLiteral("station-zone"));
-  help(kStationFormCaptionX, 136, 80, QStringLiteral("station-type"));
-  help(kStationFormCaptionX, 168, 80, QStringLiteral("station-color"));
-  help(kStationFormCaptionX, 200, 80, QStringLiteral("station-buttons"));
-  help(kStationFormCaptionX, 232, 80, QStringLiteral("station-address"));
-  help(kStationFormCaptionX, 296, 80, QStringLiteral("station-indicator"));
-  help(kStationFormCaptionX, 328, 80, QStringLiteral("station-pages"));
-  help(kStationFormCaptionX, 392, 80, QStringLiteral("station-viewport"));
-  help(kStationFormCaptionX, 424, 80, QStringLiteral("station-scale"));
-  help(kStationFormHeadingX, 488, 90, QStringLiteral("station-definitions"));
-  help(kStationFormCaptionX, 616, 95, QStringLiteral("station-webaccess"));
-  help(kStationFormCaptionX, 648, 128, QStringLiteral("station-password"));
-
   // Station
-  heading(QStringLiteral("Station"), 8);
-  caption(QStringLiteral("Number:"), kStationFormCaptionX, 40, 80);
-  mNumberField = numberField(kStationFormValueX, 40, 80);
-  caption(QStringLiteral("Name:"), kStationFormCaptionX, 72, 80);
-  mNameField = field(kStationFormValueX, 72, kFormWidth - kStationFormValueX - kStationFormRightMargin);
-  mStretching << mNameField;
-  caption(QStringLiteral("Zone:"), kStationFormCaptionX, 104, 80);
-  mZoneMenu = menu(kStationFormValueX, 104, 200, QString());
-  caption(QStringLiteral("Type:"), kStationFormCaptionX, 136, 80);
-  mTypeMenu = menu(kStationFormValueX, 136, 200, kStationTypeRows);
-  caption(QStringLiteral("Color:"), kStationFormCaptionX, 168, 80);
-  mColorMenu = menu(kStationFormValueX, 168, 100, kStationColorRows);
-  caption(QStringLiteral("Buttons:"), kStationFormCaptionX, 200, 80);
-  mButtonsMenu = menu(kStationFormValueX, 200, 64, QString());
-  caption(QStringLiteral("Address:"), kStationFormCaptionX, 232, 80);
-  mAddressMenu = menu(kStationFormValueX, 232, 64, StationNumberRows(1, 64));
+  heading(QStringLiteral("Station"));
+  mNumberField = numberField(80);
+  line(QStringLiteral("Number:"), QStringLiteral("station-number"), {mNumberField});
+  mNameField = field(80);
+  stretched(mNameField);
+  line(QStringLiteral("Name:"), QStringLiteral("station-name"), {mNameField});
+  mZoneMenu = menu(200, QString());
+  line(QStringLiteral("Zone:"), QStringLiteral("station-zone"), {mZoneMenu});
+  mTypeMenu = menu(200, kStationTypeRows);
+  line(QStringLiteral("Type:"), QStringLiteral("station-type"), {mTypeMenu});
+  mColorMenu = menu(100, kStationColorRows);
+  QLabel* colorCaption = line(QStringLiteral("Color:"), QStringLiteral("station-color"), {mColorMenu});
+  mButtonsMenu = menu(64, QString());
+  QLabel* buttonsCaption = line(QStringLiteral("Buttons:"), QStringLiteral("station-buttons"), {mButtonsMenu});
+  mAddressMenu = menu(64, StationNumberRows(1, 64));
   mLocalAddressWarningIcon = new WarningIconCanvas(this);
-  mLocalAddressWarningIcon->setGeometry(kStationFormValueX + 64 + 4, 235, 16, 16);
-  caption(QStringLiteral("Hub ID:"), 216, 232, 54);
-  mHubIDMenu = menu(kStationFormSecondValueX, 232, 80, StationHubRows());
+  mLocalAddressWarningIcon->setMinimumSize(16, 16);
+  mLocalAddressWarningIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  QLabel* hubCaption = caption(QStringLiteral("Hub ID:"));
+  mHubIDMenu = menu(80, StationHubRows());
+  auto* hubGap = new QWidget(this);
+  hubGap->setMinimumWidth(4);
+  hubGap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  QLabel* addressCaption = line(QStringLiteral("Address:"), QStringLiteral("station-address"),
+                                {mAddressMenu, mLocalAddressWarningIcon, hubGap, hubCaption, mHubIDMenu});
 
   // Appearance
-  heading(QStringLiteral("Appearance"), 264);
-  caption(QStringLiteral("Indicators:"), kStationFormCaptionX, 296, 86);
+  heading(QStringLiteral("Appearance"));
   mIndicatorColors = new ColorPropertyButton(this);
-  mIndicatorColors->setGeometry(kStationFormValueX, 297, kFormWidth - kStationFormValueX - kStationFormRightMargin, 20);
+  mIndicatorColors->setMinimumHeight(20);
+  stretched(mIndicatorColors);
   mIndicatorColors->allowsDefault = true;
   mIndicatorColors->disableFlash = false;
   mIndicatorColors->useInternalTimer = true;
   mIndicatorColors->offColor = QColor(0, 0, 63);
-  mStretching << mIndicatorColors;
-  caption(QStringLiteral("Pages:"), kStationFormCaptionX, 328, 80);
+  line(QStringLiteral("Indicators:"), QStringLiteral("station-indicator"), {mIndicatorColors});
   mPagesAddButton = new QPushButton(QStringLiteral("Add"), this);
-  mPagesAddButton->setGeometry(kStationFormValueX, 327, 64, 24);
+  mPagesAddButton->setMinimumWidth(64);
   mPagesAddButton->setAutoDefault(false);
+  QLabel* pagesCaption = line(QStringLiteral("Pages:"), QStringLiteral("station-pages"), {mPagesAddButton});
 
   // Page Layout
-  heading(QStringLiteral("Page Layout"), 360);
-  caption(QStringLiteral("Viewport:"), kStationFormCaptionX, 392, 80);
-  mViewportWidthField = numberField(kStationFormValueX, 392, 50);
-  caption(QStringLiteral("x"), kStationFormValueX + 54, 392, 10);
-  mViewportHeightField = numberField(kStationFormValueX + 68, 392, 50);
+  QLabel* layoutHeading = heading(QStringLiteral("Page Layout"));
+  mViewportWidthField = numberField(50);
+  QLabel* by = caption(QStringLiteral("x"));
+  mViewportHeightField = numberField(50);
   for (SuperTextField* control : {mViewportWidthField, mViewportHeightField}) {
     control->pinMin = 1;
     control->pinMax = 9999;
     control->pinDuringEntry = true;
   }
   mViewportChooseButton = new QPushButton(QStringLiteral("Choose…"), this);
-  mViewportChooseButton->setGeometry(kStationFormValueX + 126, 391, 90, 24);
+  mViewportChooseButton->setMinimumWidth(90);
   mViewportChooseButton->setAutoDefault(false);
-  caption(QStringLiteral("Scale:"), kStationFormCaptionX, 424, 80);
-  mViewportScaleMenu = menu(kStationFormValueX, 424, 220, kStationScaleRows);
+  QLabel* viewportCaption = line(QStringLiteral("Viewport:"), QStringLiteral("station-viewport"),
+                                 {mViewportWidthField, by, mViewportHeightField, mViewportChooseButton});
+  mViewportScaleMenu = menu(220, kStationScaleRows);
+  QLabel* scaleCaption = line(QStringLiteral("Scale:"), QStringLiteral("station-scale"), {mViewportScaleMenu});
   mViewportExtendCheckBox = new SuperCheckbox(QStringLiteral("Extend Background Color to Fill Screen"), this);
-  mViewportExtendCheckBox->setGeometry(kStationFormValueX, 456,
-                                       kFormWidth - kStationFormValueX - kStationFormRightMargin, 20);
+  form->addWidget(mViewportExtendCheckBox, row++, 2);
 
   // Definitions (the built-in station)
-  heading(QStringLiteral("Definitions"), 488, false)->resize(90, 20);
-  caption(QStringLiteral("Buttons:"), kStationFormCaptionX, 520, 80);
-  mButtonCountMenu = menu(kStationFormValueX, 520, 64, StationNumberRows(0, 64));
-  caption(QStringLiteral("Outputs:"), kStationFormSecondCaptionX, 520, 62);
-  mOutputCountMenu = menu(kStationFormSecondValueX, 520, 64, StationNumberRows(0, 64));
-  caption(QStringLiteral("Contacts:"), kStationFormCaptionX, 552, 80);
-  mContactCountMenu = menu(kStationFormValueX, 552, 64, StationNumberRows(0, 64));
-  caption(QStringLiteral("Ports:"), kStationFormSecondCaptionX, 552, 62);
-  mPortCountMenu = menu(kStationFormSecondValueX, 552, 64, StationNumberRows(0, 8));
+  QLabel* definitionsHeading = heading(QStringLiteral("Definitions"));
+  help(definitionsHeading, QStringLiteral("station-definitions"));
+  mButtonCountMenu = menu(64, StationNumberRows(0, 64));
+  mOutputCountMenu = menu(64, StationNumberRows(0, 64));
+  mContactCountMenu = menu(64, StationNumberRows(0, 64));
+  mPortCountMenu = menu(64, StationNumberRows(0, 8));
+  QLabel* outputsCaption = caption(QStringLiteral("Outputs:"));
+  QLabel* portsCaption = caption(QStringLiteral("Ports:"));
+  // The second captions line up in their own column.
+  for (QLabel* second : {outputsCaption, portsCaption}) second->setMinimumWidth(62);
+  QLabel* buttonCountCaption =
+      line(QStringLiteral("Buttons:"), QString(), {mButtonCountMenu, outputsCaption, mOutputCountMenu});
+  QLabel* contactCountCaption =
+      line(QStringLiteral("Contacts:"), QString(), {mContactCountMenu, portsCaption, mPortCountMenu});
+  for (QLabel* second : {outputsCaption, portsCaption}) second->setIndent(20);
 
   // Web Access
-  heading(QStringLiteral("Web Access"), 584);
+  heading(QStringLiteral("Web Access"));
   mWebAccessCheckBox = new SuperCheckbox(QStringLiteral("Enabled"), this);
-  mWebAccessCheckBox->setGeometry(kStationFormCaptionX, 616, 120, 20);
   mURLLinkButton = new SuperSpriteButton(this);
-  mURLLinkButton->setGeometry(172, 618, 16, 16);
+  mURLLinkButton->setMinimumSize(16, 16);
+  mURLLinkButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mURLLinkButton->setSprites(QStringLiteral("Link_Sprite"));
   mURLLinkButton->hide();
   mURLLabel = new QLabel(QStringLiteral("station.url"), this);
-  mURLLabel->setGeometry(194, 616, kFormWidth - 194 - kStationFormRightMargin, 20);
+  // The address is shortened to the room it has (FitWebAddress), never widening the panel.
+  mURLLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont underlined = mURLLabel->font();
   underlined.setUnderline(true);
   mURLLabel->setFont(underlined);
   mURLLabel->setCursor(Qt::PointingHandCursor);
   mURLLabel->installEventFilter(this);
   mURLLabel->hide();
-  mStretching << mURLLabel;
+  // The two check boxes lead their rows across both columns: the captions' column stays as wide
+  // as the captions.
+  auto* webRow = new QHBoxLayout;
+  webRow->setSpacing(6);
+  webRow->addWidget(mWebAccessCheckBox);
+  webRow->addWidget(mURLLinkButton);
+  webRow->addWidget(mURLLabel, 1);
+  form->addLayout(webRow, row++, 1, 1, 2);
+  help(mWebAccessCheckBox, QStringLiteral("station-webaccess"));
   mPasswordCheckBox = new SuperCheckbox(QStringLiteral("User/Password"), this);
-  mPasswordCheckBox->setGeometry(kStationFormCaptionX, 648, 132, 20);
-  mPasswordNameField = field(172, 648, 90);
+  mPasswordNameField = field(90);
   mPasswordLabel = new QLabel(QStringLiteral("/"), this);
-  mPasswordLabel->setGeometry(266, 648, 8, 20);
-  mPasswordKeyField = field(278, 648, 90);
+  mPasswordKeyField = field(90);
   mPasswordKeyField->setEchoMode(QLineEdit::Password);
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->setSpacing(4);
+  for (QWidget* control : {static_cast<QWidget*>(mPasswordCheckBox), static_cast<QWidget*>(mPasswordNameField),
+                           static_cast<QWidget*>(mPasswordLabel), static_cast<QWidget*>(mPasswordKeyField)})
+    passwordRow->addWidget(control);
+  passwordRow->addStretch(1);
+  form->addLayout(passwordRow, row++, 1, 1, 2);
+  help(mPasswordCheckBox, QStringLiteral("station-password"));
 
   mWarningList = new WarningListCanvas(this);
-  mWarningList->setGeometry(kStationFormCaptionX, 688, 344, 44);
+  mWarningList->setMinimumHeight(44);
+  form->addWidget(mWarningList, row++, 1, 1, 2);
+  form->setRowStretch(row, 1);
 
-  mColorGroup = group(161, 32);
-  mButtonsGroup = group(193, 32);
-  mAddressGroup = group(225, 32);
-  mPagesGroup = group(321, 32);
-  mLayoutGroup = group(353, 128);
-  mResourcesGroup = group(481, 96);
+  mColorGroup = group({colorCaption, mColorMenu});
+  mButtonsGroup = group({buttonsCaption, mButtonsMenu});
+  mAddressGroup = group({addressCaption, mAddressMenu, mLocalAddressWarningIcon, hubGap, hubCaption, mHubIDMenu});
+  mPagesGroup = group({pagesCaption, mPagesAddButton});
+  mLayoutGroup = group({layoutHeading, viewportCaption, mViewportWidthField, by, mViewportHeightField,
+                        mViewportChooseButton, scaleCaption, mViewportScaleMenu, mViewportExtendCheckBox});
+  mResourcesGroup = group({definitionsHeading, buttonCountCaption, mButtonCountMenu, outputsCaption, mOutputCountMenu,
+                           contactCountCaption, mContactCountMenu, portsCaption, mPortCountMenu});
 
   // Keyboard order: the reading order of the value controls.
   const QList<QWidget*> order{mNumberField,
@@ -318,29 +367,15 @@ void StationPropertiesPanel::showEvent(QShowEvent* event) {
   AppearanceListeners::Add(this);
 }
 
-// Headings, the name, the indicators and the address keep their right margin; nothing else moves.
+// The address is shortened to the width it is given.
 void StationPropertiesPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (QWidget* control : std::as_const(mStretching))
-    control->resize(qMax(0, width() - kStationFormRightMargin - control->x()), control->height());
   FitWebAddress();
 }
 
-// The panel widens with the widget that holds it.
-bool StationPropertiesPanel::event(QEvent* event) {
-  if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::ParentChange && parentWidget()) {
-    parentWidget()->installEventFilter(this);
-    resize(qMax(kFormWidth, parentWidget()->width() - x()), kFormHeight);
-  }
-  return handled;
-}
-
 bool StationPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize)
-    resize(qMax(kFormWidth, parentWidget()->width() - x()), kFormHeight);
   if (watched == mURLLabel && event->type() == QEvent::MouseButtonPress) URLLinkButton_Action();
+  if (watched == mURLLabel && event->type() == QEvent::Resize) FitWebAddress();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -141,7 +141,6 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -191,7 +190,6 @@ class StationPropertiesPanel : public QWidget, public AppearanceListener {
   QPointer<ViewportChooserWindow> mViewportChooser;
 
   QList<QLabel*> mCaptions;
-  QList<QWidget*> mStretching;
   SuperTextField* mNumberField = nullptr;
   SuperTextField* mNameField = nullptr;
   SuperPopupMenu* mZoneMenu = nullptr;

@@ -31,7 +31,7 @@ QByteArray StationStyles::CreateBlankLayoutTemplate(const StationResource& stati
   // The eight-button control draws both kinds; the six-button one names it as its resource.
   const QByteArray type = tovra ? QByteArrayLiteral("\"type\":\"vsTovra\", \"resource\":\"vsSelvane\"")
                                 : QByteArrayLiteral("\"type\":\"vsSelvane\"");
-  return QByteArrayLiteral("{ \"background\":\"#fff\", \"controls\":[{ \"x\":16, \"y\":16, ") + type +
+  return QByteArrayLiteral("{ \"background\":\"#fff\", \"controls\":[{ \"x\":0, \"y\":0, ") + type +
          QByteArrayLiteral(", \"width\":196, \"height\":324, \"numButtons\":") + QByteArray::number(station.buttons()) +
          QByteArrayLiteral(", \"stationColor\":") + QByteArray::number(station.colorID()) +
          QByteArrayLiteral(", \"stationNumber\":1, \"svg_id\":\"VestroStudioSvg1\" }] }\n");

@@ -1,6 +1,7 @@
 // The panel's form, lifecycle, derived state and paths, and what it shows for a station and a page.
 #include "StationsEditorPanel.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -31,20 +32,15 @@
 #include "menus/MenuDispatcher.h"
 
 namespace {
-// The form's places: the list column on the left, the editor area on the right.
-constexpr int kStationsListLeft = 12;
+// The form's design sizes: the list column on the left, the editor area on the right, at least as
+// wide as the property panels' form (400) beside the scroll bar.
+constexpr int kStationsMargin = 12;
 constexpr int kStationsListWidth = 208;
-constexpr int kStationsMenuTop = 40;
-constexpr int kStationsPageMenuTop = 72;
-constexpr int kStationsStripTop = 435;
-constexpr int kStationsStripHeight = 21;
 constexpr int kStationsButtonSide = 22;
-// The editor area at its smallest: the property panels' form (400 wide) beside the scroll bar. A
-// wider panel gives the area all the width right of the list.
-const QRect kStationsEditorArea(232, 40, 420, 416);
+constexpr int kStationsStripHeight = 21;
+constexpr int kStationsEditorAreaWidth = 420;
 constexpr int kStationsActionWidth = 80;
 constexpr int kStationsActionGap = 12;
-constexpr int kStationsActionTop = 468;
 
 std::shared_ptr<TriggerResource> StationsNewTrigger(qint64 number, qint64 kind, const QString& folder) {
   auto trigger = std::make_shared<TriggerResource>(number);
@@ -66,30 +62,64 @@ void StationsEditorPanel::Register() {
                                 [](const QVariant&) { return new StationsEditorPanel; });
 }
 
-quint32 StationsEditorPanel::TriggersChangedCode() { return quint32('T') << 24 | quint32('R') << 16 | quint32('G') << 8 | 'C'; }
+quint32 StationsEditorPanel::TriggersChangedCode() {
+  return quint32('T') << 24 | quint32('R') << 16 | quint32('G') << 8 | 'C';
+}
 
 StationsEditorPanel::StationsEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
-  resize(kStationsEditorArea.right() + 1 + kStationsListLeft, 500);
   CreateControls();
-  LayOutEditorArea();
+  LayOutControls();
+  resize(sizeHint().expandedTo(QSize(kStationsListWidth + kStationsEditorAreaWidth + 3 * kStationsMargin, 500)));
 }
 
-void StationsEditorPanel::resizeEvent(QResizeEvent* event) {
-  VSEditorPanel::resizeEvent(event);
-  LayOutEditorArea();
-}
+void StationsEditorPanel::LayOutControls() {
+  // The list column keeps its width; the editor area and its buttons take the rest of the panel.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(kStationsMargin, 8, kStationsMargin, kStationsMargin);
+  grid->setHorizontalSpacing(kStationsMargin);
+  grid->setVerticalSpacing(10);
+  grid->addWidget(mTitleLabel, 0, 0, 1, 2);
 
-void StationsEditorPanel::LayOutEditorArea() {
-  if (!mScrollView) return;
-  QRect area = kStationsEditorArea;
-  area.setWidth(std::max(area.width(), width() - area.left() - kStationsListLeft));
-  mScrollView->setGeometry(area);
-  mLayoutEditor->setGeometry(area);
-  // The shown property panel spans the area, as it was embedded.
-  if (QWidget* shown = mScrollView->currentPanel()) shown->resize(mScrollView->ScrollCanvas->width(), shown->height());
-  const int right = area.right() + 1;
-  mApplyButton->move(right - kStationsActionWidth, kStationsActionTop);
-  mRevertButton->move(right - 2 * kStationsActionWidth - kStationsActionGap, kStationsActionTop);
+  const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(0);
+    for (QWidget* control : controls) {
+      line->addWidget(control, control == stretched ? 1 : 0);
+      if (control == stretched) line->addSpacing(4);
+    }
+    return line;
+  };
+  auto* column = new QVBoxLayout;
+  column->setSpacing(10);
+  column->addLayout(row({mStationMenu, mStationAddButton, mStationDeleteButton}, mStationMenu));
+  column->addLayout(row({mPageLabel, mPageMenu, mPageAddButton, mPageDeleteButton}, mPageMenu));
+  // The strip sits right under the list.
+  auto* listAndStrip = new QVBoxLayout;
+  listAndStrip->setSpacing(0);
+  listAndStrip->addWidget(mNavigationList, 1);
+  auto* strip = new QHBoxLayout;
+  strip->setSpacing(0);
+  strip->addWidget(mResourceAddButton);
+  strip->addWidget(mResourceDeleteButton);
+  strip->addWidget(mResourceListCaption, 1);
+  listAndStrip->addLayout(strip);
+  column->addLayout(listAndStrip, 1);
+  grid->addLayout(column, 1, 0);
+  grid->setColumnMinimumWidth(0, kStationsListWidth);
+
+  // The property panels and the layout editor share the area; one of them is shown.
+  grid->addWidget(mScrollView, 1, 1);
+  grid->addWidget(mLayoutEditor, 1, 1);
+  grid->setColumnMinimumWidth(1, kStationsEditorAreaWidth);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(1, 1);
+
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(kStationsActionGap);
+  actions->addStretch(1);
+  actions->addWidget(mRevertButton);
+  actions->addWidget(mApplyButton);
+  grid->addLayout(actions, 2, 1);
 }
 
 StationsEditorPanel::~StationsEditorPanel() {
@@ -113,12 +143,15 @@ void StationsEditorPanel::CreateControls() {
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);
-  mTitleLabel->setGeometry(kStationsListLeft, 8, 300, 20);
   mStationMenu = new VSStationMenu(this);
   mStationMenu->path = QStringLiteral("stations/");
-  mStationMenu->setGeometry(kStationsListLeft, kStationsMenuTop, kStationsListWidth - 2 * kStationsButtonSide - 4, 22);
+  // The column keeps its design width whatever the names in the menus and the list.
+  mStationMenu->setMinimumWidth(kStationsListWidth - 2 * kStationsButtonSide - 4);
+  mStationMenu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   mStationMenu->setAccessibleName(QStringLiteral("Station"));
-  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mStationMenu, record); };
+  mStationMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) {
+    return MenuRowText(mStationMenu, record);
+  };
   connect(mStationMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mStationMenu->itemIndex();
     if (number == -1) return;
@@ -137,18 +170,17 @@ void StationsEditorPanel::CreateControls() {
     if (!mCheckingRows) CheckForDirtyRows();
   });
 
-  const QRect add(kStationsListLeft + kStationsListWidth - 2 * kStationsButtonSide, kStationsMenuTop, kStationsButtonSide,
-                  kStationsButtonSide);
-  const QRect remove = add.translated(kStationsButtonSide, 0);
-  mStationAddButton = MakeButton(true, QStringLiteral("New Station"), add, &StationsEditorPanel::DoNewStation);
+  const QSize button(kStationsButtonSide, kStationsButtonSide);
+  mStationAddButton = MakeButton(true, QStringLiteral("New Station"), button, &StationsEditorPanel::DoNewStation);
   mStationDeleteButton =
-      MakeButton(false, QStringLiteral("Delete Station"), remove, &StationsEditorPanel::DeleteSelectedStation);
+      MakeButton(false, QStringLiteral("Delete Station"), button, &StationsEditorPanel::DeleteSelectedStation);
   mStationDeleteButton->setEnabled(false);
 
   mPageLabel = new QLabel(QStringLiteral("Page:"), this);
-  mPageLabel->setGeometry(kStationsListLeft, kStationsPageMenuTop, 52, 22);
+  mPageLabel->setMinimumWidth(52);
   mPageMenu = new VSPageMenu(this);
-  mPageMenu->setGeometry(kStationsListLeft + 52, kStationsPageMenuTop, kStationsListWidth - 52 - 2 * kStationsButtonSide - 4, 22);
+  mPageMenu->setMinimumWidth(kStationsListWidth - 52 - 2 * kStationsButtonSide - 4);
+  mPageMenu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   mPageMenu->setAccessibleName(QStringLiteral("Page"));
   mPageMenu->GetRowText = [this](const std::shared_ptr<Resource>& record) { return MenuRowText(mPageMenu, record); };
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
@@ -162,21 +194,20 @@ void StationsEditorPanel::CreateControls() {
     DisplayPagesUI(true);
     if (!mCheckingRows) CheckForDirtyRows();
   });
-  const int pageRow = kStationsPageMenuTop - kStationsMenuTop;
-  mPageAddButton = MakeButton(true, QStringLiteral("New Page"), add.translated(0, pageRow), &StationsEditorPanel::DoNewPage);
-  mPageDeleteButton = MakeButton(false, QStringLiteral("Delete Page"), remove.translated(0, pageRow),
-                                 &StationsEditorPanel::DeleteSelectedPage);
+  mPageAddButton = MakeButton(true, QStringLiteral("New Page"), button, &StationsEditorPanel::DoNewPage);
+  mPageDeleteButton =
+      MakeButton(false, QStringLiteral("Delete Page"), button, &StationsEditorPanel::DeleteSelectedPage);
 
   mNavigationList = new VSResourceListBox(this);
   ConfigureNavigationList();
 
-  // The strip's buttons overlap their neighbour by one pixel, as the lists' strips do.
-  const QRect strip(kStationsListLeft, kStationsStripTop, 24, kStationsStripHeight);
-  mResourceAddButton = MakeButton(true, QStringLiteral("New Button"), strip, &StationsEditorPanel::DoResourceAdd);
+  const QSize stripButton(24, kStationsStripHeight);
+  mResourceAddButton = MakeButton(true, QStringLiteral("New Button"), stripButton, &StationsEditorPanel::DoResourceAdd);
   mResourceDeleteButton =
-      MakeButton(false, QStringLiteral("Delete Button"), strip.translated(23, 0), &StationsEditorPanel::DoResourceDelete);
+      MakeButton(false, QStringLiteral("Delete Button"), stripButton, &StationsEditorPanel::DoResourceDelete);
   mResourceListCaption = new ListControlFillerBar(this);
-  mResourceListCaption->setGeometry(kStationsListLeft + 46, kStationsStripTop, kStationsListWidth - 46, kStationsStripHeight);
+  mResourceListCaption->setMinimumHeight(kStationsStripHeight);
+  mResourceListCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
   mScrollView = new ScrollContainer(this);
   mScrollView->setBorderVisible(false);
@@ -187,12 +218,12 @@ void StationsEditorPanel::CreateControls() {
   mLayoutEditor->setVisible(false);
 
   mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
-  mRevertButton->resize(kStationsActionWidth, 20);
+  mRevertButton->setMinimumWidth(kStationsActionWidth);
   mRevertButton->setEnabled(false);
   mRevertButton->setAutoDefault(false);
   connect(mRevertButton, &QPushButton::clicked, this, &StationsEditorPanel::DoRevert);
   mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
-  mApplyButton->resize(kStationsActionWidth, 20);
+  mApplyButton->setMinimumWidth(kStationsActionWidth);
   mApplyButton->setEnabled(false);
   connect(mApplyButton, &QPushButton::clicked, this, [this] { DoApply(mCurrentRowData(), false); });
 
@@ -216,13 +247,14 @@ void StationsEditorPanel::CreateControls() {
   EnableResourceButtons();
 }
 
-SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip, const QRect& place,
+SuperSpriteButton* StationsEditorPanel::MakeButton(bool add, const QString& tip, const QSize& size,
                                                    void (StationsEditorPanel::*action)()) {
   auto* button = new SuperSpriteButton(this);
   button->setSprites(add ? QStringLiteral("List_Add_Sprite") : QStringLiteral("List_Remove_Sprite"));
   button->setToolTip(tip);
   button->setAccessibleName(tip);
-  button->setGeometry(place);
+  button->setMinimumSize(size);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // Reached with Tab and pressed with Space or Return, like a push button.
   button->setFocusPolicy(Qt::TabFocus);
   button->installEventFilter(this);
@@ -244,7 +276,8 @@ bool StationsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void StationsEditorPanel::ConfigureNavigationList() {
   VSResourceListBox& list = *mNavigationList;
-  list.setGeometry(kStationsListLeft, 104, kStationsListWidth, 331);
+  list.setMinimumWidth(kStationsListWidth);
+  list.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   list.setAccessibleName(QStringLiteral("Station contents"));
   list.setHeaderHidden(true);
   list.setColumnCount(1);
@@ -287,7 +320,8 @@ QString StationsEditorPanel::RowText(const std::shared_ptr<Resource>& record) co
     return QString::number(station->resID) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
   }
   if (const auto page = std::dynamic_pointer_cast<PageResource>(record))
-    return QStringLiteral("Page %1").arg(page->resID) + (page->name.isEmpty() ? QString() : QStringLiteral(": ") + page->name);
+    return QStringLiteral("Page %1").arg(page->resID) +
+           (page->name.isEmpty() ? QString() : QStringLiteral(": ") + page->name);
   QString kind;
   QString name;
   if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(record)) {
@@ -539,7 +573,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
   list.AddRow({QStringLiteral("Station Settings")});
   if (station->hasPages()) list.AddRow({QStringLiteral("Page Settings")});
   const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
-  if (mNewResource < 0 && (station->resID > 0 || (window && window->isActive()))) list.AddRow({QStringLiteral("Layout")});
+  if (mNewResource < 0 && (station->resID > 0 || (window && window->isActive())))
+    list.AddRow({QStringLiteral("Layout")});
   if (mNewResource < 0) {
     const QString stationFolder = StationStore::StationFolder(station->resID);
     const qint64 page = mCurrentPageID();
@@ -551,7 +586,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     if (station->buttons() == -1) {
       for (const VSResourceListRowDataPtr& rd : std::as_const(kept)) {
         const auto button = std::dynamic_pointer_cast<TriggerResource>(rd->res());
-        if (button && button->resType == TriggerResource::kButton && button->directory == mPagePath()) definition(button);
+        if (button && button->resType == TriggerResource::kButton && button->directory == mPagePath())
+          definition(button);
       }
     } else if (buttonsKnown) {
       for (qint64 n = 1; n <= station->buttons(); ++n)
@@ -577,17 +613,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
   EnableResourceButtons();
 }
 
-void StationsEditorPanel::SetListBottom(bool stripShown) {
-  const int top = mNavigationList->y();
-  const int bottom = stripShown ? kStationsStripTop + 1 : kStationsStripTop + kStationsStripHeight;
-  mNavigationList->setGeometry(kStationsListLeft, top, kStationsListWidth, bottom - top);
-}
-
 void StationsEditorPanel::DisplayPagesUI(bool paged) {
-  const int top = paged ? kStationsPageMenuTop + 32 : kStationsPageMenuTop;
   if (paged) mFirstPagesRefresh = true;
-  mNavigationList->move(kStationsListLeft, top);
-  SetListBottom(mIsVariableButtonStation());
   for (QWidget* control : {static_cast<QWidget*>(mPageLabel), static_cast<QWidget*>(mPageMenu),
                            static_cast<QWidget*>(mPageAddButton), static_cast<QWidget*>(mPageDeleteButton)})
     control->setVisible(paged);
@@ -604,7 +631,6 @@ void StationsEditorPanel::EnableResourceButtons() {
   const VSResourceListRowDataPtr rd = mCurrentRowData();
   const auto trigger = rd ? std::dynamic_pointer_cast<TriggerResource>(rd->res()) : nullptr;
   const bool variable = mIsVariableButtonStation();
-  SetListBottom(variable);
   mResourceAddButton->setVisible(variable);
   mResourceDeleteButton->setVisible(variable);
   mResourceListCaption->setVisible(variable);

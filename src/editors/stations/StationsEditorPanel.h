@@ -182,7 +182,6 @@ class StationsEditorPanel : public VSEditorPanel,
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Form.
@@ -190,14 +189,13 @@ class StationsEditorPanel : public VSEditorPanel,
   void ConfigureNavigationList();
   // The editor area (scroll area or layout editor) and the Revert and Apply buttons under its
   // right edge, for the panel's width.
-  void LayOutEditorArea();
+  void LayOutControls();
   // An add (or remove) button beside a menu or under the list.
-  SuperSpriteButton* MakeButton(bool add, const QString& tip, const QRect& place, void (StationsEditorPanel::*action)());
+  SuperSpriteButton* MakeButton(bool add, const QString& tip, const QSize& size, void (StationsEditorPanel::*action)());
   void Subscribe(bool on);
   QString RowText(const std::shared_ptr<Resource>& record) const;
   QString MenuRowText(const QWidget* menu, const std::shared_ptr<Resource>& record) const;
   void NavigationList_UserChanged();
-  void SetListBottom(bool stripShown);
   void SendEditLayout(qint64 station, qint64 page);
 
   // Hosting.

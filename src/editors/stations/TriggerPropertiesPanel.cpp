@@ -105,7 +105,8 @@ void TriggerPropertiesPanel::CreateControls() {
   mRuleDeleteButtonTemplate->setSprites(QStringLiteral("Delete_Sprite"));
   mRuleDeleteButtonTemplate->hide();
   mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
-  mRuleAddFirstButton->setGeometry(56, 379, 96, 20);
+  // The design size, or what the caption needs in the font.
+  mRuleAddFirstButton->setGeometry(QRect(QPoint(56, 379), mRuleAddFirstButton->sizeHint().expandedTo(QSize(96, 20))));
   mRuleAddFirstButton->setAutoDefault(false);
   mRuleAddFirstButton->hide();
   connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });

@@ -118,9 +118,12 @@ qint64 TriggerPropertiesPanel::LayoutControlsAndReturnHeight() {
   mRulesHelpRegion->move(mRulesHelpRegion->x(), y);
   if (!mTrigger || mTrigger->rules.isEmpty()) {
     y += kTriggerRulesHeadingToRows;
-    mNoRulesLabel->move(mNoRulesLabel->x(), y);
+    // The sentence wraps when the panel is narrower than it.
+    mNoRulesLabel->setWordWrap(true);
+    mNoRulesLabel->setGeometry(mNoRulesLabel->x(), y, mNoRulesLabel->width(),
+                               std::max(20, mNoRulesLabel->heightForWidth(mNoRulesLabel->width())));
     mNoRulesLabel->show();
-    y += kTriggerRulesLabelToButton;
+    y += std::max(kTriggerRulesLabelToButton, mNoRulesLabel->height() + 5);
     mRuleAddFirstButton->move(mRuleAddFirstButton->x(), y);
     mRuleAddFirstButton->show();
     mRuleAddFirstButton->setEnabled(mTrigger != nullptr);

@@ -1,6 +1,9 @@
 #include "ScrollContainer.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -63,14 +66,48 @@ void ScrollContainer::EmbedPanel(QWidget* panel, qint64 left, qint64 top, bool s
   panel->move(int(left), int(top - currentValue));
   panel->resize(ScrollCanvas->width(), panel->height());
   if (showScrollBar) {
+    if (mCurrentPanel && mCurrentPanel != panel) mCurrentPanel->removeEventFilter(this);
+    mCurrentPanel = panel;
+    mCurrentTop = top;
+    if (panel->layout()) {
+      panel->installEventFilter(this);
+      FitCurrentPanel();
+    }
     mContentHeight = std::max(mContentHeight, top + panel->height());
     UpdateScrollBars();
     panel->show();
-    mCurrentPanel = panel;
   } else {
     panel->resize(panel->width(), ScrollCanvas->height());
     panel->show();
   }
+}
+
+void ScrollContainer::FitCurrentPanel() {
+  QWidget* panel = mCurrentPanel;
+  if (!panel || !panel->layout() || panel->parentWidget() != ScrollCanvas || mFitting) return;
+  const QScopedValueRollback<bool> busy(mFitting, true);
+  QLayout* layout = panel->layout();
+  if (const int least = layout->totalMinimumSize().width(); least != mPanelMinimumWidth) {
+    mPanelMinimumWidth = least;
+    updateGeometry();
+  }
+  const int width = ScrollCanvas->width();
+  const int needed =
+      layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+  const int visible = int(std::max<qint64>(0, ScrollCanvas->height() - mCurrentTop));
+  panel->resize(width, std::max(needed, visible));
+  mContentHeight = mCurrentTop + panel->height();
+  UpdateScrollBars();
+}
+
+bool ScrollContainer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mCurrentPanel && event->type() == QEvent::LayoutRequest) FitCurrentPanel();
+  return QWidget::eventFilter(watched, event);
+}
+
+QSize ScrollContainer::minimumSizeHint() const {
+  if (mPanelMinimumWidth <= 0 || !mCurrentPanel || !mCurrentPanel->layout()) return QWidget::minimumSizeHint();
+  return QSize(mPanelMinimumWidth + 2 + (scrollBarVisible() ? kBarWidth : 0), 0);
 }
 
 void ScrollContainer::UpdateScrollBars() {
@@ -107,6 +144,7 @@ void ScrollContainer::wheelEvent(QWheelEvent* event) {
 void ScrollContainer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayOutInnerControls();
+  FitCurrentPanel();
   UpdateScrollBars();
 }
 

@@ -2,7 +2,9 @@
 // A container that shows embedded panels in a vertically scrolling area beside its own scroll
 // bar, with an optional 1-pixel border. Panels sit in content coordinates: a panel embedded at
 // top t stays at content position t whatever the current scroll offset. Hosts report later
-// height changes of their content through setContentHeight.
+// height changes of their content through setContentHeight. A panel with a Qt layout is fitted
+// instead: it spans the area's width, takes the height its layout needs at that width (at least
+// the area's height) and is fitted again whenever its layout changes or the area is resized.
 #include <QPointer>
 #include <QWidget>
 
@@ -33,6 +35,9 @@ class ScrollContainer : public QWidget {
   void EmbedPanel(QWidget* panel, qint64 left, qint64 top, bool showScrollBar);
   // The bar's range from the content height and the visible height.
   void UpdateScrollBars();
+  // As narrow as the fitted panel's layout allows beside the bar: a host's layout never squeezes
+  // the panel below the width its captions and fields need.
+  QSize minimumSizeHint() const override;
 
   // The inner controls, for hosts that lay out beside them.
   QScrollBar* ScrollBarV;
@@ -42,13 +47,19 @@ class ScrollContainer : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ScrollBarV_ValueChanged();
   void ScrollContentTo(qint64 value);
   void LayOutInnerControls();
+  // Sizes the current panel from its layout; a panel without one keeps its own height.
+  void FitCurrentPanel();
 
   bool mBorderVisible = true;
   qint64 mContentHeight = 0;
   QPointer<QWidget> mCurrentPanel;
+  qint64 mCurrentTop = 0;
+  bool mFitting = false;
+  int mPanelMinimumWidth = 0;
 };

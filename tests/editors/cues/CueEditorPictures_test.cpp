@@ -26,7 +26,11 @@ QByteArray RichCue(qint64 id, const QString& name, qint64 type = CueResource::kC
   cue.setFadeTimes({2.5, 1, 4, 0});
   cue.followTime = id == 250 ? 10 : 0;
   cue.linkCue = id == 300 ? 100 : -1;
-  if (id == 250) cue.rules = {QStringLiteral("W:113\x1F" "0\x1D\x1DT:"), QStringLiteral("W:113\x1F" "0\x1D\x1DT:")};
+  if (id == 250)
+    cue.rules = {QStringLiteral("W:113\x1F"
+                                "0\x1D\x1DT:"),
+                 QStringLiteral("W:113\x1F"
+                                "0\x1D\x1DT:")};
   if (id == 300) cue.effectStr = QStringLiteral("type = 3; type = 5");
   if (type == CueResource::kStreamCue) {
     cue.streamData = QByteArray(64, 'x');
@@ -47,7 +51,8 @@ CuesEditorPanel* OpenStack(Show& show) {
     return nullptr;
   if (!show.controller.Command("csi 0 0 100:1 250:2 250:3 1073742124:4 1225:6")) return nullptr;
   CuesEditorPanel* panel = show.Select("Main", "Cues", 5);
-  if (!panel || !QTest::qWaitFor([panel] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2,3"); }, 10000))
+  if (!panel ||
+      !QTest::qWaitFor([panel] { return panel->ObjectList()->CellText(1, 0) == QLatin1String("2,3"); }, 10000))
     return nullptr;
   return panel;
 }
@@ -56,6 +61,19 @@ CuesEditorPanel* OpenStack(Show& show) {
 QColor LivePixel(VSResourceListBox* list, qint64 row, int x, int y) {
   const QRect cell = list->visualRect(list->model()->index(int(row), 0));
   return list->viewport()->grab().toImage().pixelColor(cell.topLeft() + QPoint(x, y));
+}
+// Pictures of the window at 800×600 and on a large screen; the window gets its size back after.
+void SaveAtWindowSizes(QWidget* window, const QString& name) {
+  const QSize before = window->size();
+  for (const QSize& size : {QSize(800, 600), QSize(1600, 1000)}) {
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    QTest::qWait(50);
+    QVERIFY(window->grab().save(TestSupport::OutputDir() +
+                                QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+  }
+  window->resize(before);
+  QTRY_COMPARE(window->size(), before);
 }
 }  // namespace
 
@@ -88,8 +106,12 @@ class CueEditorPicturesTest : public QObject {
     QTest::qWait(50);
     const QImage image = show.window->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
-    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/CueEditor-%1-%2.png")
-                                                       .arg(DesktopAppearance::Name(dark), tall ? "tall" : "wide")));
+    QVERIFY(
+        image.save(TestSupport::OutputDir() +
+                   QStringLiteral("/CueEditor-%1-%2.png").arg(DesktopAppearance::Name(dark), tall ? "tall" : "wide")));
+    SaveAtWindowSizes(show.window,
+                      QStringLiteral("CueEditor-%1-%2").arg(DesktopAppearance::Name(dark), tall ? "tall" : "wide"));
+    if (QTest::currentTestFailed()) return;
     // The detail panel spans its area's width, and its fields, the note button and the rule rows
     // with their buttons lie within that width, where the user can reach them.
     const CuePropertiesPanel* properties = panel->PropertiesPanel();
@@ -97,17 +119,17 @@ class CueEditorPicturesTest : public QObject {
     const QWidget* area = properties->parentWidget();
     QCOMPARE(properties->width(), area->width());
     QVERIFY(properties->RuleRowCount() > 0);
-    for (const QWidget* control : {static_cast<const QWidget*>(properties->NameField()),
-                                   static_cast<const QWidget*>(properties->NoteButton()),
-                                   static_cast<const QWidget*>(properties->RuleRowView(1)),
-                                   static_cast<const QWidget*>(properties->RuleDeleteButton(1))}) {
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(properties->NameField()), static_cast<const QWidget*>(properties->NoteButton()),
+          static_cast<const QWidget*>(properties->RuleRowView(1)),
+          static_cast<const QWidget*>(properties->RuleDeleteButton(1))}) {
       const int left = control->mapTo(area, QPoint(0, 0)).x();
       QVERIFY2(left >= 0 && left + control->width() <= area->width(), qPrintable(control->metaObject()->className()));
     }
     // A long name shows its beginning; the small buttons have their pictures in both appearances.
     QCOMPARE(properties->NameField()->cursorPosition(), 0);
-    for (const SuperSpriteButton* button : {properties->NoteButton(), properties->FadeMoreButton(),
-                                            properties->RuleDeleteButton(1)}) {
+    for (const SuperSpriteButton* button :
+         {properties->NoteButton(), properties->FadeMoreButton(), properties->RuleDeleteButton(1)}) {
       QVERIFY(!button->sprite().isNull());
       QVERIFY(!button->darkSprite().isNull());
     }
@@ -160,6 +182,33 @@ class CueEditorPicturesTest : public QObject {
     QCOMPARE(LivePixel(list, 3, 8, middle), QColor(0x33, 0x33, 0x33));
     QTest::mouseMove(list->viewport(), cell.topLeft() + QPoint(11, middle));
     QTRY_COMPARE(LivePixel(list, 3, 8, middle), VestroUIHelpers::GetSourceColor(1));
+  }
+
+  // The cue numbers of a show that is not the controller's active one read as well as their names,
+  // whether their rows are still loading or not, in both palettes.
+  void numbersOfAShowNotActive_data() { DesktopAppearance::AppearanceRows(); }
+  void numbersOfAShowNotActive() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    if (!show.Start({{"cues/Main/1.00.cue", RichCue(100, "House lights to half")},
+                     {"cues/Main/2.50.cue", RichCue(250, "Walk-in")}},
+                    false))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    VSResourceListBox* list = panel->ObjectList();
+    // The first row as it stands while its cue is read.
+    QTRY_VERIFY(list->rowData(0));
+    list->rowData(0)->loading = true;
+    list->viewport()->update();
+    for (int row = 0; row < 2; ++row) {
+      const QRect cell = list->visualRect(list->model()->index(row, 1));
+      const QImage rows = list->viewport()->grab().toImage();
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
+      QVERIFY2(seen.inkPixels > 0, "no number drawn");
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
   }
 };
 VS_TEST(CueEditorPicturesTest)

@@ -106,10 +106,10 @@ class CuePropertiesPanelTest : public QObject {
     QVERIFY(!host.panel.NoteField()->isVisible());
     QVERIFY(!host.panel.ModePopupMenu()->isVisible());
     QCOMPARE(sized.size(), 1);
-    // No rules: the label and "Add Rule" stand in their place, 294 high.
+    // No rules: the label and "Add Rule" stand in their place; the panel ends 24 below the button.
     QVERIFY(host.panel.NoRulesLabel()->isVisible());
     QVERIFY(host.panel.RuleAddFirstButton()->isVisible());
-    QCOMPARE(host.panel.contentHeight(), qint64(294));
+    QCOMPARE(host.panel.contentHeight(), qint64(host.panel.RuleAddFirstButton()->geometry().bottom() + 1 + 24));
   }
 
   void streamCueShowsItsEndAction() {
@@ -218,7 +218,7 @@ class CuePropertiesPanelTest : public QObject {
     QVERIFY(!host.panel.FollowLinkGroup()->Visible());
     QVERIFY(!host.panel.FollowField()->isVisible());
     QCOMPARE(host.panel.RulesLabel()->y(), 136);
-    QCOMPARE(host.panel.contentHeight(), qint64(230));
+    QCOMPARE(host.panel.contentHeight(), qint64(host.panel.RuleAddFirstButton()->geometry().bottom() + 1 + 24));
     QCOMPARE(host.panel.NoRulesLabel()->text(), QStringLiteral("No rules are defined for this preset."));
     host.Type(host.panel.NumberField(), QStringLiteral("8."));
     QCOMPARE(host.panel.NumberField()->text(), QStringLiteral("8"));
@@ -286,7 +286,7 @@ class CuePropertiesPanelTest : public QObject {
     host.panel.DeleteRule(1);
     QVERIFY(cue->rules.isEmpty());
     QVERIFY(host.panel.NoRulesLabel()->isVisible());
-    QCOMPARE(host.panel.contentHeight(), qint64(294));
+    QCOMPARE(host.panel.contentHeight(), qint64(host.panel.RuleAddFirstButton()->geometry().bottom() + 1 + 24));
   }
 
   // The record counts its rules in one byte: a 256th rule is refused with a message.

@@ -6,6 +6,7 @@
 
 #include "CueEditorTestSupport.h"
 #include "CuePropertiesPanel.h"
+#include "DesktopAppearance.h"
 #include "ListControlFillerBar.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -58,7 +59,13 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(show.Exists("cues/Encore/"));
     CuesEditorPanel* panel = show.Select("Encore", "Cues", 0);
     QVERIFY(panel);
-    QTRY_COMPARE(panel->ListCaption()->Text(), QStringLiteral("No Cues (Click \"+\" to add a new Cue)"));
+    // The empty list says what to do, whole, in its middle; the caption under it only counts.
+    QTRY_COMPARE(panel->ListCaption()->Text(), QStringLiteral("No Cues"));
+    QCOMPARE(panel->ObjectList()->emptyText(), QStringLiteral("No Cues (Click \"+\" to add a new Cue)"));
+    const QImage empty = panel->ObjectList()->viewport()->grab().toImage();
+    const DesktopAppearance::TextSample said = DesktopAppearance::MeasureText(empty, empty.rect());
+    QVERIFY(said.inkPixels > 100);
+    QVERIFY2(said.ratio >= DesktopAppearance::kTextContrast, qPrintable(said.Describe()));
 
     panel->DoNewCue();
     QCOMPARE(panel->newResource(), qint64(100));

@@ -38,7 +38,8 @@ QByteArray Rule(qint64 id, const QString& name, const QString& command, int cond
   for (int i = 0; i < conditions; ++i)
     ands << (i == 0 ? QStringLiteral("A:507") + kUS + u'0' + kUS + u'8' + kUS + u'1'
                     : QStringLiteral("O:504") + kUS + u'0' + kUS + u'5');
-  rule.ruleStr = QStringLiteral("W:102") + kUS + u'1' + kGS + ands.join(kRS) + kGS + QStringLiteral("T:901") + kUS + command;
+  rule.ruleStr =
+      QStringLiteral("W:102") + kUS + u'1' + kGS + ands.join(kRS) + kGS + QStringLiteral("T:901") + kUS + command;
   rule.note = QStringLiteral("Checked at the last rehearsal");
   return rule.StringValue();
 }
@@ -75,6 +76,19 @@ void CheckWithin(const QWidget* control, const QWidget* area) {
   const int left = control->mapTo(area, QPoint(0, 0)).x();
   QVERIFY2(left >= 0 && left + control->width() <= area->width(), qPrintable(control->metaObject()->className()));
 }
+// Pictures of the window at 800×600 and on a large screen; the window gets its size back after.
+void SaveAtWindowSizes(QWidget* window, const QString& name) {
+  const QSize before = window->size();
+  for (const QSize& size : {QSize(800, 600), QSize(1600, 1000)}) {
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    QTest::qWait(50);
+    QVERIFY(window->grab().save(TestSupport::OutputDir() +
+                                QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+  }
+  window->resize(before);
+  QTRY_COMPARE(window->size(), before);
+}
 }  // namespace
 
 class RulesEditorPicturesTest : public QObject {
@@ -108,8 +122,12 @@ class RulesEditorPicturesTest : public QObject {
     QTest::qWait(50);
     const QImage image = show.window->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
-    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/%1Editor-%2.png")
-                                                       .arg(timers ? "Timers" : "Rules", DesktopAppearance::Name(dark))));
+    QVERIFY(
+        image.save(TestSupport::OutputDir() +
+                   QStringLiteral("/%1Editor-%2.png").arg(timers ? "Timers" : "Rules", DesktopAppearance::Name(dark))));
+    SaveAtWindowSizes(show.window,
+                      QStringLiteral("%1Editor-%2").arg(timers ? "Timers" : "Rules", DesktopAppearance::Name(dark)));
+    if (QTest::currentTestFailed()) return;
     CheckRowText(panel, 0, 2);
     CheckRowText(panel, 2, 3);
     // The selected row's own-drawn number and details read on the selection as its name does.
@@ -125,9 +143,9 @@ class RulesEditorPicturesTest : public QObject {
     }
     if (timers) {
       auto* t = static_cast<TimersEditorPanel*>(panel);
-      for (const QWidget* w : {static_cast<const QWidget*>(t->panelHeader()->NameField()),
-                               static_cast<const QWidget*>(t->panelTime()->OnAction()),
-                               static_cast<const QWidget*>(t->panelDate())})
+      for (const QWidget* w :
+           {static_cast<const QWidget*>(t->panelHeader()->NameField()),
+            static_cast<const QWidget*>(t->panelTime()->OnAction()), static_cast<const QWidget*>(t->panelDate())})
         CheckWithin(w, t->panelHeader()->parentWidget());
     } else {
       auto* r = static_cast<RulesEditorPanel*>(panel);

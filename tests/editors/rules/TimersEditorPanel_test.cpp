@@ -208,12 +208,13 @@ void TimersEditorPanelTest::panelsStackAndFollowTheTimePanel() {
   };
   QVERIFY(stacked());
   const int before = timers->panelTime()->height();
+  // The layout follows at the next turn of the event loop.
   timers->panelTime()->GroupHeader(2)->click();  // fold the actions
-  QVERIFY(timers->panelTime()->height() < before);
-  QVERIFY(stacked());
+  QTRY_VERIFY(timers->panelTime()->height() < before);
+  QTRY_VERIFY(stacked());
   timers->panelTime()->GroupHeader(2)->click();
-  QCOMPARE(timers->panelTime()->height(), before);
-  QVERIFY(stacked());
+  QTRY_COMPARE(timers->panelTime()->height(), before);
+  QTRY_VERIFY(stacked());
   // Folding is no edit.
   QVERIFY(!panel->touched());
 }

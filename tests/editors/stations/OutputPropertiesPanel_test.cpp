@@ -97,17 +97,25 @@ class OutputPropertiesPanelTest : public QObject {
     QCOMPARE(host.panel.NameHelpRegion()->uri(), QStringLiteral("output-name"));
   }
 
-  // Title and name field follow the panel's width; the label stays.
+  // The name field ends 12 short of the panel's right edge at any width; the label keeps its
+  // place and its whole text.
+  void stretchesWithTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("design") << 360;
+    QTest::newRow("wide") << 700;
+  }
   void stretchesWithTheWidth() {
+    QFETCH(int, width);
     OutputPropertiesPanel panel;
-    QCOMPARE(panel.size(), QSize(360, 176));
-    QCOMPARE(panel.NameField()->geometry(), QRect(144, 39, 204, 22));
-    QCOMPARE(panel.TitleLabel()->geometry(), QRect(12, 8, 336, 20));
-    panel.resize(500, 176);
+    QVERIFY(panel.width() >= 360);
+    panel.resize(width, panel.height());
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QCOMPARE(panel.NameField()->geometry(), QRect(144, 39, 344, 22));
-    QCOMPARE(panel.TitleLabel()->width(), 476);
+    QCOMPARE(panel.NameField()->geometry().right() + 1, width - 12);
+    QVERIFY(panel.NameField()->x() > panel.NameLabel()->geometry().right());
+    QVERIFY(panel.NameLabel()->width() >= panel.NameLabel()->fontMetrics().horizontalAdvance(panel.NameLabel()->text()));
+    QCOMPARE(panel.TitleLabel()->x(), 12);
+    QVERIFY(panel.NameField()->geometry().bottom() < panel.height());
   }
 };
 VS_TEST(OutputPropertiesPanelTest)

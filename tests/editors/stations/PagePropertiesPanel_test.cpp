@@ -338,7 +338,7 @@ class PagePropertiesPanelTest : public QObject {
     host.panel->CopyToFields(page, false);
     QVERIFY(host.panel->NoRulesLabel()->isVisible());
     QVERIFY(host.panel->RuleAddFirstButton()->isVisible());
-    QCOMPARE(host.panel->height(), 289);
+    QCOMPARE(host.panel->height(), host.panel->RuleAddFirstButton()->geometry().bottom() + 1 + 12);
     QTest::mouseClick(host.panel->RuleAddFirstButton(), Qt::LeftButton);
     QCOMPARE(page->rules, QStringList{PagePropertiesPanel::NewRuleText()});
     QCOMPARE(host.panel->RuleRowCount(), qint64(1));
@@ -357,7 +357,7 @@ class PagePropertiesPanelTest : public QObject {
     QVERIFY(page->rules.isEmpty());
     QCOMPARE(host.panel->RuleRowCount(), qint64(0));
     QVERIFY(host.panel->NoRulesLabel()->isVisible());
-    QCOMPARE(host.panel->height(), 289);
+    QCOMPARE(host.panel->height(), host.panel->RuleAddFirstButton()->geometry().bottom() + 1 + 12);
   }
 
   // Row buttons act on their own row: add after row 2 makes rule 3; deleting row 2 asks for rule

@@ -653,8 +653,8 @@ class StationPropertiesPanelTest : public QObject {
     QTest::mouseClick(host.panel.URLLinkButton(), Qt::LeftButton);
     QCOMPARE(pages.opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
     // Too narrow for the whole address: shortened, the number still in sight, the whole opened.
-    host.panel.resize(300, host.panel.height());
-    QVERIFY(host.panel.URLLabel()->text().contains(QChar(0x2026)));
+    host.panel.URLLabel()->setMaximumWidth(host.panel.URLLabel()->fontMetrics().horizontalAdvance(address) / 2);
+    QTRY_VERIFY(host.panel.URLLabel()->text().contains(QChar(0x2026)));
     QVERIFY(host.panel.URLLabel()->text().endsWith("/7"));
     QVERIFY(host.panel.URLLabel()->fontMetrics().horizontalAdvance(host.panel.URLLabel()->text()) <=
             host.panel.URLLabel()->width());
@@ -735,24 +735,27 @@ class StationPropertiesPanelTest : public QObject {
     QTRY_VERIFY(chooser.isNull());
   }
 
-  // The rows a kind does not use fold away and everything below moves up; the panel keeps its
-  // height and the foot stays in place for a refill.
+  // The rows a kind does not use fold away and everything below moves up; widening the panel
+  // widens the name and the indicators and moves nothing else.
   void groupsFoldTheForm() {
     PanelHost host;
-    QCOMPARE(host.panel.WarningList()->y(), 688);
+    const int open = host.panel.WarningList()->y();
     auto station = PanelStation(5, 0, "");
     station->setHasPages(true);
     host.Show(station);
     QCOMPARE(Groups(host.panel), QStringLiteral("cccccc"));
-    QCOMPARE(host.panel.WarningList()->y(), 336);
-    QCOMPARE(host.panel.height(), StationPropertiesPanel::kFormHeight);
+    QTRY_VERIFY(host.panel.WarningList()->y() < open);
+    const int folded = host.panel.WarningList()->y();
+    QVERIFY(!host.panel.ViewportScaleMenu()->isVisible());
     host.Show(PanelStation(6, 1, "Selvane"));
-    QCOMPARE(host.panel.WarningList()->y(), 688 - 128 - 96);
-    QCOMPARE(host.panel.PasswordCheckBox()->y(), 648 - 128 - 96);
-    // Widening widens the name and the indicators, and moves nothing.
-    host.panel.resize(600, host.panel.height());
-    QCOMPARE(host.panel.NameField()->geometry().right(), 600 - 12 - 1);
-    QCOMPARE(host.panel.ZoneMenu()->width(), 200);
+    QTRY_VERIFY(host.panel.WarningList()->y() > folded);
+    QVERIFY(host.panel.WarningList()->y() < open);
+    QVERIFY(host.panel.PasswordCheckBox()->geometry().bottom() < host.panel.WarningList()->y());
+    const QRect zone = host.panel.ZoneMenu()->geometry();
+    host.panel.resize(host.panel.width() + 200, host.panel.height());
+    QTRY_COMPARE(host.panel.NameField()->geometry().right(), host.panel.width() - 12 - 1);
+    QCOMPARE(host.panel.IndicatorColors()->geometry().right(), host.panel.width() - 12 - 1);
+    QCOMPARE(host.panel.ZoneMenu()->geometry(), zone);
   }
 
   // Tab reaches the value controls in reading order, the indicators among them.

@@ -29,11 +29,11 @@ class StationStylesTest : public QObject {
     QTest::newRow("Custom, any case") << "cUSTOM" << qint64(8) << qint64(3)
                                       << QByteArray("{ \"background\":\"#69c\", \"controls\":[] }\n");
     QTest::newRow("Selvane") << "Selvane" << qint64(8) << qint64(0)
-                             << QByteArray("{ \"background\":\"#fff\", \"controls\":[{ \"x\":16, \"y\":16, \"type\":\"vsSelvane\", "
+                             << QByteArray("{ \"background\":\"#fff\", \"controls\":[{ \"x\":0, \"y\":0, \"type\":\"vsSelvane\", "
                                            "\"width\":196, \"height\":324, \"numButtons\":8, \"stationColor\":0, "
                                            "\"stationNumber\":1, \"svg_id\":\"VestroStudioSvg1\" }] }\n");
     QTest::newRow("Tovra") << "Tovra" << qint64(6) << qint64(2)
-                           << QByteArray("{ \"background\":\"#fff\", \"controls\":[{ \"x\":16, \"y\":16, \"type\":\"vsTovra\", "
+                           << QByteArray("{ \"background\":\"#fff\", \"controls\":[{ \"x\":0, \"y\":0, \"type\":\"vsTovra\", "
                                          "\"resource\":\"vsSelvane\", \"width\":196, \"height\":324, \"numButtons\":6, "
                                          "\"stationColor\":2, \"stationNumber\":1, \"svg_id\":\"VestroStudioSvg1\" }] }\n");
     QTest::newRow("DX-5 has none") << "DX-5" << qint64(0) << qint64(0) << QByteArray();

@@ -115,7 +115,8 @@ class StationsEditorPanelTest : public QObject {
     // A row chosen after a store: by number and station, or by number alone among rows without
     // a station (none here: nothing stays selected).
     panel->SelectResourceID(QStringLiteral("2/3"));
-    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0), QStringLiteral("Button 2: Show"));
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0),
+             QStringLiteral("Button 2: Show"));
     panel->SelectResourceID(QStringLiteral("2/0"));
     QCOMPARE(panel->NavigationList()->selectedRow(), -1);
     panel->SelectResourceID(QStringLiteral("2"));
@@ -240,7 +241,8 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(Show::Settled(panel));
     const VSResourceListRowDataPtr rd = panel->StationMenu()->SelectedRowData();
     std::static_pointer_cast<StationResource>(rd->res())->setButtons(1);
-    emit panel->stationPanel->DataChanged(panel->stationPanel, std::static_pointer_cast<StationResource>(rd->res()), false);
+    emit panel->stationPanel->DataChanged(panel->stationPanel, std::static_pointer_cast<StationResource>(rd->res()),
+                                          false);
     show.presenter.answer = DialogPresenter::Button::Cancel;
     show.controller.Clear();
     panel->DoApply(panel->mCurrentRowData(), false);
@@ -560,8 +562,10 @@ class StationsEditorPanelTest : public QObject {
     emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(edited->res()),
                                           false);
     QVERIFY(panel->touched());
-    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Band")));
-    QVERIFY(show.apache.WriteFile(show.kShow + "stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Other")));
+    QVERIFY(
+        show.apache.WriteFile(show.kShow + "stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Band")));
+    QVERIFY(
+        show.apache.WriteFile(show.kShow + "stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Other")));
     panel->WebSocketMessage(StationsEditorPanel::TriggersChangedCode(), QByteArray());
     QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Band"));
     QVERIFY(Show::Settled(panel));
@@ -643,7 +647,8 @@ class StationsEditorPanelTest : public QObject {
     Show::Choose(panel, "Button 1: Go");
     const VSResourceListRowDataPtr rd = panel->mCurrentRowData();
     rd->res()->newResID = 2;
-    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(rd->res()), false);
+    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(rd->res()),
+                                          false);
     panel->DoApply(rd, false);
     QVERIFY(show.presenter.shown.isEmpty());
     QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS"), 10000));
@@ -816,12 +821,14 @@ class StationsEditorPanelTest : public QObject {
     Show::Choose(panel, "Button 1: Go");
     const VSResourceListRowDataPtr rd = panel->mCurrentRowData();
     std::static_pointer_cast<TriggerResource>(rd->res())->name = QStringLiteral("Gone");
-    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(rd->res()), false);
+    emit panel->triggerPanel->DataChanged(panel->triggerPanel, std::static_pointer_cast<TriggerResource>(rd->res()),
+                                          false);
     QVERIFY(panel->RevertButton()->isEnabled());
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(!panel->touched());
     QCOMPARE(std::static_pointer_cast<TriggerResource>(rd->res())->name, QStringLiteral("Go"));
-    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0), QStringLiteral("Button 1: Go"));
+    QCOMPARE(panel->NavigationList()->CellText(panel->NavigationList()->selectedRow(), 0),
+             QStringLiteral("Button 1: Go"));
 
     show.controller.Clear();
     QTest::mouseClick(panel->PageDeleteButton(), Qt::LeftButton);
@@ -1048,9 +1055,9 @@ class StationsEditorPanelTest : public QObject {
     QTest::qWait(50);
     const QImage image = panel->grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
-    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/StationsEditor-%1-%2.png")
-                                                       .arg(DesktopAppearance::Name(dark),
-                                                            touchscreen ? "touchscreen" : "buttons")));
+    QVERIFY(image.save(TestSupport::OutputDir() +
+                       QStringLiteral("/StationsEditor-%1-%2.png")
+                           .arg(DesktopAppearance::Name(dark), touchscreen ? "touchscreen" : "buttons")));
     VSResourceListBox* list = panel->NavigationList();
     const QImage rows = list->viewport()->grab().toImage();
     for (const char* text : {"Station Settings", "-Contact Definitions", "Contact 2: Window"}) {
@@ -1062,9 +1069,61 @@ class StationsEditorPanelTest : public QObject {
     }
     QCOMPARE(panel->ResourceAddButton()->isHidden(), !touchscreen);
     QCOMPARE(panel->PageMenu()->isHidden(), !touchscreen);
-    QCOMPARE(list->y(), touchscreen ? 104 : 72);
+    // The list starts below the menus shown and reaches down to the strip, or level with the
+    // editor area's bottom without it; the strip lies right under the list, level with the area.
+    const QWidget* menus = touchscreen ? static_cast<QWidget*>(panel->PageMenu()) : panel->StationMenu();
+    QVERIFY(list->y() > menus->geometry().bottom());
+    QVERIFY(list->y() - menus->geometry().bottom() <= 12);
     const QWidget* strip = panel->ResourceAddButton();
-    QCOMPARE(list->geometry().bottom() + 1, touchscreen ? strip->y() + 1 : strip->geometry().bottom() + 1);
+    const int areaBottom = panel->ScrollView()->geometry().bottom();
+    if (touchscreen) {
+      QCOMPARE(list->geometry().bottom() + 1, strip->y());
+      QCOMPARE(strip->geometry().bottom(), areaBottom);
+    } else {
+      QCOMPARE(list->geometry().bottom(), areaBottom);
+    }
+  }
+
+  // At 800×600 and on a large screen the panel fills the window's editor area, and its scroll bar
+  // and buttons lie inside it where the user can reach them.
+  void fillsTheWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) {
+      QTest::newRow(qPrintable("800x600 " + DesktopAppearance::Name(dark))) << QSize(800, 600) << dark;
+      QTest::newRow(qPrintable("1600x1000 " + DesktopAppearance::Name(dark))) << QSize(1600, 1000) << dark;
+    }
+  }
+  void fillsTheWindow() {
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Desk by the main entrance", "Selvane", 1, 2, 2, 2, 0)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "House")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Station Settings"));
+    QVERIFY(Show::Settled(panel));
+    show.window->resize(size);
+    QTRY_COMPARE(show.window->size(), size);
+    QTRY_VERIFY(panel->parentWidget() && panel->size() == panel->parentWidget()->size());
+    QTest::qWait(50);
+    QDir().mkpath(TestSupport::OutputDir());
+    QVERIFY(show.window->grab().save(TestSupport::OutputDir() + QStringLiteral("/StationsEditorWindow-%1x%2-%3.png")
+                                                                    .arg(size.width())
+                                                                    .arg(size.height())
+                                                                    .arg(DesktopAppearance::Name(dark))));
+    const QRect inside = panel->rect();
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{panel->ApplyButton(), panel->RevertButton(), panel->ScrollView(),
+                                               panel->ScrollView()->ScrollBarV, panel->NavigationList()}) {
+      const QRect place(control->mapTo(panel, QPoint(0, 0)), control->size());
+      QVERIFY2(inside.contains(place), qPrintable(control->metaObject()->className()));
+    }
+    // The editor area takes the width and height the list column leaves.
+    QVERIFY(panel->ScrollView()->geometry().right() >= panel->width() - 12 - 1);
+    QVERIFY(panel->ScrollView()->height() > panel->height() / 2);
+    QVERIFY(panel->ApplyButton()->geometry().right() >= panel->width() - 12 - 1);
   }
 };
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -43,9 +44,10 @@ QImage GrabWidget(QWidget& w) { return w.grab().toImage().convertToFormat(QImage
 void Save(QWidget& w, const QString& name) { GrabWidget(w).save(QDir(TestSupport::OutputDir()).filePath(name)); }
 
 void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
-                                       ? Qt::NoButton
-                                       : Qt::MouseButtons(button);
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
+          ? Qt::NoButton
+          : Qt::MouseButtons(button);
   QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(target, &event);
 }
@@ -270,6 +272,61 @@ class SuperListBoxTest : public QObject {
       QCOMPARE(s, b[2 * r]);
       QCOMPARE(i, b[2 * r + 1]);
     }
+  }
+
+  // Dragging a divider of the header resizes the column to its left and keeps that width in the
+  // list's widths; a column that takes the rest of the width keeps doing so. No heading is cut:
+  // a narrow list gives its shared columns down to their headings.
+  void headerDividerResizesTheColumn() {
+    QWidget window;
+    window.resize(500, 200);
+    auto* list = new SuperListBox(&window);
+    list->setGeometry(0, 0, 500, 200);
+    list->setColumnCount(3);
+    list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Details")});
+    list->setHeaderHidden(false);
+    list->header()->setSectionResizeMode(QHeaderView::Interactive);
+    list->SetColumnWidths(QStringLiteral("80, 40%, 1*"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(list->columnWidth(0), 80);
+    QSignalSpy resized(list, &SuperListBox::ColumnResized);
+    QWidget* header = list->header()->viewport();
+    const int divider = list->header()->sectionViewportPosition(1);
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider - 1, 8));
+    QTest::mouseMove(header, QPoint(divider + 59, 8));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(divider + 59, 8));
+    QCOMPARE(list->columnWidth(0), 140);
+    QCOMPARE(resized.size() > 0, true);
+    QCOMPARE(resized.last().at(0).toLongLong(), qint64(0));
+    QVERIFY(list->ColumnWidths().startsWith(QStringLiteral("140,")));
+    // The width stays when the list is resized; the shared columns follow the list.
+    list->resize(700, 200);
+    QTRY_COMPARE(list->columnWidth(0), 140);
+    QVERIFY(list->columnWidth(1) > 200);
+    // Too narrow for the shares: the share by percentage gives way so that every heading keeps its
+    // room.
+    const int narrow = 140 + list->header()->sectionSizeHint(1) + list->header()->sectionSizeHint(2) + 10;
+    list->resize(narrow, 200);
+    QTRY_COMPARE(list->viewport()->width(), narrow);
+    for (int column = 1; column < 3; ++column)
+      QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column),
+               qPrintable(QString::number(column)));
+  }
+
+  // An empty list says what to do in its middle, readable on the list's background.
+  void emptyListSaysWhatToDo() {
+    SuperListBox list;
+    list.resize(300, 200);
+    list.setEmptyText(QStringLiteral("No Rules (Click \"+\" to add a new Rule)"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QImage empty = list.viewport()->grab().toImage();
+    QVERIFY(DesktopAppearance::MeasureText(empty, empty.rect()).inkPixels > 50);
+    Fill(list, {"A"});
+    const QImage filled = list.viewport()->grab().toImage();
+    const QRect middle(0, 60, empty.width(), 80);
+    QCOMPARE(DesktopAppearance::MeasureText(filled, middle).inkPixels, 0);
   }
 
   void sectionLookups() {
@@ -796,12 +853,18 @@ class SuperTextFieldTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("beeps");
-    for (const char* ok : {"-", ".", "-.5", "12."}) QTest::addRow("signed decimal %s", ok) << true << true << false << ok << ok << 0;
-    QTest::newRow("1.2.3") << true << true << false << "1.2.3" << "1.23" << 1;
-    QTest::newRow("--1") << true << true << false << "--1" << "-1" << 1;
-    QTest::newRow("letter") << false << false << false << "12a" << "12" << 1;
-    QTest::newRow("hex upper") << false << false << true << "a" << "A" << 0;
-    QTest::newRow("hex G") << false << false << true << "1G" << "1" << 1;
+    for (const char* ok : {"-", ".", "-.5", "12."})
+      QTest::addRow("signed decimal %s", ok) << true << true << false << ok << ok << 0;
+    QTest::newRow("1.2.3") << true << true << false << "1.2.3"
+                           << "1.23" << 1;
+    QTest::newRow("--1") << true << true << false << "--1"
+                         << "-1" << 1;
+    QTest::newRow("letter") << false << false << false << "12a"
+                            << "12" << 1;
+    QTest::newRow("hex upper") << false << false << true << "a"
+                               << "A" << 0;
+    QTest::newRow("hex G") << false << false << true << "1G"
+                           << "1" << 1;
   }
   void filters() {
     QFETCH(bool, negatives);
@@ -838,11 +901,16 @@ class SuperTextFieldTest : public QObject {
     QTest::addColumn<qint64>("pinMax");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("above") << qint64(1) << qint64(512) << "600" << "512";
-    QTest::newRow("below") << qint64(1) << qint64(512) << "0" << "1";
-    QTest::newRow("no limits") << qint64(0) << qint64(0) << "99999" << "99999";
-    QTest::newRow("minimum only") << qint64(5) << qint64(0) << "900" << "900";
-    QTest::newRow("maximum only") << qint64(0) << qint64(50) << "90" << "50";
+    QTest::newRow("above") << qint64(1) << qint64(512) << "600"
+                           << "512";
+    QTest::newRow("below") << qint64(1) << qint64(512) << "0"
+                           << "1";
+    QTest::newRow("no limits") << qint64(0) << qint64(0) << "99999"
+                               << "99999";
+    QTest::newRow("minimum only") << qint64(5) << qint64(0) << "900"
+                                  << "900";
+    QTest::newRow("maximum only") << qint64(0) << qint64(50) << "90"
+                                  << "50";
   }
   void pins() {
     QFETCH(qint64, pinMin);

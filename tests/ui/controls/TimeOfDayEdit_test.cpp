@@ -41,6 +41,33 @@ class TimeOfDayEditTest : public QObject {
     QCOMPARE(field->text(), stored.toString(QStringLiteral("HH:mm:ss")));
   }
 
+  // Digits typed after a click replace the clicked part, as after Tab.
+  void digitsAfterAClick_data() {
+    QTest::addColumn<QString>("clickedAfter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("stored");
+    QTest::newRow("hours") << "1" << "07" << QTime(7, 30, 15);
+    QTest::newRow("minutes") << "12:4" << "05" << QTime(12, 5, 15);
+    QTest::newRow("seconds") << "12:30:1" << "59" << QTime(12, 30, 59);
+  }
+  void digitsAfterAClick() {
+    QFETCH(QString, clickedAfter);
+    QFETCH(QString, typed);
+    TimeOfDayEdit field;
+    field.setTime(QTime(12, 30, 15));
+    field.resize(120, 24);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    // Where the user clicks: into the field's text.
+    QLineEdit* text = field.findChild<QLineEdit*>();
+    QVERIFY(text);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->fontMetrics().horizontalAdvance(clickedAfter) + 3, 10));
+    QVERIFY(field.hasFocus());
+    QTest::keyClicks(&field, typed);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QTEST(field.time(), "stored");
+  }
+
   // A part chosen with the mouse after the field moved on: the colon then moves on as usual.
   void colonAfterAClickMovesOn() {
     TimeOfDayEdit field;
@@ -50,8 +77,10 @@ class TimeOfDayEditTest : public QObject {
     field.setFocus(Qt::TabFocusReason);
     QTest::keyClicks(&field, QStringLiteral("19"));
     QCOMPARE(field.currentSection(), QDateTimeEdit::MinuteSection);
-    QTest::mouseClick(&field, Qt::LeftButton, {},
-                      QPoint(field.fontMetrics().horizontalAdvance(QStringLiteral("19:0")) + 2, 12));
+    QLineEdit* text = field.findChild<QLineEdit*>();
+    QVERIFY(text);
+    QTest::mouseClick(text, Qt::LeftButton, {},
+                      QPoint(text->fontMetrics().horizontalAdvance(QStringLiteral("19:0")) + 2, 10));
     QCOMPARE(field.currentSection(), QDateTimeEdit::MinuteSection);
     QTest::keyClicks(&field, QStringLiteral(":45"));
     QTest::keyClick(&field, Qt::Key_Return);

@@ -123,6 +123,13 @@ class TimecodeTextFieldTest : public QObject {
                                           << "23:59:59:29" << 11 << 0x173B3B1Du << 8 << 0 << false;
     QTest::newRow("24 hours not stored") << 0u << 0 << 0 << "24"
                                          << "24:00:00:00" << 2 << 0x14000000u << 1 << 0 << true;
+    // No hour starts with a digit above 2: such a digit is refused where it is typed.
+    QTest::newRow("9 as the first hour digit") << 0x01020304u << 0 << 0 << "9"
+                                               << "01:02:03:04" << 0 << 0x01020304u << 0 << 1 << false;
+    QTest::newRow("3 over selected hours") << 0x01020304u << 0 << 2 << "3"
+                                           << "01:02:03:04" << 0 << 0x01020304u << 0 << 1 << false;
+    QTest::newRow("2 as the first hour digit") << 0x01020304u << 0 << 0 << "2"
+                                               << "21:02:03:04" << 1 << 0x15020304u << 1 << 0 << false;
     QTest::newRow("60 minutes not stored") << 0u << 3 << 0 << "6"
                                            << "00:60:00:00" << 4 << 0u << 0 << 0 << true;
     QTest::newRow("60 seconds not stored") << 0u << 6 << 0 << "6"
@@ -221,7 +228,7 @@ class TimecodeTextFieldTest : public QObject {
     QTest::newRow("empty clipboard") << "" << 0 << "00:00:00:00" << 0u << 0 << 1;
     QTest::newRow("nothing changes") << "00" << 0 << "00:00:00:00" << 0u << 0 << 0;
     QTest::newRow("out of range not stored") << "1234" << 11 << "00:00:12:34" << 0u << 0 << 0;
-    QTest::newRow("hours out of range not stored") << "99:00:00:00" << 0 << "99:00:00:00" << 0u << 0 << 0;
+    QTest::newRow("hours above 2 refused as pasted") << "99:00:00:00" << 0 << "00:00:00:00" << 0u << 0 << 2;
     // The engine's $ also matches before a final line feed, which the typing model then beeps at.
     QTest::newRow("final line feed") << "12\n" << 0 << "12:00:00:00" << 0x0C000000u << 1 << 1;
     QTest::newRow("inner line feed refused") << "12\n34" << 0 << "00:00:00:00" << 0u << 0 << 1;

@@ -105,6 +105,47 @@ class StationPageTest : public QObject {
     QCOMPARE(Payload("touchedChanged").value("value"), QJsonValue(false));
   }
 
+  // A control dragged past the page's edge, or grown past it, stays on the page.
+  void draggedControlStaysOnThePage() {
+    Key("Tab");
+    Evaluate(viewer(), "{ const c = document.querySelector('.control'); const r = c.getBoundingClientRect();"
+                       "const s = document.querySelector('.stage').getBoundingClientRect().width / 640;"
+                       "c.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, button: 0, clientX: r.x + 4, clientY: r.y + 4}));"
+                       "window.dispatchEvent(new PointerEvent('pointermove', {clientX: r.x + 4 + 900 * s, clientY: r.y + 4 - 300 * s}));"
+                       "window.dispatchEvent(new PointerEvent('pointerup', {})); }");
+    Evaluate(viewer(), "{ const h = document.querySelector('.handle-sw'); const r = h.getBoundingClientRect();"
+                       "const s = document.querySelector('.stage').getBoundingClientRect().width / 640;"
+                       "h.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true, button: 0, clientX: r.x, clientY: r.y}));"
+                       "window.dispatchEvent(new PointerEvent('pointermove', {clientX: r.x, clientY: r.y + 900 * s}));"
+                       "window.dispatchEvent(new PointerEvent('pointerup', {})); }");
+    viewer().SendMessage("saveLayout");
+    QVERIFY(WaitForMessage("layoutSaved"));
+    const QJsonObject button = QJsonDocument::fromJson(window().controller.files.value("stations/3/html/2.layout"))
+                                   .object().value("controls").toArray().at(0).toObject();
+    QCOMPARE(button.value("x"), QJsonValue(640 - 120));
+    QCOMPARE(button.value("y"), QJsonValue(0));
+    QCOMPARE(button.value("width"), QJsonValue(120));
+    QCOMPARE(button.value("height"), QJsonValue(400));
+  }
+
+  // On a page smaller than a new control, the control takes the page's size at its corner.
+  void newControlFitsASmallPage() {
+    viewer().SendMessage("editLayout", {QStringLiteral("{\"stationID\":3,\"pageID\":2,\"layoutWidth\":100,"
+                                                       "\"layoutHeight\":50,\"layoutScaleMode\":0}")});
+    QVERIFY(WaitFor(viewer(), "document.querySelector('.selection-info').textContent.includes('100 × 50')"));
+    Click(".tool[title^='Add a coloured panel']");
+    QVERIFY(WaitForMessage("touchedChanged"));
+    viewer().SendMessage("saveLayout");
+    QVERIFY(WaitForMessage("layoutSaved"));
+    const QJsonObject panel = QJsonDocument::fromJson(window().controller.files.value("stations/3/html/2.layout"))
+                                  .object().value("controls").toArray().at(0).toObject();
+    QCOMPARE(panel.value("type"), QJsonValue("vsRectangle"));
+    QCOMPARE(panel.value("x"), QJsonValue(0));
+    QCOMPARE(panel.value("y"), QJsonValue(0));
+    QCOMPARE(panel.value("width"), QJsonValue(100));
+    QCOMPARE(panel.value("height"), QJsonValue(50));
+  }
+
   void revertDropsTheChanges() {
     Key("Tab");
     Key("Delete");

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -141,8 +142,9 @@ SuperListBox::SuperListBox(QWidget* parent) : QTreeWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setColumnCount(1);
   header()->setStretchLastSection(true);
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { OnPlatformSelectionChanged(); });
+  connect(header(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int width) { KeepDraggedWidth(column, width); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnPlatformSelectionChanged(); });
 }
 
 SuperListBox::~SuperListBox() = default;
@@ -257,8 +259,8 @@ void SuperListBox::SetRowSelected(qint64 row, bool selected) {
   if (selected && selectionMode() == QAbstractItemView::SingleSelection) {
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   } else {
-    selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                        QItemSelectionModel::Rows);
+    selectionModel()->select(
+        index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
   }
 }
 
@@ -283,6 +285,23 @@ qint64 SuperListBox::RowHeight() const {
   return QFontMetrics(font()).height() + 4;
 }
 
+void SuperListBox::setEmptyText(const QString& text) {
+  if (text == mEmptyText) return;
+  mEmptyText = text;
+  viewport()->update();
+}
+
+void SuperListBox::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (mEmptyText.isEmpty() || topLevelItemCount() > 0) return;
+  QPainter painter(viewport());
+  const QPalette& colours = palette();
+  painter.setPen(ColorExtensions::Legible(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base)));
+  const int inset = int(kTextInset) * 3;
+  painter.drawText(viewport()->rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter | Qt::TextWordWrap,
+                   mEmptyText);
+}
+
 void SuperListBox::SetColumnWidths(const QString& widths) {
   mColumnWidths = widths;
   ApplyColumnWidths();
@@ -304,12 +323,60 @@ void SuperListBox::ApplyColumnWidths() {
     widths[c] = field.endsWith(QLatin1Char('%')) ? total * LeadingNumber(field) / 100 : LeadingNumber(field);
     used += widths[c];
   }
+  // A shown column is never narrower than its heading. Where the headings need more than the
+  // list has, the columns given a share of the width give up what they have beyond their heading,
+  // so that the columns sharing the rest keep room for theirs too.
+  if (!isHeaderHidden()) {
+    double starsNeed = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+      const double least = header()->sectionSizeHint(c);
+      if (widths[c] < 0 && c < fields.size()) starsNeed += least;
+      if (widths[c] <= 0) continue;
+      if (widths[c] < least) {
+        used += least - widths[c];
+        widths[c] = least;
+      }
+    }
+    double slack = 0;
+    for (int c = 0; c < columnCount() && c < fields.size(); ++c)
+      if (widths[c] > 0 && fields[c].trimmed().endsWith(QLatin1Char('%')))
+        slack += widths[c] - header()->sectionSizeHint(c);
+    const double deficit = used + starsNeed - total;
+    if (deficit > 0 && slack > 0) {
+      const double given = std::min(deficit, slack);
+      for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
+        if (widths[c] <= 0 || !fields[c].trimmed().endsWith(QLatin1Char('%'))) continue;
+        const double cut = (widths[c] - header()->sectionSizeHint(c)) * given / slack;
+        widths[c] -= cut;
+        used -= cut;
+      }
+    }
+  }
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] < 0 && c < fields.size() && shares > 0) {
       widths[c] = std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares;
     }
-    if (widths[c] >= 0) setColumnWidth(c, int(widths[c]));
+    if (widths[c] >= 0) {
+      const QScopedValueRollback<bool> applying(mApplyingWidths, true);
+      setColumnWidth(c, int(widths[c]));
+    }
   }
+}
+
+void SuperListBox::KeepDraggedWidth(int column, int width) {
+  // Only a divider the user drags counts; the widths this list sets itself are what it holds.
+  if (mApplyingWidths || mColumnWidths.isEmpty() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
+  QStringList fields = mColumnWidths.split(QLatin1Char(','));
+  if (column < 0 || column >= fields.size()) return;
+  const QString field = fields[column].trimmed();
+  // The column that takes the rest of the width keeps doing so.
+  if (field.endsWith(QLatin1Char('*')) && mColumnWidths.count(QLatin1Char('*')) == 1) return;
+  if (field.endsWith(QLatin1Char('%')) && viewport()->width() > 0)
+    fields[column] = QString::number(100.0 * width / viewport()->width(), 'f', 1) + QLatin1Char('%');
+  else
+    fields[column] = QString::number(width);
+  mColumnWidths = fields.join(QLatin1Char(','));
+  emit ColumnResized(column);
 }
 
 // ---- selection ------------------------------------------------------------------------------
@@ -658,8 +725,7 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
   if (column == 0) {
     const bool dark = ColorExtensions::IsDarkAppearance();
     if (const SuperListBoxButtonPtr button = ButtonObject(row)) {
-      const QPixmap& dim =
-          dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
+      const QPixmap& dim = dark && !button->darkButtonNormal.isNull() ? button->darkButtonNormal : button->buttonNormal;
       const QPixmap& lit = dark && !button->darkButtonHover.isNull() ? button->darkButtonHover : button->buttonHover;
       const QPixmap& picture = button->hover ? lit : dim;
       g.drawPixmap(QPointF(double(width) - picture.width() - 2, double(height - picture.height()) / 2), picture);
@@ -892,11 +958,20 @@ void SuperListBox::keyPressEvent(QKeyEvent* event) {
   // Keys some platforms send without text get their character code.
   if (key.isEmpty()) {
     switch (event->key()) {
-      case Qt::Key_Backspace: key = QString(QChar(ListBoxExtensions::kBackspaceKey)); break;
-      case Qt::Key_Delete: key = QString(QChar(ListBoxExtensions::kDeleteKey)); break;
-      case Qt::Key_Return: key = QString(QChar(13)); break;
-      case Qt::Key_Enter: key = QString(QChar(3)); break;
-      default: break;
+      case Qt::Key_Backspace:
+        key = QString(QChar(ListBoxExtensions::kBackspaceKey));
+        break;
+      case Qt::Key_Delete:
+        key = QString(QChar(ListBoxExtensions::kDeleteKey));
+        break;
+      case Qt::Key_Return:
+        key = QString(QChar(13));
+        break;
+      case Qt::Key_Enter:
+        key = QString(QChar(3));
+        break;
+      default:
+        break;
     }
   }
   if (event->matches(QKeySequence::Copy) && EditCopy()) return;
@@ -974,8 +1049,8 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
       g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));
     }
     const QString field = column < fields.size() ? fields[column].trimmed() : QString();
-    const double width = field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100
-                                                          : LeadingNumber(field);
+    const double width =
+        field.endsWith(QLatin1Char('%')) ? viewport()->width() * LeadingNumber(field) / 100 : LeadingNumber(field);
     x = double(qint64(x + width));
   }
   return picture;

@@ -89,6 +89,9 @@ class SuperListBox : public QTreeWidget {
   void SetDefaultRowHeight(qint64 height);
   qint64 RowHeight() const;
   // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
+  // What an empty list says in its middle (wrapped to its width), telling the user what to do.
+  QString emptyText() const { return mEmptyText; }
+  void setEmptyText(const QString& text);
   void SetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return mColumnWidths; }
   // Expanding or collapsing a row raises RowExpanding or RowCollapsing; the owner adds or removes
@@ -163,10 +166,13 @@ class SuperListBox : public QTreeWidget {
   void RowExpanding(qint64 row);
   void SelectionChanged();
   void UserChanged();
+  // The user dragged a column divider: ColumnWidths holds the column's new width.
+  void ColumnResized(qint64 column);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -184,6 +190,7 @@ class SuperListBox : public QTreeWidget {
   bool IsSelectionVisible() const;
   void ScrollSelectionToMiddle();
   void ApplyColumnWidths();
+  void KeepDraggedWidth(int column, int width);
   void OnPlatformSelectionChanged();
   void ReportSelection(bool doublePressed);
   qint64 MoveOffSectionRow();
@@ -207,5 +214,7 @@ class SuperListBox : public QTreeWidget {
   bool mMovingOffSection = false;
   qint64 mDefaultRowHeight = 0;
   QString mColumnWidths;
+  QString mEmptyText;
+  bool mApplyingWidths = false;
   QPointer<QLineEdit> mEditor;
 };

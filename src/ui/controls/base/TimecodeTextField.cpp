@@ -161,9 +161,14 @@ void TimecodeTextField::InsertKey(const QString& key) {
       setText(QStringLiteral("00:00:00:0") + c);
       Select(kLength, 0);
     } else if (a < kLength) {
-      zeroSelection();
       qint64 p = a;
       if (p < t.size() && t[p] == QLatin1Char(':')) ++p;
+      // Hours go to 23: a first hour digit above 2 can never become valid, so it is refused as typed.
+      if (p == 0 && c > QLatin1Char('2')) {
+        SystemBeep::Beep();
+        return;
+      }
+      zeroSelection();
       setText(ReplaceChar(t, QString(c), p + 1));
       Select(p + 1, 0);
     } else {

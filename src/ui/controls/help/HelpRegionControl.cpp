@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "ColorExtensions.h"
@@ -87,11 +88,73 @@ QString ShownText(const QLabel& label) {
 }
 }  // namespace
 
+namespace {
+// The room kept after a covered control's text: the icon and a gap on each side.
+int CoverRoom() { return IconSize().width() + 8; }
+}  // namespace
+
+void HelpRegionControl::Cover(QWidget* control) {
+  if (mCovered) mCovered->removeEventFilter(this);
+  mCovered = control;
+  if (!control) return;
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    QMargins margins = label->contentsMargins();
+    margins.setRight(CoverRoom());
+    label->setContentsMargins(margins);
+  }
+  control->installEventFilter(this);
+  PlaceBesideCovered();
+}
+
+void HelpRegionControl::PlaceBesideCovered() {
+  QWidget* control = mCovered;
+  if (!control || mPlacing) return;
+  const QScopedValueRollback<bool> busy(mPlacing, true);
+  int textEnd = control->width();
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    textEnd = label->contentsRect().left() + int(TextWidth(ShownText(*label), label->font(), *label)) + 1;
+  } else if (auto* checkBox = qobject_cast<QCheckBox*>(control)) {
+    // The box, its gap and the text: the style's own measure of the control without its room.
+    const int content = checkBox->sizeHint().width();
+    if (checkBox->minimumWidth() != content + CoverRoom()) checkBox->setMinimumWidth(content + CoverRoom());
+    textEnd = content;
+  }
+  setGeometry(control->x() + textEnd, control->y(), CoverRoom(), control->height());
+  // Shown and hidden with the control, whether or not the window is on screen yet.
+  setVisible(!control->isHidden());
+  raise();
+  mInitialized = false;
+  update();
+}
+
+bool HelpRegionControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mCovered) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+      case QEvent::FontChange:
+        PlaceBesideCovered();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void HelpRegionControl::Initialize() {
   mURINotFound = !HelpExtensions::HelpTextDatabase().contains(mURI);
   mHovering = false;
   mLeftJustify = false;
   const QSize icon = IconSize();
+  if (mCovered) {
+    mIconX = 4;
+    mIconY = (height() - icon.height()) / 2;
+    mInitialized = true;
+    return;
+  }
   QWidget* control = FindParentControl();
   if (!control) {
     mIconX = width() - icon.width();

@@ -5,6 +5,7 @@
 // clicked, opens a help popover with the text stored under its topic id. A help icon is always
 // drawn; an information icon only while the pointer is inside the region. A topic missing from
 // the help-text database shows an exclamation mark instead.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -21,6 +22,11 @@ class HelpRegionControl : public QWidget {
   // the application. Unset answers false.
   std::function<bool(const QString& url)> InternalLink;
 
+  // For a control a layout places: the icon follows it, just after its text, in room the control
+  // keeps for it at its right (a label's right margin, a check box's minimum width), so the region
+  // never lies over what the control shows.
+  void Cover(QWidget* control);
+
   // The help topic id. Setting it re-places the icon at the paint 1 ms later.
   QString uri() const { return mURI; }
   void setUri(const QString& value);
@@ -36,6 +42,7 @@ class HelpRegionControl : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -44,6 +51,7 @@ class HelpRegionControl : public QWidget {
   QWidget* FindParentControl() const;
   void HitTest(int x, int y);
   void RefreshCallback();
+  void PlaceBesideCovered();
 
   bool mHovering = false;
   bool mIconVisible = false;
@@ -53,6 +61,8 @@ class HelpRegionControl : public QWidget {
   bool mLeftJustify = false;
   bool mMouseDown = false;
   bool mPopoverOpen = false;
+  QPointer<QWidget> mCovered;
+  bool mPlacing = false;
   QString mURI;
   bool mURINotFound = false;
 };

@@ -48,6 +48,14 @@ void CollapseGroup::Event_Opening() {
   }
 }
 
+void CollapseGroup::Hold(const QList<QWidget*>& controls) {
+  mOpened = true;
+  mBelow.clear();
+  mContained.clear();
+  for (QWidget* control : controls) mContained.append(control);
+  setGeometry(0, 0, 0, 0);
+}
+
 void CollapseGroup::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Event_Opening();

@@ -26,6 +26,10 @@ class CollapseGroup : public QWidget {
   // Answers true to keep a control out of the group; unset keeps none out.
   std::function<bool(QWidget* control)> ShouldIgnore;
 
+  // For controls a layout places: the group holds exactly these and moves nothing, the layout
+  // closing the gap they leave. The group's own canvas takes no room.
+  void Hold(const QList<QWidget*>& controls);
+
   // Sorts the window's controls into the two lists, once. Runs when the group is first shown,
   // or earlier when it is first collapsed or resized.
   virtual void Event_Opening();

@@ -1,33 +1,34 @@
 #include "RecordHeaderPanel.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include "DialogPresenter.h"
 #include "ListEditorTexts.h"
-#include "ResourcePictures.h"
 #include "Resource.h"
+#include "ResourcePictures.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 
 namespace {
-constexpr int kHeaderRow = 22;
-constexpr int kHeaderPitch = 28;
-// Beside the number and the name rows, clear of the rule view that starts just under them.
-constexpr int kNoteHeight = kHeaderPitch + kHeaderRow - 6;
+// The design's sizes: the note beside the number and the name rows.
+constexpr int kHeaderNoteWidth = 180;
+constexpr int kHeaderNoteHeight = 44;
+constexpr int kHeaderButton = 16;
+}  // namespace
 
-QLabel* HeaderLabel(const QString& text, QWidget* parent) {
+QLabel* RecordHeaderPanel::Caption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
-}  // namespace
 
 RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwner, QWidget* parent)
     : QWidget(parent), mNoteOwner(noteOwner) {
-  mNumberLabel = HeaderLabel(QStringLiteral("Number:"), this);
+  mNumberLabel = Caption(QStringLiteral("Number:"), this);
   mNumberField = new SuperTextField(this);
   mNumberField->allowNumbersOnly = true;
   mNumberField->setAccessibleName(word + QStringLiteral(" number"));
@@ -38,7 +39,7 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwn
     mRecord->newResID = typed == mRecord->resID ? -1 : typed;
     Changed(false);
   });
-  mNameLabel = HeaderLabel(QStringLiteral("Name:"), this);
+  mNameLabel = Caption(QStringLiteral("Name:"), this);
   mNameField = new SuperTextField(this);
   mNameField->setAccessibleName(word + QStringLiteral(" name"));
   connect(mNameField, &SuperTextField::TextChanged, this, [this] {
@@ -66,8 +67,43 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwn
   mNoteButton->setSprite(ResourcePictures::Picture(QStringLiteral("Note_Sprite_Normal")));
   mNoteButton->setDarkSprite(ResourcePictures::Picture(QStringLiteral("Note_Sprite_Normal_Dark")));
   mNoteButton->setToolTip(QStringLiteral("Click to Add a Note"));
-  resize(596, 200);
+  mNoteButton->setMinimumSize(kHeaderButton, kHeaderButton);
+  mNoteButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+  // Captions right-aligned in their column, fields beside them; the note button at the end of the
+  // name row and the note, when open, beside both rows.
+  mForm = new QGridLayout(this);
+  mForm->setContentsMargins(kLabelLeft, 8, 12, 8);
+  mForm->setHorizontalSpacing(8);
+  mForm->setVerticalSpacing(6);
+  mForm->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - mForm->horizontalSpacing());
+  mForm->setColumnStretch(1, 1);
+  mForm->addWidget(mNumberLabel, 0, 0);
+  mNumberField->setMinimumWidth(80);
+  mNumberField->setMaximumWidth(80);
+  mForm->addWidget(mNumberField, 0, 1, Qt::AlignLeft);
+  mForm->addWidget(mNameLabel, 1, 0);
+  mForm->addWidget(mNameField, 1, 1);
+  mForm->addWidget(mNoteButton, 1, 2, Qt::AlignVCenter);
+  mNoteArea->setMinimumSize(kHeaderNoteWidth, kHeaderNoteHeight);
+  mNoteArea->setMaximumWidth(kHeaderNoteWidth);
+  mNoteArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  mForm->addWidget(mNoteArea, 0, 3, 2, 1);
+  mForm->setRowStretch(2, 1);
+  resize(596, sizeHint().height());
   setEnabled(false);
+}
+
+void RecordHeaderPanel::AddRow(QLabel* caption, QWidget* control) {
+  const int row = mMoreRow++;
+  if (caption) {
+    caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    mForm->addWidget(caption, row, 0);
+  }
+  mForm->addWidget(control, row, 1, 1, 3);
+  // What is left of the panel's height stays below the last row.
+  mForm->setRowStretch(row, 0);
+  mForm->setRowStretch(row + 1, 1);
 }
 
 void RecordHeaderPanel::Changed(bool refresh) {
@@ -93,7 +129,6 @@ void RecordHeaderPanel::ClearFields() {
   ShowNoteField(false);
   ShowMore(nullptr);
   setEnabled(false);
-  Relayout();
 }
 
 void RecordHeaderPanel::CopyToFields(const std::shared_ptr<Resource>& record, bool refresh) {
@@ -116,7 +151,6 @@ void RecordHeaderPanel::Show() {
   mNoteArea->setMText(NoteOf(*mRecord));
   ShowNoteField(!NoteOf(*mRecord).isEmpty() || mNoteEdited);
   ShowMore(mRecord.get());
-  Relayout();
 }
 
 void RecordHeaderPanel::ShowNoteField(bool open) {
@@ -126,7 +160,6 @@ void RecordHeaderPanel::ShowNoteField(bool open) {
   mNoteButton->setSprite(ResourcePictures::Picture(sprite));
   mNoteButton->setDarkSprite(ResourcePictures::Picture(sprite + QStringLiteral("_Dark")));
   mNoteButton->setToolTip(open ? QStringLiteral("Click to Remove this Note") : QStringLiteral("Click to Add a Note"));
-  Relayout();
 }
 
 void RecordHeaderPanel::NoteButton_Action() {
@@ -168,33 +201,4 @@ void RecordHeaderPanel::ApplyNoteColours() {
 void RecordHeaderPanel::FocusPanel() {
   mNameField->setFocus();
   mNameField->selectAll();
-}
-
-void RecordHeaderPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  Relayout();
-}
-
-void RecordHeaderPanel::Relayout() {
-  constexpr int kButton = 16;
-  constexpr int kNoteWidth = 180;
-  const int right = width() - 12;
-  const int noteLeft = right - kNoteWidth;
-  mNumberLabel->setGeometry(kLabelLeft, 8, kFieldLeft - kLabelLeft - 8, kHeaderRow);
-  mNumberField->setGeometry(kFieldLeft, 8, 80, kHeaderRow);
-  mNameLabel->setGeometry(kLabelLeft, 8 + kHeaderPitch, kFieldLeft - kLabelLeft - 8, kHeaderRow);
-  if (mNoteOpen) {
-    mNoteArea->setGeometry(noteLeft, 8, kNoteWidth, kNoteHeight);
-    mNoteButton->setGeometry(noteLeft - kButton - 4, 8 + kHeaderPitch + 3, kButton, kButton);
-    mNameField->setGeometry(kFieldLeft, 8 + kHeaderPitch, std::max(60, noteLeft - 12 - kButton - 8 - kFieldLeft), kHeaderRow);
-  } else {
-    mNoteButton->setGeometry(right - kButton, 8 + kHeaderPitch + 3, kButton, kButton);
-    mNameField->setGeometry(kFieldLeft, 8 + kHeaderPitch, std::max(60, right - kButton - 8 - kFieldLeft), kHeaderRow);
-  }
-  const int top = 8 + 2 * kHeaderPitch;
-  const int total = std::max(top + LayoutMore(top), 8 + kNoteHeight) + 8;
-  if (height() != total) {
-    resize(width(), total);
-    emit SizeChanged();
-  }
 }

@@ -153,9 +153,12 @@ void ListEditorPanel::ConfigureList() {
   list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Details")});
   list.setHeaderHidden(false);
   list.header()->setSectionsMovable(false);
-  list.header()->setSectionResizeMode(QHeaderView::Fixed);
+  // A dragged divider sets its column's width.
+  list.header()->setSectionResizeMode(QHeaderView::Interactive);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.SetColumnWidths(mKind.columnWidths);
+  // An empty list says in its middle what to do.
+  list.setEmptyText(mKind.caption.none);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
   list.ValidateFilePath = [this](const QString& path) {
     return StringExtensions::PathExtension(path).compare(mKind.extension, Qt::CaseInsensitive) == 0;
@@ -194,7 +197,10 @@ void ListEditorPanel::ConfigureList() {
 
 void ListEditorPanel::PlaceSplitterControls() {
   const int w = width() - 2 * kEditorMargin;
-  const int scrollBottom = height() - kBottomRow;
+  // Apply and Revert take the size their captions need in the font, at least the design's.
+  const QSize action = mApplyButton->sizeHint().expandedTo(mRevertButton->sizeHint()).expandedTo(QSize(80, 20));
+  const int bottomRow = std::max(kBottomRow, action.height() + 2 * kEditorMargin);
+  const int scrollBottom = height() - bottomRow;
   const int maxTop = scrollBottom - kRoomBelow;
   int top = int(mSplitter->geometry().top());
   top = std::max(std::min(top, maxTop), kMinSplitter);
@@ -210,8 +216,10 @@ void ListEditorPanel::PlaceSplitterControls() {
   mSettingsButton->setGeometry(kEditorMargin + 51, buttonTop, 26, kButtonRow);
   mListCaption->setGeometry(kEditorMargin + 75, buttonTop, w - 75, kButtonRow);
   mScrollView->setGeometry(kEditorMargin, top + kSplitterHeight + 1, w, std::max(0, scrollBottom - top - kSplitterHeight - 1));
-  mApplyButton->setGeometry(width() - kEditorMargin - 80, height() - 32, 80, 20);
-  mRevertButton->setGeometry(width() - kEditorMargin - 172, height() - 32, 80, 20);
+  const int actionTop = height() - kEditorMargin - action.height();
+  mApplyButton->setGeometry(width() - kEditorMargin - action.width(), actionTop, action.width(), action.height());
+  mRevertButton->setGeometry(width() - 2 * kEditorMargin - 2 * action.width(), actionTop, action.width(),
+                             action.height());
   mLoadIndicator->setGeometry(width() - kEditorMargin - 80, 10, 80, 20);
   mLoadIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class Resource;
 class SuperSpriteButton;
@@ -37,7 +38,6 @@ class RecordHeaderPanel : public QWidget {
   void DataChanged(const std::shared_ptr<Resource>& record, bool refresh);
   // The Enter key of the numeric keypad in the note.
   void RequestApply();
-  void SizeChanged();
 
  protected:
   // `word` names the record for assistive technology ("Rule", "Timer"); `noteOwner` ends the
@@ -48,20 +48,20 @@ class RecordHeaderPanel : public QWidget {
   virtual void SetName(Resource& record, const QString& name) = 0;
   virtual QString NoteOf(const Resource& record) const = 0;
   virtual void SetNote(Resource& record, const QString& note) = 0;
-  // The subclass's own controls: shown, emptied and laid out from the top given; answers the
-  // height they take.
+  // The subclass's own controls: shown and emptied.
   virtual void ShowMore(Resource* record) = 0;
-  virtual int LayoutMore(int top) = 0;
 
-  // Lays the controls out again after a size change of the subclass's controls.
-  void Relayout();
+  // Adds a row of the subclass below the name: a caption (or none) and its control, which spans
+  // the width beside the captions.
+  void AddRow(QLabel* caption, QWidget* control);
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
   static constexpr int kLabelLeft = 12;
   static constexpr int kFieldLeft = 110;
+  // The captions' column, right-aligned to the fields.
+  static QLabel* Caption(const QString& text, QWidget* parent);
 
  private:
   void Show();
@@ -69,6 +69,8 @@ class RecordHeaderPanel : public QWidget {
   void ApplyNoteColours();
 
   std::shared_ptr<Resource> mRecord;
+  QGridLayout* mForm = nullptr;
+  int mMoreRow = 2;
   QLabel* mNumberLabel = nullptr;
   SuperTextField* mNumberField = nullptr;
   QLabel* mNameLabel = nullptr;
