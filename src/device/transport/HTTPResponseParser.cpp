@@ -81,8 +81,11 @@ qint64 HTTPResponseParser::TakeBody(QByteArrayView bytes) {
 void HTTPResponseParser::ReserveBody(qint64 needed) {
   const qint64 free = mBody.capacity() - mBody.size();
   if (free >= needed) return;
-  const qint64 step = qBound(kBodyGrowthBytes, qint64(mBody.size()) / 4, kMaxBodyGrowthBytes);
-  const qint64 capacity = qMax(mBody.size() + needed, qMin(mBody.size() + step, mMaxBodyBytes));
+  const qint64 step = qMax(kBodyGrowthBytes, qint64(mBody.size()) / 4);
+  // Past the last small step the limit's room is taken at once: every later growth would copy
+  // the whole body (and need it twice) while the event loop waits.
+  const qint64 wanted = mBody.size() + step > kMaxBodyGrowthBytes ? mMaxBodyBytes : mBody.size() + step;
+  const qint64 capacity = qMax(mBody.size() + needed, qMin(wanted, mMaxBodyBytes));
   mBody.reserve(capacity);
   AdviseLargePages(mBody);
 }

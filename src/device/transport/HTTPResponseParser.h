@@ -21,9 +21,10 @@ class HTTPResponseParser {
   static constexpr int kMaxInterimResponses = 8;
   // A body of a stated length gets exactly that room before its bytes arrive (address space
   // only: memory is used as the bytes fill it), so it is never moved while it grows. A body of
-  // unknown length grows by a quarter of its size at a time, at least kBodyGrowthBytes and at
-  // most kMaxBodyGrowthBytes, so it never holds much more room than bytes, nor needs twice its
-  // size while it moves.
+  // unknown length grows by a quarter of its size at a time, at least kBodyGrowthBytes, while it
+  // is small; once it needs more than kMaxBodyGrowthBytes it gets the room of the whole limit in
+  // the same way, so a large body is moved once, while small, and never copied whole again: its
+  // peak is the limit plus one step, however it arrives.
   static constexpr qint64 kBodyGrowthBytes = 256 * 1024;
   static constexpr qint64 kMaxBodyGrowthBytes = 16 * 1024 * 1024;
 

@@ -4,15 +4,20 @@
 // and character references replaced. It reads the XML a server writes its replies in, at the
 // speed the bytes can be looked at, and refuses what it cannot read as a well-formed document: a
 // document type declaration (so no entity a document declares is ever expanded), an undefined
-// entity, an undeclared prefix, tags that do not match, a document without exactly one root
+// entity, an undeclared prefix, nesting deeper than kMaxDepth, tags that do not match, a document without exactly one root
 // element, text outside it, a document cut short.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QtGlobal>
 
 class XmlScanner {
  public:
+  // Deeper documents are refused: no reply or description comes near it, and it bounds the
+  // memory the open elements take.
+  static constexpr int kMaxDepth = 200;
+
   enum class Token { StartElement, EndElement, Text, EndOfDocument, Error };
 
   // The document must stay alive and unchanged while it is read.
@@ -31,15 +36,11 @@ class XmlScanner {
   const char* error() const { return mError; }
 
  private:
-  struct Binding {
-    QByteArrayView prefix;  // empty for the default namespace
-    QByteArray uri;
-  };
   struct Element {
     QByteArrayView qualifiedName;
     QByteArrayView localName;
     QByteArray namespaceUri;  // shares the binding's bytes, and outlives it
-    qsizetype bindings = 0;   // namespace declarations it made
+    qsizetype bindings = 0;   // namespace declarations it made: the last entries of mDeclared
   };
 
   Token Fail(const char* why);
@@ -59,7 +60,10 @@ class XmlScanner {
   const char* mPos;
   const char* mEnd;
   QList<Element> mOpen;
-  QList<Binding> mBindings;
+  // Per prefix (empty for the default namespace) the namespaces bound to it, innermost last: a
+  // prefix resolves at the same cost however many are declared.
+  QHash<QByteArrayView, QList<QByteArray>> mScopes;
+  QList<QByteArrayView> mDeclared;  // the prefixes in the order the open elements declared them
   bool mSeenRoot = false;
   bool mPendingEnd = false;    // an empty-element tag's end comes next
   Token mFinal = Token::Text;  // EndOfDocument or Error once reached
