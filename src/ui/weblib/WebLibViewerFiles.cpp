@@ -5,6 +5,7 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "WebLibChoosers.h"
 #include "WebLibPaths.h"
 #include "WebLibRequest.h"
 #include "WebLibViewer.h"
@@ -110,6 +111,13 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
   Reply failure;
   EditorWindow* window = FileRequestWindow(path, false, failure);
   if (!window) return failure;
+  // Refused before it is decoded: the page may hand over any amount, and a file of the page's
+  // own never comes near what a chosen file may hold.
+  if (data.size() > (WebLibChoosers::kMaxFileBytes + 2) / 3 * 4)
+    return Reply::Failed(QStringLiteral("The data for \"%1\" is larger than %2 MB; nothing was stored.")
+                             .arg(path)
+                             .arg(WebLibChoosers::kMaxFileBytes >> 20),
+                         kFailed);
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   bool latin1 = true;
