@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -22,6 +23,8 @@ class OtherUser {
   // Starts the script; false when this test cannot run as another user (not root).
   bool Start(const char* script, const QString& socketPath) {
     if (::getuid() != 0) return false;
+    // What goes wrong in the script shows as its next line.
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
     mProcess.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kOtherUser),
                                                QStringLiteral("--regid=%1").arg(kOtherUser), QStringLiteral("--clear-groups"),
                                                QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
@@ -30,8 +33,17 @@ class OtherUser {
   }
   // The script's next line.
   QByteArray Line() {
-    if (!mProcess.canReadLine()) mProcess.waitForReadyRead(10000);
-    return mProcess.readLine().trimmed();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+      if (mProcess.canReadLine()) {
+        const QByteArray line = mProcess.readLine().trimmed();
+        if (!line.isEmpty()) return line;
+        continue;
+      }
+      mProcess.waitForReadyRead(100);
+    }
+    return QByteArray();
   }
   ~OtherUser() {
     mProcess.kill();
@@ -142,7 +154,7 @@ class InstanceHandoverTest : public QObject {
     OpenToAll(name);
     OtherUser other;
     if (!other.Start(kForeignLaunch, name)) QSKIP("needs root to play another user");
-    QTRY_COMPARE(other.Line(), QByteArray("sent"));
+    QCOMPARE(other.Line(), QByteArray("sent"));
     QTest::qWait(200);
     QCOMPARE(received, QStringList());
   }

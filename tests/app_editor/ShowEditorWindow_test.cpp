@@ -411,10 +411,10 @@ class ShowEditorWindowTest : public QObject {
                                          << qint64(0) << quint32(0);
     // Rows past the list are full universes, counted without reading each one.
     QTest::newRow("three rows, two defined, 1124 there")
-        << "dmx = {\n    channelCount = 1124;\n    universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n"
+        << QByteArray("dmx = {\n    channelCount = 1124;\n    universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n")
         << false << qint64(0) << quint32(0);
     QTest::newRow("three rows, two defined, 1123 there")
-        << "dmx = {\n    channelCount = 1123;\n    universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n"
+        << QByteArray("dmx = {\n    channelCount = 1123;\n    universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n")
         << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
     QTest::newRow("two billion universes")
         << "dmx = {\n    channelCount = 1000000000;\n    universeCount = 2000000000;\n    " + universes + "};\n" << false
