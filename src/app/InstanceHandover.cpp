@@ -19,21 +19,20 @@ constexpr int kReceiveTimeoutMs = 5000;
 // The folder the socket lies in, which no other user may enter: the session's runtime folder, or
 // else a folder of this user's own in the temporary folder, made when missing. Empty when that
 // name is taken by anything else (another user may have made it first).
-QString PrivateFolder() {
+QString HandoverFolder() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
   const QString folder = QDir::tempPath() + QStringLiteral("/vestro-studio-%1").arg(::getuid());
   const QByteArray path = QFile::encodeName(folder);
   if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return {};
   struct stat st {};
-  if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 077) != 0)
+  if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
     return {};
   return folder;
 }
 
 // Whether the process at the other end of the connection runs as this user.
-bool PeerIsThisUser(const QLocalSocket& socket) {
+bool HandoverPeerIsThisUser(const QLocalSocket& socket) {
   struct ucred peer {};
   socklen_t size = sizeof(peer);
   return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
@@ -42,7 +41,7 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 }  // namespace
 
 QString InstanceHandover::ServerName() {
-  const QString folder = PrivateFolder();
+  const QString folder = HandoverFolder();
   if (folder.isEmpty()) return {};
   return folder + QStringLiteral("/vestro-studio-%1.socket").arg(::getuid());
 }
@@ -54,7 +53,7 @@ bool InstanceHandover::HandOver(const QStringList& paths, const QString& serverN
   if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
   // Paths go to this user's own instance only; whoever else answers gets nothing, and this
   // launch starts on its own.
-  if (!PeerIsThisUser(socket)) return false;
+  if (!HandoverPeerIsThisUser(socket)) return false;
   QByteArray bytes;
   for (const QString& path : paths) bytes += QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toUtf8() + '\n';
   socket.write(bytes);
@@ -69,7 +68,7 @@ InstanceHandover::InstanceHandover(std::function<void(const QString&)> receive, 
   mServer.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&mServer, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = mServer.nextPendingConnection()) {
-      if (!PeerIsThisUser(*socket)) {
+      if (!HandoverPeerIsThisUser(*socket)) {
         socket->abort();
         socket->deleteLater();
         continue;

@@ -338,7 +338,8 @@ void FolderHandle::Write(const QString& path, const QByteArray& data, std::optio
                                O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (!file.valid())
     Raise(errno == ELOOP ? Reason::Refused : Reason::Failed, QStringLiteral("Cannot open"), leaf, errno);
-  if (::fstat(file.get(), &st) != 0 || KindOf(st) != Kind::File) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
+  if (::fstat(file.get(), &st) != 0 || KindOf(st) != Kind::File)
+    Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
   if (!WriteAllAt(file.get(), data.constData(), data.size(), qMax<qint64>(0, *start)) || file.Close() != 0) {
     Raise(Reason::Failed, QStringLiteral("Cannot write"), leaf, errno);
   }

@@ -25,10 +25,10 @@ class OtherUser {
     if (::getuid() != 0) return false;
     // What goes wrong in the script shows as its next line.
     mProcess.setProcessChannelMode(QProcess::MergedChannels);
-    mProcess.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kOtherUser),
-                                               QStringLiteral("--regid=%1").arg(kOtherUser), QStringLiteral("--clear-groups"),
-                                               QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
-                                               QString::fromLatin1(script), socketPath});
+    mProcess.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=%1").arg(kOtherUser), QStringLiteral("--regid=%1").arg(kOtherUser),
+                    QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                    QString::fromLatin1(script), socketPath});
     return mProcess.waitForStarted() && mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "ready";
   }
   // The script's next line.
@@ -120,7 +120,8 @@ class InstanceHandoverTest : public QObject {
     InstanceHandover first([&](const QString& path) { received << path; });
     QVERIFY(first.Listen(name));
     // Only this user may connect.
-    QCOMPARE(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), QFile::Permissions());
+    QCOMPARE(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+             QFile::Permissions());
     QVERIFY(!InstanceHandover::HandOver({"/x.vs2"}, folder.filePath("nobody.socket")));
     // The second launch runs in another thread here, as it would in another process.
     bool handed = false;
@@ -173,7 +174,8 @@ class InstanceHandoverTest : public QObject {
         QFile::permissions(folder) & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     OpenToAll(folder);
     const QString openName = InstanceHandover::ServerName();
-    for (const auto& [variable, value] : {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"TMPDIR", oldTemporary}}) {
+    for (const auto& [variable, value] :
+         {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"TMPDIR", oldTemporary}}) {
       if (value.isNull())
         qunsetenv(variable);
       else

@@ -272,7 +272,8 @@ class OpenGateTest : public QObject {
     QTemporaryDir work;
     std::vector<std::unique_ptr<Vestro>> projects;
     for (const char* folder : {"a", "b"}) {
-      QVERIFY(WriteShow(work.filePath(QStringLiteral("%1/Show").arg(folder)), "name = \"" + QByteArray(folder) + "\";\n"));
+      QVERIFY(
+          WriteShow(work.filePath(QStringLiteral("%1/Show").arg(folder)), "name = \"" + QByteArray(folder) + "\";\n"));
       const QString file = work.filePath(QStringLiteral("%1/show.vs2").arg(folder));
       QVERIFY(VestroProjectArchiver::PackProject(work.filePath(QStringLiteral("%1/Show").arg(folder)), file));
       projects.push_back(Project(file));

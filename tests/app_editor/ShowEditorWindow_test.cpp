@@ -410,15 +410,15 @@ class ShowEditorWindowTest : public QObject {
     QTest::newRow("612 used, 612 there") << "dmx = {\n    channelCount = 612;\n    " + universes + "};\n" << false
                                          << qint64(0) << quint32(0);
     // Rows past the list are full universes, counted without reading each one.
+    const QByteArray threeRows = "universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n";
     QTest::newRow("three rows, two defined, 1124 there")
-        << QByteArray("dmx = {\n    channelCount = 1124;\n    universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n")
-        << false << qint64(0) << quint32(0);
+        << "dmx = {\n    channelCount = 1124;\n    " + threeRows << false << qint64(0) << quint32(0);
     QTest::newRow("three rows, two defined, 1123 there")
-        << QByteArray("dmx = {\n    channelCount = 1123;\n    universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n")
-        << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
+        << "dmx = {\n    channelCount = 1123;\n    " + threeRows << false << qint64(0)
+        << quint32(ShowWarnings::kChannelsExceeded);
     QTest::newRow("two billion universes")
-        << "dmx = {\n    channelCount = 1000000000;\n    universeCount = 2000000000;\n    " + universes + "};\n" << false
-        << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
+        << "dmx = {\n    channelCount = 1000000000;\n    universeCount = 2000000000;\n    " + universes + "};\n"
+        << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
     QTest::newRow("model differs on a controller") << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n")
                                                    << true << qint64(8200) << quint32(ShowWarnings::kModelDiffers);
     QTest::newRow("model masked equal") << QByteArray("preferredModel = 8192;\ndmx = { channelCount = 0; };\n") << true

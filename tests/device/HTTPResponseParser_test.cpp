@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "PeakMemory.h"
-#include "transport/HTTPResponseParser.h"
 #include "TestRegistry.h"
+#include "transport/HTTPResponseParser.h"
 
 using Outcome = HTTPResponseParser::Outcome;
 Q_DECLARE_METATYPE(HTTPResponseParser::Outcome)

@@ -596,8 +596,9 @@ class WebSocketClientTest : public QObject {
     QTest::addColumn<QStringList>("events");
     const QString protocolError = QStringLiteral("fin=1 op=8 masked=1 len=2 payload=03ea");
     const QString answer = QStringLiteral("fin=1 op=8 masked=0 len=0 payload= raw=8800");
-    QTest::newRow("one-byte payload") << QByteArray::fromHex("880103") << protocolError
-                                      << QStringList{"connected", "error:Close frame carries a one-byte payload", "failed"};
+    QTest::newRow("one-byte payload")
+        << QByteArray::fromHex("880103") << protocolError
+        << QStringList{"connected", "error:Close frame carries a one-byte payload", "failed"};
     QTest::newRow("1005, never sent") << QByteArray::fromHex("880203ed") << protocolError
                                       << QStringList{"connected", "error:Close code 1005 is invalid", "failed"};
     QTest::newRow("999") << QByteArray::fromHex("880203e7") << protocolError

@@ -110,8 +110,8 @@ class XmlScannerTest : public QObject {
   void nestingIsBounded() {
     QFETCH(int, depth);
     QFETCH(QString, last);
-    const QStringList tokens = Tokens("<D:a xmlns:D='DAV:'>" + QByteArray("<D:a>").repeated(depth - 1) +
-                                      QByteArray("</D:a>").repeated(depth));
+    const QStringList tokens =
+        Tokens("<D:a xmlns:D='DAV:'>" + QByteArray("<D:a>").repeated(depth - 1) + QByteArray("</D:a>").repeated(depth));
     QCOMPARE(tokens.last(), last);
   }
 
@@ -120,7 +120,8 @@ class XmlScannerTest : public QObject {
   void manyPrefixesReadFast() {
     constexpr int kCount = 20000;
     QByteArray document = "<D:multistatus xmlns:D='DAV:'";
-    for (int i = 0; i < kCount; ++i) document += " xmlns:p" + QByteArray::number(i) + "='u" + QByteArray::number(i) + "'";
+    for (int i = 0; i < kCount; ++i)
+      document += " xmlns:p" + QByteArray::number(i) + "='u" + QByteArray::number(i) + "'";
     document += '>';
     for (int i = 0; i < kCount; ++i) document += "<D:response/><p" + QByteArray::number(i) + ":x/>";
     document += "</D:multistatus>";

@@ -13,18 +13,26 @@ class TalvicNamesTest : public QObject {
   void names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("plain") << "Stage Left" << "";
+    QTest::newRow("plain") << "Stage Left"
+                           << "";
     QTest::newRow("letters of any script") << QString::fromUtf8("B\xc3\xbchne") << "";
-    QTest::newRow("backslash inside") << "a\\b" << "";
-    QTest::newRow("single quote and brackets") << "it's [1]" << "";
-    QTest::newRow("empty") << "" << "A name cannot be empty.";
-    QTest::newRow("double quote") << "A\" CLEAR ALL \"" << "A name cannot contain quotation marks.";
-    QTest::newRow("line feed") << "A\nRESET" << "A name cannot contain control characters.";
-    QTest::newRow("next line") << QString("A") + QChar(0x85) + "RESET" << "A name cannot contain control characters.";
+    QTest::newRow("backslash inside") << "a\\b"
+                                      << "";
+    QTest::newRow("single quote and brackets") << "it's [1]"
+                                               << "";
+    QTest::newRow("empty") << ""
+                           << "A name cannot be empty.";
+    QTest::newRow("double quote") << "A\" CLEAR ALL \""
+                                  << "A name cannot contain quotation marks.";
+    QTest::newRow("line feed") << "A\nRESET"
+                               << "A name cannot contain control characters.";
+    QTest::newRow("next line") << QString("A") + QChar(0x85) + "RESET"
+                               << "A name cannot contain control characters.";
     QTest::newRow("line separator") << QString("A") + QChar(0x2028) + "RESET"
                                     << "A name cannot contain control characters.";
     QTest::newRow("paragraph separator") << QString("A") + QChar(0x2029) << "A name cannot contain control characters.";
-    QTest::newRow("backslash at the end") << "ends\\" << "A name cannot end in a backslash.";
+    QTest::newRow("backslash at the end") << "ends\\"
+                                          << "A name cannot end in a backslash.";
   }
   void names() {
     QFETCH(QString, name);
@@ -42,7 +50,8 @@ class TalvicNamesTest : public QObject {
   }
 
   void subjectOpensTheSentence() {
-    QCOMPARE(TalvicNames::Problem(QString(), QStringLiteral("A show name")), QStringLiteral("A show name cannot be empty."));
+    QCOMPARE(TalvicNames::Problem(QString(), QStringLiteral("A show name")),
+             QStringLiteral("A show name cannot be empty."));
   }
 };
 VS_TEST(TalvicNamesTest)

@@ -56,7 +56,7 @@ bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder
 
 // An open editor's show and the one asked for are the same: the same path in any letter case,
 // or, for a project on this computer, the same file reached another way.
-bool SameShow(const QString& open, const QString& asked, bool local) {
+bool GateSameShow(const QString& open, const QString& asked, bool local) {
   return open.compare(asked, Qt::CaseInsensitive) == 0 || (local && FileExtensions::SameFile(open, asked));
 }
 }  // namespace
@@ -120,7 +120,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
   vestro->showPath = showPath;
   for (const EditorWindowEntry& entry : std::as_const(mEditorWindowList)) {
     if (entry.serialNumber.compare(vestro->serialNumber, Qt::CaseInsensitive) != 0 ||
-        !SameShow(entry.showPath, showPath, !vestro->isRealDevice()))
+        !GateSameShow(entry.showPath, showPath, !vestro->isRealDevice()))
       continue;
     if (entry.pingInterface == vestro->pingInterface) {
       if (QWidget* window = entry.editorWindow) {

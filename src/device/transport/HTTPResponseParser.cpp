@@ -85,8 +85,7 @@ void HTTPResponseParser::ReserveBody(qint64 needed) {
   const qint64 room = mMaxBodyBytes - mBodyTaken;
   // Past the last small step a kept body takes the limit's room at once: every later growth
   // would copy the whole body (and need it twice) while the event loop waits.
-  const qint64 wanted =
-      mUse == BodyUse::Kept && mBody.size() + step > kMaxBodyGrowthBytes ? room : mBody.size() + step;
+  const qint64 wanted = mUse == BodyUse::Kept && mBody.size() + step > kMaxBodyGrowthBytes ? room : mBody.size() + step;
   const qint64 capacity = qMax(mBody.size() + needed, qMin(wanted, room));
   mBody.reserve(capacity);
   AdviseLargePages(mBody);

@@ -4,8 +4,8 @@
 // and character references replaced. It reads the XML a server writes its replies in, at the
 // speed the bytes can be looked at, and refuses what it cannot read as a well-formed document: a
 // document type declaration (so no entity a document declares is ever expanded), an undefined
-// entity, an undeclared prefix, nesting deeper than kMaxDepth, tags that do not match, a document without exactly one root
-// element, text outside it, a document cut short.
+// entity, an undeclared prefix, nesting deeper than kMaxDepth, tags that do not match, a document without exactly one
+// root element, text outside it, a document cut short.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>

@@ -73,9 +73,11 @@ QString WebLibViewer::PageFile() {
 }
 
 QUrl WebLibViewer::PageAddress(const QString& address, const QString& route, const QString& showPath) {
-  const QString text = QStringLiteral("%1://%2/").arg(QLatin1String(WebLibScheme::kScheme), QLatin1String(WebLibScheme::kHost)) +
-                       QFileInfo(PageFile()).fileName() + QStringLiteral("#/") + route + QStringLiteral("?ip=") +
-                       address + QStringLiteral("&path=") + QString::fromUtf8(QUrl::toPercentEncoding(showPath));
+  const QString page = QStringLiteral("%1://%2/%3")
+                           .arg(QLatin1String(WebLibScheme::kScheme), QLatin1String(WebLibScheme::kHost),
+                                QFileInfo(PageFile()).fileName());
+  const QString text = page + QStringLiteral("#/") + route + QStringLiteral("?ip=") + address +
+                       QStringLiteral("&path=") + QString::fromUtf8(QUrl::toPercentEncoding(showPath));
   return QUrl(text, QUrl::TolerantMode);
 }
 

@@ -87,11 +87,12 @@ class WebLibRoutesTest : public QObject {
     QFETCH(QString, address);
     Harness& harness = *mHarness;
     QVERIFY(Launch(*harness.viewer, QStringLiteral("zones"), QStringLiteral("10.0.0.5")));
-    Evaluate(*harness.viewer, QStringLiteral("window.probe = null; { const x = new XMLHttpRequest();"
-                                             "x.onload = () => window.probe = 'read ' + x.status + ' ' + x.responseText.length;"
-                                             "x.onerror = () => window.probe = 'refused';"
-                                             "try { x.open('GET', '%1'); x.send(); } catch (e) { window.probe = 'refused'; } }")
-                                  .arg(address));
+    Evaluate(*harness.viewer,
+             QStringLiteral("window.probe = null; { const x = new XMLHttpRequest();"
+                            "x.onload = () => window.probe = 'read ' + x.status + ' ' + x.responseText.length;"
+                            "x.onerror = () => window.probe = 'refused';"
+                            "try { x.open('GET', '%1'); x.send(); } catch (e) { window.probe = 'refused'; } }")
+                 .arg(address));
     QVERIFY(WaitFor(*harness.viewer, QStringLiteral("window.probe !== null")));
     QCOMPARE(Evaluate(*harness.viewer, QStringLiteral("window.probe")).toString(), QStringLiteral("refused"));
   }

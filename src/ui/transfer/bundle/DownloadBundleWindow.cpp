@@ -24,7 +24,7 @@
 namespace {
 // How much of the body is read from the connection at a time before it is written out.
 constexpr qint64 kDownloadReadBytes = 256 * 1024;
-constexpr quint16 kHTTPPort = 80;
+constexpr quint16 kBundleHTTPPort = 80;
 }  // namespace
 
 DownloadBundleWindow::DownloadBundleWindow(Vestro* vestro, const QString& showPath, const QString& dstFolder,
@@ -77,8 +77,8 @@ void DownloadBundleWindow::Start() {
     mFile.reset();
     return;
   }
-  const QByteArray request = "GET /" + url.Resource.toUtf8() + " HTTP/1.1\r\nHost: " + address.toUtf8() +
-                             "\r\nConnection: close\r\n\r\n";
+  const QByteArray request =
+      "GET /" + url.Resource.toUtf8() + " HTTP/1.1\r\nHost: " + address.toUtf8() + "\r\nConnection: close\r\n\r\n";
   mConnection = new QTcpSocket(this);
   mConnection->setReadBufferSize(kDownloadReadBytes);
   connect(mConnection, &QTcpSocket::connected, this, [this, request] { mConnection->write(request); });
@@ -94,7 +94,7 @@ void DownloadBundleWindow::Start() {
     Fail(QStringLiteral("The controller sends the show too slowly or not at all; the download was stopped."));
   });
   mPace->Start();
-  mConnection->connectToHost(url.Host, url.Port > 0 ? quint16(url.Port) : kHTTPPort);
+  mConnection->connectToHost(url.Host, url.Port > 0 ? quint16(url.Port) : kBundleHTTPPort);
   mProgressTimer->start();
 }
 

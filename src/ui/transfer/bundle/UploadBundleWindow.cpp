@@ -81,9 +81,8 @@ void UploadBundleWindow::Start() {
   connect(mConnection, &QNetworkReply::finished, this, &UploadBundleWindow::ContentReceived);
   // The desktop client's time-out alone lets a controller that drips its log hold the upload.
   mPace = new TransferPace(mInactivityMs, mMinimumRate, this);
-  connect(mPace, &TransferPace::Expired, this, [this] {
-    Fail(QStringLiteral("The controller answers too slowly or not at all; the upload was stopped."));
-  });
+  connect(mPace, &TransferPace::Expired, this,
+          [this] { Fail(QStringLiteral("The controller answers too slowly or not at all; the upload was stopped.")); });
   mPace->Start();
 }
 
