@@ -1,7 +1,7 @@
 // Replies come from devices on the network. The first input byte chooses how the rest is cut
-// into receive events; however it is cut, and whether body bytes are handed over or read
-// straight into the body, the parser must reach the same outcome and body as when it gets
-// everything at once, and stay within its limits.
+// into receive events; however it is cut, and whether body bytes are handed over, read straight
+// into the body or taken as they arrive, the parser must reach the same outcome and body as when
+// it gets everything at once, and stay within its limits.
 #include <cstring>
 
 #include "transport/HTTPResponseParser.h"
@@ -49,6 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   direct.FinishAtClose();
 
+  // A holder that takes the body as it arrives, the bound counting what it took.
+  HTTPResponseParser streamed(HTTPResponseParser::kMaxBodyBytes, HTTPResponseParser::BodyUse::Streamed);
+  QByteArray taken;
+  for (qsizetype pos = 0; pos < input.size() && streamed.outcome() == HTTPResponseParser::Outcome::NeedMore;
+       pos += step) {
+    streamed.Consume(input.sliced(pos, qMin(step, input.size() - pos)));
+    Check(streamed.body().capacity() <= HTTPResponseParser::kBodyGrowthBytes + step);
+    taken += streamed.TakeBody();
+  }
+  streamed.FinishAtClose();
+  taken += streamed.TakeBody();
+
   Check(whole.outcome() == direct.outcome());
   Check(whole.error() == direct.error());
   Check(whole.body() == direct.body());
@@ -57,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(whole.error() == pieces.error());
   Check(whole.body() == pieces.body());
   Check(whole.status() == pieces.status());
+  Check(whole.outcome() == streamed.outcome());
+  Check(whole.error() == streamed.error());
+  Check(whole.body() == taken);
   Check(whole.body().size() <= HTTPResponseParser::kMaxBodyBytes);
   if (whole.outcome() == HTTPResponseParser::Outcome::Complete) {
     Check(wholeFresh == whole.body());

@@ -18,7 +18,7 @@ void CheckScanner(QByteArrayView input) {
   for (;;) {
     switch (xml.Next()) {
       case XmlScanner::Token::StartElement:
-        ++depth;
+        Check(++depth <= XmlScanner::kMaxDepth);
         Check(!xml.localName().isEmpty());
         break;
       case XmlScanner::Token::EndElement:

@@ -1,9 +1,10 @@
 // Frames come from the device on the live channel. The first input byte chooses how the rest is
 // cut into reads; however it is cut, the reader must cut the same frames (or refuse with the same
 // error) as when it gets everything at once, never hold more than its bound, and every frame must
-// survive encoding and decoding again. Data frames are assembled into messages as the client
-// does: a data frame inside a fragmented message must be refused, no message may exceed the bound,
-// and every message delivered must hold exactly the payloads of its frames.
+// survive encoding and decoding again; a close frame must carry nothing or a code a peer may send.
+// Data frames are assembled into messages as the client does: a data frame inside a fragmented
+// message must be refused, no message may exceed the bound, and every message delivered must hold
+// exactly the payloads of its frames.
 #include <optional>
 
 #include "transport/WebSocketFrames.h"
@@ -53,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!wholeError.isEmpty()) return 0;
 
   Check(whole.size() == inReads.size());
+  // A close frame is empty or starts with a status code a peer may send.
+  for (const Frame& frame : whole) {
+    if (frame.type != Message::Close || frame.content.isEmpty()) continue;
+    Check(frame.content.size() >= 2);
+    const int code = (uchar(frame.content[0]) << 8) | uchar(frame.content[1]);
+    Check((code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1011) || (code >= 3000 && code <= 4999));
+  }
   Check(reader.Pending() == remainder);
   // A small bound, so that the fuzzer reaches it.
   constexpr qsizetype kBound = 4096;

@@ -1,6 +1,7 @@
 #pragma once
-// One running instance per user: the first listens on a local socket that only this user can
-// reach; a second launch hands its documents to it there and ends. A hand-over is one line per
+// One running instance per user: the first listens on a local socket in a folder only this user
+// can enter; a second launch hands its documents to it there and ends. Each end checks that the
+// other runs as the same user before a path is handed over or taken. A hand-over is one line per
 // absolute path (UTF-8), ended by closing the connection.
 #include <QLocalServer>
 #include <QObject>
@@ -17,14 +18,17 @@ class InstanceHandover : public QObject {
   static constexpr qsizetype kMaxBytes = 256 * 1024;
   static constexpr int kConnectTimeoutMs = 1000;
 
-  // The socket of this user: in $XDG_RUNTIME_DIR when set, else in the temporary folder.
+  // The socket of this user: in $XDG_RUNTIME_DIR when set, else in the folder
+  // "vestro-studio-<uid>" of the temporary folder (made private to the user). Empty when that
+  // folder is not the user's alone: the program then runs without hand-overs.
   static QString ServerName();
 
-  // Hands the paths to a running instance; false when none answers.
+  // Hands the paths to a running instance; false when none answers or the one that answers is not
+  // this user's.
   static bool HandOver(const QStringList& paths, const QString& serverName = ServerName());
 
-  // Listens for hand-overs; every path that arrives goes to `receive`, in order. False when the
-  // socket cannot be made.
+  // Listens for hand-overs; every path that arrives from this user goes to `receive`, in order.
+  // False when the socket cannot be made.
   explicit InstanceHandover(std::function<void(const QString& path)> receive, QObject* parent = nullptr);
   bool Listen(const QString& serverName = ServerName());
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "transport/TransferPace.h"
+
 namespace WebRequests {
 
 QByteArray Result::header(const QByteArray& name) const {
@@ -36,14 +38,32 @@ void Send(const Request& request, QObject* context, Done done) {
     reply->deleteLater();
   });
   auto tooLarge = std::make_shared<bool>(false);
+  auto tooSlow = std::make_shared<bool>(false);
   const qint64 limit = request.maxBytes;
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit, tooLarge](qint64 received, qint64) {
-    if (received > limit && !*tooLarge) {
-      *tooLarge = true;
-      reply->abort();
-    }
+  // The time-out alone lets a server that drips a byte now and then hold the request for ever.
+  auto* pace = new TransferPace(request.timeoutMs, TransferPace::kMinimumBytesPerSecond, reply);
+  QObject::connect(pace, &TransferPace::Expired, reply, [reply, tooSlow] {
+    *tooSlow = true;
+    reply->abort();
   });
-  QObject::connect(reply, &QNetworkReply::finished, context, [reply, tooLarge, done = std::move(done)] {
+  // Progress reports running totals; the pace counts what moved since the last one.
+  auto sent = std::make_shared<qint64>(0);
+  auto received = std::make_shared<qint64>(0);
+  QObject::connect(reply, &QNetworkReply::uploadProgress, pace, [pace, sent](qint64 bytes, qint64) {
+    pace->Moved(bytes - *sent);
+    *sent = bytes;
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [reply, limit, tooLarge, pace, received](qint64 bytes, qint64) {
+                     pace->Moved(bytes - *received);
+                     *received = bytes;
+                     if (bytes > limit && !*tooLarge) {
+                       *tooLarge = true;
+                       reply->abort();
+                     }
+                   });
+  pace->Start();
+  QObject::connect(reply, &QNetworkReply::finished, context, [reply, tooLarge, tooSlow, done = std::move(done)] {
     reply->deleteLater();
     Result result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -53,6 +73,10 @@ void Send(const Request& request, QObject* context, Done done) {
       result.status = 0;
       result.error = QNetworkReply::OperationCanceledError;
       result.errorText = QStringLiteral("reply too large");
+    } else if (*tooSlow) {
+      result.status = 0;
+      result.error = QNetworkReply::TimeoutError;
+      result.errorText = QStringLiteral("the server answers too slowly");
     } else {
       result.body = reply->readAll();
       result.headers = reply->rawHeaderPairs();

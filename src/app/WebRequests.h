@@ -1,6 +1,6 @@
 #pragma once
 // One road to the outside web services: a request through the application's network access
-// manager with a time-out and a size limit, answered once, on the UI thread, unless the context
+// manager with a pace it must keep and a size limit, answered once, on the UI thread, unless the context
 // object went away first (then the request is aborted and nothing is called).
 #include <QByteArray>
 #include <QList>
@@ -31,6 +31,8 @@ struct Result {
 struct Request {
   QByteArray method = "GET";
   QUrl url;
+  // Nothing may move for this long, and after it the transfer keeps an average of
+  // TransferPace::kMinimumBytesPerSecond; else it ends as failed (TimeoutError).
   int timeoutMs = 30000;
   // A longer body ends the request as failed (OperationCanceledError, "reply too large").
   qint64 maxBytes = 1 << 20;

@@ -1,5 +1,7 @@
 #include "FileHelpers.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
@@ -157,6 +159,23 @@ QFileInfo FileExtensions::GetTemporaryFolder() {
     folder = std::move(fresh);
   }
   return QFileInfo(folder->path());
+}
+
+QFileInfo FileExtensions::NewPrivateFolder(const QString& leaf) {
+  QTemporaryDir parent(GetTemporaryFolder().absoluteFilePath() + QStringLiteral("/XXXXXX"));
+  parent.setAutoRemove(false);
+  const QString folder = parent.filePath(leaf);
+  if (!parent.isValid() || leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String("..") ||
+      leaf.contains(u'/') || !QDir().mkdir(folder))
+    throw FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
+  return QFileInfo(folder);
+}
+
+bool FileExtensions::SameFile(const QString& first, const QString& second) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+         ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool FileExtensions::IsValidVestroProject(const QFileInfo& item) {

@@ -64,6 +64,14 @@ QFileInfo GetResourcesFolder();
 // Raises FileError when it cannot be made.
 QFileInfo GetTemporaryFolder();
 
+// A fresh folder of its own inside GetTemporaryFolder(), named after `leaf`: every call gives
+// another, so two items of one name never share it. Raises FileError when it cannot be made.
+QFileInfo NewPrivateFolder(const QString& leaf);
+
+// Whether the two paths name one existing file or folder (the same device and inode), however
+// they are written: through links, "..", or another letter case where the file system ignores it.
+bool SameFile(const QString& first, const QString& second);
+
 // A folder holding "show.cfg", or anything else with the extension "vs2" (any letter case).
 bool IsValidVestroProject(const QFileInfo& item);
 // A folder holding "plugin.js", or anything else with the extension "v2p" (any letter case).

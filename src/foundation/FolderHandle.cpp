@@ -36,7 +36,8 @@ std::vector<QByteArray> Components(const QString& path) {
 }
 
 FolderHandle::Kind KindOf(const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return FolderHandle::Kind::File;
+  // A file with a second name may be a hard link to a file outside: refused like a link.
+  if (S_ISREG(st.st_mode)) return st.st_nlink == 1 ? FolderHandle::Kind::File : FolderHandle::Kind::Other;
   if (S_ISDIR(st.st_mode)) return FolderHandle::Kind::Folder;
   return FolderHandle::Kind::Other;
 }
@@ -63,7 +64,7 @@ bool StatAt(int folder, const QByteArray& leaf, struct stat& st) {
 FileDescriptor OpenRegular(int folder, const QByteArray& leaf) {
   struct stat before {};
   if (!StatAt(folder, leaf, before)) Raise(Reason::Missing, QStringLiteral("No file"), leaf);
-  if (!S_ISREG(before.st_mode)) Raise(Reason::Refused, QStringLiteral("Not a regular file"), leaf);
+  if (KindOf(before) != FolderHandle::Kind::File) Raise(Reason::Refused, QStringLiteral("Not a regular file"), leaf);
   FileDescriptor file(::openat(folder, leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) {
     Raise(errno == ELOOP    ? Reason::Refused
@@ -72,7 +73,7 @@ FileDescriptor OpenRegular(int folder, const QByteArray& leaf) {
           QStringLiteral("Cannot open"), leaf, errno);
   }
   struct stat after {};
-  if (::fstat(file.get(), &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
+  if (::fstat(file.get(), &after) != 0 || KindOf(after) != FolderHandle::Kind::File || after.st_dev != before.st_dev ||
       after.st_ino != before.st_ino) {
     Raise(Reason::Refused, QStringLiteral("Not a regular file"), leaf);
   }
@@ -337,7 +338,8 @@ void FolderHandle::Write(const QString& path, const QByteArray& data, std::optio
                                O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (!file.valid())
     Raise(errno == ELOOP ? Reason::Refused : Reason::Failed, QStringLiteral("Cannot open"), leaf, errno);
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
+  if (::fstat(file.get(), &st) != 0 || KindOf(st) != Kind::File)
+    Raise(Reason::Refused, QStringLiteral("Not a file"), leaf);
   if (!WriteAllAt(file.get(), data.constData(), data.size(), qMax<qint64>(0, *start)) || file.Close() != 0) {
     Raise(Reason::Failed, QStringLiteral("Cannot write"), leaf, errno);
   }
@@ -411,7 +413,7 @@ void FolderHandle::CopyFolder(int fromFolder, const QByteArray& fromLeaf, int to
     if (!StatAt(source.get(), name, st)) continue;
     if (S_ISDIR(st.st_mode)) {
       CopyFolder(source.get(), name, target.get(), name);
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (KindOf(st) == Kind::File) {
       CopyFile(source.get(), name, target.get(), name);
     }
   }

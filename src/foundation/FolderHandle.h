@@ -2,7 +2,8 @@
 // Files and folders below one folder, reached from its open handle one path component at a time
 // and never through a symbolic link: a link swapped in after a check cannot lead a read or a write
 // anywhere else. Only regular files and folders are read or written; a FIFO or a device file,
-// which could make a read wait for ever, is refused like a link.
+// which could make a read wait for ever, is refused like a link, and so is a file with more than
+// one name (a hard link may lead to a file outside).
 //
 // Paths are relative and "/"-separated ("cues/1/1.cue"); empty and "." components are skipped, a
 // ".." component is refused, so an empty path is the folder itself.
@@ -75,7 +76,7 @@ class FolderHandle {
     Reason reason;
   };
 
-  // Other: a link, FIFO, device or socket.
+  // Other: a link, FIFO, device or socket, or a file with more than one name.
   enum class Kind { Missing, File, Folder, Other };
   struct Entry {
     QString name;

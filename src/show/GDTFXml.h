@@ -8,13 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "transport/XmlScanner.h"
+
 namespace GDTFHelpers {
 
 class XmlElement {
  public:
-  // Deeper documents are refused: no GDTF tree comes near it, and it bounds every recursion over
-  // the tree.
-  static constexpr int kMaxDepth = 200;
+  // Deeper documents are refused, as the device replies are: no GDTF tree comes near it, and it
+  // bounds every recursion over the tree.
+  static constexpr int kMaxDepth = XmlScanner::kMaxDepth;
 
   // The root element of the document, or null when the text is no well-formed XML, declares a
   // DTD (with its entities) or nests deeper than kMaxDepth; `error` then says why.

@@ -14,9 +14,6 @@ QString UniversePath(qint64 row, const char* key) {
 
 enum Direction : qint64 { kDirectionInput = 1, kDirectionOutput = 2 };
 
-// A universe row without a (usable) channel count has a full DMX frame.
-constexpr qint64 kFullUniverseChannels = 512;
-
 // The only model whose ports 0-3 are fixed in direction: 0 and 2 inputs, 1 and 3 outputs. Later
 // revisions of its family are not.
 constexpr qint64 kFixedDirectionModel = 224;
@@ -73,6 +70,11 @@ qint64 ShowConfig::UniverseCount() const { return GetIntValue(QStringLiteral("dm
 qint64 ShowConfig::UniverseChannelCount(qint64 row) const {
   const qint64 channels = GetIntValue(UniversePath(row, "channels"), -1);
   return channels < 0 ? kFullUniverseChannels : channels;
+}
+
+qint64 ShowConfig::UniverseRowsDefined() const {
+  const LibConfig::ConfigRef universes = GetConfigValue(QStringLiteral("dmx,universes"));
+  return universes ? universes->listCount() : 0;
 }
 
 QString ShowConfig::UniverseName(qint64 row) const { return GetStringValue(UniversePath(row, "name"), QString()); }

@@ -17,6 +17,9 @@ class ShowConfig : public LibConfig::Config {
     kWarningTypeNotForModule = 8,      // the port's type does not fit the installed module
   };
 
+  // The channels of a universe row without a (usable) channel count: a full DMX frame.
+  static constexpr qint64 kFullUniverseChannels = 512;
+
   // Elements of the list "dmx,ports"; 0 when the configuration has no such list.
   virtual qint64 PortCount() const;
   // The port's "type"; without one (or a negative one) the preferred model's default type, else
@@ -32,6 +35,8 @@ class ShowConfig : public LibConfig::Config {
   // The channel count of universe row `row` (counted from 0), "dmx,universes,<row>,channels": a
   // full universe of 512 when absent or negative; 0 marks a row that is not in use.
   virtual qint64 UniverseChannelCount(qint64 row) const;
+  // Elements of the list "dmx,universes": the rows the show defines, whatever the count says.
+  qint64 UniverseRowsDefined() const;
   // "dmx,universes,<row>,name"; empty when absent.
   virtual QString UniverseName(qint64 row) const;
 };

@@ -2,8 +2,7 @@
 // Show names as they become a folder under "shows/" and go into command lines ("NEW SHOW",
 // "LOAD SHOW", "delete show"): the one check of what a name may hold, for names typed by the
 // user, taken from a project file or listed by a controller, and the one way such a name is
-// written into a command. The command language has no escape inside its double quotes, so a name
-// it cannot quote never reaches a command line.
+// written into a command; what a name between quotes may hold is TalvicNames's rule.
 #include <QString>
 #include <optional>
 
@@ -11,13 +10,13 @@ namespace ShowNames {
 // The characters a name typed in the program may not hold (the name dialog refuses them as they
 // are typed): plus, question mark, grave accent, colon, semicolon, slash, double quote, backslash.
 inline const QString kRefusedCharacters = QStringLiteral("+?`:;/\"\\");
-// True when the name holds one of kRefusedCharacters or a control character.
+// True when the name holds one of kRefusedCharacters or a character that breaks a line
+// (TalvicNames::BreaksLine).
 bool HasRefusedCharacter(const QString& name);
 
-// Why the name cannot be one folder's name below "shows/" and cannot be written between the
-// command language's double quotes: empty, "." or "..", a "/", a double quote, a control
-// character, or a backslash at the end (it would take the closing quote as its own). Empty for
-// a usable name.
+// Why the name cannot be one folder's name below "shows/" ("." or "..", a "/") or cannot be
+// written between the command language's double quotes (TalvicNames::Problem). Empty for a
+// usable name.
 QString Problem(const QString& name);
 inline bool IsUsable(const QString& name) { return Problem(name).isEmpty(); }
 

@@ -1,13 +1,98 @@
 // One instance per user: a second launch hands its documents to the first over a local socket
 // only this user can reach.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
 #include "InstanceHandover.h"
 #include "TestRegistry.h"
+
+namespace {
+// Another local user, played by "nobody": a script run as that user on the socket path.
+constexpr uid_t kOtherUser = 65534;
+
+class OtherUser {
+ public:
+  // Starts the script; false when this test cannot run as another user (not root).
+  bool Start(const char* script, const QString& socketPath) {
+    if (::getuid() != 0) return false;
+    // What goes wrong in the script shows as its next line.
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    mProcess.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=%1").arg(kOtherUser), QStringLiteral("--regid=%1").arg(kOtherUser),
+                    QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                    QString::fromLatin1(script), socketPath});
+    return mProcess.waitForStarted() && mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "ready";
+  }
+  // The script's next line.
+  QByteArray Line() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+      if (mProcess.canReadLine()) {
+        const QByteArray line = mProcess.readLine().trimmed();
+        if (!line.isEmpty()) return line;
+        continue;
+      }
+      mProcess.waitForReadyRead(100);
+    }
+    return QByteArray();
+  }
+  ~OtherUser() {
+    mProcess.kill();
+    mProcess.waitForFinished();
+  }
+
+ private:
+  QProcess mProcess;
+};
+
+// Listens on the path and reports how many bytes the one connection brought.
+const char* const kForeignListener = R"(
+import os, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+os.chmod(sys.argv[1], 0o777)
+s.listen(1)
+print("ready", flush=True)
+c, _ = s.accept()
+c.settimeout(5)
+data = b""
+try:
+    while True:
+        piece = c.recv(4096)
+        if not piece:
+            break
+        data += piece
+except OSError:
+    pass
+print("got %d" % len(data), flush=True)
+)";
+
+// Connects to the path and hands over a path, as a second launch would.
+const char* const kForeignLaunch = R"(
+import socket, sys
+print("ready", flush=True)
+c = socket.socket(socket.AF_UNIX)
+c.connect(sys.argv[1])
+try:
+    c.sendall(b"/evil/Show.vs2\n")
+    c.close()
+except OSError:
+    pass  # the instance may drop the connection first
+print("sent", flush=True)
+)";
+
+// A folder anybody may enter, as the shared temporary folder is.
+void OpenToAll(const QString& path) { QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0); }
+}  // namespace
 
 class InstanceHandoverTest : public QObject {
   Q_OBJECT
@@ -35,7 +120,8 @@ class InstanceHandoverTest : public QObject {
     InstanceHandover first([&](const QString& path) { received << path; });
     QVERIFY(first.Listen(name));
     // Only this user may connect.
-    QCOMPARE(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), QFile::Permissions());
+    QCOMPARE(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+             QFile::Permissions());
     QVERIFY(!InstanceHandover::HandOver({"/x.vs2"}, folder.filePath("nobody.socket")));
     // The second launch runs in another thread here, as it would in another process.
     bool handed = false;
@@ -44,6 +130,61 @@ class InstanceHandoverTest : public QObject {
     second.join();
     QVERIFY(handed);
     QCOMPARE(received, QStringList({"/shows/Gala.vs2", "/shows/Show"}));
+  }
+
+  // Another user listening where the instance is looked for learns nothing, and the launch starts
+  // on its own.
+  void foreignListenerGetsNothing() {
+    QTemporaryDir folder;
+    OpenToAll(folder.path());
+    const QString name = folder.filePath("taken.socket");
+    OtherUser other;
+    if (!other.Start(kForeignListener, name)) QSKIP("needs root to play another user");
+    QVERIFY(!InstanceHandover::HandOver({"/home/me/Secret Gala.vs2"}, name));
+    QCOMPARE(other.Line(), QByteArray("got 0"));
+  }
+
+  // A path from another user's process is not taken, even where it can reach the socket.
+  void foreignLaunchIsRefused() {
+    QTemporaryDir folder;
+    const QString name = folder.filePath("own.socket");
+    QStringList received;
+    InstanceHandover instance([&](const QString& path) { received << path; });
+    QVERIFY(instance.Listen(name));
+    OpenToAll(folder.path());
+    OpenToAll(name);
+    OtherUser other;
+    if (!other.Start(kForeignLaunch, name)) QSKIP("needs root to play another user");
+    QCOMPARE(other.Line(), QByteArray("sent"));
+    QTest::qWait(200);
+    QCOMPARE(received, QStringList());
+  }
+
+  // Without a runtime folder the socket lies in a folder of the user's own, made private; a
+  // folder of that name anybody else could enter is not used.
+  void socketFolderIsPrivate() {
+    QTemporaryDir temporary;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QString folder = temporary.filePath(QStringLiteral("vestro-studio-%1").arg(::getuid()));
+    const QString name = InstanceHandover::ServerName();
+    const QFile::Permissions shared =
+        QFile::permissions(folder) & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    OpenToAll(folder);
+    const QString openName = InstanceHandover::ServerName();
+    for (const auto& [variable, value] :
+         {std::pair{"XDG_RUNTIME_DIR", oldRuntime}, std::pair{"TMPDIR", oldTemporary}}) {
+      if (value.isNull())
+        qunsetenv(variable);
+      else
+        qputenv(variable, value);
+    }
+    QCOMPARE(name, folder + QStringLiteral("/vestro-studio-%1.socket").arg(::getuid()));
+    QCOMPARE(shared, QFile::Permissions());
+    QCOMPARE(openName, QString());
+    QVERIFY(!InstanceHandover::HandOver({"/x.vs2"}, openName));
   }
 
   // A socket left behind by an instance that ended is taken over.

@@ -4,6 +4,7 @@
 // login, and the controller's own answers to the SD-card dialogs (the fake controller).
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 
@@ -257,14 +258,62 @@ class OpenGateTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     const GateFixture::Editor editor = fixture.editors.constFirst();
     QCOMPARE(editor.bundlePath, file);
-    const QString unpacked = FileExtensions::GetTemporaryFolder().absoluteFilePath() + "/Demo.VS2";
-    QCOMPARE(editor.showPath, unpacked);
+    const QString unpacked = editor.showPath;
+    QCOMPARE(QFileInfo(unpacked).fileName(), QStringLiteral("Demo.VS2"));
+    QVERIFY(unpacked.startsWith(FileExtensions::GetTemporaryFolder().absoluteFilePath() + u'/'));
     QVERIFY(QFileInfo(unpacked + "/show.cfg").isFile());
     QVERIFY(editor.configLoaded);
     fixture.app.InvokeEditorWindow(project.get(), file);
     QTest::qWait(50);
     QCOMPARE(fixture.editors.size(), 1);
     delete editor.window;
+  }
+
+  // Two project files of one name in two folders each unpack into a folder of their own, and
+  // each editor holds its own show.
+  void sameNamedProjectsKeepTheirOwnFolders() {
+    GateFixture fixture;
+    QTemporaryDir work;
+    std::vector<std::unique_ptr<Vestro>> projects;
+    for (const char* folder : {"a", "b"}) {
+      QVERIFY(
+          WriteShow(work.filePath(QStringLiteral("%1/Show").arg(folder)), "name = \"" + QByteArray(folder) + "\";\n"));
+      const QString file = work.filePath(QStringLiteral("%1/show.vs2").arg(folder));
+      QVERIFY(VestroProjectArchiver::PackProject(work.filePath(QStringLiteral("%1/Show").arg(folder)), file));
+      projects.push_back(Project(file));
+      fixture.app.InvokeEditorWindow(projects.back().get(), file);
+      QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == qsizetype(projects.size()); }));
+    }
+    QCOMPARE(fixture.app.EditorWindowCount(), 2);
+    QVERIFY(fixture.editors[0].showPath != fixture.editors[1].showPath);
+    for (int i = 0; i < 2; ++i) {
+      QFile config(fixture.editors[i].showPath + "/show.cfg");
+      QVERIFY(config.open(QIODevice::ReadOnly));
+      QCOMPARE(config.readAll(), "name = \"" + QByteArray(i == 0 ? "a" : "b") + "\";\n");
+      // The unpack folder is the user's alone, as the temporary folder holding it.
+      QCOMPARE(QFile::permissions(QFileInfo(fixture.editors[i].showPath).path()) &
+                   (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup),
+               QFile::Permissions());
+    }
+    for (const GateFixture::Editor& editor : std::as_const(fixture.editors)) delete editor.window;
+  }
+
+  // The file asked for again by another way to it (a link to it) finds its open editor.
+  void sameFileByAnotherPathOpensOnce() {
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Demo.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    QVERIFY(QFile::link(work.path(), work.filePath("also")));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    fixture.app.InvokeEditorWindow(project.get(), work.filePath("also/Demo.vs2"));
+    QTest::qWait(300);
+    QCOMPARE(fixture.editors.size(), 1);
+    QCOMPARE(fixture.app.EditorWindowCount(), 1);
+    delete fixture.editors.constFirst().window;
   }
 
   void unreadableProjectFileIsReported() {
@@ -280,7 +329,10 @@ class OpenGateTest : public QObject {
     QCOMPARE(fixture.presenter.messages(),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + file + "\"."}));
-    QVERIFY(!QFileInfo::exists(FileExtensions::GetTemporaryFolder().absoluteFilePath() + "/Broken.vs2"));
+    // Nothing of it is left in the temporary folder.
+    QDirIterator left(FileExtensions::GetTemporaryFolder().absoluteFilePath(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (left.hasNext()) QVERIFY2(left.next().indexOf("Broken.vs2") < 0, qPrintable(left.filePath()));
     QVERIFY(fixture.editors.isEmpty());
   }
 

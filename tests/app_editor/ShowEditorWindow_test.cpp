@@ -2,6 +2,7 @@
 // controller behind it for commands and the live channel) and over an offline project folder:
 // its sections, navigation, panels, cue-stack and zone items, warning badges, status record,
 // menus, the show configuration store and closing.
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
@@ -408,6 +409,16 @@ class ShowEditorWindowTest : public QObject {
                                          << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
     QTest::newRow("612 used, 612 there") << "dmx = {\n    channelCount = 612;\n    " + universes + "};\n" << false
                                          << qint64(0) << quint32(0);
+    // Rows past the list are full universes, counted without reading each one.
+    const QByteArray threeRows = "universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n";
+    QTest::newRow("three rows, two defined, 1124 there")
+        << "dmx = {\n    channelCount = 1124;\n    " + threeRows << false << qint64(0) << quint32(0);
+    QTest::newRow("three rows, two defined, 1123 there")
+        << "dmx = {\n    channelCount = 1123;\n    " + threeRows << false << qint64(0)
+        << quint32(ShowWarnings::kChannelsExceeded);
+    QTest::newRow("two billion universes")
+        << "dmx = {\n    channelCount = 1000000000;\n    universeCount = 2000000000;\n    " + universes + "};\n"
+        << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
     QTest::newRow("model differs on a controller") << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n")
                                                    << true << qint64(8200) << quint32(ShowWarnings::kModelDiffers);
     QTest::newRow("model masked equal") << QByteArray("preferredModel = 8192;\ndmx = { channelCount = 0; };\n") << true
@@ -421,7 +432,10 @@ class ShowEditorWindowTest : public QObject {
     QFETCH(qint64, model);
     ShowConfig tree;
     QVERIFY(tree.AddDataToConfig(config));
+    QElapsedTimer clock;
+    clock.start();
     QTEST(ShowWarnings::Flags(&tree, real, model, QList<quint8>(8, 0)), "flags");
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
   }
 
   // The badges follow the flags each time the configuration changes.

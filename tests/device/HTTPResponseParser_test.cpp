@@ -1,9 +1,11 @@
+#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
 
-#include "transport/HTTPResponseParser.h"
+#include "PeakMemory.h"
 #include "TestRegistry.h"
+#include "transport/HTTPResponseParser.h"
 
 using Outcome = HTTPResponseParser::Outcome;
 Q_DECLARE_METATYPE(HTTPResponseParser::Outcome)
@@ -205,24 +207,49 @@ class HTTPResponseParserTest : public QObject {
     QCOMPARE(parser.body().size(), kLength);
   }
 
-  // A body of unknown length grows in bounded steps: however large it gets, it never holds more
-  // than one step of room beyond its bytes.
-  void unknownLengthGrowsInBoundedSteps_data() {
+  // A body of unknown length is moved only while it is small: past the last small step it gets
+  // the limit's room at once, so no read copies the whole body (which took seconds and twice the
+  // memory near a large limit) and none takes much longer than taking that room once (nothing
+  // in a plain build; the address sanitizer marks all of it); the peak stays within the limit
+  // and one step, and the byte past the limit ends the response with its error.
+  void unknownLengthMovesOnlyWhileSmall_data() {
     QTest::addColumn<QByteArray>("head");
-    QTest::newRow("until close") << QByteArray("HTTP/1.0 200 OK\r\n\r\n");
-    QTest::newRow("one huge chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5000000\r\n");
+    QTest::addColumn<QByteArray>("beyond");
+    QTest::newRow("until close") << QByteArray("HTTP/1.0 200 OK\r\n\r\n") << QByteArray("y");
+    QTest::newRow("one huge chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10000000\r\n")
+                                    << QByteArray("\r\n1\r\n");
   }
-  void unknownLengthGrowsInBoundedSteps() {
+  void unknownLengthMovesOnlyWhileSmall() {
     QFETCH(QByteArray, head);
-    constexpr qint64 kBytes = qint64(80) * 1024 * 1024;
-    HTTPResponseParser parser(qint64(1) << 30);
+    QFETCH(QByteArray, beyond);
+    constexpr qint64 kLimit = qint64(256) * 1024 * 1024;
+    QElapsedTimer roomClock;
+    roomClock.start();
+    QByteArray().reserve(kLimit);
+    const qint64 roomMs = roomClock.elapsed();
+    const PeakMemory memory;
+    HTTPResponseParser parser(kLimit);
     parser.Consume(head);
-    qint64 mostRoom = 0;
-    while (parser.body().size() < kBytes) {
-      QVERIFY(parser.ReceiveBody([](char*, qint64 room) { return qMin<qint64>(room, 1024 * 1024); }) > 0);
-      mostRoom = qMax<qint64>(mostRoom, parser.body().capacity() - parser.body().size());
+    qint64 longestMs = 0;
+    const char* storage = nullptr;
+    while (parser.ReceivingBody()) {
+      QElapsedTimer clock;
+      clock.start();
+      // The bytes are not written: the room costs address space only, as a real read fills it.
+      QVERIFY(parser.ReceiveBody([](char*, qint64 room) { return qMin<qint64>(room, 4 * 1024 * 1024); }) > 0);
+      longestMs = qMax(longestMs, clock.elapsed());
+      if (parser.body().size() > HTTPResponseParser::kMaxBodyGrowthBytes) {
+        if (!storage) storage = parser.body().constData();
+        QVERIFY(parser.body().constData() == storage);
+      }
     }
-    QVERIFY2(mostRoom <= HTTPResponseParser::kMaxBodyGrowthBytes, qPrintable(QString::number(mostRoom)));
+    QCOMPARE(parser.body().size(), kLimit);
+    QVERIFY2(longestMs < roomMs + 50, qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
+    QVERIFY2(memory.GrowthBytes() <= kLimit + HTTPResponseParser::kMaxBodyGrowthBytes + 1024 * 1024,
+             qPrintable(QString::number(memory.GrowthBytes())));
+    parser.Consume(beyond);
+    QCOMPARE(parser.outcome(), Outcome::Failed);
+    QCOMPARE(parser.error(), EMSGSIZE);
   }
 
   void headerLookupIgnoresCase() {

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -360,6 +361,23 @@ class VSHTTPSocketTest : public QObject {
     QCOMPARE(listener.calls[0].text, text);
     QCOMPARE(listener.calls[0].userData, QVariant(progress));
     QCOMPARE(listener.calls[1].text, line);
+  }
+
+  // A reply to an upload that drips a byte every 50 ms keeps the connection moving, but falls
+  // behind the pace after the time-out: the upload ends as unanswered, in bounded time.
+  void uploadReplyDrippingEnds() {
+    SocketListener listener;
+    VSHTTPSocket socket;
+    QSignalSpy released(&socket, &VSHTTPSocket::Released);
+    socket.SetUploadTimeout(500);
+    QElapsedTimer clock;
+    clock.start();
+    socket.UploadFormData(Url(QStringLiteral("drip/1000/50")), QStringLiteral("vsfile"), QStringLiteral("a.bin"), "x",
+                          &listener);
+    QVERIFY(released.wait(10000));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!listener.calls.empty());
+    QCOMPARE(listener.calls.back().code, qint64(ListenerErrors::kNoAnswer));
   }
 
   // A listener that cancels during the progress report hears nothing more.

@@ -466,6 +466,35 @@ class VestroApacheTest : public QObject {
     QCOMPARE(Tree(mPeer->root() + "/shows/demo"), Tree(mOfflineDir.path() + "/shows/demo"));
   }
 
+  // A listing names its entries alike on both, at the top of the show folder as below it.
+  void listingsNameEntriesAlike_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("top") << "";
+    QTest::newRow("folder") << "cues/";
+  }
+  void listingsNameEntriesAlike() {
+    QFETCH(QString, path);
+    for (const QString& file : {"shows/list/show.cfg", "shows/list/cues/1.cue"}) {
+      QVERIFY(mPeer->WriteFile(file, "abc"));
+      QVERIFY(Write(mOfflineDir.path() + u'/' + file, "abc"));
+    }
+    Recorder device;
+    Recorder offline;
+    QVERIFY(mDevice.GetDirectoryListingFromPath("shows/list/", path, &device, 1));
+    QVERIFY(mOffline.GetDirectoryListingFromPath(mOfflineDir.path() + "/shows/list/", path, &offline, 1));
+    QVERIFY(WaitEvents(device, path.isEmpty() ? 3 : 2));
+    QVERIFY(WaitEvents(offline, path.isEmpty() ? 3 : 2));
+    // Without the dates: the copies were written at different times.
+    const auto names = [](const Recorder& recorder) {
+      QStringList names;
+      for (const QString& event : recorder.events) names << event.section(u' ', 0, 1);
+      names.sort();
+      return names;
+    };
+    QCOMPARE(names(offline), names(device));
+    QVERIFY(names(offline).contains(path.isEmpty() ? "ITEM show.cfg" : "ITEM cues/1.cue"));
+  }
+
   // A renumbered record: stored at the new path, then the old file removed, on both.
   void renumber_data() {
     QTest::addColumn<bool>("ranged");

@@ -588,6 +588,48 @@ class WebSocketClientTest : public QObject {
     QCOMPARE(delegate.events, QStringList{"connected"});
   }
 
+  // A close frame with a code no peer may send, or with one byte of payload, breaks the protocol:
+  // the client answers with close code 1002 and fails. A valid one is answered as any close.
+  void closeFramesAreChecked_data() {
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QStringList>("events");
+    const QString protocolError = QStringLiteral("fin=1 op=8 masked=1 len=2 payload=03ea");
+    const QString answer = QStringLiteral("fin=1 op=8 masked=0 len=0 payload= raw=8800");
+    QTest::newRow("one-byte payload")
+        << QByteArray::fromHex("880103") << protocolError
+        << QStringList{"connected", "error:Close frame carries a one-byte payload", "failed"};
+    QTest::newRow("1005, never sent") << QByteArray::fromHex("880203ed") << protocolError
+                                      << QStringList{"connected", "error:Close code 1005 is invalid", "failed"};
+    QTest::newRow("999") << QByteArray::fromHex("880203e7") << protocolError
+                         << QStringList{"connected", "error:Close code 999 is invalid", "failed"};
+    QTest::newRow("5000") << QByteArray::fromHex("88021388") << protocolError
+                          << QStringList{"connected", "error:Close code 5000 is invalid", "failed"};
+    QTest::newRow("reason not UTF-8") << QByteArray::fromHex("880403e8fffe") << protocolError
+                                      << QStringList{"connected", "error:The data was not valid UTF-8", "failed"};
+    QTest::newRow("1000 with a reason") << QByteArray::fromHex("880403e8" "6f6b") << answer << QStringList{"connected"};
+    QTest::newRow("4999") << QByteArray::fromHex("88021387") << answer << QStringList{"connected"};
+  }
+  void closeFramesAreChecked() {
+    QFETCH(QByteArray, frame);
+    QFETCH(QString, sent);
+    QFETCH(QStringList, events);
+    RecordingClientDelegate delegate;
+    WebSocketClient client(&delegate);
+    QVERIFY(Open(client, delegate, mRawPeer.WebSocketUrl(HexPath("record", frame))));
+    QStringList seen;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          seen << mRawPeer.Lines().filter(QStringLiteral("op=8"));
+          return !seen.isEmpty();
+        },
+        kWaitMs));
+    QCOMPARE(seen, QStringList{sent});
+    QTest::qWait(100);
+    QCOMPARE(delegate.events, events);
+    client.Close();
+  }
+
   // The delegate may close the client from inside a report; nothing more is reported then.
   void closeFromDelegate() {
     RecordingClientDelegate delegate;

@@ -97,9 +97,10 @@ class WebSocketFramesTest : public QObject {
     QTest::newRow("longer length form than needed")
         << Hex("827e0003010203") << QStringList{"1 2 0 010203"} << QByteArray();
     QTest::newRow("empty final text") << Hex("8100") << QStringList{"1 1 0 "} << QByteArray();
-    QTest::newRow("close of 125 bytes") << Hex("887d") + FramePattern(125)
-                                        << QStringList{"1 8 0 " + QString::fromLatin1(FramePattern(125).toHex())}
-                                        << QByteArray();
+    const QByteArray closing = Hex("03e8") + QByteArray(123, 'r');
+    QTest::newRow("close of 125 bytes") << Hex("887d") + closing
+                                        << QStringList{"1 8 0 " + QString::fromLatin1(closing.toHex())} << QByteArray();
+    QTest::newRow("empty close") << Hex("8800") << QStringList{"1 8 0 "} << QByteArray();
   }
   void decode() {
     QFETCH(QByteArray, input);
@@ -129,6 +130,10 @@ class WebSocketFramesTest : public QObject {
     QTest::newRow("sequence cut short") << Hex("8102e282") << notUTF8;
     QTest::newRow("fragmented ping") << Hex("0900") << QStringLiteral("Control frame is fragmented");
     QTest::newRow("fragmented close") << Hex("0800") << QStringLiteral("Control frame is fragmented");
+    QTest::newRow("close with one byte") << Hex("880103") << QStringLiteral("Close frame carries a one-byte payload");
+    QTest::newRow("close code 1005") << Hex("880203ed") << QStringLiteral("Close code 1005 is invalid");
+    QTest::newRow("close code 2999") << Hex("88020bb7") << QStringLiteral("Close code 2999 is invalid");
+    QTest::newRow("close reason not UTF-8") << Hex("880303e8ff") << notUTF8;
     QTest::newRow("ping of 126 bytes, refused on its header")
         << Hex("897e007e") << QStringLiteral("Control frame is too long");
     QTest::newRow("64-bit length with its top bit")

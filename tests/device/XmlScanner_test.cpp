@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 
@@ -132,6 +133,47 @@ class XmlScannerTest : public QObject {
     QCOMPARE(xml.Next(), XmlScanner::Token::StartElement);
     QCOMPARE(xml.Next(), XmlScanner::Token::Text);
     QCOMPARE(xml.text().data(), document.constData() + 3);
+  }
+
+  // Open elements take memory, so nesting has a bound; a document up to it reads whole.
+  void nestingIsBounded_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("at the bound") << XmlScanner::kMaxDepth << "END";
+    QTest::newRow("one deeper") << XmlScanner::kMaxDepth + 1 << "ERROR elements nested too deeply";
+    QTest::newRow("a million deep") << 1000000 << "ERROR elements nested too deeply";
+  }
+  void nestingIsBounded() {
+    QFETCH(int, depth);
+    QFETCH(QString, last);
+    const QStringList tokens =
+        Tokens("<D:a xmlns:D='DAV:'>" + QByteArray("<D:a>").repeated(depth - 1) + QByteArray("</D:a>").repeated(depth));
+    QCOMPARE(tokens.last(), last);
+  }
+
+  // A prefix resolves at the same cost however many are declared: 20,000 declarations over
+  // 20,000 elements once took a minute.
+  void manyPrefixesReadFast() {
+    constexpr int kCount = 20000;
+    QByteArray document = "<D:multistatus xmlns:D='DAV:'";
+    for (int i = 0; i < kCount; ++i)
+      document += " xmlns:p" + QByteArray::number(i) + "='u" + QByteArray::number(i) + "'";
+    document += '>';
+    for (int i = 0; i < kCount; ++i) document += "<D:response/><p" + QByteArray::number(i) + ":x/>";
+    document += "</D:multistatus>";
+    QElapsedTimer clock;
+    clock.start();
+    XmlScanner xml(document);
+    int elements = 0;
+    XmlScanner::Token token;
+    while ((token = xml.Next()) != XmlScanner::Token::EndOfDocument && token != XmlScanner::Token::Error) {
+      if (token == XmlScanner::Token::StartElement && xml.localName() == "x" &&
+          xml.namespaceUri() == "u" + QByteArray::number(elements))
+        ++elements;
+    }
+    QCOMPARE(token, XmlScanner::Token::EndOfDocument);
+    QCOMPARE(elements, kCount);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
   }
 
   void endsStayEnded() {

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,7 +22,8 @@ using TestFiles::Tree;
 }  // namespace
 
 // The project folder as the offline file requests see it: "a.txt", "cues/1.cue", a link
-// "out" to a folder outside holding "secret", a link "in" to "cues", and a FIFO "pipe".
+// "out" to a folder outside holding "secret", a link "in" to "cues", a FIFO "pipe" and a second
+// name "hard" of "secret".
 class FolderHandleTest : public QObject {
   Q_OBJECT
 
@@ -41,6 +43,9 @@ class FolderHandleTest : public QObject {
     QVERIFY(QFile::link(mOutside->path(), Path("out")));
     QVERIFY(QFile::link(Path("cues"), Path("in")));
     QCOMPARE(::mkfifo(QFile::encodeName(Path("pipe")).constData(), 0600), 0);
+    QCOMPARE(::link(QFile::encodeName(mOutside->filePath("secret")).constData(),
+                    QFile::encodeName(Path("hard")).constData()),
+             0);
     mFolder = FolderHandle::Open(mRoot->path());
     QVERIFY(mFolder);
   }
@@ -63,6 +68,8 @@ class FolderHandleTest : public QObject {
                                        << "pipe" << Reason::Refused;
     QTest::newRow("copy a FIFO") << "copy"
                                  << "pipe" << Reason::Refused;
+    for (const char* operation : {"read", "write", "write at", "copy"})
+      QTest::addRow("%s a hard link", operation) << operation << "hard" << Reason::Refused;
     QTest::newRow("read a link") << "read"
                                  << "in" << Reason::Refused;
     QTest::newRow("read a folder") << "read"
@@ -147,11 +154,12 @@ class FolderHandleTest : public QObject {
     QCOMPARE(Read(Path("new/deep/file")), QByteArray("x"));
   }
 
-  // A link is removed as itself; what it leads to stays.
+  // A link, symbolic or hard, is removed as itself; what it leads to stays.
   void removalNeverFollowsLinks() {
     QVERIFY(QFile::link(mOutside->path(), Path("cues/out")));
     mFolder->Remove("cues");
     mFolder->Remove("out");
+    mFolder->Remove("hard");
     mFolder->Remove("nothing/there");
     QCOMPARE(Tree(mRoot->path()), (QStringList{"a.txt", "in", "pipe"}));
     QCOMPARE(Read(mOutside->filePath("secret")), QByteArray("secret"));

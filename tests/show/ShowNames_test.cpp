@@ -22,6 +22,7 @@ class ShowNamesTest : public QObject {
     QTest::newRow("double quote") << "Say \"hi\"" << false << true;
     QTest::newRow("line feed") << "a\nLOAD SHOW \"x\"" << false << true;
     QTest::newRow("tab") << "a\tb" << false << true;
+    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "LOAD SHOW" << false << true;
     QTest::newRow("backslash at the end") << "a\\" << false << true;
     QTest::newRow("backslash inside") << "a\\b" << true << true;
     QTest::newRow("plus") << "a+b" << true << true;

@@ -30,13 +30,17 @@ With a folder as its argument the peer also plays a controller's show transfer:
                            the ";" of "Content-type" and its name in "Content-Disposition";
                            reserved names: Missing (404 page), Evil (the name "../../evil.vs2"),
                            NameFirst (the name before the size), Cut (the body ends early), Stall
-                           (half of the body, then nothing)
+                           (half of the body, then nothing), BadChunk (chunked, then a chunk size
+                           that is not hexadecimal), Endless (no length stated, bytes until the
+                           connection closes), Continue ("100 Continue" over and over), Drip (a
+                           stated length, then one byte every 50 ms)
   POST /upload.cgi         the body (Content-Length bytes) streamed to FOLDER/uploaded/ under the
                            name of its "Content-Disposition"; prints
                            "UPLOAD name=N size=S type=T agent=A encoding=E"; then the processing
                            log, chunked, by the file's name: Refused (500 page), Broken ("[Error]"
                            split across two chunks), Quiet (no marker), Mixed ("[done]" and
-                           "[ERROR]" in one chunk), any other ("[Done]" split across two chunks)
+                           "[ERROR]" in one chunk), Drip (a log of one byte every 50 ms, without
+                           end), any other ("[Done]" split across two chunks)
 """
 import os
 import re
@@ -71,7 +75,37 @@ def send_chunks(conn, status, pieces):
     conn.sendall(b"0\r\n\r\n")
 
 
+def hostile_download(conn, name):
+    """The download faults of a controller gone bad; False for any other name."""
+    head = b"HTTP/1.1 200 OK\r\nContent-type: application/x-vestro-package; 1000\r\n"
+    try:
+        if name == "BadChunk":
+            conn.sendall(head + b"Transfer-Encoding: chunked\r\n\r\n" + b"400\r\n" + b"x" * 1024 + b"\r\nzz\r\n")
+            time.sleep(1)
+        elif name == "Endless":
+            conn.sendall(head + b"\r\n")
+            piece = b"e" * (1 << 20)
+            while True:
+                conn.sendall(piece)
+        elif name == "Continue":
+            while True:
+                conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
+                time.sleep(0.01)
+        elif name == "Drip":
+            conn.sendall(head + b"Content-Length: 100000\r\n\r\n")
+            while True:
+                time.sleep(0.05)
+                conn.sendall(b"d")
+        else:
+            return False
+    except OSError:
+        pass
+    return True
+
+
 def download(conn, name):
+    if hostile_download(conn, name):
+        return
     page = b"<html><body>No such show</body></html>"
     path = os.path.join(SHOWS, name + ".vs2")
     if name == "Missing" or not os.path.isfile(path):
@@ -124,6 +158,14 @@ def upload(conn, head, rest):
         send_chunks(conn, 200, [b"Unpacking show\n[Err", b"or] Disk full\n"])
     elif stem == "Quiet":
         send_chunks(conn, 200, [b"Unpacking show\n", b"Writing files\n"])
+    elif stem == "Drip":
+        try:
+            conn.sendall(b"HTTP/1.1 200 X\r\nTransfer-Encoding: chunked\r\n\r\n")
+            while True:
+                time.sleep(0.05)
+                conn.sendall(b"1\r\n.\r\n")
+        except OSError:
+            pass
     elif stem == "Mixed":
         send_chunks(conn, 200, [b"Unpacking show\n", b"[done] with [ERROR]\n"])
     else:

@@ -2,11 +2,23 @@
 
 #include "ShowConfig.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace ShowWarnings {
 
 qint64 TotalChannelsUsed(const ShowConfig& tree) {
+  const qint64 count = tree.UniverseCount();
+  if (count <= 0) return 0;
+  // Only the rows the show defines are read: a count from a damaged or hostile file may run to
+  // billions, and every row past the list is a full universe.
+  const qint64 defined = std::min(count, tree.UniverseRowsDefined());
   qint64 total = 0;
-  for (qint64 row = 0; row < tree.UniverseCount(); ++row) total += tree.UniverseChannelCount(row);
+  for (qint64 row = 0; row < defined; ++row)
+    if (qAddOverflow(total, tree.UniverseChannelCount(row), &total)) return std::numeric_limits<qint64>::max();
+  qint64 rest = 0;
+  if (qMulOverflow(count - defined, ShowConfig::kFullUniverseChannels, &rest) || qAddOverflow(total, rest, &total))
+    return std::numeric_limits<qint64>::max();
   return total;
 }
 

@@ -44,17 +44,19 @@ void ShowNetworkSettings(Vestro* vestro) {
   if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->ShowNetworkSettingsWindow(*vestro);
 }
 
-// The unpack folder of a project data file: its name in the application's temporary folder,
-// emptied. The unpacking itself runs off the UI thread.
+// Unpacks a project data file into its unpack folder, a fresh one of its own in the
+// application's temporary folder (two files of one name never share one); a failed unpacking
+// leaves nothing. The unpacking itself runs off the UI thread.
 bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder) {
-  FileExtensions::DeleteEntireFolder(QFileInfo(folder));
-  if (!QDir().mkpath(folder)) {
-    DebugExtensions::Log(QStringLiteral("Could not create ") + folder);
-    return false;
-  }
   if (VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder))) return true;
-  if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+  FileExtensions::DeleteEntireFolder(QFileInfo(QFileInfo(folder).path()));
   return false;
+}
+
+// An open editor's show and the one asked for are the same: the same path in any letter case,
+// or, for a project on this computer, the same file reached another way.
+bool GateSameShow(const QString& open, const QString& asked, bool local) {
+  return open.compare(asked, Qt::CaseInsensitive) == 0 || (local && FileExtensions::SameFile(open, asked));
 }
 }  // namespace
 
@@ -117,7 +119,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
   vestro->showPath = showPath;
   for (const EditorWindowEntry& entry : std::as_const(mEditorWindowList)) {
     if (entry.serialNumber.compare(vestro->serialNumber, Qt::CaseInsensitive) != 0 ||
-        entry.showPath.compare(showPath, Qt::CaseInsensitive) != 0)
+        !GateSameShow(entry.showPath, showPath, !vestro->isRealDevice()))
       continue;
     if (entry.pingInterface == vestro->pingInterface) {
       if (QWidget* window = entry.editorWindow) {
@@ -168,8 +170,14 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     LoadShowConfiguration(vestro, showPath, QString());
     return;
   }
-  const QString folder =
-      FileExtensions::GetTemporaryFolder().absoluteFilePath() + u'/' + StringExtensions::PathLeaf(showPath);
+  QString folder;
+  try {
+    folder = FileExtensions::NewPrivateFolder(StringExtensions::PathLeaf(showPath)).absoluteFilePath();
+  } catch (const FileExtensions::FileError& error) {
+    DebugExtensions::Log(error.Message());
+    Inform(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+    return;
+  }
   mPendingShows.append(key);
   auto* watcher = new QFutureWatcher<bool>(this);
   const QPointer<Vestro> device(vestro);

@@ -96,7 +96,10 @@ bool OfflineFileService::ListDirectory(const QString& prefix, const QString& pat
     for (const FolderHandle::Entry& entry : entries) {
       const bool isFolder = entry.kind == FolderHandle::Kind::Folder;
       const QString name = isFolder ? entry.name + QLatin1Char('/') : entry.name;
-      Item(listener, StringExtensions::PathCombine(path, name), entry.modified, entry.size, isFolder, userData);
+      // Named as a controller names them: relative to the show folder, without a leading "/".
+      const bool top = path.count(u'/') == path.size();
+      Item(listener, top ? name : StringExtensions::PathCombine(path, name), entry.modified, entry.size, isFolder,
+           userData);
     }
     Item(listener, QString(), QDateTime(), 0, false, userData);
   });

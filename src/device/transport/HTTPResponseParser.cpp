@@ -65,10 +65,10 @@ bool HTTPResponseParser::InBody() const {
   return mState == State::FixedBody || mState == State::ChunkData || mState == State::UntilClose;
 }
 
-qint64 HTTPResponseParser::TakeBody(QByteArrayView bytes) {
+qint64 HTTPResponseParser::MoveIntoBody(QByteArrayView bytes) {
   const qint64 take = mState == State::UntilClose ? bytes.size() : qMin<qint64>(mRemaining, bytes.size());
   if (take == 0) return 0;
-  if (mBody.size() + take > mMaxBodyBytes) {
+  if (BodyTotal() + take > mMaxBodyBytes) {
     Fail(EMSGSIZE);
     return 0;
   }
@@ -81,8 +81,12 @@ qint64 HTTPResponseParser::TakeBody(QByteArrayView bytes) {
 void HTTPResponseParser::ReserveBody(qint64 needed) {
   const qint64 free = mBody.capacity() - mBody.size();
   if (free >= needed) return;
-  const qint64 step = qBound(kBodyGrowthBytes, qint64(mBody.size()) / 4, kMaxBodyGrowthBytes);
-  const qint64 capacity = qMax(mBody.size() + needed, qMin(mBody.size() + step, mMaxBodyBytes));
+  const qint64 step = mUse == BodyUse::Streamed ? kBodyGrowthBytes : qMax(kBodyGrowthBytes, qint64(mBody.size()) / 4);
+  const qint64 room = mMaxBodyBytes - mBodyTaken;
+  // Past the last small step a kept body takes the limit's room at once: every later growth
+  // would copy the whole body (and need it twice) while the event loop waits.
+  const qint64 wanted = mUse == BodyUse::Kept && mBody.size() + step > kMaxBodyGrowthBytes ? room : mBody.size() + step;
+  const qint64 capacity = qMax(mBody.size() + needed, qMin(wanted, room));
   mBody.reserve(capacity);
   AdviseLargePages(mBody);
 }
@@ -96,13 +100,13 @@ void HTTPResponseParser::CountBody(qint64 count) {
 bool HTTPResponseParser::ReceivingBody() const {
   // At the limit, a body framed by the close takes the buffered way, which fails on its next byte.
   return mOutcome == Outcome::NeedMore && InBody() && mPos == mBuffer.size() &&
-         (mState != State::UntilClose || mBody.size() < mMaxBodyBytes);
+         (mState != State::UntilClose || BodyTotal() < mMaxBodyBytes);
 }
 
 qint64 HTTPResponseParser::OpenBodyRoom() {
   if (!ReceivingBody()) return 0;
   // The limit was checked against a stated length or chunk size when it was read.
-  const qint64 wanted = mState == State::UntilClose ? mMaxBodyBytes - mBody.size() : mRemaining;
+  const qint64 wanted = mState == State::UntilClose ? mMaxBodyBytes - BodyTotal() : mRemaining;
   // Fill what was reserved first; past it, grow a step.
   ReserveBody(qMin(wanted, kBodyGrowthBytes));
   const qint64 room = qMin(wanted, qint64(mBody.capacity() - mBody.size()));
@@ -161,8 +165,10 @@ bool HTTPResponseParser::HeadersComplete() {
     Fail(EMSGSIZE);
     return false;
   }
-  mBody.reserve(mRemaining);
-  AdviseLargePages(mBody);
+  if (mUse == BodyUse::Kept) {
+    mBody.reserve(mRemaining);
+    AdviseLargePages(mBody);
+  }
   mState = mRemaining == 0 ? State::Done : State::FixedBody;
   return true;
 }
@@ -220,7 +226,7 @@ bool HTTPResponseParser::Step() {
         Fail(EPROTO);
         return false;
       }
-      if (size > mMaxBodyBytes - mBody.size()) {
+      if (size > mMaxBodyBytes - BodyTotal()) {
         Fail(EMSGSIZE);
         return false;
       }
@@ -231,7 +237,7 @@ bool HTTPResponseParser::Step() {
     case State::FixedBody:
     case State::ChunkData:
     case State::UntilClose: {
-      const qint64 taken = TakeBody(QByteArrayView(mBuffer).sliced(mPos));
+      const qint64 taken = MoveIntoBody(QByteArrayView(mBuffer).sliced(mPos));
       mPos += taken;
       mScan = mPos;
       return taken > 0;
@@ -259,7 +265,7 @@ qsizetype HTTPResponseParser::Consume(QByteArrayView data) {
       // Nothing buffered: body bytes go straight from the input into the body.
       mBuffer.clear();
       mPos = mScan = 0;
-      const qint64 taken = TakeBody(input);
+      const qint64 taken = MoveIntoBody(input);
       if (taken == 0) break;
       input = input.sliced(taken);
       continue;
@@ -285,6 +291,11 @@ qsizetype HTTPResponseParser::Consume(QByteArrayView data) {
 QByteArray HTTPResponseParser::Feed(QByteArrayView data) {
   const qsizetype added = Consume(data);
   return mBody.last(added);
+}
+
+QByteArray HTTPResponseParser::TakeBody() {
+  mBodyTaken += mBody.size();
+  return std::exchange(mBody, QByteArray());
 }
 
 void HTTPResponseParser::FinishAtClose() {

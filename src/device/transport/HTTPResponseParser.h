@@ -21,16 +21,22 @@ class HTTPResponseParser {
   static constexpr int kMaxInterimResponses = 8;
   // A body of a stated length gets exactly that room before its bytes arrive (address space
   // only: memory is used as the bytes fill it), so it is never moved while it grows. A body of
-  // unknown length grows by a quarter of its size at a time, at least kBodyGrowthBytes and at
-  // most kMaxBodyGrowthBytes, so it never holds much more room than bytes, nor needs twice its
-  // size while it moves.
+  // unknown length grows by a quarter of its size at a time, at least kBodyGrowthBytes, while it
+  // is small; once it needs more than kMaxBodyGrowthBytes it gets the room of the whole limit in
+  // the same way, so a large body is moved once, while small, and never copied whole again: its
+  // peak is the limit plus one step, however it arrives.
   static constexpr qint64 kBodyGrowthBytes = 256 * 1024;
   static constexpr qint64 kMaxBodyGrowthBytes = 16 * 1024 * 1024;
 
   enum class Outcome { NeedMore, Complete, Failed };
+  // Kept: the body is kept whole until the response is complete. Streamed: its holder takes the
+  // body as it arrives (TakeBody), so it is never given room beyond a small step.
+  enum class BodyUse { Kept, Streamed };
 
-  // maxBodyBytes: the largest body accepted; a larger one fails with EMSGSIZE.
-  explicit HTTPResponseParser(qint64 maxBodyBytes = kMaxBodyBytes) : mMaxBodyBytes(maxBodyBytes) {}
+  // maxBodyBytes: the largest body accepted (bytes taken included); a larger one fails with
+  // EMSGSIZE.
+  explicit HTTPResponseParser(qint64 maxBodyBytes = kMaxBodyBytes, BodyUse use = BodyUse::Kept)
+      : mMaxBodyBytes(maxBodyBytes), mUse(use) {}
 
   // Takes the next received bytes; returns how many body bytes (de-chunked) they added at the
   // end of body().
@@ -65,6 +71,11 @@ class HTTPResponseParser {
   // The value of the first header of that name (names compare without regard to case).
   QByteArray header(QByteArrayView name) const;
   const QByteArray& body() const { return mBody; }
+  // The body bytes that arrived since the last call; they leave body() but still count toward
+  // the limit.
+  QByteArray TakeBody();
+  // True once the final response's headers are in (interim responses do not count).
+  bool HeadersRead() const { return mStatus != 0 && mState != State::StatusLine && mState != State::Headers; }
   qint64 maxBodyBytes() const { return mMaxBodyBytes; }
 
  private:
@@ -76,7 +87,9 @@ class HTTPResponseParser {
   bool InBody() const;
   // Moves the body bytes at the start of bytes (as many as the framing allows) into the body;
   // how many it took.
-  qint64 TakeBody(QByteArrayView bytes);
+  qint64 MoveIntoBody(QByteArrayView bytes);
+  // The body's bytes so far, those taken included.
+  qint64 BodyTotal() const { return mBodyTaken + mBody.size(); }
   // Grows the body by the room the next direct read may fill; how much (0 when not receiving).
   qint64 OpenBodyRoom();
   // Gives back the room a direct read left unfilled and accounts for the bytes it stored.
@@ -101,5 +114,7 @@ class HTTPResponseParser {
   QList<QPair<QByteArray, QByteArray>> mHeaders;
   qint64 mRemaining = 0;  // bytes left of the fixed body or of the current chunk
   QByteArray mBody;
+  qint64 mBodyTaken = 0;
   qint64 mMaxBodyBytes;
+  BodyUse mUse;
 };

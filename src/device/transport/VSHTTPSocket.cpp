@@ -9,6 +9,7 @@
 #include "DebugExtensions.h"
 #include "ShowValueNotations.h"
 #include "transport/SocketErrors.h"
+#include "transport/TransferPace.h"
 #include "URLEncoding.h"
 #include "transport/VSHTTPListener.h"
 
@@ -125,7 +126,7 @@ void VSHTTPSocket::UploadFormData(const QString& url, const QString& fieldName, 
   mURL = url;
   const QByteArray body = FormDataBody(fieldName, fileName, fileData);
   mReceiveProgress = true;
-  Start("POST", url, UploadHeaders(body.size()), body, kRequestTimeoutMs, 0);
+  Start("POST", url, UploadHeaders(body.size()), body, mUploadTimeoutMs, 0);
 }
 
 void VSHTTPSocket::UploadFormFile(const QString& url, const QString& fieldName, const QString& localFilePath,
@@ -143,7 +144,7 @@ void VSHTTPSocket::UploadFormFile(const QString& url, const QString& fieldName, 
   mBodyFileLeft = file->size();
   mBodyFile = std::move(file);
   mReceiveProgress = true;
-  Start("POST", url, UploadHeaders(head.size() + mBodyFileLeft + mBodyTail.size()), head, kRequestTimeoutMs, 0);
+  Start("POST", url, UploadHeaders(head.size() + mBodyFileLeft + mBodyTail.size()), head, mUploadTimeoutMs, 0);
 }
 
 void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QByteArray& extraHeaders,
@@ -165,7 +166,13 @@ void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QBy
   connect(mSocket, &QTcpSocket::bytesWritten, this, &VSHTTPSocket::WriteMoreBody);
   mTimeoutTimer->setInterval(inactivityMs);
   mTimeoutTimer->start();
-  if (totalMs > 0) {
+  if (totalMs <= 0) {
+    // Without an overall deadline the exchange keeps a pace instead.
+    mPace = new TransferPace(inactivityMs, TransferPace::kMinimumBytesPerSecond, this);
+    connect(mPace, &TransferPace::Expired, this, &VSHTTPSocket::TimeoutTimerAction);
+    connect(mSocket, &QTcpSocket::bytesWritten, mPace, &TransferPace::Moved);
+    mPace->Start();
+  } else {
     mDeadlineTimer = new QTimer(this);
     mDeadlineTimer->setSingleShot(true);
     connect(mDeadlineTimer, &QTimer::timeout, this, &VSHTTPSocket::TimeoutTimerAction);
@@ -206,7 +213,9 @@ void VSHTTPSocket::WriteMoreBody() {
 void VSHTTPSocket::OnReadyRead() {
   if (mFinished) return;
   mTimeoutTimer->start();
-  const qsizetype added = mParser.Consume(mSocket->readAll());
+  const QByteArray received = mSocket->readAll();
+  if (mPace) mPace->Moved(received.size());
+  const qsizetype added = mParser.Consume(received);
   // An upload's reply body is the device's progress report, one line per step.
   if (mReceiveProgress && mListener && added > 0 && mParser.status() / 100 == 2) {
     const QPointer<VSHTTPSocket> alive(this);
@@ -279,6 +288,7 @@ void VSHTTPSocket::FailLater(qint64 errorCode) {
 void VSHTTPSocket::Deliver(const QByteArray& text, qint64 requestType, const QVariant& userData, qint64 errorCode) {
   if (mReleased) return;
   mTimeoutTimer->stop();
+  if (mPace) mPace->Stop();
   if (mDeadlineTimer) mDeadlineTimer->stop();
   const QPointer<VSHTTPSocket> alive(this);
   if (VSHTTPListener* listener = mListener) listener->HTTP_ReceiveResponse(text, requestType, userData, errorCode);
@@ -303,6 +313,7 @@ void VSHTTPSocket::Release() {
   mFinished = true;
   mListener = nullptr;
   mTimeoutTimer->stop();
+  if (mPace) mPace->Stop();
   if (mDeadlineTimer) mDeadlineTimer->stop();
   if (mSocket) {
     mSocket->disconnect(this);

@@ -16,6 +16,7 @@
 class QFile;
 class QTcpSocket;
 class QTimer;
+class TransferPace;
 class VSHTTPListener;
 
 class VSHTTPSocket : public QObject {
@@ -25,7 +26,9 @@ class VSHTTPSocket : public QObject {
   // A GET is given up when the device sends nothing for this long, or when the whole exchange
   // takes longer than the request time-out.
   static constexpr int kWatchdogMs = 3000;
-  // An upload has no watchdog: it is given up when nothing moves for the request time-out.
+  // An upload has no watchdog: it is given up when nothing moves for the request time-out, or
+  // when after that the bytes sent and received fall behind TransferPace's minimum average rate
+  // (a device that drips its reply would hold it for ever).
   static constexpr int kRequestTimeoutMs = 60000;
   // The boundary parameter of the upload's content type.
   static constexpr const char* kBoundary = "--0xKhTmLbOuNdArY";
@@ -47,6 +50,8 @@ class VSHTTPSocket : public QObject {
   // had at the start fails with EIO.
   void UploadFormFile(const QString& url, const QString& fieldName, const QString& localFilePath,
                       VSHTTPListener* listener);
+  // Shortens an upload's time-out (tests); before the upload starts.
+  void SetUploadTimeout(int milliseconds) { mUploadTimeoutMs = milliseconds; }
   // Abandons the request (no callback follows) and emits Released; later calls do nothing.
   void Release();
 
@@ -89,6 +94,8 @@ class VSHTTPSocket : public QObject {
   qint64 mRequestType = 0;
   QTimer* mTimeoutTimer = nullptr;
   QTimer* mDeadlineTimer = nullptr;
+  TransferPace* mPace = nullptr;  // an upload's
+  int mUploadTimeoutMs = kRequestTimeoutMs;
   QString mURL;
   QVariant mUserData;
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
+#include <QtEndian>
 
 #include "transport/URLComponents.h"
 
@@ -114,7 +115,7 @@ void WebSocketClient::HandleFrames(const QByteArray& input) {
   try {
     frames = mReader.Feed(input);
   } catch (const WebSocketException& e) {
-    Fail(e.Message());
+    FailProtocol(e.Message());
     return;
   }
   for (const Frame& frame : frames) {
@@ -148,7 +149,7 @@ bool WebSocketClient::HandleFrame(const Frame& frame) {
       try {
         outcome = mAssembler.Add(frame);
       } catch (const WebSocketException& e) {
-        Fail(e.Message());
+        FailProtocol(e.Message());
         return false;
       }
       if (!outcome.error.isEmpty()) {
@@ -301,6 +302,22 @@ void WebSocketClient::Fail(const QString& reason) {
   QPointer<WebSocketClient> self(this);
   if (!reason.isEmpty()) mDelegate->Error(this, reason);
   if (self) mDelegate->Failed(this);
+}
+
+void WebSocketClient::FailProtocol(const QString& reason) {
+  if (mState == Open) {
+    constexpr quint16 kProtocolError = 1002;
+    Frame close;
+    close.type = Message::Close;
+    close.isMasked = true;
+    close.content = QByteArray(2, '\0');
+    qToBigEndian(kProtocolError, close.content.data());
+    mOutgoingControlFrames.clear();
+    WriteFrame(close);
+    // Out before the connection is dropped; a peer that does not take it loses nothing more.
+    mSocket->flush();
+  }
+  Fail(reason);
 }
 
 void WebSocketClient::DropConnection() {

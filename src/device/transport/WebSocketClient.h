@@ -119,6 +119,9 @@ class WebSocketClient : public QObject {
   bool CheckUnsent();
   // Ends the connection under way with Failed, after Error when a reason is given.
   void Fail(const QString& reason);
+  // Fails the connection over a frame that breaks the protocol: the server is told so first
+  // (close code 1002).
+  void FailProtocol(const QString& reason);
   // Drops the TCP connection and forgets what belonged to it.
   void DropConnection();
 

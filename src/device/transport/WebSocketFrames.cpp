@@ -15,6 +15,16 @@ void ApplyMask(char* payload, qsizetype size, const uchar key[4]) {
   for (qsizetype i = 0; i < size; ++i) payload[i] = char(uchar(payload[i]) ^ key[i % 4]);
 }
 
+// A close frame's payload is empty, or a status code a peer may send followed by a UTF-8 reason.
+void RequireValidClose(QByteArrayView payload) {
+  if (payload.isEmpty()) return;
+  if (payload.size() < 2) throw WebSocketException(QStringLiteral("Close frame carries a one-byte payload"));
+  const quint16 code = qFromBigEndian<quint16>(payload.data());
+  const bool valid = (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1011) || (code >= 3000 && code <= 4999);
+  if (!valid) throw WebSocketException(QStringLiteral("Close code %1 is invalid").arg(code));
+  RequireUTF8(payload.sliced(2));
+}
+
 // Cuts the frame that starts at position; false (position unchanged) while it has not fully
 // arrived. Limits are checked as soon as the header gives them.
 bool CutFrame(QByteArrayView data, qsizetype& position, Frame& frame) {
@@ -53,6 +63,7 @@ bool CutFrame(QByteArrayView data, qsizetype& position, Frame& frame) {
   frame.content = data.sliced(position + headerSize, qsizetype(length)).toByteArray();
   if (masked) ApplyMask(frame.content.data(), frame.content.size(), head + keyOffset);
   if (fin && type == Message::Text) RequireUTF8(frame.content);
+  if (type == Message::Close) RequireValidClose(frame.content);
   frame.isFinal = fin;
   frame.isMasked = maskBit;
   frame.type = Message::Types(type);

@@ -142,12 +142,20 @@ bool XmlScanner::Decode(QByteArrayView raw, QByteArray& buffer, QByteArrayView& 
 }
 
 const QByteArray* XmlScanner::Resolve(QByteArrayView prefix) const {
-  for (qsizetype i = mBindings.size() - 1; i >= 0; --i) {
-    if (mBindings.at(i).prefix == prefix) return &mBindings.at(i).uri;
-  }
+  const auto bound = mScopes.constFind(prefix);
+  if (bound != mScopes.cend() && !bound->isEmpty()) return &bound->last();
   if (prefix == "xml") return &kXmlNamespace;
   static const QByteArray kNone;
   return prefix.isEmpty() ? &kNone : nullptr;
+}
+
+void XmlScanner::DropBindings(qsizetype count) {
+  for (qsizetype i = 0; i < count; ++i) {
+    const auto bound = mScopes.find(mDeclared.takeLast());
+    bound->removeLast();
+    // A prefix no open element binds any more leaves the table, so it stays as small as the scope.
+    if (bound->isEmpty()) mScopes.erase(bound);
+  }
 }
 
 XmlScanner::Token XmlScanner::Next() {
@@ -208,15 +216,16 @@ XmlScanner::Token XmlScanner::Next() {
 
 XmlScanner::Token XmlScanner::StartTag() {
   if (mOpen.isEmpty() && mSeenRoot) return Fail("a second root element");
+  if (mOpen.size() >= kMaxDepth) return Fail("elements nested too deeply");
   const char* tag = mPos;
   ++mPos;
   Element element;
   element.qualifiedName = TakeName();
   if (!IsValidName(element.qualifiedName)) return Fail("a malformed element name");
-  const qsizetype firstBinding = mBindings.size();
+  const qsizetype firstBinding = mDeclared.size();
   // A tag not fully arrived: the namespaces it declared so far are dropped with it.
   const auto cut = [&](const char* why) {
-    mBindings.resize(firstBinding);
+    DropBindings(mDeclared.size() - firstBinding);
     return Short(tag, why);
   };
   bool empty = false;
@@ -257,14 +266,14 @@ XmlScanner::Token XmlScanner::StartTag() {
     QByteArrayView value;
     if (!Decode(raw, buffer, value)) return Fail("an undefined or malformed reference");
     if (name == "xmlns" || name.startsWith("xmlns:")) {
-      Binding binding;
-      binding.prefix = name == "xmlns" ? QByteArrayView() : name.sliced(6);
-      binding.uri = buffer.isEmpty() ? QByteArray::fromRawData(value.data(), value.size()) : buffer;
-      if (!binding.prefix.isEmpty() && binding.uri.isEmpty()) return Fail("a prefix bound to no namespace");
-      mBindings.append(binding);
+      const QByteArrayView prefix = name == "xmlns" ? QByteArrayView() : name.sliced(6);
+      const QByteArray uri = buffer.isEmpty() ? QByteArray::fromRawData(value.data(), value.size()) : buffer;
+      if (!prefix.isEmpty() && uri.isEmpty()) return Fail("a prefix bound to no namespace");
+      mScopes[prefix].append(uri);
+      mDeclared.append(prefix);
     }
   }
-  element.bindings = mBindings.size() - firstBinding;
+  element.bindings = mDeclared.size() - firstBinding;
   const qsizetype colon = element.qualifiedName.indexOf(':');
   const QByteArrayView prefix = colon < 0 ? QByteArrayView() : element.qualifiedName.first(colon);
   element.localName = colon < 0 ? element.qualifiedName : element.qualifiedName.sliced(colon + 1);
@@ -293,7 +302,7 @@ XmlScanner::Token XmlScanner::EndTag() {
 
 XmlScanner::Token XmlScanner::EndOfElement() {
   const Element element = mOpen.takeLast();
-  mBindings.resize(mBindings.size() - element.bindings);
+  DropBindings(element.bindings);
   mNamespace = element.namespaceUri;
   mLocalName = element.localName;
   return Token::EndElement;

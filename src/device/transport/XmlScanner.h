@@ -4,19 +4,24 @@
 // and character references replaced. It reads the XML a server writes its replies in, at the
 // speed the bytes can be looked at, and refuses what it cannot read as a well-formed document: a
 // document type declaration (so no entity a document declares is ever expanded), an undefined
-// entity, an undeclared prefix, tags that do not match, a document without exactly one root
-// element, text outside it, a document cut short.
+// entity, an undeclared prefix, nesting deeper than kMaxDepth, tags that do not match, a document
+// without exactly one root element, text outside it, a document cut short.
 //
 // A document that is still arriving is read as far as it has come: made with `complete` false,
 // the scanner answers NeedMore where a token would run past the bytes it has, and Continue gives
 // it the next piece, which begins with the bytes it had not read (unread()).
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QtGlobal>
 
 class XmlScanner {
  public:
+  // Deeper documents are refused: no reply or description comes near it, and it bounds the
+  // memory the open elements take.
+  static constexpr int kMaxDepth = 200;
+
   enum class Token { StartElement, EndElement, Text, EndOfDocument, Error, NeedMore };
 
   // The document must stay alive and unchanged while it is read; with `complete` false it is the
@@ -43,15 +48,11 @@ class XmlScanner {
   const char* error() const { return mError; }
 
  private:
-  struct Binding {
-    QByteArrayView prefix;  // empty for the default namespace
-    QByteArray uri;
-  };
   struct Element {
     QByteArrayView qualifiedName;
     QByteArrayView localName;
     QByteArray namespaceUri;  // shares the binding's bytes, and outlives it
-    qsizetype bindings = 0;   // namespace declarations it made
+    qsizetype bindings = 0;   // namespace declarations it made: the last entries of mDeclared
   };
 
   Token Fail(const char* why);
@@ -71,13 +72,18 @@ class XmlScanner {
   bool Decode(QByteArrayView raw, QByteArray& buffer, QByteArrayView& decoded);
   // The namespace bound to the prefix, or nothing (undeclared).
   const QByteArray* Resolve(QByteArrayView prefix) const;
+  // Ends the scope of the last `count` namespace declarations.
+  void DropBindings(qsizetype count);
 
   const char* mPos;
   const char* mEnd;
   bool mComplete = true;
   bool mMarkChecked = false;
   QList<Element> mOpen;
-  QList<Binding> mBindings;
+  // Per prefix (empty for the default namespace) the namespaces bound to it, innermost last: a
+  // prefix resolves at the same cost however many are declared.
+  QHash<QByteArrayView, QList<QByteArray>> mScopes;
+  QList<QByteArrayView> mDeclared;  // the prefixes in the order the open elements declared them
   bool mSeenRoot = false;
   bool mPendingEnd = false;    // an empty-element tag's end comes next
   Token mFinal = Token::Text;  // EndOfDocument or Error once reached

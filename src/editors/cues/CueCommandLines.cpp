@@ -1,13 +1,15 @@
 #include "CueCommandLines.h"
 
 #include "CueListTexts.h"
+#include "TalvicNames.h"
 #include "popovers/NewCueStackWindow.h"
 
 namespace CueCommandLines {
 namespace {
+// Stack and zone names as the stack dialogs allow them, between quotes.
 std::optional<QString> Quoted(const QString& name) {
   if (!NewCueStackWindow::NameProblem(name).isEmpty()) return std::nullopt;
-  return u'"' + name + u'"';
+  return TalvicNames::Quoted(name);
 }
 }  // namespace
 

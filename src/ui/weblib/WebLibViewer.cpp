@@ -20,6 +20,7 @@
 #include "WebLibBridge.h"
 #include "WebLibMessage.h"
 #include "WebLibRequest.h"
+#include "WebLibScheme.h"
 #include "base/VestroUIHelpers.h"
 
 namespace {
@@ -55,8 +56,11 @@ WebLibViewer::WebLibViewer(QWidget* parent)
   mChannel->registerObject(QStringLiteral("host"), mBridge);
   page()->setWebChannel(mChannel);
   page()->scripts().insert(ChannelScript());
-  // The page's modules and styles are files beside it; it reaches nothing on the network.
-  settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  // The page comes from its own scheme, its modules and styles beside it; it reaches no file
+  // elsewhere and nothing on the network.
+  WebLibScheme::Install(*page()->profile());
+  WebLibScheme::Confine(*page());
+  settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   connect(page(), &QWebEnginePage::loadStarted, mBridge, &WebLibBridge::PageLoading);
   connect(mBridge, &WebLibBridge::pageBecameReady, this, &WebLibViewer::PageReady);
@@ -68,11 +72,12 @@ QString WebLibViewer::PageFile() {
   return QDir(FileExtensions::GetResourcesFolder().absoluteFilePath()).filePath(QStringLiteral("weblib/index.html"));
 }
 
-QUrl WebLibViewer::PageAddress(const QString& pageFile, const QString& address, const QString& route,
-                               const QString& showPath) {
-  const QString text = QStringLiteral("file://") + URLEncoding::URLEncodePath(QDir::fromNativeSeparators(pageFile)) +
-                       QStringLiteral("#/") + route + QStringLiteral("?ip=") + address + QStringLiteral("&path=") +
-                       QString::fromUtf8(QUrl::toPercentEncoding(showPath));
+QUrl WebLibViewer::PageAddress(const QString& address, const QString& route, const QString& showPath) {
+  const QString page = QStringLiteral("%1://%2/%3")
+                           .arg(QLatin1String(WebLibScheme::kScheme), QLatin1String(WebLibScheme::kHost),
+                                QFileInfo(PageFile()).fileName());
+  const QString text = page + QStringLiteral("#/") + route + QStringLiteral("?ip=") + address +
+                       QStringLiteral("&path=") + QString::fromUtf8(QUrl::toPercentEncoding(showPath));
   return QUrl(text, QUrl::TolerantMode);
 }
 
@@ -82,7 +87,7 @@ void WebLibViewer::Launch(const QString& address, const QString& route) {
   const QString showPath = window && device != QLatin1String("0") ? window->EditorShowPath() : QStringLiteral("/");
   // What is sent from now on is for the new document, not the one still shown.
   mBridge->PageLoading();
-  load(PageAddress(PageFile(), device, route, showPath));
+  load(PageAddress(device, route, showPath));
 }
 
 void WebLibViewer::SendMessage(const QString& name, const QVariantList& arguments) {

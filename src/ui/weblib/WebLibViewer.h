@@ -53,10 +53,9 @@ class WebLibViewer : public SuperHTMLViewer {
 
   // Loads the page for the device address (empty: "0") and the route.
   void Launch(const QString& address, const QString& route);
-  // The page address: "file://" + the encoded page file + "#/" + route + "?ip=" + address +
-  // "&path=" + the show path encoded as a query value.
-  static QUrl PageAddress(const QString& pageFile, const QString& address, const QString& route,
-                          const QString& showPath);
+  // The page address: the page file on the page's own scheme (WebLibScheme) + "#/" + route +
+  // "?ip=" + address + "&path=" + the show path encoded as a query value.
+  static QUrl PageAddress(const QString& address, const QString& route, const QString& showPath);
   // The page file of the resources folder.
   static QString PageFile();
 

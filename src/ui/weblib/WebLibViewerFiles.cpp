@@ -5,6 +5,7 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "WebLibChoosers.h"
 #include "WebLibPaths.h"
 #include "WebLibRequest.h"
 #include "WebLibViewer.h"
@@ -110,8 +111,17 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
   Reply failure;
   EditorWindow* window = FileRequestWindow(path, false, failure);
   if (!window) return failure;
+  // Refused before it is decoded: the page may hand over any amount, and a file of the page's
+  // own never comes near what a chosen file may hold.
+  const Reply tooLarge =
+      Reply::Failed(QStringLiteral("The data for \"%1\" is larger than %2 MB; nothing was stored.")
+                        .arg(path)
+                        .arg(WebLibChoosers::kMaxFileBytes >> 20),
+                    kFailed);
+  if (data.size() > (WebLibChoosers::kMaxFileBytes + 2) / 3 * 4) return tooLarge;
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (decoded && decoded.decoded.size() > WebLibChoosers::kMaxFileBytes) return tooLarge;
   bool latin1 = true;
   for (const QChar c : data) latin1 = latin1 && c.unicode() < 0x80;
   if (!decoded || !latin1)

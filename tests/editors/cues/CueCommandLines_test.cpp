@@ -45,6 +45,9 @@ class CueCommandLinesTest : public QObject {
     QTest::newRow("line break") << "A\nRESET";
     QTest::newRow("slash") << "a/b";
     QTest::newRow("dots") << "..";
+    QTest::newRow("empty") << "";
+    QTest::newRow("backslash at the end") << "ends\\";
+    QTest::newRow("line separator") << QString("A") + QChar(0x2028) + "RESET";
   }
   void refusesNamesThatWouldChangeTheLine() {
     QFETCH(QString, name);

@@ -28,7 +28,6 @@ class ActionTalvicTest : public QObject {
     QTest::newRow("915") << QStringList{"915", "1"} << "Playback 1";
     QTest::newRow("916") << QStringList{"916", "3", "*"} << "Update Cue 3";
     QTest::newRow("916 in stack") << QStringList{"916", "3", "Main"} << "Update Stack \"Main\" Cue 3";
-    QTest::newRow("916 empty stack") << QStringList{"916", "3", ""} << "Update Stack \"\" Cue 3";
     QTest::newRow("920") << QStringList{"920", "1", "100", "*", "*"} << "Channel 1 At 100";
     QTest::newRow("920 all") << QStringList{"920", "5", "50", "2", "3"} << "Playback 2 Channel 5 Time 3 At 50";
     QTest::newRow("921") << QStringList{"921", "1", "*"} << "Channel 1 Release";
@@ -85,16 +84,16 @@ class ActionTalvicTest : public QObject {
     QVERIFY(!ActionTalvic::ReadsAsWritten(line));
   }
 
-  // Names and texts cannot end their quotes or break the line: they are escaped.
+  // Texts cannot end their quotes or break the line: they are escaped. Names go in as written.
   void quotedTexts_data() {
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QString>("line");
-    QTest::newRow("quote in a zone") << QStringList{"930", "5", "Say \"Hi\""} << "Zone \"Say \\\"Hi\\\"\" Preset 5 On";
+    QTest::newRow("backslash inside a zone's name") << QStringList{"930", "5", "A\\B"} << "Zone \"A\\B\" Preset 5 On";
     QTest::newRow("line break in a text")
         << QStringList{"942", "GO\r\n", "1.2.3.4"} << "Write \"1.2.3.4\" \"GO\\r\\n\"";
     QTest::newRow("backslash before a quote")
         << QStringList{"943", "a\\", "\" Reboot \""} << "\"a\\\\\" = \"\\\" Reboot \\\"\"";
-    QTest::newRow("tab") << QStringList{"916", "1", "A\tB"} << "Update Stack \"A\\tB\" Cue 1";
+    QTest::newRow("tab in a text") << QStringList{"942", "A\tB", "1.2.3.4"} << "Write \"1.2.3.4\" \"A\\tB\"";
   }
 
   void quotedTexts() {
@@ -120,6 +119,13 @@ class ActionTalvicTest : public QObject {
     QTest::newRow("empty level of an indicator") << QStringList{"940", "1", "", "*"};
     QTest::newRow("parenthesis in a station") << QStringList{"941", "1", "ON", "(Reboot)"};
     QTest::newRow("control character in a text") << QStringList{"942", QString(QChar(7)), "1.2.3.4"};
+    QTest::newRow("line separator in a text") << QStringList{"942", QString(QChar(0x2028)), "1.2.3.4"};
+    // A zone or stack is named as every command line names one, or not at all.
+    QTest::newRow("empty stack") << QStringList{"916", "3", ""};
+    QTest::newRow("stack ending in a backslash") << QStringList{"916", "3", "ends\\"};
+    QTest::newRow("tab in a stack") << QStringList{"916", "1", "A\tB"};
+    QTest::newRow("quote in a zone") << QStringList{"930", "5", "Say \"Hi\""};
+    QTest::newRow("paragraph separator in a zone") << QStringList{"931", "5", QString(QChar(0x2029))};
     QTest::newRow("missing level") << QStringList{"920", "1"};
     QTest::newRow("missing script") << QStringList{"901"};
   }

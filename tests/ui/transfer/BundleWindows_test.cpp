@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -84,7 +85,17 @@ class BundleWindowsTest : public QObject {
     QTest::newRow("refused") << "Missing"
                              << "The controller refused the download (HTTP status 404).";
     QTest::newRow("cut short") << "Cut"
-                               << "An error ";
+                               << "The controller ended the connection before the whole show had arrived.";
+    QTest::newRow("malformed chunk size") << "BadChunk"
+                                          << "The controller's reply is malformed; the download was stopped.";
+    // Bounded by the limit set below, as it would be by the free space.
+    QTest::newRow("no end") << "Endless"
+                            << "The show is larger than 8 MB, the most the folder can take; the download was stopped.";
+    QTest::newRow("endless interim replies") << "Continue"
+                                             << "The controller's reply is malformed; the download was stopped.";
+    // A byte every 50 ms keeps the connection alive, far below the pace asked for here.
+    QTest::newRow("dripping") << "Drip"
+                              << "The controller sends the show too slowly or not at all; the download was stopped.";
     QTest::newRow("name that cannot be a file") << "a\"b"
                                                 << "The show \"a\"b\" cannot be downloaded: A show name cannot "
                                                    "contain quotation marks.";
@@ -98,6 +109,8 @@ class BundleWindowsTest : public QObject {
     bool finished = false;
     const QPointer<DownloadBundleWindow> window = Transfers::DownloadBundle(
         &mVestro, QStringLiteral("shows/") + show + u'/', destination.path(), [&](const QString&) { finished = true; });
+    // The download starts from the event loop: the limits still apply.
+    window->SetLimits(1000, 64 * 1024, 8 * 1024 * 1024);
     QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
     QVERIFY2(window->progressText().startsWith(error), qPrintable(window->progressText()));
     QCOMPARE(window->CancelButton()->text(), QStringLiteral("Close"));
@@ -173,6 +186,26 @@ class BundleWindowsTest : public QObject {
     if (!success) window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
     QCOMPARE(finished, success ? 1 : 0);
+  }
+
+  // A controller that drips its processing log keeps the connection moving but falls behind the
+  // pace (shortened here): the upload ends with a message, in bounded time.
+  void uploadWithDrippingLogEnds() {
+    QTemporaryDir source;
+    const QString file = source.filePath(QStringLiteral("Drip.vs2"));
+    QVERIFY(TransferTest::WriteFile(file, TransferTest::Pattern(64 * 1024)));
+    int finished = 0;
+    const QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&mVestro, file, [&] { ++finished; });
+    window->SetPace(1000, 256 * 1024);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(window->progressText(),
+             QStringLiteral("The controller answers too slowly or not at all; the upload was stopped."));
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QCOMPARE(finished, 0);
   }
 
   // Names the controller could not take as a show (or that would break the request's header) are

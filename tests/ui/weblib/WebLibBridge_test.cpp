@@ -14,6 +14,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
 #include "popovers/VSScriptWindow.h"
+#include "WebLibChoosers.h"
 #include "WebLibPresenter.h"
 #include "WebLibTestSupport.h"
 #include "help/HelpPopover.h"
@@ -143,6 +144,25 @@ class WebLibBridgeTest : public QObject {
     QVERIFY(reply.value("error").toString().contains("not valid Base64"));
     QVERIFY(window().log.isEmpty());
     QVERIFY(!window().controller.files.contains("a.txt"));
+  }
+
+  // A file of the page's own is bounded as a chosen file is: past it the page hears why and
+  // nothing is decoded or queued; at the bound it is stored.
+  void saveFileIsBounded_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("at the bound") << WebLibChoosers::kMaxFileBytes << true;
+    QTest::newRow("one byte more") << WebLibChoosers::kMaxFileBytes + 1 << false;
+  }
+  void saveFileIsBounded() {
+    QFETCH(qint64, bytes);
+    QFETCH(bool, stored);
+    const QString data = QString::fromLatin1(QByteArray(bytes, '\0').toBase64());
+    const WebLibViewer::Reply reply = viewer().SaveFileData(QStringLiteral("big.bin"), data, QJsonValue("c"));
+    QCOMPARE(reply.error.isEmpty(), stored);
+    if (!stored) QVERIFY2(reply.error.contains("larger than 64 MB"), qPrintable(reply.error));
+    QTRY_COMPARE(window().controller.files.value("big.bin").size(), stored ? bytes : 0);
+    window().controller.files.remove("big.bin");
   }
 
   void emptyPathAndNoWindowAreErrors() {

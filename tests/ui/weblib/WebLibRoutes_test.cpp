@@ -1,7 +1,10 @@
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "WebEngineTest.h"
+#include "WebLibScheme.h"
 #include "WebLibTestSupport.h"
 
 using namespace WebLibTest;
@@ -45,10 +48,53 @@ class WebLibRoutesTest : public QObject {
   }
 
   void addressCarriesRouteDeviceAndShow() {
-    const QUrl url = WebLibViewer::PageAddress(QStringLiteral("/opt/vs/share/weblib/index.html"), QStringLiteral("10.0.0.5"),
-                                               QStringLiteral("cue-editor"), QStringLiteral("/shows/Main Show/"));
+    const QUrl url = WebLibViewer::PageAddress(QStringLiteral("10.0.0.5"), QStringLiteral("cue-editor"),
+                                               QStringLiteral("/shows/Main Show/"));
     QCOMPARE(url.toString(QUrl::FullyEncoded),
-             QStringLiteral("file:///opt/vs/share/weblib/index.html#/cue-editor?ip=10.0.0.5&path=%2Fshows%2FMain%20Show%2F"));
+             QStringLiteral("vestro-weblib://page/index.html#/cue-editor?ip=10.0.0.5&path=%2Fshows%2FMain%20Show%2F"));
+  }
+
+  // The page's own addresses lead to its files only.
+  void schemeServesThePageFolderOnly_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("page") << "vestro-weblib://page/index.html" << "index.html";
+    QTest::newRow("module") << "vestro-weblib://page/js/main.js" << "js/main.js";
+    QTest::newRow("up and out") << "vestro-weblib://page/js/../../../../etc/hostname" << "";
+    QTest::newRow("encoded up and out") << "vestro-weblib://page/%2e%2e/%2e%2e/etc/hostname" << "";
+    QTest::newRow("other host") << "vestro-weblib://other/index.html" << "";
+    QTest::newRow("folder") << "vestro-weblib://page/js" << "";
+    QTest::newRow("link out") << "vestro-weblib://page/out/hostname" << "";
+    QTest::newRow("file address") << "file:///etc/hostname" << "";
+  }
+  void schemeServesThePageFolderOnly() {
+    QFETCH(QString, address);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    for (const char* name : {"index.html", "js/main.js"}) QVERIFY(TestFiles::Write(folder.filePath(name), "x"));
+    QVERIFY(QFile::link(QStringLiteral("/etc"), folder.filePath("out")));
+    const QString expected = file.isEmpty() ? QString() : QFileInfo(folder.filePath(file)).canonicalFilePath();
+    QCOMPARE(WebLibScheme::FileFor(QUrl(address), folder.path()), expected);
+  }
+
+  // The page reads no other file, neither by a file address nor by its own scheme.
+  void pageReadsNoOtherFile_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file address") << "file:///etc/hostname";
+    QTest::newRow("out of its folder") << "vestro-weblib://page/../../../../../etc/hostname";
+  }
+  void pageReadsNoOtherFile() {
+    QFETCH(QString, address);
+    Harness& harness = *mHarness;
+    QVERIFY(Launch(*harness.viewer, QStringLiteral("zones"), QStringLiteral("10.0.0.5")));
+    Evaluate(*harness.viewer,
+             QStringLiteral("window.probe = null; { const x = new XMLHttpRequest();"
+                            "x.onload = () => window.probe = 'read ' + x.status + ' ' + x.responseText.length;"
+                            "x.onerror = () => window.probe = 'refused';"
+                            "try { x.open('GET', '%1'); x.send(); } catch (e) { window.probe = 'refused'; } }")
+                 .arg(address));
+    QVERIFY(WaitFor(*harness.viewer, QStringLiteral("window.probe !== null")));
+    QCOMPARE(Evaluate(*harness.viewer, QStringLiteral("window.probe")).toString(), QStringLiteral("refused"));
   }
 
  private:

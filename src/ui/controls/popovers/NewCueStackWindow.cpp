@@ -6,6 +6,7 @@
 
 #include "DialogLayout.h"
 #include "PlatformFonts.h"
+#include "TalvicNames.h"
 #include "base/SuperPushButton.h"
 
 namespace {
@@ -47,13 +48,11 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
 }
 
 QString NewCueStackWindow::NameProblem(const QString& name) {
+  if (name.isEmpty()) return {};
   if (name.contains(QLatin1Char('/'))) return QStringLiteral("A name cannot contain \"/\".");
   if (name == QLatin1String(".") || name.contains(QLatin1String("..")))
     return QStringLiteral("A name cannot be \".\" or contain \"..\".");
-  if (name.contains(QLatin1Char('"'))) return QStringLiteral("A name cannot contain quotation marks.");
-  for (const QChar c : name)
-    if (c.category() == QChar::Other_Control) return QStringLiteral("A name cannot contain control characters.");
-  return {};
+  return TalvicNames::Problem(name);
 }
 
 void NewCueStackWindow::NameFieldTextChanged() {

@@ -15,8 +15,9 @@ class NewCueStackWindow : public QDialog {
   // True asks for a cue stack, false for a zone. Open it with open() on the caller's window.
   NewCueStackWindow(bool cueStack, QWidget* parent = nullptr);
 
-  // Why the name cannot be a folder's name ("/", "..", a quotation mark, a control character);
-  // empty for a good name and for the empty name, which only keeps Create disabled.
+  // Why the name cannot be a folder's name ("/", "..") or stand between a command line's quotes
+  // (TalvicNames::Problem); empty for a good name and for the empty name, which only keeps
+  // Create disabled.
   static QString NameProblem(const QString& name);
 
   QLabel* Caption() const { return mCaption; }

@@ -3,6 +3,7 @@
 #include "ActionOptions.h"
 #include "Talvic.h"
 #include "TalvicCommand.h"
+#include "TalvicNames.h"
 #include "TalvicToken.h"
 #include "VSRulePhrase.h"
 
@@ -23,12 +24,10 @@ class LineBuilder {
     mLine += value;
     return *this;
   }
-  LineBuilder& Quoted(qsizetype i) {
-    const std::optional<QString> quoted = ActionTalvic::Quoted(Parameter(i));
-    if (!quoted) mGood = false;
-    mLine += quoted.value_or(QString());
-    return *this;
-  }
+  // A text: escaped between double quotes.
+  LineBuilder& Quoted(qsizetype i) { return Add(ActionTalvic::Quoted(Parameter(i))); }
+  // A zone's or stack's name: between double quotes as written, as every command line names one.
+  LineBuilder& Name(qsizetype i) { return Add(TalvicNames::Quoted(Parameter(i))); }
   bool Present(qsizetype i) const { return ActionOptions::Present(mPhrase, i); }
   QString Parameter(qsizetype i) {
     if (i >= mPhrase.param.size()) mGood = false;
@@ -37,6 +36,12 @@ class LineBuilder {
   std::optional<QString> Result() const { return mGood ? std::optional<QString>(mLine) : std::nullopt; }
 
  private:
+  LineBuilder& Add(const std::optional<QString>& quoted) {
+    if (!quoted) mGood = false;
+    mLine += quoted.value_or(QString());
+    return *this;
+  }
+
   static bool IsOneWord(const QString& value) {
     if (value.isEmpty() || value.contains(QLatin1String("//")) || value.contains(QLatin1String("/*"))) return false;
     for (const QChar c : value) {
@@ -58,7 +63,7 @@ void OptionalPlayback(LineBuilder& line, qsizetype i) {
 
 // [ "Zone " Q P Q " " ]
 void OptionalZone(LineBuilder& line, qsizetype i) {
-  if (line.Present(i)) line.Word("Zone ").Quoted(i).Word(" ");
+  if (line.Present(i)) line.Word("Zone ").Name(i).Word(" ");
 }
 
 // The state words ON, OFF and FL written in upper case, any other value after "At".
@@ -108,7 +113,7 @@ std::optional<QString> ActionTalvic::Quoted(const QString& text) {
         quoted += QLatin1String("\\t");
         break;
       default:
-        if (c.category() == QChar::Other_Control) return std::nullopt;
+        if (TalvicNames::BreaksLine(c)) return std::nullopt;
         quoted += c;
     }
   }
@@ -167,7 +172,7 @@ std::optional<QString> ActionTalvic::Line(const VSRulePhrase& phrase) {
     case 916:
       // Update takes its options before the object it updates.
       line.Word("Update ");
-      if (line.Present(2)) line.Word("Stack ").Quoted(2).Word(" ");
+      if (line.Present(2)) line.Word("Stack ").Name(2).Word(" ");
       line.Word("Cue ").Value(1);
       break;
     case 920:

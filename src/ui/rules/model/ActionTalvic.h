@@ -3,8 +3,9 @@
 // testing the action on the controller and for turning it into a Perform Talvic action.
 //
 // The parameters are typed by the user (or stored by another program), so the line is built to
-// stay one command whatever they hold: names and texts go into double quotes with "\", '"', line
-// breaks and tabs escaped, and a parameter that stands for a number or a word is taken only when it
+// stay one command whatever they hold: texts go into double quotes with "\", '"', line breaks and
+// tabs escaped, zone and stack names go into them as written (TalvicNames) or the line is not
+// made, and a parameter that stands for a number or a word is taken only when it
 // is one unbroken word without quotes, brackets, ";" or comment marks.
 #include <QString>
 #include <optional>
@@ -17,7 +18,7 @@ namespace ActionTalvic {
 std::optional<QString> Line(const VSRulePhrase& phrase);
 
 // "text" in double quotes with "\", '"', CR, LF and tab escaped; none for a text holding another
-// control character.
+// character that breaks a line (TalvicNames::BreaksLine).
 std::optional<QString> Quoted(const QString& text);
 
 // Whether the command language reads the line as written: one line, every token read, no word

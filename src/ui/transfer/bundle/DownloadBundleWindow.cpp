@@ -1,11 +1,13 @@
 #include "bundle/DownloadBundleWindow.h"
 
 #include <QDir>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
 #include <memory>
 
 #include "DebugExtensions.h"
@@ -13,14 +15,16 @@
 #include "StringHelpers.h"
 #include "URLEncoding.h"
 #include "base/SuperPushButton.h"
-#include "bundle/BundleConnection.h"
 #include "bundle/BundleHeaders.h"
 #include "bundle/BundleTexts.h"
 #include "controller/Vestro.h"
+#include "transport/TransferPace.h"
+#include "transport/URLComponents.h"
 
 namespace {
-// How much of the body may wait in memory before it is written out.
+// How much of the body is read from the connection at a time before it is written out.
 constexpr qint64 kDownloadReadBytes = 256 * 1024;
+constexpr quint16 kBundleHTTPPort = 80;
 }  // namespace
 
 DownloadBundleWindow::DownloadBundleWindow(Vestro* vestro, const QString& showPath, const QString& dstFolder,
@@ -32,15 +36,21 @@ DownloadBundleWindow::DownloadBundleWindow(Vestro* vestro, const QString& showPa
       mShowName(StringExtensions::PathLeaf(showPath)),
       mDstFolder(dstFolder),
       mDstFile(QDir(dstFolder).filePath(mShowName + QStringLiteral(".vs2"))),
-      mNetwork(BundleConnection::NewManager(this)),
+      mMinimumRate(TransferPace::kMinimumBytesPerSecond),
       mProgressTimer(new QTimer(this)) {
   mProgressTimer->setInterval(kProgressRefreshMs);
   connect(mProgressTimer, &QTimer::timeout, this, &DownloadBundleWindow::ProgressUpdater);
 }
 
 DownloadBundleWindow::~DownloadBundleWindow() {
-  // The requests go before the file they write to.
-  delete mNetwork;
+  // The connection goes before the file it writes to.
+  delete mConnection;
+}
+
+void DownloadBundleWindow::SetLimits(int inactivityMs, qint64 minimumBytesPerSecond, qint64 maxBytes) {
+  mInactivityMs = inactivityMs;
+  mMinimumRate = minimumBytesPerSecond;
+  mMaxBytes = maxBytes;
 }
 
 void DownloadBundleWindow::Start() {
@@ -55,33 +65,48 @@ void DownloadBundleWindow::Start() {
     Fail(QStringLiteral("The controller has no address."));
     return;
   }
+  const QString address = mVestro->ipAddress();
+  const WebSockets::URLComponents url(QStringLiteral("http://") + address + QStringLiteral("/download.cgi/") +
+                                      URLEncoding::URLEncodePath(mShowName));
+  // A body of unstated length may not outgrow the folder's free space either.
+  const qint64 free = QStorageInfo(mDstFolder).bytesAvailable();
+  mReply = HTTPResponseParser(free >= 0 ? qMin(mMaxBytes, free) : mMaxBytes, HTTPResponseParser::BodyUse::Streamed);
   mFile = std::make_unique<QSaveFile>(mDstFile);
   if (!mFile->open(QIODevice::WriteOnly)) {
     Fail(QStringLiteral("Could not write '%1': %2").arg(QDir::toNativeSeparators(mDstFile), mFile->errorString()));
     mFile.reset();
     return;
   }
-  const QNetworkRequest request =
-      BundleConnection::Request(QStringLiteral("http://") + mVestro->ipAddress() + QStringLiteral("/download.cgi/") +
-                                URLEncoding::URLEncodePath(mShowName));
-  mConnection = mNetwork->get(request);
+  const QByteArray request =
+      "GET /" + url.Resource.toUtf8() + " HTTP/1.1\r\nHost: " + address.toUtf8() + "\r\nConnection: close\r\n\r\n";
+  mConnection = new QTcpSocket(this);
   mConnection->setReadBufferSize(kDownloadReadBytes);
-  connect(mConnection, &QNetworkReply::metaDataChanged, this, &DownloadBundleWindow::HeadersReceived);
-  connect(mConnection, &QNetworkReply::readyRead, this, &DownloadBundleWindow::ReceivingProgressed);
-  connect(mConnection, &QNetworkReply::finished, this, &DownloadBundleWindow::Completed);
+  connect(mConnection, &QTcpSocket::connected, this, [this, request] { mConnection->write(request); });
+  connect(mConnection, &QTcpSocket::readyRead, this, &DownloadBundleWindow::ReceivingProgressed);
+  connect(mConnection, &QTcpSocket::disconnected, this, &DownloadBundleWindow::Completed);
+  connect(mConnection, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    // The end of the connection frames a body, or cuts it short: the reply's reader decides.
+    if (error == QAbstractSocket::RemoteHostClosedError) return;
+    Fail(QStringLiteral("An error %1 occurred (%2)").arg(int(error)).arg(mConnection->errorString()));
+  });
+  mPace = new TransferPace(mInactivityMs, mMinimumRate, this);
+  connect(mPace, &TransferPace::Expired, this, [this] {
+    Fail(QStringLiteral("The controller sends the show too slowly or not at all; the download was stopped."));
+  });
+  mPace->Start();
+  mConnection->connectToHost(url.Host, url.Port > 0 ? quint16(url.Port) : kBundleHTTPPort);
   mProgressTimer->start();
 }
 
 void DownloadBundleWindow::HeadersReceived() {
-  if (!mConnection || mFailed || mStatus != 0) return;
-  mStatus = mConnection->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  mStatus = mReply.status();
   if (mStatus != 200) {
     DebugExtensions::Log(QStringLiteral("Received bad status %1 during bundle download headers").arg(mStatus));
     // An error page is no show: nothing of it is written.
     Fail(QStringLiteral("The controller refused the download (HTTP status %1).").arg(mStatus));
     return;
   }
-  const BundleHeaders headers = BundleHeaders::Read(mConnection->rawHeaderPairs());
+  const BundleHeaders headers = BundleHeaders::Read(mReply.headers());
   mDownloadName = headers.downloadName;
   mApproxSize = headers.approxSize;
   AddProgress(QStringLiteral("Beginning download"));
@@ -89,17 +114,35 @@ void DownloadBundleWindow::HeadersReceived() {
 }
 
 void DownloadBundleWindow::ReceivingProgressed() {
-  if (!mConnection || mFailed || !mFile) return;
-  if (mStatus == 0) HeadersReceived();
-  if (mFailed) return;
-  while (mConnection->bytesAvailable() > 0) {
+  while (mConnection && !mFailed && mFile && mConnection->bytesAvailable() > 0) {
     const QByteArray piece = mConnection->read(kDownloadReadBytes);
     if (piece.isEmpty()) break;
-    if (mFile->write(piece) != piece.size()) {
+    mPace->Moved(piece.size());
+    mReply.Consume(piece);
+    if (mStatus == 0 && mReply.HeadersRead()) HeadersReceived();
+    if (mFailed) return;
+    const QByteArray body = mReply.TakeBody();
+    if (mStatus == 200 && mFile->write(body) != body.size()) {
       Fail(QStringLiteral("Could not write '%1': %2").arg(QDir::toNativeSeparators(mDstFile), mFile->errorString()));
       return;
     }
-    mBytesReceived += piece.size();
+    mBytesReceived += body.size();
+    if (mReply.outcome() != HTTPResponseParser::Outcome::NeedMore) {
+      Finish();
+      return;
+    }
+  }
+}
+
+QString DownloadBundleWindow::ReplyProblem(int error) const {
+  switch (error) {
+    case EMSGSIZE:
+      return QStringLiteral("The show is larger than %1 MB, the most the folder can take; the download was stopped.")
+          .arg(mReply.maxBodyBytes() >> 20);
+    case ECONNRESET:
+      return QStringLiteral("The controller ended the connection before the whole show had arrived.");
+    default:
+      return QStringLiteral("The controller's reply is malformed; the download was stopped.");
   }
 }
 
@@ -110,16 +153,16 @@ void DownloadBundleWindow::ProgressUpdater() {
 }
 
 void DownloadBundleWindow::Completed() {
-  if (!mConnection || mFailed) return;
-  mProgressTimer->stop();
   ReceivingProgressed();
-  if (mFailed) return;
-  const QNetworkReply::NetworkError error = mConnection->error();
-  const QString errorText = mConnection->errorString();
-  mConnection->deleteLater();
-  mConnection = nullptr;
-  if (error != QNetworkReply::NoError) {
-    Fail(QStringLiteral("An error %1 occurred (%2)").arg(int(error)).arg(errorText));
+  if (!mConnection || mFailed) return;
+  mReply.FinishAtClose();
+  Finish();
+}
+
+void DownloadBundleWindow::Finish() {
+  if (!mConnection || mFailed) return;
+  if (mReply.outcome() == HTTPResponseParser::Outcome::Failed) {
+    Fail(ReplyProblem(mReply.error()));
     return;
   }
   if (mStatus != 200) {
@@ -127,6 +170,11 @@ void DownloadBundleWindow::Completed() {
     Fail(QStringLiteral("The controller refused the download (HTTP status %1).").arg(mStatus));
     return;
   }
+  mProgressTimer->stop();
+  mPace->Stop();
+  mConnection->disconnect(this);
+  mConnection->deleteLater();
+  mConnection = nullptr;
   // The file takes the destination's place on a worker: the rename waits for the data to reach
   // the disk, which for a large show takes longer than the window may stall.
   AddProgress(QStringLiteral("Saving '") + QDir::toNativeSeparators(mDstFile) + u'\'');
@@ -175,7 +223,14 @@ void DownloadBundleWindow::Fail(const QString& text) {
 }
 
 void DownloadBundleWindow::Abandon() {
-  BundleConnection::End(mConnection, this);
+  if (mPace) mPace->Stop();
+  if (mConnection) {
+    // Ended from the event loop: this may run inside one of the connection's own signals.
+    mConnection->disconnect(this);
+    mConnection->abort();
+    mConnection->deleteLater();
+    mConnection = nullptr;
+  }
   // Never committed: the temporary file goes, the destination stays as it was.
   mFile.reset();
 }

@@ -12,6 +12,7 @@
 #include "bundle/BundleConnection.h"
 #include "bundle/BundleTexts.h"
 #include "controller/Vestro.h"
+#include "transport/TransferPace.h"
 
 namespace {
 // How much of the reply may wait in memory before it is read.
@@ -27,11 +28,18 @@ UploadBundleWindow::UploadBundleWindow(Vestro* vestro, const QString& file, QWid
       mVestro(vestro),
       mSrcItem(file),
       mShowName(StringExtensions::PathFileNoExtension(file)),
-      mNetwork(BundleConnection::NewManager(this)) {}
+      mNetwork(BundleConnection::NewManager(this)),
+      mInactivityMs(BundleConnection::kTimeoutMs),
+      mMinimumRate(TransferPace::kMinimumBytesPerSecond) {}
 
 UploadBundleWindow::~UploadBundleWindow() {
   // The requests go before the file they read from.
   delete mNetwork;
+}
+
+void UploadBundleWindow::SetPace(int inactivityMs, qint64 minimumBytesPerSecond) {
+  mInactivityMs = inactivityMs;
+  mMinimumRate = minimumBytesPerSecond;
 }
 
 void UploadBundleWindow::Start() {
@@ -71,9 +79,16 @@ void UploadBundleWindow::Start() {
   connect(mConnection, &QNetworkReply::metaDataChanged, this, &UploadBundleWindow::HeadersReceived);
   connect(mConnection, &QNetworkReply::readyRead, this, &UploadBundleWindow::ReceivingProgressed);
   connect(mConnection, &QNetworkReply::finished, this, &UploadBundleWindow::ContentReceived);
+  // The desktop client's time-out alone lets a controller that drips its log hold the upload.
+  mPace = new TransferPace(mInactivityMs, mMinimumRate, this);
+  connect(mPace, &TransferPace::Expired, this,
+          [this] { Fail(QStringLiteral("The controller answers too slowly or not at all; the upload was stopped.")); });
+  mPace->Start();
 }
 
 void UploadBundleWindow::SendingProgressed(qint64 sent, qint64 total) {
+  if (mPace) mPace->Moved(sent - mSent);
+  mSent = sent;
   if (mFailed || mProcessing || total <= 0) return;
   if (sent < total) {
     AddProgress(QStringLiteral("Uploaded ") + BundleTexts::Kilobytes(sent) + QStringLiteral("K (") +
@@ -103,6 +118,7 @@ void UploadBundleWindow::ReceivingProgressed() {
   if (mStatus == 0) HeadersReceived();
   while (!mFailed && mConnection && mConnection->bytesAvailable() > 0) {
     const QByteArray piece = mConnection->read(kUploadReadBytes);
+    if (mPace) mPace->Moved(piece.size());
     const ProcessingLogScanner::Piece seen = mLog.Feed(piece);
     if (seen.error) {
       Fail(QStringLiteral("An error occurred while uploading data"));
@@ -148,7 +164,10 @@ void UploadBundleWindow::Fail(const QString& text) {
   CancelButton()->setEnabled(true);
 }
 
-void UploadBundleWindow::Disconnect() { BundleConnection::End(mConnection, this); }
+void UploadBundleWindow::Disconnect() {
+  if (mPace) mPace->Stop();
+  BundleConnection::End(mConnection, this);
+}
 
 void UploadBundleWindow::CancelButton_Pressed() {
   if (!mCancelClose) Disconnect();

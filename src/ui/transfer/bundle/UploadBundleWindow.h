@@ -3,7 +3,9 @@
 // streams from disk as the connection takes it. While it takes the show in, the controller writes
 // a processing log into its reply; the window follows it until "[Done]" or "[Error]" and the end
 // of the reply. Only a reply with status 200 whose log reports no error is a success: "Upload
-// complete", then the window closes itself. Anything else stays on screen in red.
+// complete", then the window closes itself. Anything else stays on screen in red, also an
+// exchange that falls behind its pace (nothing for BundleConnection::kTimeoutMs, or after it on
+// average less than TransferPace::kMinimumBytesPerSecond sent and received).
 #include <QFile>
 #include <QPointer>
 #include <QString>
@@ -14,6 +16,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class TransferPace;
 
 class UploadBundleWindow : public TransferProgressWindow {
   Q_OBJECT
@@ -28,6 +31,8 @@ class UploadBundleWindow : public TransferProgressWindow {
   QString showName() const { return mShowName; }
   QString sourceFile() const { return mSrcItem; }
   bool cancelCloses() const { return mCancelClose; }
+  // Shortens the pace (tests); before Start.
+  void SetPace(int inactivityMs, qint64 minimumBytesPerSecond);
 
  signals:
   // After a successful upload, just before the window closes.
@@ -52,6 +57,10 @@ class UploadBundleWindow : public TransferProgressWindow {
   QFile mFile;
   QNetworkAccessManager* mNetwork;
   QPointer<QNetworkReply> mConnection;
+  TransferPace* mPace = nullptr;
+  int mInactivityMs;
+  qint64 mMinimumRate;
+  qint64 mSent = 0;
   ProcessingLogScanner mLog;
   int mStatus = 0;
   int mDots = 0;

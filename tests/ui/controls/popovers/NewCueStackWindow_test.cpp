@@ -116,6 +116,9 @@ class NewCueStackWindowTest : public QObject {
     QTest::newRow("tab") << "a\tb" << "A name cannot contain control characters.";
     QTest::newRow("line feed") << "a\nb" << "A name cannot contain control characters.";
     QTest::newRow("delete") << QString("a") + QChar(0x7F) << "A name cannot contain control characters.";
+    QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b"
+                                    << "A name cannot contain control characters.";
+    QTest::newRow("backslash at the end") << "Act 1\\" << "A name cannot end in a backslash.";
     QTest::newRow("fine") << "Finale 2.5" << "";
     QTest::newRow("backslash is a name's") << "A\\B" << "";
     QTest::newRow("unicode") << "Bühne" << "";
