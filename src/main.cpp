@@ -11,6 +11,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
+#include "FunctionsEditorPanel.h"
 #include "InstanceHandover.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   UploadWindowFactory::Install(&uploadWindows);
 
   CuesEditorPanel::Register();
+  FunctionsEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
