@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "CommandSequence.h"
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
 #include "FunctionResource.h"
@@ -165,8 +166,12 @@ void FunctionsEditorPanel::CreateControls() {
   // The button acts on the code field's caret: taking the focus from it would disable it.
   mInsertFunctionButton->setFocusPolicy(Qt::NoFocus);
   mLanguageMenu = new SuperPopupMenu;
-  mLanguageMenu->BuildMenu(QStringLiteral("0|Talvic\r1|JavaScript"));
+  mLanguageMenu->itemList = QStringLiteral("0|Talvic\r1|JavaScript");
+  mLanguageMenu->BuildMenu(mLanguageMenu->itemList);
   mLanguageMenu->setItemIndex(0);
+  // The menu builds its rows again when it is first shown.
+  connect(mLanguageMenu, &SuperPopupMenu::Opening, this,
+          [this] { mLanguageMenu->setItemIndex(mFunction && mFunction->language != 0 ? 1 : 0); });
   mCodeField = new SuperTextArea;
   mCodeField->setObjectName(QStringLiteral("CodeField"));
   mCodeField->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -299,7 +304,7 @@ bool FunctionsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (watched == mCellEditor && event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::KeyPress && watched == mCellEditor) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       const qint64 row = mList->editingRow();
@@ -430,7 +435,8 @@ void FunctionsEditorPanel::ReportFailure(const QString& what, const QString& nam
 }
 
 void FunctionsEditorPanel::SendNotice(const std::optional<QString>& line) {
-  if (line && window()) window()->SendTalvic(*line);
+  // In order: a removal notice never overtakes the reload notice after it.
+  if (line && window() && window()->vestro()) CommandSequence::Send(*window()->vestro(), *line);
 }
 
 void FunctionsEditorPanel::ApplyChanges() {

@@ -126,7 +126,7 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void List_CellAction(qint64 row, qint64 column);
   // Starts editing a cell of the selected function's row, typed under the naming rule.
   void EditCell(qint64 row, qint64 column);
-  // Tells the controller; false (and a report) when the notice could not be sent.
+  // Tells the controller, after every notice given before.
   void SendNotice(const std::optional<QString>& line);
   // Reports a failed file operation of a function.
   void ReportFailure(const QString& what, const QString& name, qint64 result);
@@ -136,7 +136,7 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   std::shared_ptr<PluginResource> mMissingPlugin;
   QString mOriginalFunctionName;
   bool mSubscribed = false;
-  QPointer<QLineEdit> mCellEditor;
+  QPointer<QObject> mCellEditor;
 
   QLabel* mIconCanvas = nullptr;
   QLabel* mTitleLabel = nullptr;

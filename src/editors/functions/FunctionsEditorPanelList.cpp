@@ -230,16 +230,19 @@ void FunctionsEditorPanel::List_DoublePressed() {
 void FunctionsEditorPanel::EditCell(qint64 row, qint64 column) {
   mList->EditCellBegin(row, column);
   if (mList->editingRow() != row || mList->editingColumn() != column) return;
-  // The editor the list opened takes only the characters of the naming rule.
-  mCellEditor = mList->viewport()->findChild<QLineEdit*>();
-  if (!mCellEditor) return;
+  // The editor the list opened (editors it closed are hidden until they go) takes only the
+  // characters of the naming rule.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* candidate : mList->viewport()->findChildren<QLineEdit*>()) {
+    if (!candidate->isHidden()) editor = candidate;
+  }
+  mCellEditor = editor;
+  if (!editor) return;
   static const QRegularExpression kNameCharacters(QStringLiteral("[0-9A-Za-z_]*"));
   static const QRegularExpression kParameterCharacters(QStringLiteral("[0-9A-Za-z_ ,.=-]*"));
-  mCellEditor->setValidator(
-      new QRegularExpressionValidator(column == 1 ? kParameterCharacters : kNameCharacters, mCellEditor));
-  connect(
-      mCellEditor, &QLineEdit::inputRejected, this, [] { SystemBeep::Beep(); }, Qt::UniqueConnection);
-  mCellEditor->installEventFilter(this);
+  editor->setValidator(new QRegularExpressionValidator(column == 1 ? kParameterCharacters : kNameCharacters, editor));
+  connect(editor, &QLineEdit::inputRejected, this, [] { SystemBeep::Beep(); });
+  editor->installEventFilter(this);
 }
 
 bool FunctionsEditorPanel::List_ValidateCell(qint64, qint64 column, const QString& text) {
