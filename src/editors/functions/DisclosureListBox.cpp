@@ -14,7 +14,11 @@ DisclosureListBox::DisclosureListBox(QWidget* parent) : SuperListBox(parent) {
   connect(this, &SuperListBox::RowCollapsing, this, &DisclosureListBox::RemoveChildren);
 }
 
-qint64 DisclosureListBox::TextIndent(qint64 depth) { return (depth + 1) * kDisclosureStep; }
+qint64 DisclosureListBox::TextIndent(qint64 depth) const { return hierarchical ? (depth + 1) * kDisclosureStep : 0; }
+
+bool DisclosureListBox::EmphasizedSelection(const SuperListBox& list, qint64 row) {
+  return list.RowSelected(row) && list.isActiveWindow() && list.hasFocus();
+}
 
 bool DisclosureListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
                                             int height) {

@@ -13,11 +13,15 @@ class DisclosureListBox : public SuperListBox {
  public:
   explicit DisclosureListBox(QWidget* parent = nullptr);
 
+  // False: a flat list, whose rows take no room for triangles.
+  bool hierarchical = true;
   // Answered by the owner; unset: no row is expandable.
   std::function<bool(qint64 row)> IsRowExpandable;
 
   // The x at which a row's own text begins (after indentation and triangle).
-  static qint64 TextIndent(qint64 depth);
+  qint64 TextIndent(qint64 depth) const;
+  // Whether a selected row is drawn in the emphasized selection (white text and pictures).
+  static bool EmphasizedSelection(const SuperListBox& list, qint64 row);
 
  protected:
   bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width, int height) override;

@@ -13,6 +13,7 @@
 
 #include "ColorExtensions.h"
 #include "DisclosureListBox.h"
+#include "ElidingLabel.h"
 #include "FunctionHelpPage.h"
 #include "FunctionModules.h"
 #include "FunctionResource.h"
@@ -112,9 +113,7 @@ void FunctionsAddEventWindow::CreateControls() {
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->setSpacing(4);
-  mHandlerLabel = new QLabel(QStringLiteral("Event Handlers:"));
-  mHandlerLabel->setTextFormat(Qt::PlainText);
-  mHandlerLabel->setMinimumWidth(1);
+  mHandlerLabel = new ElidingLabel(QStringLiteral("Event Handlers:"));
   mHandlerList = new SuperListBox;
   mHandlerList->setObjectName(QStringLiteral("HandlerList"));
   mHandlerList->SetDefaultRowHeight(kPickerRowHeight);
@@ -234,11 +233,11 @@ void FunctionsAddEventWindow::Opening() {
   if (mEventMode && mEditorWindow->handlers()) mEditorWindow->handlers()->Subscribe(nullptr);
   if (mEventMode) {
     setWindowTitle(QStringLiteral("Add Event Handler"));
-    mHandlerLabel->setText(QStringLiteral("Event Handlers:"));
+    mHandlerLabel->setFullText(QStringLiteral("Event Handlers:"));
     mHandlerWarningLabel->setText(QStringLiteral("No handlers available."));
   } else {
     setWindowTitle(QStringLiteral("Insert Function Call"));
-    mHandlerLabel->setText(QStringLiteral("Functions:"));
+    mHandlerLabel->setFullText(QStringLiteral("Functions:"));
     mHandlerWarningLabel->setText(QStringLiteral("No functions available."));
   }
   mHandlerWarningLabel->adjustSize();
@@ -418,9 +417,9 @@ bool FunctionsAddEventWindow::PluginList_PaintCellText(QPainter& g, qint64 row, 
       return true;
     }
     case ModuleRow::kInstance: {
-      const QImage bullet =
-          ResourcePictures::Picture(mPluginList->RowSelected(row) ? QStringLiteral("Bullet_Instance_Selected")
-                                                                  : QStringLiteral("Bullet_Instance"));
+      const QImage bullet = ResourcePictures::Picture(DisclosureListBox::EmphasizedSelection(*mPluginList, row)
+                                                          ? QStringLiteral("Bullet_Instance_Selected")
+                                                          : QStringLiteral("Bullet_Instance"));
       g.drawImage(QPoint(int(x), 2), bullet);
       g.drawText(QPointF(double(x + kPickerTextOffset), double(y)),
                  StringExtensions::Truncate(text, g.fontMetrics(), room));
@@ -509,7 +508,7 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
   DisplayHelp(nullptr);
   const QString modeText = mEventMode ? QStringLiteral("Event Handlers:") : QStringLiteral("Functions:");
   if (!plugin || (plugin->className.isEmpty() && instance.isEmpty())) {
-    mHandlerLabel->setText(modeText);
+    mHandlerLabel->setFullText(modeText);
     mHandlerWarningLabel->hide();
     return;
   }
@@ -530,15 +529,17 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
     list = &pluginEntries;
   }
   if (!owner.isEmpty()) {
-    mHandlerLabel->setText((mEventMode ? QStringLiteral("Event Handlers for '") : QStringLiteral("Functions in '")) +
-                           owner + QStringLiteral("' instance of '") + plugin->name + QStringLiteral("':"));
+    mHandlerLabel->setFullText(
+        (mEventMode ? QStringLiteral("Event Handlers for '") : QStringLiteral("Functions in '")) + owner +
+        QStringLiteral("' instance of '") + plugin->name + QStringLiteral("':"));
   } else if (plugin->service) {
-    mHandlerLabel->setText(
+    mHandlerLabel->setFullText(
         (mEventMode ? QStringLiteral("Global Event Handlers for '") : QStringLiteral("Global Functions in '")) +
         plugin->name + QStringLiteral("':"));
   } else {
-    mHandlerLabel->setText((mEventMode ? QStringLiteral("Event Handlers for '") : QStringLiteral("Functions in '")) +
-                           plugin->name + groupSuffix + QStringLiteral("':"));
+    mHandlerLabel->setFullText(
+        (mEventMode ? QStringLiteral("Event Handlers for '") : QStringLiteral("Functions in '")) + plugin->name +
+        groupSuffix + QStringLiteral("':"));
   }
   QList<std::pair<QString, Json>> rows;
   for (const Json& entry : *list) {
@@ -565,7 +566,7 @@ bool FunctionsAddEventWindow::HandlerList_PaintCellText(QPainter& g, qint64 row,
   const QVariant tag = mHandlerList->RowTag(row);
   if (column != 0 || !tag.isValid() || tag.toLongLong() < 0 || tag.toLongLong() >= mEntries.size()) return false;
   const Json& entry = mEntries.at(tag.toLongLong());
-  const bool selected = mHandlerList->RowSelected(row);
+  const bool selected = DisclosureListBox::EmphasizedSelection(*mHandlerList, row);
   if (mHandlerList->CellTag(row, 0).toLongLong() == 1 && !selected)
     g.setPen(mHandlerList->palette().color(QPalette::Disabled, QPalette::Text));
   const QString bullet = mEventMode ? QStringLiteral("Bullet_Handler") : QStringLiteral("Bullet_Function");

@@ -21,6 +21,7 @@
 #include "ResourceManager.h"
 
 class DisclosureListBox;
+class ElidingLabel;
 class PluginResource;
 class QLabel;
 class QProgressBar;
@@ -70,7 +71,7 @@ class FunctionsAddEventWindow : public QDialog,
 
   // Controls.
   QLabel* ModuleLabel() const { return mModuleLabel; }
-  QLabel* HandlerLabel() const { return mHandlerLabel; }
+  ElidingLabel* HandlerLabel() const { return mHandlerLabel; }
   QLabel* HandlerWarningLabel() const { return mHandlerWarningLabel; }
   QLabel* InUseWarningLabel() const { return mInUseWarningLabel; }
   DisclosureListBox* PluginList() const { return mPluginList; }
@@ -146,7 +147,7 @@ class FunctionsAddEventWindow : public QDialog,
   bool mClosed = false;
 
   QLabel* mModuleLabel = nullptr;
-  QLabel* mHandlerLabel = nullptr;
+  ElidingLabel* mHandlerLabel = nullptr;
   QLabel* mHandlerWarningLabel = nullptr;
   QLabel* mInUseWarningLabel = nullptr;
   DisclosureListBox* mPluginList = nullptr;

@@ -16,6 +16,7 @@
 #include "CommandSequence.h"
 #include "DialogPresenter.h"
 #include "DisclosureListBox.h"
+#include "ElidingLabel.h"
 #include "FunctionResource.h"
 #include "FunctionTexts.h"
 #include "ListControlFillerBar.h"
@@ -86,6 +87,8 @@ void FunctionsEditorPanel::CreateControls() {
   mTitleLabel->setFont(bold);
   mTitleHelpRegion = new HelpRegionControl;
   mTitleHelpRegion->setUri(QStringLiteral("functions"));
+  mTitleHelpRegion->setMinimumSize(20, 20);
+  mTitleHelpRegion->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mTitleHelpRegion->InternalLink = [this](const QString& link) { return TitleHelpRegion_InternalLink(link); };
   title->addWidget(mIconCanvas);
   title->addWidget(mTitleLabel);
@@ -103,6 +106,7 @@ void FunctionsEditorPanel::CreateControls() {
   listLayout->setSpacing(0);
   mList = new DisclosureListBox;
   mList->setObjectName(QStringLiteral("List"));
+  mList->hierarchical = mEventMode;
   mList->setColumnCount(3);
   mList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Parameters"), QStringLiteral("Returns")});
   mList->setHeaderHidden(false);
@@ -158,10 +162,7 @@ void FunctionsEditorPanel::CreateControls() {
   codeLayout->setHorizontalSpacing(8);
   codeLayout->setVerticalSpacing(2);
   const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  mCodeHeaderLabel = new QLabel(QStringLiteral("{"));
-  mCodeHeaderLabel->setTextFormat(Qt::PlainText);
-  mCodeHeaderLabel->setMinimumWidth(1);
-  mCodeHeaderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  mCodeHeaderLabel = new ElidingLabel(QStringLiteral("{"));
   mInsertFunctionButton = new SuperPushButton(QStringLiteral("Insert Function Call"));
   // The button acts on the code field's caret: taking the focus from it would disable it.
   mInsertFunctionButton->setFocusPolicy(Qt::NoFocus);
@@ -178,10 +179,7 @@ void FunctionsEditorPanel::CreateControls() {
   mCodeField->setMinimumHeight(60);
   mScriptDisplay = new TalvicDisplay;
   mScriptDisplay->setMinimumHeight(22);
-  mCodeFooterLabel = new QLabel(QStringLiteral("}"));
-  mCodeFooterLabel->setTextFormat(Qt::PlainText);
-  mCodeFooterLabel->setMinimumWidth(1);
-  mCodeFooterLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  mCodeFooterLabel = new ElidingLabel(QStringLiteral("}"));
   QFont monoBold = mono;
   monoBold.setBold(true);
   mCodeHeaderLabel->setFont(monoBold);
@@ -410,16 +408,15 @@ void FunctionsEditorPanel::DisplayFunction(const std::shared_ptr<FunctionResourc
 
 void FunctionsEditorPanel::UpdateFunctionHeader(const FunctionResource* function) {
   if (!function) {
-    mCodeHeaderLabel->setText(QStringLiteral("{"));
-    mCodeFooterLabel->setText(QStringLiteral("}"));
+    mCodeHeaderLabel->setFullText(QStringLiteral("{"));
+    mCodeFooterLabel->setFullText(QStringLiteral("}"));
     mScriptDisplay->hide();
     return;
   }
   const FunctionTexts::Frame frame = FunctionTexts::CodeFrame(function->language, function->className, function->name,
                                                               function->parameters, function->returns);
-  mCodeHeaderLabel->setText(frame.header);
-  mCodeHeaderLabel->setToolTip(frame.header);
-  mCodeFooterLabel->setText(frame.footer);
+  mCodeHeaderLabel->setFullText(frame.header);
+  mCodeFooterLabel->setFullText(frame.footer);
   mScriptDisplay->setVisible(function->language == 0);
 }
 

@@ -17,6 +17,7 @@
 #include "panels/VSEditorPanel.h"
 
 class DisclosureListBox;
+class ElidingLabel;
 class FunctionResource;
 class FunctionResourceManager;
 class HelpRegionControl;
@@ -86,8 +87,8 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   SuperSpriteButton* SettingsButton() const { return mSettingsButton; }
   ListControlFillerBar* ListCaption() const { return mListCaption; }
   QSplitter* Splitter() const { return mSplitter; }
-  QLabel* CodeHeaderLabel() const { return mCodeHeaderLabel; }
-  QLabel* CodeFooterLabel() const { return mCodeFooterLabel; }
+  ElidingLabel* CodeHeaderLabel() const { return mCodeHeaderLabel; }
+  ElidingLabel* CodeFooterLabel() const { return mCodeFooterLabel; }
   SuperPushButton* InsertFunctionButton() const { return mInsertFunctionButton; }
   SuperPopupMenu* LanguageMenu() const { return mLanguageMenu; }
   SuperTextArea* CodeField() const { return mCodeField; }
@@ -148,12 +149,12 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   SuperSpriteButton* mSettingsButton = nullptr;
   ListControlFillerBar* mListCaption = nullptr;
   QSplitter* mSplitter = nullptr;
-  QLabel* mCodeHeaderLabel = nullptr;
+  ElidingLabel* mCodeHeaderLabel = nullptr;
   SuperPushButton* mInsertFunctionButton = nullptr;
   SuperPopupMenu* mLanguageMenu = nullptr;
   SuperTextArea* mCodeField = nullptr;
   TalvicDisplay* mScriptDisplay = nullptr;
-  QLabel* mCodeFooterLabel = nullptr;
+  ElidingLabel* mCodeFooterLabel = nullptr;
   SuperPushButton* mRevertButton = nullptr;
   SuperPushButton* mApplyButton = nullptr;
 };

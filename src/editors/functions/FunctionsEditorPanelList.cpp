@@ -196,9 +196,9 @@ bool FunctionsEditorPanel::List_PaintCellText(QPainter& g, qint64 row, qint64 co
     bold.setBold(true);
     g.setFont(bold);
   } else if (mEventMode && column == 0 && std::dynamic_pointer_cast<FunctionResource>(resource)) {
-    g.drawImage(QPoint(int(x), 2),
-                ResourcePictures::Picture(mList->RowSelected(row) ? QStringLiteral("Bullet_Handler_Selected")
-                                                                  : QStringLiteral("Bullet_Handler")));
+    g.drawImage(QPoint(int(x), 2), ResourcePictures::Picture(DisclosureListBox::EmphasizedSelection(*mList, row)
+                                                                 ? QStringLiteral("Bullet_Handler_Selected")
+                                                                 : QStringLiteral("Bullet_Handler")));
     x += kFunctionListTextOffset;
   }
   const int width = mList->columnWidth(int(column));

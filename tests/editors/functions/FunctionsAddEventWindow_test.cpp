@@ -104,7 +104,7 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_VERIFY(show.window->handlers()->IsValid());
 
     Show::Choose(modulesList, 0);
-    QCOMPARE(picker->HandlerLabel()->text(), QStringLiteral("Global Event Handlers for 'Lights':"));
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Global Event Handlers for 'Lights':"));
     QCOMPARE(picker->HandlerList()->RowCount(), 1);
     QCOMPARE(picker->HandlerList()->CellText(0, 0), QStringLiteral("onStart()"));
 
@@ -112,7 +112,7 @@ class FunctionsAddEventWindowTest : public QObject {
     QCOMPARE(modulesList->RowCount(), 3);
     QVERIFY(FunctionModules::ShouldBeRowExpandedAt("Lights"));
     Show::Choose(modulesList, Show::RowOf(modulesList, "Hostile"));
-    QCOMPARE(picker->HandlerLabel()->text(), QStringLiteral("Event Handlers for 'Hostile' instance of 'Lights':"));
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Event Handlers for 'Hostile' instance of 'Lights':"));
     QCOMPARE(picker->instance(), QStringLiteral("Hostile"));
 
     Show::Choose(modulesList, Show::RowOf(modulesList, "Stage"));
@@ -159,12 +159,12 @@ class FunctionsAddEventWindowTest : public QObject {
     QCOMPARE(list->CellText(4, 0), QStringLiteral("Lights"));
 
     Show::Choose(list, 3);
-    QCOMPARE(picker->HandlerLabel()->text(), QStringLiteral("Functions in 'Dates' instance of 'clock':"));
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Functions in 'Dates' instance of 'clock':"));
     QVERIFY(picker->HandlerWarningLabel()->isVisibleTo(picker));
     QCOMPARE(picker->HandlerWarningLabel()->text(), QStringLiteral("No functions available."));
 
     Show::Choose(list, 2);
-    QCOMPARE(picker->HandlerLabel()->text(), QStringLiteral("Functions in 'clock/Time':"));
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Functions in 'clock/Time':"));
     SuperListBox* functions = picker->HandlerList();
     QCOMPARE(functions->CellText(0, 0), QStringLiteral("at(hour, minute)"));
     QCOMPARE(functions->CellText(1, 0), QStringLiteral("now() \u2192 seconds"));

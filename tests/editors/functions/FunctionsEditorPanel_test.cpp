@@ -66,7 +66,7 @@ class FunctionsEditorPanelTest : public QObject {
     QCOMPARE(functions->List()->CellText(0, 0), QStringLiteral("fade"));
     QCOMPARE(functions->ListCaption()->Text(), QStringLiteral("1 function"));
     QVERIFY(!functions->CodeField()->isEnabled());
-    QCOMPARE(functions->CodeHeaderLabel()->text(), QStringLiteral("{"));
+    QCOMPARE(functions->CodeHeaderLabel()->fullText(), QStringLiteral("{"));
 
     FunctionsEditorPanel* handlers = show.Select(true, 2);
     QVERIFY(handlers);
@@ -76,7 +76,7 @@ class FunctionsEditorPanelTest : public QObject {
     QCOMPARE(handlers->List()->CellText(1, 0), QStringLiteral("onLevel"));
     QCOMPARE(handlers->ListCaption()->Text(), QStringLiteral("1 event handler"));
     Show::Choose(handlers->List(), 1);
-    QCOMPARE(handlers->CodeHeaderLabel()->text(), QStringLiteral("[Stage.onLevel()] = "));
+    QCOMPARE(handlers->CodeHeaderLabel()->fullText(), QStringLiteral("[Stage.onLevel()] = "));
     QCOMPARE(handlers->CodeField()->toPlainText(), QStringLiteral("// level"));
     QVERIFY(!handlers->touched());
   }
@@ -97,7 +97,7 @@ class FunctionsEditorPanelTest : public QObject {
     QCOMPARE(panel->LanguageMenu()->itemIndex(), qint64(0));
     TypeIntoCell(panel, QStringLiteral("copyLevel"));
     QCOMPARE(panel->shownFunction()->name, QStringLiteral("copyLevel"));
-    QCOMPARE(panel->CodeHeaderLabel()->text(), QStringLiteral("[copyLevel(srcChannel, dstChannel)] = "));
+    QCOMPARE(panel->CodeHeaderLabel()->fullText(), QStringLiteral("[copyLevel(srcChannel, dstChannel)] = "));
     QVERIFY(!show.Exists("functions/copyLevel.code"));
 
     // Insert the instance's function at the end of the code.
@@ -289,7 +289,7 @@ class FunctionsEditorPanelTest : public QObject {
     panel->LanguageMenu()->setItemIndex(1);
     emit panel->LanguageMenu()->UserChanged();
     QVERIFY(panel->touched());
-    QCOMPARE(panel->CodeHeaderLabel()->text(), QStringLiteral("fade = function() {"));
+    QCOMPARE(panel->CodeHeaderLabel()->fullText(), QStringLiteral("fade = function() {"));
     show.controller.Clear();
     QVERIFY(show.Select(true, 2));
     QVERIFY(show.Told("[_functionReload('fade');]"));

@@ -12,6 +12,7 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "DisclosureListBox.h"
+#include "ElidingLabel.h"
 #include "FunctionResource.h"
 #include "FunctionsAddEventWindow.h"
 #include "FunctionsEditorPanel.h"
