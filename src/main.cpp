@@ -7,6 +7,7 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
+#include "ConsoleContainer.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   AppUploadWindows uploadWindows;
   UploadWindowFactory::Install(&uploadWindows);
 
+  ConsoleContainer::Register();
   CuesEditorPanel::Register();
   FunctionsEditorPanel::Register();
   RulesEditorPanel::Register();

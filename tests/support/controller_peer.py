@@ -46,6 +46,7 @@ HTTP on the same port, one line printed per request:
                           req=csi and req=pzi: the record of the "csi" command (none set:
                           a record without pairs); else "INFO " + QUERY                     -> "GET QUERY" (as sent)
   GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page;
+                          C "WAIT MS ..." is answered MS milliseconds later than the others;
                           a show command while a shows folder is set, as told above
                           -> "EXE usr=U cmd=C" (decoded; a CR or LF in C printed as "<CR>" or
                              "<LF>", so that a command keeps its one line)
@@ -252,6 +253,12 @@ def upload_reply(body):
     return http.HTTPStatus.OK, [], b"[10]Receiving\n[45]Writing flash\nDone\n"
 
 
+def command_wait(command):
+    """The extra time a "WAIT MS ..." command line waits before its answer, in seconds."""
+    match = re.match(r"^WAIT (\d+)\b", command)
+    return int(match.group(1)) / 1000.0 if match else 0.0
+
+
 def show_command(command):
     """Carries out a show command on the shows folder; the reply body, or None for other lines."""
     match = SHOW_COMMAND.match(command)
@@ -407,6 +414,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                     body = b"SET " + url.query.encode()
             if reply_delay:
                 await asyncio.sleep(reply_delay)
+            if url.path == "/exe.cgi" and command_wait(command):
+                await asyncio.sleep(command_wait(command))
             if reply_mode == "none":
                 # Closed without a word; what is returned below is written nowhere.
                 self.transport.abort()
