@@ -1,10 +1,18 @@
 #pragma once
-// The console area of the show editor window: the command-language console. A line typed into
-// the input line goes to the controller (it is echoed at once; its reply, or its failure in red,
-// is shown behind it when it comes, also when replies come back in another order); Up and Down
-// recall the last 101 lines; the decoder line under the input draws the line being typed with
-// its parameter hints; the strip above the log shows the controller's command context. The
-// settings menu clears and copies the log, inserts a function call and switches auto-scroll.
+// The console area of the show editor window, with two consoles of which one is shown.
+//
+// The command-language console: a line typed into the input line goes to the controller (it is
+// echoed at once; its reply, or its failure in red, is shown behind it when it comes, also when
+// replies come back in another order); Up and Down recall the last 101 lines; the decoder line
+// under the input draws the line being typed with its parameter hints; the strip above the log
+// shows the controller's command context.
+//
+// The JavaScript console (offered once enabled in the settings menu): the controller's own
+// console page, to whose sendCommand a typed line is handed as one string.
+//
+// The settings menu clears and copies the log, inserts a function call, switches consoles and
+// auto-scroll, and enables the JavaScript console; "ActiveConsoleType", "ConsoleAutoScroll" and
+// "JavaScriptConsoleEnabled" keep the choices.
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
@@ -16,6 +24,8 @@
 
 class CommandContextView;
 class ConsoleLog;
+class JavaScriptConsoleView;
+class QStackedWidget;
 class QToolButton;
 class TalvicDisplay;
 
@@ -50,7 +60,14 @@ class ConsoleContainer : public QWidget, public ConsoleContainerControl, public 
   void setFocusField(qint64 field) override;
 
   // ---- Operations
+  // 0 the command-language console, 1 the JavaScript console; any other value changes nothing.
+  void SwitchToConsoleType(qint64 type);
+  // Shows or hides the tabs as the JavaScript console is enabled or not.
+  void UpdateUIMode();
+  bool javaScriptEnabled() const { return mJavaScriptEnabled; }
+  void setJavaScriptEnabled(bool enabled);
   void SubmitTalvic(const QString& line);
+  void SubmitJavaScript(const QString& line);
   void DoClear();
   void DoCopyAll();
   void OpenInsertFunctionDialog();
@@ -64,6 +81,14 @@ class ConsoleContainer : public QWidget, public ConsoleContainerControl, public 
 
   // ---- Controls
   ConsoleLog* TalvicLogField() const { return mLog; }
+  // The JavaScript console's viewer, made on first use.
+  JavaScriptConsoleView* JavaScriptLogView();
+  ConsoleInputField* JavaScriptInputField() const { return mJavaScriptInput; }
+  QToolButton* TalvicButton() const { return mTalvicButton; }
+  QToolButton* JavaScriptButton() const { return mJavaScriptButton; }
+  QToolButton* ClearButton() const { return mClearButton; }
+  QToolButton* InsertFunctionButton() const { return mInsertFunctionButton; }
+  const QStringList& javaScriptHistory() const { return mJSHistory; }
   ConsoleInputField* TalvicInputField() const { return mInput; }
   TalvicDisplay* TalvicDecoder() const { return mDecoder; }
   CommandContextView* TalvicContextView() const { return mContextView; }
@@ -71,13 +96,18 @@ class ConsoleContainer : public QWidget, public ConsoleContainerControl, public 
 
  private:
   void HistoryStep(bool older);
+  void JavaScriptHistoryStep(bool older);
   void BuildSettingsMenu();
+  bool TalvicShown() const;
+  ConsoleInputField* ShownInput() const;
 
   QPointer<Vestro> mVestro;
   EditorWindow* mEditorWindow = nullptr;
   bool mAutoScroll = true;
   qint64 mHistoryIndex = -1;
+  bool mJavaScriptEnabled = false;
   QStringList mVSHistory;
+  QStringList mJSHistory;
   qint64 mNextCommand = 1;
 
   CommandContextView* mContextView = nullptr;
@@ -85,4 +115,12 @@ class ConsoleContainer : public QWidget, public ConsoleContainerControl, public 
   ConsoleLog* mLog = nullptr;
   ConsoleInputField* mInput = nullptr;
   TalvicDisplay* mDecoder = nullptr;
+  QToolButton* mTalvicButton = nullptr;
+  QToolButton* mJavaScriptButton = nullptr;
+  QToolButton* mClearButton = nullptr;
+  QToolButton* mInsertFunctionButton = nullptr;
+  QStackedWidget* mStack = nullptr;
+  QWidget* mJavaScriptPage = nullptr;
+  JavaScriptConsoleView* mJavaScriptView = nullptr;
+  ConsoleInputField* mJavaScriptInput = nullptr;
 };
