@@ -122,13 +122,13 @@ void CommandContextView::paintEvent(QPaintEvent*) {
   for (const auto& field : fields) {
     if (x >= width()) break;
     g.setFont(plain);
-    g.setPen(QColor(0x88, 0x88, 0x88));
+    g.setPen(QColor(0x8E, 0x8E, 0x8E));
     const QString label = shortLabels ? field.shortLabel : field.longLabel;
     g.drawText(QPointF(double(x), double(baseline)), label);
     x += g.fontMetrics().horizontalAdvance(label);
     g.setFont(field.placeholder ? italic : bold);
-    // The placeholders' grey is lightened to stay readable on the strip's dark ground.
-    g.setPen(field.placeholder ? QColor(0x8A, 0x8A, 0x8A) : field.colour);
+    // Greys a shade lighter than the design's, to read at 4.5:1 on the dark ground.
+    g.setPen(field.placeholder ? QColor(0x8E, 0x8E, 0x8E) : field.colour);
     const QString value = StringExtensions::Truncate(field.value, g.fontMetrics(), std::max<qint64>(0, width() - x));
     g.drawText(QPointF(double(x), double(baseline)), value);
     x += g.fontMetrics().horizontalAdvance(value) + 14;

@@ -62,7 +62,7 @@ ConsoleContainer::ConsoleContainer(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   QPalette dark = palette();
   dark.setColor(QPalette::Window, QColor(0x22, 0x22, 0x22));
-  dark.setColor(QPalette::WindowText, QColor(0x88, 0x88, 0x88));
+  dark.setColor(QPalette::WindowText, QColor(0x8E, 0x8E, 0x8E));
   dark.setColor(QPalette::Base, QColor(0x22, 0x22, 0x22));
   dark.setColor(QPalette::Text, QColor(0x00, 0xE1, 0x00));
   dark.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
@@ -137,6 +137,7 @@ ConsoleContainer::ConsoleContainer(QWidget* parent) : QWidget(parent) {
   mInput->setFont(code);
   mDecoder = new TalvicDisplay;
   mDecoder->setMinimumHeight(20);
+  mDecoder->consoleMode = true;
   talvicLayout->addWidget(mLog, 0, 0, 1, 2);
   talvicLayout->addWidget(prompt, 1, 0);
   talvicLayout->addWidget(mInput, 1, 1);
@@ -149,7 +150,9 @@ ConsoleContainer::ConsoleContainer(QWidget* parent) : QWidget(parent) {
   auto* javaScriptLayout = new QGridLayout(javaScript);
   javaScriptLayout->setContentsMargins(0, 0, 0, 0);
   javaScriptLayout->setHorizontalSpacing(6);
-  auto* javaScriptPrompt = new QLabel(QStringLiteral("\uFF1E"));
+  // The prompt; a plain ">" where the code fonts have no full-width one.
+  auto* javaScriptPrompt =
+      new QLabel(QFontMetrics(code).inFont(QChar(0xFF1E)) ? QStringLiteral("\uFF1E") : QStringLiteral(">"));
   javaScriptPrompt->setFont(code);
   mJavaScriptInput = new ConsoleInputField;
   mJavaScriptInput->setObjectName(QStringLiteral("JavaScriptInputField"));
@@ -191,8 +194,6 @@ ConsoleContainer::ConsoleContainer(QWidget* parent) : QWidget(parent) {
   mLog->autoScroll = mAutoScroll;
   mJavaScriptEnabled = prefs && prefs->BooleanValue(kJavaScriptConsoleEnabled, false);
   UpdateUIMode();
-  // Neither console is shown yet: the first switch shows one.
-  mStack->setCurrentIndex(-1);
   const qint64 stored = prefs ? prefs->IntegerValue(kActiveConsoleType, 0) : 0;
   SwitchToConsoleType(mJavaScriptEnabled && stored == 1 ? 1 : 0);
 }
@@ -226,7 +227,7 @@ JavaScriptConsoleView* ConsoleContainer::JavaScriptLogView() {
   return mJavaScriptView;
 }
 
-bool ConsoleContainer::TalvicShown() const { return mStack->currentIndex() == 0; }
+bool ConsoleContainer::TalvicShown() const { return mShownType == 0; }
 
 ConsoleInputField* ConsoleContainer::ShownInput() const { return TalvicShown() ? mInput : mJavaScriptInput; }
 
@@ -271,7 +272,8 @@ void ConsoleContainer::SwitchToConsoleType(qint64 type) {
   }
   if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
     prefs->SetIntegerValue(kActiveConsoleType, type);
-  if (mStack->currentIndex() == type) return;
+  if (mShownType == type) return;
+  mShownType = type;
   mStack->setCurrentIndex(int(type));
   mTalvicButton->setChecked(type == 0);
   mJavaScriptButton->setChecked(type == 1);

@@ -105,6 +105,8 @@ class ConsoleContainer : public QWidget, public ConsoleContainerControl, public 
   EditorWindow* mEditorWindow = nullptr;
   bool mAutoScroll = true;
   qint64 mHistoryIndex = -1;
+  // The console shown: 0 or 1; -1 before the first is shown.
+  qint64 mShownType = -1;
   bool mJavaScriptEnabled = false;
   QStringList mVSHistory;
   QStringList mJSHistory;

@@ -23,7 +23,7 @@ ConsoleLog::ConsoleLog(QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(0x22, 0x22, 0x22));
-  colours.setColor(QPalette::Text, QColor(0x88, 0x88, 0x88));
+  colours.setColor(QPalette::Text, QColor(0x8E, 0x8E, 0x8E));
   colours.setColor(QPalette::Highlight, QColor(0x3A, 0x5F, 0x8F));
   colours.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
   setPalette(colours);
@@ -35,7 +35,7 @@ void ConsoleLog::AppendCommand(qint64 id, const QString& line) {
   if (!document()->isEmpty()) cursor.insertBlock();
   cursor.block().setUserState(int(id));
   // The prompt is a shade lighter than the design's grey, to stay readable on the dark ground.
-  cursor.insertText(QStringLiteral("# "), ConsoleFormat(QColor(0x8A, 0x8A, 0x8A), true));
+  cursor.insertText(QStringLiteral("# "), ConsoleFormat(QColor(0x8E, 0x8E, 0x8E), true));
   cursor.insertText(line, ConsoleFormat(QColor(0x00, 0xFF, 0x00)));
   ScrollIfAsked();
 }
@@ -53,7 +53,7 @@ void ConsoleLog::AppendReply(qint64 id, const QString& text, bool failed) {
     cursor.movePosition(QTextCursor::End);
   }
   const bool red = failed || text.startsWith(QStringLiteral("Error:"), Qt::CaseInsensitive);
-  cursor.insertText(QStringLiteral(" \u2192 "), ConsoleFormat(QColor(0x88, 0x88, 0x88)));
+  cursor.insertText(QStringLiteral(" \u2192 "), ConsoleFormat(QColor(0x8E, 0x8E, 0x8E)));
   // Red lightened from the design's to read on the dark ground.
   cursor.insertText(text, ConsoleFormat(red ? QColor(0xFF, 0x5C, 0x5C) : QColor(0xAA, 0xAA, 0xAA)));
   ScrollIfAsked();

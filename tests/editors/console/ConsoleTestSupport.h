@@ -17,7 +17,8 @@ struct ConsoleShow {
     if (window) EditorTest::CloseAndWait(window);
     ConsoleView::SetContainerMaker(nullptr);
   }
-  bool Start() {
+  // With `live`, the controller's live channel is opened too (a controller of a known model).
+  bool Start(bool live = false) {
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
@@ -27,6 +28,12 @@ struct ConsoleShow {
       return false;
     if (!apache.WriteFile(kShow + QStringLiteral("plugins/Lights.conf"), R"({"instances":{"Stage":{}}})")) return false;
     vestro = EditorTest::Controller(apache, kShow);
+    if (live) {
+      vestro->model = 100;
+      vestro->setIPAddress(QString());
+      vestro->setIPAddress(apache.address());
+      if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
+    }
     window = EditorTest::Open(vestro.get(), kShow);
     if (!window) return false;
     window->resize(1000, 760);
