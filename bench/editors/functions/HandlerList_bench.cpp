@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "../../../tests/editors/functions/FunctionsEditorTestSupport.h"
+#include "EventLoopWait.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 
@@ -27,8 +28,13 @@ class HandlerListBench : public QObject {
     FunctionsEditorTest::Show show;
     QVERIFY(show.Start(files));
     QVERIFY(show.PluginsLoaded(kPlugins));
-    FunctionsEditorPanel* panel = show.Select(true, kPlugins + kHandlers);
+    QElapsedTimer loading;
+    loading.start();
+    show.window->SelectItemByName(QStringLiteral("Event Handlers"), QStringLiteral("TRIGGERS"));
+    auto* panel = dynamic_cast<FunctionsEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
+    QVERIFY(EventLoopWait::Until([&] { return panel->List()->RowCount() == kPlugins + kHandlers; }, 600000));
+    qInfo() << "listed" << kHandlers << "handlers in" << loading.elapsed() << "ms";
     QList<qint64> times;
     for (int i = 0; i < 5; ++i) {
       const std::shared_ptr<Resource> handler = show.window->handlers()->List().at(i * 100);

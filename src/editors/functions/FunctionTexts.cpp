@@ -33,6 +33,12 @@ bool IsValidParameters(const QString& parameters) {
   return std::all_of(parameters.begin(), parameters.end(), IsParameterCharacter);
 }
 
+bool IsSafeFileNamePart(const QString& part) {
+  if (part.isEmpty() || part.startsWith(u'.')) return false;
+  return std::none_of(part.begin(), part.end(),
+                      [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
+}
+
 QString FullName(const QString& className, const QString& name) {
   return className.isEmpty() ? name : className + u'.' + name;
 }

@@ -19,6 +19,11 @@ bool IsValidName(const QString& name);
 // A parameter list: the parameter characters only (empty is valid).
 bool IsValidParameters(const QString& parameters);
 
+// Whether a class or handler name read from a plugin can be part of a file name in "handlers/":
+// not empty, not beginning with ".", and without "/", "\\" or control characters, so that it
+// can never lead out of the folder.
+bool IsSafeFileNamePart(const QString& part);
+
 // "className.name", or the name alone without a class.
 QString FullName(const QString& className, const QString& name);
 

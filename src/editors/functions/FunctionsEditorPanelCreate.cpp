@@ -68,6 +68,17 @@ void FunctionsEditorPanel::AddEventHandler(const nlohmann::ordered_json& entry, 
   if (!manager) return;
   if (touched()) ApplyChanges();
   const QString name = FunctionHelpPage::EntryText(entry, "name", QStringLiteral("?"));
+  // The names come from the plugin's files: one that could lead the file out of "handlers/" is
+  // refused.
+  if (!FunctionTexts::IsSafeFileNamePart(name) || (!owner.isEmpty() && !FunctionTexts::IsSafeFileNamePart(owner))) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The event handler cannot be added.");
+    dialog.explanation = QStringLiteral("Its name, \"") + FunctionTexts::FullName(owner, name) +
+                         QStringLiteral("\", cannot be the name of a file on the controller.");
+    DialogPresenter::Ask(dialog);
+    return;
+  }
   // Class and name are kept apart whatever they hold; the file is named by both.
   const auto handler = std::dynamic_pointer_cast<FunctionResource>(
       manager->CreateResource(FunctionTexts::FullName(owner, name) + QStringLiteral(".code"), QDateTime(), 0, false));
@@ -149,7 +160,13 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   if (!copy) return;
   copy->setOriginalResource(nullptr);
   copy->name = newName;
-  copy->resName = FunctionTexts::FullName(copy->className, newName);
+  // A handler's file is named by its class and name; a class read from a file that could lead
+  // out of the folder makes no copy.
+  if (mEventMode && !copy->className.isEmpty() && !FunctionTexts::IsSafeFileNamePart(copy->className)) {
+    SystemBeep::Beep();
+    return;
+  }
+  copy->resName = mEventMode ? FunctionTexts::FullName(copy->className, newName) : newName;
   // Into the manager's cache at once, so that the next listing finds it known.
   manager->AddResource(copy, false);
   const QString className = copy->className;

@@ -271,7 +271,8 @@ void FunctionsEditorPanel::List_CellAction(qint64 row, qint64 column) {
       return;
     }
     function->name = text;
-    function->resName = FunctionTexts::FullName(function->className, text);
+    // Names are edited in function mode only, where the file is named by the name alone.
+    function->resName = text;
   } else if (column == 1) {
     if (!FunctionTexts::IsValidParameters(text)) {
       SystemBeep::Beep();

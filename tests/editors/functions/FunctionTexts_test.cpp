@@ -190,6 +190,24 @@ class FunctionTextsTest : public QObject {
     if (removalNotice) QCOMPARE(*removalNotice, removal);
   }
 
+  void safeFileNameParts_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "Stage" << true;
+    QTest::newRow("spaces and quotes") << "Stage 'Left'" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("hidden") << ".x" << false;
+    QTest::newRow("slash") << "../../x" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("control") << "a\nb" << false;
+  }
+  void safeFileNameParts() {
+    QFETCH(QString, part);
+    QFETCH(bool, safe);
+    QCOMPARE(FunctionTexts::IsSafeFileNamePart(part), safe);
+  }
+
   void examples() {
     const FunctionTexts::Example talvic = FunctionTexts::ExampleFunction(1);
     QCOMPARE(talvic.language, qint64(0));

@@ -279,6 +279,19 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(show.Commands(300).isEmpty());
   }
 
+  // An instance name from a plugin's files that could lead out of "handlers/" makes no handler.
+  void handlerNameOutsideTheFolderIsRefused() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(true, 2);
+    QVERIFY(panel);
+    panel->AddEventHandler(Json{{"name", "onLevel"}}, QStringLiteral("../../evil"));
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QCOMPARE(show.presenter.messages().first(), QStringLiteral("The event handler cannot be added."));
+    QCOMPARE(panel->List()->RowCount(), 2);
+    QVERIFY(!panel->touched());
+  }
+
   // Leaving the section stores unapplied edits without asking.
   void leavingApplies() {
     Show show;
