@@ -7,11 +7,13 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
+#include "ConsoleContainer.h"
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
+#include "FunctionsEditorPanel.h"
 #include "InstanceHandover.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -45,8 +47,10 @@ int main(int argc, char** argv) {
   AppUploadWindows uploadWindows;
   UploadWindowFactory::Install(&uploadWindows);
 
+  ConsoleContainer::Register();
   CuesEditorPanel::Register();
   DMXEditorPanel::Register();
+  FunctionsEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;

@@ -35,7 +35,12 @@ std::shared_ptr<Resource> FunctionResource::Clone() const {
   return copy;
 }
 
-void FunctionResource::Delete() { mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), nullptr), false); }
+void FunctionResource::Delete() {
+  AsyncItem::DeleteFileDelegate report;
+  if (DoneDelegate done = std::exchange(deleteDone, nullptr))
+    report = [done](const QString&, qint64 result, const QVariant&) { done(result); };
+  mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(Path(), QVariant(), report), false);
+}
 
 void FunctionResource::Load(ResourceLoadedDelegate delegate) {
   Resource::Load(std::move(delegate));
@@ -92,14 +97,41 @@ bool FunctionResource::Touched() const {
          className != original->className || parameters != original->parameters || returns != original->returns;
 }
 
-void FunctionResource::Store() {
-  if (Touched()) {
-    const std::shared_ptr<FunctionResource> original = mOriginalResource();
-    if (original && original->name != name)
-      mEditorWindow->AsyncAdd(AsyncItem::DeleteFile(original->Path(), QVariant(), nullptr), false);
-    mEditorWindow->AsyncAdd(AsyncItem::StoreFile(Path(), JSONText(), QVariant(), nullptr), false);
+void FunctionResource::Store(DoneDelegate done) {
+  if (!Touched()) {
+    TakeSnapshot();
+    if (done) done(AsyncItem::kResultSuccess);
+    return;
   }
+  const std::shared_ptr<Resource> previous = mOriginal;
+  const QString oldPath = previous && previous->Path() != Path() ? previous->Path() : QString();
   TakeSnapshot();
+  const std::shared_ptr<Resource> snapshot = mOriginal;
+  // A failure puts the snapshot from before back, unless a later store has replaced it since.
+  auto failed = [weak = std::weak_ptr<FunctionResource*>(mSelf), previous, snapshot, done](qint64 result) {
+    if (const auto self = weak.lock(); self && (*self)->mOriginal == snapshot) (*self)->mOriginal = previous;
+    if (done) done(result);
+  };
+  EditorWindow* window = mEditorWindow;
+  mEditorWindow->AsyncAdd(
+      AsyncItem::StoreFile(Path(), JSONText(), QVariant(),
+                           [window, oldPath, failed, done](const QString&, qint64 result, const QVariant&) {
+                             if (result != AsyncItem::kResultSuccess) return failed(result);
+                             if (oldPath.isEmpty()) {
+                               if (done) done(result);
+                               return;
+                             }
+                             // Next in the queue, before anything queued behind the store.
+                             window->AsyncAdd(
+                                 AsyncItem::DeleteFile(oldPath, QVariant(),
+                                                       [failed, done](const QString&, qint64 deleted, const QVariant&) {
+                                                         if (deleted != AsyncItem::kResultSuccess)
+                                                           return failed(deleted);
+                                                         if (done) done(deleted);
+                                                       }),
+                                 true);
+                           }),
+      false);
 }
 
 void FunctionResource::Revert() {

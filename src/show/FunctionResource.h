@@ -3,6 +3,7 @@
 // with the members "class", "code", "language", "name", "params" and "returns", all texts. The
 // record keeps a snapshot of what was last loaded or stored, and stores only when it differs.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "Resource.h"
@@ -12,10 +13,14 @@ class FunctionResource : public Resource {
  public:
   enum Language : qint64 { kTalvic = 0, kJavaScript = 1 };
 
+  // Told once a queued store or deletion has ended: 0 (AsyncItem::kResultSuccess) or the error
+  // number of the operation that failed.
+  using DoneDelegate = std::function<void(qint64 result)>;
+
   explicit FunctionResource(EditorWindow& editorWindow);
 
   std::shared_ptr<Resource> Clone() const override;
-  // Queues the deletion of the file at Path().
+  // Queues the deletion of the file at Path(); `deleteDone`, when set, hears how it ended.
   void Delete() override;
   QString FileExtension() const override { return QStringLiteral(".code"); }
   // Queues the load; the delegate is called when it has ended, also when it failed (then
@@ -23,9 +28,13 @@ class FunctionResource : public Resource {
   void Load(ResourceLoadedDelegate delegate) override;
   std::shared_ptr<Resource> NewInstance() const override;
   void Revert() override;
-  // When touched, queues the store (after deleting the file under the old name when the function
-  // was renamed); takes a new snapshot in any case.
-  void Store() override;
+  // When touched, queues the store and takes a new snapshot. A renamed function's old file is
+  // deleted only after the store under the new name succeeded, so a failed store loses nothing.
+  // When the store (or that deletion) fails the snapshot goes back to what it was, and the
+  // function counts as changed again. `done` hears how it ended (at once with 0 when there was
+  // nothing to store).
+  void Store(DoneDelegate done);
+  void Store() override { Store(nullptr); }
   // True without a snapshot or when any field differs from it. Texts compare exactly: scripts and
   // names tell letter case apart, so a change of case is a change to store.
   bool Touched() const override;
@@ -47,6 +56,8 @@ class FunctionResource : public Resource {
   QString name;
   QString parameters;
   QString returns;
+  // Told how the deletion queued by the next Delete() ended.
+  DoneDelegate deleteDone;
 
  private:
   void TakeSnapshot();

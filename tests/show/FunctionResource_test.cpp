@@ -171,19 +171,73 @@ class FunctionResourceTest : public QObject {
     QVERIFY(!record->Touched());
   }
 
-  void renameDeletesOldThenStoresNew() {
+  // The new file is written first; the old one goes only once that store succeeded.
+  void renameStoresNewThenDeletesOld() {
     FunctionSetup s;
     auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
     record->name = "beta";
     record->resName = "beta";
     QCOMPARE(record->oldName(), QString("alpha"));
-    record->Store();
+    QList<qint64> results;
+    record->Store([&](qint64 result) { results << result; });
     QCOMPARE(record->oldName(), QString("beta"));
     QTRY_VERIFY(s.window.idle());
     QCOMPARE(s.window.log.filter(QRegularExpression("^(store|delete)")),
-             QStringList({"delete functions/alpha.code", "store functions/beta.code"}));
+             QStringList({"store functions/beta.code", "delete functions/alpha.code"}));
+    QCOMPARE(results, QList<qint64>{0});
     QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
     QVERIFY(s.vestro.files.contains("functions/beta.code"));
+    QVERIFY(!record->Touched());
+  }
+
+  // A store that fails keeps the old file and leaves the function changed, so that the next
+  // store tries again; the same when the old file cannot be deleted.
+  void failedRenameKeepsTheFunction_data() {
+    QTest::addColumn<bool>("storeFails");
+    QTest::newRow("store fails") << true;
+    QTest::newRow("deletion fails") << false;
+  }
+  void failedRenameKeepsTheFunction() {
+    QFETCH(bool, storeFails);
+    FunctionSetup s;
+    auto record = s.Loaded("alpha.code", R"({"name":"alpha","code":"x"})");
+    if (storeFails) {
+      s.window.storeErrors.insert("functions/beta.code", 507);
+    } else {
+      s.window.requestErrors.insert("functions/alpha.code", 403);
+    }
+    record->name = "beta";
+    record->resName = "beta";
+    QList<qint64> results;
+    record->Store([&](qint64 result) { results << result; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(results, QList<qint64>{storeFails ? 507 : 403});
+    QVERIFY(s.vestro.files.contains("functions/alpha.code"));
+    QCOMPARE(s.window.log.filter(QRegularExpression("^delete")).size(), storeFails ? 0 : 1);
+    QVERIFY(record->Touched());
+    QCOMPARE(record->oldName(), QString("alpha"));
+
+    // The next store writes it again once the peer takes it.
+    s.window.storeErrors.clear();
+    s.window.requestErrors.clear();
+    results.clear();
+    record->Store([&](qint64 result) { results << result; });
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(results, QList<qint64>{0});
+    QVERIFY(!s.vestro.files.contains("functions/alpha.code"));
+    QVERIFY(!record->Touched());
+  }
+
+  void deletionReportsItsOutcome() {
+    FunctionSetup s;
+    auto record = s.Loaded("f.code", R"({"name":"f"})");
+    s.window.requestErrors.insert("functions/f.code", 403);
+    qint64 result = -100;
+    record->deleteDone = [&](qint64 r) { result = r; };
+    record->Delete();
+    QTRY_VERIFY(s.window.idle());
+    QCOMPARE(result, qint64(403));
+    QVERIFY(!record->deleteDone);
   }
 
   // A change of letter case is a change: scripts and names tell case apart.

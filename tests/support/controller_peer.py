@@ -48,6 +48,7 @@ HTTP on the same port, one line printed per request:
                           req=csi and req=pzi: the record of the "csi" command (none set:
                           a record without pairs); else "INFO " + QUERY                     -> "GET QUERY" (as sent)
   GET /exe.cgi?usr=U&cmd=C   "OK " + C; C "EMPTY" gives an empty body, "FAIL" a 500 error page;
+                          C "WAIT MS ..." is answered MS milliseconds later than the others;
                           a show command while a shows folder is set, as told above
                           -> "EXE usr=U cmd=C" (decoded; a CR or LF in C printed as "<CR>" or
                              "<LF>", so that a command keeps its one line)
@@ -65,6 +66,10 @@ HTTP on the same port, one line printed per request:
                           unsafe member, no "show.cfg")
                           -> "SHOWUPLOAD name=N size=S" and "SHOWUPLOAD done" or
                              "SHOWUPLOAD refused REASON"
+  GET /console            a console page whose sendCommand, clearLog and setAutoscroll keep what
+                          they are given (window.received, window.cleared, window.autoscroll);
+                          with a password set, it asks for Basic authentication with that
+                          password first                              -> "CONSOLE" (and "CONSOLE 401")
   GET /download.cgi/NAME  while a shows folder is set: the show packed as a controller packs it
                           (a header line, a NUL byte and a GNU tar archive of its files), its size
                           after the ";" of "Content-type" and "NAME.vs2" in "Content-Disposition";
@@ -278,6 +283,36 @@ def upload_reply(body):
     return http.HTTPStatus.OK, [], b"[10]Receiving\n[45]Writing flash\nDone\n"
 
 
+def command_wait(command):
+    """The extra time a "WAIT MS ..." command line waits before its answer, in seconds."""
+    match = re.match(r"^WAIT (\d+)\b", command)
+    return int(match.group(1)) / 1000.0 if match else 0.0
+
+
+CONSOLE_PAGE = b"""<!DOCTYPE html><html><head><title>Console</title></head><body><pre id="log"></pre>
+<script>
+window.received = []; window.cleared = 0; window.autoscroll = [];
+function sendCommand(text) { window.received.push(text); }
+function clearLog() { window.cleared += 1; }
+function setAutoscroll(flag) { window.autoscroll.push(flag); }
+</script></body></html>"""
+
+
+def console_reply(headers):
+    """The console page, behind Basic authentication with the password when one is set."""
+    if password is not None:
+        given = headers.get("Authorization", "")
+        try:
+            _, _, secret = base64.b64decode(given[len("Basic "):]).decode().partition(":")
+        except (ValueError, UnicodeDecodeError):
+            secret = None
+        if not given.startswith("Basic ") or secret != password:
+            say("CONSOLE 401")
+            return http.HTTPStatus.UNAUTHORIZED, [("WWW-Authenticate", 'Basic realm="console"')], b""
+    say("CONSOLE")
+    return http.HTTPStatus.OK, [("Content-Type", "text/html; charset=utf-8")], CONSOLE_PAGE
+
+
 def show_command(command):
     """Carries out a show command on the shows folder; the reply body, or None for other lines."""
     match = SHOW_COMMAND.match(command)
@@ -457,6 +492,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             return http.HTTPStatus.METHOD_NOT_ALLOWED, [], b""
         if url.path == "/vsws/studio":
             return None
+        if url.path == "/console":
+            return console_reply(headers)
         if url.path.startswith("/download.cgi/"):
             return download_reply(urllib.parse.unquote(url.path[len("/download.cgi/"):]))
         if url.path in ("/exe.cgi", "/set.cgi"):
@@ -500,6 +537,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                     body = b"SET " + url.query.encode()
             if reply_delay:
                 await asyncio.sleep(reply_delay)
+            if url.path == "/exe.cgi" and command_wait(command):
+                await asyncio.sleep(command_wait(command))
             if reply_mode == "none":
                 # Closed without a word; what is returned below is written nowhere.
                 self.transport.abort()

@@ -1,0 +1,474 @@
+#include "FunctionsEditorPanel.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "CommandSequence.h"
+#include "DialogPresenter.h"
+#include "DisclosureListBox.h"
+#include "ElidingLabel.h"
+#include "FunctionResource.h"
+#include "FunctionTexts.h"
+#include "ListControlFillerBar.h"
+#include "PluginResource.h"
+#include "PreferencesModule.h"
+#include "ResourcePictures.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextArea.h"
+#include "base/TalvicDisplay.h"
+#include "base/TalvicDrawing.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "help/HelpRegionControl.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+
+namespace {
+const QString kFunctionsSplitterKey = QStringLiteral("SplitterPositionFunction");
+}  // namespace
+
+void FunctionsEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kFunctions),
+                                [](const QVariant& argument) { return new FunctionsEditorPanel(argument.toBool()); });
+}
+
+FunctionsEditorPanel::FunctionsEditorPanel(bool eventMode, QWidget* parent)
+    : VSEditorPanel(parent), mEventMode(eventMode) {
+  CreateControls();
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
+    NewButton_Action();
+    return true;
+  });
+  MenuDispatcher::SetMenuBarSelected(this, [this] {
+    if (QAction* item = MainMenuBar::FileNew())
+      item->setText(mEventMode ? QStringLiteral("New Event Handler…") : QStringLiteral("New Function…"));
+  });
+}
+
+FunctionsEditorPanel::~FunctionsEditorPanel() { Closing(); }
+
+ShowEditorWindow* FunctionsEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
+
+FunctionResourceManager* FunctionsEditorPanel::mResourceManager() const {
+  ShowEditorWindow* w = window();
+  if (!w) return nullptr;
+  return mEventMode ? w->handlers() : w->functions();
+}
+
+PluginResourceManager* FunctionsEditorPanel::mPluginManager() const {
+  ShowEditorWindow* w = window();
+  return w ? w->plugins() : nullptr;
+}
+
+void FunctionsEditorPanel::CreateControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->setSpacing(6);
+
+  auto* title = new QHBoxLayout;
+  title->setSpacing(8);
+  mIconCanvas = new QLabel;
+  mIconCanvas->setFixedSize(16, 16);
+  mTitleLabel = new QLabel(QStringLiteral("Functions"));
+  QFont bold = mTitleLabel->font();
+  bold.setBold(true);
+  mTitleLabel->setFont(bold);
+  mTitleHelpRegion = new HelpRegionControl;
+  mTitleHelpRegion->setUri(QStringLiteral("functions"));
+  mTitleHelpRegion->setMinimumSize(20, 20);
+  mTitleHelpRegion->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mTitleHelpRegion->InternalLink = [this](const QString& link) { return TitleHelpRegion_InternalLink(link); };
+  title->addWidget(mIconCanvas);
+  title->addWidget(mTitleLabel);
+  title->addWidget(mTitleHelpRegion);
+  title->addStretch(1);
+  layout->addLayout(title);
+
+  mSplitter = new QSplitter(Qt::Vertical);
+  mSplitter->setChildrenCollapsible(false);
+  layout->addWidget(mSplitter, 1);
+
+  auto* listArea = new QWidget;
+  auto* listLayout = new QVBoxLayout(listArea);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
+  mList = new DisclosureListBox;
+  mList->setObjectName(QStringLiteral("List"));
+  mList->hierarchical = mEventMode;
+  mList->setColumnCount(3);
+  mList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Parameters"), QStringLiteral("Returns")});
+  mList->setHeaderHidden(false);
+  mList->header()->setSectionsMovable(false);
+  mList->header()->setStretchLastSection(true);
+  mList->SetDefaultRowHeight(20);
+  mList->setMinimumHeight(100);
+  mList->setColumnWidth(0, 200);
+  mList->setColumnWidth(1, 220);
+  listLayout->addWidget(mList, 1);
+
+  mLoadingPlacard = new QFrame(mList->viewport());
+  mLoadingPlacard->setFrameShape(QFrame::StyledPanel);
+  mLoadingPlacard->setAutoFillBackground(true);
+  mLoadingPlacard->setBackgroundRole(QPalette::AlternateBase);
+  auto* placard = new QVBoxLayout(mLoadingPlacard);
+  auto* loadingLabel = new QLabel(QStringLiteral("Loading"));
+  loadingLabel->setFont(bold);
+  loadingLabel->setAlignment(Qt::AlignCenter);
+  auto* spinner = new QProgressBar;
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setMaximumHeight(8);
+  placard->addWidget(loadingLabel);
+  placard->addWidget(spinner);
+  mLoadingPlacard->hide();
+
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(0);
+  mNewButton = new SuperSpriteButton;
+  mNewButton->setSprites(QStringLiteral("List_Add_Sprite"));
+  mNewButton->setToolTip(QStringLiteral("New"));
+  mDeleteButton = new SuperSpriteButton;
+  mDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
+  mDeleteButton->setToolTip(QStringLiteral("Delete"));
+  mSettingsButton = new SuperSpriteButton;
+  mSettingsButton->setSprites(QStringLiteral("List_Settings_Sprite"));
+  mSettingsButton->setToolTip(QStringLiteral("Extras"));
+  mListCaption = new ListControlFillerBar;
+  mListCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  for (QWidget* control : {static_cast<QWidget*>(mNewButton), static_cast<QWidget*>(mDeleteButton),
+                           static_cast<QWidget*>(mSettingsButton)}) {
+    control->setMinimumSize(26, 21);
+    bar->addWidget(control);
+  }
+  bar->addWidget(mListCaption, 1);
+  listLayout->addLayout(bar);
+  mSplitter->addWidget(listArea);
+
+  auto* codeArea = new QWidget;
+  auto* codeLayout = new QGridLayout(codeArea);
+  codeLayout->setContentsMargins(0, 6, 0, 0);
+  codeLayout->setHorizontalSpacing(8);
+  codeLayout->setVerticalSpacing(2);
+  const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  mCodeHeaderLabel = new ElidingLabel(QStringLiteral("{"));
+  mInsertFunctionButton = new SuperPushButton(QStringLiteral("Insert Function Call"));
+  // The button acts on the code field's caret: taking the focus from it would disable it.
+  mInsertFunctionButton->setFocusPolicy(Qt::NoFocus);
+  mLanguageMenu = new SuperPopupMenu;
+  mLanguageMenu->itemList = QStringLiteral("0|Talvic\r1|JavaScript");
+  mLanguageMenu->BuildMenu(mLanguageMenu->itemList);
+  mLanguageMenu->setItemIndex(0);
+  // The menu builds its rows again when it is first shown.
+  connect(mLanguageMenu, &SuperPopupMenu::Opening, this,
+          [this] { mLanguageMenu->setItemIndex(mFunction && mFunction->language != 0 ? 1 : 0); });
+  mCodeField = new SuperTextArea;
+  mCodeField->setObjectName(QStringLiteral("CodeField"));
+  mCodeField->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mCodeField->setMinimumHeight(60);
+  mScriptDisplay = new TalvicDisplay;
+  mScriptDisplay->setMinimumHeight(22);
+  mCodeFooterLabel = new ElidingLabel(QStringLiteral("}"));
+  QFont monoBold = mono;
+  monoBold.setBold(true);
+  mCodeHeaderLabel->setFont(monoBold);
+  mCodeFooterLabel->setFont(monoBold);
+  QFont codeFont = mono;
+  codeFont.setPointSize(std::max(12, mono.pointSize()));
+  mCodeField->setFont(codeFont);
+  mRevertButton = new SuperPushButton(QStringLiteral("Revert"));
+  mApplyButton = new SuperPushButton(QStringLiteral("Apply"));
+  mRevertButton->setMinimumWidth(80);
+  mApplyButton->setMinimumWidth(80);
+  mRevertButton->setEnabled(false);
+  mApplyButton->setEnabled(false);
+
+  codeLayout->addWidget(mCodeHeaderLabel, 0, 0, 1, 2);
+  codeLayout->addWidget(mInsertFunctionButton, 0, 2);
+  codeLayout->addWidget(mLanguageMenu, 0, 3);
+  codeLayout->setColumnMinimumWidth(0, 8);
+  codeLayout->addWidget(mCodeField, 1, 1, 1, 3);
+  codeLayout->addWidget(mScriptDisplay, 2, 1, 1, 3);
+  codeLayout->addWidget(mCodeFooterLabel, 3, 0, 1, 4);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(mRevertButton);
+  buttons->addWidget(mApplyButton);
+  codeLayout->addLayout(buttons, 4, 0, 1, 4);
+  codeLayout->setColumnStretch(1, 1);
+  codeLayout->setRowStretch(1, 1);
+  mSplitter->addWidget(codeArea);
+  mSplitter->setStretchFactor(0, 1);
+  mSplitter->setStretchFactor(1, 1);
+  mSplitter->setSizes({270, 200});
+
+  setTabOrder(mList, mLanguageMenu);
+  setTabOrder(mLanguageMenu, mCodeField);
+  setTabOrder(mCodeField, mRevertButton);
+  setTabOrder(mRevertButton, mApplyButton);
+
+  mList->IsRowExpandable = [this](qint64 row) {
+    return mEventMode && std::dynamic_pointer_cast<PluginResource>(RowResource(row)) != nullptr;
+  };
+  mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    return List_PaintCellText(g, row, column, x, y);
+  };
+  mList->ValidateCell = [this](qint64 row, qint64 column, const QString& text) {
+    return List_ValidateCell(row, column, text);
+  };
+  mList->KeyDown = [this](const QString& key) {
+    if (mList->editingRow() >= 0 || key.isEmpty()) return false;
+    if (key.at(0) == QChar(8) || key.at(0) == QChar(127)) {
+      DeleteFunction(mFunction);
+      return true;
+    }
+    return false;
+  };
+  connect(mList, &SuperListBox::RowExpanding, this, &FunctionsEditorPanel::List_RowExpanding);
+  connect(mList, &SuperListBox::UserChanged, this, &FunctionsEditorPanel::List_UserChanged);
+  connect(mList, &SuperListBox::DoublePressed, this, &FunctionsEditorPanel::List_DoublePressed);
+  connect(mList, &SuperListBox::CellAction, this, &FunctionsEditorPanel::List_CellAction);
+  connect(mNewButton, &SuperSpriteButton::Action, this, &FunctionsEditorPanel::NewButton_Action);
+  connect(mDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteFunction(mFunction); });
+  mSettingsButton->BuildMenu = [this] {
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Extras"));
+    QAction* duplicate = menu->addAction(QStringLiteral("Duplicate Function…"));
+    duplicate->setData(0);
+    duplicate->setEnabled(mList->selectedRow() >= 0);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Refresh"))->setData(1);
+    return menu;
+  };
+  connect(mSettingsButton, &SuperSpriteButton::MenuAction, this, [this](QAction* item) {
+    if (!item) return;
+    if (item->data().toInt() == 0) {
+      DuplicateShowDialog();
+    } else if (item->data().toInt() == 1) {
+      if (FunctionResourceManager* manager = mResourceManager()) manager->Refresh();
+    }
+  });
+  connect(mInsertFunctionButton, &QPushButton::clicked, this, &FunctionsEditorPanel::OpenInsertFunctionDialog);
+  connect(mApplyButton, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+  connect(mRevertButton, &QPushButton::clicked, this, &FunctionsEditorPanel::RevertChanges);
+  connect(mLanguageMenu, &SuperPopupMenu::UserChanged, this, [this] {
+    if (!mFunction) return;
+    mFunction->language = mLanguageMenu->itemIndex();
+    DisplayFunction(mFunction);
+    CheckTouched();
+  });
+  connect(mCodeField, &SuperTextArea::TextChanged, this, [this] {
+    if (!mFunction) return;
+    mFunction->code = mCodeField->toPlainText();
+    CheckTouched();
+  });
+  connect(mCodeField, &SuperTextArea::SelectionChanged, this, [this] {
+    if (mFunction && mFunction->language == 0)
+      TalvicDrawing::UpdateScriptDisplay(*mScriptDisplay, mCodeField->hasFocus() ? mCodeField : nullptr);
+  });
+  mCodeField->installEventFilter(this);
+  connect(mSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
+      prefs->SetIntegerValue(kFunctionsSplitterKey, mSplitter->sizes().value(0));
+  });
+}
+
+bool FunctionsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mCodeField) {
+    if (event->type() == QEvent::FocusIn) {
+      mInsertFunctionButton->setEnabled(mFunction != nullptr);
+      if (mFunction && mFunction->language == 0) TalvicDrawing::UpdateScriptDisplay(*mScriptDisplay, mCodeField);
+    } else if (event->type() == QEvent::FocusOut) {
+      // The picker the button opens takes the focus; the button stays usable until another
+      // control of the panel has it.
+      if (QApplication::focusWidget() && QApplication::focusWidget()->window() == window())
+        mInsertFunctionButton->setEnabled(false);
+      if (mFunction && mFunction->language == 0) TalvicDrawing::UpdateScriptDisplay(*mScriptDisplay, nullptr);
+    } else if (event->type() == QEvent::KeyPress) {
+      // Enter (not Return) applies.
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) {
+        ApplyChanges();
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::KeyPress && watched == mCellEditor) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      const qint64 row = mList->editingRow();
+      const qint64 column = mList->editingColumn();
+      const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      const qint64 next = back ? column - 1 : column + 1;
+      if (row >= 0 && next >= 0 && next <= 2) {
+        if (next == 0) mOriginalFunctionName = mList->CellText(row, 0);
+        EditCell(row, next);
+      }
+      return true;
+    }
+  }
+  return VSEditorPanel::eventFilter(watched, event);
+}
+
+// ---- Lifecycle ----------------------------------------------------------------------------------
+
+void FunctionsEditorPanel::Opening() {
+  mIconCanvas->setPixmap(QPixmap::fromImage(ResourcePictures::Picture(
+      mEventMode ? QStringLiteral("Nav_Trigger_Event") : QStringLiteral("Nav_Resource_Function"))));
+  mTitleLabel->setText(mEventMode ? QStringLiteral("Event Handlers") : QStringLiteral("Functions"));
+  mTitleHelpRegion->setUri(mEventMode ? QStringLiteral("handlers") : QStringLiteral("functions"));
+  DisplayFunction(nullptr);
+}
+
+void FunctionsEditorPanel::PanelDidBecomeActive() {
+  if (!mMissingPlugin && editorWindow()) {
+    mMissingPlugin = std::make_shared<PluginResource>(*editorWindow());
+    mMissingPlugin->name = QStringLiteral("Missing Plugin");
+    mMissingPlugin->valid = true;
+  }
+  if (const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences()) {
+    const qint64 position = prefs->IntegerValue(kFunctionsSplitterKey, -1);
+    const QList<int> sizes = mSplitter->sizes();
+    if (position > 0 && sizes.size() == 2) {
+      const int total = sizes[0] + sizes[1];
+      const int first = std::min<int>(int(position), std::max(0, total - 100));
+      mSplitter->setSizes({first, total - first});
+    }
+  }
+  if (PluginResourceManager* plugins = mPluginManager()) plugins->Subscribe(nullptr);
+  if (FunctionResourceManager* manager = mResourceManager()) {
+    mSubscribed = true;
+    manager->Subscribe(this);
+  }
+}
+
+void FunctionsEditorPanel::PanelWillBecomeInactive() {
+  if (touched()) ApplyChanges();
+  Closing();
+}
+
+void FunctionsEditorPanel::Closing() {
+  if (!mSubscribed) return;
+  mSubscribed = false;
+  if (FunctionResourceManager* manager = mResourceManager()) manager->Unsubscribe(this);
+}
+
+void FunctionsEditorPanel::TouchedChanged(bool touched) {
+  mApplyButton->setEnabled(touched);
+  mApplyButton->setDefault(touched);
+  mRevertButton->setEnabled(touched);
+}
+
+bool FunctionsEditorPanel::TitleHelpRegion_InternalLink(const QString& link) {
+  if (link.endsWith(QStringLiteral("//example1/"))) {
+    CreateNewFunction(1);
+    return true;
+  }
+  if (link.endsWith(QStringLiteral("//example2/"))) {
+    CreateNewFunction(2);
+    return true;
+  }
+  return false;
+}
+
+// ---- Code area ----------------------------------------------------------------------------------
+
+void FunctionsEditorPanel::DisplayFunction(const std::shared_ptr<FunctionResource>& function) {
+  mFunction = function;
+  if (function) {
+    UpdateFunctionHeader(function.get());
+    mCodeField->setMText(function->code);
+    mCodeField->setEnabled(true);
+    mLanguageMenu->setItemIndex(function->language == 0 ? 0 : 1);
+    mLanguageMenu->setEnabled(true);
+    TalvicDrawing::UpdateScriptDisplay(*mScriptDisplay, mCodeField->hasFocus() ? mCodeField : nullptr);
+    mDeleteButton->setEnabled(true);
+    return;
+  }
+  mCodeField->setMText(QString());
+  mCodeField->setEnabled(false);
+  UpdateFunctionHeader(nullptr);
+  mInsertFunctionButton->setEnabled(false);
+  mLanguageMenu->setItemIndex(0);
+  mLanguageMenu->setEnabled(false);
+  mDeleteButton->setEnabled(false);
+  mApplyButton->setEnabled(false);
+  mRevertButton->setEnabled(false);
+  setTouched(false);
+}
+
+void FunctionsEditorPanel::UpdateFunctionHeader(const FunctionResource* function) {
+  if (!function) {
+    mCodeHeaderLabel->setFullText(QStringLiteral("{"));
+    mCodeFooterLabel->setFullText(QStringLiteral("}"));
+    mScriptDisplay->hide();
+    return;
+  }
+  const FunctionTexts::Frame frame = FunctionTexts::CodeFrame(function->language, function->className, function->name,
+                                                              function->parameters, function->returns);
+  mCodeHeaderLabel->setFullText(frame.header);
+  mCodeFooterLabel->setFullText(frame.footer);
+  mScriptDisplay->setVisible(function->language == 0);
+}
+
+void FunctionsEditorPanel::CheckTouched() { setTouched(mFunction && mFunction->Touched()); }
+
+void FunctionsEditorPanel::ReportFailure(const QString& what, const QString& name, qint64 result) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("The function \"") + name + QStringLiteral("\" could not be ") + what + u'.';
+  dialog.explanation = QStringLiteral("The controller answered with error ") + QString::number(result) +
+                       QStringLiteral(". Your changes are kept; apply them again to retry.");
+  DialogPresenter::Ask(dialog);
+}
+
+void FunctionsEditorPanel::SendNotice(const std::optional<QString>& line) {
+  // In order: a removal notice never overtakes the reload notice after it.
+  if (line && window() && window()->vestro()) CommandSequence::Send(*window()->vestro(), *line);
+}
+
+void FunctionsEditorPanel::ApplyChanges() {
+  if (!mFunction) return;
+  if (!mFunction->Touched()) {
+    setTouched(false);
+    return;
+  }
+  const std::shared_ptr<FunctionResource> function = mFunction;
+  const QString previousName = function->oldName();
+  const QString previousClass = function->mOriginalResource() ? function->mOriginalResource()->className : QString();
+  const QString className = function->className;
+  const QString name = function->name;
+  const bool eventMode = mEventMode;
+  QPointer<FunctionsEditorPanel> self(this);
+  function->Store([self, function, previousName, previousClass, className, name, eventMode](qint64 result) {
+    if (!self) return;
+    if (result != 0) {
+      self->ReportFailure(QStringLiteral("stored"), name, result);
+      if (self->mFunction == function) self->CheckTouched();
+      return;
+    }
+    // The controller hears of the new name only once its file is there and the old one gone.
+    if (!previousName.isEmpty() && (previousName != name || previousClass != className))
+      self->SendNotice(FunctionTexts::RemovalNotice(eventMode, previousClass, previousName));
+    self->SendNotice(FunctionTexts::ReloadNotice(eventMode, className, name));
+  });
+  RefreshRow(RowWithResource(function.get()));
+  setTouched(false);
+}
+
+void FunctionsEditorPanel::RevertChanges() {
+  if (!mFunction) return;
+  mFunction->Revert();
+  CheckTouched();
+  RefreshRow(RowWithResource(mFunction.get()));
+  DisplayFunction(mFunction);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The editor of the show's user functions ("functions/", function mode) or of its event handlers
+// ("handlers/", event mode): a list of them (in event mode grouped under the plugin that
+// provides each handler's class, or under "Missing Plugin"), in-place editing of a function's
+// name, parameters and returns under the naming rule, and the code of the selected one between
+// its generated header and footer, in Talvic or JavaScript, with Apply and Revert.
+//
+// Stores and deletions go through the editor window's queue; the controller is told of a stored
+// or removed function ("[_functionReload('…');]" and the like) only after the file operation
+// succeeded. A failure is reported and leaves the panel touched, so nothing looks applied that
+// is not.
+#include <QPointer>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "ResourceManager.h"
+#include "panels/VSEditorPanel.h"
+
+class DisclosureListBox;
+class ElidingLabel;
+class FunctionResource;
+class FunctionResourceManager;
+class HelpRegionControl;
+class ListControlFillerBar;
+class PluginResource;
+class PluginResourceManager;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class ShowEditorWindow;
+class SuperPopupMenu;
+class SuperPushButton;
+class SuperSpriteButton;
+class SuperTextArea;
+class TalvicDisplay;
+
+class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::ResourceListDelegate {
+  Q_OBJECT
+
+ public:
+  // Registers the editor with the show editor window ("Functions" and "Event Handlers").
+  static void Register();
+
+  explicit FunctionsEditorPanel(bool eventMode, QWidget* parent = nullptr);
+  ~FunctionsEditorPanel() override;
+
+  bool eventMode() const { return mEventMode; }
+  const std::shared_ptr<FunctionResource>& shownFunction() const { return mFunction; }
+
+  // ---- Operations
+  void DisplayFunction(const std::shared_ptr<FunctionResource>& function);
+  void UpdateFunctionHeader(const FunctionResource* function);
+  void CheckTouched();
+  void ApplyChanges() override;
+  void RevertChanges();
+  // 0 blank, 1 the Talvic example, 2 the JavaScript example.
+  void CreateNewFunction(qint64 kind);
+  // Opens the event picker.
+  void CreateNewEvent();
+  // New button and File > New: a function, or in event mode the event picker.
+  void NewButton_Action();
+  // Asks (unless Alt is held) and deletes the function.
+  void DeleteFunction(const std::shared_ptr<FunctionResource>& function);
+  void DuplicateShowDialog();
+  void OpenInsertFunctionDialog();
+  // The picker's results.
+  void AddEventHandler(const nlohmann::ordered_json& entry, const QString& owner);
+  void AddFunction(const nlohmann::ordered_json& entry, const QString& className);
+  void AddText(const QString& text);
+  // The copy named in the duplicate dialog.
+  void DuplicateFunction(const QString& newName);
+  // True when a row other than `row` shows the name in its first column (any letter case).
+  bool DoesFunctionNameExist(const QString& name, qint64 row) const;
+  // A help link: "//example1/" and "//example2/" make the example functions.
+  bool TitleHelpRegion_InternalLink(const QString& link);
+
+  void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override;
+
+  // ---- Controls
+  QLabel* TitleLabel() const { return mTitleLabel; }
+  HelpRegionControl* TitleHelpRegion() const { return mTitleHelpRegion; }
+  DisclosureListBox* List() const { return mList; }
+  QFrame* LoadingPlacard() const { return mLoadingPlacard; }
+  SuperSpriteButton* NewButton() const { return mNewButton; }
+  SuperSpriteButton* DeleteButton() const { return mDeleteButton; }
+  SuperSpriteButton* SettingsButton() const { return mSettingsButton; }
+  ListControlFillerBar* ListCaption() const { return mListCaption; }
+  QSplitter* Splitter() const { return mSplitter; }
+  ElidingLabel* CodeHeaderLabel() const { return mCodeHeaderLabel; }
+  ElidingLabel* CodeFooterLabel() const { return mCodeFooterLabel; }
+  SuperPushButton* InsertFunctionButton() const { return mInsertFunctionButton; }
+  SuperPopupMenu* LanguageMenu() const { return mLanguageMenu; }
+  SuperTextArea* CodeField() const { return mCodeField; }
+  TalvicDisplay* ScriptDisplay() const { return mScriptDisplay; }
+  SuperPushButton* ApplyButton() const { return mApplyButton; }
+  SuperPushButton* RevertButton() const { return mRevertButton; }
+
+ protected:
+  void Opening() override;
+  void PanelDidBecomeActive() override;
+  void PanelWillBecomeInactive() override;
+  void TouchedChanged(bool touched) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ShowEditorWindow* window() const;
+  FunctionResourceManager* mResourceManager() const;
+  PluginResourceManager* mPluginManager() const;
+  void CreateControls();
+  void Closing();
+
+  // ---- List
+  void ListAddResource(const std::shared_ptr<Resource>& resource);
+  void ListRemoveResources(const ResourceManager::ResourceList& resources);
+  void ListUpdateResources(const ResourceManager::ResourceList& resources);
+  void UpdateListCaption();
+  void RefreshRow(qint64 row);
+  qint64 RowWithResource(const Resource* resource) const;
+  std::shared_ptr<Resource> RowResource(qint64 row) const;
+  std::shared_ptr<PluginResource> ProvidingPlugin(const QString& className);
+  void List_RowExpanding(qint64 row);
+  void List_UserChanged();
+  void List_DoublePressed();
+  bool List_PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+  bool List_ValidateCell(qint64 row, qint64 column, const QString& text);
+  void List_CellAction(qint64 row, qint64 column);
+  // Starts editing a cell of the selected function's row, typed under the naming rule.
+  void EditCell(qint64 row, qint64 column);
+  // Tells the controller, after every notice given before.
+  void SendNotice(const std::optional<QString>& line);
+  // Reports a failed file operation of a function.
+  void ReportFailure(const QString& what, const QString& name, qint64 result);
+
+  const bool mEventMode;
+  std::shared_ptr<FunctionResource> mFunction;
+  std::shared_ptr<PluginResource> mMissingPlugin;
+  QString mOriginalFunctionName;
+  bool mSubscribed = false;
+  QPointer<QObject> mCellEditor;
+
+  QLabel* mIconCanvas = nullptr;
+  QLabel* mTitleLabel = nullptr;
+  HelpRegionControl* mTitleHelpRegion = nullptr;
+  DisclosureListBox* mList = nullptr;
+  QFrame* mLoadingPlacard = nullptr;
+  SuperSpriteButton* mNewButton = nullptr;
+  SuperSpriteButton* mDeleteButton = nullptr;
+  SuperSpriteButton* mSettingsButton = nullptr;
+  ListControlFillerBar* mListCaption = nullptr;
+  QSplitter* mSplitter = nullptr;
+  ElidingLabel* mCodeHeaderLabel = nullptr;
+  SuperPushButton* mInsertFunctionButton = nullptr;
+  SuperPopupMenu* mLanguageMenu = nullptr;
+  SuperTextArea* mCodeField = nullptr;
+  TalvicDisplay* mScriptDisplay = nullptr;
+  ElidingLabel* mCodeFooterLabel = nullptr;
+  SuperPushButton* mRevertButton = nullptr;
+  SuperPushButton* mApplyButton = nullptr;
+};

@@ -1,0 +1,208 @@
+// Creating, duplicating and deleting functions and event handlers, and inserting calls from the
+// function picker.
+#include <QTextCursor>
+
+#include "DialogPresenter.h"
+#include "DisclosureListBox.h"
+#include "FunctionHelpPage.h"
+#include "FunctionResource.h"
+#include "FunctionTexts.h"
+#include "FunctionsAddEventWindow.h"
+#include "FunctionsEditorPanel.h"
+#include "OptionKey.h"
+#include "base/SuperTextArea.h"
+#include "base/SystemBeep.h"
+#include "editor/DuplicateWindow.h"
+#include "editor/ShowEditorWindow.h"
+
+void FunctionsEditorPanel::NewButton_Action() {
+  if (mEventMode) {
+    CreateNewEvent();
+  } else {
+    CreateNewFunction(0);
+  }
+}
+
+void FunctionsEditorPanel::CreateNewFunction(qint64 kind) {
+  FunctionResourceManager* manager = mResourceManager();
+  if (!manager) return;
+  if (touched()) ApplyChanges();
+  const QString base = kind > 0 ? QStringLiteral("Example") : QStringLiteral("Untitled");
+  QString candidate = base;
+  for (qint64 counter = 2; DoesFunctionNameExist(candidate, -1); ++counter) candidate = base + QString::number(counter);
+  const auto function = std::dynamic_pointer_cast<FunctionResource>(
+      manager->CreateResource(candidate + QStringLiteral(".code"), QDateTime(), 0, false));
+  if (!function) return;
+  // A new handler made here has no class: it is a function of the handlers' folder.
+  function->className.clear();
+  function->resName = candidate;
+  function->name = candidate;
+  if (kind == 1 || kind == 2) {
+    const FunctionTexts::Example example = FunctionTexts::ExampleFunction(kind);
+    function->language = example.language;
+    function->code = example.code;
+    function->parameters = example.parameters;
+  }
+  manager->AddResource(function, false);
+  setTouched(true);
+  const qint64 row = RowWithResource(function.get());
+  if (row < 0) return;
+  mList->setSelectedRow(row);
+  DisplayFunction(function);
+  setTouched(true);
+  mOriginalFunctionName = mList->CellText(row, 0);
+  EditCell(row, 0);
+}
+
+void FunctionsEditorPanel::CreateNewEvent() {
+  ShowEditorWindow* w = window();
+  if (!w) return;
+  auto* picker = new FunctionsAddEventWindow(*w, true);
+  connect(picker, &FunctionsAddEventWindow::AddEventHandler, this, &FunctionsEditorPanel::AddEventHandler);
+  connect(picker, &FunctionsAddEventWindow::AddText, this, &FunctionsEditorPanel::AddText);
+  picker->ShowOver(this);
+}
+
+void FunctionsEditorPanel::AddEventHandler(const nlohmann::ordered_json& entry, const QString& owner) {
+  FunctionResourceManager* manager = mResourceManager();
+  if (!manager) return;
+  if (touched()) ApplyChanges();
+  const QString name = FunctionHelpPage::EntryText(entry, "name", QStringLiteral("?"));
+  // The names come from the plugin's files: one that could lead the file out of "handlers/" is
+  // refused.
+  if (!FunctionTexts::IsSafeFileNamePart(name) || (!owner.isEmpty() && !FunctionTexts::IsSafeFileNamePart(owner))) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The event handler cannot be added.");
+    dialog.explanation = QStringLiteral("Its name, \"") + FunctionTexts::FullName(owner, name) +
+                         QStringLiteral("\", cannot be the name of a file on the controller.");
+    DialogPresenter::Ask(dialog);
+    return;
+  }
+  // Class and name are kept apart whatever they hold; the file is named by both.
+  const auto handler = std::dynamic_pointer_cast<FunctionResource>(
+      manager->CreateResource(FunctionTexts::FullName(owner, name) + QStringLiteral(".code"), QDateTime(), 0, false));
+  if (!handler) return;
+  handler->className = owner;
+  handler->name = name;
+  handler->resName = FunctionTexts::FullName(owner, name);
+  handler->parameters = FunctionHelpPage::EntryText(entry, "params");
+  handler->returns = FunctionHelpPage::EntryText(entry, "returns");
+  handler->code = FunctionHelpPage::EntryText(entry, "default");
+  manager->AddResource(handler, false);
+  const qint64 row = RowWithResource(handler.get());
+  if (row < 0) return;
+  mList->setSelectedRow(row);
+  DisplayFunction(handler);
+  mCodeField->setFocus();
+  CheckTouched();
+}
+
+void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource>& function) {
+  FunctionResourceManager* manager = mResourceManager();
+  if (!function || !manager) return;
+  if (!OptionKey::Held()) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message =
+        QStringLiteral("Are you sure you want to remove the function \"") + function->name + QStringLiteral("\"?");
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+  }
+  // The removal notice goes out once the file is gone; a function never stored has no file and
+  // nothing to tell.
+  if (const std::shared_ptr<FunctionResource> stored = function->mOriginalResource()) {
+    const QString className = stored->className;
+    const QString name = stored->name;
+    const bool eventMode = mEventMode;
+    QPointer<FunctionsEditorPanel> self(this);
+    function->deleteDone = [self, className, name, eventMode](qint64 result) {
+      if (!self) return;
+      if (result != 0) {
+        self->ReportFailure(QStringLiteral("deleted"), name, result);
+        // The next listing brings back what is still on the controller.
+        if (FunctionResourceManager* manager = self->mResourceManager()) manager->Refresh();
+        return;
+      }
+      self->SendNotice(FunctionTexts::RemovalNotice(eventMode, className, name));
+    };
+  }
+  manager->RemoveResource(function);
+}
+
+void FunctionsEditorPanel::DuplicateShowDialog() {
+  ApplyChanges();
+  if (!mFunction) return;
+  DuplicateWindow* dialog = DuplicateWindow::Shared();
+  dialog->objectName = QStringLiteral("Function");
+  // In event mode the copy keeps its class: only the handler's own name is asked for.
+  dialog->oldName = mFunction->name;
+  dialog->newName = FunctionTexts::DuplicateProposal(
+      mFunction->name, [this](const QString& name) { return DoesFunctionNameExist(name, -1); });
+  disconnect(dialog, &DuplicateWindow::DuplicateByName, nullptr, nullptr);
+  connect(dialog, &DuplicateWindow::DuplicateByName, this,
+          [this](DuplicateWindow*, const QString&, const QString& newName) { DuplicateFunction(newName); });
+  dialog->setParent(window(), Qt::Sheet);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+}
+
+void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
+  FunctionResourceManager* manager = mResourceManager();
+  if (!mFunction || !manager) return;
+  if (!FunctionTexts::IsValidName(newName) || DoesFunctionNameExist(newName, -1)) {
+    SystemBeep::Beep();
+    return;
+  }
+  const auto copy = std::dynamic_pointer_cast<FunctionResource>(mFunction->Clone());
+  if (!copy) return;
+  copy->setOriginalResource(nullptr);
+  copy->name = newName;
+  // A handler's file is named by its class and name; a class read from a file that could lead
+  // out of the folder makes no copy.
+  if (mEventMode && !copy->className.isEmpty() && !FunctionTexts::IsSafeFileNamePart(copy->className)) {
+    SystemBeep::Beep();
+    return;
+  }
+  copy->resName = mEventMode ? FunctionTexts::FullName(copy->className, newName) : newName;
+  // Into the manager's cache at once, so that the next listing finds it known.
+  manager->AddResource(copy, false);
+  const QString className = copy->className;
+  const bool eventMode = mEventMode;
+  QPointer<FunctionsEditorPanel> self(this);
+  copy->Store([self, copy, className, newName, eventMode](qint64 result) {
+    if (!self) return;
+    if (result != 0) {
+      self->ReportFailure(QStringLiteral("stored"), newName, result);
+      return;
+    }
+    self->SendNotice(FunctionTexts::ReloadNotice(eventMode, className, newName));
+  });
+}
+
+// ---- Inserting a call ---------------------------------------------------------------------------
+
+void FunctionsEditorPanel::OpenInsertFunctionDialog() {
+  ShowEditorWindow* w = window();
+  if (!w || !mFunction) return;
+  auto* picker = new FunctionsAddEventWindow(*w, false);
+  connect(picker, &FunctionsAddEventWindow::AddFunction, this, &FunctionsEditorPanel::AddFunction);
+  connect(picker, &FunctionsAddEventWindow::AddText, this, &FunctionsEditorPanel::AddText);
+  picker->ShowOver(this);
+}
+
+void FunctionsEditorPanel::AddFunction(const nlohmann::ordered_json& entry, const QString& className) {
+  if (!mFunction) return;
+  AddText(FunctionTexts::InsertedCall(mFunction->language, className, entry));
+}
+
+void FunctionsEditorPanel::AddText(const QString& text) {
+  if (!mFunction) return;
+  // An ordinary edit: the code and the touched state follow through the field's own event.
+  QTextCursor cursor = mCodeField->textCursor();
+  cursor.insertText(text);
+  mCodeField->setTextCursor(cursor);
+  mCodeField->setFocus();
+}

@@ -1,0 +1,65 @@
+// Pictures of the console area with both consoles and the command-context strip, in the light and
+// dark desktop palettes, left in the test-output folder for a person to look at; the log's texts
+// are measured for contrast on the console's dark ground.
+#include <QDir>
+#include <QTest>
+
+#include "CommandContextView.h"
+#include "ConsoleTestSupport.h"
+#include "DesktopAppearance.h"
+#include "JavaScriptConsoleView.h"
+#include "PreferencesModule.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "controller/VestroLive.h"
+
+class ConsolePicturesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioConsoleTest")); }
+
+  void pictures_data() { DesktopAppearance::AppearanceRows(); }
+  void pictures() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    ConsoleShow show;
+    QVERIFY(show.Start(true));
+    show.window->resize(900, 700);
+    QVERIFY(show.controller.Command(QStringLiteral("push CTXD 3 Main Pan")));
+    QTRY_COMPARE(show.vestro->context().stackName.left(4), QByteArray("Main"));
+    show.Type("Cue 1 GO");
+    show.Type("Error");
+    show.Type("Playback 2 @ 50");
+    QTRY_VERIFY(show.Log().count(u'\u2192') == 3);
+    QTest::qWait(100);
+    QDir().mkpath(TestSupport::OutputDir());
+    const QString name = DesktopAppearance::Name(dark);
+    QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() +
+                                               QStringLiteral("/ConsoleTalvic-%1.png").arg(name)));
+    QVERIFY(show.console->grab().toImage().save(TestSupport::OutputDir() +
+                                                QStringLiteral("/ConsoleTalvicArea-%1.png").arg(name)));
+    // The echo, the reply and the context strip read on the dark ground.
+    ConsoleLog* log = show.console->TalvicLogField();
+    const QImage lines = log->viewport()->grab().toImage();
+    const int lineHeight = log->fontMetrics().height();
+    for (int line = 0; line < 3; ++line) {
+      const DesktopAppearance::TextSample seen =
+          DesktopAppearance::MeasureText(lines, QRect(2, 2 + line * lineHeight, lines.width() / 2, lineHeight - 2));
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
+    const QImage strip = show.console->TalvicContextView()->grab().toImage();
+    const DesktopAppearance::TextSample label = DesktopAppearance::MeasureText(strip, QRect(0, 0, 60, strip.height()));
+    QVERIFY2(label.ratio >= DesktopAppearance::kTextContrast, qPrintable(label.Describe()));
+
+    show.console->setFocusField(2);
+    QVERIFY(show.controller.WaitFor(QStringLiteral("CONSOLE"), 20000));
+    QTest::qWait(1500);
+    show.console->SubmitJavaScript(QStringLiteral("print(\"hello\")"));
+    QTest::qWait(200);
+    QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() +
+                                               QStringLiteral("/ConsoleJavaScript-%1.png").arg(name)));
+  }
+};
+
+VS_TEST(ConsolePicturesTest)
+#include "ConsolePictures_test.moc"

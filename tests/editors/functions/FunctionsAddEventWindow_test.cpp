@@ -1,0 +1,270 @@
+// The function picker over a show on Apache: built-in modules from folders made here, the show's
+// plugins and instances, the handlers in use, the help page and its example links, and what the
+// picker hands back.
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "FunctionModules.h"
+#include "FunctionsEditorTestSupport.h"
+#include "PreferencesModule.h"
+#include "TestRegistry.h"
+#include "base/SuperPushButton.h"
+
+using FunctionsEditorTest::ScopedModules;
+using FunctionsEditorTest::Show;
+using Json = nlohmann::ordered_json;
+
+namespace {
+const QByteArray kClockMeta = R"({
+  "Time": [{"name": "now", "params": "", "returns": "seconds", "help": [{"example": "var t = now();", "text": "x"},
+                                                                        {"example": "now();", "text": "y"}]},
+           {"name": "at", "params": "hour, minute", "help": []}],
+  "Dates": []
+})";
+
+FunctionsAddEventWindow* OpenPicker(Show& show, bool eventMode) {
+  auto* picker = new FunctionsAddEventWindow(*show.window, eventMode);
+  picker->ShowOver(show.window);
+  return picker;
+}
+
+}  // namespace
+
+class FunctionsAddEventWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Each test starts from no stored preferences.
+  void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioFunctionsTest")); }
+
+  void builtInModules() {
+    Show show;
+    QVERIFY(show.Start({}));
+    ScopedModules modules;
+    QVERIFY(modules.Write("clock/meta.json", kClockMeta));
+    QVERIFY(modules.Write("clock/icon.png", QByteArray()));  // empty: the default icon
+    QVERIFY(modules.Write(".cache/meta.json", kClockMeta));
+    QVERIFY(modules.Write("notes.txt", "not a module"));
+    QVERIFY(modules.Write("broken/meta.json", "[1, 2]"));
+    QVERIFY(modules.Write("broken/icon.png", "PNG"));
+    QVERIFY(modules.Write("empty/readme", "no meta.json"));
+    QList<std::shared_ptr<PluginResource>> loaded = FunctionModules::LoadRootFunctions(*show.window);
+    std::sort(loaded.begin(), loaded.end(), [](const auto& a, const auto& b) { return a->name < b->name; });
+    QStringList names;
+    for (const auto& module : loaded) names << module->name;
+    QCOMPARE(names, QStringList({"broken", "clock", "empty"}));
+    for (const auto& module : loaded) {
+      QVERIFY(module->valid);
+      QVERIFY(module->className.isEmpty());
+      QVERIFY(module->icon.isEmpty());
+    }
+    const QList<FunctionModules::Group> groups = FunctionModules::Groups(*loaded[1]);
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(groups[0].name, QStringLiteral("Time"));
+    QCOMPARE(groups[0].entries.size(), 2);
+    QCOMPARE(groups[1].name, QStringLiteral("Dates"));
+    QVERIFY(FunctionModules::Groups(*loaded[0]).isEmpty());
+    QVERIFY(FunctionModules::Groups(*loaded[2]).isEmpty());
+  }
+
+  void expansionIsRemembered() {
+    using FunctionModules::RememberRowExpandedAt;
+    using FunctionModules::ShouldBeRowExpandedAt;
+    auto stored = [] {
+      return PreferencesModule::Preferences()->StringValue(QStringLiteral("ExpandedFunctionsList"), QString());
+    };
+    RememberRowExpandedAt("Built-In", true);
+    QCOMPARE(stored(), QStringLiteral("|Built-In|"));
+    RememberRowExpandedAt("built-in", true);
+    QCOMPARE(stored(), QStringLiteral("|Built-In|"));
+    RememberRowExpandedAt("In", true);
+    QCOMPARE(stored(), QStringLiteral("|Built-In|In|"));
+    RememberRowExpandedAt("Built-In", false);
+    QCOMPARE(stored(), QStringLiteral("|In|"));
+    QVERIFY(ShouldBeRowExpandedAt("in"));
+    QVERIFY(!ShouldBeRowExpandedAt("Built-In"));
+    RememberRowExpandedAt("In", false);
+    QCOMPARE(stored(), QStringLiteral("|"));
+  }
+
+  // Handlers mode: plugins only; the instance whose settings hold "list" is an instance; the
+  // handler the show has is greyed and cannot be added; another is added for its instance.
+  void handlersMode() {
+    Show show;
+    QVERIFY(show.Start());
+    ScopedModules modules;
+    QVERIFY(modules.Write("clock/meta.json", kClockMeta));
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsAddEventWindow* picker = OpenPicker(show, true);
+    QCOMPARE(picker->windowTitle(), QStringLiteral("Add Event Handler"));
+    DisclosureListBox* modulesList = picker->PluginList();
+    QTRY_COMPARE(modulesList->RowCount(), 1);
+    QCOMPARE(modulesList->CellText(0, 0), QStringLiteral("Lights"));
+    QTRY_VERIFY(show.window->handlers()->IsValid());
+
+    Show::Choose(modulesList, 0);
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Global Event Handlers for 'Lights':"));
+    QCOMPARE(picker->HandlerList()->RowCount(), 1);
+    QCOMPARE(picker->HandlerList()->CellText(0, 0), QStringLiteral("onStart()"));
+
+    modulesList->SetRowExpanded(0, true);
+    QCOMPARE(modulesList->RowCount(), 3);
+    QVERIFY(FunctionModules::ShouldBeRowExpandedAt("Lights"));
+    Show::Choose(modulesList, Show::RowOf(modulesList, "Hostile"));
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Event Handlers for 'Hostile' instance of 'Lights':"));
+    QCOMPARE(picker->instance(), QStringLiteral("Hostile"));
+
+    Show::Choose(modulesList, Show::RowOf(modulesList, "Stage"));
+    SuperListBox* handlers = picker->HandlerList();
+    QCOMPARE(handlers->RowCount(), 2);
+    QCOMPARE(handlers->CellText(0, 0), QStringLiteral("onFault(code)"));
+    QCOMPARE(handlers->CellText(1, 0), QStringLiteral("onLevel(level)"));
+    QSignalSpy added(picker, &FunctionsAddEventWindow::AddEventHandler);
+    Show::Choose(handlers, 1);
+    QVERIFY(picker->InUseWarningLabel()->isVisibleTo(picker));
+    QVERIFY(!picker->AddButton()->isEnabled());
+    picker->DoAdd();
+    QVERIFY(added.isEmpty());
+    QVERIFY(picker->isVisible());
+
+    Show::Choose(handlers, 0);
+    QVERIFY(!picker->InUseWarningLabel()->isVisibleTo(picker));
+    QVERIFY(picker->AddButton()->isEnabled());
+    QPointer<FunctionsAddEventWindow> gone(picker);
+    picker->AddButton()->click();
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added[0][1].toString(), QStringLiteral("Stage"));
+    QTRY_VERIFY(gone.isNull());
+  }
+
+  // Functions mode: the built-in modules under "Built-In", their groups, the help page and its
+  // example links; expansion comes back in the next picker.
+  void functionsModeAndHelp() {
+    Show show;
+    QVERIFY(show.Start());
+    ScopedModules modules;
+    QVERIFY(modules.Write("clock/meta.json", kClockMeta));
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsAddEventWindow* picker = OpenPicker(show, false);
+    QCOMPARE(picker->windowTitle(), QStringLiteral("Insert Function Call"));
+    DisclosureListBox* list = picker->PluginList();
+    QTRY_COMPARE(list->RowCount(), 2);
+    QCOMPARE(list->CellText(0, 0), QStringLiteral("Built-In"));
+    list->SetRowExpanded(0, true);
+    list->SetRowExpanded(1, true);
+    QCOMPARE(list->CellText(1, 0), QStringLiteral("clock"));
+    QCOMPARE(list->CellText(2, 0), QStringLiteral("Time"));
+    QCOMPARE(list->CellText(3, 0), QStringLiteral("Dates"));
+    QCOMPARE(list->CellText(4, 0), QStringLiteral("Lights"));
+
+    Show::Choose(list, 3);
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Functions in 'Dates' instance of 'clock':"));
+    QVERIFY(picker->HandlerWarningLabel()->isVisibleTo(picker));
+    QCOMPARE(picker->HandlerWarningLabel()->text(), QStringLiteral("No functions available."));
+
+    Show::Choose(list, 2);
+    QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Functions in 'clock/Time':"));
+    SuperListBox* functions = picker->HandlerList();
+    QCOMPARE(functions->CellText(0, 0), QStringLiteral("at(hour, minute)"));
+    QCOMPARE(functions->CellText(1, 0), QStringLiteral("now() \u2192 seconds"));
+    Show::Choose(functions, 1);
+    QVERIFY(picker->AddButton()->isEnabled());
+    QCOMPARE(picker->examples(), QStringList({"var t = now();", "now();"}));
+    QVERIFY(picker->HelpView()->toHtml().contains(QStringLiteral("Examples:")));
+
+    // A change of appearance builds the page again for the same entry.
+    AppearanceListeners::NotifyAll();
+    QCOMPARE(picker->examples().size(), 2);
+
+    // Links that are no example, and example 0, are not taken.
+    QVERIFY(!picker->HelpView_CancelLoad(QStringLiteral("vestro-help:/example0")));
+    QVERIFY(!picker->HelpView_CancelLoad(QStringLiteral("https://example.com/")));
+    QSignalSpy text(picker, &FunctionsAddEventWindow::AddText);
+    QSignalSpy function(picker, &FunctionsAddEventWindow::AddFunction);
+    QPointer<FunctionsAddEventWindow> gone(picker);
+    emit picker->HelpView()->anchorClicked(QUrl(QStringLiteral("example2")));
+    QCOMPARE(text.size(), 1);
+    QCOMPARE(text[0][0].toString(), QStringLiteral("now();"));
+    QVERIFY(function.isEmpty());
+    QTRY_VERIFY(gone.isNull());
+
+    // The next picker opens with the same rows expanded.
+    FunctionsAddEventWindow* next = OpenPicker(show, false);
+    QTRY_COMPARE(next->PluginList()->RowCount(), 5);
+    QVERIFY(next->PluginList()->RowExpanded(0));
+    next->CancelButton()->click();
+  }
+
+  // A function of an instance goes back with the instance's name, a built-in one with none.
+  void addFunctionTargets_data() {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("instance") << "Stage"
+                              << "fade(level, time) \u2192 ok"
+                              << "Stage";
+    QTest::newRow("plugin") << "Lights"
+                            << "blackout()"
+                            << "lights";
+    QTest::newRow("built-in") << "Time"
+                              << "at(hour, minute)"
+                              << "";
+  }
+  void addFunctionTargets() {
+    QFETCH(QString, module);
+    QFETCH(QString, entry);
+    QFETCH(QString, target);
+    Show show;
+    QVERIFY(show.Start());
+    ScopedModules modules;
+    QVERIFY(modules.Write("clock/meta.json", kClockMeta));
+    QVERIFY(show.PluginsLoaded(1));
+    PreferencesModule::Preferences()->SetStringValue(QStringLiteral("ExpandedFunctionsList"),
+                                                     QStringLiteral("|Built-In|clock|Lights|"));
+    FunctionsAddEventWindow* picker = OpenPicker(show, false);
+    QTRY_COMPARE(picker->PluginList()->RowCount(), 7);
+    Show::Choose(picker->PluginList(), Show::RowOf(picker->PluginList(), module));
+    const qint64 row = Show::RowOf(picker->HandlerList(), entry);
+    QVERIFY(row >= 0);
+    QSignalSpy added(picker, &FunctionsAddEventWindow::AddFunction);
+    Show::Choose(picker->HandlerList(), row);
+    emit picker->HandlerList()->DoublePressed();
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added[0][1].toString(), target);
+  }
+
+  void cancelRaisesNothing() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsAddEventWindow* picker = OpenPicker(show, true);
+    QSignalSpy added(picker, &FunctionsAddEventWindow::AddEventHandler);
+    QSignalSpy text(picker, &FunctionsAddEventWindow::AddText);
+    QPointer<FunctionsAddEventWindow> gone(picker);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QTRY_VERIFY(gone.isNull());
+    QVERIFY(added.isEmpty() && text.isEmpty());
+  }
+
+  // Size and splitter positions are kept as they change and restored by the next picker.
+  void sizeAndSplittersRemembered() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsAddEventWindow* picker = OpenPicker(show, false);
+    QCOMPARE(picker->size(), QSize(600, 434));
+    picker->resize(720, 520);
+    QTRY_COMPARE(PreferencesModule::Preferences()->IntegerValue(QStringLiteral("FunctionWindowPreferredWidth"), -1),
+                 qint64(720));
+    picker->CancelButton()->click();
+    FunctionsAddEventWindow* next = OpenPicker(show, false);
+    QCOMPARE(next->size(), QSize(720, 520));
+    // The column between the lists ends at most at half the width plus 82.
+    QSplitter* vertical = next->SplitterVertical();
+    vertical->setSizes({600, 100});
+    QVERIFY(vertical->widget(0)->mapTo(next, QPoint(vertical->widget(0)->width(), 0)).x() <= 720 / 2 + 82);
+    next->CancelButton()->click();
+  }
+};
+
+VS_TEST(FunctionsAddEventWindowTest)
+#include "FunctionsAddEventWindow_test.moc"

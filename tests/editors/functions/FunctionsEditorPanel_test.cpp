@@ -1,0 +1,333 @@
+// The functions editor against Apache (functions/, handlers/, plugins/) and the fake controller:
+// what is stored, what the controller is told and in which order, and the failures that must
+// never look like success.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "FunctionResource.h"
+#include "FunctionsEditorTestSupport.h"
+#include "ListControlFillerBar.h"
+#include "OptionKey.h"
+#include "PreferencesModule.h"
+#include "TestRegistry.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
+#include "editor/DuplicateWindow.h"
+
+using FunctionsEditorTest::FunctionFile;
+using FunctionsEditorTest::Show;
+using Json = nlohmann::ordered_json;
+
+namespace {
+Json StoredFunction(const Show& show, const QString& path) {
+  const QByteArray file = show.File(path);
+  return Json::parse(file.constBegin(), file.constEnd(), nullptr, false);
+}
+QString Member(const Json& json, const char* key) {
+  return json.is_object() && json.contains(key) && json[key].is_string()
+             ? QString::fromStdString(json[key].get<std::string>())
+             : QStringLiteral("<none>");
+}
+
+// Types a name into the list's open cell editor and commits it with Return.
+void TypeIntoCell(FunctionsEditorPanel* panel, const QString& text) {
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
+    if (!candidate->isHidden()) editor = candidate;
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The view closes its editor from the event loop.
+  QTRY_COMPARE(panel->List()->editingRow(), qint64(-1));
+}
+
+// Holds the Option key for one scope.
+struct HeldOptionKey {
+  HeldOptionKey() : saved(OptionKey::SetSource([] { return true; })) {}
+  ~HeldOptionKey() { OptionKey::SetSource(saved); }
+  std::function<bool()> saved;
+};
+}  // namespace
+
+class FunctionsEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioFunctionsTest")); }
+
+  void listsFunctionsAndHandlers() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* functions = show.Select(false, 1);
+    QVERIFY(functions);
+    QCOMPARE(functions->TitleLabel()->text(), QStringLiteral("Functions"));
+    QCOMPARE(functions->List()->CellText(0, 0), QStringLiteral("fade"));
+    QCOMPARE(functions->ListCaption()->Text(), QStringLiteral("1 function"));
+    QVERIFY(!functions->CodeField()->isEnabled());
+    QCOMPARE(functions->CodeHeaderLabel()->fullText(), QStringLiteral("{"));
+
+    FunctionsEditorPanel* handlers = show.Select(true, 2);
+    QVERIFY(handlers);
+    QCOMPARE(handlers->TitleLabel()->text(), QStringLiteral("Event Handlers"));
+    // The group of the class "Stage", an instance of the plugin Lights, and its handler.
+    QCOMPARE(handlers->List()->CellText(0, 0), QStringLiteral("Stage"));
+    QCOMPARE(handlers->List()->CellText(1, 0), QStringLiteral("onLevel"));
+    QCOMPARE(handlers->ListCaption()->Text(), QStringLiteral("1 event handler"));
+    Show::Choose(handlers->List(), 1);
+    QCOMPARE(handlers->CodeHeaderLabel()->fullText(), QStringLiteral("[Stage.onLevel()] = "));
+    QCOMPARE(handlers->CodeField()->toPlainText(), QStringLiteral("// level"));
+    QVERIFY(!handlers->touched());
+  }
+
+  // The Talvic example, renamed, a plugin instance's function inserted from the picker, applied:
+  // the file on Apache and the notices after it; then renamed again: the new file, the old one
+  // gone, the removal notice before the reload notice.
+  void exampleRenameInsertApply() {
+    Show show;
+    QVERIFY(show.Start());
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("http://localhost//example1/")));
+    QCOMPARE(panel->List()->RowCount(), 2);
+    QVERIFY(panel->touched());
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("Example"));
+    QCOMPARE(panel->LanguageMenu()->itemIndex(), qint64(0));
+    TypeIntoCell(panel, QStringLiteral("copyLevel"));
+    QCOMPARE(panel->shownFunction()->name, QStringLiteral("copyLevel"));
+    QCOMPARE(panel->CodeHeaderLabel()->fullText(), QStringLiteral("[copyLevel(srcChannel, dstChannel)] = "));
+    QVERIFY(!show.Exists("functions/copyLevel.code"));
+
+    // Insert the instance's function at the end of the code.
+    panel->CodeField()->setFocus();
+    panel->CodeField()->moveCursor(QTextCursor::End);
+    QTRY_VERIFY(panel->InsertFunctionButton()->isEnabled());
+    panel->InsertFunctionButton()->click();
+    FunctionsAddEventWindow* picker = Show::Picker();
+    QVERIFY(picker);
+    QTRY_COMPARE(picker->PluginList()->RowCount(), 2);
+    picker->PluginList()->SetRowExpanded(1, true);
+    Show::Choose(picker->PluginList(), Show::RowOf(picker->PluginList(), "Stage"));
+    Show::Choose(picker->HandlerList(), Show::RowOf(picker->HandlerList(), "fade(level, time) \u2192 ok"));
+    picker->AddButton()->click();
+    QVERIFY(panel->CodeField()->toPlainText().endsWith("[Stage.fade(__level__, __time__);]"));
+    QVERIFY(panel->shownFunction()->code.endsWith("[Stage.fade(__level__, __time__);]"));
+
+    show.controller.Clear();
+    panel->ApplyButton()->click();
+    QVERIFY(!panel->touched());
+    QVERIFY(show.Told("[_functionReload('copyLevel');]"));
+    const Json stored = StoredFunction(show, "functions/copyLevel.code");
+    QCOMPARE(Member(stored, "name"), QStringLiteral("copyLevel"));
+    QCOMPARE(Member(stored, "params"), QStringLiteral("srcChannel, dstChannel"));
+    QCOMPARE(Member(stored, "language"), QStringLiteral("Talvic"));
+    QVERIFY(Member(stored, "code").endsWith("[Stage.fade(__level__, __time__);]"));
+
+    // Renamed: stored under the new name, the old file deleted, then the two notices in order.
+    panel->List()->EditCellBegin(panel->List()->selectedRow(), 0);
+    TypeIntoCell(panel, QStringLiteral("copyLevel2"));
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    panel->ApplyButton()->click();
+    QVERIFY(show.Told("[_functionRemoved('copyLevel');]"));
+    QVERIFY(show.Told("[_functionReload('copyLevel2');]"));
+    QVERIFY(show.Exists("functions/copyLevel2.code"));
+    QVERIFY(!show.Exists("functions/copyLevel.code"));
+  }
+
+  // A store the controller refuses is reported, leaves the panel touched and tells nothing; the
+  // old file of a rename stays.
+  void failedStoreStaysTouched() {
+    Show show;
+    QVERIFY(show.Start(FunctionsEditorTest::UsualFiles(), {{"PUT", "functions/dim.code"}}));
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    panel->List()->EditCellBegin(0, 0);
+    TypeIntoCell(panel, QStringLiteral("dim"));
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    panel->ApplyButton()->click();
+    QTRY_COMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.presenter.messages().first().contains(QStringLiteral("\"dim\" could not be stored")));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QVERIFY(show.Exists("functions/fade.code"));
+    QVERIFY(!show.Exists("functions/dim.code"));
+    QVERIFY(show.Commands(300).isEmpty());
+  }
+
+  // File > New and the New button in event mode open the event picker; the picked handler of an
+  // instance is made with its class and name apart, its default code, and stored as class.name.
+  void eventHandlerFromPicker() {
+    Show show;
+    QVERIFY(show.Start());
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsEditorPanel* panel = show.Select(true, 2);
+    QVERIFY(panel);
+    panel->NewButton_Action();
+    FunctionsAddEventWindow* picker = Show::Picker();
+    QVERIFY(picker);
+    QVERIFY(picker->eventMode());
+    QTRY_COMPARE(picker->PluginList()->RowCount(), 1);
+    picker->PluginList()->SetRowExpanded(0, true);
+    Show::Choose(picker->PluginList(), Show::RowOf(picker->PluginList(), "Stage"));
+    Show::Choose(picker->HandlerList(), Show::RowOf(picker->HandlerList(), "onFault(code)"));
+    picker->AddButton()->click();
+    const std::shared_ptr<FunctionResource> handler = panel->shownFunction();
+    QVERIFY(handler);
+    QCOMPARE(handler->className, QStringLiteral("Stage"));
+    QCOMPARE(handler->name, QStringLiteral("onFault"));
+    QCOMPARE(handler->parameters, QStringLiteral("code"));
+    QVERIFY(panel->touched());
+    // Under the same group as the other handler of its class.
+    QCOMPARE(panel->List()->CellText(0, 0), QStringLiteral("Stage"));
+    QCOMPARE(panel->List()->RowCount(), 3);
+    QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 event handlers"));
+    show.controller.Clear();
+    panel->ApplyButton()->click();
+    QVERIFY(show.Told("[_handlerReload('Stage.onFault');]"));
+    const Json stored = StoredFunction(show, "handlers/Stage.onFault.code");
+    QCOMPARE(Member(stored, "class"), QStringLiteral("Stage"));
+    QCOMPARE(Member(stored, "name"), QStringLiteral("onFault"));
+  }
+
+  // A duplicated handler keeps its class: file class.name, name the event's, notice class.name,
+  // and one row, also after the folder is listed again.
+  void duplicateHandlerKeepsClass() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(true, 2);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 1);
+    panel->DuplicateShowDialog();
+    QCOMPARE(DuplicateWindow::Shared()->newName, QStringLiteral("onLevel2"));
+    DuplicateWindow::Shared()->reject();
+    show.controller.Clear();
+    panel->DuplicateFunction(QStringLiteral("onLevel2"));
+    QVERIFY(show.Told("[_handlerReload('Stage.onLevel2');]"));
+    const Json stored = StoredFunction(show, "handlers/Stage.onLevel2.code");
+    QCOMPARE(Member(stored, "class"), QStringLiteral("Stage"));
+    QCOMPARE(Member(stored, "name"), QStringLiteral("onLevel2"));
+    QCOMPARE(panel->List()->RowCount(), 3);
+    show.window->handlers()->Refresh();
+    QTest::qWait(500);
+    QTRY_VERIFY(show.window->handlers()->IsValid());
+    QCOMPARE(panel->List()->RowCount(), 3);
+    // A taken name makes no copy.
+    panel->DuplicateFunction(QStringLiteral("ONLEVEL"));
+    QCOMPARE(panel->List()->RowCount(), 3);
+  }
+
+  // The removal notice follows a deletion that succeeded; a refused deletion is reported.
+  void deletion_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("refused") << true;
+  }
+  void deletion() {
+    QFETCH(bool, refused);
+    Show show;
+    QList<std::pair<QByteArray, QString>> refusals;
+    if (refused) refusals.append({QByteArray("DELETE"), QStringLiteral("functions/fade.code")});
+    QVERIFY(show.Start(FunctionsEditorTest::UsualFiles(), refusals));
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    show.controller.Clear();
+    {
+      HeldOptionKey option;
+      panel->DeleteFunction(panel->shownFunction());
+    }
+    QVERIFY(show.presenter.shown.size() <= 1);
+    if (refused) {
+      QTRY_COMPARE(show.presenter.shown.size(), 1);
+      QVERIFY(show.presenter.messages().first().contains(QStringLiteral("could not be deleted")));
+      QVERIFY(show.Exists("functions/fade.code"));
+      QVERIFY(show.Commands(300).isEmpty());
+      // The listing that follows brings the function back.
+      QTRY_COMPARE(panel->List()->RowCount(), 1);
+    } else {
+      QVERIFY(show.Told("[_functionRemoved('fade');]"));
+      QVERIFY(!show.Exists("functions/fade.code"));
+      QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("No Functions (Click \"+\" to add a new Function)"));
+      QVERIFY(show.presenter.shown.isEmpty());
+    }
+  }
+
+  // A class name read from the controller that breaks the naming rule is listed and stored, but
+  // never put into a notice.
+  void hostileClassNameGetsNoNotice() {
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = FunctionsEditorTest::UsualFiles();
+    files.append({QStringLiteral("handlers/evil.onLoad.code"), FunctionFile("x');[GO", "onLoad", "// x")});
+    QVERIFY(show.Start(files));
+    FunctionsEditorPanel* panel = show.Select(true, 4);
+    QVERIFY(panel);
+    const qint64 row = Show::RowOf(panel->List(), "onLoad");
+    QVERIFY(row >= 0);
+    Show::Choose(panel->List(), row);
+    panel->CodeField()->setFocus();
+    QTest::keyClicks(panel->CodeField(), "A");
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    panel->ApplyButton()->click();
+    QTRY_VERIFY(Member(StoredFunction(show, "handlers/evil.onLoad.code"), "code").startsWith("A"));
+    QVERIFY(!panel->touched());
+    QVERIFY(show.Commands(300).isEmpty());
+  }
+
+  // An instance name from a plugin's files that could lead out of "handlers/" makes no handler.
+  void handlerNameOutsideTheFolderIsRefused() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(true, 2);
+    QVERIFY(panel);
+    panel->AddEventHandler(Json{{"name", "onLevel"}}, QStringLiteral("../../evil"));
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QCOMPARE(show.presenter.messages().first(), QStringLiteral("The event handler cannot be added."));
+    QCOMPARE(panel->List()->RowCount(), 2);
+    QVERIFY(!panel->touched());
+  }
+
+  // Leaving the section stores unapplied edits without asking.
+  void leavingApplies() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    panel->LanguageMenu()->setItemIndex(1);
+    emit panel->LanguageMenu()->UserChanged();
+    QVERIFY(panel->touched());
+    QCOMPARE(panel->CodeHeaderLabel()->fullText(), QStringLiteral("fade = function() {"));
+    show.controller.Clear();
+    QVERIFY(show.Select(true, 2));
+    QVERIFY(show.Told("[_functionReload('fade');]"));
+    QCOMPARE(Member(StoredFunction(show, "functions/fade.code"), "language"), QStringLiteral("JavaScript"));
+  }
+
+  void revertRestores() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    panel->CodeField()->setFocus();
+    QTest::keyClicks(panel->CodeField(), "X");
+    QVERIFY(panel->touched());
+    // Typing the stored text back is no change.
+    QTest::keyClick(panel->CodeField(), Qt::Key_Backspace);
+    QVERIFY(!panel->touched());
+    QTest::keyClicks(panel->CodeField(), "Y");
+    panel->RevertButton()->click();
+    QCOMPARE(panel->CodeField()->toPlainText(), QStringLiteral("GO"));
+    QVERIFY(!panel->touched());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+  }
+};
+
+VS_TEST(FunctionsEditorPanelTest)
+#include "FunctionsEditorPanel_test.moc"
