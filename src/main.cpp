@@ -12,6 +12,7 @@
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "InstanceHandover.h"
+#include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "RulesEditorPanel.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   UploadWindowFactory::Install(&uploadWindows);
 
   CuesEditorPanel::Register();
+  MacrosEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;

@@ -53,6 +53,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     QString className;      // "RuleResource"
     QString resourceName;   // "Rule"
     QString columnWidths;   // "30,72,40%"
+    QString detailsHeader = QStringLiteral("Details");  // header of the summary column
     QString splitterKey;    // preference of the splitter's top
     ListEditorTexts::CaptionWords caption;
     QString reloadLine;     // command line after a change was acknowledged
@@ -136,6 +137,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Drawn before the summary (the timers' disabled mark); answers the pixels it took.
   virtual qint64 PaintSummaryMark(QPainter&, const Resource&) const { return 0; }
   virtual void LiveMessage(quint32 id) = 0;
+  // A click released on a row's live column cell (runs the row's macro, selects its group).
+  virtual void LiveAction(qint64) {}
 
   // ---- For the subclass's editors
   // An editor changed the shown record; refresh asks to show it again.
