@@ -58,6 +58,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     ListEditorTexts::CaptionWords caption;
     QString reloadLine;     // command line after a change was acknowledged
     bool reloadAfterDelete = false;  // also after a deletion or move
+    bool saveCancelForNew = false;   // Apply and Revert read "Save" and "Cancel" for a new record
     QList<quint32> liveCodes;
   };
 
@@ -131,6 +132,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
   virtual void ClearEditors() = 0;
   virtual void FocusEditors() {}
+  // Takes text typed in the editors over into the shown record before it is stored; false (the
+  // user told why) stops the store.
+  virtual bool TakeEditorsText() { return true; }
   virtual void LayoutPanels() {}
   // The Details line of a loaded record.
   virtual SummaryText Summary(const Resource& record) const = 0;
