@@ -11,11 +11,13 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
+#include "GroupsEditorPanel.h"
 #include "InstanceHandover.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "RulesEditorPanel.h"
+#include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -46,8 +48,10 @@ int main(int argc, char** argv) {
   UploadWindowFactory::Install(&uploadWindows);
 
   CuesEditorPanel::Register();
+  GroupsEditorPanel::Register();
   MacrosEditorPanel::Register();
   RulesEditorPanel::Register();
+  SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
