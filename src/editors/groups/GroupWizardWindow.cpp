@@ -132,9 +132,14 @@ GroupWizardWindow::GroupWizardWindow(QWidget* anchor) : QWidget(nullptr, Qt::Pop
     previous = button;
   }
 
-  mUsing->setDisableChangeEvents(mUsing->disableChangeEvents() + 1);
-  mUsing->setItemIndex(0);
-  mUsing->setDisableChangeEvents(mUsing->disableChangeEvents() - 1);
+  // The menu builds its rows again when it is first shown: the whole range is chosen then too.
+  const auto wholeRange = [this] {
+    mUsing->setDisableChangeEvents(mUsing->disableChangeEvents() + 1);
+    mUsing->setItemIndex(0);
+    mUsing->setDisableChangeEvents(mUsing->disableChangeEvents() - 1);
+  };
+  wholeRange();
+  connect(mUsing, &SuperPopupMenu::Opening, this, wholeRange);
   mPatternGroup->hide();
   Validate();
   CalculatePreview();

@@ -80,7 +80,7 @@ FileBrowserPanel::FileBrowserPanel(const QString& title, const QString& helpTopi
   mSettingsButton = ListButton(QStringLiteral("List_Settings_Sprite"), QStringLiteral("Extras"), this);
   mSettingsButton->BuildMenu = [this] { return SettingsButton_BuildMenu(); };
   connect(mSettingsButton, &SuperSpriteButton::MenuAction, this, [this](QAction* item) {
-    if (item->data().toString() == QLatin1String("REFRESH")) Refresh();
+    if (item->data().toString() == QLatin1String("REFRESH")) RefreshList();
   });
   mListCaption = new ListControlFillerBar(this);
   mListCaption->setMinimumHeight(21);
@@ -113,4 +113,4 @@ std::unique_ptr<QMenu> FileBrowserPanel::SettingsButton_BuildMenu() {
   return menu;
 }
 
-void FileBrowserPanel::Refresh() { mObjectList->RefreshListing(mObjectList->path); }
+void FileBrowserPanel::RefreshList() { mObjectList->RefreshListing(mObjectList->path); }

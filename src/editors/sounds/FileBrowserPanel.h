@@ -26,7 +26,7 @@ class FileBrowserPanel : public VSEditorPanel {
   void UpdateListCaption(const QString& text);
   std::unique_ptr<QMenu> SettingsButton_BuildMenu();
   // Lists the folder again without emptying the list first.
-  void Refresh();
+  void RefreshList();
 
  protected:
   // title "Sound Files", help topic "sounds", icon "Nav_Resource_Sound", folder "audio/".
