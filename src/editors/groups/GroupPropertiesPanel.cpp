@@ -104,6 +104,8 @@ void GroupPropertiesPanel::ShowMore(Resource* record) {
     mMembers->setMText(mEditedGroup);
   else
     mMembers->setMText(StringConversions::GroupString(group->mask(), 1));
+  // A list longer than the field is read from its start.
+  if (!mMembers->hasFocus()) mMembers->setCursorPosition(0);
 }
 
 int GroupPropertiesPanel::LayoutMore(int top) {

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -229,4 +230,12 @@ void GroupWizardWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+// Frameless, so the window draws its own edge to stand apart from what lies under it.
+void GroupWizardWindow::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.fillRect(rect(), palette().color(QPalette::Window));
+  g.setPen(palette().color(QPalette::Mid));
+  g.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -100,6 +100,11 @@ void GroupsEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, b
   if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<GroupResource>(record), refresh);
 }
 
+// The properties take the scrolling area's width, as the window grows and shrinks.
+void GroupsEditorPanel::LayoutPanels() {
+  if (mProperties) mProperties->resize(ScrollView()->ScrollCanvas->width(), mProperties->height());
+}
+
 void GroupsEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }

@@ -97,6 +97,11 @@ void MacrosEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, b
   if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<MacroResource>(record), refresh);
 }
 
+// The properties take the scrolling area's width, as the window grows and shrinks.
+void MacrosEditorPanel::LayoutPanels() {
+  if (mProperties) mProperties->resize(ScrollView()->ScrollCanvas->width(), mProperties->height());
+}
+
 void MacrosEditorPanel::ClearEditors() {
   if (mProperties) mProperties->ClearFields();
 }
