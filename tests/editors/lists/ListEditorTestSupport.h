@@ -90,17 +90,17 @@ struct Show {
     return panel;
   }
   static bool Loaded(ListEditorPanel* panel, int rows) {
-    return QTest::qWaitFor(
-        [&] {
-          VSResourceListBox* list = panel->ObjectList();
-          if (list->RowCount() != rows || list->listingInProgress()) return false;
-          for (qint64 row = 0; row < rows; ++row) {
-            const VSResourceListRowDataPtr rd = list->rowData(row);
-            if (!rd || !rd->res() || rd->loading || rd->dirty) return false;
-          }
-          return true;
-        },
-        15000);
+    return QTest::qWaitFor([&] { return AllLoaded(panel, rows); }, 15000);
+  }
+  // Whether the list has these many rows, every record read, and no listing under way.
+  static bool AllLoaded(ListEditorPanel* panel, int rows) {
+    VSResourceListBox* list = panel->ObjectList();
+    if (list->RowCount() != rows || list->listingInProgress()) return false;
+    for (qint64 row = 0; row < rows; ++row) {
+      const VSResourceListRowDataPtr rd = list->rowData(row);
+      if (!rd || !rd->res() || rd->loading || rd->dirty) return false;
+    }
+    return true;
   }
   static void SelectRow(ListEditorPanel* panel, qint64 row) {
     VSResourceListBox* list = panel->ObjectList();
