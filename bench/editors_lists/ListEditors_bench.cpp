@@ -2,11 +2,11 @@
 // behind the delaying proxy): the time from selecting the item to a list of 500 loaded records,
 // and a minute of group change messages at 10 Hz (VS_BENCH_SECONDS shortens it) with the
 // listings they started and the processor time the program used. Waits run the event loop freely.
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include "../../tests/editors/lists/ListEditorTestSupport.h"
 #include "EventLoopWait.h"
@@ -70,7 +70,8 @@ class ListEditorsBench : public QObject {
     QVERIFY(show.Start(Files(groups)));
     QElapsedTimer clock;
     clock.start();
-    show.window->SelectItemByName(groups ? QStringLiteral("Groups") : QStringLiteral("Macros"), QStringLiteral("RESOURCES"));
+    show.window->SelectItemByName(groups ? QStringLiteral("Groups") : QStringLiteral("Macros"),
+                                  QStringLiteral("RESOURCES"));
     auto* panel = dynamic_cast<ListEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);
     QVERIFY(EventLoopWait::Until([&] { return Show::AllLoaded(panel, kRecords); }, 120000));
@@ -79,7 +80,8 @@ class ListEditorsBench : public QObject {
   }
 
   void groupChangeFlood() {
-    const int seconds = qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : 60;
+    const int seconds =
+        qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : 60;
     Show show;
     show.replyDelay = kDelay;
     QVERIFY(show.Start(Files(true), true, true));
@@ -107,10 +109,11 @@ class ListEditorsBench : public QObject {
     ticker.stop();
     const double used = CPUSeconds() - cpu;
     QVERIFY(EventLoopWait::Until([&] { return Show::AllLoaded(panel, kRecords); }, 60000));
-    qInfo("%d group change messages in %lld ms: %lld refreshes asked, %lld listings completed, %.2f s of processor "
-          "time (%.1f%%)",
-          sent, clock.elapsed(), panel->listingsStarted() - asked, qint64(listings.size()), used,
-          100.0 * used / (double(clock.elapsed()) / 1000.0));
+    qInfo(
+        "%d group change messages in %lld ms: %lld refreshes asked, %lld listings completed, %.2f s of processor "
+        "time (%.1f%%)",
+        sent, clock.elapsed(), panel->listingsStarted() - asked, qint64(listings.size()), used,
+        100.0 * used / (double(clock.elapsed()) / 1000.0));
   }
 };
 

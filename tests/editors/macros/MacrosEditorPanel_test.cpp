@@ -1,6 +1,7 @@
 // The macros editor against Apache and the fake controller: listing, the example macro made from
 // the help link, tested, renumbered onto a taken number; the live column running a macro; and the
 // failures that must never look like success.
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +36,8 @@ class MacrosEditorPanelTest : public QObject {
   void listsAndShowsAMacro();
   void exampleTestedAndRenumberedOntoATakenNumber();
   void liveColumnRunsTheMacro();
+  void renumberedWithAnUndeletableOldFile();
+  void unreadableMacroDoesNotStallLoading();
   void failuresLeaveTheEditsUnapplied_data();
   void failuresLeaveTheEditsUnapplied();
 };
@@ -84,6 +87,19 @@ void MacrosEditorPanelTest::exampleTestedAndRenumberedOntoATakenNumber() {
   show.controller.Clear();
   properties->TestButton()->click();
   QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=Playback 1 Cue 1 Go<LF>Playback 2 Clear")));
+
+  // A new macro given a listed number is asked about before that macro's file is replaced.
+  Retype(properties->NumberField(), QStringLiteral("1"));
+  show.presenter.answers = {DialogPresenter::Button::Cancel};
+  panel->ApplyButton_Pressed();
+  QCOMPARE(show.presenter.messages().value(0),
+           QStringLiteral("Are you sure you want to change the number of Macro 3 to Macro 1 which will overwrite the "
+                          "existing Macro 1?"));
+  QVERIFY(panel->touched());
+  QCOMPARE(panel->newResource(), 3);
+  QCOMPARE(show.Stored(1)->name, QStringLiteral("House lights"));
+  Retype(properties->NumberField(), QStringLiteral("3"));
+  show.presenter.shown.clear();
 
   panel->ApplyButton_Pressed();
   QVERIFY(show.Told(QStringLiteral("LOAD MACROS")));
@@ -140,6 +156,36 @@ void MacrosEditorPanelTest::liveColumnRunsTheMacro() {
   panel->DoExecuteMacroInRow(7);
   SystemBeep::SetBeep(saved);
   QCOMPARE(beeps, 1);
+}
+
+// Stored under the new number first; the old file that cannot go is told about, not hidden.
+void MacrosEditorPanelTest::renumberedWithAnUndeletableOldFile() {
+  Show show;
+  show.apache.Refuse("DELETE", QStringLiteral("shows/Demo/macros/2.macro"));
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 1);
+  QTRY_COMPARE(panel->propertiesPanel()->NameField()->mText(), QStringLiteral("Blackout"));
+  Retype(panel->propertiesPanel()->NumberField(), QStringLiteral("5"));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.presenter.messages().value(0), QStringLiteral("Macro 2 could not be removed."));
+  QVERIFY(show.presenter.explanations().value(0).contains(QStringLiteral("both numbers")));
+  QCOMPARE(show.Stored(5)->name, QStringLiteral("Blackout"));
+  QCOMPARE(show.Stored(2)->name, QStringLiteral("Blackout"));
+  QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2, 5}));
+}
+
+// A macro that cannot be read is marked, and the macros after it are read all the same.
+void MacrosEditorPanelTest::unreadableMacroDoesNotStallLoading() {
+  Show show;
+  show.apache.Refuse("GET", QStringLiteral("shows/Demo/macros/1.macro"));
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  QVERIFY(!panel->ObjectList()->rowData(0)->res()->valid);
+  QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Blackout"));
+  QVERIFY(!panel->LoadIndicator()->isVisible());
 }
 
 void MacrosEditorPanelTest::failuresLeaveTheEditsUnapplied_data() {
