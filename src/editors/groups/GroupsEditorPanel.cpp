@@ -1,6 +1,8 @@
 #include "GroupsEditorPanel.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "ChannelGroups.h"
 #include "GroupPropertiesPanel.h"
@@ -51,6 +53,7 @@ GroupsEditorPanel::GroupsEditorPanel(QWidget* parent) : ListEditorPanel(GroupsKi
       item->setText(QStringLiteral("New Group…"));
     }
   });
+  ObjectList()->viewport()->installEventFilter(this);
 }
 
 GroupsEditorPanel::~GroupsEditorPanel() = default;
@@ -128,6 +131,20 @@ void GroupsEditorPanel::LiveMessage(quint32 id) {
   } else if (id == Code("GRLC") && liveColumnVisible()) {
     RefreshList();
   }
+}
+
+bool GroupsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ObjectList()->viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = ObjectList()->indexAt(help->pos());
+    const VSResourceListRowDataPtr rd = ObjectList()->rowData(index.isValid() ? index.row() : -1);
+    if (index.column() == 3 && rd && rd->res() && rd->res()->valid) {
+      QToolTip::showText(help->globalPos(), MembersText(*rd->res()), ObjectList()->viewport(),
+                         ObjectList()->visualRect(index));
+      return true;
+    }
+  }
+  return ListEditorPanel::eventFilter(watched, event);
 }
 
 void GroupsEditorPanel::LiveAction(qint64 row) { DoSelectGroupInRow(row); }

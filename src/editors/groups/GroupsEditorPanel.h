@@ -37,6 +37,8 @@ class GroupsEditorPanel : public ListEditorPanel {
   SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32 id) override;
   void LiveAction(qint64 row) override;
+  // A member list cut short in its cell is read whole in the cell's tooltip.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   GroupPropertiesPanel* mProperties = nullptr;

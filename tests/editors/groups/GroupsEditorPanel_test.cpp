@@ -1,9 +1,11 @@
 // The groups editor against Apache and the fake controller: members shown and typed, text that is
 // no member list refused, the example group and a wizard change stored, the live column and the
 // controller's group change message, and failures that must never look like success.
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "GroupPropertiesPanel.h"
 #include "GroupWizardWindow.h"
@@ -49,6 +51,12 @@ void GroupsEditorPanelTest::listsMembersAndStoresTypedText() {
   QCOMPARE(panel->ObjectList()->headerItem()->text(3), QStringLiteral("Channels/Fixtures"));
   QCOMPARE(GroupsEditorPanel::MembersText(*panel->ObjectList()->rowData(0)->res()), QStringLiteral("C: 1-10, 12"));
   QCOMPARE(GroupsEditorPanel::MembersText(*panel->ObjectList()->rowData(1)->res()), QStringLiteral("F: 3-4"));
+  // The members cell's tooltip reads the whole list, however narrow the cell.
+  VSResourceListBox* list = panel->ObjectList();
+  const QRect cell = list->visualRect(list->model()->index(0, 3));
+  QHelpEvent tip(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+  QCoreApplication::sendEvent(list->viewport(), &tip);
+  QTRY_COMPARE(QToolTip::text(), QStringLiteral("C: 1-10, 12"));
 
   GroupPropertiesPanel* properties = panel->propertiesPanel();
   Show::SelectRow(panel, 1);
