@@ -40,6 +40,8 @@ class MacrosEditorPanelTest : public QObject {
   void unreadableMacroDoesNotStallLoading();
   void failuresLeaveTheEditsUnapplied_data();
   void failuresLeaveTheEditsUnapplied();
+  void commandRepliesNeverHoldUpStores_data();
+  void commandRepliesNeverHoldUpStores();
 };
 
 void MacrosEditorPanelTest::listsAndShowsAMacro() {
@@ -236,6 +238,35 @@ void MacrosEditorPanelTest::failuresLeaveTheEditsUnapplied() {
   QTest::qWait(200);
   QVERIFY2(!show.controller.Pending().join(u'\n').contains(QStringLiteral("LOAD MACROS")),
            qPrintable(show.controller.Pending().join(u'\n')));
+}
+
+void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::newRow("failed") << "reply fail";
+  QTest::newRow("never answered") << "reply none";
+  QTest::newRow("late") << "delay 3000";
+}
+
+// However the controller answers "LOAD MACROS" (an error, nothing, or late), the store it follows
+// stands and the next one goes out at once.
+void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores() {
+  QFETCH(QString, mode);
+  Show show;
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  QVERIFY(show.controller.Command(mode));
+  Show::SelectRow(panel, 0);
+  MacroPropertiesPanel* properties = panel->propertiesPanel();
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("House lights"));
+  for (const QString& name : {QStringLiteral("Foyer"), QStringLiteral("Foyer and stairs")}) {
+    Retype(properties->NameField(), name);
+    panel->ApplyButton_Pressed();
+    QVERIFY(show.Told(QStringLiteral("LOAD MACROS")));
+    QTRY_COMPARE(show.Stored(1)->name, name);
+    QVERIFY(!panel->touched());
+  }
+  QVERIFY(show.presenter.shown.isEmpty());
 }
 
 VS_TEST(MacrosEditorPanelTest)
