@@ -14,10 +14,13 @@
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FunctionsEditorPanel.h"
+#include "GroupsEditorPanel.h"
 #include "InstanceHandover.h"
+#include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "RulesEditorPanel.h"
+#include "SoundsEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -51,7 +54,10 @@ int main(int argc, char** argv) {
   CuesEditorPanel::Register();
   DMXEditorPanel::Register();
   FunctionsEditorPanel::Register();
+  GroupsEditorPanel::Register();
+  MacrosEditorPanel::Register();
   RulesEditorPanel::Register();
+  SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });

@@ -54,6 +54,26 @@ QByteArray StringConversions::GroupFromString(const QString& text) {
   return mask;
 }
 
+qsizetype StringConversions::GroupTextFault(const QString& text) {
+  const qsizetype length = text.size();
+  qsizetype i = 0;
+  while (i < length) {
+    const QChar c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      const qsizetype start = i;
+      qint64 n = 0;
+      for (; i < length && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (n <= kHighestMember) n = n * 10 + (text[i].unicode() - u'0');
+      }
+      if (n < 1 || n > kHighestMember) return start;
+      continue;
+    }
+    if (c != u',' && c != u'+' && c != u'-' && c != u'>' && !c.isSpace()) return i;
+    ++i;
+  }
+  return -1;
+}
+
 QString StringConversions::GroupString(const QByteArray& mask, qint64 first) {
   const qint64 end = 8 * std::min(mask.size(), kReadableMaskSize);
   QString text;

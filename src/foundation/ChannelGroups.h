@@ -10,6 +10,11 @@ namespace StringConversions {
 // read so far. The mask holds the bytes up to the highest member, at least one. Never fails.
 QByteArray GroupFromString(const QString& text);
 
+// Where a typed group text stops being one: the index of the first character GroupFromString
+// would stop at, or of the first digit of a number outside 1 to 16384; -1 when the whole text
+// reads as members.
+qsizetype GroupTextFault(const QString& text);
+
 // The set bits of the mask as a group text, bit 0 written as `first`: runs of two or more as
 // "a-b", items separated by ", ". Empty when no bit is set. Bits past the first 8192 bytes are not
 // read (bit numbers are 16-bit).

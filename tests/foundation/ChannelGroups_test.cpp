@@ -107,6 +107,28 @@ class ChannelGroupTextTest : public QObject {
     QCOMPARE(StringConversions::GroupString(mask, 1), written);
     QCOMPARE(StringConversions::GroupFromString(written), mask);
   }
+
+  // A typed group text is taken whole or refused at the place it stops being one.
+  void groupTextFault_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("members") << "1, 4, 7, 21-26" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("separators and blanks") << " 1+3>5,\t9 " << -1;
+    QTest::newRow("highest member") << "16384" << -1;
+    QTest::newRow("asterisk") << "*" << 0;
+    QTest::newRow("letter") << "1, 2, x5" << 6;
+    QTest::newRow("semicolon") << "1, 2; 9" << 4;
+    QTest::newRow("zero") << "3, 0" << 3;
+    QTest::newRow("above the highest") << "1-16385" << 2;
+    QTest::newRow("long digit string") << "4, 99999999999999999999999" << 3;
+    QTest::newRow("non-ASCII digit") << QStringLiteral("4, \u0665") << 3;
+  }
+  void groupTextFault() {
+    QFETCH(QString, text);
+    QFETCH(int, fault);
+    QCOMPARE(StringConversions::GroupTextFault(text), qsizetype(fault));
+  }
 };
 VS_TEST(ChannelGroupTextTest)
 

@@ -150,7 +150,7 @@ void ListEditorPanel::ConfigureList() {
   list.className = mKind.className;
   list.path = mKind.folder;
   list.resourceName = mKind.resourceName;
-  list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Details")});
+  list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"), mKind.detailsHeader});
   list.setHeaderHidden(false);
   list.header()->setSectionsMovable(false);
   // A dragged divider sets its column's width.
@@ -187,6 +187,7 @@ void ListEditorPanel::ConfigureList() {
   connect(&list, &SuperListBox::UserChanged, this, &ListEditorPanel::ObjectList_UserChanged);
   connect(&list, &VSResourceListBox::DirectoryUpdated, this, &ListEditorPanel::ObjectList_DirectoryUpdated);
   connect(&list, &VSResourceListBox::DeleteSelectedItems, this, &ListEditorPanel::DeleteSelected);
+  connect(&list, &SuperListBox::HoverAction, this, [this](qint64 row) { LiveAction(row); });
   connect(&list, &VSResourceListBox::Loading, this,
           [this](bool loading) { mLoadIndicator->setVisible(loading || !mLoading.isEmpty()); });
   connect(&list, &QWidget::customContextMenuRequested, this, &ListEditorPanel::ContextMenu);

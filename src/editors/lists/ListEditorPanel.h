@@ -53,10 +53,12 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     QString className;      // "RuleResource"
     QString resourceName;   // "Rule"
     QString columnWidths;   // "30,72,40%"
+    QString detailsHeader = QStringLiteral("Details");  // header of the summary column
     QString splitterKey;    // preference of the splitter's top
     ListEditorTexts::CaptionWords caption;
     QString reloadLine;     // command line after a change was acknowledged
     bool reloadAfterDelete = false;  // also after a deletion or move
+    bool saveCancelForNew = false;   // Apply and Revert read "Save" and "Cancel" for a new record
     QList<quint32> liveCodes;
   };
 
@@ -130,12 +132,17 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   virtual void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) = 0;
   virtual void ClearEditors() = 0;
   virtual void FocusEditors() {}
+  // Takes text typed in the editors over into the shown record before it is stored; false (the
+  // user told why) stops the store.
+  virtual bool TakeEditorsText() { return true; }
   virtual void LayoutPanels() {}
   // The Details line of a loaded record.
   virtual SummaryText Summary(const Resource& record) const = 0;
   // Drawn before the summary (the timers' disabled mark); answers the pixels it took.
   virtual qint64 PaintSummaryMark(QPainter&, const Resource&) const { return 0; }
   virtual void LiveMessage(quint32 id) = 0;
+  // A click released on a row's live column cell (runs the row's macro, selects its group).
+  virtual void LiveAction(qint64) {}
 
   // ---- For the subclass's editors
   // An editor changed the shown record; refresh asks to show it again.

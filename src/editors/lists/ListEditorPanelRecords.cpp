@@ -76,6 +76,10 @@ void ListEditorPanel::UpdateButtons() {
   mApplyButton->setEnabled(touched());
   mApplyButton->setDefault(touched());
   mRevertButton->setEnabled(touched() && rd && (rd->resCopy || isNew));
+  if (mKind.saveCancelForNew) {
+    mApplyButton->setText(mNewResource >= 0 ? QStringLiteral("Save") : QStringLiteral("Apply"));
+    mRevertButton->setText(mNewResource >= 0 ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+  }
 }
 
 void ListEditorPanel::DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh) {
@@ -217,6 +221,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
   CopyFromFields(QVariant());
+  if (!TakeEditorsText()) return false;
   const bool isNew = mNewResource >= 0 && record->resID == mNewResource;
   const qint64 target = record->newResID != -1 ? record->newResID : record->resID;
 

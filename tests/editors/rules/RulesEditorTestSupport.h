@@ -1,133 +1,20 @@
 #pragma once
-// A show on Apache (the file channel) in front of the fake controller (commands and the live
-// channel), opened in a show editor window whose "Global Rules" and "Timers" items show the
-// editors of this library.
-#include <QTest>
-#include <memory>
-
-#include "../../app_editor/EditorTestSupport.h"
-#include "../../device/ControllerPeer.h"
-#include "ListEditorPanel.h"
-#include "PeerProcess.h"
-#include "RecordingPresenter.h"
-#include "Resource.h"
+// The show of the list editor tests with the global rules and timers editors, whose items stand
+// under "TRIGGERS".
+#include "../lists/ListEditorTestSupport.h"
 #include "RulesEditorPanel.h"
-#include "base/SuperListBox.h"
-#include "base/SuperTextField.h"
-#include "lists/VSResourceListBox.h"
 
 namespace RulesEditorTest {
+using ListEditorTest::Decoded;
+using ListEditorTest::Retype;
 
-// The record a file holds, read back with its decoder; none when the file is not one.
-template <typename Record>
-std::shared_ptr<Record> Decoded(const QByteArray& file) {
-  auto record = std::make_shared<Record>();
-  record->SetStringValue(file);
-  return record->valid ? record : nullptr;
-}
-
-// Types the text over the field's whole text, as a user would.
-inline void Retype(SuperTextField* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClicks(field, text);
-}
-
-struct Show {
-  Show() { RulesEditorPanel::Register(); }
-  ~Show() {
-    if (window) {
-      (void)QTest::qWaitFor(
-          [this] {
-            for (const ListEditorPanel* panel : window->findChildren<ListEditorPanel*>())
-              if (panel->ObjectList()->listingInProgress()) return false;
-            return true;
-          },
-          5000);
-      EditorTest::CloseAndWait(window);
-    }
-    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kRules), nullptr);
-    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kTimers), nullptr);
-  }
-
-  // Starts the peers with the files given (paths below the show folder); false when one could
-  // not start. With `live` the controller's live channel is opened too (a controller of a known
-  // model), through Apache to the fake controller.
-  bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true, bool live = false) {
-    if (!controller.Start()) return false;
-    apache.ForwardOtherRequestsTo(controller.port());
-    if (!apache.Start()) return false;
-    if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), EditorTest::kShowConfig)) return false;
-    for (const auto& [path, data] : files) {
-      const bool written = path.endsWith(u'/') ? apache.MakeFolder(kShow + path) : apache.WriteFile(kShow + path, data);
-      if (!written) return false;
-    }
-    vestro = EditorTest::Controller(apache, activeShow ? kShow : QString());
-    if (replyDelay > 0) {
-      // Every reply of the controller comes that much later, through the delaying proxy.
-      if (!proxy.Start(QStringLiteral("delay_proxy.py"), {QString::number(apache.port()), QString::number(replyDelay)}))
-        return false;
-      vestro->setIPAddress(proxy.Address());
-    }
-    if (live) {
-      vestro->model = 100;
-      vestro->setIPAddress(QString());
-      vestro->setIPAddress(apache.address());
-      if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
-    }
-    window = EditorTest::Open(vestro.get(), kShow);
-    if (!window) return false;
-    window->resize(1000, 760);
-    window->show();
-    return true;
-  }
-
+struct Show : ListEditorTest::Show {
+  Show()
+      : ListEditorTest::Show([] { RulesEditorPanel::Register(); },
+                             {EditorPanelRegistry::kRules, EditorPanelRegistry::kTimers}) {}
   // Selects the item ("Global Rules" or "Timers") and waits until its list has every record.
   ListEditorPanel* Select(const QString& item, int rows) {
-    window->SelectItemByName(item, QStringLiteral("TRIGGERS"));
-    auto* panel = dynamic_cast<ListEditorPanel*>(window->currentPanel());
-    if (!panel || !Loaded(panel, rows)) return nullptr;
-    return panel;
+    return ListEditorTest::Show::Select(item, QStringLiteral("TRIGGERS"), rows);
   }
-  // Whether the list, listed to its end, has the rows, each with its record read.
-  static bool AllLoaded(ListEditorPanel* panel, int rows) {
-    VSResourceListBox* list = panel->ObjectList();
-    if (list->RowCount() != rows || list->listingInProgress()) return false;
-    for (qint64 row = 0; row < rows; ++row) {
-      const VSResourceListRowDataPtr rd = list->rowData(row);
-      if (!rd || !rd->res() || rd->loading || rd->dirty) return false;
-    }
-    return true;
-  }
-  static bool Loaded(ListEditorPanel* panel, int rows) {
-    return QTest::qWaitFor([&] { return AllLoaded(panel, rows); }, 15000);
-  }
-  static void SelectRow(ListEditorPanel* panel, qint64 row) {
-    VSResourceListBox* list = panel->ObjectList();
-    list->setFocus();
-    const QRect cell = list->visualRect(list->model()->index(int(row), 2));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-  }
-  static QList<qint64> Numbers(ListEditorPanel* panel) {
-    QList<qint64> numbers;
-    for (qint64 row = 0; row < panel->ObjectList()->RowCount(); ++row) numbers << panel->ObjectList()->rowData(row)->resID();
-    return numbers;
-  }
-  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
-  bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
-  // Waits for the fake controller to be told the line.
-  bool Told(const QString& line) { return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line); }
-
-  const QString kShow = QStringLiteral("shows/Demo/");
-  RecordingPresenter presenter;
-  std::unique_ptr<App> app = EditorTest::MakeApp();
-  ControllerPeer controller;
-  ApachePeer apache;
-  std::unique_ptr<Vestro> vestro;
-  ShowEditorWindow* window = nullptr;
-  // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
-  int replyDelay = 0;
-  PeerProcess proxy;
 };
-
 }  // namespace RulesEditorTest

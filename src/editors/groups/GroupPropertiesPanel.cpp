@@ -1,0 +1,169 @@
+#include "GroupPropertiesPanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ChannelGroups.h"
+#include "DialogPresenter.h"
+#include "GroupWizardWindow.h"
+#include "TextResources.h"
+#include "base/SuperRadioButton.h"
+#include "base/SuperTextArea.h"
+#include "base/SuperTextField.h"
+
+namespace {
+GroupResource* AsGroup(Resource* record) { return dynamic_cast<GroupResource*>(record); }
+const GroupResource* AsGroup(const Resource* record) { return dynamic_cast<const GroupResource*>(record); }
+const QString kNothingPending = QStringLiteral("*");
+}  // namespace
+
+GroupPropertiesPanel::GroupPropertiesPanel(QWidget* parent)
+    : RecordHeaderPanel(QStringLiteral("Group"), QStringLiteral("Group"), parent) {
+  // The group's own rows share one grid whose first column lines up with the header's labels.
+  mMore = new QWidget(this);
+  auto* grid = new QGridLayout(mMore);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(8);
+  grid->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - 8);
+  grid->setColumnStretch(1, 1);
+
+  auto* typeLabel = new QLabel(QStringLiteral("Type:"), mMore);
+  typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(typeLabel, 0, 0);
+  mFixtures = new SuperRadioButton(mMore);
+  mFixtures->setText(QStringLiteral("Fixtures"));
+  mChannels = new SuperRadioButton(mMore);
+  mChannels->setText(QStringLiteral("Channels"));
+  connect(mChannels, &SuperRadioButton::UserSelected, this, [this] { ChooseGroupType(0); });
+  connect(mFixtures, &SuperRadioButton::UserSelected, this, [this] { ChooseGroupType(1); });
+  auto* types = new QHBoxLayout();
+  types->setSpacing(16);
+  types->addWidget(mFixtures);
+  types->addWidget(mChannels);
+  types->addStretch(1);
+  grid->addLayout(types, 0, 1, 1, 2);
+
+  mMembersLabel = new QLabel(QStringLiteral("Channels:"), mMore);
+  mMembersLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  grid->addWidget(mMembersLabel, 1, 0);
+  mMembers = new SuperTextField(mMore);
+  mMembers->setAccessibleName(QStringLiteral("Group members"));
+  connect(mMembers, &SuperTextField::TextChanged, this, [this] {
+    if (!record()) return;
+    mEditedGroup = mMembers->mText();
+    record()->externalChanges = true;
+    Changed(false);
+  });
+  grid->addWidget(mMembers, 1, 1);
+  mEdit = new QPushButton(QStringLiteral("Edit…"), mMore);
+  mEdit->setAutoDefault(false);
+  connect(mEdit, &QPushButton::clicked, this, &GroupPropertiesPanel::EditButton_Pressed);
+  grid->addWidget(mEdit, 1, 2);
+
+  setTabOrder(NameField(), mFixtures);
+  setTabOrder(mFixtures, mChannels);
+  setTabOrder(mChannels, mMembers);
+  setTabOrder(mMembers, mEdit);
+  setTabOrder(mEdit, NoteArea());
+  Relayout();
+}
+
+QString GroupPropertiesPanel::NameOf(const Resource& record) const {
+  const GroupResource* group = AsGroup(&record);
+  return group ? group->name : QString();
+}
+
+void GroupPropertiesPanel::SetName(Resource& record, const QString& name) {
+  if (GroupResource* group = AsGroup(&record)) group->name = name;
+}
+
+QString GroupPropertiesPanel::NoteOf(const Resource& record) const {
+  const GroupResource* group = AsGroup(&record);
+  return group ? group->note : QString();
+}
+
+void GroupPropertiesPanel::SetNote(Resource& record, const QString& note) {
+  if (GroupResource* group = AsGroup(&record)) group->note = note;
+}
+
+void GroupPropertiesPanel::ShowMore(Resource* record) {
+  const GroupResource* group = AsGroup(record);
+  // Another group handed over drops the text typed for the one before.
+  if (record != mShown) {
+    mShown = record;
+    mEditedGroup = kNothingPending;
+  }
+  const bool fixtures = group && group->groupType == 1;
+  mFixtures->setSelected(group && fixtures);
+  mChannels->setSelected(group && !fixtures);
+  mMembersLabel->setText(fixtures ? QStringLiteral("Fixtures:") : QStringLiteral("Channels:"));
+  if (!group)
+    mMembers->setMText(QString());
+  else if (mEditedGroup != kNothingPending)
+    mMembers->setMText(mEditedGroup);
+  else
+    mMembers->setMText(StringConversions::GroupString(group->mask(), 1));
+  // A list longer than the field is read from its start.
+  if (!mMembers->hasFocus()) mMembers->setCursorPosition(0);
+}
+
+int GroupPropertiesPanel::LayoutMore(int top) {
+  const int height = mMore->sizeHint().height();
+  mMore->setGeometry(kLabelLeft, top, std::max(100, width() - kLabelLeft - 12), height);
+  return height;
+}
+
+void GroupPropertiesPanel::ChooseGroupType(quint8 type) {
+  if (GroupResource* group = AsGroup(record().get())) {
+    group->groupType = type;
+    Changed(true);
+  }
+}
+
+bool GroupPropertiesPanel::CopyFromFields() {
+  GroupResource* group = AsGroup(record().get());
+  if (!group || mEditedGroup == kNothingPending) return true;
+  const qsizetype fault = StringConversions::GroupTextFault(mEditedGroup);
+  if (fault >= 0) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The members of Group %1 cannot be read.").arg(group->resID);
+    dialog.explanation = QStringLiteral(
+                             "The list stops being one at character %1 (\"%2\"). Members are numbers from 1 "
+                             "to 16384, separated by \",\" and joined into ranges by \"-\".")
+                             .arg(fault + 1)
+                             .arg(mEditedGroup.mid(fault, 12));
+    if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+    mMembers->setFocus();
+    mMembers->setSelection(int(fault), 1);
+    return false;
+  }
+  group->setMask(StringConversions::GroupFromString(mEditedGroup));
+  mEditedGroup = kNothingPending;
+  group->externalChanges = false;
+  mMembers->setMText(StringConversions::GroupString(group->mask(), 1));
+  return true;
+}
+
+GroupWizardWindow* GroupPropertiesPanel::EditButton_Pressed() {
+  auto* wizard = new GroupWizardWindow(mMembers);
+  wizard->ModifyGroup = [this](GroupPattern::Mode mode, qint64 first, qint64 last, const QList<qint64>& pattern) {
+    ModifyGroupCallback(mode, first, last, pattern);
+  };
+  // The wizard closes itself (and goes) after its change; one left open goes with the panel.
+  connect(this, &QObject::destroyed, wizard, &QWidget::close);
+  wizard->show();
+  return wizard;
+}
+
+void GroupPropertiesPanel::ModifyGroupCallback(GroupPattern::Mode mode, qint64 first, qint64 last,
+                                               const QList<qint64>& pattern) {
+  GroupResource* group = AsGroup(record().get());
+  if (!group) return;
+  group->setMask(GroupPattern::Modify(group->mask(), mode, first, last, pattern));
+  // The wizard's change is the member list from now on; text typed before it is dropped.
+  mEditedGroup = kNothingPending;
+  group->externalChanges = false;
+  Changed(true);
+}

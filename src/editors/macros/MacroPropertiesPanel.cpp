@@ -1,0 +1,181 @@
+#include "MacroPropertiesPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextCursor>
+
+#include "TextResources.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
+#include "base/SuperTextField.h"
+#include "base/TalvicDisplay.h"
+#include "base/TalvicDrawing.h"
+#include "base/VestroUIHelpers.h"
+
+namespace {
+MacroResource* AsMacro(Resource* record) { return dynamic_cast<MacroResource*>(record); }
+const MacroResource* AsMacro(const Resource* record) { return dynamic_cast<const MacroResource*>(record); }
+}  // namespace
+
+MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
+    : RecordHeaderPanel(QStringLiteral("Macro"), QStringLiteral("Macro"), parent) {
+  // The macro's own controls share one grid whose first column lines up with the header's labels.
+  mMore = new QWidget(this);
+  auto* grid = new QGridLayout(mMore);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(8);
+  grid->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - 8);
+  grid->setColumnStretch(1, 1);
+
+  mEnabled = new SuperCheckbox(QStringLiteral("Enabled"), mMore);
+  connect(mEnabled, &SuperCheckbox::UserChanged, this, [this] {
+    if (MacroResource* macro = AsMacro(record().get())) {
+      macro->enabled = mEnabled->selected();
+      Changed(false);
+    }
+  });
+  mShowInLCD = new SuperCheckbox(QStringLiteral("Show in LCD Menu"), mMore);
+  connect(mShowInLCD, &SuperCheckbox::UserChanged, this, [this] {
+    if (MacroResource* macro = AsMacro(record().get())) {
+      macro->showInMenu = mShowInLCD->selected() ? 1 : 0;
+      Changed(false);
+    }
+  });
+  auto* flags = new QHBoxLayout();
+  flags->setSpacing(16);
+  flags->addWidget(mEnabled);
+  flags->addWidget(mShowInLCD);
+  flags->addStretch(1);
+  grid->addLayout(flags, 0, 1);
+
+  mScriptLabel = new QLabel(QStringLiteral("Script:"), mMore);
+  mScriptLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  grid->addWidget(mScriptLabel, 1, 0);
+  mAction = new SuperTextArea(mMore);
+  mAction->setAccessibleName(QStringLiteral("Macro script"));
+  mAction->setAllowAutomaticTextSubstitution(false);
+  mAction->setTabChangesFocus(true);
+  mAction->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont code(VestroUIHelpers::CODE_FONT());
+  code.setStyleHint(QFont::Monospace);
+  code.setPointSize(12);
+  mAction->setFont(code);
+  // Room for about six lines of script.
+  mAction->setMinimumHeight(QFontMetrics(code).lineSpacing() * 6 + 10);
+  mAction->installEventFilter(this);
+  mAction->HandleEditPaste = [this] { return ActionField_EditPaste(); };
+  connect(mAction, &SuperTextArea::TextChanged, this, [this] {
+    if (MacroResource* macro = AsMacro(record().get())) {
+      macro->action = mAction->mText();
+      Changed(false);
+    }
+  });
+  connect(mAction, &SuperTextArea::SelectionChanged, this, &MacroPropertiesPanel::UpdateDisplay);
+  grid->addWidget(mAction, 1, 1);
+
+  mDisplay = new TalvicDisplay(mMore);
+  mDisplay->setMinimumHeight(22);
+  grid->addWidget(mDisplay, 2, 1);
+
+  mTestButton = new SuperPushButton(QStringLiteral("Test Macro"), mMore);
+  mTestButton->setAutoDefault(false);
+  mTestButton->setEnabled(false);
+  connect(mTestButton, &QPushButton::clicked, this, &MacroPropertiesPanel::TestButton_Pressed);
+  grid->addWidget(mTestButton, 3, 1, Qt::AlignRight);
+
+  setTabOrder(NameField(), mEnabled);
+  setTabOrder(mEnabled, mShowInLCD);
+  setTabOrder(mShowInLCD, mAction);
+  setTabOrder(mAction, mTestButton);
+  setTabOrder(mTestButton, NoteArea());
+  Relayout();
+}
+
+QString MacroPropertiesPanel::NameOf(const Resource& record) const {
+  const MacroResource* macro = AsMacro(&record);
+  return macro ? macro->name : QString();
+}
+
+void MacroPropertiesPanel::SetName(Resource& record, const QString& name) {
+  if (MacroResource* macro = AsMacro(&record)) macro->name = name;
+}
+
+QString MacroPropertiesPanel::NoteOf(const Resource& record) const {
+  const MacroResource* macro = AsMacro(&record);
+  return macro ? macro->note : QString();
+}
+
+void MacroPropertiesPanel::SetNote(Resource& record, const QString& note) {
+  if (MacroResource* macro = AsMacro(&record)) macro->note = note;
+}
+
+void MacroPropertiesPanel::ShowMore(Resource* record) {
+  const MacroResource* macro = AsMacro(record);
+  mEnabled->setSelected(macro && macro->enabled);
+  mShowInLCD->setSelected(macro && (macro->showInMenu & 1) != 0);
+  mAction->setMText(macro ? macro->action : QString());
+  // Asking with an empty script sends nothing: it only tells whether a test could run.
+  mTestButton->setEnabled(macro && TestScript && TestScript(QString()));
+  if (macro) {
+    UpdateDisplay();
+  } else {
+    mDisplay->setCodeString(QString());
+    mDisplay->setLineNumber(0);
+    mDisplay->setOverrideString(QString());
+  }
+}
+
+int MacroPropertiesPanel::LayoutMore(int top) {
+  const int height = mMore->sizeHint().height();
+  mMore->setGeometry(kLabelLeft, top, std::max(100, width() - kLabelLeft - 12), height);
+  return height;
+}
+
+void MacroPropertiesPanel::UpdateDisplay() {
+  TalvicDrawing::UpdateScriptDisplay(*mDisplay, mAction->hasFocus() ? mAction : nullptr);
+}
+
+void MacroPropertiesPanel::TestButton_Pressed() {
+  if (TestScript) TestScript(mAction->mText());
+}
+
+bool MacroPropertiesPanel::ActionField_EditPaste() {
+  const QString text = QApplication::clipboard()->text();
+  if (text.isEmpty()) return false;
+  // Line breaks stay: a pasted script keeps its lines.
+  QTextCursor cursor = mAction->textCursor();
+  cursor.insertText(text);
+  mAction->setTextCursor(cursor);
+  return true;
+}
+
+bool MacroPropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mAction) {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::AltModifier)) {
+          mAction->insertPlainText(QStringLiteral("\t"));
+          return true;
+        }
+        if (key->key() == Qt::Key_Enter && (key->modifiers() & Qt::KeypadModifier)) {
+          emit RequestApply();
+          return true;
+        }
+        break;
+      }
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        // The focus has already moved when these arrive.
+        UpdateDisplay();
+        break;
+      default:
+        break;
+    }
+  }
+  return RecordHeaderPanel::eventFilter(watched, event);
+}

@@ -1,0 +1,51 @@
+#include "WebEditorPanel.h"
+
+#include <QDesktopServices>
+#include <QMenu>
+
+#include "base/SystemBeep.h"
+#include "controller/Vestro.h"
+#include "lists/VSFileBrowserListBox.h"
+
+namespace {
+const QString kWebFolder = QStringLiteral("web/");
+}  // namespace
+
+WebEditorPanel::WebEditorPanel(QWidget* parent)
+    : FileBrowserPanel(QStringLiteral("Web Assets"), QStringLiteral("web"), QStringLiteral("Nav_Resource_Web"),
+                       kWebFolder, parent) {
+  ObjectList()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ObjectList(), &QWidget::customContextMenuRequested, this, &WebEditorPanel::ContextMenu);
+}
+
+QUrl WebEditorPanel::BrowserAddress(const QString& host, const QString& path) {
+  if (host.isEmpty() || !path.startsWith(kWebFolder, Qt::CaseInsensitive)) return QUrl();
+  // The folder's name goes; the "/" after it starts the address's path.
+  const QString below = path.mid(kWebFolder.size() - 1);
+  const QByteArray encoded = QUrl::toPercentEncoding(below, "/");
+  const QUrl url = QUrl::fromEncoded("http://" + host.toUtf8() + encoded, QUrl::StrictMode);
+  return url.isValid() && url.scheme() == QLatin1String("http") ? url : QUrl();
+}
+
+bool WebEditorPanel::MenuEnableOpenInBrowser() const { return ObjectList()->selectedRow() >= 0; }
+
+void WebEditorPanel::OpenInBrowser() {
+  const Vestro* device = vestro();
+  const QString host = device ? device->ipAddress() : QString();
+  if (host.isEmpty()) {
+    SystemBeep::Beep();
+    return;
+  }
+  const VSFileBrowserRowDataPtr rd = ObjectList()->rowData(ObjectList()->selectedRow());
+  if (!rd) return;
+  const QUrl url = BrowserAddress(host, rd->path);
+  if (url.isValid()) QDesktopServices::openUrl(url);
+}
+
+void WebEditorPanel::ContextMenu(const QPoint& at) {
+  QMenu menu;
+  QAction* open = menu.addAction(QStringLiteral("Open in Browser"));
+  open->setData(101);
+  open->setEnabled(MenuEnableOpenInBrowser());
+  if (menu.exec(ObjectList()->viewport()->mapToGlobal(at)) == open) OpenInBrowser();
+}

@@ -1,0 +1,273 @@
+// The macros editor against Apache and the fake controller: listing, the example macro made from
+// the help link, tested, renumbered onto a taken number; the live column running a macro; and the
+// failures that must never look like success.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "KeyboardWalk.h"
+#include "ListControlFillerBar.h"
+#include "MacroPropertiesPanel.h"
+#include "MacrosEditorTestSupport.h"
+#include "TestRegistry.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
+#include "base/SuperTextField.h"
+#include "base/SystemBeep.h"
+
+using MacrosEditorTest::MacroFile;
+using MacrosEditorTest::Retype;
+using MacrosEditorTest::Show;
+
+namespace {
+const QList<std::pair<QString, QByteArray>> kTwoMacros = {
+    {QStringLiteral("macros/1.macro"), MacroFile(1, "House lights", "Channel 1 @ FL")},
+    {QStringLiteral("macros/2.macro"), MacroFile(2, "Blackout", "Playback 1 Clear\nPlayback 2 Clear", false)},
+    {QStringLiteral("macros/notes.txt"), QByteArray("not a macro")}};
+
+enum class Failure { StoreRefused, DeleteRefused, OverwriteDeclined, NoConnection };
+}  // namespace
+Q_DECLARE_METATYPE(Failure)
+
+class MacrosEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void listsAndShowsAMacro();
+  void exampleTestedAndRenumberedOntoATakenNumber();
+  void liveColumnRunsTheMacro();
+  void renumberedWithAnUndeletableOldFile();
+  void unreadableMacroDoesNotStallLoading();
+  void failuresLeaveTheEditsUnapplied_data();
+  void failuresLeaveTheEditsUnapplied();
+  void commandRepliesNeverHoldUpStores_data();
+  void commandRepliesNeverHoldUpStores();
+};
+
+void MacrosEditorPanelTest::listsAndShowsAMacro() {
+  Show show;
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  QCOMPARE(Show::Numbers(panel), QList<qint64>({1, 2}));
+  QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Blackout"));
+  QCOMPARE(panel->ObjectList()->headerItem()->text(3), QStringLiteral("Script"));
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 macros"));
+  Show::SelectRow(panel, 1);
+  MacroPropertiesPanel* properties = panel->propertiesPanel();
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Blackout"));
+  QCOMPARE(properties->ActionField()->mText(), QStringLiteral("Playback 1 Clear\nPlayback 2 Clear"));
+  QVERIFY(!properties->EnabledCheckbox()->selected());
+  QVERIFY(!properties->ShowInLCDCheckbox()->selected());
+
+  // Flags and script go into the file only when applied.
+  properties->EnabledCheckbox()->click();
+  properties->ShowInLCDCheckbox()->click();
+  QVERIFY(panel->touched());
+  panel->ApplyButton_Pressed();
+  QVERIFY(show.Told(QStringLiteral("LOAD MACROS")));
+  QTRY_VERIFY(show.Stored(2)->enabled);
+  QCOMPARE(show.Stored(2)->showInMenu, quint8(1));
+  QCOMPARE(show.Stored(2)->action, QStringLiteral("Playback 1 Clear\nPlayback 2 Clear"));
+}
+
+void MacrosEditorPanelTest::exampleTestedAndRenumberedOntoATakenNumber() {
+  Show show;
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  show.window->setIsActive(true);
+  QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("help://macros//Example/")));
+  QCOMPARE(panel->newResource(), 3);
+  QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+  QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Cancel"));
+  MacroPropertiesPanel* properties = panel->propertiesPanel();
+  QCOMPARE(properties->NameField()->mText(), QStringLiteral("Example Macro"));
+  QVERIFY(properties->TestButton()->isEnabled());
+
+  // Test Macro runs the script as it stands, lines and all.
+  show.controller.Clear();
+  properties->TestButton()->click();
+  QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=Playback 1 Cue 1 Go<LF>Playback 2 Clear")));
+
+  // A new macro given a listed number is asked about before that macro's file is replaced.
+  Retype(properties->NumberField(), QStringLiteral("1"));
+  show.presenter.answers = {DialogPresenter::Button::Cancel};
+  panel->ApplyButton_Pressed();
+  QCOMPARE(show.presenter.messages().value(0),
+           QStringLiteral("Are you sure you want to change the number of Macro 3 to Macro 1 which will overwrite the "
+                          "existing Macro 1?"));
+  QVERIFY(panel->touched());
+  QCOMPARE(panel->newResource(), 3);
+  QCOMPARE(show.Stored(1)->name, QStringLiteral("House lights"));
+  Retype(properties->NumberField(), QStringLiteral("3"));
+  show.presenter.shown.clear();
+
+  panel->ApplyButton_Pressed();
+  QVERIFY(show.Told(QStringLiteral("LOAD MACROS")));
+  QTRY_VERIFY(show.Stored(3));
+  std::shared_ptr<MacroResource> stored = show.Stored(3);
+  QCOMPARE(stored->name, QStringLiteral("Example Macro"));
+  QCOMPARE(stored->note, QStringLiteral("This example Macro will play Cue 1 in Playback 1 and clear Playback 2."));
+  QVERIFY(stored->enabled);
+  QCOMPARE(stored->showInMenu, quint8(1));
+  QVERIFY(Show::Loaded(panel, 3));
+
+  // Onto macro 1: asked; declined leaves everything as it was, Overwrite replaces macro 1.
+  Show::SelectRow(panel, 2);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Example Macro"));
+  Retype(properties->NumberField(), QStringLiteral("1"));
+  show.presenter.answers = {DialogPresenter::Button::Cancel};
+  panel->ApplyButton_Pressed();
+  QCOMPARE(show.presenter.messages().value(0),
+           QStringLiteral("Are you sure you want to change the number of Macro 3 to Macro 1 which will overwrite the "
+                          "existing Macro 1?"));
+  QVERIFY(panel->touched());
+  QCOMPARE(show.Stored(1)->name, QStringLiteral("House lights"));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.Stored(1)->name, QStringLiteral("Example Macro"));
+  QTRY_VERIFY(!show.Exists("macros/3.macro"));
+  QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2}));
+}
+
+void MacrosEditorPanelTest::liveColumnRunsTheMacro() {
+  Show show;
+  QVERIFY(show.Start(kTwoMacros, true, true));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  show.window->setIsActive(false);
+  QVERIFY(show.controller.Command(QStringLiteral("push STAT 1 0")));
+  QTRY_VERIFY(!panel->liveColumnVisible());
+  QCOMPARE(panel->ObjectList()->ColumnWidths(), QStringLiteral("0,72,25%"));
+  show.window->setIsActive(true);
+  QVERIFY(show.controller.Command(QStringLiteral("push STAT 1 0")));
+  QTRY_VERIFY(panel->liveColumnVisible());
+  QCOMPARE(panel->ObjectList()->ColumnWidths(), QStringLiteral("30,72,25%"));
+
+  // A click in the live column runs that row's macro and leaves the selection alone.
+  show.controller.Clear();
+  VSResourceListBox* list = panel->ObjectList();
+  const QPoint live = list->visualRect(list->model()->index(1, 0)).center();
+  QTest::mouseMove(list->viewport(), live);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, live);
+  QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=M2")));
+  QCOMPARE(panel->SelectedRow(), -1);
+
+  int beeps = 0;
+  const auto saved = SystemBeep::SetBeep([&] { ++beeps; });
+  panel->DoExecuteMacroInRow(7);
+  SystemBeep::SetBeep(saved);
+  QCOMPARE(beeps, 1);
+}
+
+// Stored under the new number first; the old file that cannot go is told about, not hidden.
+void MacrosEditorPanelTest::renumberedWithAnUndeletableOldFile() {
+  Show show;
+  show.apache.Refuse("DELETE", QStringLiteral("shows/Demo/macros/2.macro"));
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 1);
+  QTRY_COMPARE(panel->propertiesPanel()->NameField()->mText(), QStringLiteral("Blackout"));
+  Retype(panel->propertiesPanel()->NumberField(), QStringLiteral("5"));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.presenter.messages().value(0), QStringLiteral("Macro 2 could not be removed."));
+  QVERIFY(show.presenter.explanations().value(0).contains(QStringLiteral("both numbers")));
+  QCOMPARE(show.Stored(5)->name, QStringLiteral("Blackout"));
+  QCOMPARE(show.Stored(2)->name, QStringLiteral("Blackout"));
+  QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2, 5}));
+}
+
+// A macro that cannot be read is marked, and the macros after it are read all the same.
+void MacrosEditorPanelTest::unreadableMacroDoesNotStallLoading() {
+  Show show;
+  show.apache.Refuse("GET", QStringLiteral("shows/Demo/macros/1.macro"));
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  QVERIFY(!panel->ObjectList()->rowData(0)->res()->valid);
+  QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Blackout"));
+  QVERIFY(!panel->LoadIndicator()->isVisible());
+}
+
+void MacrosEditorPanelTest::failuresLeaveTheEditsUnapplied_data() {
+  QTest::addColumn<Failure>("failure");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("store refused") << Failure::StoreRefused << QStringLiteral("Macro 2 could not be stored.");
+  QTest::newRow("delete refused") << Failure::DeleteRefused << QStringLiteral("Macro 2 could not be deleted.");
+  QTest::newRow("overwrite declined") << Failure::OverwriteDeclined << QString();
+  QTest::newRow("no connection") << Failure::NoConnection << QStringLiteral("Macro 2 could not be stored.");
+}
+
+// Nothing failed is shown as applied, and the controller is told to load nothing.
+void MacrosEditorPanelTest::failuresLeaveTheEditsUnapplied() {
+  QFETCH(Failure, failure);
+  QFETCH(QString, message);
+  Show show;
+  if (failure == Failure::StoreRefused) show.apache.Refuse("PUT", QStringLiteral("shows/Demo/macros/2.macro"));
+  if (failure == Failure::DeleteRefused) show.apache.Refuse("DELETE", QStringLiteral("shows/Demo/macros/2.macro"));
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 1);
+  MacroPropertiesPanel* properties = panel->propertiesPanel();
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Blackout"));
+  show.controller.Clear();
+
+  if (failure == Failure::DeleteRefused) {
+    panel->DeleteSelected();
+    QTRY_COMPARE(show.presenter.messages().value(1), message);
+    QVERIFY(show.Exists("macros/2.macro"));
+    QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2}));
+  } else {
+    Retype(properties->NameField(), QStringLiteral("Dark"));
+    if (failure == Failure::OverwriteDeclined) {
+      Retype(properties->NumberField(), QStringLiteral("1"));
+      show.presenter.answer = DialogPresenter::Button::Cancel;
+    }
+    // The file channel's address goes nowhere: no connection can be made.
+    if (failure == Failure::NoConnection) show.vestro->setIPAddress(QStringLiteral("127.0.0.1:1"));
+    panel->ApplyButton_Pressed();
+    if (!message.isEmpty()) QTRY_COMPARE(show.presenter.messages().value(0), message);
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QCOMPARE(properties->NameField()->mText(), QStringLiteral("Dark"));
+    QCOMPARE(show.Stored(2)->name, QStringLiteral("Blackout"));
+    QCOMPARE(show.Stored(1)->name, QStringLiteral("House lights"));
+  }
+  QTest::qWait(200);
+  QVERIFY2(!show.controller.Pending().join(u'\n').contains(QStringLiteral("LOAD MACROS")),
+           qPrintable(show.controller.Pending().join(u'\n')));
+}
+
+void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::newRow("failed") << "reply fail";
+  QTest::newRow("never answered") << "reply none";
+  QTest::newRow("late") << "delay 3000";
+}
+
+// However the controller answers "LOAD MACROS" (an error, nothing, or late), the store it follows
+// stands and the next one goes out at once.
+void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores() {
+  QFETCH(QString, mode);
+  Show show;
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  QVERIFY(show.controller.Command(mode));
+  Show::SelectRow(panel, 0);
+  MacroPropertiesPanel* properties = panel->propertiesPanel();
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("House lights"));
+  for (const QString& name : {QStringLiteral("Foyer"), QStringLiteral("Foyer and stairs")}) {
+    Retype(properties->NameField(), name);
+    panel->ApplyButton_Pressed();
+    QVERIFY(show.Told(QStringLiteral("LOAD MACROS")));
+    QTRY_COMPARE(show.Stored(1)->name, name);
+    QVERIFY(!panel->touched());
+  }
+  QVERIFY(show.presenter.shown.isEmpty());
+}
+
+VS_TEST(MacrosEditorPanelTest)
+#include "MacrosEditorPanel_test.moc"
