@@ -9,6 +9,7 @@
 #include "AppUploadWindows.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
+#include "DeviceSettingsDialogs.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "InstanceHandover.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
+  app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
+  app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });

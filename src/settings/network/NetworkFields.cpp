@@ -1,0 +1,116 @@
+#include "NetworkFields.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "ColorExtensions.h"
+#include "DeviceCommands.h"
+#include "base/SystemBeep.h"
+
+namespace NetworkFields {
+namespace {
+const char kMarkedProperty[] = "vsAddressRefused";
+
+// Takes "|" out of whatever arrives and sounds the alert when it did.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override {
+    const qsizetype before = input.size();
+    const qsizetype barsBefore = input.left(position).count(DeviceCommands::kFieldSeparator);
+    input = DeviceCommands::WithoutSeparators(input);
+    if (input.size() != before) {
+      position -= int(barsBefore);
+      SystemBeep::Beep();
+    }
+    return Acceptable;
+  }
+};
+
+void PaintMark(QLineEdit* field, bool marked) {
+  field->setProperty(kMarkedProperty, marked);
+  if (!marked) {
+    // An empty palette inherits every role again, so the field follows the appearance.
+    field->setPalette(QPalette());
+    return;
+  }
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Text, ColorExtensions::Legible(ErrorColour(), palette.color(QPalette::Base)));
+  field->setPalette(palette);
+}
+}  // namespace
+
+void MakeAddressField(QLineEdit* field, int maxLength) {
+  field->setMaxLength(maxLength);
+  field->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+  QObject::connect(field, &QLineEdit::inputRejected, field, [] { SystemBeep::Beep(); });
+  QObject::connect(field, &QLineEdit::textEdited, field, [field] { ClearMark(field); });
+}
+
+void MakeNameField(QLineEdit* field, int maxLength) {
+  field->setMaxLength(maxLength);
+  field->setValidator(new NameValidator(field));
+  QObject::connect(field, &QLineEdit::inputRejected, field, [] { SystemBeep::Beep(); });
+}
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+QLabel* Note(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+QColor WarningColour() { return QColor(0xE9, 0xAC, 0x33); }
+QColor ErrorColour() { return QColor(0xDC, 0x00, 0x05); }
+
+void SetNote(QLabel* note, const QString& text, const std::optional<QColor>& colour) {
+  note->setText(text);
+  if (!colour) {
+    note->setPalette(QPalette());
+    return;
+  }
+  QPalette palette = note->palette();
+  palette.setColor(QPalette::WindowText, ColorExtensions::Legible(*colour, palette.color(QPalette::Window)));
+  note->setPalette(palette);
+}
+
+std::optional<quint32> TakeAddress(QLineEdit* field, std::optional<quint32> emptyValue) {
+  if (field->text().isEmpty() && emptyValue) {
+    ClearMark(field);
+    return emptyValue;
+  }
+  const std::optional<quint32> address = DeviceCommands::ParseIPv4(field->text());
+  if (!address) {
+    PaintMark(field, true);
+    field->setFocus();
+    field->selectAll();
+    return std::nullopt;
+  }
+  ClearMark(field);
+  return address;
+}
+
+void ClearMark(QLineEdit* field) {
+  if (IsMarked(field)) PaintMark(field, false);
+}
+
+bool IsMarked(const QLineEdit* field) { return field->property(kMarkedProperty).toBool(); }
+
+void SetTabOrder(const QList<QWidget*>& widgets) {
+  for (qsizetype index = 1; index < widgets.size(); ++index) QWidget::setTabOrder(widgets.at(index - 1), widgets.at(index));
+}
+
+QString RefusedAddressText(const QString& caption) {
+  return QStringLiteral("%1 must be four numbers from 0 to 255 separated by points (such as 192.168.1.10).")
+      .arg(caption);
+}
+}  // namespace NetworkFields
