@@ -69,6 +69,8 @@ NetworkSettingsWindow::NetworkSettingsWindow(Vestro* vestro, QWidget* parent) : 
 NetworkSettingsWindow::~NetworkSettingsWindow() {
   // A reply still on its way must not reach a dialog that is gone.
   if (vestro) vestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
+  // The controls go after this object: their last signals (a focus lost) must not reach it.
+  for (QObject* child : children()) child->disconnect(this);
 }
 
 void NetworkSettingsWindow::CreateControls() {
@@ -176,7 +178,8 @@ void NetworkSettingsWindow::CreateControls() {
   ++row;
 
   for (QLineEdit* field : {mIPFieldA, mSubnetFieldA, mGatewayField, mIPFieldB, mSubnetFieldB}) {
-    NetworkFields::MakeAddressField(field);
+    // Room for the DHCP placeholder; what is typed is checked before it is sent.
+    NetworkFields::MakeAddressField(field, int(qstrlen(kSuppliedByDHCP)));
     connect(field, &QLineEdit::textChanged, this, [this] { CheckParameters(); });
   }
   // A gateway that loses the focus is checked again.

@@ -144,6 +144,11 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
                                           "discovered."));
 }
 
+NetworkSettingsWindowTouchscreen::~NetworkSettingsWindowTouchscreen() {
+  // The controls go after this object: their last signals (a focus lost) must not reach it.
+  for (QObject* child : children()) child->disconnect(this);
+}
+
 void NetworkSettingsWindowTouchscreen::UpdateControls() {
   const bool manual = mDHCPPopup->currentIndex() != kTouchscreenDHCPRow;
   for (QLineEdit* field : {mIPField, mSubnetField, mGatewayField}) {

@@ -20,6 +20,7 @@ class NetworkSettingsWindowTouchscreen : public QDialog {
 
  public:
   explicit NetworkSettingsWindowTouchscreen(Touchscreen* touchscreen, QWidget* parent = nullptr);
+  ~NetworkSettingsWindowTouchscreen() override;
 
   QLineEdit* DeviceNameField() const { return mDeviceNameField; }
   QComboBox* DHCPPopup() const { return mDHCPPopup; }

@@ -74,6 +74,8 @@ TimeSettingsWindow::TimeSettingsWindow(Vestro* vestro, QWidget* parent) : QDialo
 TimeSettingsWindow::~TimeSettingsWindow() {
   // A reply that arrives after the dialog has gone changes nothing.
   if (vestro) vestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
+  // The controls go after this object: their last signals must not reach it.
+  for (QObject* child : children()) child->disconnect(this);
 }
 
 void TimeSettingsWindow::CreateControls() {
