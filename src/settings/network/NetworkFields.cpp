@@ -71,6 +71,7 @@ QLabel* Note(QWidget* parent) {
 
 QColor WarningColour() { return QColor(0xE9, 0xAC, 0x33); }
 QColor ErrorColour() { return QColor(0xDC, 0x00, 0x05); }
+QColor SecondaryColour() { return QColor(0x4C, 0x4C, 0x4C); }
 
 void SetNote(QLabel* note, const QString& text, const std::optional<QColor>& colour) {
   note->setText(text);

@@ -25,6 +25,8 @@ void SetNote(QLabel* note, const QString& text, const std::optional<QColor>& col
 // Orange of a warning and red of an error, before shading.
 QColor WarningColour();
 QColor ErrorColour();
+// The dark grey of details such as hardware addresses, before shading.
+QColor SecondaryColour();
 
 // The field's address, or nothing after marking the field (its text red, the focus in it).
 // An empty field gives emptyValue when one is given (a gateway left empty is "no gateway").

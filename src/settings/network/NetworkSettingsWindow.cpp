@@ -136,8 +136,6 @@ void NetworkSettingsWindow::CreateControls() {
   ++row;
   mMACAddressA = ColumnLabel(QStringLiteral("00:00:00:00:00:00"), this, false, false);
   mMACAddressB = ColumnLabel(QStringLiteral("00:00:00:00:00:00"), this, false, false);
-  mMACAddressA->setForegroundRole(QPalette::PlaceholderText);
-  mMACAddressB->setForegroundRole(QPalette::PlaceholderText);
   mGrid->addWidget(mMACAddressA, row, kColumnA);
   mGrid->addWidget(mMACAddressB, row, kColumnB);
   ++row;
@@ -248,8 +246,8 @@ void NetworkSettingsWindow::Constructor() {
     mSavedIPB = vestro->ipAddressB;
     mSavedSubnetB = vestro->subnetMaskB;
   }
-  mMACAddressA->setText(NetworkMACText(vestro->macAddressA));
-  mMACAddressB->setText(NetworkMACText(vestro->macAddressB));
+  NetworkFields::SetNote(mMACAddressA, NetworkMACText(vestro->macAddressA), NetworkFields::SecondaryColour());
+  NetworkFields::SetNote(mMACAddressB, NetworkMACText(vestro->macAddressB), NetworkFields::SecondaryColour());
   UpdateControls();
   mConstructing = false;
   if (!vestro->isRemote)

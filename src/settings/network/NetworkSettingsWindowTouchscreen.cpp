@@ -67,7 +67,6 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
   QFont small = mMACAddress->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   mMACAddress->setFont(small);
-  mMACAddress->setForegroundRole(QPalette::PlaceholderText);
   grid->addWidget(mMACAddress, row++, 2, 1, 2);
   caption(QStringLiteral("IP Address:"), row);
   mIPField = new QLineEdit(this);
@@ -129,8 +128,9 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
   mIPField->setText(touchscreen->ipAddressA);
   mSubnetField->setText(touchscreen->subnetMaskA);
   mGatewayField->setText(touchscreen->gateway);
-  mMACAddress->setText(touchscreen->macAddressA.isEmpty() ? QStringLiteral("(MAC Unknown)")
-                                                          : touchscreen->macAddressA);
+  NetworkFields::SetNote(mMACAddress,
+                         touchscreen->macAddressA.isEmpty() ? QStringLiteral("(MAC Unknown)") : touchscreen->macAddressA,
+                         NetworkFields::SecondaryColour());
   mVestroField->setText(touchscreen->targetIP);
   mStationField->setText(QString::number(touchscreen->stationID));
   UpdateControls();

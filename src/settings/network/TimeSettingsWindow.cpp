@@ -41,12 +41,6 @@ QWidget* ClockSection(QWidget* parent, QFormLayout*& form) {
   return section;
 }
 
-QLabel* ClockCaption(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setContentsMargins(32, 0, 0, 0);
-  label->setMinimumWidth(160);
-  return label;
-}
 
 QComboBox* NumberMenu(QWidget* parent, int first, int count, bool twoDigits) {
   auto* menu = new QComboBox(parent);
@@ -60,10 +54,12 @@ TimeSettingsWindow::TimeSettingsWindow(Vestro* vestro, QWidget* parent) : QDialo
   setWindowTitle(QStringLiteral("Time Settings"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setAttribute(Qt::WA_DeleteOnClose);
-  if (vestro) vestro->RequestTimeInfo(this, QVariant());
   CreateControls();
   BuildRegionMenu();
   Opening();
+  // A request that cannot even start (no address) says so at once.
+  if (!vestro || (!vestro->RequestTimeInfo(this, QVariant()) && !mTimeInfoArrived && !mTimeInfoFailed))
+    HTTP_ReceiveResponse({}, Vestro::kRequestTimeInfo, {}, ListenerErrors::kRequestNotAccepted);
   mTimer = new QTimer(this);
   mTimer->setInterval(1000);
   connect(mTimer, &QTimer::timeout, this, [this] { TimerAction(); });
@@ -76,6 +72,13 @@ TimeSettingsWindow::~TimeSettingsWindow() {
   if (vestro) vestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
   // The controls go after this object: their last signals must not reach it.
   for (QObject* child : children()) child->disconnect(this);
+}
+
+QLabel* TimeSettingsWindow::ClockCaption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setContentsMargins(32, 0, 0, 0);
+  mCaptions << label;
+  return label;
 }
 
 void TimeSettingsWindow::CreateControls() {
@@ -215,6 +218,10 @@ void TimeSettingsWindow::CreateControls() {
   buttons->addWidget(mCancelButton);
   buttons->addWidget(mOKButton);
   outer->addLayout(buttons);
+  // The sections' forms line their fields up with one another.
+  int captionWidth = 0;
+  for (QLabel* caption : std::as_const(mCaptions)) captionWidth = qMax(captionWidth, caption->sizeHint().width());
+  for (QLabel* caption : std::as_const(mCaptions)) caption->setMinimumWidth(captionWidth);
 
   connect(mRegionPopup, &QComboBox::currentIndexChanged, this, [this] {
     BuildCityMenu(mRegionPopup->currentText());
@@ -459,6 +466,7 @@ void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 req
     return;
   }
   if (errorCode != 0) {
+    mTimeInfoFailed = true;
     DebugExtensions::Log(QStringLiteral("Received error %1 in TimeSettingsWindow HTTP_ReceiveResponse").arg(errorCode));
     ShowNote(QStringLiteral("The controller's clock settings could not be read (error %1). Choose the time zone and "
                             "how the clock is set before pressing OK.")
@@ -468,6 +476,7 @@ void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 req
   }
   const std::optional<ClockTexts::TimeInfo> info = ClockTexts::ParseTimeInfo(text);
   if (!info) {
+    mTimeInfoFailed = true;
     ShowNote(QStringLiteral("The controller's clock settings could not be read. Choose the time zone and how the "
                             "clock is set before pressing OK."),
              true);

@@ -8,6 +8,7 @@
 // Until the controller's settings have arrived, or when they could not be read, OK sends nothing
 // over them with an empty zone: the dialog says what is missing.
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 #include "transport/VSHTTPListener.h"
@@ -91,6 +92,7 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
 
  private:
   void CreateControls();
+  QLabel* ClockCaption(const QString& text, QWidget* parent);
   void Opening();
   void BuildRegionMenu();
   void BuildCityMenu(const QString& region);
@@ -110,6 +112,7 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
   bool mStopAutoDateIncrement = false;
   bool mUseTimesyncd = false;
   bool mTimeInfoArrived = false;
+  bool mTimeInfoFailed = false;
   // An HTTP setting on its way, and what it was for.
   bool mWaitingForSet = false;
   SendKind mPendingKind = SendKind::Apply;
@@ -135,6 +138,7 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
   QComboBox* mAMPMPopup = nullptr;
   QPushButton* mSetTimeButton = nullptr;
   QLabel* mNoteLabel = nullptr;
+  QList<QLabel*> mCaptions;
   QPushButton* mCancelButton = nullptr;
   QPushButton* mOKButton = nullptr;
 };
