@@ -15,6 +15,8 @@
 #include "InstanceHandover.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
+#include "NetworkWindow.h"
+#include "PaviloMonitorWindow.h"
 #include "RulesEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };
+  app.SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
+  app.SetToolWindowMaker(QStringLiteral("DiagnosticsPavilo"), [] { return new PaviloMonitorWindow; });
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });

@@ -411,7 +411,7 @@ VS_TEST(NetworkSettingsWindowTest)
 class NetworkSettingsMulticastTest : public QObject {
   Q_OBJECT
 
-  SettingsTest::VenueNetwork mVenue;
+  VenueNamespace::VenueNetwork mVenue;
 
  private slots:
   void initTestCase() {

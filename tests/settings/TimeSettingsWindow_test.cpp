@@ -251,7 +251,7 @@ VS_TEST(TimeSettingsWindowTest)
 class TimeSettingsMulticastTest : public QObject {
   Q_OBJECT
 
-  SettingsTest::VenueNetwork mVenue;
+  VenueNamespace::VenueNetwork mVenue;
 
  private slots:
   void initTestCase() {
