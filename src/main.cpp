@@ -18,6 +18,7 @@
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
 #include "RulesEditorPanel.h"
+#include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsPavilo"), [] { return new PaviloMonitorWindow; });
+  app.SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
