@@ -48,9 +48,23 @@ class StationEventModel : public QAbstractTableModel {
     if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 4)
       return int(Qt::AlignCenter);
     if (role == Qt::DecorationRole && index.column() == 1 && event.kind == Kind::Indicator)
-      return StationEvents::ColorFromValue(event.indicator);
+      return IndicatorDot(StationEvents::ColorFromValue(event.indicator));
     if (role == Qt::UserRole) return event.kind == Kind::Mark;
     return {};
+  }
+  // The indicator's colour as a dot with a black rim.
+  static QPixmap IndicatorDot(const QColor& colour) {
+    QPixmap dot(16, 16);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(2, 2, 12, 12);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(1, 1, 14, 14);
+    return dot;
   }
   const StationEvent& EventAt(int row) const { return mEvents.at(mShown.at(row)); }
   void Reset(QList<qsizetype> shown) {

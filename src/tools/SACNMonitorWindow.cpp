@@ -94,9 +94,9 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSourceList->setSelectionBehavior(QAbstractItemView::SelectRows);
   mSourceList->setSelectionMode(QAbstractItemView::SingleSelection);
   mSourceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  mSourceList->setColumnWidth(kSourceColumn, 190);
-  mSourceList->setColumnWidth(kPriorityColumn, 60);
-  mSourceList->setColumnWidth(kSequenceColumn, 60);
+  mSourceList->setColumnWidth(kSourceColumn, fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 16);
+  mSourceList->horizontalHeader()->setSectionResizeMode(kPriorityColumn, QHeaderView::ResizeToContents);
+  mSourceList->horizontalHeader()->setSectionResizeMode(kSequenceColumn, QHeaderView::ResizeToContents);
   sources->addWidget(mSourceList, 1);
   lists->addLayout(sources, 1);
   layout->addLayout(lists, 1);
