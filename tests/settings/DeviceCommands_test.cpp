@@ -8,6 +8,7 @@
 
 Q_DECLARE_METATYPE(DeviceCommands::ControllerNetwork)
 Q_DECLARE_METATYPE(DeviceCommands::ClockSetting)
+Q_DECLARE_METATYPE(DeviceCommands::NodePort)
 
 using DeviceCommands::ParseIPv4;
 using StringConversions::StringToIP;
@@ -113,6 +114,36 @@ class DeviceCommandsTest : public QObject {
     QFETCH(DeviceCommands::ClockSetting, settings);
     QFETCH(QByteArray, command);
     QCOMPARE(DeviceCommands::ClockCommand(settings).value_or("nothing"), command);
+  }
+
+  void nodeCommand_data() {
+    QTest::addColumn<DeviceCommands::NodePort>("portA");
+    QTest::addColumn<DeviceCommands::NodePort>("portB");
+    QTest::addColumn<QByteArray>("command");
+    const DeviceCommands::NodePort controllerC{false, StringToIP(u"192.168.1.10"), 2, 0, 0, 0};
+    const DeviceCommands::NodePort output5{true, 0, 0, 2, 100, 5};
+    QTest::newRow("controller and sACN") << controllerC << output5
+                                         << QByteArray("#SET|N1|C0A80132|FFFFFF00|C0A80101|0|Stage Left|C0A8010A|00000002|FFFFFFFF|02640005");
+    const DeviceCommands::NodePort edges{true, 0, 0, 1, 200, 63999};
+    const DeviceCommands::NodePort lowest{true, 0, 0, 0, 0, 1};
+    QTest::newRow("range edges") << edges << lowest
+                                 << QByteArray("#SET|N1|C0A80132|FFFFFF00|C0A80101|0|Stage Left|FFFFFFFF|01C8F9FF|FFFFFFFF|00000001");
+    // Values the word cannot carry are never sent into the neighbouring bits.
+    QTest::newRow("universe 64000") << DeviceCommands::NodePort{true, 0, 0, 2, 100, 64000} << output5 << QByteArray();
+    QTest::newRow("universe 0") << DeviceCommands::NodePort{true, 0, 0, 2, 100, 0} << output5 << QByteArray();
+    QTest::newRow("priority 201") << output5 << DeviceCommands::NodePort{true, 0, 0, 2, 201, 5} << QByteArray();
+    QTest::newRow("direction 3") << output5 << DeviceCommands::NodePort{true, 0, 0, 3, 100, 5} << QByteArray();
+    QTest::newRow("controller port 8") << DeviceCommands::NodePort{false, 1, 8, 0, 0, 0} << output5 << QByteArray();
+  }
+  void nodeCommand() {
+    QFETCH(DeviceCommands::NodePort, portA);
+    QFETCH(DeviceCommands::NodePort, portB);
+    QFETCH(QByteArray, command);
+    const DeviceCommands::NodeNetwork node{QStringLiteral("N1"),         QStringLiteral("Stage Left"),
+                                           StringToIP(u"192.168.1.50"), StringToIP(u"255.255.255.0"),
+                                           StringToIP(u"192.168.1.1"),  false,
+                                           portA,                       portB};
+    QCOMPARE(DeviceCommands::NodeCommand(node).value_or(QByteArray()), command);
   }
 
   // A "|" anywhere in a text field would add a field: the builders give nothing rather than that.

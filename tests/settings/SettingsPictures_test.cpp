@@ -15,10 +15,12 @@
 #include "DesktopAppearance.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"
+#include "NetworkSettingsWindowQuentaNode.h"
 #include "NetworkSettingsWindowTouchscreen.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TimeSettingsWindow.h"
+#include "catalogue/Node.h"
 #include "catalogue/Touchscreen.h"
 #include "controller/Vestro.h"
 
@@ -148,6 +150,20 @@ class SettingsPicturesTest : public QObject {
     QPointer<NetworkSettingsWindowTouchscreen> touchscreen = new NetworkSettingsWindowTouchscreen(&station);
     const auto closeTouchscreen = qScopeGuard([&] { delete touchscreen; });
     CheckSizes(touchscreen, QStringLiteral("network-touchscreen") + suffix);
+
+    Node node;
+    node.serialNumber = QStringLiteral("N1");
+    node.deviceName = QStringLiteral("Stage Left");
+    node.ipAddressA = QStringLiteral("192.168.1.50");
+    node.subnetMaskA = QStringLiteral("255.255.255.0");
+    node.gateway = QStringLiteral("192.168.1.1");
+    node.macAddressA = QStringLiteral("00:1A:2B:3C:4D:60");
+    node.quentaNodeHostA = QStringLiteral("192.168.1.10");
+    node.quentaNodeDataA = 2;
+    node.quentaNodeDataB = 0x02640005;
+    QPointer<NetworkSettingsWindowQuentaNode> nodeWindow = new NetworkSettingsWindowQuentaNode(&node);
+    const auto closeNode = qScopeGuard([&] { delete nodeWindow; });
+    CheckSizes(nodeWindow, QStringLiteral("network-node") + suffix);
 
     Vestro clock;
     clock.serialNumber = QStringLiteral("S1");

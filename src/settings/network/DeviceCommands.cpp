@@ -54,6 +54,28 @@ std::optional<QByteArray> TouchscreenCommand(const TouchscreenNetwork& settings)
                             settings.deviceName, settings.controllerAddress, QString::number(settings.stationID)});
 }
 
+std::optional<std::pair<quint32, quint32>> NodePortFields(const NodePort& port) {
+  if (!port.sacn) {
+    if (port.controllerPort < 0 || port.controllerPort > 7) return std::nullopt;
+    return std::pair{port.controller, quint32(port.controllerPort)};
+  }
+  if (port.direction < 0 || port.direction > 2 || port.priority < 0 || port.priority > kLastNodePriority ||
+      port.universe < kFirstNodeUniverse || port.universe > kLastNodeUniverse)
+    return std::nullopt;
+  return std::pair{0xFFFFFFFFu, quint32(port.direction) << 24 | quint32(port.priority) << 16 | quint32(port.universe)};
+}
+
+std::optional<QByteArray> NodeCommand(const NodeNetwork& settings) {
+  using StringConversions::Hex32;
+  const auto portA = NodePortFields(settings.portA);
+  const auto portB = NodePortFields(settings.portB);
+  if (!portA || !portB) return std::nullopt;
+  return JoinDeviceCommand({QStringLiteral("#SET"), settings.serialNumber, Hex32(settings.address),
+                            Hex32(settings.mask), Hex32(settings.gateway), DeviceCommandFlag(settings.dhcp),
+                            settings.deviceName, Hex32(portA->first), Hex32(portA->second), Hex32(portB->first),
+                            Hex32(portB->second)});
+}
+
 std::optional<QByteArray> ClockCommand(const ClockSetting& settings) {
   return JoinDeviceCommand({QStringLiteral("#TIME"), settings.serialNumber, PaddedNumber(settings.year, 4),
                             PaddedNumber(settings.month, 2), PaddedNumber(settings.day, 2),

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 namespace DeviceCommands {
 // The separator of the command fields; no field may hold it.
@@ -49,6 +50,38 @@ struct TouchscreenNetwork {
 };
 // "#SET|serial|ip|mask|gateway|dhcp|name|controller|station"; nothing when a text field holds "|".
 std::optional<QByteArray> TouchscreenCommand(const TouchscreenNetwork& settings);
+
+// A node port: connected to port 0 to 7 (A to H) of the controller at an address, or an sACN port
+// with its direction (0 off, 1 input, 2 output), priority and universe.
+struct NodePort {
+  bool sacn = false;
+  quint32 controller = 0;
+  qint64 controllerPort = 0;
+  qint64 direction = 0;
+  qint64 priority = 100;
+  qint64 universe = 1;
+};
+// What a port word can carry without one value running into the next.
+constexpr qint64 kFirstNodeUniverse = 1;
+constexpr qint64 kLastNodeUniverse = 63999;
+constexpr qint64 kLastNodePriority = 200;
+// The port's host ("FFFFFFFF" for sACN) and word: the controller port, or direction << 24 |
+// priority << 16 | universe. Nothing for values outside their ranges.
+std::optional<std::pair<quint32, quint32>> NodePortFields(const NodePort& port);
+
+struct NodeNetwork {
+  QString serialNumber;
+  QString deviceName;
+  quint32 address = 0;
+  quint32 mask = 0;
+  quint32 gateway = 0;
+  bool dhcp = false;
+  NodePort portA;
+  NodePort portB;
+};
+// "#SET|serial|ip|mask|gateway|dhcp|name|hostA|wordA|hostB|wordB"; nothing when a text field holds
+// "|" or a port's values are out of range.
+std::optional<QByteArray> NodeCommand(const NodeNetwork& settings);
 
 struct ClockSetting {
   QString serialNumber;

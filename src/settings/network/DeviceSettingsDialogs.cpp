@@ -3,9 +3,11 @@
 #include <QDialog>
 
 #include "NetworkSettingsWindow.h"
+#include "NetworkSettingsWindowQuentaNode.h"
 #include "NetworkSettingsWindowTouchscreen.h"
 #include "TimeSettingsWindow.h"
 #include "base/SystemBeep.h"
+#include "catalogue/Node.h"
 #include "catalogue/Touchscreen.h"
 #include "controller/Vestro.h"
 
@@ -30,6 +32,8 @@ QDialog* ShowNetworkSettings(Device* device) {
     dialog = new NetworkSettingsWindow(vestro);
   else if (auto* touchscreen = qobject_cast<Touchscreen*>(device))
     dialog = new NetworkSettingsWindowTouchscreen(touchscreen);
+  else if (auto* node = qobject_cast<Node*>(device))
+    dialog = new NetworkSettingsWindowQuentaNode(node);
   return PresentSettingsDialog(dialog);
 }
 

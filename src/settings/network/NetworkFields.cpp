@@ -91,13 +91,17 @@ std::optional<quint32> TakeAddress(QLineEdit* field, std::optional<quint32> empt
   }
   const std::optional<quint32> address = DeviceCommands::ParseIPv4(field->text());
   if (!address) {
-    PaintMark(field, true);
-    field->setFocus();
-    field->selectAll();
+    MarkRefused(field);
     return std::nullopt;
   }
   ClearMark(field);
   return address;
+}
+
+void MarkRefused(QLineEdit* field) {
+  PaintMark(field, true);
+  field->setFocus();
+  field->selectAll();
 }
 
 void ClearMark(QLineEdit* field) {

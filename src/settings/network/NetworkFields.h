@@ -31,6 +31,8 @@ QColor SecondaryColour();
 // The field's address, or nothing after marking the field (its text red, the focus in it).
 // An empty field gives emptyValue when one is given (a gateway left empty is "no gateway").
 std::optional<quint32> TakeAddress(QLineEdit* field, std::optional<quint32> emptyValue = std::nullopt);
+// Marks the field as refused: its text red, the focus and selection in it.
+void MarkRefused(QLineEdit* field);
 // Takes the mark away again (also done by any edit of the field).
 void ClearMark(QLineEdit* field);
 bool IsMarked(const QLineEdit* field);
