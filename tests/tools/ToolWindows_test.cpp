@@ -191,6 +191,16 @@ class StationMonitorNetworkTest : public QObject {
     QTest::qWait(200);
     QCOMPARE(window.events().size(), 3);
   }
+
+  // No interface can receive multicast: the window says so instead of staying silently empty.
+  void saysWhenItCannotJoin() {
+    QVERIFY(VenueNamespace::RunIp({"link", "set", "lo", "multicast", "off"}));
+    const auto restore = qScopeGuard([] { VenueNamespace::RunIp({"link", "set", "lo", "multicast", "on"}); });
+    PaviloMonitorWindow window;
+    QVERIFY(!window.SocketLabel()->isHidden());
+    QVERIFY2(window.SocketLabel()->text().contains(QStringLiteral("multicast")),
+             qPrintable(window.SocketLabel()->text()));
+  }
 };
 VS_TEST(StationMonitorNetworkTest)
 

@@ -1,5 +1,7 @@
 #include "NetworkFields.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -7,6 +9,7 @@
 #include "ColorExtensions.h"
 #include "DeviceCommands.h"
 #include "base/SystemBeep.h"
+#include "help/HelpRegionControl.h"
 
 namespace NetworkFields {
 namespace {
@@ -26,6 +29,26 @@ class NameValidator : public QValidator {
     }
     return Acceptable;
   }
+};
+
+// Keeps a help region over its caption's label as the layout moves the label.
+class HelpRegionFollower : public QObject {
+ public:
+  HelpRegionFollower(QLabel* label, HelpRegionControl* region) : QObject(label), mLabel(label), mRegion(region) {
+    label->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      const QWidget* container = mLabel->parentWidget();
+      mRegion->setGeometry(mLabel->x(), mLabel->y(), container->width() - mLabel->x(), mLabel->height());
+      mRegion->raise();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QLabel* mLabel;
+  HelpRegionControl* mRegion;
 };
 
 void PaintMark(QLineEdit* field, bool marked) {
@@ -61,6 +84,21 @@ QLabel* Heading(const QString& text, QWidget* parent) {
   font.setBold(true);
   label->setFont(font);
   return label;
+}
+
+QWidget* HelpCaption(const QString& text, const QString& topic, int indent, QWidget* parent) {
+  auto* container = new QWidget(parent);
+  auto* layout = new QHBoxLayout(container);
+  layout->setContentsMargins(indent, 0, 0, 0);
+  auto* label = new QLabel(text, container);
+  layout->addWidget(label);
+  layout->addStretch(1);
+  auto* region = new HelpRegionControl(container);
+  region->setUri(topic);
+  new HelpRegionFollower(label, region);
+  // Room for the icon beside the text.
+  container->setMinimumWidth(indent + label->sizeHint().width() + 24);
+  return container;
 }
 
 QLabel* Note(QWidget* parent) {

@@ -18,6 +18,9 @@ void MakeAddressField(QLineEdit* field, int maxLength = 15);
 // Any text but "|", which is taken out with the alert; at most maxLength characters.
 void MakeNameField(QLineEdit* field, int maxLength);
 QLabel* Heading(const QString& text, QWidget* parent);
+// A row caption indented by indent with the help region of the topic over it: the information
+// icon beside the text while the pointer is on it, and the help popover on a click.
+QWidget* HelpCaption(const QString& text, const QString& topic, int indent, QWidget* parent);
 // A note line that wraps; its colour is set with SetNoteColour.
 QLabel* Note(QWidget* parent);
 // The note's text in the colour (none: the palette's text colour), shaded to read on the window.

@@ -88,11 +88,8 @@ void NetworkSettingsWindow::CreateControls() {
   mGrid->setColumnStretch(kColumnB, 1);
   outer->addLayout(mGrid);
 
-  const auto caption = [this](const QString& text, int row) {
-    auto* label = new QLabel(text, this);
-    label->setContentsMargins(16, 0, 0, 0);
-    mGrid->addWidget(label, row, kCaptionColumn);
-    return label;
+  const auto caption = [this](const QString& text, const QString& topic, int row) {
+    mGrid->addWidget(NetworkFields::HelpCaption(text, topic, 16, this), row, kCaptionColumn);
   };
   int row = 0;
   mGrid->addWidget(NetworkFields::Heading(QStringLiteral("Device"), this), row, 0, 1, 4);
@@ -104,14 +101,14 @@ void NetworkSettingsWindow::CreateControls() {
   KeepPlace(mProgressIndicator);
   mGrid->addWidget(mProgressIndicator, row, kColumnB, 1, 2, Qt::AlignRight);
   ++row;
-  caption(QStringLiteral("Device Name:"), row);
+  caption(QStringLiteral("Device Name:"), QStringLiteral("network-device-name"), row);
   mDeviceNameField = new QLineEdit(this);
   NetworkFields::MakeNameField(mDeviceNameField, 15);
   mGrid->addWidget(mDeviceNameField, row, kColumnA);
   ++row;
   mGrid->addWidget(NetworkFields::Heading(QStringLiteral("Network"), this), row, 0, 1, 5);
   ++row;
-  caption(QStringLiteral("Network Mode:"), row);
+  caption(QStringLiteral("Network Mode:"), QStringLiteral("network-mode"), row);
   mModePopup = new QComboBox(this);
   mModePopup->addItem(QStringLiteral("Single LAN with Built-In Ethernet Switch"));
   mModePopup->addItem(QStringLiteral("Dual LANs with Separate IP Addresses"));
@@ -139,13 +136,13 @@ void NetworkSettingsWindow::CreateControls() {
   mGrid->addWidget(mMACAddressA, row, kColumnA);
   mGrid->addWidget(mMACAddressB, row, kColumnB);
   ++row;
-  caption(QStringLiteral("Configure:"), row);
+  caption(QStringLiteral("Configure:"), QStringLiteral("network-configure"), row);
   mDHCPPopupA = DHCPMenu(this);
   mDHCPPopupB = DHCPMenu(this);
   mGrid->addWidget(mDHCPPopupA, row, kColumnA);
   mGrid->addWidget(mDHCPPopupB, row, kColumnB);
   ++row;
-  caption(QStringLiteral("IP Address:"), row);
+  caption(QStringLiteral("IP Address:"), QStringLiteral("network-ip-address"), row);
   mIPFieldA = new QLineEdit(this);
   mIPFieldB = new QLineEdit(this);
   mGrid->addWidget(mIPFieldA, row, kColumnA);
@@ -156,13 +153,13 @@ void NetworkSettingsWindow::CreateControls() {
   mIPWarningIcon->hide();
   mGrid->addWidget(mIPWarningIcon, row, kGapColumn);
   ++row;
-  caption(QStringLiteral("Subnet Mask:"), row);
+  caption(QStringLiteral("Subnet Mask:"), QStringLiteral("network-subnet-mask"), row);
   mSubnetFieldA = new QLineEdit(this);
   mSubnetFieldB = new QLineEdit(this);
   mGrid->addWidget(mSubnetFieldA, row, kColumnA);
   mGrid->addWidget(mSubnetFieldB, row, kColumnB);
   ++row;
-  caption(QStringLiteral("Gateway:"), row);
+  caption(QStringLiteral("Gateway:"), QStringLiteral("network-gateway"), row);
   mGatewayField = new QLineEdit(this);
   mGrid->addWidget(mGatewayField, row, kColumnA, 1, 3);
   ++row;

@@ -74,11 +74,10 @@ TimeSettingsWindow::~TimeSettingsWindow() {
   for (QObject* child : children()) child->disconnect(this);
 }
 
-QLabel* TimeSettingsWindow::ClockCaption(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setContentsMargins(32, 0, 0, 0);
-  mCaptions << label;
-  return label;
+QWidget* TimeSettingsWindow::ClockCaption(const QString& text, const QString& topic, QWidget* parent) {
+  QWidget* caption = NetworkFields::HelpCaption(text, topic, 32, parent);
+  mCaptions << caption;
+  return caption;
 }
 
 void TimeSettingsWindow::CreateControls() {
@@ -101,8 +100,8 @@ void TimeSettingsWindow::CreateControls() {
     menu->setMinimumWidth(276);
     menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   }
-  zone->addRow(ClockCaption(QStringLiteral("Region:"), this), mRegionPopup);
-  zone->addRow(ClockCaption(QStringLiteral("Location:"), this), mCityPopup);
+  zone->addRow(ClockCaption(QStringLiteral("Region:"), QStringLiteral("time-region"), this), mRegionPopup);
+  zone->addRow(ClockCaption(QStringLiteral("Location:"), QStringLiteral("time-location"), this), mCityPopup);
   outer->addLayout(zone);
 
   QFormLayout* formats = nullptr;
@@ -113,8 +112,8 @@ void TimeSettingsWindow::CreateControls() {
   mFormatTimePopup = new QComboBox(mFormatGroup);
   mFormatTimePopup->addItem(QStringLiteral("12-hour (6:59:59 PM)"));
   mFormatTimePopup->addItem(QStringLiteral("24-hour (18:59:59)"));
-  formats->addRow(ClockCaption(QStringLiteral("Date:"), mFormatGroup), mFormatDatePopup);
-  formats->addRow(ClockCaption(QStringLiteral("Time:"), mFormatGroup), mFormatTimePopup);
+  formats->addRow(ClockCaption(QStringLiteral("Date:"), QStringLiteral("time-date-format"), mFormatGroup), mFormatDatePopup);
+  formats->addRow(ClockCaption(QStringLiteral("Time:"), QStringLiteral("time-time-format"), mFormatGroup), mFormatTimePopup);
   outer->addWidget(mFormatGroup);
 
   outer->addWidget(NetworkFields::Heading(QStringLiteral("Date & Time"), this));
@@ -122,7 +121,7 @@ void TimeSettingsWindow::CreateControls() {
   mSetTimePopup = new QComboBox(this);
   mSetTimePopup->addItem(QStringLiteral("Automatically (using NTP)"));
   mSetTimePopup->addItem(QStringLiteral("Manually"));
-  source->addRow(ClockCaption(QStringLiteral("Set Date & Time:"), this), mSetTimePopup);
+  source->addRow(ClockCaption(QStringLiteral("Set Date & Time:"), QStringLiteral("time-source"), this), mSetTimePopup);
   outer->addLayout(source);
 
   QFormLayout* ntp = nullptr;
@@ -134,7 +133,7 @@ void TimeSettingsWindow::CreateControls() {
   auto* intervalRow = new QHBoxLayout;
   intervalRow->addWidget(mNTPIntervalPopup);
   intervalRow->addStretch(1);
-  ntp->addRow(ClockCaption(QStringLiteral("Max Interval:"), mNTPGroup), intervalRow);
+  ntp->addRow(ClockCaption(QStringLiteral("Max Interval:"), QStringLiteral("time-interval"), mNTPGroup), intervalRow);
   mNTPServersField = new QPlainTextEdit(mNTPGroup);
   mNTPServersField->setTabChangesFocus(true);
   mNTPServersField->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -169,7 +168,7 @@ void TimeSettingsWindow::CreateControls() {
   strip->addWidget(mSettingsButton);
   strip->addStretch(1);
   servers->addLayout(strip);
-  ntp->addRow(ClockCaption(QStringLiteral("NTP Server(s):"), mNTPGroup), servers);
+  ntp->addRow(ClockCaption(QStringLiteral("NTP Server(s):"), QStringLiteral("time-ntp"), mNTPGroup), servers);
   outer->addWidget(mNTPGroup);
 
   QFormLayout* manual = nullptr;
@@ -183,7 +182,7 @@ void TimeSettingsWindow::CreateControls() {
   dateRow->addWidget(mMonthPopup, 2);
   dateRow->addWidget(mDayPopup, 1);
   dateRow->addWidget(mYearPopup, 1);
-  manual->addRow(ClockCaption(QStringLiteral("Date:"), mManualGroup), dateRow);
+  manual->addRow(ClockCaption(QStringLiteral("Date:"), QStringLiteral("time-date"), mManualGroup), dateRow);
   mHourPopup = NumberMenu(mManualGroup, 1, 12, false);
   mMinutePopup = NumberMenu(mManualGroup, 0, 60, true);
   mSecondPopup = NumberMenu(mManualGroup, 0, 60, true);
@@ -197,7 +196,7 @@ void TimeSettingsWindow::CreateControls() {
   timeRow->addWidget(new QLabel(QStringLiteral(":"), mManualGroup));
   timeRow->addWidget(mSecondPopup, 1);
   timeRow->addWidget(mAMPMPopup, 1);
-  manual->addRow(ClockCaption(QStringLiteral("Time:"), mManualGroup), timeRow);
+  manual->addRow(ClockCaption(QStringLiteral("Time:"), QStringLiteral("time-time"), mManualGroup), timeRow);
   mSetTimeButton = new QPushButton(QStringLiteral("Set Time Now"), mManualGroup);
   mSetTimeButton->setAutoDefault(false);
   manual->addRow(new QLabel(mManualGroup), mSetTimeButton);
@@ -220,8 +219,8 @@ void TimeSettingsWindow::CreateControls() {
   outer->addLayout(buttons);
   // The sections' forms line their fields up with one another.
   int captionWidth = 0;
-  for (QLabel* caption : std::as_const(mCaptions)) captionWidth = qMax(captionWidth, caption->sizeHint().width());
-  for (QLabel* caption : std::as_const(mCaptions)) caption->setMinimumWidth(captionWidth);
+  for (QWidget* caption : std::as_const(mCaptions)) captionWidth = qMax(captionWidth, caption->minimumWidth());
+  for (QWidget* caption : std::as_const(mCaptions)) caption->setMinimumWidth(captionWidth);
 
   connect(mRegionPopup, &QComboBox::currentIndexChanged, this, [this] {
     BuildCityMenu(mRegionPopup->currentText());

@@ -92,7 +92,7 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
 
  private:
   void CreateControls();
-  QLabel* ClockCaption(const QString& text, QWidget* parent);
+  QWidget* ClockCaption(const QString& text, const QString& topic, QWidget* parent);
   void Opening();
   void BuildRegionMenu();
   void BuildCityMenu(const QString& region);
@@ -138,7 +138,7 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
   QComboBox* mAMPMPopup = nullptr;
   QPushButton* mSetTimeButton = nullptr;
   QLabel* mNoteLabel = nullptr;
-  QList<QLabel*> mCaptions;
+  QList<QWidget*> mCaptions;
   QPushButton* mCancelButton = nullptr;
   QPushButton* mOKButton = nullptr;
 };
