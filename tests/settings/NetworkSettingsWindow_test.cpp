@@ -23,6 +23,7 @@
 #include "base/WarningListCanvas.h"
 #include "catalogue/Touchscreen.h"
 #include "controller/Vestro.h"
+#include "help/HelpRegionControl.h"
 
 namespace {
 // A dual-port generation-3 controller, both LANs manual.
@@ -132,6 +133,26 @@ class NetworkSettingsWindowTest : public QObject {
     QCOMPARE(second->IPFieldA()->text(), QStringLiteral("192.168.1.10"));
     Choose(second->DHCPPopupA(), 0);
     QCOMPARE(second->IPFieldA()->text(), QStringLiteral("192.168.1.10"));
+  }
+
+  // Each row caption carries its help topic, over the caption's label.
+  void helpRegions() {
+    Vestro vestro;
+    FillDualController(vestro);
+    QPointer<NetworkSettingsWindow> window = new NetworkSettingsWindow(&vestro);
+    const auto close = qScopeGuard([&] { delete window; });
+    window->show();
+    QCoreApplication::processEvents();
+    QStringList topics;
+    for (HelpRegionControl* region : window->findChildren<HelpRegionControl*>()) {
+      topics << region->uri();
+      const auto* label = region->parentWidget()->findChild<QLabel*>();
+      QVERIFY(label);
+      QVERIFY(region->geometry().contains(label->geometry().center()));
+    }
+    topics.sort();
+    QCOMPARE(topics, (QStringList{"network-configure", "network-device-name", "network-gateway", "network-ip-address",
+                                  "network-mode", "network-subnet-mask"}));
   }
 
   void manualThenDHCPKeepsTheTexts() {

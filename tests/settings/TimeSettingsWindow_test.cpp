@@ -16,6 +16,7 @@
 #include "TestRegistry.h"
 #include "TimeSettingsWindow.h"
 #include "controller/Vestro.h"
+#include "help/HelpRegionControl.h"
 
 namespace {
 void PointClock(Vestro& vestro, const QString& address) {
@@ -228,6 +229,17 @@ class TimeSettingsWindowTest : public QObject {
       return !window;
     }, 5000));
     QTest::qWait(700);
+  }
+
+  void helpRegions() {
+    Vestro vestro;
+    QPointer<TimeSettingsWindow> window = Open(vestro, QStringLiteral("|Europe/Paris"));
+    const auto close = qScopeGuard([&] { delete window; });
+    QStringList topics;
+    for (HelpRegionControl* region : window->findChildren<HelpRegionControl*>()) topics << region->uri();
+    topics.sort();
+    QCOMPARE(topics, (QStringList{"time-date", "time-date-format", "time-interval", "time-location", "time-ntp",
+                                  "time-region", "time-source", "time-time", "time-time-format"}));
   }
 
   // The live clock follows the computer until a date or time menu is touched.
