@@ -74,15 +74,18 @@ class MonitorsBench : public QObject {
                               sender);
     QElapsedTimer clock;
     qint64 worst = 0;
+    qint64 worstRebuild = 0;
     for (const char* text : {"1", "12", "1", "", "3"}) {
       clock.start();
       window.StationField()->setText(QString::fromLatin1(text));
+      worstRebuild = qMax(worstRebuild, clock.elapsed());
       QEventLoop paint;
       QTimer::singleShot(0, &paint, &QEventLoop::quit);
       paint.exec();
       worst = qMax(worst, clock.elapsed());
     }
-    qInfo("station monitor, 9,999 lines: the slowest rebuild for a filter keystroke took %lld ms", worst);
+    qInfo("station monitor, 9,999 lines: the slowest filter keystroke took %lld ms, %lld of them rebuilding the list",
+          worst, worstRebuild);
   }
 };
 VS_TEST(MonitorsBench)

@@ -204,6 +204,8 @@ PaviloMonitorWindow::PaviloMonitorWindow(bool listen, QWidget* parent) : QWidget
   mEventList->setWordWrap(false);
   mEventList->verticalHeader()->hide();
   mEventList->verticalHeader()->setDefaultSectionSize(18 + fontMetrics().height() / 3);
+  // One height for every row: a rebuild of thousands of rows measures none of them.
+  mEventList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   mEventList->horizontalHeader()->setSectionsClickable(false);
   mEventList->horizontalHeader()->setStretchLastSection(true);
   mEventList->setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("00:00:00: ")) + 12);
@@ -301,9 +303,9 @@ StationEvents::Filter PaviloMonitorWindow::CurrentFilter() const {
   filter.release = mFilterRelease->isChecked();
   filter.indicator = mFilterIndicator->isChecked();
   if (mFilterSource->isChecked()) filter.source = mSourceField->text();
-  if (mFilterHubID->isChecked()) filter.hub = mHubIDField->text();
-  if (mFilterStation->isChecked()) filter.station = mStationField->text();
-  if (mFilterButton->isChecked()) filter.button = mButtonField->text();
+  if (mFilterHubID->isChecked()) filter.hub = StationEvents::FilterNumber(mHubIDField->text());
+  if (mFilterStation->isChecked()) filter.station = StationEvents::FilterNumber(mStationField->text());
+  if (mFilterButton->isChecked()) filter.button = StationEvents::FilterNumber(mButtonField->text());
   return filter;
 }
 

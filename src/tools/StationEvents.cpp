@@ -17,8 +17,12 @@ qint64 StationHexValue(const QByteArray& datagram, qsizetype offset) {
   return value;
 }
 
-// The leading number of a filter text, 0 when it has none.
-double StationFilterNumber(const QString& text) {
+bool StationFieldPasses(qint64 value, const std::optional<double>& filter) {
+  return !filter || double(value) == *filter;
+}
+}  // namespace
+
+double FilterNumber(const QString& text) {
   qsizetype end = 0;
   if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+')) ++end;
   while (end < text.size() && text.at(end).isDigit()) ++end;
@@ -30,11 +34,6 @@ double StationFilterNumber(const QString& text) {
   const double value = text.left(end).toDouble(&ok);
   return ok ? value : 0;
 }
-
-bool StationFieldPasses(qint64 value, const std::optional<QString>& filter) {
-  return !filter || double(value) == StationFilterNumber(*filter);
-}
-}  // namespace
 
 std::optional<StationEvent> ReadDatagram(const QByteArray& datagram) {
   if (datagram.size() < 3) return std::nullopt;

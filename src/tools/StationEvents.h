@@ -50,14 +50,15 @@ struct Filter {
   bool hold = true;
   bool release = true;
   bool indicator = true;
-  // An empty optional: the filter is off.
+  // An empty optional: the filter is off. The numbers are FilterNumber of the fields' texts.
   std::optional<QString> source;
-  std::optional<QString> hub;
-  std::optional<QString> station;
-  std::optional<QString> button;
+  std::optional<double> hub;
+  std::optional<double> station;
+  std::optional<double> button;
 };
-// Marks always pass; each field filter compares the event's number with the filter text's
-// leading number (a text without one is 0; a fraction matches nothing).
+// The leading number of a filter text: 0 for a text without one; a fraction matches no event.
+double FilterNumber(const QString& text);
+// Marks always pass; each field filter compares the event's number with its filter number.
 bool Passes(const StationEvent& event, const Filter& filter);
 
 // "No Events Captured", "Showing All N Events" or "Showing S of N Event(s)".

@@ -183,13 +183,13 @@ class StationEventsTest : public QObject {
     StationEvents::Filter settings;
     if (filter == "nopress") settings.press = false;
     if (filter == "noindicator") settings.indicator = false;
-    if (filter.startsWith("hub=")) settings.hub = filter.mid(4);
-    if (filter.startsWith("station=")) settings.station = filter.mid(8);
-    if (filter.startsWith("button=")) settings.button = filter.mid(7);
+    if (filter.startsWith("hub=")) settings.hub = StationEvents::FilterNumber(filter.mid(4));
+    if (filter.startsWith("station=")) settings.station = StationEvents::FilterNumber(filter.mid(8));
+    if (filter.startsWith("button=")) settings.button = StationEvents::FilterNumber(filter.mid(7));
     if (filter.startsWith("source=")) settings.source = filter.mid(7);
     QCOMPARE(StationEvents::Passes(event, settings), passes);
     // A mark passes whatever the filters.
-    StationEvents::Filter none{false, false, false, false, QString("x"), QString("9"), QString("9"), QString("9")};
+    StationEvents::Filter none{false, false, false, false, QString("x"), 9.0, 9.0, 9.0};
     QVERIFY(StationEvents::Passes(StationEvents::Mark(QTime(1, 2, 3)), none));
   }
 
