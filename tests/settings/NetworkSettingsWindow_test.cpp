@@ -441,8 +441,6 @@ class NetworkSettingsMulticastTest : public QObject {
   }
 
   void controllerNameAndAddress() {
-    SettingsTest::CommandReceiver receiver;
-    QVERIFY(receiver.Start(mVenue));
     Vestro vestro;
     FillSingleController(vestro);
     QPointer<NetworkSettingsWindow> window = new NetworkSettingsWindow(&vestro);
@@ -451,6 +449,9 @@ class NetworkSettingsMulticastTest : public QObject {
     Choose(window->DHCPPopupA(), 1);
     window->IPFieldA()->setText(QStringLiteral("192.168.1.10"));
     window->GatewayField()->setText(QStringLiteral("192.168.1.1"));
+    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    SettingsTest::CommandReceiver receiver;
+    QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
@@ -459,27 +460,29 @@ class NetworkSettingsMulticastTest : public QObject {
   }
 
   void refusedSendsNothing() {
-    SettingsTest::CommandReceiver receiver;
-    QVERIFY(receiver.Start(mVenue));
     Vestro vestro;
     FillDualController(vestro);
     QPointer<NetworkSettingsWindow> window = new NetworkSettingsWindow(&vestro);
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
     window->SubnetFieldA()->setText(QStringLiteral("255.255.255"));
+    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    SettingsTest::CommandReceiver receiver;
+    QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
     QVERIFY(window->isVisible());
     QVERIFY(receiver.Datagrams().isEmpty());
   }
 
   void touchscreen() {
-    SettingsTest::CommandReceiver receiver;
-    QVERIFY(receiver.Start(mVenue));
     Touchscreen station;
     FillStation(station);
     QPointer<NetworkSettingsWindowTouchscreen> window = new NetworkSettingsWindowTouchscreen(&station);
     window->show();
     window->StationField()->setText(QStringLiteral("12.7"));
+    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    SettingsTest::CommandReceiver receiver;
+    QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;

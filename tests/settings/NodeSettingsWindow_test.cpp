@@ -125,12 +125,13 @@ class NodeSettingsMulticastTest : public QObject {
   }
 
   void portsTravel() {
-    SettingsTest::CommandReceiver receiver;
-    QVERIFY(receiver.Start(mVenue));
     Node node;
     FillNode(node);
     QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
     window->show();
+    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    SettingsTest::CommandReceiver receiver;
+    QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;

@@ -10,7 +10,8 @@
 
 namespace SettingsTest {
 // tests/support/multicast_receiver.py on the command group inside the venue network; Datagrams()
-// waits for it to end (half a second after the last datagram) and gives what it heard.
+// waits for it to end (a second after the last datagram, or after it started) and gives what it
+// heard.
 class CommandReceiver {
  public:
   bool Start(const VenueNamespace::VenueNetwork& venue) {
@@ -18,7 +19,7 @@ class CommandReceiver {
                    {"netns", "exec", venue.name(), "/usr/bin/python3",
                     TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
                     QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-                    QString::number(VestroDeviceExtensions::kCommandPort), "0.5", "127.0.0.1"});
+                    QString::number(VestroDeviceExtensions::kCommandPort), "1.0", "127.0.0.1"});
     return mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "ready";
   }
   QList<QByteArray> Datagrams() {

@@ -273,8 +273,6 @@ class TimeSettingsMulticastTest : public QObject {
 
   void manualClock() {
     ScopedLocale locale(QLocale(QLocale::German, QLocale::Germany));
-    SettingsTest::CommandReceiver receiver;
-    QVERIFY(receiver.Start(mVenue));
     Vestro vestro;
     PointClock(vestro, QString());
     vestro.isRemote = false;
@@ -283,6 +281,9 @@ class TimeSettingsMulticastTest : public QObject {
     window->SetTimezone(QStringLiteral("America/New_York"));
     window->ChangeNTPMode(false);
     SetManualTime(window);
+    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    SettingsTest::CommandReceiver receiver;
+    QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
@@ -290,8 +291,6 @@ class TimeSettingsMulticastTest : public QObject {
   }
 
   void ntpClock() {
-    SettingsTest::CommandReceiver receiver;
-    QVERIFY(receiver.Start(mVenue));
     Vestro vestro;
     PointClock(vestro, QString());
     vestro.isRemote = false;
@@ -300,6 +299,9 @@ class TimeSettingsMulticastTest : public QObject {
     window->SetTimezone(QStringLiteral("Europe/Berlin"));
     window->SetNTPServersFromString(QStringLiteral("a.example b.example+4096"));
     window->ChangeNTPMode(true);
+    // Listening starts just before the send: the receiver ends a while after the last datagram.
+    SettingsTest::CommandReceiver receiver;
+    QVERIFY(receiver.Start(mVenue));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
