@@ -3,6 +3,7 @@
 // (VS_BENCH_SECONDS shortens it): the packets of the shown universe the monitor missed and the
 // processor time it used. The station monitor with 9,999 lines: rebuilding the list for one
 // filter keystroke.
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include "PaviloMonitorWindow.h"
 #include "SACNMonitorWindow.h"
@@ -34,7 +34,8 @@ class MonitorsBench : public QObject {
     VenueNamespace::VenueNetwork venue;
     const QString why = venue.Enter();
     if (!why.isEmpty()) QSKIP(qPrintable(why));
-    const int seconds = qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : 60;
+    const int seconds =
+        qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : 60;
     SACNMonitorWindow window;
     window.show();
     window.DisplayUniverse(1);
@@ -60,8 +61,9 @@ class MonitorsBench : public QObject {
     const double elapsed = wall.elapsed() / 1000.0;
     const qint64 sent = sender.readAllStandardOutput().trimmed().split(' ').value(1).toLongLong();
     const qint64 sentShown = sent / 10;
-    qInfo("sACN: %lld packets sent (%lld of the shown universe), %lld counted, %lld missed; processor %.1f %% of %.1f s",
-          sent, sentShown, window.packetsCounted(), sentShown - window.packetsCounted(), 100.0 * cpu / elapsed, elapsed);
+    qInfo(
+        "sACN: %lld packets sent (%lld of the shown universe), %lld counted, %lld missed; processor %.1f %% of %.1f s",
+        sent, sentShown, window.packetsCounted(), sentShown - window.packetsCounted(), 100.0 * cpu / elapsed, elapsed);
     QVERIFY(sent > 0);
   }
 

@@ -34,8 +34,7 @@ std::optional<DataPacket> ReadDataPacket(const QByteArray& datagram) {
   if (E131Word(datagram, kPreamble) != 0x0010 || E131Word(datagram, kPostamble) != 0) return std::nullopt;
   if (datagram.mid(kIdentifier, 12) != QByteArray(kPacketIdentifier, 12)) return std::nullopt;
   if (!E131LayerFits(datagram, kRootLength) || E131Long(datagram, kRootVector) != 0x00000004) return std::nullopt;
-  if (!E131LayerFits(datagram, kFramingLength) || E131Long(datagram, kFramingVector) != 0x00000002)
-    return std::nullopt;
+  if (!E131LayerFits(datagram, kFramingLength) || E131Long(datagram, kFramingVector) != 0x00000002) return std::nullopt;
   if (!E131LayerFits(datagram, kDMPLength) || quint8(datagram.at(kDMPVector)) != 0x02 ||
       quint8(datagram.at(kAddressType)) != 0xA1 || E131Word(datagram, kFirstAddress) != 0 ||
       E131Word(datagram, kIncrement) != 1)

@@ -46,7 +46,8 @@ bool MulticastSocket::Join(const QString& group) {
   const QHostAddress address(group);
   bool joined = false;
   const QList<QNetworkInterface> interfaces = MulticastInterfaces();
-  for (const QNetworkInterface& interface : interfaces) joined = mSocket.joinMulticastGroup(address, interface) || joined;
+  for (const QNetworkInterface& interface : interfaces)
+    joined = mSocket.joinMulticastGroup(address, interface) || joined;
   if (!joined)
     AddError(interfaces.isEmpty() ? QStringLiteral("No network interface can receive multicast.")
                                   : QStringLiteral("Cannot join %1: %2").arg(group, mSocket.errorString()));

@@ -70,8 +70,9 @@ void NetworkWindow::CheckForInternet() {
   // The checker outlives a closed window: it reports to nobody and deletes itself. The
   // application owns it meanwhile, so a quit waits for its probe.
   auto* checker = new NetworkUtilities::InternetReachabilityChecker(QCoreApplication::instance());
-  connect(checker, &NetworkUtilities::InternetReachabilityChecker::InternetReachable, this,
-          [this](NetworkUtilities::InternetReachabilityChecker*, bool reachable) { InternetReachableHandler(reachable); });
+  connect(
+      checker, &NetworkUtilities::InternetReachabilityChecker::InternetReachable, this,
+      [this](NetworkUtilities::InternetReachabilityChecker*, bool reachable) { InternetReachableHandler(reachable); });
   connect(checker, &QThread::finished, checker, &QObject::deleteLater);
   checker->StartChecking();
   mProgressIndicator->show();
@@ -80,8 +81,8 @@ void NetworkWindow::CheckForInternet() {
 }
 
 void NetworkWindow::Update() {
-  mNetworkTextArea->setPlainText(NetworkInterfaceListing::ListingText(NetworkInterfaceListing::Records(),
-                                                                      mModeMenu->currentIndex() > 0));
+  mNetworkTextArea->setPlainText(
+      NetworkInterfaceListing::ListingText(NetworkInterfaceListing::Records(), mModeMenu->currentIndex() > 0));
 }
 
 void NetworkWindow::InternetReachableHandler(bool reachable) {

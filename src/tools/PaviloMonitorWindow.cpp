@@ -45,8 +45,7 @@ class StationEventModel : public QAbstractTableModel {
       if (index.column() == 1) return StationEvents::EventName(event);
       return StationEvents::Cells(event).at(index.column());
     }
-    if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 4)
-      return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 4) return int(Qt::AlignCenter);
     if (role == Qt::DecorationRole && index.column() == 1 && event.kind == Kind::Indicator)
       return IndicatorDot(StationEvents::ColorFromValue(event.indicator));
     if (role == Qt::UserRole) return event.kind == Kind::Mark;
@@ -220,9 +219,9 @@ PaviloMonitorWindow::PaviloMonitorWindow(bool listen, QWidget* parent) : QWidget
                          mFilterStation, mFilterButton})
     connect(box, &QCheckBox::toggled, this, [this] { RefreshLines(); });
   const QList<QPair<QLineEdit*, QCheckBox*>> pairs = {{mSourceField, mFilterSource},
-                                                     {mHubIDField, mFilterHubID},
-                                                     {mStationField, mFilterStation},
-                                                     {mButtonField, mFilterButton}};
+                                                      {mHubIDField, mFilterHubID},
+                                                      {mStationField, mFilterStation},
+                                                      {mButtonField, mFilterButton}};
   for (const auto& [field, box] : pairs) {
     connect(field, &QLineEdit::textChanged, this, [this, field = field, box = box] {
       const bool blocked = mBlockRefreshing;

@@ -86,8 +86,8 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSourceLabel = SACNBoldLabel(QStringLiteral("No sACN Universe Selected"), this);
   sources->addWidget(mSourceLabel);
   mSourceList = new QTableWidget(0, 4, this);
-  mSourceList->setHorizontalHeaderLabels({QStringLiteral("Source"), QStringLiteral("Priority"),
-                                          QStringLiteral("Seq. #"), QStringLiteral("Source Name")});
+  mSourceList->setHorizontalHeaderLabels(
+      {QStringLiteral("Source"), QStringLiteral("Priority"), QStringLiteral("Seq. #"), QStringLiteral("Source Name")});
   mSourceList->verticalHeader()->hide();
   mSourceList->horizontalHeader()->setStretchLastSection(true);
   mSourceList->horizontalHeader()->setSectionsClickable(false);
@@ -103,7 +103,8 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSocketLabel = new QLabel(this);
   mSocketLabel->setWordWrap(true);
   QPalette warning = mSocketLabel->palette();
-  warning.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(255, 0, 0), palette().color(QPalette::Window)));
+  warning.setColor(QPalette::WindowText,
+                   ColorExtensions::Legible(QColor(255, 0, 0), palette().color(QPalette::Window)));
   mSocketLabel->setPalette(warning);
   mSocketLabel->hide();
   layout->addWidget(mSocketLabel);

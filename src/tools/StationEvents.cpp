@@ -71,11 +71,16 @@ StationEvent Mark(const QTime& time) {
 
 QString EventName(const StationEvent& event) {
   switch (event.kind) {
-    case Kind::Press: return QStringLiteral("Press");
-    case Kind::Hold: return QStringLiteral("Hold");
-    case Kind::Release: return QStringLiteral("Release");
-    case Kind::Indicator: return QStringLiteral("Indicator");
-    case Kind::Mark: break;
+    case Kind::Press:
+      return QStringLiteral("Press");
+    case Kind::Hold:
+      return QStringLiteral("Hold");
+    case Kind::Release:
+      return QStringLiteral("Release");
+    case Kind::Indicator:
+      return QStringLiteral("Indicator");
+    case Kind::Mark:
+      break;
   }
   return {};
 }
@@ -85,10 +90,18 @@ QStringList Cells(const StationEvent& event) {
   if (event.kind == Kind::Mark) return {time, {}, {}, {}, {}, {}};
   QString key;
   switch (event.kind) {
-    case Kind::Press: key = QStringLiteral("P"); break;
-    case Kind::Hold: key = QStringLiteral("H"); break;
-    case Kind::Release: key = QStringLiteral("R"); break;
-    default: key = QString::number(event.indicator); break;
+    case Kind::Press:
+      key = QStringLiteral("P");
+      break;
+    case Kind::Hold:
+      key = QStringLiteral("H");
+      break;
+    case Kind::Release:
+      key = QStringLiteral("R");
+      break;
+    default:
+      key = QString::number(event.indicator);
+      break;
   }
   return {time,
           key + u'~' + EventName(event),
@@ -112,7 +125,8 @@ QString SourceText(const QString& address, const QString& controllerName) {
 
 bool Passes(const StationEvent& event, const Filter& filter) {
   switch (event.kind) {
-    case Kind::Mark: return true;
+    case Kind::Mark:
+      return true;
     case Kind::Press:
       if (!filter.press) return false;
       break;
@@ -134,7 +148,10 @@ bool Passes(const StationEvent& event, const Filter& filter) {
 QString Caption(qsizetype captured, qsizetype shown) {
   if (captured == 0) return QStringLiteral("No Events Captured");
   if (captured == shown) return QStringLiteral("Showing All %1 Events").arg(captured);
-  return QStringLiteral("Showing %1 of %2 Event%3").arg(shown).arg(captured).arg(captured > 1 ? QStringLiteral("s") : QString());
+  return QStringLiteral("Showing %1 of %2 Event%3")
+      .arg(shown)
+      .arg(captured)
+      .arg(captured > 1 ? QStringLiteral("s") : QString());
 }
 
 QColor ColorFromValue(qint64 value) {

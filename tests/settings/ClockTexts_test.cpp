@@ -59,15 +59,18 @@ class ClockTextsTest : public QObject {
     QTest::addColumn<qint64>("maxPoll");
     QTest::addColumn<bool>("hostList");
     QTest::addColumn<QString>("text");
-    QTest::newRow("host list") << QStringList{"a.example", "b.example"} << qint64(11) << true << "a.example b.example+2048";
+    QTest::newRow("host list") << QStringList{"a.example", "b.example"} << qint64(11) << true
+                               << "a.example b.example+2048";
     QTest::newRow("host list, none") << QStringList{} << qint64(12) << true << "+4096";
     QTest::newRow("server lines, one") << QStringList{"a.example"} << qint64(6) << false
                                        << "server a.example iburst minpoll 5 maxpoll 6\n";
-    QTest::newRow("server lines, 36 h") << QStringList{"a", "b"} << qint64(17) << false
-                                        << "server a iburst minpoll 11 maxpoll 17\nserver b iburst minpoll 11 maxpoll 17\n";
+    QTest::newRow("server lines, 36 h")
+        << QStringList{"a", "b"} << qint64(17) << false
+        << "server a iburst minpoll 11 maxpoll 17\nserver b iburst minpoll 11 maxpoll 17\n";
     QTest::newRow("server lines, none") << QStringList{"not a host", ""} << qint64(12) << false << "";
-    QTest::newRow("lines that are no host") << QStringList{" a", "b ", "c:123", "fe80::1", "d,e", "", "10.0.0.1", "f_g-h"}
-                                            << qint64(12) << true << "10.0.0.1 f_g-h+4096";
+    QTest::newRow("lines that are no host")
+        << QStringList{" a", "b ", "c:123", "fe80::1", "d,e", "", "10.0.0.1", "f_g-h"} << qint64(12) << true
+        << "10.0.0.1 f_g-h+4096";
   }
   void buildNTPText() {
     QFETCH(QStringList, lines);
@@ -91,8 +94,8 @@ class ClockTextsTest : public QObject {
     QTest::newRow("no maxpoll") << "server a iburst\n" << QStringList{"a"} << qint64(17) << false;
     QTest::newRow("capitals") << "server a MAXPOLL 9\n" << QStringList{"a"} << qint64(9) << false;
     QTest::newRow("maxpoll no row") << "server a maxpoll 4\n" << QStringList{"a"} << qint64(-1) << false;
-    QTest::newRow("first maxpoll wins") << "server a maxpoll 9\nserver b maxpoll 14\n" << QStringList{"a", "b"}
-                                        << qint64(9) << false;
+    QTest::newRow("first maxpoll wins") << "server a maxpoll 9\nserver b maxpoll 14\n"
+                                        << QStringList{"a", "b"} << qint64(9) << false;
   }
   void parseNTPText() {
     QFETCH(QString, text);
@@ -134,10 +137,14 @@ class ClockTextsTest : public QObject {
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("ntp");
     QTest::addColumn<QString>("zone");
-    QTest::newRow("manual") << QByteArray("|Europe/Paris") << true << "" << "Europe/Paris";
-    QTest::newRow("more fields") << QByteArray("+1024|America/New_York|x|y") << true << "+1024" << "America/New_York";
-    QTest::newRow("no bar") << QByteArray("Europe/Paris") << false << "" << "";
-    QTest::newRow("empty") << QByteArray() << false << "" << "";
+    QTest::newRow("manual") << QByteArray("|Europe/Paris") << true << ""
+                            << "Europe/Paris";
+    QTest::newRow("more fields") << QByteArray("+1024|America/New_York|x|y") << true << "+1024"
+                                 << "America/New_York";
+    QTest::newRow("no bar") << QByteArray("Europe/Paris") << false << ""
+                            << "";
+    QTest::newRow("empty") << QByteArray() << false << ""
+                           << "";
   }
   void timeInfo() {
     QFETCH(QByteArray, reply);
@@ -177,8 +184,9 @@ class ClockTextsTest : public QObject {
   }
 
   void timeZoneList() {
-    const TimeZoneList list(QStringLiteral("Europe/Berlin\nEurope/Paris\nAmerica/New_York\nEurope/Rome\nUTC\n"
-                                           "America/Argentina/Cordoba\n/Nowhere\n"));
+    const TimeZoneList list(
+        QStringLiteral("Europe/Berlin\nEurope/Paris\nAmerica/New_York\nEurope/Rome\nUTC\n"
+                       "America/Argentina/Cordoba\n/Nowhere\n"));
     QCOMPARE(list.Regions(), (QStringList{"Europe", "America", "Europe", "UTC", "America"}));
     QCOMPARE(list.Locations(QStringLiteral("europe")), (QStringList{"Berlin", "Paris", "Rome"}));
     QCOMPARE(list.Locations(QStringLiteral("America")), (QStringList{"New York", "Argentina/Cordoba"}));

@@ -49,25 +49,38 @@ class DeviceCommandsTest : public QObject {
   void controllerCommand_data() {
     QTest::addColumn<DeviceCommands::ControllerNetwork>("settings");
     QTest::addColumn<QByteArray>("command");
-    DeviceCommands::ControllerNetwork single{QStringLiteral("S"),    QStringLiteral("Stage"),
-                                             StringToIP(u"192.168.1.10"), StringToIP(u"255.255.255.0"),
-                                             StringToIP(u"192.168.1.1"),  false, 1, 0, 0, false, 12};
-    QTest::newRow("one LAN, manual") << single << QByteArray("#SET|S|C0A8010A|FFFFFF00|C0A80101|0|Stage|1|00000000|00000000|0|12");
+    DeviceCommands::ControllerNetwork single{QStringLiteral("S"),
+                                             QStringLiteral("Stage"),
+                                             StringToIP(u"192.168.1.10"),
+                                             StringToIP(u"255.255.255.0"),
+                                             StringToIP(u"192.168.1.1"),
+                                             false,
+                                             1,
+                                             0,
+                                             0,
+                                             false,
+                                             12};
+    QTest::newRow("one LAN, manual") << single
+                                     << QByteArray(
+                                            "#SET|S|C0A8010A|FFFFFF00|C0A80101|0|Stage|1|00000000|00000000|0|12");
     DeviceCommands::ControllerNetwork singleKeepsB = single;
     singleKeepsB.addressB = StringToIP(u"10.0.0.5");
     singleKeepsB.maskB = StringToIP(u"255.0.0.0");
     singleKeepsB.dhcpB = true;
-    QTest::newRow("one LAN sends no LAN B") << singleKeepsB << QByteArray("#SET|S|C0A8010A|FFFFFF00|C0A80101|0|Stage|1|00000000|00000000|0|12");
-    DeviceCommands::ControllerNetwork dual{QStringLiteral("VS3-0042"), QStringLiteral("Main Stage"),
-                                           0, 0, 0, true, 2, StringToIP(u"10.0.1.123"), StringToIP(u"255.255.255.0"),
-                                           false, 0xF5};
-    QTest::newRow("two LANs, A by DHCP") << dual << QByteArray("#SET|VS3-0042|00000000|00000000|00000000|1|Main Stage|2|0A00017B|FFFFFF00|0|245");
+    QTest::newRow("one LAN sends no LAN B")
+        << singleKeepsB << QByteArray("#SET|S|C0A8010A|FFFFFF00|C0A80101|0|Stage|1|00000000|00000000|0|12");
+    DeviceCommands::ControllerNetwork dual{
+        QStringLiteral("VS3-0042"), QStringLiteral("Main Stage"), 0,     0,   0, true, 2,
+        StringToIP(u"10.0.1.123"),  StringToIP(u"255.255.255.0"), false, 0xF5};
+    QTest::newRow("two LANs, A by DHCP")
+        << dual << QByteArray("#SET|VS3-0042|00000000|00000000|00000000|1|Main Stage|2|0A00017B|FFFFFF00|0|245");
     DeviceCommands::ControllerNetwork dualDHCP = dual;
     dualDHCP.dhcpB = true;
     dualDHCP.addressB = 0;
     dualDHCP.maskB = 0;
     dualDHCP.deviceName = QString::fromUtf8("Bühne");
-    QTest::newRow("both by DHCP, name as typed") << dualDHCP << QByteArray("#SET|VS3-0042|00000000|00000000|00000000|1|B\xC3\xBChne|2|00000000|00000000|1|245");
+    QTest::newRow("both by DHCP, name as typed")
+        << dualDHCP << QByteArray("#SET|VS3-0042|00000000|00000000|00000000|1|B\xC3\xBChne|2|00000000|00000000|1|245");
     DeviceCommands::ControllerNetwork empty = single;
     empty.deviceName.clear();
     empty.netOptions = 0;
@@ -80,10 +93,14 @@ class DeviceCommandsTest : public QObject {
   }
 
   void touchscreenCommand() {
-    DeviceCommands::TouchscreenNetwork settings{QStringLiteral("X"),          QStringLiteral("Lobby"),
-                                                StringToIP(u"192.168.1.10"), StringToIP(u"255.255.255.0"),
-                                                StringToIP(u"192.168.1.1"),  false,
-                                                QStringLiteral("192.168.1.20"), 3};
+    DeviceCommands::TouchscreenNetwork settings{QStringLiteral("X"),
+                                                QStringLiteral("Lobby"),
+                                                StringToIP(u"192.168.1.10"),
+                                                StringToIP(u"255.255.255.0"),
+                                                StringToIP(u"192.168.1.1"),
+                                                false,
+                                                QStringLiteral("192.168.1.20"),
+                                                3};
     QCOMPARE(DeviceCommands::TouchscreenCommand(settings).value_or("nothing"),
              QByteArray("#SET|X|C0A8010A|FFFFFF00|C0A80101|0|Lobby|192.168.1.20|3"));
     settings.deviceName.clear();
@@ -98,17 +115,41 @@ class DeviceCommandsTest : public QObject {
   void clockCommand_data() {
     QTest::addColumn<DeviceCommands::ClockSetting>("settings");
     QTest::addColumn<QByteArray>("command");
-    QTest::newRow("manual") << DeviceCommands::ClockSetting{QStringLiteral("S1"), 2025, 3, 31, 18, 5, 9, {},
-                                                             QStringLiteral("America/New_York"), 20}
+    QTest::newRow("manual") << DeviceCommands::ClockSetting{QStringLiteral("S1"),
+                                                            2025,
+                                                            3,
+                                                            31,
+                                                            18,
+                                                            5,
+                                                            9,
+                                                            {},
+                                                            QStringLiteral("America/New_York"),
+                                                            20}
                             << QByteArray("#TIME|S1|2025|03|31|18|05|09||America/New_York|20");
-    QTest::newRow("NTP, host list") << DeviceCommands::ClockSetting{QStringLiteral("S1"), 2026, 12, 1, 0, 0, 0,
-                                                                     QStringLiteral("0.pool.ntp.org 1.pool.ntp.org+4096"),
-                                                                     QStringLiteral("Europe/Berlin"), 5}
-                                    << QByteArray("#TIME|S1|2026|12|01|00|00|00|0.pool.ntp.org 1.pool.ntp.org+4096|Europe/Berlin|5");
-    QTest::newRow("NTP, server lines") << DeviceCommands::ClockSetting{QStringLiteral("S1"), 2026, 1, 2, 3, 4, 5,
-                                                                        QStringLiteral("server a iburst minpoll 6 maxpoll 12\n"),
-                                                                        QStringLiteral("Etc/UTC"), 0}
-                                       << QByteArray("#TIME|S1|2026|01|02|03|04|05|server a iburst minpoll 6 maxpoll 12\n|Etc/UTC|0");
+    QTest::newRow("NTP, host list")
+        << DeviceCommands::ClockSetting{QStringLiteral("S1"),
+                                        2026,
+                                        12,
+                                        1,
+                                        0,
+                                        0,
+                                        0,
+                                        QStringLiteral("0.pool.ntp.org 1.pool.ntp.org+4096"),
+                                        QStringLiteral("Europe/Berlin"),
+                                        5}
+        << QByteArray("#TIME|S1|2026|12|01|00|00|00|0.pool.ntp.org 1.pool.ntp.org+4096|Europe/Berlin|5");
+    QTest::newRow("NTP, server lines")
+        << DeviceCommands::ClockSetting{QStringLiteral("S1"),
+                                        2026,
+                                        1,
+                                        2,
+                                        3,
+                                        4,
+                                        5,
+                                        QStringLiteral("server a iburst minpoll 6 maxpoll 12\n"),
+                                        QStringLiteral("Etc/UTC"),
+                                        0}
+        << QByteArray("#TIME|S1|2026|01|02|03|04|05|server a iburst minpoll 6 maxpoll 12\n|Etc/UTC|0");
   }
   void clockCommand() {
     QFETCH(DeviceCommands::ClockSetting, settings);
@@ -122,12 +163,14 @@ class DeviceCommandsTest : public QObject {
     QTest::addColumn<QByteArray>("command");
     const DeviceCommands::NodePort controllerC{false, StringToIP(u"192.168.1.10"), 2, 0, 0, 0};
     const DeviceCommands::NodePort output5{true, 0, 0, 2, 100, 5};
-    QTest::newRow("controller and sACN") << controllerC << output5
-                                         << QByteArray("#SET|N1|C0A80132|FFFFFF00|C0A80101|0|Stage Left|C0A8010A|00000002|FFFFFFFF|02640005");
+    QTest::newRow("controller and sACN")
+        << controllerC << output5
+        << QByteArray("#SET|N1|C0A80132|FFFFFF00|C0A80101|0|Stage Left|C0A8010A|00000002|FFFFFFFF|02640005");
     const DeviceCommands::NodePort edges{true, 0, 0, 1, 200, 63999};
     const DeviceCommands::NodePort lowest{true, 0, 0, 0, 0, 1};
-    QTest::newRow("range edges") << edges << lowest
-                                 << QByteArray("#SET|N1|C0A80132|FFFFFF00|C0A80101|0|Stage Left|FFFFFFFF|01C8F9FF|FFFFFFFF|00000001");
+    QTest::newRow("range edges")
+        << edges << lowest
+        << QByteArray("#SET|N1|C0A80132|FFFFFF00|C0A80101|0|Stage Left|FFFFFFFF|01C8F9FF|FFFFFFFF|00000001");
     // Values the word cannot carry are never sent into the neighbouring bits.
     QTest::newRow("universe 64000") << DeviceCommands::NodePort{true, 0, 0, 2, 100, 64000} << output5 << QByteArray();
     QTest::newRow("universe 0") << DeviceCommands::NodePort{true, 0, 0, 2, 100, 0} << output5 << QByteArray();
@@ -139,10 +182,14 @@ class DeviceCommandsTest : public QObject {
     QFETCH(DeviceCommands::NodePort, portA);
     QFETCH(DeviceCommands::NodePort, portB);
     QFETCH(QByteArray, command);
-    const DeviceCommands::NodeNetwork node{QStringLiteral("N1"),         QStringLiteral("Stage Left"),
-                                           StringToIP(u"192.168.1.50"), StringToIP(u"255.255.255.0"),
-                                           StringToIP(u"192.168.1.1"),  false,
-                                           portA,                       portB};
+    const DeviceCommands::NodeNetwork node{QStringLiteral("N1"),
+                                           QStringLiteral("Stage Left"),
+                                           StringToIP(u"192.168.1.50"),
+                                           StringToIP(u"255.255.255.0"),
+                                           StringToIP(u"192.168.1.1"),
+                                           false,
+                                           portA,
+                                           portB};
     QCOMPARE(DeviceCommands::NodeCommand(node).value_or(QByteArray()), command);
   }
 
@@ -178,11 +225,26 @@ class NetworkChecksTest : public QObject {
     QTest::addColumn<QString>("ipB");
     QTest::addColumn<QString>("maskB");
     QTest::addColumn<bool>("overlap");
-    QTest::newRow("same subnet") << "192.168.1.10" << "255.255.255.0" << "192.168.1.20" << "255.255.255.0" << true;
-    QTest::newRow("apart") << "192.168.1.10" << "255.255.255.0" << "10.0.0.20" << "255.0.0.0" << false;
-    QTest::newRow("adjacent") << "10.0.0.1" << "255.255.255.0" << "10.0.1.1" << "255.255.255.0" << false;
-    QTest::newRow("B inside A") << "10.0.0.1" << "255.255.0.0" << "10.0.1.1" << "255.255.255.0" << true;
-    QTest::newRow("B empty covers all") << "10.0.0.1" << "255.255.255.0" << "" << "" << true;
+    QTest::newRow("same subnet") << "192.168.1.10"
+                                 << "255.255.255.0"
+                                 << "192.168.1.20"
+                                 << "255.255.255.0" << true;
+    QTest::newRow("apart") << "192.168.1.10"
+                           << "255.255.255.0"
+                           << "10.0.0.20"
+                           << "255.0.0.0" << false;
+    QTest::newRow("adjacent") << "10.0.0.1"
+                              << "255.255.255.0"
+                              << "10.0.1.1"
+                              << "255.255.255.0" << false;
+    QTest::newRow("B inside A") << "10.0.0.1"
+                                << "255.255.0.0"
+                                << "10.0.1.1"
+                                << "255.255.255.0" << true;
+    QTest::newRow("B empty covers all") << "10.0.0.1"
+                                        << "255.255.255.0"
+                                        << ""
+                                        << "" << true;
   }
   void overlap() {
     QFETCH(QString, ipA);
@@ -201,13 +263,34 @@ class NetworkChecksTest : public QObject {
     QTest::addColumn<QString>("maskB");
     QTest::addColumn<QString>("text");
     // LAN A is 192.168.1.10/24 throughout.
-    QTest::newRow("none") << false << "" << "" << "" << "(Public Internet access disabled without a Gateway)";
-    QTest::newRow("local") << false << "192.168.1.1" << "" << "" << "(Gateway is on the local subnet)";
-    QTest::newRow("not local") << false << "192.168.2.1" << "" << "" << "(Gateway is not on the local subnet)";
-    QTest::newRow("on B") << true << "10.0.0.1" << "10.0.0.10" << "255.0.0.0" << "(Gateway is on the LAN B subnet)";
-    QTest::newRow("on A") << true << "192.168.1.1" << "10.0.0.10" << "255.0.0.0" << "(Gateway is on the LAN A subnet)";
-    QTest::newRow("neither") << true << "172.16.0.1" << "10.0.0.10" << "255.0.0.0" << "(Gateway is not on any local subnet)";
-    QTest::newRow("both") << true << "192.168.1.1" << "192.168.1.20" << "255.255.255.0" << "(Gateway should not be on both subnets)";
+    QTest::newRow("none") << false << ""
+                          << ""
+                          << ""
+                          << "(Public Internet access disabled without a Gateway)";
+    QTest::newRow("local") << false << "192.168.1.1"
+                           << ""
+                           << ""
+                           << "(Gateway is on the local subnet)";
+    QTest::newRow("not local") << false << "192.168.2.1"
+                               << ""
+                               << ""
+                               << "(Gateway is not on the local subnet)";
+    QTest::newRow("on B") << true << "10.0.0.1"
+                          << "10.0.0.10"
+                          << "255.0.0.0"
+                          << "(Gateway is on the LAN B subnet)";
+    QTest::newRow("on A") << true << "192.168.1.1"
+                          << "10.0.0.10"
+                          << "255.0.0.0"
+                          << "(Gateway is on the LAN A subnet)";
+    QTest::newRow("neither") << true << "172.16.0.1"
+                             << "10.0.0.10"
+                             << "255.0.0.0"
+                             << "(Gateway is not on any local subnet)";
+    QTest::newRow("both") << true << "192.168.1.1"
+                          << "192.168.1.20"
+                          << "255.255.255.0"
+                          << "(Gateway should not be on both subnets)";
   }
   void gatewayNote() {
     QFETCH(bool, dual);
@@ -218,7 +301,8 @@ class NetworkChecksTest : public QObject {
     const auto note = NetworkChecks::GatewayNoteFor(false, dual, StringToIP(gateway), StringToIP(u"192.168.1.10"),
                                                     StringToIP(u"255.255.255.0"), StringToIP(ipB), StringToIP(maskB));
     QCOMPARE(QString::fromLatin1(NetworkChecks::GatewayNoteText(note)), text);
-    QCOMPARE(NetworkChecks::GatewayNoteFor(true, dual, StringToIP(gateway), 1, 2, 3, 4), NetworkChecks::GatewayNote::None);
+    QCOMPARE(NetworkChecks::GatewayNoteFor(true, dual, StringToIP(gateway), 1, 2, 3, 4),
+             NetworkChecks::GatewayNote::None);
   }
 
   void refit_data() {
@@ -226,11 +310,26 @@ class NetworkChecksTest : public QObject {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("gateway");
     QTest::addColumn<QString>("result");
-    QTest::newRow("moved") << "10.0.1.50" << "255.255.255.0" << "192.168.1.1" << "10.0.1.1";
-    QTest::newRow("empty gateway") << "10.0.1.50" << "255.255.255.0" << "" << "10.0.1.0";
-    QTest::newRow("wider mask") << "10.0.1.50" << "255.255.0.0" << "192.168.1.254" << "10.0.1.254";
-    QTest::newRow("no network") << "" << "255.255.255.0" << "192.168.1.1" << "0.0.0.2";
-    QTest::newRow("no mask") << "10.0.1.50" << "" << "192.168.1.1" << "192.168.1.2";
+    QTest::newRow("moved") << "10.0.1.50"
+                           << "255.255.255.0"
+                           << "192.168.1.1"
+                           << "10.0.1.1";
+    QTest::newRow("empty gateway") << "10.0.1.50"
+                                   << "255.255.255.0"
+                                   << ""
+                                   << "10.0.1.0";
+    QTest::newRow("wider mask") << "10.0.1.50"
+                                << "255.255.0.0"
+                                << "192.168.1.254"
+                                << "10.0.1.254";
+    QTest::newRow("no network") << ""
+                                << "255.255.255.0"
+                                << "192.168.1.1"
+                                << "0.0.0.2";
+    QTest::newRow("no mask") << "10.0.1.50"
+                             << ""
+                             << "192.168.1.1"
+                             << "192.168.1.2";
   }
   void refit() {
     QFETCH(QString, ip);

@@ -257,11 +257,16 @@ class NetworkSettingsWindowTest : public QObject {
   void refusedAddress_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("IP A empty") << "ipA" << "";
-    QTest::newRow("IP A partial") << "ipA" << "10.1";
-    QTest::newRow("mask 256") << "maskA" << "255.255.256.0";
-    QTest::newRow("gateway two points") << "gateway" << "192.168..1";
-    QTest::newRow("IP B too many") << "ipB" << "10.0.0.1.2";
+    QTest::newRow("IP A empty") << "ipA"
+                                << "";
+    QTest::newRow("IP A partial") << "ipA"
+                                  << "10.1";
+    QTest::newRow("mask 256") << "maskA"
+                              << "255.255.256.0";
+    QTest::newRow("gateway two points") << "gateway"
+                                        << "192.168..1";
+    QTest::newRow("IP B too many") << "ipB"
+                                   << "10.0.0.1.2";
   }
   void refusedAddress() {
     QFETCH(QString, field);
@@ -304,9 +309,10 @@ class NetworkSettingsWindowTest : public QObject {
     window->DeviceNameField()->setText(QString::fromUtf8("Bühne 2"));
     window->ModePopup()->setCurrentIndex(0);
     window->OKButton()->click();
-    QVERIFY2(mPeer.WaitFor(QStringLiteral("SET dst=net&name=B%FChne+2&interfaces=1&gateway=192.168.1.1&ipA=192.168."
-                                         "1.10&subA=255.255.255.0&dhcpA=0&ipB=0.0.0.0&subB=0.0.0.0&dhcpB=0&netOpt=245")),
-             qPrintable(mPeer.Pending().join(u'\n')));
+    QVERIFY2(
+        mPeer.WaitFor(QStringLiteral("SET dst=net&name=B%FChne+2&interfaces=1&gateway=192.168.1.1&ipA=192.168."
+                                     "1.10&subA=255.255.255.0&dhcpA=0&ipB=0.0.0.0&subB=0.0.0.0&dhcpB=0&netOpt=245")),
+        qPrintable(mPeer.Pending().join(u'\n')));
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
   }
@@ -322,8 +328,8 @@ class NetworkSettingsWindowTest : public QObject {
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
     window->OKButton()->click();
-    QVERIFY(EventLoopWait::Until([&] { return window->SendNoteLabel()->text().contains(QStringLiteral("error")); },
-                                 5000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return window->SendNoteLabel()->text().contains(QStringLiteral("error")); }, 5000));
     QVERIFY(window->isVisible());
     QVERIFY(window->OKButton()->isEnabled());
 
@@ -486,8 +492,7 @@ class NetworkSettingsMulticastTest : public QObject {
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
-    QCOMPARE(receiver.Datagrams(),
-             QList<QByteArray>{"#SET|X|C0A8010A|FFFFFF00|C0A80101|0|Lobby|192.168.1.20|12"});
+    QCOMPARE(receiver.Datagrams(), QList<QByteArray>{"#SET|X|C0A8010A|FFFFFF00|C0A80101|0|Lobby|192.168.1.20|12"});
   }
 };
 VS_TEST(NetworkSettingsMulticastTest)

@@ -75,11 +75,16 @@ class NodeSettingsWindowTest : public QObject {
   void refused_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("universe 64000") << "universe" << "64000";
-    QTest::newRow("universe 0") << "universe" << "0";
-    QTest::newRow("universe empty") << "universe" << "";
-    QTest::newRow("priority 201") << "priority" << "201";
-    QTest::newRow("controller address") << "controller" << "192.168.1";
+    QTest::newRow("universe 64000") << "universe"
+                                    << "64000";
+    QTest::newRow("universe 0") << "universe"
+                                << "0";
+    QTest::newRow("universe empty") << "universe"
+                                    << "";
+    QTest::newRow("priority 201") << "priority"
+                                  << "201";
+    QTest::newRow("controller address") << "controller"
+                                        << "192.168.1";
   }
   void refused() {
     QFETCH(QString, field);

@@ -39,8 +39,8 @@ void CheckWindow(QWidget* window, const QString& name) {
   for (QWidget* child : window->findChildren<QWidget*>()) {
     if (!child->isVisibleTo(window) || child->isWindow()) continue;
     const QRect area(child->mapTo(window, QPoint(0, 0)), child->size());
-    QVERIFY2(inside.contains(area), qPrintable(name + u' ' + child->metaObject()->className() + u' ' +
-                                               child->objectName()));
+    QVERIFY2(inside.contains(area),
+             qPrintable(name + u' ' + child->metaObject()->className() + u' ' + child->objectName()));
     auto* label = qobject_cast<QLabel*>(child);
     if (!label || label->text().isEmpty()) continue;
     if (!label->wordWrap())

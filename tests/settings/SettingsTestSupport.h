@@ -15,11 +15,10 @@ namespace SettingsTest {
 class CommandReceiver {
  public:
   bool Start(const VenueNamespace::VenueNetwork& venue) {
-    mProcess.start(QStringLiteral("ip"),
-                   {"netns", "exec", venue.name(), "/usr/bin/python3",
-                    TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
-                    QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
-                    QString::number(VestroDeviceExtensions::kCommandPort), "1.0", "127.0.0.1"});
+    mProcess.start(QStringLiteral("ip"), {"netns", "exec", venue.name(), "/usr/bin/python3",
+                                          TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
+                                          QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+                                          QString::number(VestroDeviceExtensions::kCommandPort), "1.0", "127.0.0.1"});
     return mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "ready";
   }
   QList<QByteArray> Datagrams() {

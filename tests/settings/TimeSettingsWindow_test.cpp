@@ -71,15 +71,25 @@ class TimeSettingsWindowTest : public QObject {
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QString>("servers");
     QTest::addColumn<QString>("interval");
-    QTest::newRow("manual, server lines") << "|Europe/Paris" << false << false << "Europe/Paris" << "" << "";
-    QTest::newRow("manual, host list") << "+1024|America/New_York" << false << true << "America/New_York" << "" << "";
+    QTest::newRow("manual, server lines") << "|Europe/Paris" << false << false << "Europe/Paris"
+                                          << ""
+                                          << "";
+    QTest::newRow("manual, host list") << "+1024|America/New_York" << false << true << "America/New_York"
+                                       << ""
+                                       << "";
     QTest::newRow("NTP, host list") << "a.example b.example+2048|Europe/Berlin" << true << true << "Europe/Berlin"
-                                    << "a.example\nb.example" << "34 minutes";
+                                    << "a.example\nb.example"
+                                    << "34 minutes";
     QTest::newRow("NTP, server lines") << "server t.example iburst minpoll 6 maxpoll 12\\n|Etc/UTC" << true << false
-                                       << "Etc/UTC" << "t.example" << "1 hour";
+                                       << "Etc/UTC"
+                                       << "t.example"
+                                       << "1 hour";
     QTest::newRow("three-part zone") << "|America/Argentina/Cordoba" << false << false << "America/Argentina/Cordoba"
-                                     << "" << "";
-    QTest::newRow("zone in other case") << "|europe/paris" << false << false << "Europe/Paris" << "" << "";
+                                     << ""
+                                     << "";
+    QTest::newRow("zone in other case") << "|europe/paris" << false << false << "Europe/Paris"
+                                        << ""
+                                        << "";
   }
   void timeInfo() {
     QFETCH(QString, reply);
@@ -149,8 +159,9 @@ class TimeSettingsWindowTest : public QObject {
     mPeer.Clear();
     // "Set Time Now", then OK: sent once.
     window->SetTimeButton()->click();
-    QVERIFY(mPeer.WaitFor(QStringLiteral("SET dst=time&year=2025&month=3&day=31&hour=18&minute=5&second=9"
-                                         "&timezone=America%2FNew_York&format=20")));
+    QVERIFY(
+        mPeer.WaitFor(QStringLiteral("SET dst=time&year=2025&month=3&day=31&hour=18&minute=5&second=9"
+                                     "&timezone=America%2FNew_York&format=20")));
     QVERIFY(EventLoopWait::Until([&] { return window->sentTimeManually(); }, 5000));
     window->OKButton()->click();
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
@@ -180,8 +191,9 @@ class TimeSettingsWindowTest : public QObject {
     window->ChangeNTPMode(false);
     SetManualTime(window);
     window->OKButton()->click();
-    QVERIFY(mPeer.WaitFor(QStringLiteral("SET dst=time&year=2025&month=3&day=31&hour=18&minute=5&second=9"
-                                         "&timezone=Europe%2FRome&format=20")));
+    QVERIFY(
+        mPeer.WaitFor(QStringLiteral("SET dst=time&year=2025&month=3&day=31&hour=18&minute=5&second=9"
+                                     "&timezone=Europe%2FRome&format=20")));
   }
 
   void setRequestFails() {
@@ -192,8 +204,8 @@ class TimeSettingsWindowTest : public QObject {
     QVERIFY(mPeer.Command(QStringLiteral("reply fail")));
     const auto restore = qScopeGuard([&] { mPeer.Command(QStringLiteral("reply ok")); });
     window->OKButton()->click();
-    QVERIFY(EventLoopWait::Until([&] { return window->NoteLabel()->text().contains(QStringLiteral("did not")); },
-                                 5000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return window->NoteLabel()->text().contains(QStringLiteral("did not")); }, 5000));
     QVERIFY(window->isVisible());
     QVERIFY(window->OKButton()->isEnabled());
   }
@@ -224,10 +236,12 @@ class TimeSettingsWindowTest : public QObject {
     window->show();
     QVERIFY(mPeer.WaitFor(QStringLiteral("GET req=ti")));
     window->CancelButton()->click();
-    QVERIFY(EventLoopWait::Until([&] {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      return !window;
-    }, 5000));
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          return !window;
+        },
+        5000));
     QTest::qWait(700);
   }
 

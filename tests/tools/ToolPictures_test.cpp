@@ -92,7 +92,8 @@ class ToolPicturesTest : public QObject {
 
     QPointer<SACNMonitorWindow> sacn = new SACNMonitorWindow(false);
     const auto closeSACN = qScopeGuard([&] { delete sacn; });
-    for (quint16 universe : {1, 2, 5}) sacn->DiscoveryPacketReceived(ToolsTest::E131Datagram(universe, 100, 0, "A", 0, {}));
+    for (quint16 universe : {1, 2, 5})
+      sacn->DiscoveryPacketReceived(ToolsTest::E131Datagram(universe, 100, 0, "A", 0, {}));
     for (int tick = 0; tick < 12; ++tick) sacn->DiscoveryTimerAction();
     sacn->DiscoveryPacketReceived(ToolsTest::E131Datagram(2, 100, 0, "A", 0, {}));
     sacn->UniverseList()->item(1)->setSelected(true);

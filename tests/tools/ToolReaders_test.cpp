@@ -70,8 +70,8 @@ class NetworkInterfaceListingTest : public QObject {
     for (const QJsonValue& value : links) {
       const QJsonObject link = value.toObject();
       const QString name = link.value("ifname").toString();
-      const auto record = std::find_if(records.begin(), records.end(),
-                                       [&name](const InterfaceRecord& r) { return r.name == name; });
+      const auto record =
+          std::find_if(records.begin(), records.end(), [&name](const InterfaceRecord& r) { return r.name == name; });
       QVERIFY2(record != records.end(), qPrintable(name));
       QString firstIPv4;
       for (const QJsonValue& address : link.value("addr_info").toArray())
@@ -103,8 +103,7 @@ class StationEventsTest : public QObject {
     QTest::newRow("short release") << QByteArray("#BU0A02") << true << "R~Release" << qint64(10) << qint64(2)
                                    << qint64(0);
     QTest::newRow("odd length") << QByteArray("#BD0A0") << true << "P~Press" << qint64(10) << qint64(0) << qint64(0);
-    QTest::newRow("no digits") << QByteArray("#BDzz0x1G") << true << "P~Press" << qint64(0) << qint64(0)
-                               << qint64(1);
+    QTest::newRow("no digits") << QByteArray("#BDzz0x1G") << true << "P~Press" << qint64(0) << qint64(0) << qint64(1);
     QTest::newRow("lower-case hex") << QByteArray("#BDff0a01") << true << "P~Press" << qint64(255) << qint64(10)
                                     << qint64(1);
     QTest::newRow("unknown code") << QByteArray("#XX01020304") << false << "" << qint64(0) << qint64(0) << qint64(0);
@@ -135,8 +134,7 @@ class StationEventsTest : public QObject {
     event.time = QTime(9, 5, 7);
     // A name holding "|" stays one cell.
     event.source = StationEvents::SourceText(QStringLiteral("10.0.0.5"), QStringLiteral("Rack|B"));
-    QCOMPARE(StationEvents::Cells(event),
-             (QStringList{"09:05:07: ", "P~Press", "10", "2", "3", "Rack|B [10.0.0.5]"}));
+    QCOMPARE(StationEvents::Cells(event), (QStringList{"09:05:07: ", "P~Press", "10", "2", "3", "Rack|B [10.0.0.5]"}));
     QCOMPARE(StationEvents::Cells(StationEvents::Mark(QTime(14, 3, 22))),
              (QStringList{"14:03:22: ", "", "", "", "", ""}));
     QCOMPARE(StationEvents::SourceText(QStringLiteral("10.0.0.5"), QString()), QStringLiteral("10.0.0.5"));
@@ -145,11 +143,16 @@ class StationEventsTest : public QObject {
   void addressFromSource_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("address");
-    QTest::newRow("named") << "Stage Rack [10.0.0.5]" << "10.0.0.5";
-    QTest::newRow("bare") << "10.0.0.5" << "10.0.0.5";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("brackets in the name") << "Rack [B] [10.0.0.5]" << "B";
-    QTest::newRow("close before open") << "Rack ] [10.0.0.5]" << "10.0.0.5";
+    QTest::newRow("named") << "Stage Rack [10.0.0.5]"
+                           << "10.0.0.5";
+    QTest::newRow("bare") << "10.0.0.5"
+                          << "10.0.0.5";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("brackets in the name") << "Rack [B] [10.0.0.5]"
+                                          << "B";
+    QTest::newRow("close before open") << "Rack ] [10.0.0.5]"
+                                       << "10.0.0.5";
   }
   void addressFromSource() {
     QFETCH(QString, source);
@@ -233,7 +236,8 @@ class E131PacketsTest : public QObject {
     QCOMPARE(packet->startCode, quint8(0));
     QCOMPARE(packet->values, values);
     QCOMPARE(packet->cid.size(), 16);
-    const auto full = E131Packets::ReadDataPacket(ToolsTest::E131Datagram(63999, 100, 0, {}, 0xDD, QByteArray(512, 'x')));
+    const auto full =
+        E131Packets::ReadDataPacket(ToolsTest::E131Datagram(63999, 100, 0, {}, 0xDD, QByteArray(512, 'x')));
     QVERIFY(full);
     QCOMPARE(full->startCode, quint8(0xDD));
     QCOMPARE(full->values.size(), 512);

@@ -28,7 +28,9 @@
 namespace {
 const QHostAddress kStationSender(QStringLiteral("10.0.0.5"));
 
-void Feed(PaviloMonitorWindow& window, const QByteArray& datagram) { window.DatagramReceived(datagram, kStationSender); }
+void Feed(PaviloMonitorWindow& window, const QByteArray& datagram) {
+  window.DatagramReceived(datagram, kStationSender);
+}
 }  // namespace
 
 class ToolWindowsTest : public QObject {
@@ -59,7 +61,8 @@ class ToolWindowsTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<QThread*> checkers = QCoreApplication::instance()->findChildren<QThread*>();
     QVERIFY(!checkers.isEmpty());
-    QVERIFY(EventLoopWait::Until([&] { return QCoreApplication::instance()->findChildren<QThread*>().isEmpty(); }, 15000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return QCoreApplication::instance()->findChildren<QThread*>().isEmpty(); }, 15000));
   }
 
   void stationLog() {
@@ -176,8 +179,7 @@ class StationMonitorNetworkTest : public QObject {
     sender.start(QStringLiteral("/usr/bin/python3"),
                  {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.3", "52737",
                   "127.0.0.1", QByteArray("#BD0A0203").toHex(), QByteArray("#B").toHex(),
-                  QByteArray("#ZZ01020304").toHex(), QByteArray("#IS05010203").toHex(),
-                  QByteArray("#BU0A02").toHex()});
+                  QByteArray("#ZZ01020304").toHex(), QByteArray("#IS05010203").toHex(), QByteArray("#BU0A02").toHex()});
     QVERIFY(sender.waitForFinished(10000));
     QVERIFY(EventLoopWait::Until([&] { return window.events().size() == 3; }, 5000));
     QCOMPARE(window.EventList()->model()->index(0, 5).data().toString(), QStringLiteral("127.0.0.1"));

@@ -15,7 +15,8 @@ qint64 LeadingClockNumber(QStringView text) {
   bool negative = false;
   if (at < text.size() && (text.at(at) == u'-' || text.at(at) == u'+')) negative = text.at(at++) == u'-';
   qint64 value = 0;
-  while (at < text.size() && text.at(at).isDigit() && value < 1'000'000'000) value = value * 10 + text.at(at++).digitValue();
+  while (at < text.size() && text.at(at).isDigit() && value < 1'000'000'000)
+    value = value * 10 + text.at(at++).digitValue();
   return negative ? -value : value;
 }
 

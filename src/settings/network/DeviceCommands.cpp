@@ -77,10 +77,9 @@ std::optional<QByteArray> NodeCommand(const NodeNetwork& settings) {
 }
 
 std::optional<QByteArray> ClockCommand(const ClockSetting& settings) {
-  return JoinDeviceCommand({QStringLiteral("#TIME"), settings.serialNumber, PaddedNumber(settings.year, 4),
-                            PaddedNumber(settings.month, 2), PaddedNumber(settings.day, 2),
-                            PaddedNumber(settings.hour, 2), PaddedNumber(settings.minute, 2),
-                            PaddedNumber(settings.second, 2), settings.ntpText, settings.timeZone,
-                            QString::number(settings.formatFlags)});
+  return JoinDeviceCommand(
+      {QStringLiteral("#TIME"), settings.serialNumber, PaddedNumber(settings.year, 4), PaddedNumber(settings.month, 2),
+       PaddedNumber(settings.day, 2), PaddedNumber(settings.hour, 2), PaddedNumber(settings.minute, 2),
+       PaddedNumber(settings.second, 2), settings.ntpText, settings.timeZone, QString::number(settings.formatFlags)});
 }
 }  // namespace DeviceCommands

@@ -28,14 +28,22 @@ GatewayNote GatewayNoteFor(bool waitingForDHCP, bool dual, quint32 gateway, quin
 
 const char* GatewayNoteText(GatewayNote note) {
   switch (note) {
-    case GatewayNote::None: return "";
-    case GatewayNote::NoGateway: return "(Public Internet access disabled without a Gateway)";
-    case GatewayNote::Local: return "(Gateway is on the local subnet)";
-    case GatewayNote::NotLocal: return "(Gateway is not on the local subnet)";
-    case GatewayNote::BothSubnets: return "(Gateway should not be on both subnets)";
-    case GatewayNote::LanA: return "(Gateway is on the LAN A subnet)";
-    case GatewayNote::LanB: return "(Gateway is on the LAN B subnet)";
-    case GatewayNote::NoSubnet: return "(Gateway is not on any local subnet)";
+    case GatewayNote::None:
+      return "";
+    case GatewayNote::NoGateway:
+      return "(Public Internet access disabled without a Gateway)";
+    case GatewayNote::Local:
+      return "(Gateway is on the local subnet)";
+    case GatewayNote::NotLocal:
+      return "(Gateway is not on the local subnet)";
+    case GatewayNote::BothSubnets:
+      return "(Gateway should not be on both subnets)";
+    case GatewayNote::LanA:
+      return "(Gateway is on the LAN A subnet)";
+    case GatewayNote::LanB:
+      return "(Gateway is on the LAN B subnet)";
+    case GatewayNote::NoSubnet:
+      return "(Gateway is not on any local subnet)";
   }
   return "";
 }

@@ -12,14 +12,14 @@ bool OnSubnet(quint32 gateway, quint32 address, quint32 mask);
 
 // What the gateway note of the controller dialog says.
 enum class GatewayNote {
-  None,          // waiting for DHCP: no note
-  NoGateway,     // "(Public Internet access disabled without a Gateway)"
-  Local,         // single LAN, on its subnet
-  NotLocal,      // single LAN, not on it
-  BothSubnets,   // dual, on both subnets
-  LanA,          // dual, on LAN A's only
-  LanB,          // dual, on LAN B's only
-  NoSubnet,      // dual, on neither
+  None,         // waiting for DHCP: no note
+  NoGateway,    // "(Public Internet access disabled without a Gateway)"
+  Local,        // single LAN, on its subnet
+  NotLocal,     // single LAN, not on it
+  BothSubnets,  // dual, on both subnets
+  LanA,         // dual, on LAN A's only
+  LanB,         // dual, on LAN B's only
+  NoSubnet,     // dual, on neither
 };
 GatewayNote GatewayNoteFor(bool waitingForDHCP, bool dual, quint32 gateway, quint32 addressA, quint32 maskA,
                            quint32 addressB, quint32 maskB);

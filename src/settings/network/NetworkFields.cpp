@@ -66,8 +66,7 @@ void PaintMark(QLineEdit* field, bool marked) {
 
 void MakeAddressField(QLineEdit* field, int maxLength) {
   field->setMaxLength(maxLength);
-  field->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+  field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
   QObject::connect(field, &QLineEdit::inputRejected, field, [] { SystemBeep::Beep(); });
   QObject::connect(field, &QLineEdit::textEdited, field, [field] { ClearMark(field); });
 }
@@ -149,7 +148,8 @@ void ClearMark(QLineEdit* field) {
 bool IsMarked(const QLineEdit* field) { return field->property(kMarkedProperty).toBool(); }
 
 void SetTabOrder(const QList<QWidget*>& widgets) {
-  for (qsizetype index = 1; index < widgets.size(); ++index) QWidget::setTabOrder(widgets.at(index - 1), widgets.at(index));
+  for (qsizetype index = 1; index < widgets.size(); ++index)
+    QWidget::setTabOrder(widgets.at(index - 1), widgets.at(index));
 }
 
 QString RefusedAddressText(const QString& caption) {

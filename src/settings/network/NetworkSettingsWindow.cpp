@@ -205,8 +205,8 @@ void NetworkSettingsWindow::CreateControls() {
   connect(mCancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(mAdvancedButton, &QPushButton::clicked, this, [this] { OpenAdvancedOptionsWindow(); });
 
-  NetworkFields::SetTabOrder({mDeviceNameField, mModePopup, mDHCPPopupA, mIPFieldA, mSubnetFieldA, mGatewayField, mDHCPPopupB,
-               mIPFieldB, mSubnetFieldB, mCancelButton, mOKButton, mAdvancedButton});
+  NetworkFields::SetTabOrder({mDeviceNameField, mModePopup, mDHCPPopupA, mIPFieldA, mSubnetFieldA, mGatewayField,
+                              mDHCPPopupB, mIPFieldB, mSubnetFieldB, mCancelButton, mOKButton, mAdvancedButton});
 }
 
 void NetworkSettingsWindow::Constructor() {
@@ -313,8 +313,8 @@ void NetworkSettingsWindow::CheckParameters() {
   const quint32 ipB = StringToIP(mIPFieldB->text());
   const quint32 maskB = StringToIP(mSubnetFieldB->text());
   mIPWarningIcon->setShow(dual && NetworkChecks::RangesOverlap(ipA, maskA, ipB, maskB));
-  const NetworkChecks::GatewayNote note = NetworkChecks::GatewayNoteFor(
-      mWaitingForDHCP, dual, StringToIP(mGatewayField->text()), ipA, maskA, ipB, maskB);
+  const NetworkChecks::GatewayNote note =
+      NetworkChecks::GatewayNoteFor(mWaitingForDHCP, dual, StringToIP(mGatewayField->text()), ipA, maskA, ipB, maskB);
   std::optional<QColor> colour;
   if (NetworkChecks::GatewayNoteWarns(note)) colour = NetworkFields::WarningColour();
   if (NetworkChecks::GatewayNoteIsError(note)) colour = NetworkFields::ErrorColour();
@@ -374,8 +374,7 @@ void NetworkSettingsWindow::ModePopup_SelectionChanged() {
   }
 }
 
-std::optional<quint32> NetworkSettingsWindow::SentAddress(QLineEdit* field, const QString& caption,
-                                                         bool mayBeEmpty) {
+std::optional<quint32> NetworkSettingsWindow::SentAddress(QLineEdit* field, const QString& caption, bool mayBeEmpty) {
   if (!field->isEnabled()) {
     // Under DHCP the controller takes its own address: the shown one, or 0 for the placeholder.
     return DeviceCommands::ParseIPv4(field->text()).value_or(0);
@@ -444,9 +443,9 @@ void NetworkSettingsWindow::HTTP_ReceiveResponse(const QByteArray&, qint64, cons
   mWaitingForReply = false;
   SetWaiting(false);
   if (errorCode != 0) {
-    ShowSendNote(QStringLiteral("The controller did not take the settings (error %1). Nothing was changed.")
-                     .arg(errorCode),
-                 true);
+    ShowSendNote(
+        QStringLiteral("The controller did not take the settings (error %1). Nothing was changed.").arg(errorCode),
+        true);
     return;
   }
   emit SettingsSent(this);
@@ -471,8 +470,8 @@ void NetworkSettingsWindow::reject() {
 
 void NetworkSettingsWindow::OpenAdvancedOptionsWindow() {
   const qint64 count = mModePopup->currentIndex() == 0 ? 1 : 2;
-  mAdvancedWindow = new NetworkSettingsAdvancedWindow(count, mNetOptions, vestro && DeviceExtensions::IsVestro3(*vestro),
-                                                      this);
+  mAdvancedWindow =
+      new NetworkSettingsAdvancedWindow(count, mNetOptions, vestro && DeviceExtensions::IsVestro3(*vestro), this);
   connect(mAdvancedWindow, &NetworkSettingsAdvancedWindow::ChangeAdvancedSettings, this,
           [this](quint8 options) { AdvancedSettingsChanged(options); });
   mAdvancedWindow->open();

@@ -156,7 +156,7 @@ NetworkSettingsWindowQuentaNode::~NetworkSettingsWindowQuentaNode() {
 }
 
 NetworkSettingsWindowQuentaNode::PortControls NetworkSettingsWindowQuentaNode::CreatePort(const QString& title,
-                                                                                         QGridLayout* grid, int& row) {
+                                                                                          QGridLayout* grid, int& row) {
   PortControls port;
   grid->addWidget(NetworkFields::Heading(title, this), row++, 0, 1, 4);
   grid->addWidget(NodeCaption(QStringLiteral("Connect To:"), this), row, 0);
@@ -236,9 +236,8 @@ void NetworkSettingsWindowQuentaNode::UpdateControls() {
 void NetworkSettingsWindowQuentaNode::CheckParameters() {
   using StringConversions::StringToIP;
   const quint32 gateway = StringToIP(mGatewayField->text());
-  mGatewayWarningIcon->setShow(gateway != 0 &&
-                               !NetworkChecks::OnSubnet(gateway, StringToIP(mIPField->text()),
-                                                        StringToIP(mSubnetField->text())));
+  mGatewayWarningIcon->setShow(gateway != 0 && !NetworkChecks::OnSubnet(gateway, StringToIP(mIPField->text()),
+                                                                        StringToIP(mSubnetField->text())));
 }
 
 void NetworkSettingsWindowQuentaNode::Refuse(const QString& text) {
@@ -279,8 +278,8 @@ bool NetworkSettingsWindowQuentaNode::SetNetworkParameters() {
       port->controllerPort = qMax(0, controls->nodePortPopup->currentIndex());
       continue;
     }
-    const auto universe = TakeNodeNumber(controls->universeField, DeviceCommands::kFirstNodeUniverse,
-                                         DeviceCommands::kLastNodeUniverse);
+    const auto universe =
+        TakeNodeNumber(controls->universeField, DeviceCommands::kFirstNodeUniverse, DeviceCommands::kLastNodeUniverse);
     if (!universe) {
       Refuse(QStringLiteral("The universe must be a number from %1 to %2.")
                  .arg(DeviceCommands::kFirstNodeUniverse)

@@ -119,8 +119,8 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
   connect(mDHCPPopup, &QComboBox::activated, this, [this] { DHCPPopup_UserChanged(); });
   connect(mOKButton, &QPushButton::clicked, this, [this] { OKButton_Pressed(); });
   connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  NetworkFields::SetTabOrder({mDeviceNameField, mDHCPPopup, mIPField, mSubnetField, mGatewayField, mCancelButton, mOKButton,
-               mVestroField, mStationField});
+  NetworkFields::SetTabOrder({mDeviceNameField, mDHCPPopup, mIPField, mSubnetField, mGatewayField, mCancelButton,
+                              mOKButton, mVestroField, mStationField});
 
   if (!touchscreen) return;
   mDeviceNameField->setText(DeviceCommands::WithoutSeparators(touchscreen->deviceName));
@@ -128,9 +128,9 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
   mIPField->setText(touchscreen->ipAddressA);
   mSubnetField->setText(touchscreen->subnetMaskA);
   mGatewayField->setText(touchscreen->gateway);
-  NetworkFields::SetNote(mMACAddress,
-                         touchscreen->macAddressA.isEmpty() ? QStringLiteral("(MAC Unknown)") : touchscreen->macAddressA,
-                         NetworkFields::SecondaryColour());
+  NetworkFields::SetNote(
+      mMACAddress, touchscreen->macAddressA.isEmpty() ? QStringLiteral("(MAC Unknown)") : touchscreen->macAddressA,
+      NetworkFields::SecondaryColour());
   mVestroField->setText(touchscreen->targetIP);
   mStationField->setText(QString::number(touchscreen->stationID));
   UpdateControls();
@@ -180,13 +180,13 @@ void NetworkSettingsWindowTouchscreen::DHCPPopup_UserChanged() {
 }
 
 std::optional<quint32> NetworkSettingsWindowTouchscreen::SentAddress(QLineEdit* field, const QString& caption,
-                                                                    bool mayBeEmpty) {
+                                                                     bool mayBeEmpty) {
   // Under DHCP the station takes its own address: the shown one goes along, 0 when it is none.
   if (!field->isEnabled()) return DeviceCommands::ParseIPv4(field->text()).value_or(0);
   const std::optional<quint32> address =
       NetworkFields::TakeAddress(field, mayBeEmpty ? std::optional<quint32>(0) : std::nullopt);
-  if (!address) NetworkFields::SetNote(mSendNoteLabel, NetworkFields::RefusedAddressText(caption),
-                                       NetworkFields::ErrorColour());
+  if (!address)
+    NetworkFields::SetNote(mSendNoteLabel, NetworkFields::RefusedAddressText(caption), NetworkFields::ErrorColour());
   return address;
 }
 

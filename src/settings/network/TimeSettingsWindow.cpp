@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,10 +24,9 @@
 #include "discovery/CommandMulticast.h"
 
 namespace {
-const char* const kClockDateFormats[] = {"M/D/YY (3/31/XX)",        "D/M/YY (31/3/XX)",
-                                         "DD/MM/YYYY (31/03/20XX)", "DD.MM.YYYY (31.03.20XX)",
-                                         "DD-MM-YYYY (31-03-20XX)", "YYYY/M/D (20XX/3/31)",
-                                         "YYYY.MM.DD (20XX.03.31)", "YYYY-MM-DD (20XX-03-31)"};
+const char* const kClockDateFormats[] = {
+    "M/D/YY (3/31/XX)",        "D/M/YY (31/3/XX)",     "DD/MM/YYYY (31/03/20XX)", "DD.MM.YYYY (31.03.20XX)",
+    "DD-MM-YYYY (31-03-20XX)", "YYYY/M/D (20XX/3/31)", "YYYY.MM.DD (20XX.03.31)", "YYYY-MM-DD (20XX-03-31)"};
 constexpr int kAutomaticRow = 0;
 constexpr int kManualClockRow = 1;
 
@@ -40,7 +39,6 @@ QWidget* ClockSection(QWidget* parent, QFormLayout*& form) {
   form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   return section;
 }
-
 
 QComboBox* NumberMenu(QWidget* parent, int first, int count, bool twoDigits) {
   auto* menu = new QComboBox(parent);
@@ -112,8 +110,10 @@ void TimeSettingsWindow::CreateControls() {
   mFormatTimePopup = new QComboBox(mFormatGroup);
   mFormatTimePopup->addItem(QStringLiteral("12-hour (6:59:59 PM)"));
   mFormatTimePopup->addItem(QStringLiteral("24-hour (18:59:59)"));
-  formats->addRow(ClockCaption(QStringLiteral("Date:"), QStringLiteral("time-date-format"), mFormatGroup), mFormatDatePopup);
-  formats->addRow(ClockCaption(QStringLiteral("Time:"), QStringLiteral("time-time-format"), mFormatGroup), mFormatTimePopup);
+  formats->addRow(ClockCaption(QStringLiteral("Date:"), QStringLiteral("time-date-format"), mFormatGroup),
+                  mFormatDatePopup);
+  formats->addRow(ClockCaption(QStringLiteral("Time:"), QStringLiteral("time-time-format"), mFormatGroup),
+                  mFormatTimePopup);
   outer->addWidget(mFormatGroup);
 
   outer->addWidget(NetworkFields::Heading(QStringLiteral("Date & Time"), this));
@@ -226,8 +226,7 @@ void TimeSettingsWindow::CreateControls() {
     BuildCityMenu(mRegionPopup->currentText());
     if (mCityPopup->count() > 0) mCityPopup->setCurrentIndex(0);
   });
-  connect(mSetTimePopup, &QComboBox::activated, this,
-          [this](int row) { ChangeNTPMode(row == kAutomaticRow); });
+  connect(mSetTimePopup, &QComboBox::activated, this, [this](int row) { ChangeNTPMode(row == kAutomaticRow); });
   connect(mSetTimeButton, &QPushButton::clicked, this, [this] { SetTimeButton_Pressed(); });
   connect(mOKButton, &QPushButton::clicked, this, [this] { OKButton_Pressed(); });
   connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -403,8 +402,8 @@ bool TimeSettingsWindow::SendTIME(SendKind kind) {
     const quint8 flags = quint8(setting.formatFlags & 0xFF);
     const bool queued =
         automatic ? vestro->RequestSetTimeNTP(setting.ntpText, setting.timeZone, flags, this, 0)
-                  : vestro->RequestSetTimeManual(setting.year, setting.month, setting.day, setting.hour,
-                                                 setting.minute, setting.second, setting.timeZone, flags, this, 0);
+                  : vestro->RequestSetTimeManual(setting.year, setting.month, setting.day, setting.hour, setting.minute,
+                                                 setting.second, setting.timeZone, flags, this, 0);
     if (!queued && mWaitingForSet) {
       mWaitingForSet = false;
       mOKButton->setEnabled(true);
