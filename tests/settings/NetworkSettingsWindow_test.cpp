@@ -12,6 +12,7 @@
 
 #include "ControllerPeer.h"
 #include "EventLoopWait.h"
+#include "HelpExtensions.h"
 #include "NetworkFields.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"
@@ -151,6 +152,10 @@ class NetworkSettingsWindowTest : public QObject {
       QVERIFY(region->geometry().contains(label->geometry().center()));
     }
     topics.sort();
+    // Every topic is one of the shipped help table.
+    HelpExtensions::HelpTextDatabaseInit();
+    for (const QString& topic : std::as_const(topics))
+      QVERIFY2(HelpExtensions::HelpTextDatabase().contains(topic), qPrintable(topic));
     QCOMPARE(topics, (QStringList{"network-configure", "network-device-name", "network-gateway", "network-ip-address",
                                   "network-mode", "network-subnet-mask"}));
   }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "DesktopAppearance.h"
+#include "HelpExtensions.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"
 #include "NetworkSettingsWindowQuentaNode.h"
@@ -23,6 +25,7 @@
 #include "catalogue/Node.h"
 #include "catalogue/Touchscreen.h"
 #include "controller/Vestro.h"
+#include "help/HelpRegionControl.h"
 
 namespace {
 QImage GrabSettings(QWidget& widget) {
@@ -92,7 +95,10 @@ class SettingsPicturesTest : public QObject {
   QFont mFont;
 
  private slots:
-  void initTestCase() { mFont = QApplication::font(); }
+  void initTestCase() {
+    mFont = QApplication::font();
+    HelpExtensions::HelpTextDatabaseInit();
+  }
   void cleanup() { QApplication::setFont(mFont); }
 
   void pictures_data() {
@@ -116,6 +122,12 @@ class SettingsPicturesTest : public QObject {
     QPointer<NetworkSettingsWindow> network = new NetworkSettingsWindow(&dual);
     const auto closeNetwork = qScopeGuard([&] { delete network; });
     CheckSizes(network, QStringLiteral("network-dual-manual") + suffix);
+    // The pointer over a caption shows its information icon beside the text.
+    HelpRegionControl* help = network->findChildren<HelpRegionControl*>().value(0);
+    QVERIFY(help);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(help, &enter);
+    CheckWindow(network, QStringLiteral("network-help-hover") + suffix);
     network->SubnetFieldA()->setText(QStringLiteral("255.255.255"));
     network->OKButton()->click();
     CheckSizes(network, QStringLiteral("network-refused") + suffix);

@@ -11,6 +11,7 @@
 
 #include "ControllerPeer.h"
 #include "EventLoopWait.h"
+#include "HelpExtensions.h"
 #include "ScopedLocale.h"
 #include "SettingsTestSupport.h"
 #include "TestRegistry.h"
@@ -252,6 +253,10 @@ class TimeSettingsWindowTest : public QObject {
     QStringList topics;
     for (HelpRegionControl* region : window->findChildren<HelpRegionControl*>()) topics << region->uri();
     topics.sort();
+    // Every topic is one of the shipped help table.
+    HelpExtensions::HelpTextDatabaseInit();
+    for (const QString& topic : std::as_const(topics))
+      QVERIFY2(HelpExtensions::HelpTextDatabase().contains(topic), qPrintable(topic));
     QCOMPARE(topics, (QStringList{"time-date", "time-date-format", "time-interval", "time-location", "time-ntp",
                                   "time-region", "time-source", "time-time", "time-time-format"}));
   }
