@@ -11,6 +11,7 @@
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DebugExtensions.h"
+#include "DeviceSettingsDialogs.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FunctionsEditorPanel.h"
@@ -19,8 +20,11 @@
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
+#include "NetworkWindow.h"
+#include "PaviloMonitorWindow.h"
 #include "RulesEditorPanel.h"
 #include "SoundsEditorPanel.h"
+#include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -60,6 +64,11 @@ int main(int argc, char** argv) {
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
+  app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
+  app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };
+  app.SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
+  app.SetToolWindowMaker(QStringLiteral("DiagnosticsPavilo"), [] { return new PaviloMonitorWindow; });
+  app.SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });

@@ -41,6 +41,9 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      closed without an answer), double (the answer is sent twice)
   maxopen            prints "MAXOPEN N", the most of them open at one time so far, and starts
                      counting afresh
+  timeinfo TEXT      the body answered to req=ti from now on (TEXT as given, "\\n" for a line
+                     feed; without TEXT an empty body); "timeinfo fail" answers it with a 500
+                     error page, "timeinfo late MS" answers it MS milliseconds late
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
@@ -103,6 +106,7 @@ reply_delay = 0.0
 reply_mode = "ok"
 open_requests = 0
 most_open = 0
+time_info = {"body": b"|Etc/UTC", "fail": False, "late": 0.0}
 
 
 def say(line):
@@ -505,6 +509,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                 return http.HTTPStatus.OK, [], cpu_info()
             if request == "log":
                 return http.HTTPStatus.OK, [], b"line one\nline two\n"
+            if request == "ti":
+                return await time_info_reply()
             if request in ("csi", "pzi"):
                 return http.HTTPStatus.OK, [], csi_reply if csi_reply is not None else cue_stack_info(["0", "0"])
             return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
@@ -550,6 +556,25 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
             return http.HTTPStatus.OK, [], body
         finally:
             open_requests -= 1
+
+
+async def time_info_reply():
+    """The controller's clock settings: its NTP text and its zone, as the timeinfo command set them."""
+    if time_info["late"]:
+        await asyncio.sleep(time_info["late"])
+    if time_info["fail"]:
+        return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>error</html>"
+    return http.HTTPStatus.OK, [], time_info["body"]
+
+
+def set_time_info(rest):
+    words = rest.split(" ", 1)
+    if words[0] == "fail":
+        time_info["fail"] = True
+    elif words[0] == "late":
+        time_info["late"] = int(words[1]) / 1000.0
+    else:
+        time_info.update(body=rest.replace("\\n", "\n").encode(), fail=False)
 
 
 async def beat(ws):
@@ -607,6 +632,8 @@ async def command(line):
         reply_delay = int(rest) / 1000.0
     elif name == "reply":
         reply_mode = rest.strip()
+    elif name == "timeinfo":
+        set_time_info(rest)
     elif name == "maxopen":
         say("MAXOPEN %d" % most_open)
         most_open = open_requests

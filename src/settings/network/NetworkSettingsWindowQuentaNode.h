@@ -1,0 +1,78 @@
+#pragma once
+// The network settings dialog of a network node: its name, DHCP or a fixed address, mask and
+// gateway, and each of its two ports connected to port A to H of a controller or working as an
+// sACN port with direction, priority and universe. OK sends one "#SET|" text by multicast, which
+// the node does not answer. Addresses that are not four numbers 0 to 255, and universes and
+// priorities the port word cannot carry (1 to 63999, 0 to 200), are refused with the field marked.
+#include <QDialog>
+#include <QPointer>
+
+class Node;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class WarningIconCanvas;
+class WarningListCanvas;
+
+class NetworkSettingsWindowQuentaNode : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The controls of one port.
+  struct PortControls {
+    QComboBox* connectPopup = nullptr;
+    // The caption and the fields of the controller row, and of the universe row.
+    QLabel* controllerCaption = nullptr;
+    QWidget* controllerRow = nullptr;
+    QLineEdit* nodeIP = nullptr;
+    QComboBox* nodePortPopup = nullptr;
+    QLabel* universeCaption = nullptr;
+    QWidget* universeRow = nullptr;
+    QLineEdit* universeField = nullptr;
+    QComboBox* directionPopup = nullptr;
+    QLineEdit* priorityField = nullptr;
+  };
+
+  explicit NetworkSettingsWindowQuentaNode(Node* node, QWidget* parent = nullptr);
+  ~NetworkSettingsWindowQuentaNode() override;
+
+  QLineEdit* DeviceNameField() const { return mDeviceNameField; }
+  QComboBox* DHCPPopup() const { return mDHCPPopup; }
+  QLabel* MACAddress() const { return mMACAddress; }
+  QLineEdit* IPField() const { return mIPField; }
+  QLineEdit* SubnetField() const { return mSubnetField; }
+  QLineEdit* GatewayField() const { return mGatewayField; }
+  WarningIconCanvas* GatewayWarningIcon() const { return mGatewayWarningIcon; }
+  WarningListCanvas* WarningList() const { return mWarningList; }
+  QLabel* SendNoteLabel() const { return mSendNoteLabel; }
+  const PortControls& PortA() const { return mPortA; }
+  const PortControls& PortB() const { return mPortB; }
+  QPushButton* CancelButton() const { return mCancelButton; }
+  QPushButton* OKButton() const { return mOKButton; }
+
+  void UpdateControls();
+  void CheckParameters();
+  bool SetNetworkParameters();
+
+ private:
+  PortControls CreatePort(const QString& title, class QGridLayout* grid, int& row);
+  void FillPort(PortControls& port, const QString& host, quint32 word);
+  void Refuse(const QString& text);
+
+  QPointer<Node> node;
+  QLineEdit* mDeviceNameField = nullptr;
+  QComboBox* mDHCPPopup = nullptr;
+  QLabel* mMACAddress = nullptr;
+  QLineEdit* mIPField = nullptr;
+  QLineEdit* mSubnetField = nullptr;
+  QLineEdit* mGatewayField = nullptr;
+  WarningIconCanvas* mGatewayWarningIcon = nullptr;
+  WarningListCanvas* mWarningList = nullptr;
+  QLabel* mSendNoteLabel = nullptr;
+  PortControls mPortA;
+  PortControls mPortB;
+  QPushButton* mCancelButton = nullptr;
+  QPushButton* mOKButton = nullptr;
+};

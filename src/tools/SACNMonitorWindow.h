@@ -1,0 +1,73 @@
+#pragma once
+// "sACN Network Monitor": finds which of the universes 1 to 32 carry sACN on the local network
+// (probing eight at a time), lists the sources of the chosen universe (by sender address and
+// priority) and shows one source's levels, channel count, start codes and packet rate. Only E1.31
+// data packets of the universe they are counted for are used. It only listens; a socket that
+// cannot listen or join says so in the window.
+#include <QElapsedTimer>
+#include <QList>
+#include <QWidget>
+
+#include "SACNTracking.h"
+
+class MulticastSocket;
+class QComboBox;
+class QHostAddress;
+class QLabel;
+class QListWidget;
+class QTableWidget;
+class QTimer;
+class UniverseVisualizer;
+
+class SACNMonitorWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // listen: false opens the window without sockets (tests feed it themselves).
+  explicit SACNMonitorWindow(bool listen = true, QWidget* parent = nullptr);
+
+  QListWidget* UniverseList() const { return mUniverseList; }
+  QTableWidget* SourceList() const { return mSourceList; }
+  QLabel* SourceLabel() const { return mSourceLabel; }
+  QLabel* SocketLabel() const { return mSocketLabel; }
+  UniverseVisualizer* Visualizer() const { return mVisualizer; }
+  QComboBox* ViewPopupMenu() const { return mViewPopupMenu; }
+  QLabel* ChannelsField() const { return mChannelsField; }
+  QLabel* StartCodesField() const { return mStartCodesField; }
+  QLabel* UpdateRateField() const { return mUpdateRateField; }
+  const SACNTracking::Discovery& discovery() const { return mDiscovery; }
+  int displayedUniverse() const { return mDisplayedUniverse; }
+  // Data packets counted for the shown universe since the window opened.
+  qint64 packetsCounted() const { return mPacketsCounted; }
+
+  void DiscoveryTimerAction();
+  void DiscoveryPacketReceived(const QByteArray& data);
+  void UniversePacketReceived(const QByteArray& data, const QHostAddress& sender);
+  void DisplayUniverse(int universe);
+  void DisplaySource(int row);
+
+ private:
+  void ShowSourceData(SACNTracking::Source& source);
+  void RefreshUniverseList();
+  void ShowSocketErrors();
+
+  SACNTracking::Discovery mDiscovery;
+  QList<SACNTracking::Source> mSources;
+  int mDisplayedUniverse = 0;
+  int mDisplayedSource = -1;
+  qint64 mPacketsCounted = 0;
+  QElapsedTimer mClock;
+  MulticastSocket* mDiscoverySocket = nullptr;
+  MulticastSocket* mUniverseSocket = nullptr;
+  QTimer* mDiscoveryTimer = nullptr;
+
+  QListWidget* mUniverseList = nullptr;
+  QTableWidget* mSourceList = nullptr;
+  QLabel* mSourceLabel = nullptr;
+  QLabel* mSocketLabel = nullptr;
+  UniverseVisualizer* mVisualizer = nullptr;
+  QComboBox* mViewPopupMenu = nullptr;
+  QLabel* mChannelsField = nullptr;
+  QLabel* mStartCodesField = nullptr;
+  QLabel* mUpdateRateField = nullptr;
+};

@@ -1,0 +1,196 @@
+// The sACN monitor: its discovery cycle and packet rate on their own, the window fed packets
+// directly, and on a venue network of its own hearing the project's E1.31 sender.
+#include <QComboBox>
+#include <QHostAddress>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTest>
+
+#include "EventLoopWait.h"
+#include "SACNMonitorWindow.h"
+#include "SACNTracking.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "ToolsTestSupport.h"
+#include "VenueNamespace.h"
+#include "base/UniverseVisualizer.h"
+
+using SACNTracking::Discovery;
+
+class SACNTrackingTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Without traffic: 1-8 time out at tick 3, 9-16 at 5, 17-24 at 7, 25-32 at 9, 1-8 again at 12.
+  void silentCycle() {
+    QList<QPair<int, bool>> calls;
+    Discovery discovery([&calls](int universe, bool join) { calls.append({universe, join}); });
+    discovery.Start();
+    QCOMPARE(calls.size(), 8);
+    QCOMPARE(calls.first(), qMakePair(1, true));
+    QCOMPARE(calls.last(), qMakePair(8, true));
+    QList<int> leftAt(33, 0);
+    for (int tick = 1; tick <= 12; ++tick) {
+      calls.clear();
+      discovery.Tick();
+      for (const auto& [universe, join] : calls)
+        if (!join && leftAt[universe] == 0) leftAt[universe] = tick;
+      if (tick == 12) QVERIFY(calls.contains(qMakePair(1, false)));
+    }
+    QCOMPARE(leftAt[1], 3);
+    QCOMPARE(leftAt[9], 5);
+    QCOMPARE(leftAt[17], 7);
+    QCOMPARE(leftAt[25], 9);
+    QVERIFY(discovery.universes().isEmpty());
+  }
+
+  void found() {
+    QList<QPair<int, bool>> calls;
+    Discovery discovery([&calls](int universe, bool join) { calls.append({universe, join}); });
+    discovery.Start();
+    calls.clear();
+    discovery.Found(5);
+    QCOMPARE(calls, (QList<QPair<int, bool>>{{5, false}, {9, true}}));
+    QCOMPARE(discovery.universes().value(5), true);
+    // Not under probe: only listed.
+    calls.clear();
+    discovery.Found(20);
+    QVERIFY(calls.isEmpty());
+    QVERIFY(discovery.universes().contains(20));
+    // Outside the probed range: ignored.
+    discovery.Found(40);
+    discovery.Found(0);
+    QCOMPARE(discovery.universes().size(), 2);
+    // A listed universe whose probe times out turns inactive and keeps its row.
+    for (int tick = 0; tick < 12; ++tick) discovery.Tick();
+    QCOMPARE(discovery.universes().value(5), false);
+  }
+
+  void startCodes() {
+    std::array<bool, 256> flags{};
+    QCOMPARE(SACNTracking::StartCodesString(flags), QString());
+    flags[0] = flags[221] = true;
+    QCOMPARE(SACNTracking::StartCodesString(flags), QStringLiteral("0, 221"));
+  }
+
+  void rate_data() {
+    QTest::addColumn<double>("perSecond");
+    QTest::addColumn<int>("packets");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("44 Hz, every 16th") << 44.0 << 1 + 32 << 2 << "44.0 Hz";
+    QTest::newRow("3 Hz, every packet") << 3.0 << 1 + 5 << 5 << "3.0 Hz";
+    QTest::newRow("half a hertz") << 0.5 << 1 + 2 << 2 << ".5 Hz";
+  }
+  void rate() {
+    QFETCH(double, perSecond);
+    QFETCH(int, packets);
+    QFETCH(int, texts);
+    QFETCH(QString, last);
+    SACNTracking::PacketRate rate;
+    rate.Reset();
+    int seen = 0;
+    QString text;
+    for (int packet = 0; packet < packets; ++packet) {
+      if (const auto shown = rate.Update(quint8(packet), packet * 1000000.0 / perSecond)) {
+        ++seen;
+        text = *shown;
+      }
+    }
+    QCOMPARE(seen, texts);
+    QCOMPARE(text, last);
+  }
+
+  // Sequence numbers wrap: 250 then 4 are ten packets.
+  void sequenceWraps() {
+    SACNTracking::PacketRate rate;
+    rate.Reset();
+    QVERIFY(!rate.Update(250, 0));
+    QCOMPARE(rate.Update(4, 10 * 1000000.0).value_or(QString()), QStringLiteral("1.0 Hz"));
+  }
+};
+VS_TEST(SACNTrackingTest)
+
+class SACNMonitorWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void sources() {
+    SACNMonitorWindow window(false);
+    QCOMPARE(window.SourceLabel()->text(), QStringLiteral("No sACN Universe Selected"));
+    QVERIFY(window.ChannelsField()->text().isEmpty());
+    QCOMPARE(window.ViewPopupMenu()->currentText(), QStringLiteral("Bar Graph"));
+    window.DiscoveryPacketReceived(ToolsTest::E131Datagram(3, 100, 0, "A", 0, QByteArray(4, '\x01')));
+    window.DiscoveryPacketReceived(QByteArray("not a packet"));
+    QCOMPARE(window.UniverseList()->count(), 1);
+    QCOMPARE(window.UniverseList()->item(0)->text(), QStringLiteral("3"));
+    window.UniverseList()->item(0)->setSelected(true);
+    QCOMPARE(window.displayedUniverse(), 3);
+    QCOMPARE(window.SourceLabel()->text(), QStringLiteral("sACN Universe 3:"));
+
+    const QHostAddress desk(QStringLiteral("10.0.0.7"));
+    window.UniversePacketReceived(ToolsTest::E131Datagram(3, 100, 1, "Desk", 0, QByteArray::fromHex("FF8000")), desk);
+    window.UniversePacketReceived(ToolsTest::E131Datagram(3, 150, 1, "Desk", 0, QByteArray(512, '\x10')), desk);
+    // Another universe's packet, or no data packet, on this socket is not counted.
+    window.UniversePacketReceived(ToolsTest::E131Datagram(4, 100, 1, "Other", 0, QByteArray(8, '\x10')), desk);
+    window.UniversePacketReceived(QByteArray(700, '\x00'), desk);
+    QCOMPARE(window.packetsCounted(), 2);
+    QCOMPARE(window.SourceList()->rowCount(), 2);
+    QCOMPARE(window.SourceList()->item(0, 0)->text(), QStringLiteral("10.0.0.7"));
+    QCOMPARE(window.SourceList()->item(1, 1)->text(), QStringLiteral("150"));
+    QCOMPARE(window.SourceList()->item(1, 3)->text(), QStringLiteral("Desk"));
+    // The first source was chosen for display.
+    QCOMPARE(window.ChannelsField()->text(), QStringLiteral("3"));
+    QCOMPARE(window.Visualizer()->data(), QByteArray::fromHex("FF8000"));
+    QCOMPARE(window.StartCodesField()->text(), QStringLiteral("0"));
+    // The flags start afresh once the source is shown: its next packets set them again.
+    window.UniversePacketReceived(ToolsTest::E131Datagram(3, 100, 2, "Desk", 0, QByteArray::fromHex("FF8000")), desk);
+    window.UniversePacketReceived(ToolsTest::E131Datagram(3, 100, 3, "Desk", 221, QByteArray(2, '\x55')), desk);
+    QCOMPARE(window.StartCodesField()->text(), QStringLiteral("0, 221"));
+    QCOMPARE(window.Visualizer()->data(), QByteArray::fromHex("FF8000"));
+    QCOMPARE(window.ChannelsField()->text(), QStringLiteral("2"));
+    window.SourceList()->selectRow(1);
+    QCOMPARE(window.ChannelsField()->text(), QStringLiteral("512"));
+    // Another universe empties the sources.
+    window.DisplayUniverse(0);
+    QCOMPARE(window.SourceList()->rowCount(), 0);
+    QVERIFY(window.ChannelsField()->text().isEmpty());
+  }
+};
+VS_TEST(SACNMonitorWindowTest)
+
+// On a venue network of its own: the project's E1.31 sender sends universes 1 and 2, the second at
+// two priorities; the monitor discovers both and lists the sources of the chosen one.
+class SACNMonitorNetworkTest : public QObject {
+  Q_OBJECT
+
+  VenueNamespace::VenueNetwork mVenue;
+
+ private slots:
+  void initTestCase() {
+    const QString why = mVenue.Enter();
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+  }
+
+  void hearsUniverses() {
+    SACNMonitorWindow window;
+    QVERIFY2(window.SocketLabel()->isHidden(), qPrintable(window.SocketLabel()->text()));
+    QProcess sender;
+    sender.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/sacn_sender.py"),
+                                                      "127.0.0.1", "4", "20", "Console", "1:100", "2:100", "2:150"});
+    QVERIFY(sender.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+      sender.kill();
+      sender.waitForFinished();
+    });
+    QVERIFY(EventLoopWait::Until([&] { return window.UniverseList()->count() == 2; }, 5000));
+    window.UniverseList()->item(1)->setSelected(true);
+    QCOMPARE(window.displayedUniverse(), 2);
+    QVERIFY(EventLoopWait::Until([&] { return window.SourceList()->rowCount() == 2; }, 5000));
+    QCOMPARE(window.SourceList()->item(0, 3)->text(), QStringLiteral("Console"));
+    QVERIFY(EventLoopWait::Until([&] { return window.UpdateRateField()->text().endsWith(QLatin1String("Hz")); }, 5000));
+  }
+};
+VS_TEST(SACNMonitorNetworkTest)
+
+#include "SACNMonitor_test.moc"

@@ -1,0 +1,209 @@
+// The tool windows: the network information window's listing and status, the station monitor's
+// log, filters, limit and marks, fed datagrams directly and, on a venue network of its own, by the
+// project's sender.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTest>
+
+#include "EventLoopWait.h"
+#include "LEDIndicator.h"
+#include "NetworkWindow.h"
+#include "PaviloMonitorWindow.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "VenueNamespace.h"
+
+namespace {
+const QHostAddress kStationSender(QStringLiteral("10.0.0.5"));
+
+void Feed(PaviloMonitorWindow& window, const QByteArray& datagram) {
+  window.DatagramReceived(datagram, kStationSender);
+}
+}  // namespace
+
+class ToolWindowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void networkWindow() {
+    QPointer<NetworkWindow> window = new NetworkWindow;
+    const auto close = qScopeGuard([&] { delete window; });
+    window->show();
+    QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Checking Internet Status"));
+    QVERIFY(window->ProgressIndicator()->isVisible());
+    QVERIFY(window->NetworkTextArea()->toPlainText().contains(QStringLiteral("interface")));
+    window->ModeMenu()->setCurrentIndex(1);
+    QVERIFY(window->NetworkTextArea()->toPlainText().contains(QStringLiteral("Interface 1 (lo):")));
+    QVERIFY(window->NetworkTextArea()->toPlainText().contains(QStringLiteral("Loopback")));
+    // The check answers some seconds later, one way or the other.
+    QVERIFY(EventLoopWait::Until([&] { return !window->ProgressIndicator()->isVisible(); }, 15000));
+    QVERIFY(window->StatusLabel()->text() == QStringLiteral("Connected to Internet") ||
+            window->StatusLabel()->text() == QStringLiteral("No Internet Connection"));
+    QVERIFY(window->StatusLED()->onColor != QColor(0, 0, 0));
+  }
+
+  // A window closed before its check has answered: the answer reaches nothing.
+  void networkWindowClosedEarly() {
+    auto* window = new NetworkWindow;
+    window->show();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QThread*> checkers = QCoreApplication::instance()->findChildren<QThread*>();
+    QVERIFY(!checkers.isEmpty());
+    QVERIFY(
+        EventLoopWait::Until([&] { return QCoreApplication::instance()->findChildren<QThread*>().isEmpty(); }, 15000));
+  }
+
+  void stationLog() {
+    PaviloMonitorWindow window(false);
+    QCOMPARE(window.EventLabel()->text(), QStringLiteral("No Events Captured"));
+    Feed(window, "#BD0A0203");
+    Feed(window, "#BM0A0203");
+    Feed(window, "#XX010203");
+    Feed(window, "#B");
+    Feed(window, "#IS05010203");
+    Feed(window, "#BU0A02");
+    QCOMPARE(window.events().size(), 4);
+    QCOMPARE(window.EventLabel()->text(), QStringLiteral("Showing All 4 Events"));
+    QAbstractItemModel* model = window.EventList()->model();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("Press"));
+    QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("Indicator"));
+    QCOMPARE(model->index(3, 4).data().toString(), QStringLiteral("0"));
+    QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("10.0.0.5"));
+    window.MarkButton()->click();
+    QCOMPARE(model->rowCount(), 5);
+    QVERIFY(model->index(4, 1).data().toString().isEmpty());
+
+    // Filters: a mark passes everything.
+    for (QCheckBox* box : {window.FilterPress(), window.FilterHold(), window.FilterRelease(), window.FilterIndicator()})
+      box->setChecked(false);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(window.EventLabel()->text(), QStringLiteral("Showing 1 of 5 Events"));
+    QVERIFY(window.ShowAllButton()->isEnabled());
+    window.ShowAllButton()->click();
+    QCOMPARE(model->rowCount(), 5);
+    QVERIFY(!window.ShowAllButton()->isEnabled());
+
+    window.HubIDField()->setText(QStringLiteral("3"));
+    QVERIFY(window.FilterHubID()->isChecked());
+    QCOMPARE(model->rowCount(), 4);  // the release has hub 0
+    window.HubIDField()->clear();
+    QVERIFY(!window.FilterHubID()->isChecked());
+    QCOMPARE(model->rowCount(), 5);
+
+    // A double click on the indicator narrows to it.
+    window.NarrowToRow(2);
+    QVERIFY(window.FilterIndicator()->isChecked());
+    QVERIFY(!window.FilterPress()->isChecked());
+    QCOMPARE(window.SourceField()->text(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(window.StationField()->text(), QStringLiteral("1"));
+    QCOMPARE(model->rowCount(), 2);  // the indicator and the mark
+    // On a mark nothing changes.
+    window.NarrowToRow(1);
+    QCOMPARE(model->rowCount(), 2);
+  }
+
+  void stationStopAndLimit() {
+    PaviloMonitorWindow window(false);
+    window.StartButton()->click();
+    QCOMPARE(window.StartButton()->text(), QStringLiteral("Start"));
+    Feed(window, "#BD0A0203");
+    QCOMPARE(window.events().size(), 0);
+    window.MarkButton()->click();
+    QCOMPARE(window.events().size(), 1);
+    window.StartButton()->click();
+    for (int i = 1; i < StationEvents::kLimit; ++i) Feed(window, "#BD0A0203");
+    QCOMPARE(window.events().size(), StationEvents::kLimit);
+    QVERIFY(!window.LimitLabel()->isVisible() || window.LimitLabel()->isHidden());
+    Feed(window, "#BD0A0203");
+    QCOMPARE(window.events().size(), StationEvents::kLimit);
+    QVERIFY(!window.LimitLabel()->isHidden());
+    QCOMPARE(window.LimitLabel()->text(), QStringLiteral("Reached Limit of 9999 Events"));
+    QVERIFY(window.stopped());
+    window.StartButton()->click();
+    QVERIFY(window.stopped());
+    window.ClearButton()->click();
+    QCOMPARE(window.events().size(), 0);
+    QVERIFY(window.LimitLabel()->isHidden());
+    window.StartButton()->click();
+    QVERIFY(!window.stopped());
+    QCOMPARE(window.StartButton()->text(), QStringLiteral("Stop"));
+  }
+
+  // Rebuilding the list of 9,999 lines for a filter keystroke stays well inside a frame or three.
+  void stationRebuildIsQuick() {
+    PaviloMonitorWindow window(false);
+    window.show();
+    for (int i = 0; i < StationEvents::kLimit; ++i)
+      Feed(window, QByteArray("#BD") + QByteArray::number(i % 64, 16).rightJustified(2, '0') + "0203");
+    QElapsedTimer timer;
+    timer.start();
+    window.StationField()->setText(QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    const qint64 elapsed = timer.elapsed();
+    qInfo("rebuilding 9,999 lines for a keystroke: %lld ms", elapsed);
+    QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+    QCOMPARE(window.eventsShown(), qsizetype(157));
+  }
+};
+VS_TEST(ToolWindowsTest)
+
+// The station monitor on a venue network of its own, hearing the project's datagram sender.
+class StationMonitorNetworkTest : public QObject {
+  Q_OBJECT
+
+  VenueNamespace::VenueNetwork mVenue;
+
+ private slots:
+  void initTestCase() {
+    const QString why = mVenue.Enter();
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+  }
+
+  void hearsStations() {
+    PaviloMonitorWindow window;
+    QVERIFY2(window.SocketLabel()->isHidden(), qPrintable(window.SocketLabel()->text()));
+    QProcess sender;
+    sender.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.3", "52737",
+                  "127.0.0.1", QByteArray("#BD0A0203").toHex(), QByteArray("#B").toHex(),
+                  QByteArray("#ZZ01020304").toHex(), QByteArray("#IS05010203").toHex(), QByteArray("#BU0A02").toHex()});
+    QVERIFY(sender.waitForFinished(10000));
+    QVERIFY(EventLoopWait::Until([&] { return window.events().size() == 3; }, 5000));
+    QCOMPARE(window.EventList()->model()->index(0, 5).data().toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(window.EventList()->model()->index(1, 1).data().toString(), QStringLiteral("Indicator"));
+    QCOMPARE(window.EventList()->model()->index(2, 1).data().toString(), QStringLiteral("Release"));
+    // A datagram to the settings group on the same port is no station's.
+    sender.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::SupportDir() + QStringLiteral("/datagram_sender.py"), "239.255.204.2", "52737",
+                  "127.0.0.1", QByteArray("#BD0A0203").toHex()});
+    QVERIFY(sender.waitForFinished(10000));
+    QTest::qWait(200);
+    QCOMPARE(window.events().size(), 3);
+  }
+
+  // No interface can receive multicast: the window says so instead of staying silently empty.
+  void saysWhenItCannotJoin() {
+    QVERIFY(VenueNamespace::RunIp({"link", "set", "lo", "multicast", "off"}));
+    const auto restore = qScopeGuard([] { VenueNamespace::RunIp({"link", "set", "lo", "multicast", "on"}); });
+    PaviloMonitorWindow window;
+    QVERIFY(!window.SocketLabel()->isHidden());
+    QVERIFY2(window.SocketLabel()->text().contains(QStringLiteral("multicast")),
+             qPrintable(window.SocketLabel()->text()));
+  }
+};
+VS_TEST(StationMonitorNetworkTest)
+
+#include "ToolWindows_test.moc"
