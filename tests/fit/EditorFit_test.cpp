@@ -7,6 +7,7 @@
 
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueStackDialogs.h"
 #include "CuesEditorPanel.h"
 #include "FitRows.h"
 #include "HelpExtensions.h"
@@ -105,6 +106,13 @@ class EditorFitTest : public QObject {
         "stations-editor", [] { return FitRows::Made(new StationsEditorPanel); }, EditorSizes());
     FitRows::Add(
         "layout-editor", [] { return FitRows::Made(new LayoutEditorPanel); }, EditorSizes());
+    // The cue stack sheets, with a long name.
+    FitRows::Add("delete-cue-stack", [] {
+      return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));
+    });
+    FitRows::Add("rename-cue-stack", [] {
+      return FitRows::Made(new RenameCueStackWindow(false, QStringLiteral("Main stage, act one"), nullptr));
+    });
     // Property panels
     FitRows::Add("cue-properties", [] {
       auto* panel = new CuePropertiesPanel(true, nullptr);

@@ -1,5 +1,6 @@
 #include "CueStackDialogs.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,21 +13,44 @@ constexpr int kMaxNameLength = 15;
 
 QString KindWord(bool cueStack) { return cueStack ? QStringLiteral("cue stack") : QStringLiteral("zone"); }
 
-// A sheet of 400 x 120 with a title bar and nothing to close, resize or minimise it with.
+// A sheet with a title bar and nothing to close or minimise it with, at least the design's
+// 400 x 120 and as large as its texts need.
 void MakeSheet(QDialog& dialog, const QString& title) {
   dialog.setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   dialog.setAttribute(Qt::WA_DeleteOnClose);
   dialog.setWindowModality(Qt::WindowModal);
-  dialog.setFixedSize(400, 120);
+  dialog.setMinimumSize(400, 120);
   dialog.setWindowTitle(title);
 }
 
-SuperPushButton* AddButton(QDialog& dialog, const QString& caption, int left, bool isDefault) {
+SuperPushButton* AddButton(QDialog& dialog, const QString& caption, bool isDefault) {
   auto* button = new SuperPushButton(caption, &dialog);
-  button->setGeometry(left, 80, 80, 20);
+  button->setMinimumWidth(80);
   button->setDefault(isDefault);
   button->setAutoDefault(isDefault);
   return button;
+}
+
+// The sheet's rows above its buttons, which stand at its bottom right; `note` (if any) shares the
+// buttons' row on the left.
+void LayOutSheet(QDialog& dialog, const QList<QWidget*>& rows, QWidget* note, QPushButton* cancel,
+                 QPushButton* action) {
+  auto* column = new QVBoxLayout(&dialog);
+  column->setContentsMargins(20, 14, 20, 14);
+  column->setSpacing(10);
+  for (QWidget* row : rows) column->addWidget(row);
+  column->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(12);
+  if (note)
+    buttons->addWidget(note, 1);
+  else
+    buttons->addStretch(1);
+  buttons->addWidget(cancel, 0, Qt::AlignBottom);
+  buttons->addWidget(action, 0, Qt::AlignBottom);
+  column->addLayout(buttons);
+  // The caption wraps to the sheet's width rather than widening it.
+  dialog.resize(dialog.minimumSize().expandedTo(dialog.sizeHint()));
 }
 }  // namespace
 
@@ -36,10 +60,10 @@ DeleteCueStackWindow::DeleteCueStackWindow(bool cueStack, const QString& name, Q
   mCaption = new QLabel(QStringLiteral("Are you sure you want to delete the ") + KindWord(cueStack) +
                             QStringLiteral(" \"") + name + QStringLiteral("\"?"),
                         this);
-  mCaption->setGeometry(20, 14, 360, 40);
   mCaption->setWordWrap(true);
-  mCancelButton = AddButton(*this, QStringLiteral("Cancel"), 208, false);
-  mDeleteButton = AddButton(*this, QStringLiteral("Delete"), 300, true);
+  mCancelButton = AddButton(*this, QStringLiteral("Cancel"), false);
+  mDeleteButton = AddButton(*this, QStringLiteral("Delete"), true);
+  LayOutSheet(*this, {mCaption}, nullptr, mCancelButton, mDeleteButton);
   setTabOrder(mDeleteButton, mCancelButton);
   connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(mDeleteButton, &QPushButton::clicked, this, [this] {
@@ -53,16 +77,17 @@ RenameCueStackWindow::RenameCueStackWindow(bool cueStack, const QString& name, Q
   mCaption = new QLabel(QStringLiteral("Enter a new name for the ") + KindWord(cueStack) + QStringLiteral(" \"") +
                             name + QStringLiteral("\":"),
                         this);
-  mCaption->setGeometry(20, 14, 360, 20);
+  mCaption->setWordWrap(true);
   mNameField = new QLineEdit(this);
-  mNameField->setGeometry(20, 46, 360, 22);
   mNameField->setMaxLength(kMaxNameLength);
   mNameNote = new QLabel(this);
   mNameNote->setFont(PlatformFonts::SmallSystem());
-  mNameNote->setGeometry(20, 72, 180, 36);
   mNameNote->setWordWrap(true);
-  mCancelButton = AddButton(*this, QStringLiteral("Cancel"), 208, false);
-  mRenameButton = AddButton(*this, QStringLiteral("Rename"), 300, true);
+  mNameNote->setMinimumHeight(36);
+  mNameNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  mCancelButton = AddButton(*this, QStringLiteral("Cancel"), false);
+  mRenameButton = AddButton(*this, QStringLiteral("Rename"), true);
+  LayOutSheet(*this, {mCaption, mNameField}, mNameNote, mCancelButton, mRenameButton);
   mRenameButton->setEnabled(false);
   setTabOrder(mNameField, mRenameButton);
   setTabOrder(mRenameButton, mCancelButton);

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "EventLoopWait.h"
 #include "../controls/DrawnControlTestSupport.h"
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
 #include "WebLibTestSupport.h"
 
@@ -33,6 +33,21 @@ class CueEditorPageTest : public QObject {
   }
   void cleanupTestCase() { mHarness.reset(); }
   void init() { Evaluate(viewer(), "window.seen = []"); }
+
+  // In a narrow detail area the level tools wrap onto more rows: the last of them, Remove, stays
+  // whole inside the view.
+  void toolsStayInsideANarrowView() {
+    const QSize before = viewer().size();
+    viewer().resize(280, before.height());
+    QVERIFY(WaitFor(viewer(), "window.innerWidth <= 280"));
+    QVERIFY(WaitFor(viewer(), "[...document.querySelectorAll('.tool')].some(b => b.textContent === 'Remove')"));
+    const bool inside = Evaluate(viewer(),
+                                 "[...document.querySelectorAll('.tool')].every(b => b.offsetParent === null || "
+                                 "b.getBoundingClientRect().right <= window.innerWidth)")
+                            .toBool();
+    viewer().resize(before);
+    QVERIFY(inside);
+  }
 
   void dataSentBeforeThePageConnectedArrives() {
     QSignalSpy ready(&viewer(), &WebLibViewer::PageReady);
@@ -68,8 +83,12 @@ class CueEditorPageTest : public QObject {
     answer.remove("type");
     answer.remove("zoneMask");
     QTest::newRow("preset") << Text(preset) << Text(answer) << "Preset";
-    QTest::newRow("stream cue") << "{\"streamDuration\":4000}" << "{\"streamDuration\":4000}" << "Stream cue";
-    QTest::newRow("no cue") << "{}" << "{}" << "No cue";
+    QTest::newRow("stream cue") << "{\"streamDuration\":4000}"
+                                << "{\"streamDuration\":4000}"
+                                << "Stream cue";
+    QTest::newRow("no cue") << "{}"
+                            << "{}"
+                            << "No cue";
   }
   void cueDataRoundTrips() {
     QFETCH(QString, sent);
@@ -79,13 +98,16 @@ class CueEditorPageTest : public QObject {
     viewer().SendMessage("editCueData", {sent});
     QVERIFY(WaitFor(viewer(), QStringLiteral("document.querySelector('.badge').textContent === '%1'").arg(badge)));
     viewer().SendMessage("requestCueData");
-    QVERIFY(EventLoopWait::Until([&] { return !messages.isEmpty() && messages.last()[0] == "currentCueData"; }, kTimeout));
-    QCOMPARE(Text(messages.last()[1].value<QJsonValue>().toObject()), Text(QJsonDocument::fromJson(answer.toUtf8()).object()));
+    QVERIFY(
+        EventLoopWait::Until([&] { return !messages.isEmpty() && messages.last()[0] == "currentCueData"; }, kTimeout));
+    QCOMPARE(Text(messages.last()[1].value<QJsonValue>().toObject()),
+             Text(QJsonDocument::fromJson(answer.toUtf8()).object()));
   }
 
   void streamCueShowsItsLength() {
     viewer().SendMessage("editCueData", {"{\"streamDuration\":3301}"});
-    QVERIFY(WaitFor(viewer(), "document.querySelector('.stream-length') && document.querySelector('.stream-length').offsetParent"));
+    QVERIFY(WaitFor(
+        viewer(), "document.querySelector('.stream-length') && document.querySelector('.stream-length').offsetParent"));
     QCOMPARE(Evaluate(viewer(), "document.querySelector('.stream-length').textContent").toString(),
              QStringLiteral("Recorded length 1:22.53"));
   }
@@ -110,7 +132,8 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(mask.left(2).toHex(), QByteArray("bbf0"));  // 1, 3-5, 7-12 in; 2 and 6 out
     QCOMPARE(quint8(mask[124]), 0x01);                   // channel 1000
     // The answer is what the panel stores: nothing is left to apply.
-    QVERIFY(EventLoopWait::Until([&] { return messages.last()[0].toString() == QLatin1String("touchedChanged"); }, kTimeout));
+    QVERIFY(EventLoopWait::Until([&] { return messages.last()[0].toString() == QLatin1String("touchedChanged"); },
+                                 kTimeout));
     QCOMPARE(messages.last()[1].value<QJsonValue>().toObject().value("value"), QJsonValue(false));
   }
 
@@ -135,7 +158,9 @@ class CueEditorPageTest : public QObject {
     Type("4 thru 7 @ full");
     const QByteArray levels = QByteArray::fromBase64(CurrentData(messages).value("levels").toString().toLatin1());
     QCOMPARE(levels.toHex(), QByteArray("00000000ffff00000000000000000000"));
-    QVERIFY(WaitFor(viewer(), "document.querySelector('.notice') && document.querySelector('.notice').textContent.includes('outside the zone')"));
+    QVERIFY(WaitFor(viewer(),
+                    "document.querySelector('.notice') && "
+                    "document.querySelector('.notice').textContent.includes('outside the zone')"));
   }
 
   // A cue of as many channels as the one shown reuses its cells: none may keep the old state.
@@ -153,9 +178,10 @@ class CueEditorPageTest : public QObject {
     preset.insert("zoneMask", QString::fromLatin1(Mask(16, {3, 4}).toBase64()));
     viewer().SendMessage("editCueData", {Text(preset)});
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch.locked').length === 14"));
-    const QString cells = Evaluate(viewer(), "[...document.querySelectorAll('.ch')].slice(0, 4).map(c => c.className + '|' +"
-                                             "c.lastChild.textContent + '|' + c.style.getPropertyValue('--fill') + '|' +"
-                                             "c.getAttribute('aria-label') + '|' + c.getAttribute('aria-selected')).join('\\n')")
+    const QString cells = Evaluate(viewer(),
+                                   "[...document.querySelectorAll('.ch')].slice(0, 4).map(c => c.className + '|' +"
+                                   "c.lastChild.textContent + '|' + c.style.getPropertyValue('--fill') + '|' +"
+                                   "c.getAttribute('aria-label') + '|' + c.getAttribute('aria-selected')).join('\\n')")
                               .toString();
     QCOMPARE(cells, QStringLiteral("ch locked|–|0%|Channel 1 not in the cue, outside the zone|false\n"
                                    "ch locked|–|0%|Channel 2 not in the cue, outside the zone|false\n"
@@ -169,8 +195,9 @@ class CueEditorPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
     Type("3 thru 4");
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.fader-input').length === 2"));
-    Evaluate(viewer(), "{ const f = document.querySelectorAll('.fader-input')[1]; f.value = '100';"
-                       "f.dispatchEvent(new Event('input', {bubbles: true})); }");
+    Evaluate(viewer(),
+             "{ const f = document.querySelectorAll('.fader-input')[1]; f.value = '100';"
+             "f.dispatchEvent(new Event('input', {bubbles: true})); }");
     const QByteArray levels = QByteArray::fromBase64(CurrentData(messages).value("levels").toString().toLatin1());
     QCOMPARE(levels.toHex(), QByteArray("000000ff000000000000000000000000"));
   }
@@ -181,9 +208,12 @@ class CueEditorPageTest : public QObject {
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 16"));
     Type("5 thru 8");
     Evaluate(viewer(), "document.querySelector('.tab[data-tab=effects]').click()");
-    Evaluate(viewer(), "[...document.querySelectorAll('.effects-view button')].find(b => b.textContent === 'Add Effect').click()");
-    Evaluate(viewer(), "{ const s = document.querySelector('.effects-table select'); s.value = 'square';"
-                       "s.dispatchEvent(new Event('change')); }");
+    Evaluate(
+        viewer(),
+        "[...document.querySelectorAll('.effects-view button')].find(b => b.textContent === 'Add Effect').click()");
+    Evaluate(viewer(),
+             "{ const s = document.querySelector('.effects-table select'); s.value = 'square';"
+             "s.dispatchEvent(new Event('change')); }");
     const QJsonObject data = CurrentData(messages);
     QCOMPARE(data.value("effects").toString(),
              QStringLiteral("{\"effects\":[{\"kind\":\"square\",\"channels\":\"5 thru 8\",\"low\":0,\"high\":100,"
@@ -196,25 +226,39 @@ class CueEditorPageTest : public QObject {
   void commandLineGrammar_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("result");
-    QTest::newRow("range at level") << "1 thru 4 @ 50" << "{\"channels\":[1,2,3,4],\"level\":128,\"remove\":false,\"error\":null}";
-    QTest::newRow("plus and minus") << "1>5-3,9" << "{\"channels\":[1,2,4,5,9],\"level\":null,\"remove\":false,\"error\":null}";
-    QTest::newRow("reversed range") << "4 thru 2 at full" << "{\"channels\":[2,3,4],\"level\":255,\"remove\":false,\"error\":null}";
-    QTest::newRow("selection") << "@ out" << "{\"channels\":null,\"level\":0,\"remove\":false,\"error\":null}";
-    QTest::newRow("remove") << "7 rem" << "{\"channels\":[7],\"level\":null,\"remove\":true,\"error\":null}";
-    QTest::newRow("too high") << "1 @ 101" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Levels go from 0 to 100.\"}";
-    QTest::newRow("no channel") << "0 @ 5" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Channel 0 does not exist (1 to 512).\"}";
-    QTest::newRow("past the end") << "500 thru 513" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Channel 513 does not exist (1 to 512).\"}";
-    QTest::newRow("word") << "1 thru x" << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"\\\"thru\\\" needs a channel number after it.\"}";
+    QTest::newRow("range at level") << "1 thru 4 @ 50"
+                                    << "{\"channels\":[1,2,3,4],\"level\":128,\"remove\":false,\"error\":null}";
+    QTest::newRow("plus and minus") << "1>5-3,9"
+                                    << "{\"channels\":[1,2,4,5,9],\"level\":null,\"remove\":false,\"error\":null}";
+    QTest::newRow("reversed range") << "4 thru 2 at full"
+                                    << "{\"channels\":[2,3,4],\"level\":255,\"remove\":false,\"error\":null}";
+    QTest::newRow("selection") << "@ out"
+                               << "{\"channels\":null,\"level\":0,\"remove\":false,\"error\":null}";
+    QTest::newRow("remove") << "7 rem"
+                            << "{\"channels\":[7],\"level\":null,\"remove\":true,\"error\":null}";
+    QTest::newRow("too high")
+        << "1 @ 101"
+        << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Levels go from 0 to 100.\"}";
+    QTest::newRow("no channel")
+        << "0 @ 5"
+        << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Channel 0 does not exist (1 to 512).\"}";
+    QTest::newRow("past the end")
+        << "500 thru 513"
+        << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"Channel 513 does not exist (1 to 512).\"}";
+    QTest::newRow("word") << "1 thru x"
+                          << "{\"channels\":null,\"level\":null,\"remove\":false,\"error\":\"\\\"thru\\\" needs a "
+                             "channel number after it.\"}";
   }
   void commandLineGrammar() {
     QFETCH(QString, command);
     QFETCH(QString, result);
     // An inline module resolves the model beside the page, as the page's own modules do.
-    Evaluate(viewer(), QStringLiteral("{ window.parsed = null; const s = document.createElement('script'); s.type = 'module';"
-                                      "s.textContent = \"import { parseCommand } from './js/cue-model.js';"
-                                      "window.parsed = JSON.stringify(parseCommand(\" + JSON.stringify(%1) + \", 512));\";"
-                                      "document.head.append(s); }")
-                           .arg(Quoted(command)));
+    Evaluate(viewer(),
+             QStringLiteral("{ window.parsed = null; const s = document.createElement('script'); s.type = 'module';"
+                            "s.textContent = \"import { parseCommand } from './js/cue-model.js';"
+                            "window.parsed = JSON.stringify(parseCommand(\" + JSON.stringify(%1) + \", 512));\";"
+                            "document.head.append(s); }")
+                 .arg(Quoted(command)));
     QVERIFY(WaitFor(viewer(), "window.parsed"));
     QCOMPARE(Evaluate(viewer(), "window.parsed").toString(), result);
   }
@@ -239,13 +283,15 @@ class CueEditorPageTest : public QObject {
       in << channel;
     }
     viewer().SendMessage("editCueData", {Text(CueObject(levels, Mask(2048, in)))});
-    QVERIFY(WaitFor(viewer(), QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
+    QVERIFY(WaitFor(viewer(),
+                    QStringLiteral("document.documentElement.dataset.scheme === '%1'").arg(dark ? "dark" : "light")));
     QVERIFY(WaitFor(viewer(), "document.querySelectorAll('.ch').length === 512"));
     Type("9 thru 20");
     Type("@ 80");
     Evaluate(viewer(), "document.getElementById('notices').replaceChildren()");
     EventLoopWait::Pause(300);
-    DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window), QStringLiteral("weblib-cue-editor-") + (dark ? "dark" : "light"));
+    DrawnControlTest::Keep(DrawnControlTest::Grab(mHarness->window),
+                           QStringLiteral("weblib-cue-editor-") + (dark ? "dark" : "light"));
   }
 
  private:
@@ -260,11 +306,13 @@ class CueEditorPageTest : public QObject {
   QJsonObject CurrentData(QSignalSpy& messages) {
     viewer().SendMessage("requestCueData");
     QJsonObject data;
-    (void)EventLoopWait::Until([&] {
-      for (const QList<QVariant>& m : messages)
-        if (m[0] == "currentCueData") data = m[1].value<QJsonValue>().toObject();
-      return !data.isEmpty();
-    }, kTimeout);
+    (void)EventLoopWait::Until(
+        [&] {
+          for (const QList<QVariant>& m : messages)
+            if (m[0] == "currentCueData") data = m[1].value<QJsonValue>().toObject();
+          return !data.isEmpty();
+        },
+        kTimeout);
     return data;
   }
 
