@@ -9,6 +9,7 @@
 #include "AppUploadWindows.h"
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
+#include "DMXFixtureEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
   CuesEditorPanel::Register();
   DMXEditorPanel::Register();
+  DMXFixtureEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;

@@ -1,0 +1,565 @@
+#include "DMXFixtureEditorPanel.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "AddFixtureWindow.h"
+#include "App.h"
+#include "AsyncItem.h"
+#include "ColorExtensions.h"
+#include "DMXEditorPanel.h"
+#include "FixtureChooser.h"
+#include "FixtureErrorWindow.h"
+#include "FixtureResource.h"
+#include "GDTFHelpers.h"
+#include "ProfileAge.h"
+#include "ResourcePictures.h"
+#include "ShowConfig.h"
+#include "VSPatchConfig.h"
+#include "VSShowConfig.h"
+#include "base/SuperListBox.h"
+#include "base/SystemBeep.h"
+#include "editor/ShowEditorWindow.h"
+#include "fixtures/FixtureLibrary.h"
+
+using PatchList::Row;
+
+namespace {
+QString PatchPanelHex(quint32 uuid) { return QStringLiteral("%1").arg(uuid, 8, 16, QLatin1Char('0')).toUpper(); }
+
+// Decrements the build interlock however the build ends.
+struct PatchBuildGuard {
+  qint64& count;
+  explicit PatchBuildGuard(qint64& c) : count(c) { ++count; }
+  ~PatchBuildGuard() { --count; }
+};
+}  // namespace
+
+void DMXFixtureEditorPanel::Register() {
+  DMXEditorPanel::SetFixturePatchMaker(
+      [](EditorWindow* window) -> VSEditorPanel* { return new DMXFixtureEditorPanel(window); });
+  FixtureChooser::InstallIfNone();
+}
+
+DMXFixtureEditorPanel::DMXFixtureEditorPanel(EditorWindow* window, QWidget* parent)
+    : VSEditorPanel(parent), mEditorWindow(window) {
+  resize(408, 402);
+  CreateControls();
+}
+
+DMXFixtureEditorPanel::~DMXFixtureEditorPanel() {
+  if (mSubscribed && editorWindow() && editorWindow()->fixtures()) editorWindow()->fixtures()->Unsubscribe(this);
+}
+
+void DMXFixtureEditorPanel::CreateControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 8, 12, 8);
+  outer->setSpacing(8);
+
+  auto* titleRow = new QHBoxLayout();
+  mTitle = new QLabel(QStringLiteral("Fixture Patch"), this);
+  QFont bold = mTitle->font();
+  bold.setBold(true);
+  mTitle->setFont(bold);
+  titleRow->addWidget(mTitle);
+  titleRow->addStretch(1);
+  mErrorButton = new QPushButton(QStringLiteral("Fixture Errors"), this);
+  mErrorButton->setObjectName(QStringLiteral("FixtureErrorButton"));
+  mErrorButton->setIcon(QIcon(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")))));
+  mErrorButton->setFocusPolicy(Qt::TabFocus);
+  mErrorButton->hide();
+  connect(mErrorButton, &QPushButton::clicked, this, [this] {
+    if (FixtureLibrary* lib = library()) FixtureErrorWindow::Show(lib->availableFixtureErrors(), this);
+  });
+  titleRow->addWidget(mErrorButton);
+  outer->addLayout(titleRow);
+
+  auto* viewRow = new QHBoxLayout();
+  viewRow->setSpacing(0);
+  viewRow->addWidget(new QLabel(QStringLiteral("View by:"), this));
+  viewRow->addSpacing(6);
+  mView = new QButtonGroup(this);
+  const char* const segments[] = {"Channel", "Fixture", "Type"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QToolButton(this);
+    button->setText(QString::fromLatin1(segments[i]));
+    button->setCheckable(true);
+    button->setMinimumWidth(80);
+    button->setChecked(i == 0);
+    mView->addButton(button, i);
+    viewRow->addWidget(button);
+  }
+  viewRow->addStretch(1);
+  connect(mView, &QButtonGroup::idClicked, this, [this] { BuildList(); });
+  outer->addLayout(viewRow);
+
+  mList = new SuperListBox(this);
+  mList->setObjectName(QStringLiteral("FixtureList"));
+  mList->setColumnCount(4);
+  mList->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channel"), QStringLiteral("Name"),
+                          QStringLiteral("Fixture Profile")});
+  mList->setHeaderHidden(false);
+  mList->header()->setStretchLastSection(true);
+  mList->header()->setSectionResizeMode(QHeaderView::Interactive);
+  mList->setColumnWidth(0, 64);
+  mList->setColumnWidth(1, 64);
+  mList->setColumnWidth(2, 120);
+  mList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mList->setMinimumHeight(120);
+  mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    PaintCell(g, row, column, x, y);
+    return true;
+  };
+  mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
+    return PaintBackground(g, row, column);
+  };
+  mList->ValidateCell = [this](qint64 row, qint64 column, const QString& text) {
+    if (row < 0 || row >= qint64(mRows.size())) return false;
+    return PatchList::ValidateCell(column, text, mFixtures, mRows[row].fixtureIndex) != PatchList::CellError::kNone;
+  };
+  mList->KeyDown = [this](const QString& key) {
+    if (key == QStringLiteral("\b") || key == QString(QChar(127))) {
+      DoDeleteSelectedFixtures();
+      return true;
+    }
+    if ((key == QStringLiteral("\r") || key == QStringLiteral("\n")) && mList->selectedRow() >= 0) {
+      // Return opens the first cell of a fixture row, or adds on an empty row, as a double click does.
+      mList->lastColumn = 0;
+      mList->lastRow = mList->selectedRow();
+      DoublePressed();
+      return true;
+    }
+    return false;
+  };
+  connect(mList, &SuperListBox::CellAction, this, &DMXFixtureEditorPanel::CellEdited);
+  connect(mList, &SuperListBox::DoublePressed, this, &DMXFixtureEditorPanel::DoublePressed);
+  outer->addWidget(mList, 1);
+
+  mPlacard = new QLabel(QStringLiteral("Loading\u2026"), mList->viewport());
+  mPlacard->setAlignment(Qt::AlignCenter);
+  mPlacard->setAutoFillBackground(true);
+  mPlacard->setMargin(16);
+  mPlacard->hide();
+
+  mMessage = new QLabel(this);
+  mMessage->setObjectName(QStringLiteral("PatchMessage"));
+  mMessage->setWordWrap(true);
+  mMessage->hide();
+  outer->addWidget(mMessage);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(2);
+  mNewButton = new QToolButton(this);
+  mNewButton->setText(QStringLiteral("+"));
+  mNewButton->setToolTip(QStringLiteral("Add Fixtures"));
+  mNewButton->setAccessibleName(QStringLiteral("Add Fixtures"));
+  connect(mNewButton, &QToolButton::clicked, this, [this] { DoAddFixture(-1, -1, 0); });
+  mDeleteButton = new QToolButton(this);
+  mDeleteButton->setText(QStringLiteral("\u2212"));
+  mDeleteButton->setToolTip(QStringLiteral("Delete Fixtures"));
+  mDeleteButton->setAccessibleName(QStringLiteral("Delete Fixtures"));
+  connect(mDeleteButton, &QToolButton::clicked, this, &DMXFixtureEditorPanel::DoDeleteSelectedFixtures);
+  buttons->addWidget(mNewButton);
+  buttons->addWidget(mDeleteButton);
+  buttons->addStretch(1);
+  outer->addLayout(buttons);
+  setFocusProxy(mList);
+}
+
+FixtureLibrary* DMXFixtureEditorPanel::library() const {
+  App* app = App::Instance();
+  return app ? &app->fixtureLibrary() : nullptr;
+}
+
+void DMXFixtureEditorPanel::CopyToFields(const QVariant&, bool) {}
+
+bool DMXFixtureEditorPanel::patchReadable() const { return mPatch && !mLoadFailed && mPatch->isRead(); }
+
+void DMXFixtureEditorPanel::Opening() {
+  if (FixtureLibrary* lib = library()) {
+    connect(lib, &FixtureLibrary::Loaded, this, &DMXFixtureEditorPanel::LibraryLoaded);
+    lib->LoadAvailableFixtures();
+  }
+  mUniverses = ReadUniverses();
+  mPatch = std::make_unique<VSPatchConfig>(mEditorWindow);
+  ConnectPatch();
+  mPatch->LoadConfig();
+}
+
+void DMXFixtureEditorPanel::ConnectPatch() {
+  connect(mPatch.get(), &VSPatchConfig::ConfigLoaded, this, &DMXFixtureEditorPanel::PatchLoaded);
+  connect(mPatch.get(), &VSPatchConfig::ConfigError, this, &DMXFixtureEditorPanel::PatchError);
+  connect(mPatch.get(), &VSPatchConfig::ConfigStored, this, &DMXFixtureEditorPanel::PatchStored);
+}
+
+PatchList::Universes DMXFixtureEditorPanel::ReadUniverses() const {
+  PatchList::Universes universes;
+  auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
+  if (!window || !window->config) return universes;
+  universes.channels = window->config->UniverseChannels();
+  universes.names = window->config->UniverseNames();
+  universes.universeCount = window->config->Universes();
+  return universes;
+}
+
+void DMXFixtureEditorPanel::PanelDidBecomeActive() {
+  if (!mSubscribed && editorWindow() && editorWindow()->fixtures()) {
+    mSubscribed = true;
+    editorWindow()->fixtures()->Subscribe(this);
+  }
+}
+
+void DMXFixtureEditorPanel::PanelWillBecomeInactive() {
+  if (parentPanel && parentPanel->touched() && patchReadable()) parentPanel->ApplyChanges();
+}
+
+void DMXFixtureEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList&) {
+  if (code == ResourceManager::kNotListedYet) {
+    mPlacard->adjustSize();
+    mPlacard->move((mList->viewport()->width() - mPlacard->width()) / 2,
+                   (mList->viewport()->height() - mPlacard->height()) / 2);
+    mPlacard->show();
+    return;
+  }
+  mPlacard->hide();
+  ReadProfiles();
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::LibraryLoaded() {
+  if (FixtureLibrary* lib = library()) mErrorButton->setVisible(!lib->availableFixtureErrors().isEmpty());
+  // Whether a profile is outdated depends on the definitions now in the library.
+  ReadProfiles();
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::ReadProfiles() {
+  mProfiles.clear();
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (!manager) return;
+  FixtureLibrary* lib = library();
+  for (const std::shared_ptr<Resource>& resource : manager->List()) {
+    auto profile = std::dynamic_pointer_cast<FixtureResource>(resource);
+    if (!profile || mProfiles.contains(profile->uuid)) continue;
+    const nlohmann::ordered_json& json = profile->json;
+    PatchList::ProfileInfo info;
+    if (json.is_object()) {
+      if (auto it = json.find("name"); it != json.end() && it->is_string())
+        info.name = QString::fromStdString(it->get<std::string>());
+      if (auto it = json.find("mode"); it != json.end() && it->is_string())
+        info.mode = QString::fromStdString(it->get<std::string>());
+      if (auto it = json.find("channelCount"); it != json.end() && it->is_number_integer())
+        info.channels = it->get<qint64>();
+    }
+    info.outdated = ProfileAge::IsOutdated(json, lib ? lib->AvailableFixtureModeWithUUID(profile->uuid) : nullptr);
+    mProfiles.insert(profile->uuid, info);
+  }
+}
+
+void DMXFixtureEditorPanel::ReadPatch() {
+  mFixtures.clear();
+  if (!mPatch) return;
+  const qint64 count = mPatch->PatchedFixtureCount();
+  mFixtures.reserve(size_t(count));
+  for (qint64 i = 0; i < count; ++i)
+    if (auto fixture = mPatch->PatchedFixture(i)) mFixtures.push_back(*fixture);
+}
+
+void DMXFixtureEditorPanel::PatchLoaded() {
+  mLoading = false;
+  mLoadFailed = false;
+  mPatchOrigText = PatchText(mPatch.get());
+  mMessage->hide();
+  if (editorWindow() && editorWindow()->fixtures() && editorWindow()->fixtures()->IsValid()) ReadProfiles();
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::PatchError(qint64 code) {
+  mLoading = false;
+  mLoadFailed = true;
+  ShowMessage(QStringLiteral("The fixture patch could not be read (error %1). It is shown empty and is not stored, "
+                             "so that the patch on the controller is kept.")
+                  .arg(code));
+  mNewButton->setEnabled(false);
+  mDeleteButton->setEnabled(false);
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::ShowMessage(const QString& text) {
+  mMessage->setText(text);
+  mMessage->setVisible(!text.isEmpty());
+}
+
+QByteArray DMXFixtureEditorPanel::PatchText(const VSPatchConfig* patch) const {
+  return patch && patch->config() ? patch->config()->StringValue(0) : QByteArray();
+}
+
+void DMXFixtureEditorPanel::SetParentTouched(bool touched) {
+  if (parentPanel) parentPanel->setTouched(touched);
+}
+
+void DMXFixtureEditorPanel::CheckTouched() {
+  // Any difference counts, letter case included: a renamed "spot 1" to "Spot 1" is stored.
+  if (PatchText(mPatch.get()) != mPatchOrigText) SetParentTouched(true);
+}
+
+void DMXFixtureEditorPanel::DoApply() {
+  if (!patchReadable()) return;
+  mPatchStoringText = PatchText(mPatch.get());
+  if (!mPatch->StoreConfig()) return;
+}
+
+void DMXFixtureEditorPanel::PatchStored(qint64 result) {
+  if (result != 0) {
+    // The device kept its old patch: the page stays changed and nothing is reloaded or deleted.
+    ShowMessage(QStringLiteral("The fixture patch could not be stored (error %1). Your changes are kept; apply "
+                               "again to store them.")
+                    .arg(result));
+    SetParentTouched(true);
+    return;
+  }
+  ShowMessage(QString());
+  mPatchOrigText = mPatchStoringText;
+  if (mEditorWindow) mEditorWindow->SendTalvic(QStringLiteral("LOAD PATCH"));
+  RemoveUnusedProfiles();
+}
+
+void DMXFixtureEditorPanel::RemoveUnusedProfiles() {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (!manager || !patchReadable()) return;
+  // Only what was stored decides: later edits do not count until they are stored themselves.
+  VSPatchConfig stored(mEditorWindow);
+  stored.config()->AddDataToConfig(mPatchStoringText);
+  QSet<quint32> used;
+  for (qint64 i = 0; i < stored.PatchedFixtureCount(); ++i)
+    if (auto fixture = stored.PatchedFixture(i)) used.insert(fixture->uuid);
+  std::vector<std::shared_ptr<FixtureResource>> unused;
+  for (const std::shared_ptr<Resource>& resource : manager->List())
+    if (auto profile = std::dynamic_pointer_cast<FixtureResource>(resource); profile && !used.contains(profile->uuid))
+      unused.push_back(profile);
+  for (const auto& profile : unused) manager->RemoveResource(profile);
+}
+
+void DMXFixtureEditorPanel::DoRevert() {
+  if (!mPatch || !patchReadable()) return;
+  VSPatchConfig original(mEditorWindow);
+  original.config()->AddDataToConfig(mPatchOrigText);
+  for (qint64 i = mPatch->PatchedFixtureCount() - 1; i >= 0; --i) mPatch->PatchedFixture(i, std::nullopt);
+  for (qint64 i = 0; i < original.PatchedFixtureCount(); ++i) mPatch->PatchedFixture(i, original.PatchedFixture(i));
+  mPatchOrigText = PatchText(mPatch.get());
+  mEditingFixtureIndex = -1;
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::BuildList() {
+  if (mBuildInterlock > 0) return;
+  PatchBuildGuard guard(mBuildInterlock);
+  const qint64 scroll = mList->ScrollPosition();
+  QSet<qint64> selected;
+  for (qint64 row : mList->SelectedRows())
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow) selected.insert(mRows[row].fixtureIndex);
+
+  ReadPatch();
+  const auto view = PatchList::View(std::max(0, mView->checkedId()));
+  mRows = PatchList::BuildRows(view, mFixtures, mUniverses, mProfiles);
+  QList<QStringList> cells;
+  cells.reserve(qsizetype(mRows.size()));
+  for (const Row& row : mRows) {
+    QStringList texts = PatchList::CellTexts(row, mFixtures, mProfiles);
+    if (row.isHeader()) {
+      // The list draws a row whose first cell begins with "-" as a section row across its width.
+      QString band = PatchList::BandText(row, mUniverses, mProfiles);
+      if (row.kind == PatchList::kUniverseHeader)
+        band += QStringLiteral("  ") + PatchList::UniverseRangeText(mUniverses.channels, row.value);
+      texts = {QStringLiteral("-") + band, QString(), QString(), QString()};
+    } else if (row.kind != PatchList::kFixtureRow) {
+      texts[2] = PatchList::BandText(row, mUniverses, mProfiles);
+    }
+    cells << texts;
+  }
+  mList->DeleteAllRows();
+  mList->AddRows(cells);
+  for (qint64 row = 0; row < qint64(mRows.size()); ++row) {
+    if (mRows[row].isHeader()) mList->topLevelItem(int(row))->setFirstColumnSpanned(true);
+    if (mRows[row].kind == PatchList::kFixtureRow && selected.contains(mRows[row].fixtureIndex))
+      mList->SetRowSelected(row, true);
+  }
+  mList->SetScrollPosition(scroll);
+}
+
+bool DMXFixtureEditorPanel::PaintBackground(QPainter& g, qint64 row, qint64 column) {
+  Q_UNUSED(g);
+  Q_UNUSED(column);
+  Q_UNUSED(row);
+  return false;
+}
+
+void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
+  if (row < 0 || row >= qint64(mRows.size())) return;
+  const Row& r = mRows[row];
+  const QRect cell = mList->visualRect(mList->model()->index(int(row), int(column)));
+  const int width = cell.width() - 4;
+  QColor text, back;
+  mList->GetRowColors(mList->RowSelected(row), text, back);
+  QString value = mList->CellText(row, column);
+  QFont font = g.font();
+  if (r.kind != PatchList::kFixtureRow) {
+    g.setPen(ColorExtensions::Mix(text, back, 0.35));
+    if (column == 2) {
+      font.setItalic(true);
+      g.setFont(font);
+    }
+  } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
+    // Red reads on the light list and on the selection alike.
+    g.setPen(ColorExtensions::IsDarkAppearance() || mList->RowSelected(row) ? QColor(0xFF8A80) : QColor(0xC00000));
+  } else if (column == 3) {
+    const PatchedFixture& f = mFixtures[size_t(r.fixtureIndex)];
+    const auto profile = mProfiles.constFind(f.uuid);
+    if (profile == mProfiles.constEnd()) {
+      g.setPen(ColorExtensions::Mix(text, back, 0.35));
+      font.setItalic(true);
+      g.setFont(font);
+    } else if (profile->outdated) {
+      const QImage warning = ResourcePictures::Picture(QStringLiteral("Bullet_Warning"));
+      if (!warning.isNull()) {
+        g.drawImage(QPointF(double(x), double(cell.height() - warning.height()) / 2), warning);
+        x += warning.width() + 6;
+      }
+      value += QStringLiteral(" (Fixture update available)");
+    }
+  }
+  if (r.kind == PatchList::kFixtureRow && (column == 0 || column == 1)) {
+    const int textWidth = g.fontMetrics().horizontalAdvance(value);
+    x = std::max<qint64>(x, (cell.width() - textWidth) / 2);
+  }
+  g.drawText(QPointF(double(x), double(y)),
+             g.fontMetrics().elidedText(value, Qt::ElideRight, std::max(0, width - int(x) + 4)));
+}
+
+void DMXFixtureEditorPanel::DoublePressed() {
+  const qint64 row = mList->lastRow;
+  if (row < 0 || row >= qint64(mRows.size()) || !patchReadable()) return;
+  const Row& r = mRows[row];
+  switch (r.kind) {
+    case PatchList::kEmptySlot:
+      DoAddFixture(-1, r.first, 0);
+      return;
+    case PatchList::kEmptyFixture:
+      DoAddFixture(r.first, -1, 0);
+      return;
+    case PatchList::kEmptyType:
+      DoAddFixture(-1, -1, quint32(r.value));
+      return;
+    case PatchList::kFixtureRow:
+      break;
+    default:
+      return;
+  }
+  const qint64 column = mList->lastColumn;
+  if (column < 0 || column > 2) return;
+  mEditingFixtureIndex = r.fixtureIndex;
+  mEditingColumn = column;
+  mList->EditCellBegin(row, column);
+}
+
+void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
+  if (mBuildInterlock > 0 || row < 0 || row >= qint64(mRows.size())) return;
+  const Row r = mRows[row];
+  if (r.kind != PatchList::kFixtureRow) return;
+  const QString text = mList->CellText(row, column);
+  qint64 value = 0;
+  const PatchList::CellError error = PatchList::ValidateCell(column, text, mFixtures, r.fixtureIndex, &value);
+  std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(r.fixtureIndex);
+  if (error != PatchList::CellError::kNone) {
+    SystemBeep::Beep();
+    ShowMessage(PatchList::CellErrorText(error, column));
+  } else if (fixture) {
+    ShowMessage(QString());
+    if (column == 0) fixture->fixtureNumber = value;
+    if (column == 1) fixture->startChannel = value;
+    if (column == 2) fixture->name = text;
+    mPatch->PatchedFixture(r.fixtureIndex, fixture);
+    CheckTouched();
+  }
+  mEditingFixtureIndex = -1;
+  mEditingColumn = -1;
+  // The list is rebuilt once the editor has closed: its rows are the editor's own until then.
+  QTimer::singleShot(0, this, [this] { BuildList(); });
+}
+
+AddFixtureWindow* DMXFixtureEditorPanel::DoAddFixture(qint64 fixture, qint64 channel, quint32 uuid) {
+  if (!patchReadable()) return nullptr;
+  if (fixture < 0) fixture = PatchList::NextFixture(mFixtures);
+  if (channel < 0) channel = PatchList::NextChannel(mFixtures, mProfiles);
+  FixtureLibrary* lib = library();
+  if (!lib) return nullptr;
+  auto* dialog = new AddFixtureWindow(*lib, fixture, channel, uuid, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &AddFixtureWindow::AddFixture, this,
+          [this](const DMXMode* mode, qint64 first, qint64 start, qint64 count, qint64 step) {
+            if (mode) AddFixture(*mode, first, start, count, step);
+          });
+  dialog->open();
+  return dialog;
+}
+
+void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count,
+                                       qint64 step) {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (!manager || !mEditorWindow || !patchReadable()) return;
+  std::shared_ptr<FixtureResource> profile = manager->FixtureWithUUID(mode.uuid);
+  if (!profile) {
+    QStringList problems;
+    nlohmann::ordered_json json;
+    try {
+      json = GDTFHelpers::MakeJSONFromDMXMode(mode, &problems);
+    } catch (const std::exception&) {
+      ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition.").arg(mode.name));
+      return;
+    }
+    profile = std::make_shared<FixtureResource>(*mEditorWindow);
+    const QString hex = PatchPanelHex(mode.uuid);
+    profile->directory = QStringLiteral("fixtures/") + hex + QLatin1Char('/');
+    profile->resName = hex;
+    profile->uuid = mode.uuid;
+    profile->json = json;
+    profile->sourceDirectory = mode.fixtureDefinition ? mode.fixtureDefinition->directory : QString();
+    profile->mediaList = GDTFHelpers::gGDTFMediaList;
+    mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(profile->directory, nullptr, QVariant()), false);
+    manager->AddResource(profile, true);
+    ReadProfiles();
+  }
+  qint64 footprint = 0;
+  if (profile->json.is_object())
+    if (auto it = profile->json.find("channelCount"); it != profile->json.end() && it->is_number_integer())
+      footprint = it->get<qint64>();
+  const PatchList::AddPlan plan =
+      PatchList::PlanAdd(mFixtures, mode.uuid, fixture, channel, count, step, footprint, ReadUniverses().channels);
+  for (const PatchedFixture& added : plan.added) mPatch->PatchedFixture(mPatch->PatchedFixtureCount(), added);
+  if (!plan.skippedNumbers.isEmpty()) {
+    QStringList numbers;
+    for (qint64 n : plan.skippedNumbers) numbers << QString::number(n);
+    ShowMessage(QStringLiteral("Already patched, so skipped: fixture %1.").arg(numbers.join(QStringLiteral(", "))));
+  }
+  BuildList();
+  CheckTouched();
+}
+
+void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {
+  if (!patchReadable()) return;
+  QList<qint64> indexes;
+  for (qint64 row : mList->SelectedRows())
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow) indexes << mRows[row].fixtureIndex;
+  std::sort(indexes.begin(), indexes.end(), std::greater<>());
+  for (qint64 index : indexes) mPatch->PatchedFixture(index, std::nullopt);
+  BuildList();
+  CheckTouched();
+}
