@@ -54,9 +54,9 @@ DMXFixtureEditorPanel::DMXFixtureEditorPanel(EditorWindow* window, QWidget* pare
   CreateControls();
 }
 
-DMXFixtureEditorPanel::~DMXFixtureEditorPanel() {
-  if (mSubscribed && editorWindow() && editorWindow()->fixtures()) editorWindow()->fixtures()->Unsubscribe(this);
-}
+// The window's profile list goes before its panels: the page lets go of it when it is left, and
+// never touches it while being destroyed.
+DMXFixtureEditorPanel::~DMXFixtureEditorPanel() = default;
 
 void DMXFixtureEditorPanel::CreateControls() {
   auto* outer = new QVBoxLayout(this);
@@ -219,6 +219,8 @@ void DMXFixtureEditorPanel::PanelDidBecomeActive() {
 
 void DMXFixtureEditorPanel::PanelWillBecomeInactive() {
   if (parentPanel && parentPanel->touched() && patchReadable()) parentPanel->ApplyChanges();
+  if (mSubscribed && editorWindow() && editorWindow()->fixtures()) editorWindow()->fixtures()->Unsubscribe(this);
+  mSubscribed = false;
 }
 
 void DMXFixtureEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList&) {
@@ -324,6 +326,16 @@ void DMXFixtureEditorPanel::PatchStored(qint64 result) {
                                "again to store them.")
                     .arg(result));
     SetParentTouched(true);
+    // The section's own store, queued behind the patch, clears the flag when it succeeds: set
+    // it again once that has run.
+    QPointer<DMXFixtureEditorPanel> self(this);
+    if (mEditorWindow)
+      mEditorWindow->AsyncAdd(AsyncItem::Callback(
+                                  [self](const QVariant&) {
+                                    if (self) self->SetParentTouched(true);
+                                  },
+                                  QVariant()),
+                              false);
     return;
   }
   ShowMessage(QString());
@@ -467,7 +479,16 @@ void DMXFixtureEditorPanel::DoublePressed() {
   if (column < 0 || column > 2) return;
   mEditingFixtureIndex = r.fixtureIndex;
   mEditingColumn = column;
-  mList->EditCellBegin(row, column);
+  // The cell opens once the list has finished with the click that asked for it.
+  const qint64 index = r.fixtureIndex;
+  QTimer::singleShot(0, this, [this, index, column] {
+    if (mEditingFixtureIndex != index || mBuildInterlock > 0) return;
+    for (qint64 row = 0; row < qint64(mRows.size()); ++row)
+      if (mRows[row].kind == PatchList::kFixtureRow && mRows[row].fixtureIndex == index) {
+        mList->EditCellBegin(row, column);
+        return;
+      }
+  });
 }
 
 void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {

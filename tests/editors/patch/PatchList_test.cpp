@@ -181,7 +181,7 @@ class PatchListTest : public QObject {
     QTest::newRow("empty") << qint64(1) << "" << int(CellError::kNotANumber) << qint64(0);
     QTest::newRow("trailing letters") << qint64(1) << "12a" << int(CellError::kNotANumber) << qint64(0);
     QTest::newRow("infinite") << qint64(1) << "inf" << int(CellError::kNotANumber) << qint64(0);
-    QTest::newRow("number of another fixture") << qint64(0) << "5" << int(CellError::kNumberTaken) << qint64(0);
+    QTest::newRow("number of another fixture") << qint64(0) << "5" << int(CellError::kNumberTaken) << qint64(5);
     QTest::newRow("its own number") << qint64(0) << "2" << int(CellError::kNone) << qint64(2);
     QTest::newRow("channel of another fixture") << qint64(1) << "5" << int(CellError::kNone) << qint64(5);
     QTest::newRow("any name") << qint64(2) << "" << int(CellError::kNone) << qint64(0);

@@ -76,10 +76,15 @@ bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const Q
   SuperListBox* list = page->FixtureList();
   list->scrollToItem(list->topLevelItem(int(row)));
   const QRect cell = list->visualRect(list->model()->index(int(row), int(column)));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   QLineEdit* editor = nullptr;
-  if (!QTest::qWaitFor([&] { return (editor = list->findChild<QLineEdit*>()) && editor->isVisible(); }, 2000))
-    return false;
+  const auto openEditor = [&] {
+    for (QLineEdit* field : list->findChildren<QLineEdit*>())
+      if (field->isVisible()) editor = field;
+    return editor != nullptr;
+  };
+  if (!QTest::qWaitFor(openEditor, 2000)) return false;
   editor->selectAll();
   QTest::keyClicks(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
@@ -118,8 +123,12 @@ class PatchPageTest : public QObject {
     QVERIFY(dialog->SelectMode(mode->uuid));
     QVERIFY(dialog->AddButton()->isEnabled());
     dialog->CountField()->setValue(4);
+    QPointer<AddFixtureWindow> closing(dialog);
     QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
     QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3, 4}));
+    QTRY_VERIFY(closing.isNull());
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window));
     QVERIFY(s.section->touched());
     const qint64 c = mode->channels;
     QCOMPARE(page->patch()[3].startChannel, 1 + 3 * c);
