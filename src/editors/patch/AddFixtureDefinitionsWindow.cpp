@@ -55,7 +55,8 @@ QString AddFixtureDefinitionsWindow::LocalFixturesFolder() {
 QString AddFixtureDefinitionsWindow::ExampleFixturesFolder() {
   const std::optional<QFileInfo> folder = FileExtensions::GetAppPeerFolderByName(QStringLiteral("Example Fixtures"));
   if (folder && folder->isDir()) return folder->absoluteFilePath();
-  const QFileInfo shipped(FileExtensions::GetResourcesFolder().absoluteFilePath() + QStringLiteral("/Example Fixtures"));
+  const QFileInfo shipped(FileExtensions::GetResourcesFolder().absoluteFilePath() +
+                          QStringLiteral("/Example Fixtures"));
   return shipped.isDir() ? shipped.absoluteFilePath() : QString();
 }
 

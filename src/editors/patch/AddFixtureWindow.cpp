@@ -74,8 +74,8 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   outer->addWidget(mPlacement);
 
   mButtons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-  QPushButton* definitions = mButtons->addButton(QStringLiteral("Add Fixture Definitions\u2026"),
-                                                 QDialogButtonBox::HelpRole);
+  QPushButton* definitions =
+      mButtons->addButton(QStringLiteral("Add Fixture Definitions\u2026"), QDialogButtonBox::HelpRole);
   connect(definitions, &QPushButton::clicked, this, [this] {
     AddFixtureDefinitionsWindow window(this);
     window.exec();

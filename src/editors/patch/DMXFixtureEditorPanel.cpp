@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -108,9 +109,6 @@ void DMXFixtureEditorPanel::CreateControls() {
   mList->setHeaderHidden(false);
   mList->header()->setStretchLastSection(true);
   mList->header()->setSectionResizeMode(QHeaderView::Interactive);
-  mList->setColumnWidth(0, 64);
-  mList->setColumnWidth(1, 64);
-  mList->setColumnWidth(2, 120);
   mList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setMinimumHeight(120);
@@ -172,6 +170,32 @@ void DMXFixtureEditorPanel::CreateControls() {
   buttons->addStretch(1);
   outer->addLayout(buttons);
   setFocusProxy(mList);
+  LayoutColumns();
+}
+
+void DMXFixtureEditorPanel::LayoutColumns() {
+  // Numbers and headings fit whatever the font; the name takes 30 % of what is left.
+  const QFontMetrics metrics(mList->font());
+  const QFontMetrics heading(mList->header()->font());
+  const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
+  const int number = std::max(metrics.horizontalAdvance(QStringLiteral("16383")),
+                              heading.horizontalAdvance(QStringLiteral("Channel"))) +
+                     pad;
+  const int fixture = std::max(number, heading.horizontalAdvance(QStringLiteral("Fixture")) + pad);
+  mList->setColumnWidth(0, fixture);
+  mList->setColumnWidth(1, number);
+  const int rest = mList->viewport()->width() - fixture - number;
+  mList->setColumnWidth(2, std::max(heading.horizontalAdvance(QStringLiteral("Name")) + pad, rest * 3 / 10));
+}
+
+void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  LayoutColumns();
+}
+
+void DMXFixtureEditorPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) LayoutColumns();
 }
 
 FixtureLibrary* DMXFixtureEditorPanel::library() const {
@@ -377,7 +401,8 @@ void DMXFixtureEditorPanel::BuildList() {
   const qint64 scroll = mList->ScrollPosition();
   QSet<qint64> selected;
   for (qint64 row : mList->SelectedRows())
-    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow) selected.insert(mRows[row].fixtureIndex);
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow)
+      selected.insert(mRows[row].fixtureIndex);
 
   ReadPatch();
   const auto view = PatchList::View(std::max(0, mView->checkedId()));
@@ -425,9 +450,12 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   QFont font = g.font();
   if (r.kind != PatchList::kFixtureRow) {
     g.setPen(ColorExtensions::Mix(text, back, 0.35));
-    if (column == 2) {
+    if (column == 2) return;
+    if (column == 3) {
+      // The band text of an empty row stands in the widest column: the list clips each cell.
       font.setItalic(true);
       g.setFont(font);
+      value = mList->CellText(row, 2);
     }
   } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
     // Red reads on the light list and on the selection alike.
@@ -448,7 +476,7 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
       value += QStringLiteral(" (Fixture update available)");
     }
   }
-  if (r.kind == PatchList::kFixtureRow && (column == 0 || column == 1)) {
+  if (column == 0 || column == 1) {
     const int textWidth = g.fontMetrics().horizontalAdvance(value);
     x = std::max<qint64>(x, (cell.width() - textWidth) / 2);
   }
@@ -476,6 +504,12 @@ void DMXFixtureEditorPanel::DoublePressed() {
       return;
   }
   const qint64 column = mList->lastColumn;
+  if (column == 3) {
+    const quint32 uuid = mFixtures[size_t(r.fixtureIndex)].uuid;
+    if (const auto profile = mProfiles.constFind(uuid); profile != mProfiles.constEnd() && profile->outdated)
+      DisplayFixtureUpdateDialog(uuid);
+    return;
+  }
   if (column < 0 || column > 2) return;
   mEditingFixtureIndex = r.fixtureIndex;
   mEditingColumn = column;
@@ -532,28 +566,13 @@ AddFixtureWindow* DMXFixtureEditorPanel::DoAddFixture(qint64 fixture, qint64 cha
   return dialog;
 }
 
-void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count,
-                                       qint64 step) {
+void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count, qint64 step) {
   FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
   if (!manager || !mEditorWindow || !patchReadable()) return;
   std::shared_ptr<FixtureResource> profile = manager->FixtureWithUUID(mode.uuid);
   if (!profile) {
-    QStringList problems;
-    nlohmann::ordered_json json;
-    try {
-      json = GDTFHelpers::MakeJSONFromDMXMode(mode, &problems);
-    } catch (const std::exception&) {
-      ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition.").arg(mode.name));
-      return;
-    }
-    profile = std::make_shared<FixtureResource>(*mEditorWindow);
-    const QString hex = PatchPanelHex(mode.uuid);
-    profile->directory = QStringLiteral("fixtures/") + hex + QLatin1Char('/');
-    profile->resName = hex;
-    profile->uuid = mode.uuid;
-    profile->json = json;
-    profile->sourceDirectory = mode.fixtureDefinition ? mode.fixtureDefinition->directory : QString();
-    profile->mediaList = GDTFHelpers::gGDTFMediaList;
+    profile = MakeProfile(mode, QStringLiteral("fixtures/") + PatchPanelHex(mode.uuid) + QLatin1Char('/'));
+    if (!profile) return;
     mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(profile->directory, nullptr, QVariant()), false);
     manager->AddResource(profile, true);
     ReadProfiles();
@@ -572,6 +591,127 @@ void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint
   }
   BuildList();
   CheckTouched();
+}
+
+std::shared_ptr<FixtureResource> DMXFixtureEditorPanel::MakeProfile(const DMXMode& mode, const QString& directory) {
+  nlohmann::ordered_json json;
+  try {
+    json = GDTFHelpers::MakeJSONFromDMXMode(mode);
+  } catch (const std::exception&) {
+    ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition.").arg(mode.name));
+    return nullptr;
+  }
+  auto profile = std::make_shared<FixtureResource>(*mEditorWindow);
+  profile->directory = directory;
+  profile->resName = PatchPanelHex(mode.uuid);
+  profile->uuid = mode.uuid;
+  profile->json = std::move(json);
+  profile->sourceDirectory = mode.fixtureDefinition ? mode.fixtureDefinition->directory : QString();
+  profile->mediaList = GDTFHelpers::gGDTFMediaList;
+  return profile;
+}
+
+QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  const std::shared_ptr<FixtureResource> profile = manager ? manager->FixtureWithUUID(uuid) : nullptr;
+  if (!profile) return nullptr;
+  FixtureLibrary* lib = library();
+  const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
+  auto* box = new QMessageBox(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  if (!mode || !mode->fixtureDefinition) {
+    box->setIcon(QMessageBox::Warning);
+    box->setText(QStringLiteral("The GDTF definition file cannot be found for this fixture."));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
+    return box;
+  }
+  box->setIcon(QMessageBox::Question);
+  box->setText(QStringLiteral("Do you want to update the fixture definition for \"%1, %2\"?")
+                   .arg(mode->fixtureDefinition->name, mode->name));
+  box->setInformativeText(ProfileAge::UpdateExplanation(profile->json, *mode));
+  QPushButton* update = box->addButton(QStringLiteral("Update Fixture"), QMessageBox::AcceptRole);
+  box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(update);
+  connect(box, &QMessageBox::finished, this, [this, box, update, uuid] {
+    if (box->clickedButton() == update) UpdateFixtureProfile(uuid);
+  });
+  box->open();
+  return box;
+}
+
+void DMXFixtureEditorPanel::UpdateFixtureProfile(quint32 uuid) {
+  FixtureLibrary* lib = library();
+  const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
+  if (!mode || !mEditorWindow) return;
+  // The new profile is written beside the old one and swapped in only when every file has
+  // arrived: a failure anywhere keeps the old profile in place.
+  const QString folder = QStringLiteral("fixtures/") + PatchPanelHex(uuid);
+  const QString final = folder + QLatin1Char('/');
+  const QString staging = folder + QStringLiteral(".new/");
+  const QString aside = folder + QStringLiteral(".old/");
+  const std::shared_ptr<FixtureResource> fresh = MakeProfile(*mode, staging);
+  if (!fresh) return;
+  auto failed = std::make_shared<bool>(false);
+  fresh->storeDelegate = [failed](const QString&, qint64 result, const QVariant&) {
+    if (result != 0) *failed = true;
+  };
+  EditorWindow* window = mEditorWindow;
+  QPointer<DMXFixtureEditorPanel> self(this);
+  const auto giveUp = [window, self, staging] {
+    window->AsyncAdd(AsyncItem::DeleteFile(staging, QVariant(), nullptr), false);
+    if (self)
+      self->ShowMessage(QStringLiteral("The fixture profile could not be updated on the device; the old one is kept."));
+  };
+  const auto moved = [failed](const QString&, const QString&, qint64 result) {
+    if (result != 0) *failed = true;
+  };
+  window->AsyncAdd(AsyncItem::CreateDirectory(
+                       staging,
+                       [failed](const QString&, const QVariant&, qint64 result) {
+                         if (result) *failed = true;
+                       },
+                       QVariant()),
+                   false);
+  fresh->Store();
+  window->AsyncAdd(AsyncItem::Callback(
+                       [=](const QVariant&) {
+                         if (*failed) return giveUp();
+                         window->AsyncAdd(AsyncItem::MovePath(final, aside, moved), false);
+                         window->AsyncAdd(
+                             AsyncItem::Callback(
+                                 [=](const QVariant&) {
+                                   if (*failed) return giveUp();
+                                   window->AsyncAdd(AsyncItem::MovePath(staging, final, moved), false);
+                                   window->AsyncAdd(
+                                       AsyncItem::Callback(
+                                           [=](const QVariant&) {
+                                             if (*failed) {
+                                               window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr), false);
+                                               return giveUp();
+                                             }
+                                             window->AsyncAdd(AsyncItem::DeleteFile(aside, QVariant(), nullptr), false);
+                                             if (self) self->ProfileUpdated(uuid, fresh->json);
+                                           },
+                                           QVariant()),
+                                       false);
+                                 },
+                                 QVariant()),
+                             false);
+                       },
+                       QVariant()),
+                   false);
+}
+
+void DMXFixtureEditorPanel::ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json) {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (manager)
+    if (const std::shared_ptr<FixtureResource> cached = manager->FixtureWithUUID(uuid)) cached->json = json;
+  ShowMessage(QString());
+  ReadProfiles();
+  BuildList();
+  if (mEditorWindow) mEditorWindow->SendTalvic(QStringLiteral("LOAD PATCH"));
 }
 
 void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {

@@ -6,6 +6,7 @@
 // succeeded, has the controller reload it and removes the profiles no fixture uses any more.
 #include <QPointer>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "PatchList.h"
@@ -17,6 +18,8 @@ class AddFixtureWindow;
 class DMXMode;
 class EditorWindow;
 class FixtureLibrary;
+class FixtureResource;
+class QMessageBox;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -46,6 +49,11 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // Adds `count` fixtures of the mode, creating its profile on the device when it has none.
   void AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count, qint64 step);
   void DoDeleteSelectedFixtures();
+  // Asks whether to update the outdated profile of that uuid (or says that its definition is
+  // gone); the answer runs UpdateFixtureProfile.
+  QMessageBox* DisplayFixtureUpdateDialog(quint32 uuid);
+  // Rewrites the profile from the library; the controller reloads the patch once it is in place.
+  void UpdateFixtureProfile(quint32 uuid);
   void BuildList();
 
   SuperListBox* FixtureList() const { return mList; }
@@ -65,9 +73,12 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void Opening() override;
   void PanelDidBecomeActive() override;
   void PanelWillBecomeInactive() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
+  void LayoutColumns();
   void ConnectPatch();
   void PatchLoaded();
   void PatchError(qint64 code);
@@ -85,11 +96,13 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
   bool PaintBackground(QPainter& g, qint64 row, qint64 column);
   FixtureLibrary* library() const;
+  std::shared_ptr<FixtureResource> MakeProfile(const DMXMode& mode, const QString& directory);
+  void ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json);
   QByteArray PatchText(const VSPatchConfig* patch) const;
 
   EditorWindow* mEditorWindow = nullptr;
   std::unique_ptr<VSPatchConfig> mPatch;
-  QByteArray mPatchOrigText;   // the patch as loaded or last stored
+  QByteArray mPatchOrigText;     // the patch as loaded or last stored
   QByteArray mPatchStoringText;  // the text of a store under way
   bool mSubscribed = false;
   bool mLoadFailed = false;

@@ -209,7 +209,8 @@ std::vector<Row> BuildRows(View view, const std::vector<PatchedFixture>& patch, 
 QStringList CellTexts(const Row& row, const std::vector<PatchedFixture>& patch, const Profiles& profiles) {
   switch (row.kind) {
     case kFixtureRow: {
-      if (row.fixtureIndex < 0 || row.fixtureIndex >= qint64(patch.size())) return {QString(), QString(), QString(), QString()};
+      if (row.fixtureIndex < 0 || row.fixtureIndex >= qint64(patch.size()))
+        return {QString(), QString(), QString(), QString()};
       const PatchedFixture& f = patch[row.fixtureIndex];
       QString profile = QStringLiteral("Missing");
       if (const auto found = profiles.constFind(f.uuid); found != profiles.constEnd())
@@ -304,8 +305,8 @@ qint64 Step(qint64 spacing, qint64 modeChannels, qint64 n) {
   }
 }
 
-AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 fixture, qint64 channel,
-                qint64 count, qint64 step, qint64 footprint, const QList<qint64>& counts) {
+AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 fixture, qint64 channel, qint64 count,
+                qint64 step, qint64 footprint, const QList<qint64>& counts) {
   AddPlan plan;
   QSet<qint64> taken;
   for (const PatchedFixture& f : patch) taken.insert(f.fixtureNumber);

@@ -40,17 +40,17 @@ enum Kind : qint64 {
 struct Row {
   Kind kind = kFixtureRow;
   qint64 value = 0;
-  qint64 fixtureIndex = -1; // patch index of a fixture row
-  qint64 first = 0;         // empty slot: first unpatched channel; empty fixture: first unused number
-  bool overlaps = false;    // fixture row: shares a channel with another fixture
+  qint64 fixtureIndex = -1;      // patch index of a fixture row
+  qint64 first = 0;              // empty slot: first unpatched channel; empty fixture: first unused number
+  bool overlaps = false;         // fixture row: shares a channel with another fixture
   bool outsideUniverse = false;  // fixture row: does not fit inside one universe
   bool isHeader() const { return kind == kUniverseHeader || kind == kFixtureHeader || kind == kTypeHeader; }
 };
 
 struct Universes {
-  QList<qint64> channels;   // channel count of every universe in use, in order
-  QStringList names;        // parallel to channels
-  qint64 universeCount = 0; // the show's universe rows, unused ones included
+  QList<qint64> channels;    // channel count of every universe in use, in order
+  QStringList names;         // parallel to channels
+  qint64 universeCount = 0;  // the show's universe rows, unused ones included
 };
 
 // First and last global channel of universe n (from 1): 0, 0 for 0; total + 1, -1 past the end.
@@ -88,8 +88,8 @@ struct AddPlan {
   std::vector<PatchedFixture> added;
   QList<qint64> skippedNumbers;
 };
-AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 fixture, qint64 channel,
-                qint64 count, qint64 step, qint64 footprint, const QList<qint64>& counts);
+AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 fixture, qint64 channel, qint64 count,
+                qint64 step, qint64 footprint, const QList<qint64>& counts);
 
 // Fixture numbers and start channels run from 1 to this.
 constexpr qint64 kMaxNumber = 16383;

@@ -40,8 +40,7 @@ QDateTime StoredDate(const nlohmann::ordered_json& description) {
 }
 
 QDateTime Revision(const DMXMode* mode) {
-  if (!mode || !mode->fixtureDefinition || !mode->fixtureDefinition->revisionDate.isValid())
-    return ProfileAgeYearOne();
+  if (!mode || !mode->fixtureDefinition || !mode->fixtureDefinition->revisionDate.isValid()) return ProfileAgeYearOne();
   // Compared as written, whatever time zone the definition named.
   const QDateTime& date = mode->fixtureDefinition->revisionDate;
   return QDateTime(date.date(), date.time());

@@ -32,7 +32,8 @@ QStringList Describe(const std::vector<Row>& rows, const std::vector<PatchedFixt
   QStringList lines;
   for (const Row& row : rows) {
     if (row.kind == kFixtureRow) {
-      QString line = QStringLiteral("F%1@%2").arg(patch[row.fixtureIndex].fixtureNumber).arg(patch[row.fixtureIndex].startChannel);
+      QString line =
+          QStringLiteral("F%1@%2").arg(patch[row.fixtureIndex].fixtureNumber).arg(patch[row.fixtureIndex].startChannel);
       if (row.overlaps) line += QStringLiteral(" overlap");
       if (row.outsideUniverse) line += QStringLiteral(" outside");
       lines << line;
@@ -43,9 +44,9 @@ QStringList Describe(const std::vector<Row>& rows, const std::vector<PatchedFixt
   return lines;
 }
 
-constexpr quint32 kPar = 0x10;     // 8 channels
-constexpr quint32 kSpot = 0x20;    // 16 channels
-constexpr quint32 kGone = 0x30;    // no profile on the device
+constexpr quint32 kPar = 0x10;   // 8 channels
+constexpr quint32 kSpot = 0x20;  // 16 channels
+constexpr quint32 kGone = 0x30;  // no profile on the device
 
 Profiles SmallProfiles() {
   Profiles profiles;
@@ -86,13 +87,13 @@ class PatchListTest : public QObject {
     QTest::newRow("advancing 16") << qint64(kAdvancing) << qint64(16) << qint64(1) << qint64(3) << qint64(12)
                                   << QList<qint64>{1, 17, 33};
     // 506 would end at 521, past the first universe: the next fixture starts the second one.
-    QTest::newRow("wrap to next universe") << qint64(kTightestFit) << qint64(0) << qint64(490) << qint64(3)
-                                           << qint64(16) << QList<qint64>{490, 513, 529};
+    QTest::newRow("wrap to next universe")
+        << qint64(kTightestFit) << qint64(0) << qint64(490) << qint64(3) << qint64(16) << QList<qint64>{490, 513, 529};
     // The first fixture stays where it was asked for, even across the universe's end.
     QTest::newRow("first stays") << qint64(kTightestFit) << qint64(0) << qint64(510) << qint64(2) << qint64(16)
                                  << QList<qint64>{510, 526};
-    QTest::newRow("count 0 adds nothing") << qint64(kTightestFit) << qint64(0) << qint64(1) << qint64(0)
-                                          << qint64(12) << QList<qint64>{};
+    QTest::newRow("count 0 adds nothing")
+        << qint64(kTightestFit) << qint64(0) << qint64(1) << qint64(0) << qint64(12) << QList<qint64>{};
   }
   void adding() {
     QFETCH(qint64, spacing);
@@ -120,7 +121,8 @@ class PatchListTest : public QObject {
 
   // A number already patched is never replaced: the new fixtures skip it and say which.
   void addingSkipsPatchedNumbers() {
-    const std::vector<PatchedFixture> patch = {Fixture(0, 5, 100, kPar, QStringLiteral("keep")), Fixture(1, 6, 108, kPar)};
+    const std::vector<PatchedFixture> patch = {Fixture(0, 5, 100, kPar, QStringLiteral("keep")),
+                                               Fixture(1, 6, 108, kPar)};
     const AddPlan plan = PlanAdd(patch, kSpot, 4, 1, 3, 16, 16, {512});
     QList<qint64> numbers;
     for (const PatchedFixture& f : plan.added) numbers << f.fixtureNumber;
@@ -211,8 +213,8 @@ class PatchListTest : public QObject {
                                << false;
     QTest::newRow("newer in library") << QByteArray(R"({"srcType":"GDTF 4","srcDate":"2022-01-01 00:00:00"})")
                                       << revised << true;
-    QTest::newRow("library without date") << QByteArray(R"({"srcType":"GDTF 4"})")
-                                          << QDateTime(QDate(1, 1, 1), QTime(0, 0)) << false;
+    QTest::newRow("library without date")
+        << QByteArray(R"({"srcType":"GDTF 4"})") << QDateTime(QDate(1, 1, 1), QTime(0, 0)) << false;
     QTest::newRow("unreadable version") << QByteArray(R"({"srcType":"GDTF"})") << QDateTime() << true;
   }
   void outdatedProfiles() {
@@ -233,14 +235,11 @@ class PatchListTest : public QObject {
     const std::vector<PatchedFixture> patch = SmallPatch();
     const std::vector<Row> rows = BuildRows(View::kChannel, patch, TwoUniverses(), SmallProfiles());
     QCOMPARE(Describe(rows, patch), (QStringList{
-                                        "k1 v1 first0",
-                                        "F1@1",
+                                        "k1 v1 first0", "F1@1",
                                         "k2 v11 first9",  // channels 9 to 19 unpatched
-                                        "F2@20 overlap",
-                                        "F3@30 overlap",
+                                        "F2@20 overlap", "F3@30 overlap",
                                         "k2 v475 first38",  // rest of universe 1
-                                        "k1 v2 first0",
-                                        "k2 v87 first513",
+                                        "k1 v2 first0", "k2 v87 first513",
                                         "F6@600",  // missing profile: no footprint, no overlap
                                     }));
     const Universes universes = TwoUniverses();
@@ -249,8 +248,7 @@ class PatchListTest : public QObject {
     QCOMPARE(BandText(rows[2], universes, SmallProfiles()), QStringLiteral("11 Unpatched Channels \u2192"));
     QCOMPARE(UniverseRangeText(universes.channels, 2), QStringLiteral("(512 Channels, 513 thru 1024)"));
     QCOMPARE(UniverseRangeText(universes.channels, 3), QStringLiteral("(Channels 1025 and higher)"));
-    QCOMPARE(CellTexts(rows[1], patch, SmallProfiles()),
-             (QStringList{"1", "1", "", "Par, 8ch (8 channels)"}));
+    QCOMPARE(CellTexts(rows[1], patch, SmallProfiles()), (QStringList{"1", "1", "", "Par, 8ch (8 channels)"}));
     QCOMPARE(CellTexts(rows[8], patch, SmallProfiles()).at(3), QStringLiteral("Missing"));
     QCOMPARE(CellTexts(rows[2], patch, SmallProfiles()).mid(0, 2), (QStringList{" \u2013 ", "9"}));
   }

@@ -5,6 +5,7 @@
 // overwritten.
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -70,14 +71,19 @@ qint64 RowOfFixture(DMXFixtureEditorPanel* page, qint64 number) {
 }
 
 // Opens the cell as a double click does, types over it and ends with Return.
-bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const QString& text) {
-  const qint64 row = RowOfFixture(page, number);
-  if (row < 0) return false;
+void DoubleClickCell(DMXFixtureEditorPanel* page, qint64 row, qint64 column) {
   SuperListBox* list = page->FixtureList();
   list->scrollToItem(list->topLevelItem(int(row)));
   const QRect cell = list->visualRect(list->model()->index(int(row), int(column)));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const QString& text) {
+  const qint64 row = RowOfFixture(page, number);
+  if (row < 0) return false;
+  SuperListBox* list = page->FixtureList();
+  DoubleClickCell(page, row, column);
   QLineEdit* editor = nullptr;
   const auto openEditor = [&] {
     for (QLineEdit* field : list->findChildren<QLineEdit*>())
@@ -202,7 +208,8 @@ class PatchPageTest : public QObject {
     PatchSection s;
     if (refused) s.apache.Refuse("GET", s.kShow + "fixtures/patch.cfg");
     QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
-    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4"})"));
+    QVERIFY(
+        s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4"})"));
     QVERIFY(s.StartWith(text));
     DMXFixtureEditorPanel* page = s.OpenPage(false);
     QVERIFY(page);
@@ -224,7 +231,8 @@ class PatchPageTest : public QObject {
     s.apache.Refuse("PUT", s.kShow + "fixtures/patch.cfg");
     const QByteArray text = "patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n";
     QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
-    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4"})"));
+    QVERIFY(
+        s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4"})"));
     QVERIFY(s.StartWith(text));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
@@ -242,12 +250,68 @@ class PatchPageTest : public QObject {
     QVERIFY(s.apache.Exists(s.kShow + "fixtures/0000ABCD/profile.json"));
   }
 
+  // An outdated profile is rewritten from the library beside the old one and swapped in; a
+  // refused file keeps the old profile and says so.
+  void updateOutdatedProfile_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("updated") << false;
+    QTest::newRow("refused") << true;
+  }
+  void updateOutdatedProfile() {
+    QFETCH(bool, refused);
+    PatchTest::Home home;
+    const FixtureLibrary::Library examples =
+        FixtureLibrary::Load({FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures"});
+    QVERIFY(!examples.definitions.empty());
+    const quint32 uuid = examples.definitions.front()->modes.front()->uuid;
+    const QString hex = QStringLiteral("%1").arg(uuid, 8, 16, QLatin1Char('0')).toUpper();
+    PatchSection s;
+    const QString folder = s.kShow + "fixtures/" + hex + "/";
+    const QByteArray old =
+        "{\"uuid\":\"" + hex.toUtf8() + "\",\"srcType\":\"GDTF 3\",\"name\":\"Old\",\"channelCount\":1}";
+    QVERIFY(s.apache.MakeFolder(folder));
+    QVERIFY(s.apache.WriteFile(folder + "profile.json", old));
+    if (refused) s.apache.Refuse("PUT", s.kShow + "fixtures/" + hex + ".new/profile.cfg");
+    const QByteArray patchText =
+        "patch = ( { fixture = 1; channel = 1; name = \"Wash\"; uuid = \"" + hex.toUtf8() + "\"; } );\n";
+    QVERIFY(s.StartWith(patchText));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    DoubleClickCell(page, RowOfFixture(page, 1), 3);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = page->findChild<QMessageBox*>()));
+    QVERIFY(box->text().startsWith("Do you want to update the fixture definition for \""));
+    QVERIFY(box->informativeText().contains("earlier version of Vestro Studio"));
+    QAbstractButton* update = nullptr;
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == "Update Fixture") update = button;
+    QVERIFY(update);
+    QTest::mouseClick(update, Qt::LeftButton);
+    if (!refused) {
+      QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+      QVERIFY(s.apache.ReadFile(folder + "profile.json").contains("\"GDTF 4\""));
+      const Read profile(s.apache.ReadFile(folder + "profile.cfg"));
+      QVERIFY2(profile.ok, qPrintable(profile.error));
+      QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".old"));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!page->MessageLabel()->isHidden(), 10000);
+      QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
+      QCOMPARE(s.apache.ReadFile(folder + "profile.json"), old);
+      QVERIFY(!s.controller.Pending(100).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+    }
+    QVERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
+    // The patch itself is not changed by an update.
+    QVERIFY(!s.section->touched());
+    QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), patchText);
+  }
+
   // Revert returns to the patch as loaded; unused profiles go only with a stored patch.
   void revertAndUnusedProfiles() {
     PatchTest::Home home;
     PatchSection s;
     QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
-    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":4})"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":4})"));
     QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n"));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);

@@ -15,9 +15,9 @@
 #include "AddFixtureWindow.h"
 #include "DMXFixtureEditorPanel.h"
 #include "DesktopAppearance.h"
+#include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "PatchTestSupport.h"
-#include "FixtureErrorWindow.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "base/SuperListBox.h"
@@ -93,10 +93,12 @@ class PatchPicturesTest : public QObject {
     const QString show = section.kShow;
     QVERIFY(section.apache.MakeFolder(show + "fixtures/0000AAAA"));
     QVERIFY(section.apache.MakeFolder(show + "fixtures/0000BBBB"));
-    QVERIFY(section.apache.WriteFile(show + "fixtures/0000AAAA/profile.json",
-                                     R"({"uuid":"0000AAAA","name":"Par","mode":"8ch","channelCount":8,"srcType":"GDTF 4"})"));
-    QVERIFY(section.apache.WriteFile(show + "fixtures/0000BBBB/profile.json",
-                                     R"({"uuid":"0000BBBB","name":"Spot","mode":"Standard","channelCount":16,"srcType":"GDTF 3"})"));
+    QVERIFY(section.apache.WriteFile(
+        show + "fixtures/0000AAAA/profile.json",
+        R"({"uuid":"0000AAAA","name":"Par","mode":"8ch","channelCount":8,"srcType":"GDTF 4"})"));
+    QVERIFY(section.apache.WriteFile(
+        show + "fixtures/0000BBBB/profile.json",
+        R"({"uuid":"0000BBBB","name":"Spot","mode":"Standard","channelCount":16,"srcType":"GDTF 3"})"));
     QVERIFY(section.apache.WriteFile(show + "fixtures/patch.cfg", kPatchPicturePatch));
     QVERIFY(section.Start(kPatchPictureConfig));
     DMXEditorPanel* panel = section.Open();
