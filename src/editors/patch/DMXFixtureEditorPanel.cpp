@@ -1,9 +1,12 @@
 #include "DMXFixtureEditorPanel.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -242,7 +245,11 @@ void DMXFixtureEditorPanel::PanelDidBecomeActive() {
 }
 
 void DMXFixtureEditorPanel::PanelWillBecomeInactive() {
-  if (parentPanel && parentPanel->touched() && patchReadable()) parentPanel->ApplyChanges();
+  // Leaving the page applies the patch's own changes; the section applies the rest itself when it
+  // is left, so a patch already stored or being stored is not stored twice.
+  const QByteArray text = PatchText(mPatch.get());
+  if (parentPanel && parentPanel->touched() && patchReadable() && text != mPatchOrigText && text != mPatchStoringText)
+    parentPanel->ApplyChanges();
   if (mSubscribed && editorWindow() && editorWindow()->fixtures()) editorWindow()->fixtures()->Unsubscribe(this);
   mSubscribed = false;
 }
@@ -511,18 +518,74 @@ void DMXFixtureEditorPanel::DoublePressed() {
     return;
   }
   if (column < 0 || column > 2) return;
-  mEditingFixtureIndex = r.fixtureIndex;
+  OpenCellLater(r.fixtureIndex, column);
+}
+
+void DMXFixtureEditorPanel::OpenCellLater(qint64 index, qint64 column) {
+  mEditingFixtureIndex = index;
   mEditingColumn = column;
-  // The cell opens once the list has finished with the click that asked for it.
-  const qint64 index = r.fixtureIndex;
+  // The cell opens once the list has finished with the event that asked for it.
   QTimer::singleShot(0, this, [this, index, column] {
     if (mEditingFixtureIndex != index || mBuildInterlock > 0) return;
     for (qint64 row = 0; row < qint64(mRows.size()); ++row)
       if (mRows[row].kind == PatchList::kFixtureRow && mRows[row].fixtureIndex == index) {
         mList->EditCellBegin(row, column);
+        for (QLineEdit* field : mList->viewport()->findChildren<QLineEdit*>()) field->installEventFilter(this);
         return;
       }
   });
+}
+
+qint64 DMXFixtureEditorPanel::StepFixtureRow(qint64 index, int direction) const {
+  qint64 start = -1;
+  for (qint64 row = 0; row < qint64(mRows.size()); ++row)
+    if (mRows[row].kind == PatchList::kFixtureRow && mRows[row].fixtureIndex == index) start = row;
+  if (start < 0) return -1;
+  const qint64 count = qint64(mRows.size());
+  for (qint64 step = 1; step <= count; ++step) {
+    const qint64 row = ((start + direction * step) % count + count) % count;
+    if (mRows[row].kind == PatchList::kFixtureRow) return mRows[row].fixtureIndex;
+  }
+  return -1;
+}
+
+bool DMXFixtureEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (!field || event->type() != QEvent::KeyPress || mForwardingKey || mEditingFixtureIndex < 0)
+    return VSEditorPanel::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool shift = key->modifiers() & Qt::ShiftModifier;
+  const qint64 index = mEditingFixtureIndex;
+  const qint64 column = mEditingColumn;
+  if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+    // Tab moves along the row and on to the next fixture's first cell; Shift-Tab goes back.
+    const bool back = shift || key->key() == Qt::Key_Backtab;
+    qint64 next = column + (back ? -1 : 1);
+    qint64 target = index;
+    if (next > 2 || next < 0) {
+      target = StepFixtureRow(index, back ? -1 : 1);
+      next = back ? 2 : 0;
+    }
+    mPendingEdit = {target, next};
+    // Ends the edit as Return does; the cell opens again once the list is rebuilt.
+    QKeyEvent commit(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    mForwardingKey = true;
+    QCoreApplication::sendEvent(field, &commit);
+    mForwardingKey = false;
+    return true;
+  }
+  if (key->key() == Qt::Key_Return && !(key->modifiers() & Qt::KeypadModifier)) {
+    // Return moves down the column, Shift-Return up; Enter only ends the edit.
+    mPendingEdit = {StepFixtureRow(index, shift ? -1 : 1), column};
+    if (shift) {
+      QKeyEvent commit(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      mForwardingKey = true;
+      QCoreApplication::sendEvent(field, &commit);
+      mForwardingKey = false;
+      return true;
+    }
+  }
+  return VSEditorPanel::eventFilter(watched, event);
 }
 
 void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
@@ -534,6 +597,7 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
   const PatchList::CellError error = PatchList::ValidateCell(column, text, mFixtures, r.fixtureIndex, &value);
   std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(r.fixtureIndex);
   if (error != PatchList::CellError::kNone) {
+    mPendingEdit = {-1, -1};
     SystemBeep::Beep();
     ShowMessage(PatchList::CellErrorText(error, column));
   } else if (fixture) {
@@ -547,7 +611,11 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
   mEditingFixtureIndex = -1;
   mEditingColumn = -1;
   // The list is rebuilt once the editor has closed: its rows are the editor's own until then.
-  QTimer::singleShot(0, this, [this] { BuildList(); });
+  const std::pair<qint64, qint64> next = std::exchange(mPendingEdit, {-1, -1});
+  QTimer::singleShot(0, this, [this, next] {
+    BuildList();
+    if (next.first >= 0) OpenCellLater(next.first, next.second);
+  });
 }
 
 AddFixtureWindow* DMXFixtureEditorPanel::DoAddFixture(qint64 fixture, qint64 channel, quint32 uuid) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "PatchList.h"
@@ -75,6 +76,8 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void PanelWillBecomeInactive() override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Tab, Shift-Tab, Return and Shift-Return in an open cell move the edit to the next cell.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
@@ -92,6 +95,9 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void RemoveUnusedProfiles();
   void SetParentTouched(bool touched);
   void CellEdited(qint64 row, qint64 column);
+  void OpenCellLater(qint64 index, qint64 column);
+  // The patch index of the next (direction 1) or previous (-1) fixture row, wrapping round.
+  qint64 StepFixtureRow(qint64 index, int direction) const;
   void DoublePressed();
   void PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
   bool PaintBackground(QPainter& g, qint64 row, qint64 column);
@@ -110,6 +116,8 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   qint64 mBuildInterlock = 0;
   qint64 mEditingFixtureIndex = -1;
   qint64 mEditingColumn = -1;
+  std::pair<qint64, qint64> mPendingEdit{-1, -1};  // the cell to open after the rebuild
+  bool mForwardingKey = false;
 
   std::vector<PatchedFixture> mFixtures;
   std::vector<PatchList::Row> mRows;

@@ -93,8 +93,16 @@ bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const Q
   if (!QTest::qWaitFor(openEditor, 2000)) return false;
   editor->selectAll();
   QTest::keyClicks(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
+  // Enter ends the edit; Return would open the cell below.
+  QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
   return true;
+}
+
+// The open cell of the list; none when no cell is open.
+QLineEdit* OpenCell(DMXFixtureEditorPanel* page) {
+  for (QLineEdit* field : page->FixtureList()->findChildren<QLineEdit*>())
+    if (field->isVisible()) return field;
+  return nullptr;
 }
 
 const DMXMode* ParMode(FixtureLibrary& library) {
@@ -190,6 +198,34 @@ class PatchPageTest : public QObject {
     QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
     QCOMPARE(Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Text("patch.[0].name"), QStringLiteral("Spot 1"));
+  }
+
+  // Tab moves along a row and on to the next fixture's number, Return down the column; each cell
+  // left is stored.
+  void tabAndReturnMoveTheEdit() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(
+        s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"00001234\"; },\n"
+                    "  { fixture = 2; channel = 20; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    DoubleClickCell(page, RowOfFixture(page, 1), 2);
+    QLineEdit* field = nullptr;
+    QTRY_VERIFY((field = OpenCell(page)));
+    QTest::keyClicks(field, "Wash");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_COMPARE(page->patch()[0].name, QStringLiteral("Wash"));
+    QTRY_VERIFY((field = OpenCell(page)) && field->text() == "2");
+    field->selectAll();
+    QTest::keyClicks(field, "7");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(page->patch()[1].fixtureNumber, 7);
+    // Return went down the number column, round to the first fixture.
+    QTRY_VERIFY((field = OpenCell(page)) && field->text() == "1");
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY(!OpenCell(page));
+    QCOMPARE(page->patch()[0].fixtureNumber, 1);
   }
 
   // A patch that could not be read is shown as such and is never stored over, and no profile is
