@@ -5,6 +5,7 @@
 // overwritten.
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,6 +14,7 @@
 #include "../dmx/DMXTestSupport.h"
 #include "AddFixtureWindow.h"
 #include "DMXFixtureEditorPanel.h"
+#include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
@@ -226,6 +228,28 @@ class PatchPageTest : public QObject {
     QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
     QTRY_VERIFY(!OpenCell(page));
     QCOMPARE(page->patch()[0].fixtureNumber, 1);
+  }
+
+  // A library load with errors shows the "Fixture Errors" button, which lists them.
+  void fixtureErrorsButton() {
+    PatchTest::Home home;
+    QFile broken(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions/Broken.gdtf");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a zip archive");
+    broken.close();
+    PatchSection s;
+    QVERIFY(s.StartWith(QByteArray()));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const QStringList errors = App::Instance()->fixtureLibrary().availableFixtureErrors();
+    QVERIFY(!errors.isEmpty());
+    QTRY_VERIFY(page->FixtureErrorButton()->isVisible());
+    QTest::mouseClick(page->FixtureErrorButton(), Qt::LeftButton);
+    FixtureErrorWindow* window = nullptr;
+    QTRY_VERIFY((window = page->findChild<FixtureErrorWindow*>()));
+    QCOMPARE(window->windowTitle(), FixtureErrorWindow::Title(errors.size()));
+    QCOMPARE(window->ErrorList()->count(), errors.size());
+    window->accept();
   }
 
   // A patch that could not be read is shown as such and is never stored over, and no profile is
