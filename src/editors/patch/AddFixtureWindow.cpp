@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,11 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <map>
 
 #include "AddFixtureDefinitionsWindow.h"
+#include "FixturePreview.h"
 #include "PatchList.h"
 #include "fixtures/FixtureLibrary.h"
 
@@ -21,6 +24,24 @@ namespace {
 // Item data: the row's kind, and for a mode row the mode itself.
 constexpr int kAddFixtureModeRole = Qt::UserRole + 1;
 constexpr int kAddFixtureFilledRole = Qt::UserRole + 2;
+constexpr int kAddFixtureDefinitionRole = Qt::UserRole + 3;
+
+// A viewer whose pictures come from the dialog's own cache, never from a path or the network.
+class AddFixturePreviewBrowser : public QTextBrowser {
+ public:
+  AddFixturePreviewBrowser(const QHash<QString, QImage>& pictures, QWidget* parent)
+      : QTextBrowser(parent), mPictures(pictures) {}
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource) {
+      const auto found = mPictures.constFind(name.toString());
+      if (found != mPictures.constEnd()) return *found;
+    }
+    return QVariant();
+  }
+
+ private:
+  const QHash<QString, QImage>& mPictures;
+};
 }  // namespace
 
 AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixture, qint64 startingChannel,
@@ -40,8 +61,21 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   mTree->header()->setStretchLastSection(false);
   mTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   mTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  mTree->setMinimumSize(280, 160);
-  outer->addWidget(mTree, 1);
+  mTree->setMinimumSize(240, 160);
+  mPreview = new AddFixturePreviewBrowser(mPictures, this);
+  mPreview->setObjectName(QStringLiteral("PreviewView"));
+  // Links select a fixture of the grid; nothing is followed or run.
+  mPreview->setOpenLinks(false);
+  mPreview->setOpenExternalLinks(false);
+  mPreview->setMinimumSize(200, 160);
+  connect(mPreview, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    const qsizetype cell = FixturePreview::CellFromLink(link.toString());
+    if (cell >= 0) SelectFixture(mCurrentManufacturer, int(cell));
+  });
+  auto* lists = new QHBoxLayout();
+  lists->addWidget(mTree, 3);
+  lists->addWidget(mPreview, 2);
+  outer->addLayout(lists, 1);
 
   mDetails = new QLabel(this);
   mDetails->setWordWrap(true);
@@ -128,7 +162,6 @@ void AddFixtureWindow::Fill() {
     auto* item = new QTreeWidgetItem(mTree, {name});
     item->setData(0, kAddFixtureFilledRole, false);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
   }
 }
 
@@ -140,7 +173,7 @@ void AddFixtureWindow::FillManufacturer(QTreeWidgetItem* item) {
     const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
     if (name.compare(manufacturer, Qt::CaseInsensitive) != 0) continue;
     auto* fixture = new QTreeWidgetItem(item, {definition->name});
-    fixture->setFlags(fixture->flags() & ~Qt::ItemIsSelectable);
+    fixture->setData(0, kAddFixtureDefinitionRole, QVariant::fromValue(static_cast<void*>(definition.get())));
     for (const auto& mode : definition->modes) {
       auto* row = new QTreeWidgetItem(fixture, {mode->name, QString::number(mode->channels)});
       row->setData(0, kAddFixtureModeRole, QVariant::fromValue(static_cast<void*>(mode.get())));
@@ -176,7 +209,75 @@ bool AddFixtureWindow::SelectMode(quint32 uuid) {
   return false;
 }
 
+QString AddFixtureWindow::Thumbnail(const AvailableFixtureDefinition* definition) {
+  if (!definition || definition->thumbnail.isEmpty()) return QString();
+  const QString file = definition->directory + QLatin1Char('/') + definition->thumbnail + QStringLiteral(".png");
+  const QString address = QStringLiteral("thumbnail:%1").arg(qHash(file));
+  // Each picture is read and scaled once; later pages of the dialog reuse it.
+  if (!mThumbnails.contains(file)) {
+    const QImage picture(file);
+    mThumbnails.insert(file, !picture.isNull());
+    if (!picture.isNull())
+      mPictures.insert(address, picture.width() > 320 ? picture.scaledToWidth(320, Qt::SmoothTransformation) : picture);
+  }
+  return mThumbnails.value(file) ? address : QString();
+}
+
+void AddFixtureWindow::DisplayPreview() {
+  const FixturePreview::Colours colours{palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name(),
+                                        palette().color(QPalette::Mid).name()};
+  const QTreeWidgetItem* item = mTree->currentItem();
+  if (!item) {
+    mPreview->setHtml(FixturePreview::EmptyPage(colours));
+    return;
+  }
+  if (const DMXMode* mode = SelectedMode()) {
+    const AvailableFixtureDefinition* definition = mode->fixtureDefinition;
+    mPreview->setHtml(FixturePreview::ModePage(Thumbnail(definition), definition ? definition->manufacturer : QString(),
+                                               definition ? definition->name : QString(), mode->name, mode->channels,
+                                               colours));
+    return;
+  }
+  if (item->parent()) {
+    const auto* definition =
+        static_cast<const AvailableFixtureDefinition*>(item->data(0, kAddFixtureDefinitionRole).value<void*>());
+    mCurrentManufacturer = item->parent()->text(0);
+    mPreview->setHtml(FixturePreview::FixturePage(Thumbnail(definition), mCurrentManufacturer, item->text(0),
+                                                  definition ? definition->description : QString(), colours));
+    return;
+  }
+  mCurrentManufacturer = item->text(0);
+  FillManufacturer(const_cast<QTreeWidgetItem*>(item));
+  QList<FixturePreview::Cell> cells;
+  for (int f = 0; f < item->childCount(); ++f) {
+    const auto* definition = static_cast<const AvailableFixtureDefinition*>(
+        item->child(f)->data(0, kAddFixtureDefinitionRole).value<void*>());
+    cells.append({item->child(f)->text(0), Thumbnail(definition)});
+  }
+  mPreview->setHtml(FixturePreview::ManufacturerPage(cells, colours));
+}
+
+bool AddFixtureWindow::SelectFixture(const QString& manufacturer, int n) {
+  for (int i = 0; i < mTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = mTree->topLevelItem(i);
+    if (item->text(0) != manufacturer) continue;
+    FillManufacturer(item);
+    if (n < 0 || n >= item->childCount()) return false;
+    item->setExpanded(true);
+    mTree->setCurrentItem(item->child(n));
+    mTree->scrollToItem(item->child(n));
+    return true;
+  }
+  return false;
+}
+
+void AddFixtureWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && mPreview) DisplayPreview();
+}
+
 void AddFixtureWindow::UpdateState() {
+  DisplayPreview();
   const DMXMode* mode = SelectedMode();
   if (QPushButton* add = AddButton()) add->setEnabled(mode != nullptr);
   mSpacingN->setEnabled(mSpacing->currentIndex() != PatchList::kTightestFit);

@@ -4,8 +4,12 @@
 // how many fixtures to add and how their start channels are spaced. Add (or a double click on
 // a mode) raises AddFixture with the values and closes the dialog.
 #include <QDialog>
+#include <QHash>
+#include <QImage>
 
+class AvailableFixtureDefinition;
 class DMXMode;
+class QTextBrowser;
 class FixtureLibrary;
 class QComboBox;
 class QDialogButtonBox;
@@ -37,13 +41,22 @@ class AddFixtureWindow : public QDialog {
   const DMXMode* SelectedMode() const;
   // Selects the mode with that uuid, opening its manufacturer and fixture.
   bool SelectMode(quint32 uuid);
+  // Selects the n-th fixture (from 0, in list order) of the manufacturer, as a grid link does.
+  bool SelectFixture(const QString& manufacturer, int n);
+  QTextBrowser* PreviewView() const { return mPreview; }
   // Raises AddFixture when a mode is selected, then closes.
   void Add();
 
  signals:
   void AddFixture(const DMXMode* mode, qint64 fixture, qint64 channel, qint64 count, qint64 step);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void DisplayPreview();
+  // The address of the definition's thumbnail in the preview; empty when it has none.
+  QString Thumbnail(const AvailableFixtureDefinition* definition);
   void Fill();
   void FillManufacturer(QTreeWidgetItem* item);
   void UpdateState();
@@ -60,4 +73,8 @@ class AddFixtureWindow : public QDialog {
   QSpinBox* mSpacingN = nullptr;
   QDialogButtonBox* mButtons = nullptr;
   QWidget* mPlacement = nullptr;
+  QTextBrowser* mPreview = nullptr;
+  QString mCurrentManufacturer;
+  QHash<QString, bool> mThumbnails;  // picture file → whether it could be read
+  QHash<QString, QImage> mPictures;  // address in the preview → picture
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include "../dmx/DMXTestSupport.h"
 #include "AddFixtureDefinitionsWindow.h"
@@ -154,6 +155,10 @@ class PatchPicturesTest : public QObject {
     PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-%1").arg(suffix));
     PatchCheckFits(&add, &add, QStringLiteral("AddFixture"));
     QCOMPARE(add.SelectedMode(), mode);
+    add.FixtureTree()->setCurrentItem(add.FixtureTree()->topLevelItem(0));
+    QTest::qWait(20);
+    PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-Manufacturer-%1").arg(suffix));
+    add.SelectMode(mode->uuid);
     for (const QSize size : {QSize(800, 600)}) {
       add.resize(add.minimumSizeHint().boundedTo(size));
       PatchCheckFits(&add, &add, QStringLiteral("AddFixture small"));
