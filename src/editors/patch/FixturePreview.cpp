@@ -6,7 +6,7 @@ namespace {
 QString PreviewHead(const Colours& colours) {
   return QStringLiteral(
              "<html><head><style>body { background-color:%1; color:%2; margin:0; padding:0 }"
-             " table { border-collapse: collapse; font-size:8pt; color:%2; width:100% }"
+             " table { border-collapse: collapse; color:%2 }"
              " td { width:33%; border:1px solid %3; text-align:center }"
              " a { color:%2; text-decoration:none }</style></head><body bgcolor='%1'>")
       .arg(colours.background, colours.text, colours.grid);
@@ -33,7 +33,7 @@ qsizetype CellFromLink(const QString& link) {
 }
 
 QString ManufacturerPage(const QList<Cell>& fixtures, const Colours& colours) {
-  QString page = PreviewHead(colours) + QStringLiteral("<table cellpadding='4'>");
+  QString page = PreviewHead(colours) + QStringLiteral("<table width='100%' cellpadding='4'>");
   for (qsizetype i = 0; i < fixtures.size(); ++i) {
     if (i % 3 == 0) page += (i > 0 ? QStringLiteral("</tr>") : QString()) + QStringLiteral("<tr>");
     const Cell& cell = fixtures[i];
