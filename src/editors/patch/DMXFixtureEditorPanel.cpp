@@ -60,7 +60,11 @@ DMXFixtureEditorPanel::DMXFixtureEditorPanel(EditorWindow* window, QWidget* pare
 
 // The window's profile list goes before its panels: the page lets go of it when it is left, and
 // never touches it while being destroyed.
-DMXFixtureEditorPanel::~DMXFixtureEditorPanel() = default;
+DMXFixtureEditorPanel::~DMXFixtureEditorPanel() {
+  // A store under way finishes without the page: the patch lives on with the window until then.
+  if (mStoresUnderWay > 0 && mPatch)
+    if (auto* owner = dynamic_cast<QObject*>(mEditorWindow)) mPatch.release()->setParent(owner);
+}
 
 void DMXFixtureEditorPanel::CreateControls() {
   auto* outer = new QVBoxLayout(this);
@@ -224,7 +228,6 @@ void DMXFixtureEditorPanel::Opening() {
 void DMXFixtureEditorPanel::ConnectPatch() {
   connect(mPatch.get(), &VSPatchConfig::ConfigLoaded, this, &DMXFixtureEditorPanel::PatchLoaded);
   connect(mPatch.get(), &VSPatchConfig::ConfigError, this, &DMXFixtureEditorPanel::PatchError);
-  connect(mPatch.get(), &VSPatchConfig::ConfigStored, this, &DMXFixtureEditorPanel::PatchStored);
 }
 
 PatchList::Universes DMXFixtureEditorPanel::ReadUniverses() const {
@@ -248,8 +251,11 @@ void DMXFixtureEditorPanel::PanelWillBecomeInactive() {
   // Leaving the page applies the patch's own changes; the section applies the rest itself when it
   // is left, so a patch already stored or being stored is not stored twice.
   const QByteArray text = PatchText(mPatch.get());
-  if (parentPanel && parentPanel->touched() && patchReadable() && text != mPatchOrigText && text != mPatchStoringText)
+  if (parentPanel && parentPanel->touched() && patchReadable() && text != mPatchOrigText && text != mPatchStoringText) {
+    // The section no longer counts this page as its own while the page is being left.
+    DoApply();
     parentPanel->ApplyChanges();
+  }
   if (mSubscribed && editorWindow() && editorWindow()->fixtures()) editorWindow()->fixtures()->Unsubscribe(this);
   mSubscribed = false;
 }
@@ -345,12 +351,37 @@ void DMXFixtureEditorPanel::CheckTouched() {
 }
 
 void DMXFixtureEditorPanel::DoApply() {
-  if (!patchReadable()) return;
-  mPatchStoringText = PatchText(mPatch.get());
-  if (!mPatch->StoreConfig()) return;
+  if (!patchReadable() || !mEditorWindow) return;
+  const QByteArray stored = PatchText(mPatch.get());
+  // The same text on its way to the device already is not sent twice.
+  if (mStoresUnderWay > 0 && stored == mPatchStoringText) return;
+  mPatchStoringText = stored;
+  // What follows the store is the patch's own business, so that it happens also when the page
+  // was left meanwhile: the reload and the removal of unused profiles, only when it succeeded.
+  EditorWindow* window = mEditorWindow;
+  QPointer<DMXFixtureEditorPanel> self(this);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  VSPatchConfig* patch = mPatch.get();
+  *connection = connect(patch, &VSPatchConfig::ConfigStored, patch, [=](qint64 result) {
+    QObject::disconnect(*connection);
+    if (result == 0) {
+      window->SendTalvic(QStringLiteral("LOAD PATCH"));
+      RemoveUnusedProfiles(window, stored);
+    }
+    if (self) {
+      --self->mStoresUnderWay;
+      self->PatchStored(result, stored);
+    } else {
+      patch->deleteLater();
+    }
+  });
+  if (mPatch->StoreConfig())
+    ++mStoresUnderWay;
+  else
+    QObject::disconnect(*connection);
 }
 
-void DMXFixtureEditorPanel::PatchStored(qint64 result) {
+void DMXFixtureEditorPanel::PatchStored(qint64 result, const QByteArray& stored) {
   if (result != 0) {
     // The device kept its old patch: the page stays changed and nothing is reloaded or deleted.
     ShowMessage(QStringLiteral("The fixture patch could not be stored (error %1). Your changes are kept; apply "
@@ -370,17 +401,15 @@ void DMXFixtureEditorPanel::PatchStored(qint64 result) {
     return;
   }
   ShowMessage(QString());
-  mPatchOrigText = mPatchStoringText;
-  if (mEditorWindow) mEditorWindow->SendTalvic(QStringLiteral("LOAD PATCH"));
-  RemoveUnusedProfiles();
+  mPatchOrigText = stored;
 }
 
-void DMXFixtureEditorPanel::RemoveUnusedProfiles() {
-  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
-  if (!manager || !patchReadable()) return;
+void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QByteArray& storedText) {
+  FixtureResourceManager* manager = window ? window->fixtures() : nullptr;
+  if (!manager) return;
   // Only what was stored decides: later edits do not count until they are stored themselves.
-  VSPatchConfig stored(mEditorWindow);
-  stored.config()->AddDataToConfig(mPatchStoringText);
+  VSPatchConfig stored(window);
+  if (!stored.config()->AddDataToConfig(storedText)) return;
   QSet<quint32> used;
   for (qint64 i = 0; i < stored.PatchedFixtureCount(); ++i)
     if (auto fixture = stored.PatchedFixture(i)) used.insert(fixture->uuid);

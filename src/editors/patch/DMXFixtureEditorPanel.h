@@ -85,14 +85,14 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void ConnectPatch();
   void PatchLoaded();
   void PatchError(qint64 code);
-  void PatchStored(qint64 result);
+  void PatchStored(qint64 result, const QByteArray& stored);
   void LibraryLoaded();
   void CheckTouched();
   void ReadPatch();
   void ReadProfiles();
   PatchList::Universes ReadUniverses() const;
   void ShowMessage(const QString& text);
-  void RemoveUnusedProfiles();
+  static void RemoveUnusedProfiles(EditorWindow* window, const QByteArray& storedText);
   void SetParentTouched(bool touched);
   void CellEdited(qint64 row, qint64 column);
   void OpenCellLater(qint64 index, qint64 column);
@@ -109,7 +109,8 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   EditorWindow* mEditorWindow = nullptr;
   std::unique_ptr<VSPatchConfig> mPatch;
   QByteArray mPatchOrigText;     // the patch as loaded or last stored
-  QByteArray mPatchStoringText;  // the text of a store under way
+  QByteArray mPatchStoringText;  // the text of the last store asked for
+  qint64 mStoresUnderWay = 0;
   bool mSubscribed = false;
   bool mLoadFailed = false;
   bool mLoading = true;

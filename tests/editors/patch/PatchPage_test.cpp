@@ -230,6 +230,21 @@ class PatchPageTest : public QObject {
     QCOMPARE(page->patch()[0].fixtureNumber, 1);
   }
 
+  // Leaving the page for another item of the section stores a changed patch once.
+  void leavingThePageStoresThePatch() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QVERIFY(EditCell(page, 1, 1, "33"));
+    QTRY_VERIFY(s.section->touched());
+    QVERIFY(Section::Choose<VSEditorPanel>(s.section, QStringLiteral("  Universe Patch")));
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    QCOMPARE(Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Int("patch.[0].channel"), 33);
+    QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+  }
+
   // A library load with errors shows the "Fixture Errors" button, which lists them.
   void fixtureErrorsButton() {
     PatchTest::Home home;
