@@ -10,6 +10,7 @@
 #include "ConsoleContainer.h"
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
+#include "DMXFixtureEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DeviceSettingsDialogs.h"
 #include "DialogPresenter.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   FunctionsEditorPanel::Register();
   GroupsEditorPanel::Register();
   MacrosEditorPanel::Register();
+  DMXFixtureEditorPanel::Register();
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();

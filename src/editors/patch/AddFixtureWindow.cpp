@@ -1,0 +1,317 @@
+#include "AddFixtureWindow.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "AddFixtureDefinitionsWindow.h"
+#include "FixturePreview.h"
+#include "PatchList.h"
+#include "fixtures/FixtureLibrary.h"
+
+namespace {
+// Item data: the row's kind, and for a mode row the mode itself.
+constexpr int kAddFixtureModeRole = Qt::UserRole + 1;
+constexpr int kAddFixtureFilledRole = Qt::UserRole + 2;
+constexpr int kAddFixtureDefinitionRole = Qt::UserRole + 3;
+
+// A viewer whose pictures come from the dialog's own cache, never from a path or the network.
+class AddFixturePreviewBrowser : public QTextBrowser {
+ public:
+  AddFixturePreviewBrowser(const QHash<QString, QImage>& pictures, QWidget* parent)
+      : QTextBrowser(parent), mPictures(pictures) {}
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource) {
+      const auto found = mPictures.constFind(name.toString());
+      if (found != mPictures.constEnd()) return *found;
+    }
+    return QVariant();
+  }
+
+ private:
+  const QHash<QString, QImage>& mPictures;
+};
+}  // namespace
+
+AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixture, qint64 startingChannel,
+                                   quint32 modeUUID, QWidget* parent)
+    : QDialog(parent), mLibrary(library) {
+  setWindowTitle(QStringLiteral("Add Fixtures"));
+  setModal(true);
+  auto* outer = new QVBoxLayout(this);
+
+  mSearch = new QLineEdit(this);
+  mSearch->setPlaceholderText(QStringLiteral("Search"));
+  mSearch->setClearButtonEnabled(true);
+  outer->addWidget(mSearch);
+
+  mTree = new QTreeWidget(this);
+  mTree->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channels")});
+  mTree->header()->setStretchLastSection(false);
+  mTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  mTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  mTree->setMinimumSize(240, 160);
+  mPreview = new AddFixturePreviewBrowser(mPictures, this);
+  mPreview->setObjectName(QStringLiteral("PreviewView"));
+  // Links select a fixture of the grid; nothing is followed or run.
+  mPreview->setOpenLinks(false);
+  mPreview->setOpenExternalLinks(false);
+  mPreview->setMinimumSize(200, 160);
+  connect(mPreview, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    const qsizetype cell = FixturePreview::CellFromLink(link.toString());
+    if (cell >= 0) SelectFixture(mCurrentManufacturer, int(cell));
+  });
+  auto* lists = new QHBoxLayout();
+  lists->addWidget(mTree, 3);
+  lists->addWidget(mPreview, 2);
+  outer->addLayout(lists, 1);
+
+  mDetails = new QLabel(this);
+  mDetails->setWordWrap(true);
+  mDetails->setTextFormat(Qt::PlainText);
+  outer->addWidget(mDetails);
+
+  mPlacement = new QWidget(this);
+  auto* form = new QFormLayout(mPlacement);
+  form->setContentsMargins(0, 0, 0, 0);
+  mFixture = new QSpinBox(this);
+  mFixture->setRange(1, PatchList::kMaxNumber);
+  mFixture->setValue(int(qBound<qint64>(1, startingFixture, PatchList::kMaxNumber)));
+  form->addRow(QStringLiteral("Starting Fixture:"), mFixture);
+  mChannel = new QSpinBox(this);
+  mChannel->setRange(1, PatchList::kMaxNumber);
+  mChannel->setValue(int(qBound<qint64>(1, startingChannel, PatchList::kMaxNumber)));
+  form->addRow(QStringLiteral("Starting at Channel:"), mChannel);
+  mCount = new QSpinBox(this);
+  mCount->setRange(1, PatchList::kMaxNumber);
+  mCount->setValue(1);
+  form->addRow(QStringLiteral("Fixtures to Add:"), mCount);
+  auto* spacingRow = new QHBoxLayout();
+  mSpacing = new QComboBox(this);
+  mSpacing->addItems({QStringLiteral("Tightest Fit"), QStringLiteral("Skipping"), QStringLiteral("Advancing")});
+  mSpacingN = new QSpinBox(this);
+  mSpacingN->setRange(0, PatchList::kMaxNumber);
+  spacingRow->addWidget(mSpacing, 1);
+  spacingRow->addWidget(mSpacingN);
+  form->addRow(QStringLiteral("Spacing:"), spacingRow);
+  outer->addWidget(mPlacement);
+
+  mButtons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+  QPushButton* definitions =
+      mButtons->addButton(QStringLiteral("Add Fixture Definitions\u2026"), QDialogButtonBox::HelpRole);
+  connect(definitions, &QPushButton::clicked, this, [this] {
+    AddFixtureDefinitionsWindow window(this);
+    window.exec();
+    // Files put into the folder meanwhile show at once.
+    mLibrary.LoadAvailableFixtures();
+  });
+  mButtons->addButton(QStringLiteral("Add"), QDialogButtonBox::AcceptRole);
+  connect(mButtons, &QDialogButtonBox::accepted, this, &AddFixtureWindow::Add);
+  connect(mButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  outer->addWidget(mButtons);
+
+  connect(mTree, &QTreeWidget::itemExpanded, this, &AddFixtureWindow::FillManufacturer);
+  connect(mTree, &QTreeWidget::currentItemChanged, this, &AddFixtureWindow::UpdateState);
+  connect(mTree, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (SelectedMode()) Add();
+  });
+  connect(mSpacing, &QComboBox::currentIndexChanged, this, &AddFixtureWindow::UpdateState);
+  connect(mSearch, &QLineEdit::textChanged, this, &AddFixtureWindow::Filter);
+  connect(&mLibrary, &FixtureLibrary::Loaded, this, [this] {
+    const DMXMode* mode = SelectedMode();
+    const quint32 uuid = mode ? mode->uuid : 0;
+    Fill();
+    if (uuid) SelectMode(uuid);
+  });
+  Fill();
+  if (modeUUID) SelectMode(modeUUID);
+  UpdateState();
+  resize(sizeHint().expandedTo(QSize(420, 480)));
+}
+
+void AddFixtureWindow::SetModeOnly() {
+  mPlacement->hide();
+  setWindowTitle(QStringLiteral("Choose Fixture"));
+}
+
+QPushButton* AddFixtureWindow::AddButton() const {
+  for (QAbstractButton* button : mButtons->buttons())
+    if (mButtons->buttonRole(button) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(button);
+  return nullptr;
+}
+
+void AddFixtureWindow::Fill() {
+  mTree->clear();
+  std::map<QString, QString> manufacturers;  // folded name → name as written first
+  for (const auto& definition : mLibrary.availableFixtureDefinitions()) {
+    const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
+    manufacturers.emplace(name.toCaseFolded(), name);
+  }
+  for (const auto& [folded, name] : manufacturers) {
+    auto* item = new QTreeWidgetItem(mTree, {name});
+    item->setData(0, kAddFixtureFilledRole, false);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  }
+}
+
+void AddFixtureWindow::FillManufacturer(QTreeWidgetItem* item) {
+  if (!item || item->parent() || item->data(0, kAddFixtureFilledRole).toBool()) return;
+  item->setData(0, kAddFixtureFilledRole, true);
+  const QString manufacturer = item->text(0);
+  for (const auto& definition : mLibrary.availableFixtureDefinitions()) {
+    const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
+    if (name.compare(manufacturer, Qt::CaseInsensitive) != 0) continue;
+    auto* fixture = new QTreeWidgetItem(item, {definition->name});
+    fixture->setData(0, kAddFixtureDefinitionRole, QVariant::fromValue(static_cast<void*>(definition.get())));
+    for (const auto& mode : definition->modes) {
+      auto* row = new QTreeWidgetItem(fixture, {mode->name, QString::number(mode->channels)});
+      row->setData(0, kAddFixtureModeRole, QVariant::fromValue(static_cast<void*>(mode.get())));
+      row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  item->sortChildren(0, Qt::AscendingOrder);
+}
+
+const DMXMode* AddFixtureWindow::SelectedMode() const {
+  const QTreeWidgetItem* item = mTree->currentItem();
+  if (!item) return nullptr;
+  return static_cast<const DMXMode*>(item->data(0, kAddFixtureModeRole).value<void*>());
+}
+
+bool AddFixtureWindow::SelectMode(quint32 uuid) {
+  DMXMode* mode = mLibrary.AvailableFixtureModeWithUUID(uuid);
+  if (!mode || !mode->fixtureDefinition) return false;
+  for (int i = 0; i < mTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* manufacturer = mTree->topLevelItem(i);
+    FillManufacturer(manufacturer);
+    for (int f = 0; f < manufacturer->childCount(); ++f)
+      for (int m = 0; m < manufacturer->child(f)->childCount(); ++m) {
+        QTreeWidgetItem* row = manufacturer->child(f)->child(m);
+        if (row->data(0, kAddFixtureModeRole).value<void*>() != mode) continue;
+        manufacturer->setExpanded(true);
+        manufacturer->child(f)->setExpanded(true);
+        mTree->setCurrentItem(row);
+        mTree->scrollToItem(row);
+        return true;
+      }
+  }
+  return false;
+}
+
+QString AddFixtureWindow::Thumbnail(const AvailableFixtureDefinition* definition) {
+  if (!definition || definition->thumbnail.isEmpty()) return QString();
+  const QString file = definition->directory + QLatin1Char('/') + definition->thumbnail + QStringLiteral(".png");
+  const QString address = QStringLiteral("thumbnail:%1").arg(qHash(file));
+  // Each picture is read and scaled once; later pages of the dialog reuse it.
+  if (!mThumbnails.contains(file)) {
+    const QImage picture(file);
+    mThumbnails.insert(file, !picture.isNull());
+    if (!picture.isNull())
+      mPictures.insert(address, picture.width() > 320 ? picture.scaledToWidth(320, Qt::SmoothTransformation) : picture);
+  }
+  return mThumbnails.value(file) ? address : QString();
+}
+
+void AddFixtureWindow::DisplayPreview() {
+  const FixturePreview::Colours colours{palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name(),
+                                        palette().color(QPalette::Mid).name()};
+  const QTreeWidgetItem* item = mTree->currentItem();
+  if (!item) {
+    mPreview->setHtml(FixturePreview::EmptyPage(colours));
+    return;
+  }
+  if (const DMXMode* mode = SelectedMode()) {
+    const AvailableFixtureDefinition* definition = mode->fixtureDefinition;
+    mPreview->setHtml(FixturePreview::ModePage(Thumbnail(definition), definition ? definition->manufacturer : QString(),
+                                               definition ? definition->name : QString(), mode->name, mode->channels,
+                                               colours));
+    return;
+  }
+  if (item->parent()) {
+    const auto* definition =
+        static_cast<const AvailableFixtureDefinition*>(item->data(0, kAddFixtureDefinitionRole).value<void*>());
+    mCurrentManufacturer = item->parent()->text(0);
+    mPreview->setHtml(FixturePreview::FixturePage(Thumbnail(definition), mCurrentManufacturer, item->text(0),
+                                                  definition ? definition->description : QString(), colours));
+    return;
+  }
+  mCurrentManufacturer = item->text(0);
+  FillManufacturer(const_cast<QTreeWidgetItem*>(item));
+  QList<FixturePreview::Cell> cells;
+  for (int f = 0; f < item->childCount(); ++f) {
+    const auto* definition = static_cast<const AvailableFixtureDefinition*>(
+        item->child(f)->data(0, kAddFixtureDefinitionRole).value<void*>());
+    cells.append({item->child(f)->text(0), Thumbnail(definition)});
+  }
+  mPreview->setHtml(FixturePreview::ManufacturerPage(cells, colours));
+}
+
+bool AddFixtureWindow::SelectFixture(const QString& manufacturer, int n) {
+  for (int i = 0; i < mTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = mTree->topLevelItem(i);
+    if (item->text(0) != manufacturer) continue;
+    FillManufacturer(item);
+    if (n < 0 || n >= item->childCount()) return false;
+    item->setExpanded(true);
+    mTree->setCurrentItem(item->child(n));
+    mTree->scrollToItem(item->child(n));
+    return true;
+  }
+  return false;
+}
+
+void AddFixtureWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && mPreview) DisplayPreview();
+}
+
+void AddFixtureWindow::UpdateState() {
+  DisplayPreview();
+  const DMXMode* mode = SelectedMode();
+  if (QPushButton* add = AddButton()) add->setEnabled(mode != nullptr);
+  mSpacingN->setEnabled(mSpacing->currentIndex() != PatchList::kTightestFit);
+  if (!mode || !mode->fixtureDefinition) {
+    mDetails->setText(QStringLiteral("Choose a fixture mode."));
+    return;
+  }
+  const AvailableFixtureDefinition& definition = *mode->fixtureDefinition;
+  mDetails->setText(QStringLiteral("%1 %2, %3: %4 channel%5")
+                        .arg(definition.manufacturer, definition.name, mode->name)
+                        .arg(mode->channels)
+                        .arg(mode->channels == 1 ? QString() : QStringLiteral("s")));
+}
+
+void AddFixtureWindow::Filter(const QString& text) {
+  for (int i = 0; i < mTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* manufacturer = mTree->topLevelItem(i);
+    if (!text.isEmpty()) FillManufacturer(manufacturer);
+    bool any = manufacturer->text(0).contains(text, Qt::CaseInsensitive);
+    for (int f = 0; f < manufacturer->childCount(); ++f) {
+      QTreeWidgetItem* fixture = manufacturer->child(f);
+      const bool match = any || fixture->text(0).contains(text, Qt::CaseInsensitive);
+      fixture->setHidden(!match);
+      any = any || match;
+    }
+    manufacturer->setHidden(!any && !text.isEmpty());
+    if (!text.isEmpty() && any) manufacturer->setExpanded(true);
+  }
+}
+
+void AddFixtureWindow::Add() {
+  const DMXMode* mode = SelectedMode();
+  if (!mode) return;
+  const qint64 step = PatchList::Step(mSpacing->currentIndex(), mode->channels, mSpacingN->value());
+  emit AddFixture(mode, mFixture->value(), mChannel->value(), mCount->value(), step);
+  accept();
+}

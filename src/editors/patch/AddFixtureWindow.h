@@ -1,0 +1,80 @@
+#pragma once
+// The add-fixture dialog: the fixture library as a manufacturer, fixture and mode tree (each
+// manufacturer's fixtures filled in when it is opened), the starting fixture number and channel,
+// how many fixtures to add and how their start channels are spaced. Add (or a double click on
+// a mode) raises AddFixture with the values and closes the dialog.
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+
+class AvailableFixtureDefinition;
+class DMXMode;
+class QTextBrowser;
+class FixtureLibrary;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class AddFixtureWindow : public QDialog {
+  Q_OBJECT
+ public:
+  AddFixtureWindow(FixtureLibrary& library, qint64 startingFixture, qint64 startingChannel, quint32 modeUUID,
+                   QWidget* parent = nullptr);
+
+  // For a chooser of a fixture type only: the numbering fields are hidden.
+  void SetModeOnly();
+
+  QTreeWidget* FixtureTree() const { return mTree; }
+  QSpinBox* FixtureField() const { return mFixture; }
+  QSpinBox* ChannelField() const { return mChannel; }
+  QSpinBox* CountField() const { return mCount; }
+  QComboBox* SpacingMenu() const { return mSpacing; }
+  QSpinBox* SpacingField() const { return mSpacingN; }
+  QPushButton* AddButton() const;
+  QLineEdit* SearchField() const { return mSearch; }
+  // The mode of the selected row; null for a manufacturer or fixture row.
+  const DMXMode* SelectedMode() const;
+  // Selects the mode with that uuid, opening its manufacturer and fixture.
+  bool SelectMode(quint32 uuid);
+  // Selects the n-th fixture (from 0, in list order) of the manufacturer, as a grid link does.
+  bool SelectFixture(const QString& manufacturer, int n);
+  QTextBrowser* PreviewView() const { return mPreview; }
+  // Raises AddFixture when a mode is selected, then closes.
+  void Add();
+
+ signals:
+  void AddFixture(const DMXMode* mode, qint64 fixture, qint64 channel, qint64 count, qint64 step);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void DisplayPreview();
+  // The address of the definition's thumbnail in the preview; empty when it has none.
+  QString Thumbnail(const AvailableFixtureDefinition* definition);
+  void Fill();
+  void FillManufacturer(QTreeWidgetItem* item);
+  void UpdateState();
+  void Filter(const QString& text);
+
+  FixtureLibrary& mLibrary;
+  QTreeWidget* mTree = nullptr;
+  QLineEdit* mSearch = nullptr;
+  QLabel* mDetails = nullptr;
+  QSpinBox* mFixture = nullptr;
+  QSpinBox* mChannel = nullptr;
+  QSpinBox* mCount = nullptr;
+  QComboBox* mSpacing = nullptr;
+  QSpinBox* mSpacingN = nullptr;
+  QDialogButtonBox* mButtons = nullptr;
+  QWidget* mPlacement = nullptr;
+  QTextBrowser* mPreview = nullptr;
+  QString mCurrentManufacturer;
+  QHash<QString, bool> mThumbnails;  // picture file → whether it could be read
+  QHash<QString, QImage> mPictures;  // address in the preview → picture
+};

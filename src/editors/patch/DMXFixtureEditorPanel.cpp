@@ -1,0 +1,823 @@
+#include "DMXFixtureEditorPanel.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "AddFixtureWindow.h"
+#include "App.h"
+#include "AsyncItem.h"
+#include "ColorExtensions.h"
+#include "DMXEditorPanel.h"
+#include "FixtureChooser.h"
+#include "FixtureErrorWindow.h"
+#include "FixtureResource.h"
+#include "GDTFHelpers.h"
+#include "ProfileAge.h"
+#include "ResourcePictures.h"
+#include "ShowConfig.h"
+#include "VSPatchConfig.h"
+#include "VSShowConfig.h"
+#include "base/SuperListBox.h"
+#include "base/SystemBeep.h"
+#include "editor/ShowEditorWindow.h"
+#include "fixtures/FixtureLibrary.h"
+
+using PatchList::Row;
+
+namespace {
+QString PatchPanelHex(quint32 uuid) { return QStringLiteral("%1").arg(uuid, 8, 16, QLatin1Char('0')).toUpper(); }
+
+// Decrements the build interlock however the build ends.
+struct PatchBuildGuard {
+  qint64& count;
+  explicit PatchBuildGuard(qint64& c) : count(c) { ++count; }
+  ~PatchBuildGuard() { --count; }
+};
+}  // namespace
+
+void DMXFixtureEditorPanel::Register() {
+  DMXEditorPanel::SetFixturePatchMaker(
+      [](EditorWindow* window) -> VSEditorPanel* { return new DMXFixtureEditorPanel(window); });
+  FixtureChooser::InstallIfNone();
+}
+
+DMXFixtureEditorPanel::DMXFixtureEditorPanel(EditorWindow* window, QWidget* parent)
+    : VSEditorPanel(parent), mEditorWindow(window) {
+  resize(408, 402);
+  CreateControls();
+}
+
+// The window's profile list goes before its panels: the page lets go of it when it is left, and
+// never touches it while being destroyed.
+DMXFixtureEditorPanel::~DMXFixtureEditorPanel() {
+  // A store under way finishes without the page: the patch lives on with the window until then.
+  if (mStoresUnderWay > 0 && mPatch)
+    if (auto* owner = dynamic_cast<QObject*>(mEditorWindow)) mPatch.release()->setParent(owner);
+}
+
+void DMXFixtureEditorPanel::CreateControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 8, 12, 8);
+  outer->setSpacing(8);
+
+  auto* titleRow = new QHBoxLayout();
+  mTitle = new QLabel(QStringLiteral("Fixture Patch"), this);
+  QFont bold = mTitle->font();
+  bold.setBold(true);
+  mTitle->setFont(bold);
+  titleRow->addWidget(mTitle);
+  titleRow->addStretch(1);
+  mErrorButton = new QPushButton(QStringLiteral("Fixture Errors"), this);
+  mErrorButton->setObjectName(QStringLiteral("FixtureErrorButton"));
+  mErrorButton->setIcon(QIcon(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")))));
+  mErrorButton->setFocusPolicy(Qt::TabFocus);
+  mErrorButton->hide();
+  connect(mErrorButton, &QPushButton::clicked, this, [this] {
+    if (FixtureLibrary* lib = library()) FixtureErrorWindow::Show(lib->availableFixtureErrors(), this);
+  });
+  titleRow->addWidget(mErrorButton);
+  outer->addLayout(titleRow);
+
+  auto* viewRow = new QHBoxLayout();
+  viewRow->setSpacing(0);
+  viewRow->addWidget(new QLabel(QStringLiteral("View by:"), this));
+  viewRow->addSpacing(6);
+  mView = new QButtonGroup(this);
+  const char* const segments[] = {"Channel", "Fixture", "Type"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QToolButton(this);
+    button->setText(QString::fromLatin1(segments[i]));
+    button->setCheckable(true);
+    button->setMinimumWidth(80);
+    button->setChecked(i == 0);
+    mView->addButton(button, i);
+    viewRow->addWidget(button);
+  }
+  viewRow->addStretch(1);
+  connect(mView, &QButtonGroup::idClicked, this, [this] { BuildList(); });
+  outer->addLayout(viewRow);
+
+  mList = new SuperListBox(this);
+  mList->setObjectName(QStringLiteral("FixtureList"));
+  mList->setColumnCount(4);
+  mList->setHeaderLabels({QStringLiteral("Fixture"), QStringLiteral("Channel"), QStringLiteral("Name"),
+                          QStringLiteral("Fixture Profile")});
+  mList->setHeaderHidden(false);
+  mList->header()->setStretchLastSection(true);
+  mList->header()->setSectionResizeMode(QHeaderView::Interactive);
+  mList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mList->setMinimumHeight(120);
+  mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    PaintCell(g, row, column, x, y);
+    return true;
+  };
+  mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
+    return PaintBackground(g, row, column);
+  };
+  mList->ValidateCell = [this](qint64 row, qint64 column, const QString& text) {
+    if (row < 0 || row >= qint64(mRows.size())) return false;
+    return PatchList::ValidateCell(column, text, mFixtures, mRows[row].fixtureIndex) != PatchList::CellError::kNone;
+  };
+  mList->KeyDown = [this](const QString& key) {
+    if (key == QStringLiteral("\b") || key == QString(QChar(127))) {
+      DoDeleteSelectedFixtures();
+      return true;
+    }
+    if ((key == QStringLiteral("\r") || key == QStringLiteral("\n")) && mList->selectedRow() >= 0) {
+      // Return opens the first cell of a fixture row, or adds on an empty row, as a double click does.
+      mList->lastColumn = 0;
+      mList->lastRow = mList->selectedRow();
+      DoublePressed();
+      return true;
+    }
+    return false;
+  };
+  connect(mList, &SuperListBox::CellAction, this, &DMXFixtureEditorPanel::CellEdited);
+  connect(mList, &SuperListBox::DoublePressed, this, &DMXFixtureEditorPanel::DoublePressed);
+  outer->addWidget(mList, 1);
+
+  mPlacard = new QLabel(QStringLiteral("Loading\u2026"), mList->viewport());
+  mPlacard->setAlignment(Qt::AlignCenter);
+  mPlacard->setAutoFillBackground(true);
+  mPlacard->setMargin(16);
+  mPlacard->hide();
+
+  mMessage = new QLabel(this);
+  mMessage->setObjectName(QStringLiteral("PatchMessage"));
+  mMessage->setWordWrap(true);
+  mMessage->hide();
+  outer->addWidget(mMessage);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(2);
+  mNewButton = new QToolButton(this);
+  mNewButton->setText(QStringLiteral("+"));
+  mNewButton->setToolTip(QStringLiteral("Add Fixtures"));
+  mNewButton->setAccessibleName(QStringLiteral("Add Fixtures"));
+  connect(mNewButton, &QToolButton::clicked, this, [this] { DoAddFixture(-1, -1, 0); });
+  mDeleteButton = new QToolButton(this);
+  mDeleteButton->setText(QStringLiteral("\u2212"));
+  mDeleteButton->setToolTip(QStringLiteral("Delete Fixtures"));
+  mDeleteButton->setAccessibleName(QStringLiteral("Delete Fixtures"));
+  connect(mDeleteButton, &QToolButton::clicked, this, &DMXFixtureEditorPanel::DoDeleteSelectedFixtures);
+  buttons->addWidget(mNewButton);
+  buttons->addWidget(mDeleteButton);
+  buttons->addStretch(1);
+  outer->addLayout(buttons);
+  setFocusProxy(mList);
+  LayoutColumns();
+}
+
+void DMXFixtureEditorPanel::LayoutColumns() {
+  // Numbers and headings fit whatever the font; the name takes 30 % of what is left.
+  const QFontMetrics metrics(mList->font());
+  const QFontMetrics heading(mList->header()->font());
+  const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
+  const int number = std::max(metrics.horizontalAdvance(QStringLiteral("16383")),
+                              heading.horizontalAdvance(QStringLiteral("Channel"))) +
+                     pad;
+  const int fixture = std::max(number, heading.horizontalAdvance(QStringLiteral("Fixture")) + pad);
+  mList->setColumnWidth(0, fixture);
+  mList->setColumnWidth(1, number);
+  const int rest = mList->viewport()->width() - fixture - number;
+  mList->setColumnWidth(2, std::max(heading.horizontalAdvance(QStringLiteral("Name")) + pad, rest * 3 / 10));
+}
+
+void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  LayoutColumns();
+}
+
+void DMXFixtureEditorPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) LayoutColumns();
+}
+
+FixtureLibrary* DMXFixtureEditorPanel::library() const {
+  App* app = App::Instance();
+  return app ? &app->fixtureLibrary() : nullptr;
+}
+
+void DMXFixtureEditorPanel::CopyToFields(const QVariant&, bool) {}
+
+bool DMXFixtureEditorPanel::patchReadable() const { return mPatch && !mLoadFailed && mPatch->isRead(); }
+
+void DMXFixtureEditorPanel::Opening() {
+  if (FixtureLibrary* lib = library()) {
+    connect(lib, &FixtureLibrary::Loaded, this, &DMXFixtureEditorPanel::LibraryLoaded);
+    lib->LoadAvailableFixtures();
+  }
+  mUniverses = ReadUniverses();
+  mPatch = std::make_unique<VSPatchConfig>(mEditorWindow);
+  ConnectPatch();
+  mPatch->LoadConfig();
+}
+
+void DMXFixtureEditorPanel::ConnectPatch() {
+  connect(mPatch.get(), &VSPatchConfig::ConfigLoaded, this, &DMXFixtureEditorPanel::PatchLoaded);
+  connect(mPatch.get(), &VSPatchConfig::ConfigError, this, &DMXFixtureEditorPanel::PatchError);
+}
+
+PatchList::Universes DMXFixtureEditorPanel::ReadUniverses() const {
+  PatchList::Universes universes;
+  auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
+  if (!window || !window->config) return universes;
+  universes.channels = window->config->UniverseChannels();
+  universes.names = window->config->UniverseNames();
+  universes.universeCount = window->config->Universes();
+  return universes;
+}
+
+void DMXFixtureEditorPanel::PanelDidBecomeActive() {
+  if (!mSubscribed && editorWindow() && editorWindow()->fixtures()) {
+    mSubscribed = true;
+    editorWindow()->fixtures()->Subscribe(this);
+  }
+}
+
+void DMXFixtureEditorPanel::PanelWillBecomeInactive() {
+  // Leaving the page applies the patch's own changes; the section applies the rest itself when it
+  // is left, so a patch already stored or being stored is not stored twice.
+  const QByteArray text = PatchText(mPatch.get());
+  if (parentPanel && parentPanel->touched() && patchReadable() && text != mPatchOrigText && text != mPatchStoringText) {
+    // The section no longer counts this page as its own while the page is being left.
+    DoApply();
+    parentPanel->ApplyChanges();
+  }
+  if (mSubscribed && editorWindow() && editorWindow()->fixtures()) editorWindow()->fixtures()->Unsubscribe(this);
+  mSubscribed = false;
+}
+
+void DMXFixtureEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList&) {
+  if (code == ResourceManager::kNotListedYet) {
+    mPlacard->adjustSize();
+    mPlacard->move((mList->viewport()->width() - mPlacard->width()) / 2,
+                   (mList->viewport()->height() - mPlacard->height()) / 2);
+    mPlacard->show();
+    return;
+  }
+  mPlacard->hide();
+  ReadProfiles();
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::LibraryLoaded() {
+  if (FixtureLibrary* lib = library()) mErrorButton->setVisible(!lib->availableFixtureErrors().isEmpty());
+  // Whether a profile is outdated depends on the definitions now in the library.
+  ReadProfiles();
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::ReadProfiles() {
+  mProfiles.clear();
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (!manager) return;
+  FixtureLibrary* lib = library();
+  for (const std::shared_ptr<Resource>& resource : manager->List()) {
+    auto profile = std::dynamic_pointer_cast<FixtureResource>(resource);
+    if (!profile || mProfiles.contains(profile->uuid)) continue;
+    const nlohmann::ordered_json& json = profile->json;
+    PatchList::ProfileInfo info;
+    if (json.is_object()) {
+      if (auto it = json.find("name"); it != json.end() && it->is_string())
+        info.name = QString::fromStdString(it->get<std::string>());
+      if (auto it = json.find("mode"); it != json.end() && it->is_string())
+        info.mode = QString::fromStdString(it->get<std::string>());
+      if (auto it = json.find("channelCount"); it != json.end() && it->is_number_integer())
+        info.channels = it->get<qint64>();
+    }
+    info.outdated = ProfileAge::IsOutdated(json, lib ? lib->AvailableFixtureModeWithUUID(profile->uuid) : nullptr);
+    mProfiles.insert(profile->uuid, info);
+  }
+}
+
+void DMXFixtureEditorPanel::ReadPatch() {
+  mFixtures.clear();
+  if (!mPatch) return;
+  const qint64 count = mPatch->PatchedFixtureCount();
+  mFixtures.reserve(size_t(count));
+  for (qint64 i = 0; i < count; ++i)
+    if (auto fixture = mPatch->PatchedFixture(i)) mFixtures.push_back(*fixture);
+}
+
+void DMXFixtureEditorPanel::PatchLoaded() {
+  mLoading = false;
+  mLoadFailed = false;
+  mPatchOrigText = PatchText(mPatch.get());
+  mMessage->hide();
+  if (editorWindow() && editorWindow()->fixtures() && editorWindow()->fixtures()->IsValid()) ReadProfiles();
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::PatchError(qint64 code) {
+  mLoading = false;
+  mLoadFailed = true;
+  ShowMessage(QStringLiteral("The fixture patch could not be read (error %1). It is shown empty and is not stored, "
+                             "so that the patch on the controller is kept.")
+                  .arg(code));
+  mNewButton->setEnabled(false);
+  mDeleteButton->setEnabled(false);
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::ShowMessage(const QString& text) {
+  mMessage->setText(text);
+  mMessage->setVisible(!text.isEmpty());
+}
+
+QByteArray DMXFixtureEditorPanel::PatchText(const VSPatchConfig* patch) const {
+  return patch && patch->config() ? patch->config()->StringValue(0) : QByteArray();
+}
+
+void DMXFixtureEditorPanel::SetParentTouched(bool touched) {
+  if (parentPanel) parentPanel->setTouched(touched);
+}
+
+void DMXFixtureEditorPanel::CheckTouched() {
+  // Any difference counts, letter case included: a renamed "spot 1" to "Spot 1" is stored.
+  if (PatchText(mPatch.get()) != mPatchOrigText) SetParentTouched(true);
+}
+
+void DMXFixtureEditorPanel::DoApply() {
+  if (!patchReadable() || !mEditorWindow) return;
+  const QByteArray stored = PatchText(mPatch.get());
+  // The same text on its way to the device already is not sent twice.
+  if (mStoresUnderWay > 0 && stored == mPatchStoringText) return;
+  mPatchStoringText = stored;
+  // What follows the store is the patch's own business, so that it happens also when the page
+  // was left meanwhile: the reload and the removal of unused profiles, only when it succeeded.
+  EditorWindow* window = mEditorWindow;
+  QPointer<DMXFixtureEditorPanel> self(this);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  VSPatchConfig* patch = mPatch.get();
+  *connection = connect(patch, &VSPatchConfig::ConfigStored, patch, [=](qint64 result) {
+    QObject::disconnect(*connection);
+    if (result == 0) {
+      window->SendTalvic(QStringLiteral("LOAD PATCH"));
+      RemoveUnusedProfiles(window, stored);
+    }
+    if (self) {
+      --self->mStoresUnderWay;
+      self->PatchStored(result, stored);
+    } else {
+      patch->deleteLater();
+    }
+  });
+  if (mPatch->StoreConfig())
+    ++mStoresUnderWay;
+  else
+    QObject::disconnect(*connection);
+}
+
+void DMXFixtureEditorPanel::PatchStored(qint64 result, const QByteArray& stored) {
+  if (result != 0) {
+    // The device kept its old patch: the page stays changed and nothing is reloaded or deleted.
+    ShowMessage(QStringLiteral("The fixture patch could not be stored (error %1). Your changes are kept; apply "
+                               "again to store them.")
+                    .arg(result));
+    SetParentTouched(true);
+    // The section's own store, queued behind the patch, clears the flag when it succeeds: set
+    // it again once that has run.
+    QPointer<DMXFixtureEditorPanel> self(this);
+    if (mEditorWindow)
+      mEditorWindow->AsyncAdd(AsyncItem::Callback(
+                                  [self](const QVariant&) {
+                                    if (self) self->SetParentTouched(true);
+                                  },
+                                  QVariant()),
+                              false);
+    return;
+  }
+  ShowMessage(QString());
+  mPatchOrigText = stored;
+}
+
+void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QByteArray& storedText) {
+  FixtureResourceManager* manager = window ? window->fixtures() : nullptr;
+  if (!manager) return;
+  // Only what was stored decides: later edits do not count until they are stored themselves.
+  VSPatchConfig stored(window);
+  if (!stored.config()->AddDataToConfig(storedText)) return;
+  QSet<quint32> used;
+  for (qint64 i = 0; i < stored.PatchedFixtureCount(); ++i)
+    if (auto fixture = stored.PatchedFixture(i)) used.insert(fixture->uuid);
+  std::vector<std::shared_ptr<FixtureResource>> unused;
+  for (const std::shared_ptr<Resource>& resource : manager->List())
+    if (auto profile = std::dynamic_pointer_cast<FixtureResource>(resource); profile && !used.contains(profile->uuid))
+      unused.push_back(profile);
+  for (const auto& profile : unused) manager->RemoveResource(profile);
+}
+
+void DMXFixtureEditorPanel::DoRevert() {
+  if (!mPatch || !patchReadable()) return;
+  VSPatchConfig original(mEditorWindow);
+  original.config()->AddDataToConfig(mPatchOrigText);
+  for (qint64 i = mPatch->PatchedFixtureCount() - 1; i >= 0; --i) mPatch->PatchedFixture(i, std::nullopt);
+  for (qint64 i = 0; i < original.PatchedFixtureCount(); ++i) mPatch->PatchedFixture(i, original.PatchedFixture(i));
+  mPatchOrigText = PatchText(mPatch.get());
+  mEditingFixtureIndex = -1;
+  BuildList();
+}
+
+void DMXFixtureEditorPanel::BuildList() {
+  if (mBuildInterlock > 0) return;
+  PatchBuildGuard guard(mBuildInterlock);
+  const qint64 scroll = mList->ScrollPosition();
+  QSet<qint64> selected;
+  for (qint64 row : mList->SelectedRows())
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow)
+      selected.insert(mRows[row].fixtureIndex);
+
+  ReadPatch();
+  const auto view = PatchList::View(std::max(0, mView->checkedId()));
+  mRows = PatchList::BuildRows(view, mFixtures, mUniverses, mProfiles);
+  QList<QStringList> cells;
+  cells.reserve(qsizetype(mRows.size()));
+  for (const Row& row : mRows) {
+    QStringList texts = PatchList::CellTexts(row, mFixtures, mProfiles);
+    if (row.isHeader()) {
+      // The list draws a row whose first cell begins with "-" as a section row across its width.
+      QString band = PatchList::BandText(row, mUniverses, mProfiles);
+      if (row.kind == PatchList::kUniverseHeader)
+        band += QStringLiteral("  ") + PatchList::UniverseRangeText(mUniverses.channels, row.value);
+      texts = {QStringLiteral("-") + band, QString(), QString(), QString()};
+    } else if (row.kind != PatchList::kFixtureRow) {
+      texts[2] = PatchList::BandText(row, mUniverses, mProfiles);
+    }
+    cells << texts;
+  }
+  mList->DeleteAllRows();
+  mList->AddRows(cells);
+  for (qint64 row = 0; row < qint64(mRows.size()); ++row) {
+    if (mRows[row].isHeader()) mList->topLevelItem(int(row))->setFirstColumnSpanned(true);
+    if (mRows[row].kind == PatchList::kFixtureRow && selected.contains(mRows[row].fixtureIndex))
+      mList->SetRowSelected(row, true);
+  }
+  mList->SetScrollPosition(scroll);
+}
+
+bool DMXFixtureEditorPanel::PaintBackground(QPainter& g, qint64 row, qint64 column) {
+  Q_UNUSED(g);
+  Q_UNUSED(column);
+  Q_UNUSED(row);
+  return false;
+}
+
+void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
+  if (row < 0 || row >= qint64(mRows.size())) return;
+  const Row& r = mRows[row];
+  const QRect cell = mList->visualRect(mList->model()->index(int(row), int(column)));
+  const int width = cell.width() - 4;
+  QColor text, back;
+  mList->GetRowColors(mList->RowSelected(row), text, back);
+  QString value = mList->CellText(row, column);
+  QFont font = g.font();
+  if (r.kind != PatchList::kFixtureRow) {
+    g.setPen(ColorExtensions::Mix(text, back, 0.35));
+    if (column == 2) return;
+    if (column == 3) {
+      // The band text of an empty row stands in the widest column: the list clips each cell.
+      font.setItalic(true);
+      g.setFont(font);
+      value = mList->CellText(row, 2);
+    }
+  } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
+    // Red reads on the light list and on the selection alike.
+    g.setPen(ColorExtensions::IsDarkAppearance() || mList->RowSelected(row) ? QColor(0xFF8A80) : QColor(0xC00000));
+  } else if (column == 3) {
+    const PatchedFixture& f = mFixtures[size_t(r.fixtureIndex)];
+    const auto profile = mProfiles.constFind(f.uuid);
+    if (profile == mProfiles.constEnd()) {
+      g.setPen(ColorExtensions::Mix(text, back, 0.35));
+      font.setItalic(true);
+      g.setFont(font);
+    } else if (profile->outdated) {
+      const QImage warning = ResourcePictures::Picture(QStringLiteral("Bullet_Warning"));
+      if (!warning.isNull()) {
+        g.drawImage(QPointF(double(x), double(cell.height() - warning.height()) / 2), warning);
+        x += warning.width() + 6;
+      }
+      value += QStringLiteral(" (Fixture update available)");
+    }
+  }
+  if (column == 0 || column == 1) {
+    const int textWidth = g.fontMetrics().horizontalAdvance(value);
+    x = std::max<qint64>(x, (cell.width() - textWidth) / 2);
+  }
+  g.drawText(QPointF(double(x), double(y)),
+             g.fontMetrics().elidedText(value, Qt::ElideRight, std::max(0, width - int(x) + 4)));
+}
+
+void DMXFixtureEditorPanel::DoublePressed() {
+  const qint64 row = mList->lastRow;
+  if (row < 0 || row >= qint64(mRows.size()) || !patchReadable()) return;
+  const Row& r = mRows[row];
+  switch (r.kind) {
+    case PatchList::kEmptySlot:
+      DoAddFixture(-1, r.first, 0);
+      return;
+    case PatchList::kEmptyFixture:
+      DoAddFixture(r.first, -1, 0);
+      return;
+    case PatchList::kEmptyType:
+      DoAddFixture(-1, -1, quint32(r.value));
+      return;
+    case PatchList::kFixtureRow:
+      break;
+    default:
+      return;
+  }
+  const qint64 column = mList->lastColumn;
+  if (column == 3) {
+    const quint32 uuid = mFixtures[size_t(r.fixtureIndex)].uuid;
+    if (const auto profile = mProfiles.constFind(uuid); profile != mProfiles.constEnd() && profile->outdated)
+      DisplayFixtureUpdateDialog(uuid);
+    return;
+  }
+  if (column < 0 || column > 2) return;
+  OpenCellLater(r.fixtureIndex, column);
+}
+
+void DMXFixtureEditorPanel::OpenCellLater(qint64 index, qint64 column) {
+  mEditingFixtureIndex = index;
+  mEditingColumn = column;
+  // The cell opens once the list has finished with the event that asked for it.
+  QTimer::singleShot(0, this, [this, index, column] {
+    if (mEditingFixtureIndex != index || mBuildInterlock > 0) return;
+    for (qint64 row = 0; row < qint64(mRows.size()); ++row)
+      if (mRows[row].kind == PatchList::kFixtureRow && mRows[row].fixtureIndex == index) {
+        mList->EditCellBegin(row, column);
+        for (QLineEdit* field : mList->viewport()->findChildren<QLineEdit*>()) field->installEventFilter(this);
+        return;
+      }
+  });
+}
+
+qint64 DMXFixtureEditorPanel::StepFixtureRow(qint64 index, int direction) const {
+  qint64 start = -1;
+  for (qint64 row = 0; row < qint64(mRows.size()); ++row)
+    if (mRows[row].kind == PatchList::kFixtureRow && mRows[row].fixtureIndex == index) start = row;
+  if (start < 0) return -1;
+  const qint64 count = qint64(mRows.size());
+  for (qint64 step = 1; step <= count; ++step) {
+    const qint64 row = ((start + direction * step) % count + count) % count;
+    if (mRows[row].kind == PatchList::kFixtureRow) return mRows[row].fixtureIndex;
+  }
+  return -1;
+}
+
+bool DMXFixtureEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (!field || event->type() != QEvent::KeyPress || mForwardingKey || mEditingFixtureIndex < 0)
+    return VSEditorPanel::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const bool shift = key->modifiers() & Qt::ShiftModifier;
+  const qint64 index = mEditingFixtureIndex;
+  const qint64 column = mEditingColumn;
+  if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+    // Tab moves along the row and on to the next fixture's first cell; Shift-Tab goes back.
+    const bool back = shift || key->key() == Qt::Key_Backtab;
+    qint64 next = column + (back ? -1 : 1);
+    qint64 target = index;
+    if (next > 2 || next < 0) {
+      target = StepFixtureRow(index, back ? -1 : 1);
+      next = back ? 2 : 0;
+    }
+    mPendingEdit = {target, next};
+    // Ends the edit as Return does; the cell opens again once the list is rebuilt.
+    QKeyEvent commit(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    mForwardingKey = true;
+    QCoreApplication::sendEvent(field, &commit);
+    mForwardingKey = false;
+    return true;
+  }
+  if (key->key() == Qt::Key_Return && !(key->modifiers() & Qt::KeypadModifier)) {
+    // Return moves down the column, Shift-Return up; Enter only ends the edit.
+    mPendingEdit = {StepFixtureRow(index, shift ? -1 : 1), column};
+    if (shift) {
+      QKeyEvent commit(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      mForwardingKey = true;
+      QCoreApplication::sendEvent(field, &commit);
+      mForwardingKey = false;
+      return true;
+    }
+  }
+  return VSEditorPanel::eventFilter(watched, event);
+}
+
+void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
+  if (mBuildInterlock > 0 || row < 0 || row >= qint64(mRows.size())) return;
+  const Row r = mRows[row];
+  if (r.kind != PatchList::kFixtureRow) return;
+  const QString text = mList->CellText(row, column);
+  qint64 value = 0;
+  const PatchList::CellError error = PatchList::ValidateCell(column, text, mFixtures, r.fixtureIndex, &value);
+  std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(r.fixtureIndex);
+  if (error != PatchList::CellError::kNone) {
+    mPendingEdit = {-1, -1};
+    SystemBeep::Beep();
+    ShowMessage(PatchList::CellErrorText(error, column));
+  } else if (fixture) {
+    ShowMessage(QString());
+    if (column == 0) fixture->fixtureNumber = value;
+    if (column == 1) fixture->startChannel = value;
+    if (column == 2) fixture->name = text;
+    mPatch->PatchedFixture(r.fixtureIndex, fixture);
+    CheckTouched();
+  }
+  mEditingFixtureIndex = -1;
+  mEditingColumn = -1;
+  // The list is rebuilt once the editor has closed: its rows are the editor's own until then.
+  const std::pair<qint64, qint64> next = std::exchange(mPendingEdit, {-1, -1});
+  QTimer::singleShot(0, this, [this, next] {
+    BuildList();
+    if (next.first >= 0) OpenCellLater(next.first, next.second);
+  });
+}
+
+AddFixtureWindow* DMXFixtureEditorPanel::DoAddFixture(qint64 fixture, qint64 channel, quint32 uuid) {
+  if (!patchReadable()) return nullptr;
+  if (fixture < 0) fixture = PatchList::NextFixture(mFixtures);
+  if (channel < 0) channel = PatchList::NextChannel(mFixtures, mProfiles);
+  FixtureLibrary* lib = library();
+  if (!lib) return nullptr;
+  auto* dialog = new AddFixtureWindow(*lib, fixture, channel, uuid, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &AddFixtureWindow::AddFixture, this,
+          [this](const DMXMode* mode, qint64 first, qint64 start, qint64 count, qint64 step) {
+            if (mode) AddFixture(*mode, first, start, count, step);
+          });
+  dialog->open();
+  return dialog;
+}
+
+void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count, qint64 step) {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (!manager || !mEditorWindow || !patchReadable()) return;
+  std::shared_ptr<FixtureResource> profile = manager->FixtureWithUUID(mode.uuid);
+  if (!profile) {
+    profile = MakeProfile(mode, QStringLiteral("fixtures/") + PatchPanelHex(mode.uuid) + QLatin1Char('/'));
+    if (!profile) return;
+    mEditorWindow->AsyncAdd(AsyncItem::CreateDirectory(profile->directory, nullptr, QVariant()), false);
+    manager->AddResource(profile, true);
+    ReadProfiles();
+  }
+  qint64 footprint = 0;
+  if (profile->json.is_object())
+    if (auto it = profile->json.find("channelCount"); it != profile->json.end() && it->is_number_integer())
+      footprint = it->get<qint64>();
+  const PatchList::AddPlan plan =
+      PatchList::PlanAdd(mFixtures, mode.uuid, fixture, channel, count, step, footprint, ReadUniverses().channels);
+  for (const PatchedFixture& added : plan.added) mPatch->PatchedFixture(mPatch->PatchedFixtureCount(), added);
+  if (!plan.skippedNumbers.isEmpty()) {
+    QStringList numbers;
+    for (qint64 n : plan.skippedNumbers) numbers << QString::number(n);
+    ShowMessage(QStringLiteral("Already patched, so skipped: fixture %1.").arg(numbers.join(QStringLiteral(", "))));
+  }
+  BuildList();
+  CheckTouched();
+}
+
+std::shared_ptr<FixtureResource> DMXFixtureEditorPanel::MakeProfile(const DMXMode& mode, const QString& directory) {
+  nlohmann::ordered_json json;
+  try {
+    json = GDTFHelpers::MakeJSONFromDMXMode(mode);
+  } catch (const std::exception&) {
+    ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition.").arg(mode.name));
+    return nullptr;
+  }
+  auto profile = std::make_shared<FixtureResource>(*mEditorWindow);
+  profile->directory = directory;
+  profile->resName = PatchPanelHex(mode.uuid);
+  profile->uuid = mode.uuid;
+  profile->json = std::move(json);
+  profile->sourceDirectory = mode.fixtureDefinition ? mode.fixtureDefinition->directory : QString();
+  profile->mediaList = GDTFHelpers::gGDTFMediaList;
+  return profile;
+}
+
+QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  const std::shared_ptr<FixtureResource> profile = manager ? manager->FixtureWithUUID(uuid) : nullptr;
+  if (!profile) return nullptr;
+  FixtureLibrary* lib = library();
+  const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
+  auto* box = new QMessageBox(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  if (!mode || !mode->fixtureDefinition) {
+    box->setIcon(QMessageBox::Warning);
+    box->setText(QStringLiteral("The GDTF definition file cannot be found for this fixture."));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
+    return box;
+  }
+  box->setIcon(QMessageBox::Question);
+  box->setText(QStringLiteral("Do you want to update the fixture definition for \"%1, %2\"?")
+                   .arg(mode->fixtureDefinition->name, mode->name));
+  box->setInformativeText(ProfileAge::UpdateExplanation(profile->json, *mode));
+  QPushButton* update = box->addButton(QStringLiteral("Update Fixture"), QMessageBox::AcceptRole);
+  box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(update);
+  connect(box, &QMessageBox::finished, this, [this, box, update, uuid] {
+    if (box->clickedButton() == update) UpdateFixtureProfile(uuid);
+  });
+  box->open();
+  return box;
+}
+
+void DMXFixtureEditorPanel::UpdateFixtureProfile(quint32 uuid) {
+  FixtureLibrary* lib = library();
+  const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
+  if (!mode || !mEditorWindow) return;
+  // The new profile is written beside the old one and swapped in only when every file has
+  // arrived: a failure anywhere keeps the old profile in place.
+  const QString folder = QStringLiteral("fixtures/") + PatchPanelHex(uuid);
+  const QString final = folder + QLatin1Char('/');
+  const QString staging = folder + QStringLiteral(".new/");
+  const QString aside = folder + QStringLiteral(".old/");
+  const std::shared_ptr<FixtureResource> fresh = MakeProfile(*mode, staging);
+  if (!fresh) return;
+  auto failed = std::make_shared<bool>(false);
+  fresh->storeDelegate = [failed](const QString&, qint64 result, const QVariant&) {
+    if (result != 0) *failed = true;
+  };
+  EditorWindow* window = mEditorWindow;
+  QPointer<DMXFixtureEditorPanel> self(this);
+  const auto giveUp = [window, self, staging] {
+    window->AsyncAdd(AsyncItem::DeleteFile(staging, QVariant(), nullptr), false);
+    if (self)
+      self->ShowMessage(QStringLiteral("The fixture profile could not be updated on the device; the old one is kept."));
+  };
+  const auto moved = [failed](const QString&, const QString&, qint64 result) {
+    if (result != 0) *failed = true;
+  };
+  window->AsyncAdd(AsyncItem::CreateDirectory(
+                       staging,
+                       [failed](const QString&, const QVariant&, qint64 result) {
+                         if (result) *failed = true;
+                       },
+                       QVariant()),
+                   false);
+  fresh->Store();
+  window->AsyncAdd(AsyncItem::Callback(
+                       [=](const QVariant&) {
+                         if (*failed) return giveUp();
+                         window->AsyncAdd(AsyncItem::MovePath(final, aside, moved), false);
+                         window->AsyncAdd(
+                             AsyncItem::Callback(
+                                 [=](const QVariant&) {
+                                   if (*failed) return giveUp();
+                                   window->AsyncAdd(AsyncItem::MovePath(staging, final, moved), false);
+                                   window->AsyncAdd(
+                                       AsyncItem::Callback(
+                                           [=](const QVariant&) {
+                                             if (*failed) {
+                                               window->AsyncAdd(AsyncItem::MovePath(aside, final, nullptr), false);
+                                               return giveUp();
+                                             }
+                                             window->AsyncAdd(AsyncItem::DeleteFile(aside, QVariant(), nullptr), false);
+                                             if (self) self->ProfileUpdated(uuid, fresh->json);
+                                           },
+                                           QVariant()),
+                                       false);
+                                 },
+                                 QVariant()),
+                             false);
+                       },
+                       QVariant()),
+                   false);
+}
+
+void DMXFixtureEditorPanel::ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json) {
+  FixtureResourceManager* manager = editorWindow() ? editorWindow()->fixtures() : nullptr;
+  if (manager)
+    if (const std::shared_ptr<FixtureResource> cached = manager->FixtureWithUUID(uuid)) cached->json = json;
+  ShowMessage(QString());
+  ReadProfiles();
+  BuildList();
+  if (mEditorWindow) mEditorWindow->SendTalvic(QStringLiteral("LOAD PATCH"));
+}
+
+void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {
+  if (!patchReadable()) return;
+  QList<qint64> indexes;
+  for (qint64 row : mList->SelectedRows())
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow) indexes << mRows[row].fixtureIndex;
+  std::sort(indexes.begin(), indexes.end(), std::greater<>());
+  for (qint64 index : indexes) mPatch->PatchedFixture(index, std::nullopt);
+  BuildList();
+  CheckTouched();
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The Fixture Patch page of the DMX section: the show's "fixtures/patch.cfg" as a list by start
+// channel, by fixture number or by fixture type, with header rows, empty rows for unpatched
+// channels and unused numbers, fixtures added from the fixture library, numbers, channels and
+// names edited in place, and fixtures deleted. Apply stores the patch and, once the store has
+// succeeded, has the controller reload it and removes the profiles no fixture uses any more.
+#include <QPointer>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "PatchList.h"
+#include "ResourceManager.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/VSEditorPanel.h"
+
+class AddFixtureWindow;
+class DMXMode;
+class EditorWindow;
+class FixtureLibrary;
+class FixtureResource;
+class QMessageBox;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class SuperListBox;
+class VSPatchConfig;
+
+class DMXFixtureEditorPanel : public VSEditorPanel,
+                              public ApplyRevertDelegate,
+                              public ResourceManager::ResourceListDelegate {
+  Q_OBJECT
+ public:
+  // Sets the page as the DMX section's Fixture Patch page. Called at start-up.
+  static void Register();
+
+  explicit DMXFixtureEditorPanel(EditorWindow* window, QWidget* parent = nullptr);
+  ~DMXFixtureEditorPanel() override;
+
+  void DoApply() override;
+  void DoRevert() override;
+  void CopyToFields(const QVariant& data, bool flag) override;
+  void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override;
+
+  // Opens the add-fixture dialog; -1 asks for the next free number or channel, uuid 0 for no
+  // preselected type. The dialog is window-modal and answers through AddFixture.
+  AddFixtureWindow* DoAddFixture(qint64 fixture, qint64 channel, quint32 uuid);
+  // Adds `count` fixtures of the mode, creating its profile on the device when it has none.
+  void AddFixture(const DMXMode& mode, qint64 fixture, qint64 channel, qint64 count, qint64 step);
+  void DoDeleteSelectedFixtures();
+  // Asks whether to update the outdated profile of that uuid (or says that its definition is
+  // gone); the answer runs UpdateFixtureProfile.
+  QMessageBox* DisplayFixtureUpdateDialog(quint32 uuid);
+  // Rewrites the profile from the library; the controller reloads the patch once it is in place.
+  void UpdateFixtureProfile(quint32 uuid);
+  void BuildList();
+
+  SuperListBox* FixtureList() const { return mList; }
+  QButtonGroup* ViewControl() const { return mView; }
+  QPushButton* FixtureErrorButton() const { return mErrorButton; }
+  QToolButton* NewButton() const { return mNewButton; }
+  QToolButton* DeleteButton() const { return mDeleteButton; }
+  QLabel* MessageLabel() const { return mMessage; }
+  // The rows as the list shows them, parallel to its rows.
+  const std::vector<PatchList::Row>& rows() const { return mRows; }
+  const std::vector<PatchedFixture>& patch() const { return mFixtures; }
+  VSPatchConfig* patchConfig() const { return mPatch.get(); }
+  // False while the patch file could not be read: nothing is stored over it.
+  bool patchReadable() const;
+
+ protected:
+  void Opening() override;
+  void PanelDidBecomeActive() override;
+  void PanelWillBecomeInactive() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // Tab, Shift-Tab, Return and Shift-Return in an open cell move the edit to the next cell.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void LayoutColumns();
+  void ConnectPatch();
+  void PatchLoaded();
+  void PatchError(qint64 code);
+  void PatchStored(qint64 result, const QByteArray& stored);
+  void LibraryLoaded();
+  void CheckTouched();
+  void ReadPatch();
+  void ReadProfiles();
+  PatchList::Universes ReadUniverses() const;
+  void ShowMessage(const QString& text);
+  static void RemoveUnusedProfiles(EditorWindow* window, const QByteArray& storedText);
+  void SetParentTouched(bool touched);
+  void CellEdited(qint64 row, qint64 column);
+  void OpenCellLater(qint64 index, qint64 column);
+  // The patch index of the next (direction 1) or previous (-1) fixture row, wrapping round.
+  qint64 StepFixtureRow(qint64 index, int direction) const;
+  void DoublePressed();
+  void PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+  bool PaintBackground(QPainter& g, qint64 row, qint64 column);
+  FixtureLibrary* library() const;
+  std::shared_ptr<FixtureResource> MakeProfile(const DMXMode& mode, const QString& directory);
+  void ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json);
+  QByteArray PatchText(const VSPatchConfig* patch) const;
+
+  EditorWindow* mEditorWindow = nullptr;
+  std::unique_ptr<VSPatchConfig> mPatch;
+  QByteArray mPatchOrigText;     // the patch as loaded or last stored
+  QByteArray mPatchStoringText;  // the text of the last store asked for
+  qint64 mStoresUnderWay = 0;
+  bool mSubscribed = false;
+  bool mLoadFailed = false;
+  bool mLoading = true;
+  qint64 mBuildInterlock = 0;
+  qint64 mEditingFixtureIndex = -1;
+  qint64 mEditingColumn = -1;
+  std::pair<qint64, qint64> mPendingEdit{-1, -1};  // the cell to open after the rebuild
+  bool mForwardingKey = false;
+
+  std::vector<PatchedFixture> mFixtures;
+  std::vector<PatchList::Row> mRows;
+  PatchList::Profiles mProfiles;
+  PatchList::Universes mUniverses;
+
+  QLabel* mTitle = nullptr;
+  QButtonGroup* mView = nullptr;
+  QPushButton* mErrorButton = nullptr;
+  SuperListBox* mList = nullptr;
+  QLabel* mPlacard = nullptr;
+  QLabel* mMessage = nullptr;
+  QToolButton* mNewButton = nullptr;
+  QToolButton* mDeleteButton = nullptr;
+};

@@ -1,0 +1,411 @@
+// The Fixture Patch page in the show editor window against Apache (the file channel) and the fake
+// controller: fixtures added from the example definitions, edited in place and applied reach
+// "fixtures/patch.cfg" and their profile folders exactly (read back with libconfig), "LOAD PATCH"
+// follows a store that succeeded and only that, and a patch that could not be read is never
+// overwritten.
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include "../dmx/DMXTestSupport.h"
+#include "AddFixtureWindow.h"
+#include "DMXFixtureEditorPanel.h"
+#include "FixtureErrorWindow.h"
+#include "FixtureResource.h"
+#include "PatchTestSupport.h"
+#include "TestRegistry.h"
+#include "base/SuperListBox.h"
+#include "base/SuperPushButton.h"
+#include "fixtures/FixtureLibrary.h"
+
+using DMXTest::Read;
+using DMXTest::Section;
+
+namespace {
+const QByteArray kPatchShowConfig =
+    "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 2;\n  channelCount = 1024;\n"
+    "  universes = ( { name = \"Stage\"; channels = 512; }, { channels = 512; } );\n};\n";
+
+// The section with the patch page registered, on a show with a "fixtures/" folder.
+struct PatchSection : Section {
+  PatchSection() { DMXFixtureEditorPanel::Register(); }
+  ~PatchSection() { DMXEditorPanel::SetFixturePatchMaker(nullptr); }
+
+  bool StartWith(const QByteArray& patch) {
+    if (!apache.MakeFolder(kShow + "fixtures")) return false;
+    if (!patch.isNull() && !apache.WriteFile(kShow + "fixtures/patch.cfg", patch)) return false;
+    return Start(kPatchShowConfig);
+  }
+  // Opens the page and waits until the library, the profiles and the patch have arrived.
+  DMXFixtureEditorPanel* OpenPage(bool readable = true) {
+    DMXEditorPanel* panel = Open();
+    if (!panel) return nullptr;
+    section = panel;
+    auto* page = Section::Choose<DMXFixtureEditorPanel>(panel, QStringLiteral("  Fixture Patch"));
+    if (!page) return nullptr;
+    FixtureLibrary& library = App::Instance()->fixtureLibrary();
+    const bool ready = QTest::qWaitFor(
+        [&] {
+          return !library.isLoading() && window->fixtures()->IsValid() && !page->rows().empty() &&
+                 (page->patchReadable() || !page->MessageLabel()->isHidden());
+        },
+        20000);
+    return ready && page->patchReadable() == readable ? page : nullptr;
+  }
+  QList<qint64> Numbers(DMXFixtureEditorPanel* page) const {
+    QList<qint64> numbers;
+    for (const PatchedFixture& f : page->patch()) numbers << f.fixtureNumber;
+    return numbers;
+  }
+  DMXEditorPanel* section = nullptr;
+};
+
+qint64 RowOfFixture(DMXFixtureEditorPanel* page, qint64 number) {
+  for (qint64 row = 0; row < qint64(page->rows().size()); ++row) {
+    const PatchList::Row& r = page->rows()[row];
+    if (r.kind == PatchList::kFixtureRow && page->patch()[r.fixtureIndex].fixtureNumber == number) return row;
+  }
+  return -1;
+}
+
+// Opens the cell as a double click does, types over it and ends with Return.
+void DoubleClickCell(DMXFixtureEditorPanel* page, qint64 row, qint64 column) {
+  SuperListBox* list = page->FixtureList();
+  list->scrollToItem(list->topLevelItem(int(row)));
+  const QRect cell = list->visualRect(list->model()->index(int(row), int(column)));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const QString& text) {
+  const qint64 row = RowOfFixture(page, number);
+  if (row < 0) return false;
+  SuperListBox* list = page->FixtureList();
+  DoubleClickCell(page, row, column);
+  QLineEdit* editor = nullptr;
+  const auto openEditor = [&] {
+    for (QLineEdit* field : list->findChildren<QLineEdit*>())
+      if (field->isVisible()) editor = field;
+    return editor != nullptr;
+  };
+  if (!QTest::qWaitFor(openEditor, 2000)) return false;
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  // Enter ends the edit; Return would open the cell below.
+  QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+  return true;
+}
+
+// The open cell of the list; none when no cell is open.
+QLineEdit* OpenCell(DMXFixtureEditorPanel* page) {
+  for (QLineEdit* field : page->FixtureList()->findChildren<QLineEdit*>())
+    if (field->isVisible()) return field;
+  return nullptr;
+}
+
+const DMXMode* ParMode(FixtureLibrary& library) {
+  for (const auto& definition : library.availableFixtureDefinitions())
+    if (definition->name.contains("PAR", Qt::CaseInsensitive) && !definition->modes.empty())
+      return definition->modes.front().get();
+  return nullptr;
+}
+}  // namespace
+
+class PatchPageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // As a new user: add four fixtures of an example definition from the dialog, renumber one in
+  // place, move one onto another's channels (drawn red), apply; everything read back.
+  void endToEnd() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.StartWith(QByteArray()));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const DMXMode* mode = ParMode(App::Instance()->fixtureLibrary());
+    QVERIFY(mode);
+    QVERIFY(mode->channels > 0);
+
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton);
+    auto* dialog = page->findChild<AddFixtureWindow*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->FixtureField()->value(), 1);
+    QCOMPARE(dialog->ChannelField()->value(), 1);
+    QVERIFY(!dialog->AddButton()->isEnabled());
+    QVERIFY(dialog->SelectMode(mode->uuid));
+    QVERIFY(dialog->AddButton()->isEnabled());
+    dialog->CountField()->setValue(4);
+    QPointer<AddFixtureWindow> closing(dialog);
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3, 4}));
+    QTRY_VERIFY(closing.isNull());
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window));
+    QVERIFY(s.section->touched());
+    const qint64 c = mode->channels;
+    QCOMPARE(page->patch()[3].startChannel, 1 + 3 * c);
+
+    QVERIFY(EditCell(page, 2, 0, "12"));
+    QTRY_COMPARE(s.Numbers(page), (QList<qint64>{1, 12, 3, 4}));
+    // A number another fixture has is refused and the old one stays.
+    QVERIFY(EditCell(page, 3, 0, "1"));
+    QTRY_VERIFY(!page->MessageLabel()->isHidden());
+    QCOMPARE(s.Numbers(page), (QList<qint64>{1, 12, 3, 4}));
+    QVERIFY(EditCell(page, 3, 1, "2"));
+    QTRY_COMPARE(page->patch()[2].startChannel, 2);
+    QTRY_VERIFY(page->rows()[RowOfFixture(page, 3)].overlaps);
+    QVERIFY(page->rows()[RowOfFixture(page, 1)].overlaps);
+    QVERIFY(!page->rows()[RowOfFixture(page, 4)].overlaps);
+    QVERIFY(EditCell(page, 4, 2, "Front \"left\""));
+    QTRY_COMPARE(page->patch()[3].name, QStringLiteral("Front \"left\""));
+
+    QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    const Read patch(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"));
+    QVERIFY2(patch.ok, qPrintable(patch.error));
+    const QString hex = QStringLiteral("%1").arg(mode->uuid, 8, 16, QLatin1Char('0')).toUpper();
+    const qint64 numbers[] = {1, 12, 3, 4};
+    const qint64 channels[] = {1, 1 + c, 2, 1 + 3 * c};
+    for (int i = 0; i < 4; ++i) {
+      const QByteArray at = "patch.[" + QByteArray::number(i) + "].";
+      QCOMPARE(patch.Int(at + "fixture"), numbers[i]);
+      QCOMPARE(patch.Int(at + "channel"), channels[i]);
+      QCOMPARE(patch.Text(at + "uuid"), hex);
+    }
+    QCOMPARE(patch.Text("patch.[3].name"), QStringLiteral("Front \"left\""));
+    QVERIFY(!patch.Exists("patch.[0].name"));
+    QVERIFY(!patch.Exists("patch.[4]"));
+    // The profile went to the device when the type was first patched.
+    const QString folder = s.kShow + "fixtures/" + hex + "/";
+    QVERIFY(s.apache.Exists(folder + "profile.json"));
+    const Read profile(s.apache.ReadFile(folder + "profile.cfg"));
+    QVERIFY2(profile.ok, qPrintable(profile.error));
+    QVERIFY(!s.section->touched());
+  }
+
+  // The patch counts as changed by any difference, letter case included.
+  void renameInLetterCase() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"spot 1\"; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QVERIFY(!s.section->touched());
+    QVERIFY(EditCell(page, 1, 2, "Spot 1"));
+    QTRY_VERIFY(s.section->touched());
+    QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    QCOMPARE(Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Text("patch.[0].name"), QStringLiteral("Spot 1"));
+  }
+
+  // Tab moves along a row and on to the next fixture's number, Return down the column; each cell
+  // left is stored.
+  void tabAndReturnMoveTheEdit() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(
+        s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"00001234\"; },\n"
+                    "  { fixture = 2; channel = 20; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    DoubleClickCell(page, RowOfFixture(page, 1), 2);
+    QLineEdit* field = nullptr;
+    QTRY_VERIFY((field = OpenCell(page)));
+    QTest::keyClicks(field, "Wash");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_COMPARE(page->patch()[0].name, QStringLiteral("Wash"));
+    QTRY_VERIFY((field = OpenCell(page)) && field->text() == "2");
+    field->selectAll();
+    QTest::keyClicks(field, "7");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(page->patch()[1].fixtureNumber, 7);
+    // Return went down the number column, round to the first fixture.
+    QTRY_VERIFY((field = OpenCell(page)) && field->text() == "1");
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY(!OpenCell(page));
+    QCOMPARE(page->patch()[0].fixtureNumber, 1);
+  }
+
+  // Leaving the page for another item of the section stores a changed patch once.
+  void leavingThePageStoresThePatch() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QVERIFY(EditCell(page, 1, 1, "33"));
+    QTRY_VERIFY(s.section->touched());
+    QVERIFY(Section::Choose<VSEditorPanel>(s.section, QStringLiteral("  Universe Patch")));
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    QCOMPARE(Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Int("patch.[0].channel"), 33);
+    QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+  }
+
+  // A library load with errors shows the "Fixture Errors" button, which lists them.
+  void fixtureErrorsButton() {
+    PatchTest::Home home;
+    QFile broken(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions/Broken.gdtf");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a zip archive");
+    broken.close();
+    PatchSection s;
+    QVERIFY(s.StartWith(QByteArray()));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const QStringList errors = App::Instance()->fixtureLibrary().availableFixtureErrors();
+    QVERIFY(!errors.isEmpty());
+    QTRY_VERIFY(page->FixtureErrorButton()->isVisible());
+    QTest::mouseClick(page->FixtureErrorButton(), Qt::LeftButton);
+    FixtureErrorWindow* window = nullptr;
+    QTRY_VERIFY((window = page->findChild<FixtureErrorWindow*>()));
+    QCOMPARE(window->windowTitle(), FixtureErrorWindow::Title(errors.size()));
+    QCOMPARE(window->ErrorList()->count(), errors.size());
+    window->accept();
+  }
+
+  // A patch that could not be read is shown as such and is never stored over, and no profile is
+  // deleted because of it.
+  void unreadablePatchIsKept_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("read refused") << QByteArray("patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n")
+                                  << true;
+    QTest::newRow("does not parse") << QByteArray("patch = ( { fixture = 1; channel = ") << false;
+  }
+  void unreadablePatchIsKept() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, refused);
+    PatchTest::Home home;
+    PatchSection s;
+    if (refused) s.apache.Refuse("GET", s.kShow + "fixtures/patch.cfg");
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(
+        s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4"})"));
+    QVERIFY(s.StartWith(text));
+    DMXFixtureEditorPanel* page = s.OpenPage(false);
+    QVERIFY(page);
+    QVERIFY(!page->MessageLabel()->isHidden());
+    QVERIFY(!page->NewButton()->isEnabled());
+    QVERIFY(!page->DoAddFixture(-1, -1, 0));
+    // The section applied for another reason still leaves the patch and the profile alone.
+    s.section->setTouched(true);
+    QVERIFY(s.Apply(s.section));
+    QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), text);
+    QVERIFY(s.apache.Exists(s.kShow + "fixtures/0000ABCD/profile.json"));
+    QVERIFY(!s.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+  }
+
+  // A store the device refuses keeps the page changed, says so and reloads and deletes nothing.
+  void failedStoreKeepsTheChanges() {
+    PatchTest::Home home;
+    PatchSection s;
+    s.apache.Refuse("PUT", s.kShow + "fixtures/patch.cfg");
+    const QByteArray text = "patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n";
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(
+        s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json", R"({"uuid":"0000ABCD","srcType":"GDTF 4"})"));
+    QVERIFY(s.StartWith(text));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    page->FixtureList()->SetRowSelected(RowOfFixture(page, 1), true);
+    QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
+    QVERIFY(page->patch().empty());
+    QVERIFY(s.section->touched());
+    QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    // "/show.cfg" is stored after the patch; by its reload the patch's outcome is known.
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000));
+    QTRY_VERIFY(!page->MessageLabel()->isHidden());
+    QVERIFY(s.section->touched());
+    QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+    QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), text);
+    QVERIFY(s.apache.Exists(s.kShow + "fixtures/0000ABCD/profile.json"));
+  }
+
+  // An outdated profile is rewritten from the library beside the old one and swapped in; a
+  // refused file keeps the old profile and says so.
+  void updateOutdatedProfile_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("updated") << false;
+    QTest::newRow("refused") << true;
+  }
+  void updateOutdatedProfile() {
+    QFETCH(bool, refused);
+    PatchTest::Home home;
+    const FixtureLibrary::Library examples =
+        FixtureLibrary::Load({FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures"});
+    QVERIFY(!examples.definitions.empty());
+    const quint32 uuid = examples.definitions.front()->modes.front()->uuid;
+    const QString hex = QStringLiteral("%1").arg(uuid, 8, 16, QLatin1Char('0')).toUpper();
+    PatchSection s;
+    const QString folder = s.kShow + "fixtures/" + hex + "/";
+    const QByteArray old =
+        "{\"uuid\":\"" + hex.toUtf8() + "\",\"srcType\":\"GDTF 3\",\"name\":\"Old\",\"channelCount\":1}";
+    QVERIFY(s.apache.MakeFolder(folder));
+    QVERIFY(s.apache.WriteFile(folder + "profile.json", old));
+    if (refused) s.apache.Refuse("PUT", s.kShow + "fixtures/" + hex + ".new/profile.cfg");
+    const QByteArray patchText =
+        "patch = ( { fixture = 1; channel = 1; name = \"Wash\"; uuid = \"" + hex.toUtf8() + "\"; } );\n";
+    QVERIFY(s.StartWith(patchText));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    DoubleClickCell(page, RowOfFixture(page, 1), 3);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = page->findChild<QMessageBox*>()));
+    QVERIFY(box->text().startsWith("Do you want to update the fixture definition for \""));
+    QVERIFY(box->informativeText().contains("earlier version of Vestro Studio"));
+    QAbstractButton* update = nullptr;
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == "Update Fixture") update = button;
+    QVERIFY(update);
+    QTest::mouseClick(update, Qt::LeftButton);
+    if (!refused) {
+      QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+      QVERIFY(s.apache.ReadFile(folder + "profile.json").contains("\"GDTF 4\""));
+      const Read profile(s.apache.ReadFile(folder + "profile.cfg"));
+      QVERIFY2(profile.ok, qPrintable(profile.error));
+      QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".old"));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!page->MessageLabel()->isHidden(), 10000);
+      QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
+      QCOMPARE(s.apache.ReadFile(folder + "profile.json"), old);
+      QVERIFY(!s.controller.Pending(100).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+    }
+    QVERIFY(!s.apache.Exists(s.kShow + "fixtures/" + hex + ".new"));
+    // The patch itself is not changed by an update.
+    QVERIFY(!s.section->touched());
+    QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), patchText);
+  }
+
+  // Revert returns to the patch as loaded; unused profiles go only with a stored patch.
+  void revertAndUnusedProfiles() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":4})"));
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    page->FixtureList()->SetRowSelected(RowOfFixture(page, 1), true);
+    page->DoDeleteSelectedFixtures();
+    QVERIFY(page->patch().empty());
+    QTest::mouseClick(s.section->RevertButton(), Qt::LeftButton);
+    QCOMPARE(s.Numbers(page), (QList<qint64>{1}));
+    QVERIFY(s.apache.Exists(s.kShow + "fixtures/0000ABCD/profile.json"));
+    page->FixtureList()->SetRowSelected(RowOfFixture(page, 1), true);
+    page->DoDeleteSelectedFixtures();
+    QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    QTRY_VERIFY(!s.apache.Exists(s.kShow + "fixtures/0000ABCD"));
+    const Read patch(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"));
+    QVERIFY(patch.ok);
+    QVERIFY(!patch.Exists("patch.[0]"));
+  }
+};
+
+VS_TEST(PatchPageTest)
+#include "PatchPage_test.moc"

@@ -1,0 +1,181 @@
+// Pictures of the Fixture Patch page in its three views (a gap, an overlap, a missing and an
+// outdated profile) and of its dialogs, in the light and dark desktop palettes, at 800×600 and at
+// a larger window, with 10 pt and 12 pt application fonts, left in the test-output folder for a
+// person to look at. Every control stays inside the page and the list's texts read on their rows.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include "../dmx/DMXTestSupport.h"
+#include "AddFixtureDefinitionsWindow.h"
+#include "AddFixtureWindow.h"
+#include "DMXFixtureEditorPanel.h"
+#include "DesktopAppearance.h"
+#include "FixtureErrorWindow.h"
+#include "FixtureResource.h"
+#include "PatchTestSupport.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+#include "base/SuperListBox.h"
+#include "fixtures/FixtureLibrary.h"
+#include "panels/EditorPanelScrollContainer.h"
+
+using DMXTest::Section;
+
+namespace {
+const QByteArray kPatchPictureConfig =
+    "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 2;\n  channelCount = 1024;\n"
+    "  universes = ( { name = \"Stage left and right\"; channels = 512; }, { channels = 512; } );\n};\n";
+const QByteArray kPatchPicturePatch =
+    "patch = (\n"
+    "  { fixture = 1; channel = 1; name = \"Front wash left with a long name\"; uuid = \"0000AAAA\"; },\n"
+    "  { fixture = 2; channel = 9; uuid = \"0000AAAA\"; },\n"
+    "  { fixture = 5; channel = 40; name = \"Spot\"; uuid = \"0000BBBB\"; },\n"
+    "  { fixture = 6; channel = 50; uuid = \"0000BBBB\"; },\n"
+    "  { fixture = 9; channel = 600; name = \"Hazer\"; uuid = \"0000CCCC\"; }\n"
+    ");\n";
+
+class PatchScopedFont {
+ public:
+  explicit PatchScopedFont(int points) : mPrevious(QApplication::font()) {
+    QFont font = mPrevious;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+  }
+  ~PatchScopedFont() { QApplication::setFont(mPrevious); }
+
+ private:
+  QFont mPrevious;
+};
+
+void PatchCheckFits(QWidget* page, const QWidget* area, const QString& name) {
+  for (QWidget* child : page->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(page) || child->width() == 0 || child->parentWidget() != page) continue;
+    const QRect inArea(child->mapTo(area, QPoint(0, 0)), child->size());
+    QVERIFY2(inArea.left() >= 0 && inArea.right() <= area->width(),
+             qPrintable(QStringLiteral("%1: %2 %3 reaches outside")
+                            .arg(name, child->metaObject()->className(), child->objectName())));
+    if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty())
+      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
+               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
+  }
+}
+
+void PatchSave(const QImage& image, const QString& name) {
+  QDir().mkpath(TestSupport::OutputDir());
+  QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/Patch-%1.png").arg(name)));
+}
+}  // namespace
+
+class PatchPicturesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void views_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("points");
+    for (const bool dark : {false, true})
+      for (const int points : {10, 12})
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
+  void views() {
+    QFETCH(bool, dark);
+    QFETCH(int, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PatchScopedFont font(points);
+    Section section;
+    DMXFixtureEditorPanel::Register();
+    const auto unregister = qScopeGuard([] { DMXEditorPanel::SetFixturePatchMaker(nullptr); });
+    const QString show = section.kShow;
+    QVERIFY(section.apache.MakeFolder(show + "fixtures/0000AAAA"));
+    QVERIFY(section.apache.MakeFolder(show + "fixtures/0000BBBB"));
+    QVERIFY(section.apache.WriteFile(
+        show + "fixtures/0000AAAA/profile.json",
+        R"({"uuid":"0000AAAA","name":"Par","mode":"8ch","channelCount":8,"srcType":"GDTF 4"})"));
+    QVERIFY(section.apache.WriteFile(
+        show + "fixtures/0000BBBB/profile.json",
+        R"({"uuid":"0000BBBB","name":"Spot","mode":"Standard","channelCount":16,"srcType":"GDTF 3"})"));
+    QVERIFY(section.apache.WriteFile(show + "fixtures/patch.cfg", kPatchPicturePatch));
+    QVERIFY(section.Start(kPatchPictureConfig));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* page = Section::Choose<DMXFixtureEditorPanel>(panel, QStringLiteral("  Fixture Patch"));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(page->patch().size() == 5 && section.window->fixtures()->IsValid() &&
+                                 !App::Instance()->fixtureLibrary().isLoading(),
+                             20000);
+    const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
+    const char* const views[] = {"Channel", "Fixture", "Type"};
+    for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
+      section.window->resize(size);
+      for (int view = 0; view < 3; ++view) {
+        page->ViewControl()->button(view)->click();
+        QTest::qWait(30);
+        const QString picture =
+            QStringLiteral("%1-%2x%3-%4").arg(views[view]).arg(size.width()).arg(size.height()).arg(suffix);
+        PatchSave(section.window->grab().toImage(), picture);
+        PatchCheckFits(page, panel->ScrollView(), picture);
+        // The fixture rows' texts read on the list.
+        SuperListBox* list = page->FixtureList();
+        const QImage rows = list->viewport()->grab().toImage();
+        for (qint64 row = 0; row < qint64(page->rows().size()); ++row) {
+          if (page->rows()[row].kind != PatchList::kFixtureRow) continue;
+          const QRect cell = list->visualRect(list->model()->index(int(row), 2));
+          if (cell.isEmpty() || page->patch()[page->rows()[row].fixtureIndex].name.isEmpty()) continue;
+          const auto seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
+          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(picture + ": " + seen.Describe()));
+        }
+      }
+    }
+  }
+
+  void dialogs_data() { views_data(); }
+  void dialogs() {
+    QFETCH(bool, dark);
+    QFETCH(int, points);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PatchScopedFont font(points);
+    const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
+    PatchTest::Home home;
+    FixtureLibrary library;
+    QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
+    library.LoadAvailableFixtures();
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!library.availableFixtureDefinitions().empty());
+    const DMXMode* mode = library.availableFixtureDefinitions().back()->modes.front().get();
+    AddFixtureWindow add(library, 5, 97, mode->uuid);
+    add.CountField()->setValue(4);
+    add.show();
+    QTest::qWait(20);
+    PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-%1").arg(suffix));
+    PatchCheckFits(&add, &add, QStringLiteral("AddFixture"));
+    QCOMPARE(add.SelectedMode(), mode);
+    add.FixtureTree()->setCurrentItem(add.FixtureTree()->topLevelItem(0));
+    QTest::qWait(20);
+    PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-Manufacturer-%1").arg(suffix));
+    add.SelectMode(mode->uuid);
+    for (const QSize size : {QSize(800, 600)}) {
+      add.resize(add.minimumSizeHint().boundedTo(size));
+      PatchCheckFits(&add, &add, QStringLiteral("AddFixture small"));
+    }
+    FixtureErrorWindow errors({QStringLiteral("Generic Broken.gdtf: description.xml is missing."),
+                               QStringLiteral("Old Spot.gdtf: the mode \"Standard\" has no DMX channels.")});
+    errors.show();
+    QTest::qWait(20);
+    PatchSave(errors.grab().toImage(), QStringLiteral("FixtureErrors-%1").arg(suffix));
+    QCOMPARE(errors.windowTitle(), QStringLiteral("2 Fixture Definition Errors"));
+    QCOMPARE(FixtureErrorWindow::Title(1), QStringLiteral("1 Fixture Definition Error"));
+    AddFixtureDefinitionsWindow definitions;
+    definitions.show();
+    QTest::qWait(20);
+    PatchSave(definitions.grab().toImage(), QStringLiteral("AddFixtureDefinitions-%1").arg(suffix));
+  }
+};
+
+VS_TEST(PatchPicturesTest)
+#include "PatchPictures_test.moc"
