@@ -1,6 +1,6 @@
 #include "GroupPropertiesPanel.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,34 +20,27 @@ const QString kNothingPending = QStringLiteral("*");
 
 GroupPropertiesPanel::GroupPropertiesPanel(QWidget* parent)
     : RecordHeaderPanel(QStringLiteral("Group"), QStringLiteral("Group"), parent) {
-  // The group's own rows share one grid whose first column lines up with the header's labels.
+  // The group's own rows go into the header's grid, their captions in its caption column.
   mMore = new QWidget(this);
-  auto* grid = new QGridLayout(mMore);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(8);
-  grid->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - 8);
-  grid->setColumnStretch(1, 1);
-
-  auto* typeLabel = new QLabel(QStringLiteral("Type:"), mMore);
-  typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  grid->addWidget(typeLabel, 0, 0);
   mFixtures = new SuperRadioButton(mMore);
   mFixtures->setText(QStringLiteral("Fixtures"));
   mChannels = new SuperRadioButton(mMore);
   mChannels->setText(QStringLiteral("Channels"));
   connect(mChannels, &SuperRadioButton::UserSelected, this, [this] { ChooseGroupType(0); });
   connect(mFixtures, &SuperRadioButton::UserSelected, this, [this] { ChooseGroupType(1); });
-  auto* types = new QHBoxLayout();
+  auto* types = new QHBoxLayout(mMore);
+  types->setContentsMargins(0, 0, 0, 0);
   types->setSpacing(16);
   types->addWidget(mFixtures);
   types->addWidget(mChannels);
   types->addStretch(1);
-  grid->addLayout(types, 0, 1, 1, 2);
+  AddRow(Caption(QStringLiteral("Type:"), this), mMore);
 
-  mMembersLabel = new QLabel(QStringLiteral("Channels:"), mMore);
-  mMembersLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  grid->addWidget(mMembersLabel, 1, 0);
-  mMembers = new SuperTextField(mMore);
+  mMembersLabel = Caption(QStringLiteral("Channels:"), this);
+  auto* membersRow = new QWidget(this);
+  auto* members = new QHBoxLayout(membersRow);
+  members->setContentsMargins(0, 0, 0, 0);
+  mMembers = new SuperTextField(membersRow);
   mMembers->setAccessibleName(QStringLiteral("Group members"));
   connect(mMembers, &SuperTextField::TextChanged, this, [this] {
     if (!record()) return;
@@ -55,18 +48,18 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget* parent)
     record()->externalChanges = true;
     Changed(false);
   });
-  grid->addWidget(mMembers, 1, 1);
-  mEdit = new QPushButton(QStringLiteral("Edit…"), mMore);
+  members->addWidget(mMembers, 1);
+  mEdit = new QPushButton(QStringLiteral("Edit…"), membersRow);
   mEdit->setAutoDefault(false);
   connect(mEdit, &QPushButton::clicked, this, &GroupPropertiesPanel::EditButton_Pressed);
-  grid->addWidget(mEdit, 1, 2);
+  members->addWidget(mEdit);
+  AddRow(mMembersLabel, membersRow);
 
   setTabOrder(NameField(), mFixtures);
   setTabOrder(mFixtures, mChannels);
   setTabOrder(mChannels, mMembers);
   setTabOrder(mMembers, mEdit);
   setTabOrder(mEdit, NoteArea());
-  Relayout();
 }
 
 QString GroupPropertiesPanel::NameOf(const Resource& record) const {
@@ -106,12 +99,6 @@ void GroupPropertiesPanel::ShowMore(Resource* record) {
     mMembers->setMText(StringConversions::GroupString(group->mask(), 1));
   // A list longer than the field is read from its start.
   if (!mMembers->hasFocus()) mMembers->setCursorPosition(0);
-}
-
-int GroupPropertiesPanel::LayoutMore(int top) {
-  const int height = mMore->sizeHint().height();
-  mMore->setGeometry(kLabelLeft, top, std::max(100, width() - kLabelLeft - 12), height);
-  return height;
 }
 
 void GroupPropertiesPanel::ChooseGroupType(quint8 type) {

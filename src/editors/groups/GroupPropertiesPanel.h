@@ -39,7 +39,6 @@ class GroupPropertiesPanel : public RecordHeaderPanel {
   QString NoteOf(const Resource& record) const override;
   void SetNote(Resource& record, const QString& note) override;
   void ShowMore(Resource* record) override;
-  int LayoutMore(int top) override;
 
  private:
   void ChooseGroupType(quint8 type);

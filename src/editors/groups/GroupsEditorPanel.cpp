@@ -91,8 +91,6 @@ void GroupsEditorPanel::CreateEditors() {
   mProperties = new GroupPropertiesPanel();
   connect(mProperties, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
-  connect(mProperties, &RecordHeaderPanel::SizeChanged, this,
-          [this] { ScrollView()->setContentHeight(mProperties->height()); });
   connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] {
     if (touched()) DoApply(SelectedRow());
   });
@@ -101,11 +99,6 @@ void GroupsEditorPanel::CreateEditors() {
 
 void GroupsEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
   if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<GroupResource>(record), refresh);
-}
-
-// The properties take the scrolling area's width, as the window grows and shrinks.
-void GroupsEditorPanel::LayoutPanels() {
-  if (mProperties) mProperties->resize(ScrollView()->ScrollCanvas->width(), mProperties->height());
 }
 
 void GroupsEditorPanel::ClearEditors() {

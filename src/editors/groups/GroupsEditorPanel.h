@@ -32,7 +32,6 @@ class GroupsEditorPanel : public ListEditorPanel {
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
   void FocusEditors() override;
-  void LayoutPanels() override;
   bool TakeEditorsText() override;
   SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32 id) override;

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextCursor>
@@ -23,14 +23,8 @@ const MacroResource* AsMacro(const Resource* record) { return dynamic_cast<const
 
 MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
     : RecordHeaderPanel(QStringLiteral("Macro"), QStringLiteral("Macro"), parent) {
-  // The macro's own controls share one grid whose first column lines up with the header's labels.
+  // The macro's own rows go into the header's grid, their captions in its caption column.
   mMore = new QWidget(this);
-  auto* grid = new QGridLayout(mMore);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(8);
-  grid->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - 8);
-  grid->setColumnStretch(1, 1);
-
   mEnabled = new SuperCheckbox(QStringLiteral("Enabled"), mMore);
   connect(mEnabled, &SuperCheckbox::UserChanged, this, [this] {
     if (MacroResource* macro = AsMacro(record().get())) {
@@ -45,17 +39,16 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
       Changed(false);
     }
   });
-  auto* flags = new QHBoxLayout();
+  auto* flags = new QHBoxLayout(mMore);
+  flags->setContentsMargins(0, 0, 0, 0);
   flags->setSpacing(16);
   flags->addWidget(mEnabled);
   flags->addWidget(mShowInLCD);
   flags->addStretch(1);
-  grid->addLayout(flags, 0, 1);
+  AddRow(nullptr, mMore);
 
-  mScriptLabel = new QLabel(QStringLiteral("Script:"), mMore);
-  mScriptLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  grid->addWidget(mScriptLabel, 1, 0);
-  mAction = new SuperTextArea(mMore);
+  mScriptLabel = Caption(QStringLiteral("Script:"), this);
+  mAction = new SuperTextArea(this);
   mAction->setAccessibleName(QStringLiteral("Macro script"));
   mAction->setAllowAutomaticTextSubstitution(false);
   mAction->setTabChangesFocus(true);
@@ -75,24 +68,28 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
     }
   });
   connect(mAction, &SuperTextArea::SelectionChanged, this, &MacroPropertiesPanel::UpdateDisplay);
-  grid->addWidget(mAction, 1, 1);
+  AddRow(mScriptLabel, mAction);
 
-  mDisplay = new TalvicDisplay(mMore);
+  mDisplay = new TalvicDisplay(this);
   mDisplay->setMinimumHeight(22);
-  grid->addWidget(mDisplay, 2, 1);
+  AddRow(nullptr, mDisplay);
 
-  mTestButton = new SuperPushButton(QStringLiteral("Test Macro"), mMore);
+  auto* testRow = new QWidget(this);
+  auto* testLayout = new QHBoxLayout(testRow);
+  testLayout->setContentsMargins(0, 0, 0, 0);
+  testLayout->addStretch(1);
+  mTestButton = new SuperPushButton(QStringLiteral("Test Macro"), testRow);
   mTestButton->setAutoDefault(false);
   mTestButton->setEnabled(false);
   connect(mTestButton, &QPushButton::clicked, this, &MacroPropertiesPanel::TestButton_Pressed);
-  grid->addWidget(mTestButton, 3, 1, Qt::AlignRight);
+  testLayout->addWidget(mTestButton);
+  AddRow(nullptr, testRow);
 
   setTabOrder(NameField(), mEnabled);
   setTabOrder(mEnabled, mShowInLCD);
   setTabOrder(mShowInLCD, mAction);
   setTabOrder(mAction, mTestButton);
   setTabOrder(mTestButton, NoteArea());
-  Relayout();
 }
 
 QString MacroPropertiesPanel::NameOf(const Resource& record) const {
@@ -127,12 +124,6 @@ void MacroPropertiesPanel::ShowMore(Resource* record) {
     mDisplay->setLineNumber(0);
     mDisplay->setOverrideString(QString());
   }
-}
-
-int MacroPropertiesPanel::LayoutMore(int top) {
-  const int height = mMore->sizeHint().height();
-  mMore->setGeometry(kLabelLeft, top, std::max(100, width() - kLabelLeft - 12), height);
-  return height;
 }
 
 void MacroPropertiesPanel::UpdateDisplay() {

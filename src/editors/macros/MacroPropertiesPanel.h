@@ -38,7 +38,6 @@ class MacroPropertiesPanel : public RecordHeaderPanel {
   QString NoteOf(const Resource& record) const override;
   void SetNote(Resource& record, const QString& note) override;
   void ShowMore(Resource* record) override;
-  int LayoutMore(int top) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -84,8 +84,6 @@ void MacrosEditorPanel::CreateEditors() {
   mProperties = new MacroPropertiesPanel();
   connect(mProperties, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
-  connect(mProperties, &RecordHeaderPanel::SizeChanged, this,
-          [this] { ScrollView()->setContentHeight(mProperties->height()); });
   connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] {
     if (touched()) DoApply(SelectedRow());
   });
@@ -95,11 +93,6 @@ void MacrosEditorPanel::CreateEditors() {
 
 void MacrosEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
   if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<MacroResource>(record), refresh);
-}
-
-// The properties take the scrolling area's width, as the window grows and shrinks.
-void MacrosEditorPanel::LayoutPanels() {
-  if (mProperties) mProperties->resize(ScrollView()->ScrollCanvas->width(), mProperties->height());
 }
 
 void MacrosEditorPanel::ClearEditors() {

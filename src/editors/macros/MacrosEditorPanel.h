@@ -28,7 +28,6 @@ class MacrosEditorPanel : public ListEditorPanel {
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
   void FocusEditors() override;
-  void LayoutPanels() override;
   SummaryText Summary(const Resource& record) const override;
   qint64 PaintSummaryMark(QPainter& g, const Resource& record) const override;
   void LiveMessage(quint32 id) override;
