@@ -96,10 +96,10 @@ class CuesEditorBench : public QObject {
       opened << double(clock.nsecsElapsed()) / 1e9;
       if (run == 0 && delay == 0) {
         // The same files in turn on one kept-alive connection.
-        QStringList arguments{"-s", "-f", "-o", "/dev/null", "-u", show.apache.userName() + u':' + show.apache.password(),
-                              "-w", "%{time_total}\n"};
+        QStringList arguments{"-s", "-f", "-u", show.apache.userName() + u':' + show.apache.password(), "-w",
+                              "%{time_total}\n"};
         for (int n = 1; n <= kCues; ++n)
-          arguments << show.apache.baseURL() + QStringLiteral("shows/Demo/cues/Main/%1.00.cue").arg(n);
+          arguments << "-o" << "/dev/null" << show.apache.baseURL() + QStringLiteral("shows/Demo/cues/Main/%1.00.cue").arg(n);
         QProcess fetch;
         fetch.start(QStringLiteral("curl"), arguments);
         QVERIFY(fetch.waitForFinished(120000) && fetch.exitCode() == 0);
