@@ -86,7 +86,8 @@ class CuesEditorBench : public QObject {
       Show show;
       show.replyDelay = delay;
       QVERIFY(show.Start(CueFiles(kCues)));
-      QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
+      QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); },
+                                   10000));
       QElapsedTimer clock;
       clock.start();
       show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
@@ -96,18 +97,19 @@ class CuesEditorBench : public QObject {
       opened << double(clock.nsecsElapsed()) / 1e9;
       if (run == 0 && delay == 0) {
         // The same files in turn on one kept-alive connection.
-        QStringList arguments{"-s", "-f", "-o", "/dev/null", "-u", show.apache.userName() + u':' + show.apache.password(),
-                              "-w", "%{time_total}\n"};
+        QStringList arguments{
+            "-s", "-f", "-u", show.apache.userName() + u':' + show.apache.password(), "-w", "%{time_total}\n"};
         for (int n = 1; n <= kCues; ++n)
-          arguments << show.apache.baseURL() + QStringLiteral("shows/Demo/cues/Main/%1.00.cue").arg(n);
+          arguments << "-o"
+                    << "/dev/null" << show.apache.baseURL() + QStringLiteral("shows/Demo/cues/Main/%1.00.cue").arg(n);
         QProcess fetch;
         fetch.start(QStringLiteral("curl"), arguments);
         QVERIFY(fetch.waitForFinished(120000) && fetch.exitCode() == 0);
         for (const QByteArray& line : fetch.readAllStandardOutput().split('\n')) curl += line.toDouble();
       }
     }
-    std::printf("opening a stack of %d cues%s: %.2f s to a fully loaded list (median of %lld, fastest %.2f s)",
-                kCues, delay ? qPrintable(QStringLiteral(", every reply %1 ms late").arg(delay)) : " on the loop-back",
+    std::printf("opening a stack of %d cues%s: %.2f s to a fully loaded list (median of %lld, fastest %.2f s)", kCues,
+                delay ? qPrintable(QStringLiteral(", every reply %1 ms late").arg(delay)) : " on the loop-back",
                 Median(opened), qlonglong(opened.size()), *std::min_element(opened.begin(), opened.end()));
     if (curl > 0) std::printf("; curl fetching the same files in turn: %.2f s", curl);
     std::printf("\n");
@@ -119,7 +121,8 @@ class CuesEditorBench : public QObject {
     Show show;
     QVERIFY(show.Start(CueFiles(kCues)));
     QVERIFY(show.controller.Command("csi 0 0 100:1 200:2 200:3 1073742124:4"));
-    QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
+    QVERIFY(
+        EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); }, 10000));
     show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
     auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
     QVERIFY(panel);

@@ -14,9 +14,9 @@
 #include "ControllerSimulator.h"
 #include "EventLoopWait.h"
 #include "RecordingPresenter.h"
-#include "Transfers.h"
 #include "StallProbe.h"
 #include "TestRegistry.h"
+#include "Transfers.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
 #include "dialogs/PasswordWindow.h"
@@ -129,13 +129,16 @@ class StallsBench : public QObject {
     VSDeviceListBox& list = *navigator->DeviceList();
     Vestro* vestro = AnsweringController(*navigator);
     QVERIFY(vestro);
+    // Every show on the card, those of the benchmarks before included, and the controller's row
+    // (counted before the probe starts: reading 10,000 folders stalls the bench itself).
+    const qsizetype rows =
+        QDir(mSimulator.card().root() + QStringLiteral("/shows")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() +
+        1;
     StallProbe probe;
     QElapsedTimer clock;
     probe.Start();
     clock.start();
     list.SetRowExpanded(list.RowForDevice(vestro), true);
-    // Every show on the card, those of the benchmarks before included, and the controller's row.
-    const qsizetype rows = QDir(mSimulator.card().root() + QStringLiteral("/shows")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() + 1;
     QVERIFY2(probe.RunUntil([&] { return list.RowCount() == rows; }, 120000),
              qPrintable(QStringLiteral("%1 rows").arg(list.RowCount())));
     list.viewport()->repaint();

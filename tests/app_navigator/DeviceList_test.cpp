@@ -227,7 +227,8 @@ class DeviceListTest : public QObject {
     VSDeviceListBox& list = f.devices();
     const QVariant context = DeviceContexts::Of(stage);
     const auto listShows = [&](const QStringList& names) {
-      for (const QString& name : names) list.FILE_ReceiveDirectoryItem("shows/" + name + '/', QDateTime(), 0, true, context);
+      for (const QString& name : names)
+        list.FILE_ReceiveDirectoryItem("shows/" + name + '/', QDateTime(), 0, true, context);
       list.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, context);
     };
     listShows({"Keep", "Gone"});
@@ -235,7 +236,8 @@ class DeviceListTest : public QObject {
     list.MarkRowsForDelete(stage);
     QStringList names;
     for (int i = 0; i < 4000; ++i) names << QStringLiteral("show %1").arg((i * 7919) % 4000, 4, 10, QLatin1Char('0'));
-    names << "KEEP" << "Show 0001";
+    names << "KEEP"
+          << "Show 0001";
     int turns = 0;
     QTimer counter;
     QObject::connect(&counter, &QTimer::timeout, [&] { ++turns; });

@@ -39,7 +39,8 @@ class DiscoveryMulticastTest : public QObject {
   void SetDevices(const QList<QStringList>& replies, bool burst = false) {
     QJsonArray list;
     for (const QStringList& fields : replies) list.append(QJsonArray::fromStringList(fields));
-    const QJsonDocument command = burst ? QJsonDocument(QJsonObject{{QStringLiteral("burst"), list}}) : QJsonDocument(list);
+    const QJsonDocument command =
+        burst ? QJsonDocument(QJsonObject{{QStringLiteral("burst"), list}}) : QJsonDocument(list);
     mResponder.write(command.toJson(QJsonDocument::Compact) + '\n');
   }
   void ReadResponder() {
@@ -136,9 +137,11 @@ class DiscoveryMulticastTest : public QObject {
   void burstOfRepliesFromALargeVenue() {
     QList<QStringList> replies;
     for (int i = 1; i <= 200; ++i) {
-      const QString mac = QStringLiteral("00:1a:2b:%1:%2:").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0'));
-      replies << ControllerReply(QStringLiteral("V%1").arg(i), QStringLiteral("127.0.0.1"), QStringLiteral("Stage %1").arg(i),
-                                 mac + QStringLiteral("01"), mac + QStringLiteral("02"));
+      const QString mac =
+          QStringLiteral("00:1a:2b:%1:%2:").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0'));
+      replies << ControllerReply(QStringLiteral("V%1").arg(i), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("Stage %1").arg(i), mac + QStringLiteral("01"),
+                                 mac + QStringLiteral("02"));
     }
     SetDevices(replies, true);
     QTest::qWait(200);

@@ -1,7 +1,7 @@
 #include <QElapsedTimer>
 #include <QTest>
-#include <algorithm>
 #include <QTimeZone>
+#include <algorithm>
 #include <ctime>
 
 #include "DebugExtensions.h"

@@ -11,12 +11,18 @@ QString TokenLine(XmlScanner::Token token, const XmlScanner& xml) {
   const QString name =
       QStringLiteral("{%1}%2").arg(QString::fromUtf8(xml.namespaceUri()), QString::fromUtf8(xml.localName()));
   switch (token) {
-    case XmlScanner::Token::StartElement: return "<" + name;
-    case XmlScanner::Token::EndElement: return ">" + name;
-    case XmlScanner::Token::Text: return "'" + QString::fromUtf8(xml.text()) + "'";
-    case XmlScanner::Token::EndOfDocument: return QStringLiteral("END");
-    case XmlScanner::Token::Error: return QStringLiteral("ERROR ") + QString::fromLatin1(xml.error());
-    case XmlScanner::Token::NeedMore: break;
+    case XmlScanner::Token::StartElement:
+      return "<" + name;
+    case XmlScanner::Token::EndElement:
+      return ">" + name;
+    case XmlScanner::Token::Text:
+      return "'" + QString::fromUtf8(xml.text()) + "'";
+    case XmlScanner::Token::EndOfDocument:
+      return QStringLiteral("END");
+    case XmlScanner::Token::Error:
+      return QStringLiteral("ERROR ") + QString::fromLatin1(xml.error());
+    case XmlScanner::Token::NeedMore:
+      break;
   }
   return QString();
 }

@@ -46,7 +46,9 @@ class StallProbe {
   qint64 LongestGapMs() const { return mTicker.isActive() ? std::max(mLongest, mSinceTick.elapsed()) : mLongest; }
   // Runs the event loop freely until `done` answers true or `timeoutMs` has passed; answers
   // whether it became true.
-  static bool RunUntil(const std::function<bool()>& done, int timeoutMs) { return EventLoopWait::Until(done, timeoutMs); }
+  static bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    return EventLoopWait::Until(done, timeoutMs);
+  }
   // Ticks seen: none means the event loop never ran while the probe was on.
   qint64 Ticks() const { return mTicks; }
 

@@ -212,7 +212,6 @@ void Vestro::NotifyEditorWindowsOnline(bool online) {
   }
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // File requests
 

@@ -1,5 +1,6 @@
 #include "discovery/DeviceManager.h"
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkDatagram>
@@ -36,6 +37,8 @@ constexpr qint64 kUnheardControllerModel = -1;
 // burst (a few hundred replies of some 200 bytes, each taking about 1 KB of kernel memory) until
 // the event loop reads it. The system may cap it lower (net.core.rmem_max).
 constexpr int kDiscoveryReceiveBuffer = 1 << 20;
+// The longest the replies at hand are read in one turn of the event loop.
+constexpr int kDiscoveryReadSliceMs = 8;
 
 const QString kNullAddress = QStringLiteral("0.0.0.0");
 
@@ -165,7 +168,14 @@ qint64 DeviceManager::InterfaceNumber(const QStringList& fields, const QString& 
 
 void DeviceManager::DiscoverySocketDataAvailable(QUdpSocket* socket) {
   const QPointer<QUdpSocket> alive(socket);
+  // A burst of a large venue's replies is taken a slice at a time, the event loop turning
+  // between slices; the socket holds the rest meanwhile.
+  const QDeadlineTimer slice(kDiscoveryReadSliceMs);
   while (alive && socket->hasPendingDatagrams()) {
+    if (slice.hasExpired()) {
+      QTimer::singleShot(0, socket, [this, socket] { DiscoverySocketDataAvailable(socket); });
+      return;
+    }
     const QNetworkDatagram datagram = socket->receiveDatagram();
     const std::optional<QStringList> fields = SplitReply(datagram.data());
     if (!fields) continue;

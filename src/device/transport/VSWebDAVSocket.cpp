@@ -294,6 +294,9 @@ void VSWebDAVSocket::WaitUntilSent() {
 }
 
 void VSWebDAVSocket::WriteRequestPacket() {
+  // The head and the body go out as separate writes: without this the body would wait for the
+  // server's delayed acknowledgement of the head.
+  mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   mRequest.headers.removeIf(
       [](const auto& header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
   const QString credentials = mOwner ? mOwner->httpAuthCache : QString();
@@ -391,7 +394,10 @@ void VSWebDAVSocket::OnReadyRead() {
   // error status is judged on the first segment that holds it; body bytes are then read
   // straight into the body, never staged or copied again.
   const QPointer<VSWebDAVSocket> alive(this);
-  while (alive && !mFinished) {
+  // A reply that keeps arriving is read a slice at a time: what is left makes the socket ready
+  // again once the event loop has turned.
+  const QDeadlineTimer slice(kReadSliceMs);
+  while (alive && !mFinished && !slice.hasExpired()) {
     qint64 count = 0;
     if (mParser.ReceivingBody()) {
       count = mParser.ReceiveBody([this](char* destination, qint64 room) { return mSocket->read(destination, room); });
@@ -419,9 +425,14 @@ void VSWebDAVSocket::OnReadyRead() {
 
 void VSWebDAVSocket::OnDisconnected() {
   if (mFinished) return;
-  if (mSocket->bytesAvailable() > 0) {
+  // What is left is read to its end now (a read stops after its slice).
+  const QPointer<VSWebDAVSocket> alive(this);
+  for (qint64 left = mSocket->bytesAvailable(); left > 0;) {
     OnReadyRead();
-    if (mFinished) return;
+    if (!alive || mFinished) return;
+    const qint64 now = mSocket->bytesAvailable();
+    if (now >= left) break;
+    left = now;
   }
   // A body framed by the end of the connection is complete now; anything else was cut short.
   mParser.FinishAtClose();
@@ -503,9 +514,22 @@ void VSWebDAVSocket::ReadArrivingListing() {
   if (body.size() <= mListingFed) return;
   mListing->Append(QByteArrayView(body).sliced(mListingFed), false);
   mListingFed = body.size();
+  // Read from the event loop, not between the reads of the socket: one turn reads one slice.
+  if (mListingSliceDue) return;
+  mListingSliceDue = true;
+  QTimer::singleShot(0, this, &VSWebDAVSocket::ReadListingSlice);
+}
+
+void VSWebDAVSocket::ReadListingSlice() {
+  mListingSliceDue = false;
+  // Once the reply is complete, ContinueListing reads the rest.
+  if (mFinished || !mListing) return;
   QDeadlineTimer slice(kListingSliceMs);
   while (mListing->status() == WebDAVListing::Reader::Status::More && !slice.hasExpired())
     mListing->Read(kListingResponsesPerCheck);
+  if (mListing->status() != WebDAVListing::Reader::Status::More) return;
+  mListingSliceDue = true;
+  QTimer::singleShot(0, this, &VSWebDAVSocket::ReadListingSlice);
 }
 
 void VSWebDAVSocket::Dispatch(const QByteArray& body) {

@@ -11,7 +11,6 @@
 
 #include "RecordSummaries.h"
 #include "RulesEditorTestSupport.h"
-#include "base/SystemBeep.h"
 #include "TestRegistry.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
@@ -21,6 +20,7 @@
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
+#include "base/SystemBeep.h"
 #include "popovers/DatePattern.h"
 #include "popovers/VSDateButton.h"
 #include "popovers/VSHourlyScheduleButton.h"
@@ -305,7 +305,8 @@ void TimersEditorPanelTest::endGivesAnOffActionOfNone() {
   Choose(time->EndType(), 1);
   QVERIFY(time->OffAction()->isVisible());
   QCOMPARE(time->OffAction()->timer()->fn[1], quint8(255));
-  QVERIFY2(RowSummary(panel, 2).endsWith(QStringLiteral(", On: _<none>_, Off: _<none>_")), qPrintable(RowSummary(panel, 2)));
+  QVERIFY2(RowSummary(panel, 2).endsWith(QStringLiteral(", On: _<none>_, Off: _<none>_")),
+           qPrintable(RowSummary(panel, 2)));
   panel->ApplyButton_Pressed();
   QTRY_VERIFY(Stored(show, 3));
   QCOMPARE(Stored(show, 3)->fn[1], quint8(255));
@@ -341,7 +342,8 @@ void TimersEditorPanelTest::rowShowsTheEditedAction() {
 // changes nothing, and the selection stays where it was.
 void TimersEditorPanelTest::playTriangleBeepsOnARecordNotRead() {
   Show show;
-  QVERIFY(show.Start({kTwoTimers.at(0), kTwoTimers.at(1), {QStringLiteral("timers/3.timer"), QByteArray("not a timer")}}));
+  QVERIFY(
+      show.Start({kTwoTimers.at(0), kTwoTimers.at(1), {QStringLiteral("timers/3.timer"), QByteArray("not a timer")}}));
   ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 3);
   QVERIFY(panel);
   int beeps = 0;

@@ -59,18 +59,27 @@ class StationStoreTest : public QObject {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("buttonFolder");
     QTest::newRow("button station") << int(StationStyles::TypeTag::Selvane)
-                                    << QStringList{"mkdir stations/", "mkdir stations/3/", "mkdir stations/3/html/",
-                                                   "store stations/3/station.cfg", "store stations/3/html/0.layout",
-                                                   "store stations/3/1.button", "store stations/3/2.button"}
+                                    << QStringList{"mkdir stations/",
+                                                   "mkdir stations/3/",
+                                                   "mkdir stations/3/html/",
+                                                   "store stations/3/station.cfg",
+                                                   "store stations/3/html/0.layout",
+                                                   "store stations/3/1.button",
+                                                   "store stations/3/2.button"}
                                     << "stations/3/";
-    QTest::newRow("touchscreen starts paged")
-        << int(StationStyles::TypeTag::Tarbel)
-        << QStringList{"mkdir stations/",              "mkdir stations/3/",           "mkdir stations/3/html/",
-                       "store stations/3/station.cfg", "mkdir stations/3/p1/",
-                       "store stations/3/p1/0.page",   "store stations/3/html/1.layout",
-                       "store stations/3/1.contact",   "store stations/3/2.contact",
-                       "store stations/3/1.output",    "store stations/3/2.output"}
-        << "stations/3/p1/";
+    QTest::newRow("touchscreen starts paged") << int(StationStyles::TypeTag::Tarbel)
+                                              << QStringList{"mkdir stations/",
+                                                             "mkdir stations/3/",
+                                                             "mkdir stations/3/html/",
+                                                             "store stations/3/station.cfg",
+                                                             "mkdir stations/3/p1/",
+                                                             "store stations/3/p1/0.page",
+                                                             "store stations/3/html/1.layout",
+                                                             "store stations/3/1.contact",
+                                                             "store stations/3/2.contact",
+                                                             "store stations/3/1.output",
+                                                             "store stations/3/2.output"}
+                                              << "stations/3/p1/";
     QTest::newRow("I/O interface has no layout")
         << int(StationStyles::TypeTag::DX5)
         << QStringList{"mkdir stations/", "mkdir stations/3/", "mkdir stations/3/html/", "store stations/3/station.cfg",

@@ -263,8 +263,8 @@ class BundleWindowsTest : public QObject {
     tar.start(QStringLiteral("tar"), {"--format=gnu", "-cf", "-", "-C", folder, "."});
     QVERIFY(tar.waitForFinished(10000) && tar.exitCode() == 0);
     const QString file = source.filePath(QStringLiteral("Encore.vs2"));
-    QVERIFY(TransferTest::WriteFile(file, QByteArray("Vestro 2 Data File v1.1, Created by a test") + '\0' +
-                                              tar.readAllStandardOutput()));
+    QVERIFY(TransferTest::WriteFile(
+        file, QByteArray("Vestro 2 Data File v1.1, Created by a test") + '\0' + tar.readAllStandardOutput()));
     int finished = 0;
     QPointer<UploadBundleWindow> window = Transfers::UploadBundle(&vestro, file, [&] { ++finished; });
     QVERIFY(EventLoopWait::Until([&] { return window->closeTimerActive() || window->showsError(); }, 15000));
