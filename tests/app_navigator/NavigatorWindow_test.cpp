@@ -388,7 +388,10 @@ class NavigatorWindowTest : public QObject {
     f.navigator->DeviceList_DropObject(&drop);
     QVERIFY(!f.devices().dropHighlightVestro);
     QVERIFY(QTest::qWaitFor([&] { return f.asked.size() == 3; }, 5000));
-    QCOMPARE(f.asked, QStringList({"uploadBundle:Stage|A.vs2", "uploadBundle:Stage|B.vs2", "uploadBundle:Stage|C.vs2"}));
+    // Each upload starts once its own access check is answered, so they may start in any order.
+    QStringList asked = f.asked;
+    asked.sort();
+    QCOMPARE(asked, QStringList({"uploadBundle:Stage|A.vs2", "uploadBundle:Stage|B.vs2", "uploadBundle:Stage|C.vs2"}));
     // A file dropped on the project list is listed, not opened.
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(folder.filePath("A.vs2"))});
