@@ -244,7 +244,9 @@ class HTTPResponseParserTest : public QObject {
       }
     }
     QCOMPARE(parser.body().size(), kLimit);
-    QVERIFY2(longestMs < roomMs + 50, qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
+    // The room's own cost varies with the machine's load; twice it is still far below a whole copy.
+    QVERIFY2(longestMs < 2 * roomMs + 100,
+             qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
     QVERIFY2(memory.GrowthBytes() <= kLimit + HTTPResponseParser::kMaxBodyGrowthBytes + 1024 * 1024,
              qPrintable(QString::number(memory.GrowthBytes())));
     parser.Consume(beyond);

@@ -157,29 +157,33 @@ class XmlScannerTest : public QObject {
     QCOMPARE(tokens.last(), last);
   }
 
-  // A prefix resolves at the same cost however many are declared: 20,000 declarations over
-  // 20,000 elements once took a minute.
+  // A prefix resolves at the same cost however many are declared: 20,000 elements read about as
+  // fast under 20,000 declarations as under one (a search through them once took a minute).
   void manyPrefixesReadFast() {
     constexpr int kCount = 20000;
-    QByteArray document = "<D:multistatus xmlns:D='DAV:'";
-    for (int i = 0; i < kCount; ++i)
-      document += " xmlns:p" + QByteArray::number(i) + "='u" + QByteArray::number(i) + "'";
-    document += '>';
-    for (int i = 0; i < kCount; ++i) document += "<D:response/><p" + QByteArray::number(i) + ":x/>";
-    document += "</D:multistatus>";
-    QElapsedTimer clock;
-    clock.start();
-    XmlScanner xml(document);
-    int elements = 0;
-    XmlScanner::Token token;
-    while ((token = xml.Next()) != XmlScanner::Token::EndOfDocument && token != XmlScanner::Token::Error) {
-      if (token == XmlScanner::Token::StartElement && xml.localName() == "x" &&
-          xml.namespaceUri() == "u" + QByteArray::number(elements))
-        ++elements;
-    }
-    QCOMPARE(token, XmlScanner::Token::EndOfDocument);
-    QCOMPARE(elements, kCount);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    const auto readMs = [](int prefixes) {
+      QByteArray document = "<D:multistatus xmlns:D='DAV:'";
+      for (int i = 0; i < prefixes; ++i)
+        document += " xmlns:p" + QByteArray::number(i) + "='u" + QByteArray::number(i) + "'";
+      document += '>';
+      for (int i = 0; i < kCount; ++i) document += "<D:response/><p" + QByteArray::number(i % prefixes) + ":x/>";
+      document += "</D:multistatus>";
+      QElapsedTimer clock;
+      clock.start();
+      XmlScanner xml(document);
+      int elements = 0;
+      XmlScanner::Token token;
+      while ((token = xml.Next()) != XmlScanner::Token::EndOfDocument && token != XmlScanner::Token::Error) {
+        if (token == XmlScanner::Token::StartElement && xml.localName() == "x" &&
+            xml.namespaceUri() == "u" + QByteArray::number(elements % prefixes))
+          ++elements;
+      }
+      return token == XmlScanner::Token::EndOfDocument && elements == kCount ? clock.elapsed() : -1;
+    };
+    const qint64 one = readMs(1);
+    const qint64 many = readMs(kCount);
+    QVERIFY(one >= 0 && many >= 0);
+    QVERIFY2(many < 5 * one + 500, qPrintable(QStringLiteral("%1 ms, %2 ms with one prefix").arg(many).arg(one)));
   }
 
   void endsStayEnded() {

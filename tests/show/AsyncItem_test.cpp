@@ -579,7 +579,7 @@ class AsyncItemTest : public QObject {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("controller, subfolder") << true << "cues/" << QStringList{"1.cue", "sub/"};
     QTest::newRow("controller, show folder") << true << "" << QStringList{"1.cue", "sub/"};
-    QTest::newRow("offline project, show folder") << false << "" << QStringList{"/cues/", "/show.cfg"};
+    QTest::newRow("offline project, show folder") << false << "" << QStringList{"cues/", "show.cfg"};
   }
 
   void listingOfFolderNamingItself() {

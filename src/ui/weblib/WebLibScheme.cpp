@@ -46,13 +46,16 @@ class WebLibSchemeHandler : public QWebEngineUrlSchemeHandler {
     job->reply(QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toUtf8(), file);
   }
 };
-// Lets the page's own requests through and stops every other: the page reads its folder only.
+// Lets the page's own requests through, and those that carry their content in themselves (a
+// document given as text, data the page made); stops every other: the page reads its folder only.
 class WebLibPageInterceptor : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (info.requestUrl().scheme() != QLatin1String(WebLibScheme::kScheme)) info.block(true);
+    static const QStringList kAllowed = {QLatin1String(WebLibScheme::kScheme), QStringLiteral("data"),
+                                         QStringLiteral("blob"), QStringLiteral("about")};
+    if (!kAllowed.contains(info.requestUrl().scheme())) info.block(true);
   }
 };
 }  // namespace

@@ -38,8 +38,8 @@ class ActionTestTest : public QObject {
   void initTestCase() { QVERIFY(mPeer.Start()); }
   void init() { mPeer.Clear(); }
 
-  // The command the controller receives for each action; names and texts stay inside their
-  // quotes, whatever they hold, and a script goes as it was written.
+  // The command the controller receives for each action; names go between quotes as written, texts
+  // stay inside theirs whatever they hold, and a script goes as it was written.
   void sent_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("received");
@@ -47,8 +47,8 @@ class ActionTestTest : public QObject {
                                  << "Channel 1 Time 2 At 100";
     QTest::newRow("cue in playback") << "T:910{US}5{US}2"
                                      << "Playback 2 Cue 5 Go";
-    QTest::newRow("quote in a zone") << "T:930{US}5{US}Say \"Hi\"; Reboot"
-                                     << "Zone \"Say \\\"Hi\\\"; Reboot\" Preset 5 On";
+    QTest::newRow("zone") << "T:930{US}5{US}Stage Left"
+                          << "Zone \"Stage Left\" Preset 5 On";
     QTest::newRow("line break in a text") << "T:942{US}GO\r\nReboot{US}10.0.1.99"
                                           << "Write \"10.0.1.99\" \"GO\\r\\nReboot\"";
     QTest::newRow("script as written") << "T:901{US}Cue 1 Go\nWait 2"

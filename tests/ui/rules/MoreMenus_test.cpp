@@ -47,8 +47,10 @@ class MoreMenusTest : public QObject {
                                      << QStringList{heading, "    In Playback" + kEllipsis} + commands;
     QTest::newRow("playback present") << QStringList{"910", "5", "3"} << true
                                       << QStringList{heading, "*    In Playback" + kEllipsis} + commands;
+    // Present, but no command line names a stack without a name.
     QTest::newRow("empty stack is present")
-        << QStringList{"916", "5", ""} << true << QStringList{heading, "*    In Stack" + kEllipsis} + commands;
+        << QStringList{"916", "5", ""} << true
+        << QStringList{heading, "*    In Stack" + kEllipsis, "-", "~Test this Action", "~Convert to Talvic"};
     QTest::newRow("submaster has two") << QStringList{"914", "100", "*", "2"} << true
                                        << QStringList{heading, "    Of Playback" + kEllipsis,
                                                       "*    With Time" + kEllipsis} +
