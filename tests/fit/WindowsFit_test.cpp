@@ -101,38 +101,12 @@ class WindowsFitTest : public QObject {
     mApp.reset();
   }
 
-  void fits_data() {
-    FitRows::Columns();
-    FitRows::Add(QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); });
-    FitRows::Add(QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); });
-    FitRows::Add(QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); });
-    FitRows::Add(QStringLiteral("password"),
-                 [this] { return Made(new PasswordWindow(&mVestro, QStringLiteral("shows/Gala/"), QVariant())); });
-    FitRows::Add(QStringLiteral("change-password"), [this] { return Made(new ChangePasswordWindow(&mVestro)); });
-    FitRows::Add(QStringLiteral("firmware"), [] { return Made(new FirmwareUpdateWindow); });
-    FitRows::Add(QStringLiteral("transfer"), [] { return Made(new FitTransferWindow); });
-    FitRows::Add(QStringLiteral("crash-reporter"), [] { return Made(new ErrorReporterWindow); });
-    FitRows::Add(QStringLiteral("add-remote"), [] { return Made(AddRemoteWindow::Shared(nullptr)); });
-    FitRows::Add(QStringLiteral("new-show"),
-                 [this] { return Made(new NewOrRenameShowWindow(&mVestro, QString(), false)); });
-    FitRows::Add(QStringLiteral("rename-show"),
-                 [this] { return Made(new NewOrRenameShowWindow(&mVestro, QStringLiteral("Gala Night"), true)); });
-    FitRows::Add(QStringLiteral("send-command"), [] { return Made(SendCommandWindow::Shared()); });
-    FitRows::Add(QStringLiteral("identify"), [] { return Made(IdentifyWindow::Shared()); });
-    FitRows::Add(QStringLiteral("log-debug"), [] { return Made(LogDebugWindow::Shared()); });
-    FitRows::Add(QStringLiteral("log-text"), [] { return Made(new LogTextWindow); });
-    FitRows::Add(QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); });
-    FitRows::Add(QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); });
-    FitRows::Add(QStringLiteral("update"), [] { return Made(new UpdateWindow); });
-    FitRows::Add(QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); });
-    FitRows::Add(QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); });
-    FitRows::Add(QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); });
-    FitRows::Add(QStringLiteral("async-progress"), [] { return Made(new AsyncProgressWindow); });
-    FitRows::Add(QStringLiteral("wait-for-connection"),
-                 [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); });
-    FitRows::Add(QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); });
-  }
+  void fits_data() { AddWindows(FitRows::Sizes()); }
   void fits() { FitRows::Check(); }
+
+  // The same windows on a large screen: they grow with it, and their pictures are looked at.
+  void large_data() { AddWindows({QSize(1600, 1000)}); }
+  void large() { FitRows::Check(); }
 
   void popovers_data() {
     FitRows::Columns();
@@ -210,6 +184,61 @@ class WindowsFitTest : public QObject {
   void popovers() { FitRows::Check(); }
 
  private:
+  void AddWindows(const QList<QSize>& sizes) {
+    FitRows::Columns();
+    FitRows::Add(
+        QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("password"),
+        [this] { return Made(new PasswordWindow(&mVestro, QStringLiteral("shows/Gala/"), QVariant())); }, sizes);
+    FitRows::Add(
+        QStringLiteral("change-password"), [this] { return Made(new ChangePasswordWindow(&mVestro)); }, sizes);
+    FitRows::Add(
+        QStringLiteral("firmware"), [] { return Made(new FirmwareUpdateWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("transfer"), [] { return Made(new FitTransferWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("crash-reporter"), [] { return Made(new ErrorReporterWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("add-remote"), [] { return Made(AddRemoteWindow::Shared(nullptr)); }, sizes);
+    FitRows::Add(
+        QStringLiteral("new-show"), [this] { return Made(new NewOrRenameShowWindow(&mVestro, QString(), false)); },
+        sizes);
+    FitRows::Add(
+        QStringLiteral("rename-show"),
+        [this] { return Made(new NewOrRenameShowWindow(&mVestro, QStringLiteral("Gala Night"), true)); }, sizes);
+    FitRows::Add(
+        QStringLiteral("send-command"), [] { return Made(SendCommandWindow::Shared()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("identify"), [] { return Made(IdentifyWindow::Shared()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("log-debug"), [] { return Made(LogDebugWindow::Shared()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("log-text"), [] { return Made(new LogTextWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); }, sizes);
+    FitRows::Add(
+        QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("update"), [] { return Made(new UpdateWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); }, sizes);
+    FitRows::Add(
+        QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("async-progress"), [] { return Made(new AsyncProgressWindow); }, sizes);
+    FitRows::Add(
+        QStringLiteral("wait-for-connection"),
+        [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); }, sizes);
+    FitRows::Add(
+        QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes);
+  }
   ShowEditorWindow* OpenProject() {
     const QString folder = mProject.filePath(QStringLiteral("Gala Night")) + QLatin1Char('/');
     auto* config = new VSShowConfig(&mProjectVestro, folder, QString());
