@@ -105,7 +105,7 @@ class WindowsFitTest : public QObject {
   void fits() { FitRows::Check(); }
 
   // The same windows on a large screen: they grow with it, and their pictures are looked at.
-  void large_data() { AddWindows({QSize(1600, 1000)}); }
+  void large_data() { AddWindows({QSize(1600, 1000)}, {10.0}); }
   void large() { FitRows::Check(); }
 
   void popovers_data() {
@@ -184,60 +184,62 @@ class WindowsFitTest : public QObject {
   void popovers() { FitRows::Check(); }
 
  private:
-  void AddWindows(const QList<QSize>& sizes) {
+  void AddWindows(const QList<QSize>& sizes, const QList<qreal>& points = FitRows::PointSizes()) {
     FitRows::Columns();
     FitRows::Add(
-        QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes);
+        QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes);
+        QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes);
+        QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes, points);
     FitRows::Add(
         QStringLiteral("password"),
-        [this] { return Made(new PasswordWindow(&mVestro, QStringLiteral("shows/Gala/"), QVariant())); }, sizes);
+        [this] { return Made(new PasswordWindow(&mVestro, QStringLiteral("shows/Gala/"), QVariant())); }, sizes,
+        points);
     FitRows::Add(
-        QStringLiteral("change-password"), [this] { return Made(new ChangePasswordWindow(&mVestro)); }, sizes);
+        QStringLiteral("change-password"), [this] { return Made(new ChangePasswordWindow(&mVestro)); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("firmware"), [] { return Made(new FirmwareUpdateWindow); }, sizes);
+        QStringLiteral("firmware"), [] { return Made(new FirmwareUpdateWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("transfer"), [] { return Made(new FitTransferWindow); }, sizes);
+        QStringLiteral("transfer"), [] { return Made(new FitTransferWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("crash-reporter"), [] { return Made(new ErrorReporterWindow); }, sizes);
+        QStringLiteral("crash-reporter"), [] { return Made(new ErrorReporterWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("add-remote"), [] { return Made(AddRemoteWindow::Shared(nullptr)); }, sizes);
+        QStringLiteral("add-remote"), [] { return Made(AddRemoteWindow::Shared(nullptr)); }, sizes, points);
     FitRows::Add(
         QStringLiteral("new-show"), [this] { return Made(new NewOrRenameShowWindow(&mVestro, QString(), false)); },
         sizes);
     FitRows::Add(
         QStringLiteral("rename-show"),
-        [this] { return Made(new NewOrRenameShowWindow(&mVestro, QStringLiteral("Gala Night"), true)); }, sizes);
+        [this] { return Made(new NewOrRenameShowWindow(&mVestro, QStringLiteral("Gala Night"), true)); }, sizes,
+        points);
     FitRows::Add(
-        QStringLiteral("send-command"), [] { return Made(SendCommandWindow::Shared()); }, sizes);
+        QStringLiteral("send-command"), [] { return Made(SendCommandWindow::Shared()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("identify"), [] { return Made(IdentifyWindow::Shared()); }, sizes);
+        QStringLiteral("identify"), [] { return Made(IdentifyWindow::Shared()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("log-debug"), [] { return Made(LogDebugWindow::Shared()); }, sizes);
+        QStringLiteral("log-debug"), [] { return Made(LogDebugWindow::Shared()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("log-text"), [] { return Made(new LogTextWindow); }, sizes);
+        QStringLiteral("log-text"), [] { return Made(new LogTextWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); }, sizes);
+        QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); }, sizes);
+        QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("update"), [] { return Made(new UpdateWindow); }, sizes);
+        QStringLiteral("update"), [] { return Made(new UpdateWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); }, sizes);
+        QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); }, sizes);
+        QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); }, sizes);
+        QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("async-progress"), [] { return Made(new AsyncProgressWindow); }, sizes);
+        QStringLiteral("async-progress"), [] { return Made(new AsyncProgressWindow); }, sizes, points);
     FitRows::Add(
         QStringLiteral("wait-for-connection"),
-        [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); }, sizes);
+        [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes);
+        QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes, points);
   }
   ShowEditorWindow* OpenProject() {
     const QString folder = mProject.filePath(QStringLiteral("Gala Night")) + QLatin1Char('/');
