@@ -1,4 +1,5 @@
 // Vestro Studio: finds Vestro show controllers, edits their shows and offline projects.
+#include <unistd.h>
 #include <QDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -28,10 +29,13 @@
 #include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
+#include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "windows/SplashWindow.h"
 
 int main(int argc, char** argv) {
+  // Before the application object, which starts the web engine.
+  WebEngineSandbox::Prepare(unsigned(geteuid()));
   // The web views share their drawing context with the windows; this must precede the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   VestroStudioApplication application(argc, argv);
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
 #ifndef NDEBUG
   DebugExtensions::SetLogSink([](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
 #endif
+  if (WebEngineSandbox::IsOff()) DebugExtensions::Log(WebEngineSandbox::LogLine());
   MessageBoxPresenter messageBoxes;
   MainThreadPresenter presenter(&messageBoxes);
   DialogPresenter::Install(&presenter);

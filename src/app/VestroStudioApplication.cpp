@@ -1,4 +1,5 @@
 #include "VestroStudioApplication.h"
+#include "DesktopStyle.h"
 
 #include "App.h"
 #include "crash/CaughtException.h"
@@ -16,7 +17,10 @@ bool Guard(const std::function<bool()>& deliver) {
 }
 }  // namespace UnhandledExceptions
 
-VestroStudioApplication::VestroStudioApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VestroStudioApplication::VestroStudioApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The desktop's style, with check-box frames that show in the dark palette.
+  setStyle(new DesktopStyle);
+}
 
 bool VestroStudioApplication::notify(QObject* receiver, QEvent* event) {
   return UnhandledExceptions::Guard([&] { return QApplication::notify(receiver, event); });

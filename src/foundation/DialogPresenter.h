@@ -8,6 +8,8 @@
 struct MessageDialog {
   enum class Icon { Note, Caution, Stop, Question, None };
   Icon icon = Icon::Note;
+  // The dialog window's title; empty gives the application's name.
+  QString title;
   QString message;
   QString explanation;
   QString actionCaption = QStringLiteral("OK");

@@ -28,7 +28,9 @@ struct FocusChain {
     QApplication::setActiveWindow(&window);
     field->setFocus();
   }
-  bool Ready() { return QTest::qWaitFor([this] { return QApplication::focusWidget() == field; }); }
+  bool Ready() {
+    return QTest::qWaitFor([this] { return QApplication::focusWidget() == field; });
+  }
   QWidget window;
   QWidget* panel;
   QLineEdit* field;
@@ -50,10 +52,14 @@ class MenusTest : public QObject {
     QTest::addColumn<int>("separators");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("File") << "FileMenu" << 9 << 2 << "FileNew" << "FileQuit";
-    QTest::newRow("Edit") << "EditMenu" << 13 << 3 << "EditUndo" << "HelpPreferences";
-    QTest::newRow("Device") << "DeviceMenu" << 20 << 5 << "VestroAddRemote" << "VestroUpdateFirmware";
-    QTest::newRow("Help") << "HelpMenu" << 13 << 3 << "AboutMenuItem" << "HelpDiagnostics";
+    QTest::newRow("File") << "FileMenu" << 9 << 2 << "FileNew"
+                          << "FileQuit";
+    QTest::newRow("Edit") << "EditMenu" << 13 << 3 << "EditUndo"
+                          << "HelpPreferences";
+    QTest::newRow("Device") << "DeviceMenu" << 20 << 5 << "VestroAddRemote"
+                            << "VestroUpdateFirmware";
+    QTest::newRow("Help") << "HelpMenu" << 13 << 3 << "AboutMenuItem"
+                          << "HelpDiagnostics";
     QTest::newRow("Diagnostic Tools") << "HelpDiagnostics" << 7 << 2 << "DiagnosticsShowNetworkInfo"
                                       << "DiagnosticsCreateVS2";
   }
@@ -191,6 +197,8 @@ class MenusTest : public QObject {
     QMetaObject::invokeMethod(file, "aboutToShow");
     QVERIFY(MainMenuBar::Item("FileOpen")->isEnabled());
     QVERIFY(!MainMenuBar::Item("FileSave")->isEnabled());
+    // Quit has no handler of a window's: it is in reach from every window all the same.
+    QVERIFY(MainMenuBar::Item("FileQuit")->isEnabled());
     QMetaObject::invokeMethod(file, "aboutToHide");
     QVERIFY(MainMenuBar::Item("FileSave")->isEnabled());
     MenuDispatcher::RemoveHandler(&mApplication, "FileOpen");

@@ -11,12 +11,12 @@
 #include "../device/ControllerPeer.h"
 #include "ApachePeer.h"
 #include "App.h"
-#include "MainThreadPresenter.h"
 #include "AppDeviceWindows.h"
 #include "AppTestSupport.h"
-#include "RecordingPresenter.h"
 #include "FileHelpers.h"
+#include "MainThreadPresenter.h"
 #include "NumberNotations.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
@@ -129,8 +129,7 @@ class OpenGateTest : public QObject {
                                               << QStringList({"Self-Assigned IP Address."}) << 0 << 0 << false;
     QTest::newRow("firmware too old") << "127.0.0.1" << true << qint64(3) << action
                                       << QStringList({"Firmware update required."}) << 0 << 1 << false;
-    QTest::newRow("not connected yet") << "127.0.0.1" << true << qint64(2) << action << QStringList() << 0 << 0
-                                       << true;
+    QTest::newRow("not connected yet") << "127.0.0.1" << true << qint64(2) << action << QStringList() << 0 << 0 << true;
   }
   void checksStopWithTheirDialog() {
     QFETCH(QString, address);
@@ -368,7 +367,10 @@ class OpenGateTest : public QObject {
     prompt->OKButton->click();
     QVERIFY(QTest::qWaitFor([&] { return !prompt && OpenPrompt(); }, 20000));
     prompt = OpenPrompt();
-    QCOMPARE(prompt->TitleLabel->text(), QString("Password rejected. Please try again."));
+    // It keeps the line that names the controller, with the refusal beneath it.
+    QCOMPARE(prompt->TitleLabel->text(), "Password for Stage (" + apache.address() + "):");
+    QVERIFY(prompt->RefusalLabel->isVisible());
+    QCOMPARE(prompt->RefusalLabel->text(), QString("Password rejected. Please try again."));
     QCOMPARE(fixture.app.timerSemaphore, qint64(1));
     QTest::keyClicks(prompt->PasswordField, apache.password());
     prompt->OKButton->click();

@@ -120,7 +120,8 @@ class SmallDialogsTest : public QObject {
     QCOMPARE(PasswordWindow::Credential("admin", "  "), QString::fromLatin1(QByteArray("admin:  ").toBase64()));
     const QString long60(60, 'x');
     QVERIFY(!PasswordWindow::Credential("admin", long60).contains('\n'));
-    QCOMPARE(PasswordWindow::Credential("admin", "Grüße"), QString::fromLatin1(QString("admin:Grüße").toUtf8().toBase64()));
+    QCOMPARE(PasswordWindow::Credential("admin", "Grüße"),
+             QString::fromLatin1(QString("admin:Grüße").toUtf8().toBase64()));
     QCOMPARE(PasswordWindow::PlacementOver(QRect(100, 100, 900, 600), QSize(300, 130)), QPoint(400, 235));
 
     Vestro vestro;
@@ -134,6 +135,7 @@ class SmallDialogsTest : public QObject {
       return true;
     };
     prompt->show();
+    QVERIFY(!prompt->RefusalLabel->isVisible());
     QVERIFY(!prompt->OKButton->isEnabled());
     QTest::keyClicks(prompt->PasswordField, "secret");
     prompt->OKButton->click();

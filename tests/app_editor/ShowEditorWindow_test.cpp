@@ -58,7 +58,9 @@ bool WriteProject(const QString& folder, const QStringList& folders, const QByte
 
 class Delegate : public SuperDelegate {
  public:
-  void Notify(void*, const QString& message, const QVariant& data) override { heard << message + u'=' + data.toString(); }
+  void Notify(void*, const QString& message, const QVariant& data) override {
+    heard << message + u'=' + data.toString();
+  }
   QStringList heard;
 };
 
@@ -262,7 +264,8 @@ class ShowEditorWindowTest : public QObject {
   void navigationPathFields_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("doubled slash") << "Live/Status/I//O Modules/3" << QStringList({"Live", "Status", "I/O Modules", "3"});
+    QTest::newRow("doubled slash") << "Live/Status/I//O Modules/3"
+                                   << QStringList({"Live", "Status", "I/O Modules", "3"});
     QTest::newRow("trailing slash") << "Settings/Hardware/" << QStringList({"Settings", "Hardware", ""});
     QTest::newRow("marker in a name") << "A\U0001F534B" << QStringList({"A/B"});
     QTest::newRow("empty") << "" << QStringList();
@@ -423,8 +426,8 @@ class ShowEditorWindowTest : public QObject {
                                                    << true << qint64(8200) << quint32(ShowWarnings::kModelDiffers);
     QTest::newRow("model masked equal") << QByteArray("preferredModel = 8192;\ndmx = { channelCount = 0; };\n") << true
                                         << qint64(8200) << quint32(0);
-    QTest::newRow("offline never differs") << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n")
-                                           << false << qint64(8200) << quint32(0);
+    QTest::newRow("offline never differs")
+        << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n") << false << qint64(8200) << quint32(0);
   }
   void warningFlags() {
     QFETCH(QByteArray, config);
@@ -515,7 +518,8 @@ class ShowEditorWindowTest : public QObject {
     std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
     ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/', dir.filePath("Show.vs2"));
     QVERIFY(window);
-    QCOMPARE(window->windowTitle(), dir.filePath("Show.vs2") + "[*]");
+    // The show and its project file by name, not the folder it was unpacked into.
+    QCOMPARE(window->windowTitle(), QStringLiteral("Show \u2014 Show.vs2[*]"));
     QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Editing Offline"));
     QVERIFY(!window->ConsoleToggleButton()->isVisible());
     window->disabledMenus = {QStringLiteral("FileClose")};
@@ -524,7 +528,8 @@ class ShowEditorWindowTest : public QObject {
     window->disabledMenus.clear();
     window->MenuBarSelected();
     QVERIFY(MainMenuBar::Item("FileClose")->isEnabled());
-    for (const char* name : {"VestroIdentify", "VestroUpdateFirmware", "EditHideConsole", "EditTalvic", "EditJavaScript"})
+    for (const char* name :
+         {"VestroIdentify", "VestroUpdateFirmware", "EditHideConsole", "EditTalvic", "EditJavaScript"})
       QVERIFY2(!MainMenuBar::Item(name)->isEnabled(), name);
     bool offered = false;
     window->activateShowChooser = [&] { return offered = true; };

@@ -95,50 +95,53 @@ class AvailabilityTest : public QObject {
     QTest::addColumn<QString>("selected");  // device, active, other, project or none
     QTest::addColumn<QString>("focus");     // devices, projects or none
     QTest::addColumn<QStringList>("holding");
-    QTest::newRow("nothing selected") << "vestro" << qint64(224) << qint64(1) << false << false << "none" << "none"
-                                      << QStringList{};
+    QTest::newRow("nothing selected") << "vestro" << qint64(224) << qint64(1) << false << false << "none"
+                                      << "none" << QStringList{};
     QTest::newRow("nothing selected, project list focused")
-        << "vestro" << qint64(224) << qint64(1) << false << false << "none" << "projects" << QStringList{"newShow"};
+        << "vestro" << qint64(224) << qint64(1) << false << false << "none"
+        << "projects" << QStringList{"newShow"};
     QTest::newRow("second generation online")
-        << "vestro" << qint64(224) << qint64(1) << false << false << "device" << "devices"
-        << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "time", "firmware",
-                       "upload"};
+        << "vestro" << qint64(224) << qint64(1) << false << false << "device"
+        << "devices" << QStringList{"identify", "network", "newShow",  "openWeb", "sendCommand",
+                                    "password", "time",    "firmware", "upload"};
     QTest::newRow("second generation, live channel not connected")
-        << "vestro" << qint64(224) << qint64(2) << false << false << "device" << "devices"
-        << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "upload"};
+        << "vestro" << qint64(224) << qint64(2) << false << false << "device"
+        << "devices" << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "upload"};
     QTest::newRow("second generation, old firmware")
-        << "vestro" << qint64(224) << qint64(3) << false << false << "device" << "devices"
+        << "vestro" << qint64(224) << qint64(3) << false << false << "device"
+        << "devices"
         << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "time", "upload"};
     QTest::newRow("third generation online")
-        << "vestro" << qint64(8256) << qint64(1) << false << false << "device" << "devices"
-        << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "time", "firmware",
-                       "upload"};
+        << "vestro" << qint64(8256) << qint64(1) << false << false << "device"
+        << "devices" << QStringList{"identify", "network", "newShow",  "openWeb", "sendCommand",
+                                    "password", "time",    "firmware", "upload"};
     QTest::newRow("model 100 counts as second generation but has no network settings")
-        << "vestro" << qint64(100) << qint64(1) << false << false << "device" << "devices"
+        << "vestro" << qint64(100) << qint64(1) << false << false << "device"
+        << "devices"
         << QStringList{"identify", "newShow", "openWeb", "sendCommand", "password", "time", "firmware", "upload"};
     QTest::newRow("first generation") << "vestro" << qint64(12) << qint64(1) << false << false << "device"
                                       << "devices" << QStringList{"identify", "openWeb"};
     QTest::newRow("remote not yet known") << "vestro" << qint64(-1) << qint64(7) << true << false << "device"
                                           << "devices" << QStringList{"disable", "identify", "openWeb"};
-    QTest::newRow("remote taken offline") << "vestro" << qint64(224) << qint64(4) << true << true << "device"
-                                          << "devices"
-                                          << QStringList{"checkedDisable", "disable", "identify", "network", "newShow",
-                                                         "openWeb", "sendCommand", "password", "upload"};
-    QTest::newRow("the active show")
-        << "vestro" << qint64(224) << qint64(1) << false << false << "active" << "devices"
-        << QStringList{"checkedSetActive", "download", "identify", "newShow", "openWeb", "rename", "sendCommand",
-                       "time", "firmware", "upload"};
-    QTest::newRow("another show")
-        << "vestro" << qint64(224) << qint64(1) << false << false << "other" << "devices"
-        << QStringList{"delete", "download", "identify", "newShow", "rename", "sendCommand", "setActive", "time",
-                       "firmware", "upload"};
-    QTest::newRow("network node") << "node" << qint64(12300) << qint64(1) << false << false << "device" << "devices"
-                                  << QStringList{"network", "firmware"};
+    QTest::newRow("remote taken offline")
+        << "vestro" << qint64(224) << qint64(4) << true << true << "device"
+        << "devices" << QStringList{"checkedDisable", "disable",     "identify", "network", "newShow",
+                                    "openWeb",        "sendCommand", "password", "upload"};
+    QTest::newRow("the active show") << "vestro" << qint64(224) << qint64(1) << false << false << "active"
+                                     << "devices"
+                                     << QStringList{"checkedSetActive", "download", "identify",    "newShow",
+                                                    "openWeb",          "rename",   "sendCommand", "time",
+                                                    "firmware",         "upload"};
+    QTest::newRow("another show") << "vestro" << qint64(224) << qint64(1) << false << false << "other"
+                                  << "devices"
+                                  << QStringList{"delete",      "download",  "identify", "newShow",  "rename",
+                                                 "sendCommand", "setActive", "time",     "firmware", "upload"};
+    QTest::newRow("network node") << "node" << qint64(12300) << qint64(1) << false << false << "device"
+                                  << "devices" << QStringList{"network", "firmware"};
     QTest::newRow("touchscreen station") << "station" << qint64(4200) << qint64(2) << false << false << "device"
                                          << "devices" << QStringList{"network"};
-    QTest::newRow("a project selected")
-        << "vestro" << qint64(224) << qint64(1) << false << false << "project" << "projects"
-        << QStringList{"newShow", "remove", "rename"};
+    QTest::newRow("a project selected") << "vestro" << qint64(224) << qint64(1) << false << false << "project"
+                                        << "projects" << QStringList{"newShow", "remove", "rename"};
   }
   void rules() {
     QFETCH(QString, kind);
@@ -182,6 +185,8 @@ class AvailabilityTest : public QObject {
     QCOMPARE(item("VestroTakeRemoteOffline")->isChecked(), f.navigator->MenuCheckedDisable());
     QCOMPARE(item("VestroUploadShowFolder")->isEnabled(), item("VestroUploadShow")->isEnabled());
     QCOMPARE(item("FileNew")->text(), f.navigator->MenuEnableNewShow() ? QString("New Show…") : QString("New…"));
+    // A new offline project can always be made.
+    QVERIFY(item("FileNew")->isEnabled());
 
     // And the context menus: every item always there, enabled by its rule.
     std::unique_ptr<QMenu> menu(f.navigator->DeviceList_ConstructContextualMenu(nullptr));

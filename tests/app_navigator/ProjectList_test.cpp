@@ -21,6 +21,24 @@ class ProjectListTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The empty lists say what to do in words, whole at the navigator's default size.
+  void emptyListsSayWhatToDo() {
+    Fixture f;
+    QVERIFY(VSProjectListBox::EmptyLines().join(u' ').contains(QStringLiteral("File > New")));
+    QCOMPARE(VSDeviceListBox::EmptyLines().first(), QStringLiteral("Looking for controllers…"));
+    const auto fits = [](const QWidget& viewport, const QStringList& lines) {
+      QFont font = viewport.font();
+      font.setBold(true);
+      font.setItalic(true);
+      const QFontMetricsF metrics(font);
+      for (const QString& line : lines)
+        if (metrics.horizontalAdvance(line) > viewport.width() - 64) return false;
+      return true;
+    };
+    QVERIFY(fits(*f.projects().viewport(), VSProjectListBox::EmptyLines()));
+    QVERIFY(fits(*f.devices().viewport(), VSDeviceListBox::EmptyLines()));
+  }
+
   void rowsPerPathSortedWithTheirOwnController() {
     VSProjectListBox list;
     list.Open();

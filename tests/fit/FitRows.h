@@ -47,12 +47,17 @@ inline void Columns() {
   QTest::addColumn<bool>("dark");
 }
 
-// One window in every size, font and palette; `sizes` narrows the sizes (a popover has one).
-inline void Add(const QString& name, const Maker& maker, const QList<QSize>& sizes = Sizes()) {
+// The application font sizes every window is run with.
+inline QList<qreal> PointSizes() { return {10.0, 12.0}; }
+
+// One window in every size, font and palette; `sizes` narrows the sizes (a popover has one) and
+// `pointSizes` the fonts.
+inline void Add(const QString& name, const Maker& maker, const QList<QSize>& sizes = Sizes(),
+                const QList<qreal>& pointSizes = PointSizes()) {
   for (const QSize& size : sizes) {
     const QString sizeName =
         size.isEmpty() ? QStringLiteral("default") : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-    for (const qreal points : {10.0, 12.0}) {
+    for (const qreal points : pointSizes) {
       for (const bool dark : {false, true}) {
         const QString row =
             QStringLiteral("%1-%2-%3pt-%4").arg(name, sizeName).arg(points).arg(DesktopAppearance::Name(dark));

@@ -101,38 +101,12 @@ class WindowsFitTest : public QObject {
     mApp.reset();
   }
 
-  void fits_data() {
-    FitRows::Columns();
-    FitRows::Add(QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); });
-    FitRows::Add(QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); });
-    FitRows::Add(QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); });
-    FitRows::Add(QStringLiteral("password"),
-                 [this] { return Made(new PasswordWindow(&mVestro, QStringLiteral("shows/Gala/"), QVariant())); });
-    FitRows::Add(QStringLiteral("change-password"), [this] { return Made(new ChangePasswordWindow(&mVestro)); });
-    FitRows::Add(QStringLiteral("firmware"), [] { return Made(new FirmwareUpdateWindow); });
-    FitRows::Add(QStringLiteral("transfer"), [] { return Made(new FitTransferWindow); });
-    FitRows::Add(QStringLiteral("crash-reporter"), [] { return Made(new ErrorReporterWindow); });
-    FitRows::Add(QStringLiteral("add-remote"), [] { return Made(AddRemoteWindow::Shared(nullptr)); });
-    FitRows::Add(QStringLiteral("new-show"),
-                 [this] { return Made(new NewOrRenameShowWindow(&mVestro, QString(), false)); });
-    FitRows::Add(QStringLiteral("rename-show"),
-                 [this] { return Made(new NewOrRenameShowWindow(&mVestro, QStringLiteral("Gala Night"), true)); });
-    FitRows::Add(QStringLiteral("send-command"), [] { return Made(SendCommandWindow::Shared()); });
-    FitRows::Add(QStringLiteral("identify"), [] { return Made(IdentifyWindow::Shared()); });
-    FitRows::Add(QStringLiteral("log-debug"), [] { return Made(LogDebugWindow::Shared()); });
-    FitRows::Add(QStringLiteral("log-text"), [] { return Made(new LogTextWindow); });
-    FitRows::Add(QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); });
-    FitRows::Add(QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); });
-    FitRows::Add(QStringLiteral("update"), [] { return Made(new UpdateWindow); });
-    FitRows::Add(QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); });
-    FitRows::Add(QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); });
-    FitRows::Add(QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); });
-    FitRows::Add(QStringLiteral("async-progress"), [] { return Made(new AsyncProgressWindow); });
-    FitRows::Add(QStringLiteral("wait-for-connection"),
-                 [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); });
-    FitRows::Add(QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); });
-  }
+  void fits_data() { AddWindows(FitRows::Sizes()); }
   void fits() { FitRows::Check(); }
+
+  // The same windows on a large screen: they grow with it, and their pictures are looked at.
+  void large_data() { AddWindows({QSize(1600, 1000)}, {10.0}); }
+  void large() { FitRows::Check(); }
 
   void popovers_data() {
     FitRows::Columns();
@@ -210,6 +184,63 @@ class WindowsFitTest : public QObject {
   void popovers() { FitRows::Check(); }
 
  private:
+  void AddWindows(const QList<QSize>& sizes, const QList<qreal>& points = FitRows::PointSizes()) {
+    FitRows::Columns();
+    FitRows::Add(
+        QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("password"),
+        [this] { return Made(new PasswordWindow(&mVestro, QStringLiteral("shows/Gala/"), QVariant())); }, sizes,
+        points);
+    FitRows::Add(
+        QStringLiteral("change-password"), [this] { return Made(new ChangePasswordWindow(&mVestro)); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("firmware"), [] { return Made(new FirmwareUpdateWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("transfer"), [] { return Made(new FitTransferWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("crash-reporter"), [] { return Made(new ErrorReporterWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("add-remote"), [] { return Made(AddRemoteWindow::Shared(nullptr)); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("new-show"), [this] { return Made(new NewOrRenameShowWindow(&mVestro, QString(), false)); },
+        sizes);
+    FitRows::Add(
+        QStringLiteral("rename-show"),
+        [this] { return Made(new NewOrRenameShowWindow(&mVestro, QStringLiteral("Gala Night"), true)); }, sizes,
+        points);
+    FitRows::Add(
+        QStringLiteral("send-command"), [] { return Made(SendCommandWindow::Shared()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("identify"), [] { return Made(IdentifyWindow::Shared()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("log-debug"), [] { return Made(LogDebugWindow::Shared()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("log-text"), [] { return Made(new LogTextWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("update"), [] { return Made(new UpdateWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("legal"), [] { return Made(LegalWindow::Shared()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("duplicate"), [] { return Made(DuplicateWindow::Shared()); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("viewport-chooser"), [] { return Made(new ViewportChooserWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("async-progress"), [] { return Made(new AsyncProgressWindow); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("wait-for-connection"),
+        [this] { return Made(new WaitForConnectionWindow(&mVestro, QStringLiteral("shows/Gala/"))); }, sizes, points);
+    FitRows::Add(
+        QStringLiteral("node"), [this] { return Made(new NodeWindow(&mNode)); }, sizes, points);
+  }
   ShowEditorWindow* OpenProject() {
     const QString folder = mProject.filePath(QStringLiteral("Gala Night")) + QLatin1Char('/');
     auto* config = new VSShowConfig(&mProjectVestro, folder, QString());

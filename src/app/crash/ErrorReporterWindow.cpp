@@ -129,11 +129,11 @@ ErrorReporterWindow::ErrorReporterWindow(QWidget* parent)
   layout->addWidget(Label6);
   layout->addWidget(Label7);
   auto* identity = new QHBoxLayout;
+  // The two fields share the width, so that their hints show whole at any font.
   for (QLineEdit* field : {NameField, EmailAddress}) {
     field->setMinimumWidth(200);
-    identity->addWidget(field);
+    identity->addWidget(field, 1);
   }
-  identity->addStretch(1);
   layout->addLayout(identity);
   UserMessage->setMinimumHeight(75);
   UserMessage->setMaximumHeight(75);

@@ -213,5 +213,11 @@ void VSDeviceListBox::setToolTipFor(qint64 row, qint64 column, const QString& ti
 void VSDeviceListBox::paintEvent(QPaintEvent* event) {
   SuperListBox::paintEvent(event);
   if (RowCount() > 0 || !mEnableBannerMessage) return;
-  ListBanner::Paint(*viewport(), QStringLiteral("No online Vestros."), QStringLiteral("Searching the local network…"));
+  const QStringList lines = EmptyLines();
+  ListBanner::Paint(*viewport(), lines.at(0), lines.at(1));
+}
+
+QStringList VSDeviceListBox::EmptyLines() {
+  return {QStringLiteral("Looking for controllers…"),
+          QStringLiteral("Those on this network appear here; add others with Add Remote.")};
 }

@@ -139,6 +139,9 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   // The state code of a status text ("2R" is state 2 of a remote device); 0 when it has none.
   static qint64 StatusCode(const QString& statusText);
 
+  // The two lines the list shows while it is empty: what to do to fill it.
+  static QStringList EmptyLines();
+
  signals:
   // The list's own events for its host (named apart from the base list's Opening).
   void ListOpening();
@@ -152,8 +155,7 @@ class VSDeviceListBox : public NavigatorListBox, public VSWebDAVListener, public
   void keyPressEvent(QKeyEvent* event) override;
   bool HandleCellPressed(qint64 row, qint64 column, qint64 x, qint64 y) override;
   bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height) override;
-  bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
-                           int height) override;
+  bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width, int height) override;
   // A drag over the list marks the controller under it as the drop target.
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;

@@ -141,6 +141,11 @@ bool VSProjectListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 colum
 void VSProjectListBox::paintEvent(QPaintEvent* event) {
   SuperListBox::paintEvent(event);
   if (RowCount() > 0) return;
-  ListBanner::Paint(*viewport(), QStringLiteral("No offline shows. Drag a show file here"),
-                    QStringLiteral("from the Desktop or from a Vestro above."));
+  const QStringList lines = EmptyLines();
+  ListBanner::Paint(*viewport(), lines.at(0), lines.at(1));
+}
+
+QStringList VSProjectListBox::EmptyLines() {
+  return {QStringLiteral("No offline shows. Choose File > New… to make one,"),
+          QStringLiteral("or drag a show file here from the Desktop or from a Vestro above.")};
 }

@@ -49,14 +49,16 @@ class VSProjectListBox : public NavigatorListBox {
   // The drag carries a show row ("vs2.show") or a project file or folder.
   static bool ShouldAcceptDrag(const QMimeData* data);
 
+  // The two lines the list shows while it is empty: what to do to fill it.
+  static QStringList EmptyLines();
+
  signals:
   void ListOpening();
   void ListBecameEmpty(bool empty);
 
  protected:
   bool HandleKeyDown(const QString& key) override;
-  bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width,
-                           int height) override;
+  bool HandlePaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, int width, int height) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -40,7 +40,6 @@ IdentifyWindow::IdentifyWindow(QWidget* parent)
   row->setSpacing(12);
   row->addWidget(StaticText1, 1);
   row->addWidget(StopButton, 0, Qt::AlignVCenter);
-  row->setSizeConstraint(QLayout::SetMinimumSize);
   DialogLayout::KeepHeightForWidth(this);
   StopButton->setDefault(true);
   connect(StopButton, &QPushButton::clicked, this, &IdentifyWindow::reject);

@@ -72,7 +72,7 @@ LogDebugWindow::LogDebugWindow(QWidget* parent) : QDialog(parent) {
     auto* label = new QLabel(QString::fromUtf8(category.explanation), this);
     label->setFont(small);
     label->setWordWrap(true);
-    list->addWidget(box);
+    list->addWidget(box, 0, Qt::AlignLeft);
     // The explanation stands beneath its box's caption.
     auto* explained = new QHBoxLayout;
     explained->setContentsMargins(

@@ -54,7 +54,6 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
   buttons->addWidget(CancelButton);
   buttons->addWidget(OKButton);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
   DialogLayout::KeepHeightForWidth(this);
   setTabOrder(PasswordField, OKButton);
   setTabOrder(OKButton, CancelButton);

@@ -48,7 +48,6 @@ DuplicateWindow::DuplicateWindow() {
   column->addWidget(NumberField);
   column->addStretch(1);
   column->addLayout(DialogLayout::ButtonRow({CancelButton, DuplicateButton}));
-  column->setSizeConstraint(QLayout::SetMinimumSize);
   connect(NumberField, &SuperTextField::TextChanged, this,
           [this] { DuplicateButton->setEnabled(!NumberField->text().isEmpty()); });
   connect(DuplicateButton, &QPushButton::clicked, this, [this] { DuplicateButton_Pressed(); });

@@ -2,6 +2,7 @@
 // items the window answers itself.
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -9,8 +10,8 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "ResourcePictures.h"
-#include "StringHelpers.h"
 #include "StringExtensionsTruncate.h"
+#include "StringHelpers.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
@@ -93,9 +94,9 @@ void ShowEditorWindow::UpdateWindowStatus() {
   if (!mVestro) return;
   QString title;
   if (!mVestro->isRealDevice()) {
-    title = bundlePath.isEmpty()
-                ? StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(showPath))
-                : bundlePath;
+    // The show's name and its project file's, never the folder the project was unpacked into.
+    title = StringExtensions::PathLeaf(showPath);
+    if (!bundlePath.isEmpty()) title += QStringLiteral(" \u2014 ") + QFileInfo(bundlePath).fileName();
     mStatusIcon->setBackdrop(StatusPicture("Document16"));
     mStatusLabel->setText(QStringLiteral("Editing Offline"));
     mConsoleToggleButton->setVisible(false);
@@ -117,7 +118,8 @@ void ShowEditorWindow::UpdateWindowStatus() {
   // "[*]" shows the changed mark of an offline project.
   setWindowTitle(title.replace(QLatin1String("[*]"), QLatin1String("[[*]]")) + QStringLiteral("[*]"));
   mStatusLabel->setToolTip(mStatusLabel->text());
-  mStatusLabel->setText(StringExtensions::Truncate(mStatusLabel->text(), mStatusLabel->fontMetrics(), mStatusLabel->width()));
+  mStatusLabel->setText(
+      StringExtensions::Truncate(mStatusLabel->text(), mStatusLabel->fontMetrics(), mStatusLabel->width()));
 }
 
 bool ShowEditorWindow::eventFilter(QObject* watched, QEvent* event) {

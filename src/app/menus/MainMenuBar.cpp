@@ -183,7 +183,12 @@ void FillMenu(QMenu* menu, const QString& menuName) {
     }
   }
   const QList<QAction*> actions = ActionsOf(menuName);
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [actions] { MenuDispatcher::UpdateItems(actions); });
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [actions] {
+    MenuDispatcher::UpdateItems(actions);
+    // Quit is the menu bar's own item, in reach from every window.
+    for (QAction* action : actions)
+      if (action->objectName() == QLatin1String(kQuit)) action->setEnabled(true);
+  });
   QObject::connect(menu, &QMenu::aboutToHide, menu, [actions] {
     for (QAction* action : actions) action->setEnabled(true);
   });

@@ -64,8 +64,9 @@ void NavigatorWindow::AddMenuHandlers() {
   add("VestroSetActive", [this] { HandleSetActiveShow(); });
   // Renames the show selected in the device list, or else the selected project.
   add("VestroRenameShow", [this] {
-    ShowRenameShowDialog(ListBoxExtensions::FirstSelectedRow(*mDeviceList) >= 0 ? static_cast<SuperListBox*>(mDeviceList)
-                                                                                   : mProjectList);
+    ShowRenameShowDialog(ListBoxExtensions::FirstSelectedRow(*mDeviceList) >= 0
+                             ? static_cast<SuperListBox*>(mDeviceList)
+                             : mProjectList);
   });
   add("VestroDeleteShow", [this] { HandleDeleteShow(); });
   add("VestroDownloadShow", [this] { HandleDownloadShow(); });
@@ -93,9 +94,11 @@ void NavigatorWindow::Event_MenuBarSelected() {
       action->setChecked(checked);
     }
   };
+  // A new show on the selected controller, or else a new offline project, which can always be made.
   const bool newShow = MenuEnableNewShow();
-  enable("FileNew", newShow);
-  if (QAction* fileNew = item("FileNew")) fileNew->setText(newShow ? QStringLiteral("New Show…") : QStringLiteral("New…"));
+  enable("FileNew", true);
+  if (QAction* fileNew = item("FileNew"))
+    fileNew->setText(newShow ? QStringLiteral("New Show…") : QStringLiteral("New…"));
   enable("FileOpenWeb", MenuEnableOpenWeb());
   enable("VestroIdentify", MenuEnableIdentify());
   enable("VestroSendCommand", MenuEnableSendCommand());

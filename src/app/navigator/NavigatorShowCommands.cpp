@@ -50,6 +50,7 @@ void NavigatorWindow::HandleDeleteShow() {
     if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
+    dialog.title = QStringLiteral("Confirm Delete");
     dialog.message = QStringLiteral("Are you sure you want to delete the show \"") + showName +
                      QStringLiteral("\" from \"") + vestro->deviceName + QStringLiteral("\"?");
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

@@ -30,10 +30,11 @@ void TellNameRefused(const QString& message) {
 }  // namespace
 
 void NavigatorWindow::ShowNewShowDialog() {
-  QWidget* focused = FocusedList();
-  if (focused == mDeviceList) {
-    auto* vestro = qobject_cast<Vestro*>(
-        mDeviceList->FindParentDeviceForRow(ListBoxExtensions::FirstSelectedRow(*mDeviceList)));
+  // A new show on the controller selected in the device list; anything else makes a new offline
+  // project, which can always be made.
+  if (FocusedList() == mDeviceList && MenuEnableNewShow()) {
+    auto* vestro =
+        qobject_cast<Vestro*>(mDeviceList->FindParentDeviceForRow(ListBoxExtensions::FirstSelectedRow(*mDeviceList)));
     if (!vestro) return;
     auto* dialog = new NewOrRenameShowWindow(vestro, QString(), false, this);
     connect(dialog, &NewOrRenameShowWindow::CreateOrRenameShow, this,
@@ -41,7 +42,7 @@ void NavigatorWindow::ShowNewShowDialog() {
               DoCreateNewDeviceShow(device, name);
             });
     dialog->open();
-  } else if (focused == mProjectList) {
+  } else {
     FileChooser::Request request;
     request.title = QStringLiteral("Create New Show");
     request.prompt = QStringLiteral("Choose a name and location for the new show project file:");
@@ -88,15 +89,15 @@ void NavigatorWindow::DoCreateNewOfflineShow(const QString& destination) {
   const QFileInfo target(destination);
   if (target.exists() || target.isSymLink()) {
     TellNameRefused(QStringLiteral("A ") + (target.isDir() ? QStringLiteral("directory") : QStringLiteral("file")) +
-         QStringLiteral(" already exists at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
-         QStringLiteral(". It cannot be replaced"));
+                    QStringLiteral(" already exists at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
+                    QStringLiteral(". It cannot be replaced"));
     return;
   }
   const QString templateFile =
       QDir(FileExtensions::GetResourcesFolder().absoluteFilePath()).filePath(QStringLiteral("showtemplate.vs2"));
   if (!QFile::copy(templateFile, target.absoluteFilePath())) {
-    TellNameRefused(QStringLiteral("Could not create a new show at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
-         QLatin1Char('.'));
+    TellNameRefused(QStringLiteral("Could not create a new show at ") +
+                    QDir::toNativeSeparators(target.absoluteFilePath()) + QLatin1Char('.'));
     return;
   }
   // The copy keeps the template's read-only mode when installed from a read-only place.
@@ -145,7 +146,8 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
   const QString folder = current.absolutePath();
   const QFileInfo target(QDir(folder).filePath(newName));
   if ((target.exists() || target.isSymLink()) && target.fileName() != current.fileName()) {
-    TellNameRefused(QStringLiteral("A file with the name \"") + newName + QStringLiteral("\" already exists in this location."));
+    TellNameRefused(QStringLiteral("A file with the name \"") + newName +
+                    QStringLiteral("\" already exists in this location."));
     return;
   }
   vestro->RequestMoveFile(folder, current.fileName(), newName, this, QVariant(folder));

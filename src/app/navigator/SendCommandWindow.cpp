@@ -40,7 +40,6 @@ SendCommandWindow::SendCommandWindow(QWidget* parent)
   column->addWidget(StaticText1);
   column->addWidget(CmdField);
   column->addLayout(DialogLayout::ButtonRow({CancelButton, SendButton}));
-  column->setSizeConstraint(QLayout::SetMinimumSize);
   setTabOrder(CmdField, SendButton);
   setTabOrder(SendButton, CancelButton);
   connect(SendButton, &QPushButton::clicked, this, &SendCommandWindow::SendButton_Pressed);

@@ -1,15 +1,29 @@
 #include "FileChooser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
-namespace {
-std::optional<QString> Run(const FileChooser::Request& request, QFileDialog::FileMode mode,
-                           const QString& suggestedName = QString()) {
-  QFileDialog dialog(QApplication::activeWindow(), request.title);
-  dialog.setFileMode(mode);
-  if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
-  if (mode == QFileDialog::AnyFile) {
+QString DesktopFileChooser::StartFolder() const {
+  if (!mLastFolder.isEmpty() && QFileInfo(mLastFolder).isDir()) return mLastFolder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
+  const QFileInfo chosen(path);
+  mLastFolder = isFolder ? chosen.absoluteFilePath() : chosen.absolutePath();
+}
+
+std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode, const QString& suggestedName) {
+  const auto fileMode = QFileDialog::FileMode(mode);
+  QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder());
+  dialog.setFileMode(fileMode);
+  if (fileMode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (fileMode == QFileDialog::AnyFile) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(suggestedName);
   }
@@ -17,9 +31,10 @@ std::optional<QString> Run(const FileChooser::Request& request, QFileDialog::Fil
   if (!request.actionCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
   if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  const QString chosen = dialog.selectedFiles().constFirst();
+  Chosen(chosen, fileMode == QFileDialog::Directory);
+  return chosen;
 }
-}  // namespace
 
 std::optional<QString> DesktopFileChooser::ChooseFile(const Request& request) {
   return Run(request, QFileDialog::ExistingFile);

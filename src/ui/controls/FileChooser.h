@@ -35,4 +35,14 @@ class DesktopFileChooser : public FileChooser {
   std::optional<QString> ChooseFile(const Request& request) override;
   std::optional<QString> ChooseFolder(const Request& request) override;
   std::optional<QString> ChooseSaveFile(const Request& request, const QString& suggestedName) override;
+
+  // Where the next chooser opens: the folder of the last choice while it exists, else the user's
+  // documents (or home) folder; never the program's working folder.
+  QString StartFolder() const;
+  // A path the user chose; its folder is where the next chooser opens.
+  void Chosen(const QString& path, bool isFolder);
+
+ private:
+  std::optional<QString> Run(const Request& request, int mode, const QString& suggestedName = QString());
+  QString mLastFolder;
 };

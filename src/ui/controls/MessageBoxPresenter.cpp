@@ -1,23 +1,33 @@
 #include "MessageBoxPresenter.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
 QMessageBox::Icon ToIcon(MessageDialog::Icon icon) {
   switch (icon) {
-    case MessageDialog::Icon::Caution: return QMessageBox::Warning;
-    case MessageDialog::Icon::Stop: return QMessageBox::Critical;
-    case MessageDialog::Icon::Question: return QMessageBox::Question;
-    case MessageDialog::Icon::None: return QMessageBox::NoIcon;
-    case MessageDialog::Icon::Note: break;
+    case MessageDialog::Icon::Caution:
+      return QMessageBox::Warning;
+    case MessageDialog::Icon::Stop:
+      return QMessageBox::Critical;
+    case MessageDialog::Icon::Question:
+      return QMessageBox::Question;
+    case MessageDialog::Icon::None:
+      return QMessageBox::NoIcon;
+    case MessageDialog::Icon::Note:
+      break;
   }
   return QMessageBox::Information;
 }
 }  // namespace
 
 QMessageBox* MessageBoxPresenter::Build(const MessageDialog& dialog) {
-  auto* box = new QMessageBox(ToIcon(dialog.icon), QString(), dialog.message);
+  // Over the window it belongs to (the active one), titled as the dialog says or after the program.
+  const QString title = dialog.title.isEmpty() ? QGuiApplication::applicationDisplayName() : dialog.title;
+  auto* box =
+      new QMessageBox(ToIcon(dialog.icon), title, dialog.message, QMessageBox::NoButton, QApplication::activeWindow());
   box->setInformativeText(dialog.explanation);
   QPushButton* action = box->addButton(dialog.actionCaption, QMessageBox::AcceptRole);
   box->setDefaultButton(action);
@@ -27,11 +37,17 @@ QMessageBox* MessageBoxPresenter::Build(const MessageDialog& dialog) {
 }
 
 DialogPresenter::Button MessageBoxPresenter::ShowModal(const MessageDialog& dialog) {
-  std::unique_ptr<QMessageBox> box(Build(dialog));
+  // Its window may close while the box waits, and take the box with it.
+  const QPointer<QMessageBox> box(Build(dialog));
   box->exec();
-  switch (box->buttonRole(box->clickedButton())) {
-    case QMessageBox::AcceptRole: return Button::Action;
-    case QMessageBox::DestructiveRole: return Button::Alternate;
-    default: return Button::Cancel;
+  const QMessageBox::ButtonRole role = box ? box->buttonRole(box->clickedButton()) : QMessageBox::RejectRole;
+  delete box.data();
+  switch (role) {
+    case QMessageBox::AcceptRole:
+      return Button::Action;
+    case QMessageBox::DestructiveRole:
+      return Button::Alternate;
+    default:
+      return Button::Cancel;
   }
 }

@@ -19,8 +19,8 @@ QLabel* PropertyPanelParts::Label(QWidget* parent, const QString& text, const QR
 
 void PropertyPanelParts::ColourNote(QWidget* note) {
   QPalette palette = note->palette();
-  palette.setColor(QPalette::Base, ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A)
-                                                                       : QColor(0xFF, 0xFB, 0xE6));
+  palette.setColor(QPalette::Base,
+                   ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A) : QColor(0xFF, 0xFB, 0xE6));
   palette.setColor(QPalette::Text, ColorExtensions::UIColor(22));
   note->setPalette(palette);
 }
@@ -29,6 +29,7 @@ bool PropertyPanelParts::ConfirmRuleDelete(qint64 row) {
   if (OptionKey::Held()) return true;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
+  dialog.title = QStringLiteral("Confirm Delete");
   dialog.message = QStringLiteral("Are you sure you want to delete rule %1?").arg(row);
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Delete");

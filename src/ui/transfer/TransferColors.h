@@ -4,6 +4,8 @@
 // (ColorExtensions::Legible).
 #include <QColor>
 
+class QProgressBar;
+
 namespace TransferColors {
 // RGB DC 00 05, the transfer windows' error red and the firmware log's error lines.
 QColor ErrorText(const QColor& background);
@@ -11,4 +13,7 @@ QColor ErrorText(const QColor& background);
 QColor TimeoutText(const QColor& background);
 // RGB 00 CC 00, the firmware log's "Success" line.
 QColor SuccessText(const QColor& background);
+// Ends a transfer's bar in the failed state: filled where it stopped, in the failure's red rather
+// than the palette's progress blue. Ended (true) gives it back its normal colour and fills it.
+void EndBar(QProgressBar& bar, bool succeeded);
 }  // namespace TransferColors

@@ -58,6 +58,7 @@ void TransferProgressWindow::AddProgress(const QString& text) {
 void TransferProgressWindow::ShowError(const QString& text) {
   mShowsError = true;
   AddProgress(text);
+  TransferColors::EndBar(*mProgressIndicator, false);
   QPalette palette = mProgressLabel->palette();
   palette.setColor(QPalette::WindowText, TransferColors::ErrorText(this->palette().color(QPalette::Window)));
   mProgressLabel->setPalette(palette);

@@ -26,24 +26,39 @@ class MessageBoxPresenterTest : public QObject {
   Q_OBJECT
  private slots:
   void buildsTheAssertionDialog() {
-    const MessageDialog d = Caution(QStringLiteral("Assertion Failed"), QStringLiteral("why"), QStringLiteral("Yes"),
-                                    QStringLiteral("No"));
+    const MessageDialog d =
+        Caution(QStringLiteral("Assertion Failed"), QStringLiteral("why"), QStringLiteral("Yes"), QStringLiteral("No"));
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
     QCOMPARE(box->icon(), QMessageBox::Warning);
     QCOMPARE(box->text(), QStringLiteral("Assertion Failed"));
     QCOMPARE(box->informativeText(), QStringLiteral("why"));
     QCOMPARE(box->buttons().size(), 2);
     QCOMPARE(box->defaultButton()->text(), QStringLiteral("Yes"));
+    // Without a title of its own it is titled after the program.
+    QCOMPARE(box->windowTitle(), QGuiApplication::applicationDisplayName());
+  }
+
+  // A message opens over the window it belongs to, with the title it is given.
+  void titleAndWindow() {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    MessageDialog d = Caution(QStringLiteral("Are you sure?"), QString(), QStringLiteral("Delete"), QString());
+    d.title = QStringLiteral("Confirm Delete");
+    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Confirm Delete"));
+    QCOMPARE(box->parentWidget(), &window);
   }
 
   void picture_data() { DrawnControlTest::AppearanceRows(); }
   void picture() {
     QFETCH(bool, dark);
     DrawnControlTest::ScopedAppearance appearance(dark);
-    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(
-        Caution(QStringLiteral("The show could not be saved."),
-                QStringLiteral("The controller \"Main Stage\" did not answer in time."), QStringLiteral("Try Again"),
-                QStringLiteral("Cancel"))));
+    std::unique_ptr<QMessageBox> box(
+        MessageBoxPresenter::Build(Caution(QStringLiteral("The show could not be saved."),
+                                           QStringLiteral("The controller \"Main Stage\" did not answer in time."),
+                                           QStringLiteral("Try Again"), QStringLiteral("Cancel"))));
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     DrawnControlTest::Keep(DrawnControlTest::Grab(*box), "MessageBox-" + DesktopAppearance::Name(dark));

@@ -8,6 +8,7 @@
 #include "RecordingPresenter.h"
 #include "ScriptedChooser.h"
 #include "TestRegistry.h"
+#include "TransferColors.h"
 #include "TransferTestSupport.h"
 #include "Transfers.h"
 #include "base/SuperPushButton.h"
@@ -72,10 +73,11 @@ class FirmwareUpdateWindowTest : public QObject {
                                              << "Firmware Update finished. The Vestro processor will reboot."
                                              << QStringList{sending, "Receiving", "Checksum mismatch", "Done"}
                                              << QList<Kind>{Kind::Plain, Kind::Plain, Kind::Error, Kind::Plain} << 100;
-    QTest::newRow("line without brackets") << "ok"
-                                           << "Firmware Update finished. The Vestro processor will reboot."
-                                           << QStringList{sending, "Receiving", "Writing flash", "Done"}
-                                           << QList<Kind>{Kind::Plain, Kind::Plain, Kind::Plain, Kind::Error} << 45;
+    QTest::newRow("line without brackets")
+        << "ok"
+        << "Firmware Update finished. The Vestro processor will reboot."
+        << QStringList{sending, "Receiving", "Writing flash", "Done", "Success"}
+        << QList<Kind>{Kind::Plain, Kind::Plain, Kind::Plain, Kind::Plain, Kind::Success} << 100;
   }
   void controllerUpload() {
     QFETCH(QString, mode);
@@ -105,6 +107,11 @@ class FirmwareUpdateWindowTest : public QObject {
     for (const FirmwareUpdateWindow::LogLine& line : window->log()) got << line.kind;
     QCOMPARE(got, kinds);
     QCOMPARE(window->ProgressIndicator()->value(), bar);
+    // A failure ends the bar in the failure's red where it stopped; a finished upload keeps its blue.
+    const bool failed = kinds.contains(Kind::Error);
+    QCOMPARE(window->ProgressIndicator()->palette().color(QPalette::Highlight) ==
+                 TransferColors::ErrorText(window->ProgressIndicator()->palette().color(QPalette::Window)),
+             failed);
     QCOMPARE(window->ProgressField()->toPlainText(), lines.join(u'\n'));
     window->DoneButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));

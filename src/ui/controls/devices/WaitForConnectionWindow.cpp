@@ -1,4 +1,5 @@
 #include "WaitForConnectionWindow.h"
+#include "DialogLayout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ WaitForConnectionWindow::WaitForConnectionWindow(Vestro* vestro, const QString& 
   row->addWidget(ProgressIndicator, 1);
   row->addWidget(CancelButton);
   column->addLayout(row);
-  column->setSizeConstraint(QLayout::SetMinimumSize);
+  DialogLayout::KeepHeightForWidth(this);
 }
 
 void WaitForConnectionWindow::showEvent(QShowEvent* event) {

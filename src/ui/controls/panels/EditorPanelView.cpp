@@ -1,6 +1,7 @@
 #include "panels/EditorPanelView.h"
 
 #include <QChildEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "ColorExtensions.h"
@@ -75,5 +76,20 @@ void EditorPanelView::paintEvent(QPaintEvent*) {
       ColorExtensions::IsDarkAppearance() ? ResourcePictures::Picture(QStringLiteral("No_Editor_Dark")) : light;
   if (light.isNull() || picture.isNull()) return;
   const double w = light.width(), h = light.height();
-  g.drawImage(QRectF(width() / 2.0 - w / 2, height() / 2.0 - h / 2, w, h), picture);
+  const QRectF pictureArea(width() / 2.0 - w / 2, height() / 2.0 - h / 2, w, h);
+  g.drawImage(pictureArea, picture);
+  // Beneath the picture, in words: what the section lacks and what to do instead.
+  g.setPen(palette().color(QPalette::WindowText));
+  const QFontMetricsF metrics(g.font());
+  qreal top = pictureArea.bottom() + 12;
+  for (const QString& line : NoEditorLines()) {
+    g.drawText(QRectF(8, top, width() - 16, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+               metrics.elidedText(line, Qt::ElideRight, std::max<qreal>(0, width() - 16)));
+    top += metrics.height();
+  }
+}
+
+QStringList EditorPanelView::NoEditorLines() {
+  return {QStringLiteral("This section has no editor yet."),
+          QStringLiteral("Choose another item in the list at the left.")};
 }

@@ -45,6 +45,9 @@ class EditorPanelView : public QWidget {
   // Always a deferred redraw.
   virtual void Refresh(bool immediately = false);
 
+  // What the view says beneath its picture while no panel shows: the section has no editor.
+  static QStringList NoEditorLines();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

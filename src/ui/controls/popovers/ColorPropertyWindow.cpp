@@ -1,4 +1,5 @@
 #include "popovers/ColorPropertyWindow.h"
+#include "popovers/Popover.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -216,7 +217,10 @@ bool ColorPropertyWindow::PaintRowText(QPainter& g, qint64 row, qint64 x, qint64
 bool ColorPropertyWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) mWasActive = true;
   // A click elsewhere closes the popover; its own flash-pattern menu does not.
-  if (event->type() == QEvent::WindowDeactivate && mWasActive && !mChoosingPattern && !mClosing) done(Accepted);
+  // (Tests that fire the popovers' close trigger themselves leave the window system out.)
+  if (event->type() == QEvent::WindowDeactivate && mWasActive && !mChoosingPattern && !mClosing &&
+      !PopoverCloseTrigger::Current())
+    done(Accepted);
   return QDialog::event(event);
 }
 

@@ -42,7 +42,6 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget* parent)
   QHBoxLayout* bottom = DialogLayout::ButtonRow({mCancelButton, mCreateButton});
   bottom->insertWidget(0, mNameNote, 1);
   column->addLayout(bottom);
-  column->setSizeConstraint(QLayout::SetMinimumSize);
   setTabOrder(mNameField, mCreateButton);
   setTabOrder(mCreateButton, mCancelButton);
 }

@@ -81,6 +81,12 @@ void Popover::ClosePopover() {
   close();
 }
 
+void Popover::FitToContents(const QSize& designSize) {
+  const QSize fitting = sizeHint().expandedTo(minimumSizeHint()).expandedTo(designSize);
+  setMinimumSize(fitting);
+  resize(fitting);
+}
+
 void Popover::PlaceNextToAnchor(int dx, int dy) {
   int x = 0;
   int y = 0;

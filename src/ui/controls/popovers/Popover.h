@@ -53,6 +53,9 @@ class Popover : public QWidget {
   virtual void Deactivated();
   // Starts the closing (once) and closes the window.
   void ClosePopover();
+  // Takes the size its layout needs, and at least its design size (the popover's size as drawn
+  // for the usual font); call before placing it.
+  void FitToContents(const QSize& designSize);
   // Places the popover's top-left corner at (dx, dy) from the anchor's top-left corner on the
   // screen, moved back onto the anchor's screen where it would stick out.
   void PlaceNextToAnchor(int dx, int dy);

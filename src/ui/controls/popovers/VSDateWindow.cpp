@@ -47,9 +47,8 @@ VSDateWindow::VSDateWindow(QWidget* parent, qint64 dateType, quint32 value)
   frequency->addStretch(1);
   layout->addLayout(frequency, 0, 1);
   layout->addWidget(mSelectButton, 1, 0, Qt::AlignLeft);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
   BuildUI();
-  adjustSize();
+  FitToContents(QSize(436, 172));
   PlaceNextToAnchor(0, parent ? parent->height() - 1 : 0);
 }
 

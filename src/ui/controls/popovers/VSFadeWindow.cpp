@@ -64,8 +64,7 @@ VSFadeWindow::VSFadeWindow(QWidget* anchor, const ResourceExtensions::FadeTimes&
   grid->addWidget(down, 2, 2);
   grid->addWidget(mDownTimeField, 2, 3);
   grid->setColumnMinimumWidth(0, 128);
-  grid->setSizeConstraint(QLayout::SetFixedSize);
-  adjustSize();
+  FitToContents(QSize(306, 115));
   PlaceNextToAnchor(0, anchor ? anchor->height() : 0);
   SetFadeTimes(fadeTimes);
 }

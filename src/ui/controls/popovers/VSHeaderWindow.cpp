@@ -23,7 +23,6 @@ VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(contro
   layout->setContentsMargins(12, 12, 8, 12);
   layout->setVerticalSpacing(4);
   layout->setColumnStretch(1, 1);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
   mDateTimePopupMenu->itemList = HeaderMask::FormMenu();
   mDateTimePopupMenu->BuildMenu(mDateTimePopupMenu->itemList);
   connect(mDateTimePopupMenu, &SuperPopupMenu::UserChanged, this, &VSHeaderWindow::DateTimePopupMenuChanged);
@@ -42,7 +41,7 @@ VSHeaderWindow::VSHeaderWindow(QWidget* control, quint32 value) : Popover(contro
       connect(mDateTimeCheckbox, &SuperCheckbox::UserChanged, this, &VSHeaderWindow::DateTimeCheckboxChanged);
     }
   }
-  adjustSize();
+  FitToContents(QSize(212, 238));
   PlaceNextToAnchor(control ? control->width() + 2 : 0, 1);
   PopulateUI();
 }

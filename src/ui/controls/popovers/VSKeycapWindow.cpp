@@ -1,5 +1,6 @@
 #include "popovers/VSKeycapWindow.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,9 @@ QString IconRows() {
 
 SuperPopupMenu* AddMenu(QWidget* parent, const QString& rows) {
   auto* menu = new SuperPopupMenu(parent);
+  // As wide as the design's column; a long item is cut in the closed menu, whole in its list.
+  menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  menu->setMinimumContentsLength(1);
   menu->setMinimumWidth(160);
   menu->itemList = rows;
   menu->BuildMenu(rows);
@@ -60,7 +64,6 @@ VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString>
   form->addRow(QStringLiteral("Icon:"), mIconPopupMenu);
   form->addRow(QStringLiteral("Size:"), mSizePopupMenu);
   form->addRow(QStringLiteral("Font:"), mFontPopupMenu);
-  form->setSizeConstraint(QLayout::SetFixedSize);
   connect(mIconPopupMenu, &SuperPopupMenu::UserChanged, this,
           [this] { ChangedByMenu(mIconPopupMenu, &VSKeycapString::setIcon, -1); });
   connect(mSizePopupMenu, &SuperPopupMenu::UserChanged, this,
@@ -72,7 +75,7 @@ VSKeycapWindow::VSKeycapWindow(QWidget* control, std::shared_ptr<VSKeycapString>
   setTabOrder(mIconPopupMenu, mFontPopupMenu);
   setTabOrder(mFontPopupMenu, mSizePopupMenu);
 
-  adjustSize();
+  FitToContents(QSize(232, 154));
   PlaceNextToAnchor(control ? control->width() + 2 : 0, 1);
   PopulateUI();
   mLabelTextArea->setFocus();

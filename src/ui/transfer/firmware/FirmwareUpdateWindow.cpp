@@ -1,5 +1,6 @@
 #include "firmware/FirmwareUpdateWindow.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -53,18 +54,16 @@ FirmwareUpdateWindow::FirmwareUpdateWindow(QWidget* parent)
       mTFTP(new TFTPWriteClient(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Firmware Update"));
-  setFixedSize(600, 290);
+  // The design size; the log takes what the window gains.
+  setMinimumSize(600, 290);
   QFont bold = mMainLabel->font();
   bold.setBold(true);
   mMainLabel->setFont(bold);
-  mMainLabel->setGeometry(20, 14, 560, 24);
+  mMainLabel->setWordWrap(true);
   mMainLabel->setTextFormat(Qt::PlainText);
-  mProgressIndicator->setGeometry(20, 46, 560, 20);
   mProgressIndicator->setRange(0, 100);
   mProgressIndicator->setValue(0);
   mProgressIndicator->setTextVisible(false);
-  mLogLabel->setGeometry(20, 78, 560, 22);
-  mProgressField->setGeometry(20, 104, 560, 134);
   mProgressField->setReadOnly(true);
   mProgressField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mProgressField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -72,7 +71,16 @@ FirmwareUpdateWindow::FirmwareUpdateWindow(QWidget* parent)
   // The log keeps the keyboard (its keys are the way out while a transfer runs) but shows no caret.
   mProgressField->setCursorWidth(0);
   mProgressField->installEventFilter(this);
-  mDoneButton->setGeometry(490, 250, 90, 28);
+  mDoneButton->setMinimumWidth(90);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 14, 20, 12);
+  column->setSpacing(8);
+  column->addWidget(mMainLabel);
+  column->addWidget(mProgressIndicator);
+  column->addSpacing(4);
+  column->addWidget(mLogLabel);
+  column->addWidget(mProgressField, 1);
+  column->addWidget(mDoneButton, 0, Qt::AlignRight);
   mDoneButton->setDefault(true);
   connect(mDoneButton, &QPushButton::clicked, this, &QDialog::close);
 
@@ -143,15 +151,18 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(Device* device, QWidget* parent) 
                          "Cache\" feature is turned off."),
           QStringLiteral("Please check with Technical Support to make sure that this feature is disabled before "
                          "performing the downgrade."));
+      dialog.title = QStringLiteral("Confirm Firmware Downgrade");
       dialog.actionCaption = QStringLiteral("I Understand The Risk");
       dialog.cancelVisible = true;
       if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return false;
     }
     if (FirmwareChecks::RefusesDowngrade(device->model, newVersion)) {
-      DialogPresenter::Ask(Caution(QStringLiteral("Vestro 3 Slot (VM-3Sx) requires minimum firmware version 5.1.0."),
-                                   QStringLiteral("You are attempting to update to version ") +
-                                       FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(*file).fileName()) +
-                                       u'.'));
+      MessageDialog refused =
+          Caution(QStringLiteral("Vestro 3 Slot (VM-3Sx) requires minimum firmware version 5.1.0."),
+                  QStringLiteral("You are attempting to update to version ") +
+                      FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(*file).fileName()) + u'.');
+      refused.title = QStringLiteral("Firmware Downgrade Not Possible");
+      DialogPresenter::Ask(refused);
       return false;
     }
   }
@@ -171,6 +182,7 @@ std::optional<QString> FirmwareUpdateWindow::ChooseFirmwareFile(const FirmwareFa
   const std::optional<QFileInfo> shipped = family.ShippedFile();
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
+  dialog.title = QStringLiteral("Confirm Firmware Update");
   dialog.cancelVisible = true;
   const QString chooseOther = QStringLiteral("Choose Other…");
   if (shipped) {
@@ -267,7 +279,11 @@ void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 r
     if (percent >= 0 && percent <= 100) mProgressIndicator->setValue(int(percent));
     const QString line = QString::fromUtf8(text);
     if (line.trimmed().isEmpty()) return;
-    if (percent < 0) {
+    // The device's closing "Done" comes without a number: it is the end, not an error.
+    if (percent < 0 && line.trimmed() == QLatin1String("Done")) {
+      mProgressIndicator->setValue(mProgressIndicator->maximum());
+      AppendLine(line);
+    } else if (percent < 0) {
       mErrorEncountered = true;
       AppendLine(line, LineKind::Error);
     } else {
@@ -285,6 +301,8 @@ void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 r
 void FirmwareUpdateWindow::Finish(bool success, const QString& mainText) {
   mDoneButton->setEnabled(true);
   mMainLabel->setText(mainText);
+  // Finished, the bar is full; failed, it ends in the failed state where it stopped.
+  TransferColors::EndBar(*mProgressIndicator, success && !mErrorEncountered);
   if (success && !mErrorEncountered) AppendLine(QStringLiteral("Success"), LineKind::Success);
 }
 

@@ -173,8 +173,14 @@ class VSDateButtonTest : public QObject {
   void daysStandInSevenColumns() {
     DateButtonFixture f(2, 0);
     QCOMPARE(f.window->checkboxes().size(), 31);
-    QCOMPARE(f.window->checkboxes().at(28)->geometry(), QRect(12, 108, 48, 20));
-    QCOMPARE(f.window->checkboxes().at(30)->geometry().topLeft(), QPoint(132, 108));
+    // Day 29 starts the fifth row under day 1; day 31 stands two columns to its right.
+    const QRect first = f.window->checkboxes().at(0)->geometry();
+    const QRect day29 = f.window->checkboxes().at(28)->geometry();
+    const QRect day31 = f.window->checkboxes().at(30)->geometry();
+    QCOMPARE(day29.left(), first.left());
+    QVERIFY(day29.top() > f.window->checkboxes().at(21)->geometry().bottom());
+    QCOMPARE(day31.top(), day29.top());
+    QVERIFY(day31.left() > f.window->checkboxes().at(29)->geometry().right());
   }
 
   void unknownKind() {
