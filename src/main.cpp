@@ -8,6 +8,7 @@
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
 #include "CuesEditorPanel.h"
+#include "DMXTriggersEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
+  DMXTriggersEditorPanel::Register();
   App app;
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
