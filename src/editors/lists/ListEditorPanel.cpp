@@ -1,12 +1,12 @@
 // The list editor's form, lifecycle, list and live column.
 #include "ListEditorPanel.h"
 
+#include <algorithm>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <algorithm>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -179,12 +179,8 @@ void ListEditorPanel::ConfigureList() {
     if (column == 2) return NameOf(*record);
     return column == 3 ? DetailsSortKey(*record) : QString();
   };
-  list.SelectionWillChange = [this](qint64 current, qint64 next) {
-    return ObjectList_SelectionWillChange(current, next);
-  };
-  list.PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
-    return PaintCellBackground(g, row, column);
-  };
+  list.SelectionWillChange = [this](qint64 current, qint64 next) { return ObjectList_SelectionWillChange(current, next); };
+  list.PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) { return PaintCellBackground(g, row, column); };
   list.PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
   };
@@ -217,8 +213,7 @@ void ListEditorPanel::PlaceSplitterControls() {
   mDeleteButton->setGeometry(kEditorMargin + 25, buttonTop, 26, kButtonRow);
   mSettingsButton->setGeometry(kEditorMargin + 51, buttonTop, 26, kButtonRow);
   mListCaption->setGeometry(kEditorMargin + 75, buttonTop, w - 75, kButtonRow);
-  mScrollView->setGeometry(kEditorMargin, top + kSplitterHeight + 1, w,
-                           std::max(0, scrollBottom - top - kSplitterHeight - 1));
+  mScrollView->setGeometry(kEditorMargin, top + kSplitterHeight + 1, w, std::max(0, scrollBottom - top - kSplitterHeight - 1));
   mApplyButton->setGeometry(width() - kEditorMargin - 80, height() - 32, 80, 20);
   mRevertButton->setGeometry(width() - kEditorMargin - 172, height() - 32, 80, 20);
   mLoadIndicator->setGeometry(width() - kEditorMargin - 80, 10, 80, 20);
@@ -368,15 +363,9 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
   GraphicsExtensions::PrintSpace(g, PaintSummaryMark(g, record));
   for (const SummaryPiece& piece : Summary(record)) {
     switch (piece.style) {
-      case SummaryPiece::Plain:
-        GraphicsExtensions::Print(g, piece.text);
-        break;
-      case SummaryPiece::Bold:
-        GraphicsExtensions::PrintBold(g, piece.text);
-        break;
-      case SummaryPiece::Italic:
-        GraphicsExtensions::PrintItalic(g, piece.text);
-        break;
+      case SummaryPiece::Plain: GraphicsExtensions::Print(g, piece.text); break;
+      case SummaryPiece::Bold: GraphicsExtensions::PrintBold(g, piece.text); break;
+      case SummaryPiece::Italic: GraphicsExtensions::PrintItalic(g, piece.text); break;
     }
   }
   return true;

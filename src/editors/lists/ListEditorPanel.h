@@ -45,18 +45,18 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
  public:
   // What differs between the rules and the timers editor.
   struct Kind {
-    QString title;                                      // "Global Rules"
-    QString helpTopic;                                  // "rules"
-    QString icon;                                       // navigation picture of the section
-    QString folder;                                     // "rules/"
-    QString extension;                                  // "rule"
-    QString className;                                  // "RuleResource"
-    QString resourceName;                               // "Rule"
-    QString columnWidths;                               // "30,72,40%"
+    QString title;          // "Global Rules"
+    QString helpTopic;      // "rules"
+    QString icon;           // navigation picture of the section
+    QString folder;         // "rules/"
+    QString extension;      // "rule"
+    QString className;      // "RuleResource"
+    QString resourceName;   // "Rule"
+    QString columnWidths;   // "30,72,40%"
     QString detailsHeader = QStringLiteral("Details");  // header of the summary column
-    QString splitterKey;                                // preference of the splitter's top
+    QString splitterKey;    // preference of the splitter's top
     ListEditorTexts::CaptionWords caption;
-    QString reloadLine;              // command line after a change was acknowledged
+    QString reloadLine;     // command line after a change was acknowledged
     bool reloadAfterDelete = false;  // also after a deletion or move
     bool saveCancelForNew = false;   // Apply and Revert read "Save" and "Cancel" for a new record
     QList<quint32> liveCodes;
