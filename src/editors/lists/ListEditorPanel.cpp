@@ -79,10 +79,8 @@ void ListEditorPanel::CreateControls() {
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);
-  mTitleLabel->adjustSize();
-  mTitleLabel->move(36, 8);
-  mTitleLabel->resize(mTitleLabel->width(), 20);
-  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->width() + 21, 20);
+  PlaceTitle();
+  mTitleLabel->installEventFilter(this);
 
   mObjectList = new VSResourceListBox(this);
   ConfigureList();
@@ -220,8 +218,20 @@ void ListEditorPanel::PlaceSplitterControls() {
   mLoadIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// The title takes the width of its text in the font it has now, the help icon right after it.
+void ListEditorPanel::PlaceTitle() {
+  mTitleLabel->setGeometry(36, 8, mTitleLabel->sizeHint().width(), std::max(20, mTitleLabel->sizeHint().height()));
+  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->width() + 21, mTitleLabel->height());
+}
+
+bool ListEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mTitleLabel && event->type() == QEvent::FontChange) PlaceTitle();
+  return VSEditorPanel::eventFilter(watched, event);
+}
+
 void ListEditorPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
+  PlaceTitle();
   PlaceSplitterControls();
   LayoutPanels();
 }
