@@ -12,6 +12,7 @@
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DMXFixtureEditorPanel.h"
+#include "DMXTriggersEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DeviceSettingsDialogs.h"
 #include "DialogPresenter.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
+  DMXTriggersEditorPanel::Register();
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };

@@ -79,10 +79,8 @@ void ListEditorPanel::CreateControls() {
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);
-  mTitleLabel->adjustSize();
-  mTitleLabel->move(36, 8);
-  mTitleLabel->resize(mTitleLabel->width(), 20);
-  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->width() + 21, 20);
+  PlaceTitle();
+  mTitleLabel->installEventFilter(this);
 
   mObjectList = new VSResourceListBox(this);
   ConfigureList();
@@ -155,6 +153,8 @@ void ListEditorPanel::ConfigureList() {
   list.header()->setSectionsMovable(false);
   // A dragged divider sets its column's width.
   list.header()->setSectionResizeMode(QHeaderView::Interactive);
+  // A hidden live column takes no room at all.
+  list.header()->setMinimumSectionSize(0);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.SetColumnWidths(mKind.columnWidths);
   // An empty list says in its middle what to do.
@@ -177,7 +177,8 @@ void ListEditorPanel::ConfigureList() {
     if (!record) return std::nullopt;
     if (column == 1) return ListEditorTexts::NumberSortKey(record->resID, record->newResID);
     if (!record->valid) return QString();
-    return column == 2 ? NameOf(*record) : QString();
+    if (column == 2) return NameOf(*record);
+    return column == 3 ? DetailsSortKey(*record) : QString();
   };
   list.SelectionWillChange = [this](qint64 current, qint64 next) { return ObjectList_SelectionWillChange(current, next); };
   list.PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) { return PaintCellBackground(g, row, column); };
@@ -225,8 +226,20 @@ void ListEditorPanel::PlaceSplitterControls() {
   mLoadIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// The title takes the width of its text in the font it has now, the help icon right after it.
+void ListEditorPanel::PlaceTitle() {
+  mTitleLabel->setGeometry(36, 8, mTitleLabel->sizeHint().width(), std::max(20, mTitleLabel->sizeHint().height()));
+  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->width() + 21, mTitleLabel->height());
+}
+
+bool ListEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mTitleLabel && event->type() == QEvent::FontChange) PlaceTitle();
+  return VSEditorPanel::eventFilter(watched, event);
+}
+
 void ListEditorPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
+  PlaceTitle();
   PlaceSplitterControls();
   LayoutPanels();
 }

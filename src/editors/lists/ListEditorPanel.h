@@ -138,6 +138,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   virtual void LayoutPanels() {}
   // The Details line of a loaded record.
   virtual SummaryText Summary(const Resource& record) const = 0;
+  // What the Details column sorts by; empty sorts first.
+  virtual QString DetailsSortKey(const Resource&) const { return {}; }
   // Drawn before the summary (the timers' disabled mark); answers the pixels it took.
   virtual qint64 PaintSummaryMark(QPainter&, const Resource&) const { return 0; }
   virtual void LiveMessage(quint32 id) = 0;
@@ -157,12 +159,14 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Stored;
   void CreateControls();
   void ConfigureList();
   void PlaceSplitterControls();
+  void PlaceTitle();
   void Subscribe(bool on);
   void ObjectList_UserChanged();
   bool ObjectList_SelectionWillChange(qint64 current, qint64 next);

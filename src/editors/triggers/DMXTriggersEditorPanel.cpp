@@ -1,0 +1,137 @@
+#include "DMXTriggersEditorPanel.h"
+
+#include <QAction>
+
+#include "DMXTriggersPropertiesPanel.h"
+#include "InputTriggerResources.h"
+#include "ScrollContainer.h"
+#include "TriggerSummaries.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowWindowLists.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+
+namespace {
+ListEditorPanel::Kind DMXTriggersKind() {
+  ListEditorPanel::Kind kind;
+  kind.title = QStringLiteral("DMX Triggers");
+  kind.helpTopic = QStringLiteral("dmx-trigger");
+  kind.icon = QStringLiteral("Nav_Trigger_DMX");
+  kind.folder = QStringLiteral("dmxtriggers/");
+  kind.extension = QStringLiteral("dmxtrig");
+  kind.className = QStringLiteral("DMXTrigResource");
+  kind.resourceName = QStringLiteral("DMX Trigger");
+  kind.columnWidths = QStringLiteral("0,74,40%");
+  // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
+  kind.splitterKey = QStringLiteral("SplitterPosiitonDMXTrig");
+  kind.caption = {QStringLiteral("No DMX triggers (Click \"+\" to add a new Rule)"), QStringLiteral(" DMX trigger"),
+                  QStringLiteral(" DMX triggers")};
+  kind.reloadLine = QStringLiteral("LOAD DMXTRIG");
+  kind.reloadAfterDelete = true;
+  kind.saveCancelForNew = true;
+  return kind;
+}
+
+const DMXTrigResource* AsDMXTrig(const Resource& record) { return dynamic_cast<const DMXTrigResource*>(&record); }
+
+// The example trigger's rules: entering the range starts cue 1 of playback 1, leaving it clears it.
+const QStringList& ExampleRules() {
+  static const QStringList rules = {
+      QStringLiteral("W:114\x1f"
+                     "0\x1d\x1dT:901\x1fPlayback 1; Cue 1 Go"),
+      QStringLiteral("W:114\x1f"
+                     "1\x1d\x1dT:901\x1fPlayback 1; Clear"),
+  };
+  return rules;
+}
+}  // namespace
+
+void DMXTriggersEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDMXTriggers),
+                                [](const QVariant&) { return new DMXTriggersEditorPanel(); });
+}
+
+DMXTriggersEditorPanel::DMXTriggersEditorPanel(QWidget* parent) : ListEditorPanel(DMXTriggersKind(), parent) {
+  MenuDispatcher::SetMenuBarSelected(this, [] {
+    if (QAction* item = MainMenuBar::FileNew()) {
+      item->setEnabled(true);
+      item->setText(QStringLiteral("New DMX Trigger…"));
+    }
+  });
+}
+
+DMXTriggersEditorPanel::~DMXTriggersEditorPanel() = default;
+
+std::shared_ptr<Resource> DMXTriggersEditorPanel::MakeRecord(qint64 id) const {
+  auto record = std::make_shared<DMXTrigResource>();
+  record->resID = id;
+  return record;
+}
+
+std::shared_ptr<Resource> DMXTriggersEditorPanel::NewRecord(qint64 id, bool example) const {
+  auto trigger = std::make_shared<DMXTrigResource>();
+  trigger->resID = id;
+  trigger->valid = true;
+  if (example) {
+    trigger->name = QStringLiteral("Example DMX Trigger");
+    trigger->mode = DMXTrigResource::kRange;
+    trigger->channel = 509;
+    trigger->rangeLow = 128;
+    trigger->rangeHigh = 255;
+    trigger->rules = ExampleRules();
+  } else {
+    trigger->name = QStringLiteral("Untitled DMX Trigger");
+  }
+  return trigger;
+}
+
+QString DMXTriggersEditorPanel::RecordName(qint64 id) const {
+  return QStringLiteral("DMX Trigger ") + QString::number(id);
+}
+
+QString DMXTriggersEditorPanel::NameOf(const Resource& record) const {
+  const DMXTrigResource* trigger = AsDMXTrig(record);
+  return trigger ? trigger->name : QString();
+}
+
+void DMXTriggersEditorPanel::CreateEditors() {
+  mProperties = new DMXTriggersPropertiesPanel();
+  connect(mProperties, &RecordHeaderPanel::DataChanged, this,
+          [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
+  connect(mProperties, &RecordHeaderPanel::SizeChanged, this,
+          [this] { ScrollView()->setContentHeight(mProperties->height()); });
+  connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] {
+    if (touched()) DoApply(SelectedRow());
+  });
+  mProperties->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
+  mLists = std::make_unique<ShowWindowLists>(window());
+  mProperties->setEditorWindow(mLists.get());
+  ScrollView()->EmbedPanel(mProperties, 0, 0, true);
+}
+
+void DMXTriggersEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
+  if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<DMXTrigResource>(record), refresh);
+}
+
+// The properties take the scrolling area's width, as the window grows and shrinks.
+void DMXTriggersEditorPanel::LayoutPanels() {
+  if (mProperties) mProperties->resize(ScrollView()->ScrollCanvas->width(), mProperties->height());
+}
+
+void DMXTriggersEditorPanel::ClearEditors() {
+  if (mProperties) mProperties->ClearFields();
+}
+
+void DMXTriggersEditorPanel::FocusEditors() {
+  if (mProperties) mProperties->FocusPanel();
+}
+
+SummaryText DMXTriggersEditorPanel::Summary(const Resource& record) const {
+  const DMXTrigResource* trigger = AsDMXTrig(record);
+  return trigger ? TriggerSummaries::DMX(*trigger) : SummaryText();
+}
+
+QString DMXTriggersEditorPanel::DetailsSortKey(const Resource& record) const {
+  const DMXTrigResource* trigger = AsDMXTrig(record);
+  return trigger ? TriggerSummaries::DMXSortKey(*trigger) : QString();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The Details line of a trigger in its list, and what that column sorts by.
+#include "SummaryText.h"
+
+class DMXTrigResource;
+
+namespace TriggerSummaries {
+// "Channel: ‹1›, Range: ‹128›…‹255›, Rules: ‹2›", "Channel: ‹5›, Submaster: ‹1›, Inverted",
+// "Channel: ‹10›, Act: ‹Button 1 On›, Delay: ‹500›"; nothing for an unknown type.
+SummaryText DMX(const DMXTrigResource& trigger);
+// Channel first, then the type's letter and values: "00001 R 128 255 002", "00005 S 01 I"; empty
+// for the other types.
+QString DMXSortKey(const DMXTrigResource& trigger);
+}  // namespace TriggerSummaries

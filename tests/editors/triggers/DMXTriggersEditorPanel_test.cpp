@@ -1,0 +1,258 @@
+// The DMX triggers editor against Apache and the fake controller: listing with the Details of each
+// type, the example trigger stored and read back, a submaster out of range shown without being
+// changed, an unreadable rule kept, and the failures that must never look like success.
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include "DMXTriggersPropertiesPanel.h"
+#include "ListControlFillerBar.h"
+#include "TestRegistry.h"
+#include "TriggerSummaries.h"
+#include "TriggersEditorTestSupport.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+#include "view/VSRuleView.h"
+
+using TriggersEditorTest::DMXFile;
+using TriggersEditorTest::Retype;
+using TriggersEditorTest::Show;
+
+namespace {
+const QList<std::pair<QString, QByteArray>> kTriggers = {
+    {QStringLiteral("dmxtriggers/12.dmxtrig"),
+     DMXFile(12, "Fader", DMXTrigResource::kSubmaster, 4, [](DMXTrigResource& t) { t.invert = true; })},
+    {QStringLiteral("dmxtriggers/3.dmxtrig"), DMXFile(3, "Door", DMXTrigResource::kRange, 0,
+                                                      [](DMXTrigResource& t) {
+                                                        t.rules = {
+                                                            QStringLiteral("W:114\x1f"
+                                                                           "0\x1d\x1dT:901\x1fPlayback 1; Cue 1 Go"),
+                                                            QStringLiteral("W:114\x1f"
+                                                                           "1\x1d\x1dT:901\x1fPlayback 1; Clear")};
+                                                      })},
+    {QStringLiteral("dmxtriggers/20.dmxtrig"), DMXFile(20, "Console", DMXTrigResource::kChange, 9,
+                                                       [](DMXTrigResource& t) {
+                                                         t.action = QStringLiteral("Button 1 On");
+                                                         t.delay = 500;
+                                                       })},
+    {QStringLiteral("dmxtriggers/notes.txt"), QByteArray("not a trigger")}};
+
+enum class Failure { StoreRefused, DeleteRefused, OverwriteDeclined, NoConnection, NewOntoListedDeclined };
+}  // namespace
+Q_DECLARE_METATYPE(Failure)
+
+class DMXTriggersEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void listsWithTheDetailsOfEachType();
+  void exampleStoredAndReadBack();
+  void typesShowTheirOwnRows();
+  void submasterOutOfRangeIsShownUnchanged();
+  void unreadableRuleIsKeptAndCanBeDeleted();
+  void failuresLeaveTheEditsUnapplied_data();
+  void failuresLeaveTheEditsUnapplied();
+};
+
+// Files of other kinds are not listed; each row sorts its Details by the record read from its file.
+void DMXTriggersEditorPanelTest::listsWithTheDetailsOfEachType() {
+  Show show;
+  QVERIFY(show.Start(kTriggers));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(3);
+  QVERIFY(panel);
+  QCOMPARE(Show::Numbers(panel), QList<qint64>({3, 12, 20}));
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("3 DMX triggers"));
+  QVERIFY(!panel->liveColumnVisible());
+  QCOMPARE(panel->ObjectList()->CellText(0, 3), QStringLiteral("00001 R 128 255 002"));
+  QCOMPARE(panel->ObjectList()->CellText(1, 3), QStringLiteral("00005 S 01 I"));
+  QCOMPARE(panel->ObjectList()->CellText(2, 3), QString());
+  QCOMPARE(panel->ObjectList()->CellText(2, 2), QStringLiteral("Console"));
+  Show::SelectRow(panel, 2);
+  QTRY_VERIFY(panel->shownRecord() == panel->ObjectList()->rowData(2)->res());
+  QCOMPARE(
+      SummaryTexts::Marked(TriggerSummaries::DMX(*std::dynamic_pointer_cast<DMXTrigResource>(panel->shownRecord()))),
+      QStringLiteral("Channel: ‹10›, Act: ‹Button 1 On›, Delay: ‹500›"));
+}
+
+// The example from the help link, stored, told to the controller and read back with its decoder.
+void DMXTriggersEditorPanelTest::exampleStoredAndReadBack() {
+  Show show;
+  QVERIFY(show.Start(kTriggers));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(3);
+  QVERIFY(panel);
+  QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("help://dmx-trigger//example/")));
+  QCOMPARE(panel->newResource(), 21);
+  QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+  DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
+  QCOMPARE(properties->NameField()->mText(), QStringLiteral("Example DMX Trigger"));
+  QCOMPARE(properties->ChannelField()->mText(), QStringLiteral("510"));
+  QCOMPARE(properties->RuleRowCount(), 2);
+  QVERIFY(properties->RuleRowView(1));
+  Retype(properties->RangeLowField(), QStringLiteral("100"));
+  panel->ApplyButton_Pressed();
+  QVERIFY(show.Told(QStringLiteral("LOAD DMXTRIG")));
+  QTRY_VERIFY(show.StoredDMX(21));
+  const std::shared_ptr<DMXTrigResource> stored = show.StoredDMX(21);
+  QCOMPARE(stored->name, QStringLiteral("Example DMX Trigger"));
+  QCOMPARE(stored->channel, 509);
+  QCOMPARE(stored->rangeLow, 100);
+  QCOMPARE(stored->rangeHigh, 255);
+  QCOMPARE(stored->rules, QStringList({QStringLiteral("W:114\x1f"
+                                                      "0\x1d\x1dT:901\x1fPlayback 1; Cue 1 Go"),
+                                       QStringLiteral("W:114\x1f"
+                                                      "1\x1d\x1dT:901\x1fPlayback 1; Clear")}));
+  QVERIFY(Show::Loaded(panel, 4));
+  QVERIFY(!panel->touched());
+}
+
+// Each type shows its own rows; a type changed and stored keeps the channel, and the delay typed.
+void DMXTriggersEditorPanelTest::typesShowTheirOwnRows() {
+  Show show;
+  QVERIFY(show.Start(kTriggers));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(3);
+  QVERIFY(panel);
+  DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
+  Show::SelectRow(panel, 0);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Door"));
+  QVERIFY(properties->RangeLowField()->isVisibleTo(properties));
+  QVERIFY(!properties->SubmasterField()->isVisibleTo(properties));
+  QVERIFY(!properties->DelayField()->isVisibleTo(properties));
+  QCOMPARE(properties->RuleRowCount(), 2);
+
+  properties->ModeMenu()->setItemIndex(DMXTrigResource::kChange);
+  emit properties->ModeMenu()->UserChanged();
+  QVERIFY(!properties->RangeLowField()->isVisibleTo(properties));
+  QVERIFY(properties->DelayField()->isVisibleTo(properties));
+  QCOMPARE(properties->RuleRowCount(), 0);
+  Retype(properties->DelayField(), QStringLiteral("250"));
+  Retype(properties->ChannelField(), QStringLiteral("16384"));
+  panel->ApplyButton_Pressed();
+  QVERIFY(show.Told(QStringLiteral("LOAD DMXTRIG")));
+  QTRY_COMPARE(show.StoredDMX(3)->mode, DMXTrigResource::kChange);
+  QCOMPARE(show.StoredDMX(3)->delay, 250);
+  QCOMPARE(show.StoredDMX(3)->channel, 16383);
+}
+
+// Shown as out of range and kept as it is, until the user types a submaster.
+void DMXTriggersEditorPanelTest::submasterOutOfRangeIsShownUnchanged() {
+  Show show;
+  QVERIFY(
+      show.Start({{QStringLiteral("dmxtriggers/1.dmxtrig"),
+                   DMXFile(1, "Far", DMXTrigResource::kSubmaster, 0, [](DMXTrigResource& t) { t.playback = 40; })}}));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(1);
+  QVERIFY(panel);
+  DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
+  Show::SelectRow(panel, 0);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Far"));
+  QVERIFY(properties->SubmasterRangeLabel()->isVisibleTo(properties));
+  QCOMPARE(properties->SubmasterRangeLabel()->text(), QStringLiteral("Submaster 41 is out of range (1–32)"));
+  QVERIFY(!panel->touched());
+  QCOMPARE(std::dynamic_pointer_cast<DMXTrigResource>(panel->shownRecord())->playback, 40);
+
+  // Another edit stores it as it was.
+  Retype(properties->NameField(), QStringLiteral("Far away"));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.StoredDMX(1)->name, QStringLiteral("Far away"));
+  QCOMPARE(show.StoredDMX(1)->playback, 40);
+
+  Retype(properties->SubmasterField(), QStringLiteral("7"));
+  QVERIFY(!properties->SubmasterRangeLabel()->isVisibleTo(properties));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.StoredDMX(1)->playback, 6);
+}
+
+// A stored rule the rule model cannot read is an error row; its text stays until it is deleted.
+void DMXTriggersEditorPanelTest::unreadableRuleIsKeptAndCanBeDeleted() {
+  QFile fixture(QStringLiteral(VS_SOURCE_DIR "/tests/editors/triggers/fixtures/malformed-rules.txt"));
+  QVERIFY(fixture.open(QIODevice::ReadOnly));
+  const QStringList rules = QString::fromUtf8(fixture.readAll()).split(u'\n');
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("dmxtriggers/2.dmxtrig"),
+                       DMXFile(2, "Odd", DMXTrigResource::kRange, 0, [&](DMXTrigResource& t) { t.rules = rules; })}}));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(1);
+  QVERIFY(panel);
+  DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
+  Show::SelectRow(panel, 0);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Odd"));
+  QCOMPARE(properties->RuleRowCount(), 2);
+  QVERIFY(properties->RuleRowView(1));
+  QVERIFY(!properties->RuleRowView(2));
+  QVERIFY(properties->RuleRowError(2));
+  QVERIFY(!panel->touched());
+
+  Retype(properties->NameField(), QStringLiteral("Odder"));
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.StoredDMX(2)->name, QStringLiteral("Odder"));
+  QCOMPARE(show.StoredDMX(2)->rules, rules);
+
+  show.presenter.answer = DialogPresenter::Button::Action;
+  properties->DeleteRule(2);
+  QCOMPARE(properties->RuleRowCount(), 1);
+  panel->ApplyButton_Pressed();
+  QTRY_COMPARE(show.StoredDMX(2)->rules, rules.mid(0, 1));
+}
+
+void DMXTriggersEditorPanelTest::failuresLeaveTheEditsUnapplied_data() {
+  QTest::addColumn<Failure>("failure");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("store refused") << Failure::StoreRefused << QStringLiteral("DMX Trigger 12 could not be stored.");
+  QTest::newRow("delete refused") << Failure::DeleteRefused << QStringLiteral("DMX Trigger 12 could not be deleted.");
+  QTest::newRow("overwrite declined") << Failure::OverwriteDeclined << QString();
+  QTest::newRow("no connection") << Failure::NoConnection << QStringLiteral("DMX Trigger 12 could not be stored.");
+  QTest::newRow("new onto a listed number declined") << Failure::NewOntoListedDeclined << QString();
+}
+
+// Nothing failed is shown as applied, and the controller is told to load nothing.
+void DMXTriggersEditorPanelTest::failuresLeaveTheEditsUnapplied() {
+  QFETCH(Failure, failure);
+  QFETCH(QString, message);
+  Show show;
+  if (failure == Failure::StoreRefused) show.apache.Refuse("PUT", QStringLiteral("shows/Demo/dmxtriggers/12.dmxtrig"));
+  if (failure == Failure::DeleteRefused)
+    show.apache.Refuse("DELETE", QStringLiteral("shows/Demo/dmxtriggers/12.dmxtrig"));
+  QVERIFY(show.Start(kTriggers));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(3);
+  QVERIFY(panel);
+  DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
+  show.controller.Clear();
+
+  if (failure == Failure::NewOntoListedDeclined) {
+    panel->DoNew(false);
+    Retype(properties->NumberField(), QStringLiteral("12"));
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    panel->ApplyButton_Pressed();
+    QVERIFY(show.presenter.messages().value(0).contains(QStringLiteral("DMX Trigger 12")));
+    QVERIFY(panel->touched());
+    QCOMPARE(show.StoredDMX(12)->name, QStringLiteral("Fader"));
+  } else {
+    Show::SelectRow(panel, 1);
+    QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Fader"));
+    if (failure == Failure::DeleteRefused) {
+      panel->DeleteSelected();
+      QTRY_COMPARE(show.presenter.messages().value(1), message);
+      QVERIFY(show.Exists("dmxtriggers/12.dmxtrig"));
+      QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({3, 12, 20}));
+    } else {
+      Retype(properties->NameField(), QStringLiteral("Slider"));
+      if (failure == Failure::OverwriteDeclined) {
+        Retype(properties->NumberField(), QStringLiteral("3"));
+        show.presenter.answer = DialogPresenter::Button::Cancel;
+      }
+      if (failure == Failure::NoConnection) show.vestro->setIPAddress(QStringLiteral("127.0.0.1:1"));
+      panel->ApplyButton_Pressed();
+      if (!message.isEmpty()) QTRY_COMPARE(show.presenter.messages().value(0), message);
+      QVERIFY(panel->touched());
+      QVERIFY(panel->ApplyButton()->isEnabled());
+      QCOMPARE(properties->NameField()->mText(), QStringLiteral("Slider"));
+      QCOMPARE(show.StoredDMX(12)->name, QStringLiteral("Fader"));
+      QCOMPARE(show.StoredDMX(3)->name, QStringLiteral("Door"));
+    }
+  }
+  QTest::qWait(200);
+  QVERIFY2(!show.controller.Pending().join(u'\n').contains(QStringLiteral("LOAD DMXTRIG")),
+           qPrintable(show.controller.Pending().join(u'\n')));
+}
+
+VS_TEST(DMXTriggersEditorPanelTest)
+#include "DMXTriggersEditorPanel_test.moc"
