@@ -106,6 +106,13 @@ void RecordHeaderPanel::AddRow(QLabel* caption, QWidget* control) {
   mForm->setRowStretch(row + 1, 1);
 }
 
+void RecordHeaderPanel::AddWideRow(QWidget* control) {
+  const int row = mMoreRow++;
+  mForm->addWidget(control, row, 0, 1, 4);
+  mForm->setRowStretch(row, 0);
+  mForm->setRowStretch(row + 1, 1);
+}
+
 void RecordHeaderPanel::Changed(bool refresh) {
   if (mRecord) emit DataChanged(mRecord, refresh);
 }

@@ -54,6 +54,8 @@ class RecordHeaderPanel : public QWidget {
   // Adds a row of the subclass below the name: a caption (or none) and its control, which spans
   // the width beside the captions.
   void AddRow(QLabel* caption, QWidget* control);
+  // Adds a row across the whole width, for controls that line up their own captions.
+  void AddWideRow(QWidget* control);
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -98,8 +98,6 @@ void DMXTriggersEditorPanel::CreateEditors() {
   mProperties = new DMXTriggersPropertiesPanel();
   connect(mProperties, &RecordHeaderPanel::DataChanged, this,
           [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
-  connect(mProperties, &RecordHeaderPanel::SizeChanged, this,
-          [this] { ScrollView()->setContentHeight(mProperties->height()); });
   connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] {
     if (touched()) DoApply(SelectedRow());
   });
@@ -111,11 +109,6 @@ void DMXTriggersEditorPanel::CreateEditors() {
 
 void DMXTriggersEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
   if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<DMXTrigResource>(record), refresh);
-}
-
-// The properties take the scrolling area's width, as the window grows and shrinks.
-void DMXTriggersEditorPanel::LayoutPanels() {
-  if (mProperties) mProperties->resize(ScrollView()->ScrollCanvas->width(), mProperties->height());
 }
 
 void DMXTriggersEditorPanel::ClearEditors() {

@@ -29,7 +29,6 @@ class DMXTriggersEditorPanel : public ListEditorPanel {
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
   void FocusEditors() override;
-  void LayoutPanels() override;
   SummaryText Summary(const Resource& record) const override;
   QString DetailsSortKey(const Resource& record) const override;
   void LiveMessage(quint32) override {}

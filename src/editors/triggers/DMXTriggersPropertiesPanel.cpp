@@ -173,6 +173,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   setTabOrder(mInvertCheckbox, mDelayField);
   setTabOrder(mDelayField, mRuleAddFirstButton);
   setTabOrder(mRuleAddFirstButton, NoteArea());
+  AddWideRow(mMore);
   ShowMore(nullptr);
 }
 
@@ -253,15 +254,6 @@ void DMXTriggersPropertiesPanel::ShowMode(DMXTrigResource* t) {
         break;
     }
   }
-  Relayout();
-}
-
-int DMXTriggersPropertiesPanel::LayoutMore(int top) {
-  mGrid->activate();
-  const int w = std::max(100, width() - kLabelLeft - 12);
-  const int height = mGrid->hasHeightForWidth() ? mGrid->heightForWidth(w) : mMore->sizeHint().height();
-  mMore->setGeometry(kLabelLeft, top, w, height);
-  return height;
 }
 
 VSRuleView* DMXTriggersPropertiesPanel::RuleRowView(qint64 row) const {
@@ -314,10 +306,7 @@ void DMXTriggersPropertiesPanel::ShowRuleRows(const QStringList& rules) {
         view->setMaximumHeight(view->height());
       };
       follow();
-      connect(view, &VSRuleView::SizeChanged, this, [this, follow] {
-        follow();
-        Relayout();
-      });
+      connect(view, &VSRuleView::SizeChanged, this, [follow] { follow(); });
       connect(view, &VSRuleView::UserChanged, this, [this, member, view](bool) {
         DMXTrigResource* t = trigger();
         if (!t || !view->rule() || member > t->rules.size()) return;

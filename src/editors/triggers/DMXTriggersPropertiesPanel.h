@@ -63,7 +63,6 @@ class DMXTriggersPropertiesPanel : public RecordHeaderPanel {
   QString NoteOf(const Resource& record) const override;
   void SetNote(Resource& record, const QString& note) override;
   void ShowMore(Resource* record) override;
-  int LayoutMore(int top) override;
 
  private:
   struct RuleRow {
