@@ -15,6 +15,7 @@
 #include "InstanceHandover.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
+#include "PluginsEditorPanel.h"
 #include "RulesEditorPanel.h"
 #include "StationsEditorPanel.h"
 #include "VestroStudioApplication.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
   CuesEditorPanel::Register();
   DMXEditorPanel::Register();
+  PluginsEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
