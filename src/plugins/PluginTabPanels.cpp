@@ -11,6 +11,7 @@
 #include "DebugExtensions.h"
 #include "PluginReadme.h"
 #include "PluginResource.h"
+#include "ResourcePictures.h"
 
 std::shared_ptr<PluginResource> PluginOf(const QVariant& data) {
   return data.canConvert<std::shared_ptr<PluginResource>>() ? data.value<std::shared_ptr<PluginResource>>() : nullptr;
@@ -27,7 +28,7 @@ QString PluginCredit(const PluginResource& plugin) {
 QPixmap PluginIcon(const PluginResource& plugin, int size) {
   QPixmap icon;
   if (plugin.icon.isEmpty() || !icon.loadFromData(plugin.icon, "PNG"))
-    icon = QIcon::fromTheme(QStringLiteral("application-x-addon")).pixmap(size);
+    icon = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Generic_Plugin")));
   return icon.isNull() ? icon : icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 

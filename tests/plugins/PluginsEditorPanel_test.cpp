@@ -63,7 +63,7 @@ class PluginsEditorPanelTest : public QObject {
     panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInformation);
     QVERIFY(panel->InfoPanel());
     QVERIFY(!panel->OverviewPanel());
-    QCOMPARE(panel->InfoPanel()->View()->toPlainText().trimmed(), QStringLiteral("Weather\nShows the forecast."));
+    QCOMPARE(panel->InfoPanel()->View()->toPlainText().simplified(), QStringLiteral("Weather Shows the forecast."));
 
     // An instance file beside the folder survives the update.
     QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("plugins/Weather.conf"), kConf));

@@ -10,6 +10,7 @@
 
 #include "DesktopAppearance.h"
 #include "HelpExtensions.h"
+#include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsTestSupport.h"
 #include "PreferencesModule.h"
@@ -75,7 +76,10 @@ class PluginsPicturesTest : public QObject {
           Meta("Weather", "1.2.0",
                ", \"description\": \"Fetches the forecast every hour and shows it on the stations of the venue, with "
                "the temperature and the wind.\", \"web\": \"https://example.com/weather\", \"email\": "
-               "\"dev@example.com\"")},
+               "\"dev@example.com\", \"service\": true, \"settings\": [{\"type\": \"section\", \"name\": "
+               "\"Connection\"}, {\"type\": \"text\", \"key\": \"city\", \"name\": \"City\"}, {\"type\": "
+               "\"number\", \"key\": \"hours\", \"name\": \"Hours ahead\"}]")},
+         {QStringLiteral("plugins/Weather.conf"), "{\"instances\": {\"Roof\": {\"city\": \"Oslo\", \"hours\": 6}}}"},
          {QStringLiteral("plugins/Weather/readme.md"), kReadme},
          {QStringLiteral("plugins/AVeryLongPluginNameThatDoesNotFitTheList/meta.json"),
           Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")}}));
@@ -86,15 +90,19 @@ class PluginsPicturesTest : public QObject {
       ScopedFont font(points);
       for (const QSize size : {QSize(800, 600), QSize(1100, 760)}) {
         show.window->resize(size);
-        for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInformation)}) {
+        for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInstances),
+                              int(PluginsEditorPanel::kInformation)}) {
           panel->TabButtons()->setCurrentIndex(tab);
+          if (tab == PluginsEditorPanel::kInstances) panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
           QTest::qWait(50);
-          const QString name =
-              QStringLiteral("Plugins-%1-%2-%3x%4-%5pt")
-                  .arg(tab == PluginsEditorPanel::kOverview ? "Overview" : "Information", DesktopAppearance::Name(dark))
-                  .arg(size.width())
-                  .arg(size.height())
-                  .arg(points);
+          const QString name = QStringLiteral("Plugins-%1-%2-%3x%4-%5pt")
+                                   .arg(tab == PluginsEditorPanel::kOverview    ? "Overview"
+                                        : tab == PluginsEditorPanel::kInstances ? "Instances"
+                                                                                : "Information",
+                                        DesktopAppearance::Name(dark))
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(points);
           QDir().mkpath(TestSupport::OutputDir());
           QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() + u'/' + name + QStringLiteral(".png")));
           CheckFits(panel, name);
