@@ -2,11 +2,14 @@
 // package dropped on the list is installed through the ".TEMP_" folder and reloaded only once it
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <nlohmann/json.hpp>
 
 #include "OptionKey.h"
+#include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsTestSupport.h"
 #include "TestRegistry.h"
@@ -37,7 +40,10 @@ class PluginsEditorPanelTest : public QObject {
     QCOMPARE(panel->ListCaption()->text(), QStringLiteral("1 plugin"));
 
     const QString package = show.local.filePath(QStringLiteral("Weather.v2p"));
-    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
+    QVERIFY(Package(package, {{QStringLiteral("meta.json"),
+                               Meta("Weather", "1.0",
+                                    ", \"service\": true, \"settings\": [{\"type\": \"text\", \"key\": \"city\", "
+                                    "\"name\": \"City\", \"default\": \"Oslo\"}]")},
                               {QStringLiteral("plugin.js"), "// weather 1.0\n"},
                               {QStringLiteral("readme.md"), "# Weather\n\nShows the *forecast*.\n"},
                               {QStringLiteral("lib/util.js"), "// util\n"},
@@ -65,7 +71,24 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(!panel->OverviewPanel());
     QCOMPARE(panel->InfoPanel()->View()->toPlainText().simplified(), QStringLiteral("Weather Shows the forecast."));
 
-    // An instance file beside the folder survives the update.
+    // An instance added and renamed on the Instances tab is stored beside the folder before the
+    // reload; the update then leaves it alone.
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
+    QVERIFY(panel->SettingsPanel());
+    panel->SettingsPanel()->DoInstanceAdd();
+    auto* nameEditor = panel->SettingsPanel()->InstanceList()->findChild<QLineEdit*>();
+    QVERIFY(nameEditor);
+    nameEditor->selectAll();
+    QTest::keyClicks(nameEditor, "Roof-");  // the dash is no name character
+    QTest::keyClick(nameEditor, Qt::Key_Return);
+    QTRY_COMPARE(panel->SettingsPanel()->currentInstance(), QStringLiteral("Roof"));  // the editor commits queued
+    QVERIFY(panel->touched());
+    show.Commands();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Told(kReloadWeather));
+    QCOMPARE(QByteArray::fromStdString(
+                 nlohmann::json::parse(show.File(QStringLiteral("plugins/Weather.conf")).toStdString()).dump()),
+             QByteArray(R"({"instances":{"Roof":{"city":"Oslo"}}})"));
     QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("plugins/Weather.conf"), kConf));
     QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("weather", "1.1")},
                               {QStringLiteral("plugin.js"), "// weather 1.1\n"}}));
