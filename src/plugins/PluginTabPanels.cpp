@@ -72,7 +72,9 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);  // texts from the package are never markup
   }
   mDescription->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  // One line per link: a wrapped rich-text label is given too little height in the grid.
   mLinks->setTextFormat(Qt::RichText);
+  mLinks->setWordWrap(false);
   mLinks->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   connect(mLinks, &QLabel::linkActivated, this, [](const QString& link) {
     const QUrl url(link);

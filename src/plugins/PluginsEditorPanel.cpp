@@ -109,6 +109,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mTabs->addTab(QStringLiteral("Instances"));
   mTabs->addTab(QStringLiteral("Information"));
   mTabs->setExpanding(false);
+  mTabs->setUsesScrollButtons(false);
+  mTabs->setElideMode(Qt::ElideNone);
   mTabs->setDrawBase(false);
   mPanelView->setFrameShape(QFrame::StyledPanel);
   mPanelView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -215,6 +215,46 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
   }
 
+  // A folder whose name is no safe plugin name is listed and can be removed, but its name never
+  // goes into a command.
+  void unsafeListedName() {
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("plugins/x');[RESET];('/meta.json"), Meta("x", "1.0")}}));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(0);
+    QCOMPARE(panel->DisplayedPlugin()->name, QStringLiteral("x');[RESET];('"));
+    show.Commands();
+    panel->DeletePlugin(panel->DisplayedPlugin());
+    QVERIFY(show.Idle());
+    QVERIFY(!show.Exists(QStringLiteral("plugins/x');[RESET];('/")));
+    QVERIFY(show.Commands().isEmpty());
+  }
+
+  // Another plugin shown while the readme is being edited ends the edit: the text field never
+  // writes one plugin's readme into another.
+  void readmeEditEndsWithAnotherPlugin() {
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = kClock;
+    files.append({QStringLiteral("plugins/Weather/meta.json"), Meta("Weather", "1.0")});
+    files.append({QStringLiteral("plugins/Weather/readme.md"), "# Weather"});
+    QVERIFY(show.Start(files));
+    PluginsEditorPanel* panel = show.Select(2);
+    QVERIFY(panel);
+    panel->setDeveloperMode(true);
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInformation);
+    PluginInfoPanel* info = panel->InfoPanel();
+    info->EditModeEnter();
+    QCOMPARE(info->CodeField()->toPlainText(), QStringLiteral("# Weather"));
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Clock")));
+    QVERIFY(!info->editMode());
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    info->CodeField()->setPlainText(QStringLiteral("stray text"));
+    QCOMPARE(panel->DisplayedPlugin()->info, QString());
+    QVERIFY(!panel->touched());
+  }
+
   // An edited readme is stored before the reload is sent; a refused write sends no reload,
   // keeps the page touched and is reported.
   void applyReadme_data() {

@@ -10,6 +10,7 @@
 
 #include "../app_editor/EditorTestSupport.h"
 #include "ControllerPeer.h"
+#include "PeerProcess.h"
 #include "PluginResource.h"
 #include "PluginsEditorPanel.h"
 #include "RecordingPresenter.h"
@@ -56,6 +57,12 @@ struct Show {
     for (const auto& [path, data] : files)
       if (!apache.WriteFile(kShow + path, data)) return false;
     vestro = EditorTest::Controller(apache, kShow);
+    if (replyDelay > 0) {
+      // Every reply of the controller comes that much later, through the delaying proxy.
+      if (!proxy.Start(QStringLiteral("delay_proxy.py"), {QString::number(apache.port()), QString::number(replyDelay)}))
+        return false;
+      vestro->setIPAddress(proxy.Address());
+    }
     window = EditorTest::Open(vestro.get(), kShow);
     if (!window) return false;
     window->resize(1000, 700);
@@ -121,6 +128,9 @@ struct Show {
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
   QTemporaryDir local;
+  // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
+  int replyDelay = 0;
+  PeerProcess proxy;
 };
 
 }  // namespace PluginsTest
