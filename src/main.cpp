@@ -25,6 +25,7 @@
 #include "MessageBoxPresenter.h"
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
+#include "PluginsEditorPanel.h"
 #include "RulesEditorPanel.h"
 #include "SoundsEditorPanel.h"
 #include "SACNMonitorWindow.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   GroupsEditorPanel::Register();
   MacrosEditorPanel::Register();
   DMXFixtureEditorPanel::Register();
+  PluginsEditorPanel::Register();
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();

@@ -1,0 +1,33 @@
+#pragma once
+// What the Plugins page does to the controller, through the show editor window's queue of file
+// operations: install a package or folder, remove a plugin, store a plugin's edits. Command lines
+// go out only for safe plugin names, and a reload only after the files it is about are in place.
+// Every failure the user should know of is told through the dialog presenter.
+#include <QFileInfo>
+#include <functional>
+#include <memory>
+
+class PluginResource;
+class ShowEditorWindow;
+
+namespace PluginActions {
+
+// Makes the working copy of a package or plugin folder, reads its "meta.json", asks before an
+// installed plugin of the same name (letter case ignored) is updated, downgraded or replaced,
+// then queues the upload into "plugins/.TEMP_<name>/" and its move to "plugins/<name>/". Only
+// when every queued step succeeded is the reload command sent and the plugin list read again;
+// `done`, when given, hears the outcome (false also for a refusal or a cancelled question).
+void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool ok)> done = nullptr);
+
+// Tells the controller the plugin goes (only for a safe name), takes it out of the window's plugin
+// list and queues the deletion of its folder and instance file; a folder still listed afterwards
+// is reported.
+void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin);
+
+// Queues the writes of the plugin's changed files, then, behind them, the reload command when
+// every write succeeded, or a report of the failure (the plugin then stays touched); `done`, when
+// given, hears which.
+void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin,
+           std::function<void(bool ok)> done = nullptr);
+
+}  // namespace PluginActions

@@ -1,0 +1,165 @@
+#include "PluginPackage.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+#include "DebugExtensions.h"
+#include "NumberNotations.h"
+#include "VestroProjectArchiver.h"
+
+namespace {
+
+bool Fail(QString* error, const QString& reason) {
+  if (error) *error = reason;
+  return false;
+}
+
+// lstat of a path: links are looked at, never through.
+std::optional<struct stat> EntryStatus(const QString& path) {
+  struct stat status {};
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+// A plain file has one name only: a second name is a hard link, whose other end may lie outside.
+bool IsPlainFile(const struct stat& status) { return S_ISREG(status.st_mode) && status.st_nlink == 1; }
+
+QFileInfoList Entries(const QString& folder) {
+  return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every entry below `folder` is a plain file or a folder.
+bool CheckPlainTree(const QString& folder, QString* error) {
+  for (const QFileInfo& entry : Entries(folder)) {
+    const auto status = EntryStatus(entry.absoluteFilePath());
+    if (!status) return Fail(error, QStringLiteral("cannot read ") + entry.fileName());
+    if (S_ISDIR(status->st_mode)) {
+      if (!CheckPlainTree(entry.absoluteFilePath(), error)) return false;
+    } else if (!IsPlainFile(*status)) {
+      return Fail(error, entry.fileName() + QStringLiteral(" is a link or special file"));
+    }
+  }
+  return true;
+}
+
+bool CopyPlainTree(const QString& source, const QString& destination, QString* error) {
+  if (!QDir().mkpath(destination)) return Fail(error, QStringLiteral("cannot make ") + destination);
+  for (const QFileInfo& entry : Entries(source)) {
+    const QString from = entry.absoluteFilePath();
+    const QString to = destination + u'/' + entry.fileName();
+    const auto status = EntryStatus(from);
+    if (!status) return Fail(error, QStringLiteral("cannot read ") + entry.fileName());
+    if (S_ISDIR(status->st_mode)) {
+      if (!CopyPlainTree(from, to, error)) return false;
+    } else if (!IsPlainFile(*status)) {
+      return Fail(error, entry.fileName() + QStringLiteral(" is a link or special file"));
+    } else if (!QFile::copy(from, to)) {
+      return Fail(error, QStringLiteral("cannot copy ") + entry.fileName());
+    }
+  }
+  return true;
+}
+
+QString JsonText(const nlohmann::json& value) {
+  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+  if (value.is_number()) return QString::fromStdString(value.dump());
+  return QString();
+}
+
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+}  // namespace
+
+namespace PluginPackage {
+
+bool IsSafeName(const QString& name) {
+  if (name.isEmpty() || name == u"." || name == u"..") return false;
+  for (const QChar c : name) {
+    const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                         c == u'_' || c == u'-' || c == u'.';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+QString ReloadCommand(const QString& name) {
+  Q_ASSERT(IsSafeName(name));
+  return QStringLiteral("[_pluginReload('") + name + QStringLiteral("');]");
+}
+
+QString RemovedCommand(const QString& name) {
+  Q_ASSERT(IsSafeName(name));
+  return QStringLiteral("[_pluginRemoved('") + name + QStringLiteral("');]");
+}
+
+bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QString* error) {
+  QDir(destination).removeRecursively();
+  const auto status = EntryStatus(source.absoluteFilePath());
+  bool copied = false;
+  if (!status) {
+    copied = Fail(error, QStringLiteral("cannot read ") + source.fileName());
+  } else if (S_ISDIR(status->st_mode)) {
+    copied = CopyPlainTree(source.absoluteFilePath(), destination, error);
+  } else if (S_ISREG(status->st_mode)) {
+    if (!QDir().mkpath(destination)) {
+      copied = Fail(error, QStringLiteral("cannot make ") + destination);
+    } else if (!VestroProjectArchiver::UnpackProject(source.absoluteFilePath(), QFileInfo(destination))) {
+      copied = Fail(error, QStringLiteral("the package cannot be unpacked"));
+    } else {
+      // The unpacker keeps links that stay inside; a plugin has no use for them.
+      copied = CheckPlainTree(destination, error);
+    }
+  } else {
+    copied = Fail(error, source.fileName() + QStringLiteral(" is a link or special file"));
+  }
+  if (!copied) QDir(destination).removeRecursively();
+  return copied;
+}
+
+std::optional<Meta> ReadMeta(const QString& folder) {
+  const QString path = folder + QStringLiteral("/meta.json");
+  const auto status = EntryStatus(path);
+  if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray data = file.readAll();
+  const nlohmann::json json = nlohmann::json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  Meta meta;
+  if (const auto name = json.find("name"); name != json.end()) meta.name = JsonText(*name);
+  if (const auto version = json.find("version"); version != json.end()) meta.version = JsonText(*version);
+  if (!IsSafeName(meta.name)) {
+    DebugExtensions::Log(QStringLiteral("Plugin name refused: ") + meta.name);
+    return std::nullopt;
+  }
+  return meta;
+}
+
+Question QuestionFor(const QString& name, const QString& installedVersion, const QString& newVersion) {
+  const quint64 installed = StringConversions::VersionStringToNumber(installedVersion);
+  const quint64 incoming = StringConversions::VersionStringToNumber(newVersion);
+  if (installed < incoming)
+    return {QStringLiteral("Update"),
+            QStringLiteral("An older version of ") + Quoted(name) +
+                QStringLiteral(" already exists. Do you want to update this plugin?"),
+            QStringLiteral("Version ") + installedVersion +
+                QStringLiteral(" is currently installed. You are updating to version ") + newVersion + u'.'};
+  if (incoming < installed)
+    return {QStringLiteral("Downgrade"),
+            QStringLiteral("A newer version of ") + Quoted(name) +
+                QStringLiteral(" already exists. Do you want to downgrade this plugin?"),
+            QStringLiteral("Version ") + installedVersion +
+                QStringLiteral(" is currently installed. You are downgrading to version ") + newVersion + u'.'};
+  return {QStringLiteral("Replace"),
+          QStringLiteral("The plugin ") + Quoted(name) + QStringLiteral(" already exists. Do you want to replace it?"),
+          QStringLiteral("Version ") + installedVersion + QStringLiteral(" is being replaced.")};
+}
+
+QString FailureMessage(const QString& file) {
+  return QStringLiteral("Could not process the plugin ") + Quoted(file) + u'.';
+}
+
+}  // namespace PluginPackage

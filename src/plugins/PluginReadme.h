@@ -1,0 +1,22 @@
+#pragma once
+// A plugin's readme ("readme.md") as the page the Information tab shows: markdown turned into
+// HTML under the tab's fixed style sheet. Raw HTML and style blocks of the readme are shown as
+// text, and links of unknown protocols are not made, because the readme comes with a package
+// from anywhere.
+#include <QString>
+#include <optional>
+
+namespace PluginReadme {
+
+// The options the readme is converted with: bare addresses become links, tab stops, extra-style
+// footnotes and fenced code blocks; no raw HTML, no style blocks, safe links only.
+unsigned ConversionFlags();
+
+// The HTML of the readme's body alone (line endings CR LF and CR read as LF); none when the
+// conversion fails.
+std::optional<QString> BodyHtml(const QString& markdown);
+
+// The whole page: head with the fixed style sheet, then the body; none when the conversion fails.
+std::optional<QString> Page(const QString& markdown);
+
+}  // namespace PluginReadme

@@ -1,0 +1,254 @@
+#include "PluginSettingsPanel.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "PluginInstances.h"
+#include "PluginResource.h"
+#include "PluginTabPanels.h"
+
+namespace {
+
+using PluginInstances::Json;
+
+QString EntryText(const Json& entry, const char* key) { return PluginInstances::ValueText(entry.value(key, Json())); }
+
+QLabel* BoldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// A field that turns Return into a line feed for a setting that allows it.
+class SettingField : public QLineEdit {
+ public:
+  SettingField(bool allowReturn, QWidget* parent) : QLineEdit(parent), mAllowReturn(allowReturn) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (mAllowReturn && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+      insert(QStringLiteral("\n"));
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  const bool mAllowReturn;
+};
+
+// The cell editor of an instance name takes only the characters a name may hold.
+class NameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), line));
+    return editor;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PluginPropertyPanel::PluginPropertyPanel(QWidget* parent) : VSEditorPanel(parent), mForm(new QFormLayout(this)) {
+  mForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  mForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+}
+
+void PluginPropertyPanel::ClearFields() {
+  while (mForm->rowCount() > 0) mForm->removeRow(0);
+}
+
+void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, const QString& instance) {
+  ClearFields();
+  if (!plugin || !plugin->valid || instance.isEmpty() || !plugin->instances.is_object() ||
+      !plugin->instances.contains(instance.toStdString()))
+    return;
+  const Json& values = plugin->instances[instance.toStdString()];
+  bool first = true;
+  for (const Json& entry : plugin->settings) {
+    const bool wasFirst = std::exchange(first, false);
+    if (!entry.is_object()) continue;
+    const QString type = EntryText(entry, "type").toLower();
+    const QString name = EntryText(entry, "name");
+    if (type == u"section") {
+      if (!wasFirst) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        mForm->addRow(line);
+      }
+      mForm->addRow(BoldLabel(name, this));
+      continue;
+    }
+    if (type != u"number" && type != u"ip" && type != u"text") continue;
+    const QString key = EntryText(entry, "key");
+    const bool allowReturn = entry.value("ALLOW_CR", false) == true;
+    auto* field = new SettingField(allowReturn && type == u"text", this);
+    if (type == u"number")
+      field->setValidator(
+          new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), field));
+    else if (type == u"ip")
+      field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+    if (values.is_object() && values.contains(key.toStdString()))
+      field->setText(PluginInstances::ValueText(values[key.toStdString()]));
+    field->setAccessibleName(name);
+    connect(field, &QLineEdit::textEdited, this, [this, key, type](const QString& text) {
+      emit ValueChanged(key, type, type == u"number" ? PluginInstances::NumberValue(text) : QVariant(text));
+    });
+    auto* label = new QLabel(name, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(field);
+    mForm->addRow(label, field);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
+    : VSEditorPanel(parent),
+      mList(new QListWidget(this)),
+      mAdd(new QToolButton(this)),
+      mDelete(new QToolButton(this)),
+      mProperties(new PluginPropertyPanel) {
+  mList->setItemDelegate(new NameDelegate(mList));
+  mList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  mList->setSelectionMode(QAbstractItemView::SingleSelection);
+  mList->setAccessibleName(QStringLiteral("Plugin Instances"));
+  mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  mList->setMinimumHeight(mList->fontMetrics().height() * 4);
+  mAdd->setText(QStringLiteral("+"));
+  mAdd->setToolTip(QStringLiteral("Add Instance"));
+  mAdd->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+  mDelete->setText(QStringLiteral("−"));
+  mDelete->setToolTip(QStringLiteral("Delete Instance"));
+  mDelete->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
+  mDelete->setEnabled(false);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(mProperties);
+  auto* strip = new QHBoxLayout;
+  strip->setSpacing(0);
+  strip->addWidget(mAdd);
+  strip->addWidget(mDelete);
+  strip->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->addWidget(BoldLabel(QStringLiteral("Plugin Instances:"), this));
+  layout->addWidget(mList, 1);
+  layout->addLayout(strip);
+  layout->addWidget(BoldLabel(QStringLiteral("Properties:"), this));
+  layout->addWidget(scroll, 2);
+
+  connect(mAdd, &QToolButton::clicked, this, &PluginSettingsPanel::DoInstanceAdd);
+  connect(mDelete, &QToolButton::clicked, this, [this] { DoInstanceDelete(mCurrentInstance); });
+  connect(mList, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> selected = mList->selectedItems();
+    const QString name = selected.isEmpty() ? QString() : selected.first()->text();
+    if (name == mCurrentInstance && !selected.isEmpty()) return;
+    DisplayInstance(name);
+    mDelete->setEnabled(!name.isEmpty());
+  });
+  connect(mList->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) ChangeInstanceName(mCurrentInstance, line->text());
+  });
+  connect(mProperties, &PluginPropertyPanel::ValueChanged, this,
+          [this](const QString& key, const QString&, const QVariant& value) {
+            if (!mPlugin || !mPlugin->instances.is_object()) return;
+            const std::string name = mCurrentInstance.toStdString();
+            if (!mPlugin->instances.contains(name)) return;
+            mPlugin->instances[name][key.toStdString()] = PluginInstances::StoredValue(value);
+            ReportTouched();
+          });
+}
+
+void PluginSettingsPanel::CopyToFields(const QVariant& data, bool flag) {
+  const std::shared_ptr<PluginResource> plugin = PluginOf(data);
+  if (!flag) mPlugin = plugin;
+  if (!plugin) return ClearFields();
+  if (!mPlugin->valid) return mProperties->ClearFields();
+  BuildInstanceList();
+  const QList<QListWidgetItem*> rows = mList->findItems(mCurrentInstance, Qt::MatchExactly);
+  if (!mCurrentInstance.isEmpty() && !rows.isEmpty()) {
+    const QSignalBlocker quiet(mList);
+    mList->setCurrentItem(rows.first());
+  }
+  mDelete->setEnabled(!mCurrentInstance.isEmpty() && !rows.isEmpty());
+  mProperties->Show(mPlugin, mCurrentInstance);
+}
+
+void PluginSettingsPanel::ClearFields() { mProperties->ClearFields(); }
+
+void PluginSettingsPanel::BuildInstanceList() {
+  const QSignalBlocker quiet(mList);
+  mList->clear();
+  if (!mPlugin) return;
+  for (const QString& name : PluginInstances::Names(mPlugin->instances)) {
+    auto* row = new QListWidgetItem(name, mList);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+  }
+}
+
+void PluginSettingsPanel::DisplayInstance(const QString& name) {
+  mCurrentInstance = name;
+  mProperties->Show(mPlugin, name);
+}
+
+void PluginSettingsPanel::DoInstanceAdd() {
+  if (!mPlugin) return;
+  const QString name = PluginInstances::NewInstanceName(PluginInstances::Names(mPlugin->instances));
+  if (!mPlugin->instances.is_object()) mPlugin->instances = PluginInstances::Json::object();
+  mPlugin->instances[name.toStdString()] = PluginInstances::DefaultInstance(mPlugin->settings);
+  BuildInstanceList();
+  ReportTouched();
+  const QList<QListWidgetItem*> rows = mList->findItems(name, Qt::MatchExactly);
+  if (rows.isEmpty()) return;
+  {
+    const QSignalBlocker quiet(mList);
+    mList->setCurrentItem(rows.first());
+  }
+  DisplayInstance(name);
+  mDelete->setEnabled(true);
+  mList->editItem(rows.first());
+}
+
+void PluginSettingsPanel::ChangeInstanceName(const QString& oldName, const QString& newName) {
+  if (!mPlugin) return;
+  const PluginInstances::RenameResult result = PluginInstances::Rename(mPlugin->instances, oldName, newName);
+  if (result == PluginInstances::RenameResult::Renamed) {
+    DisplayInstance(newName);
+  } else if (QListWidgetItem* row = mList->currentItem(); row && row->text() != oldName) {
+    // Refused: the row shows the name the instance still has.
+    const QSignalBlocker quiet(mList);
+    row->setText(oldName);
+  }
+  ReportTouched();
+}
+
+void PluginSettingsPanel::DoInstanceDelete(const QString& name) {
+  if (!mPlugin || !mPlugin->instances.is_object()) return;
+  mPlugin->instances.erase(name.toStdString());
+  BuildInstanceList();
+  DisplayInstance(QString());
+  mDelete->setEnabled(false);
+  ReportTouched();
+}
+
+void PluginSettingsPanel::ReportTouched() {
+  if (mPlugin) emit PluginTouched(mPlugin->Touched());
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The Instances tab of a service plugin: its instances listed by name, added with the settings'
+// defaults, renamed in place (a name of letters, digits and "_", unique within the plugin) and
+// deleted; below, the property form of the selected instance. Every change goes into the
+// plugin's instances in memory and is reported with PluginTouched; the page stores it.
+#include <QString>
+#include <memory>
+
+#include "panels/VSEditorPanel.h"
+
+class PluginResource;
+class QFormLayout;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+
+// The form of one instance, built from the plugin's "settings": bold section headings, and a
+// field per "number", "ip" and "text" setting; other kinds are skipped.
+class PluginPropertyPanel : public VSEditorPanel {
+  Q_OBJECT
+
+ public:
+  explicit PluginPropertyPanel(QWidget* parent = nullptr);
+  // Shows the instance's values, or an empty form when the plugin has no such instance.
+  void Show(const std::shared_ptr<PluginResource>& plugin, const QString& instance);
+  void ClearFields() override;
+  QFormLayout* Form() const { return mForm; }
+
+ signals:
+  // value: text, or a 64-bit integer for a number field without a decimal point.
+  void ValueChanged(const QString& key, const QString& type, const QVariant& value);
+
+ private:
+  QFormLayout* mForm;
+};
+
+class PluginSettingsPanel : public VSEditorPanel {
+  Q_OBJECT
+
+ public:
+  explicit PluginSettingsPanel(QWidget* parent = nullptr);
+  // data: a std::shared_ptr<PluginResource> or nothing.
+  void CopyToFields(const QVariant& data, bool flag) override;
+  void ClearFields() override;
+
+  void DoInstanceAdd();
+  // Refused, with the row put back, for an empty name or one another instance has.
+  void ChangeInstanceName(const QString& oldName, const QString& newName);
+  void DoInstanceDelete(const QString& name);
+  void DisplayInstance(const QString& name);
+
+  QListWidget* InstanceList() const { return mList; }
+  QToolButton* DeleteButton() const { return mDelete; }
+  PluginPropertyPanel* PropertyPanel() const { return mProperties; }
+  const QString& currentInstance() const { return mCurrentInstance; }
+
+ signals:
+  void PluginTouched(bool touched);
+
+ private:
+  void BuildInstanceList();
+  void ReportTouched();
+
+  std::shared_ptr<PluginResource> mPlugin;
+  QString mCurrentInstance;
+  QListWidget* mList;
+  QToolButton* mAdd;
+  QToolButton* mDelete;
+  PluginPropertyPanel* mProperties;
+};

@@ -1,0 +1,209 @@
+#include "PluginTabPanels.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "DebugExtensions.h"
+#include "PluginReadme.h"
+#include "PluginResource.h"
+#include "ResourcePictures.h"
+
+std::shared_ptr<PluginResource> PluginOf(const QVariant& data) {
+  return data.canConvert<std::shared_ptr<PluginResource>>() ? data.value<std::shared_ptr<PluginResource>>() : nullptr;
+}
+
+QString PluginCredit(const PluginResource& plugin) {
+  if (!plugin.author.isEmpty() && !plugin.version.isEmpty())
+    return QStringLiteral("by ") + plugin.author + QStringLiteral(" (v") + plugin.version + u')';
+  if (!plugin.author.isEmpty()) return QStringLiteral("by ") + plugin.author;
+  if (!plugin.version.isEmpty()) return QStringLiteral("Version ") + plugin.version;
+  return QString();
+}
+
+QPixmap PluginIcon(const PluginResource& plugin, int size) {
+  QPixmap icon;
+  if (plugin.icon.isEmpty() || !icon.loadFromData(plugin.icon, "PNG"))
+    icon = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Generic_Plugin")));
+  return icon.isNull() ? icon : icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
+  setOpenLinks(false);
+  setOpenExternalLinks(false);
+  connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+    if (OpensOutside(url)) QDesktopServices::openUrl(url);
+  });
+}
+
+QVariant ReadmeView::loadResource(int, const QUrl&) { return QVariant(); }
+
+bool ReadmeView::OpensOutside(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == u"http" || scheme == u"https" || scheme == u"mailto");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
+    : VSEditorPanel(parent),
+      mIcon(new QLabel(this)),
+      mName(new QLabel(this)),
+      mCredit(new QLabel(this)),
+      mBrief(new QLabel(this)),
+      mDescription(new QLabel(this)),
+      mLinks(new QLabel(this)) {
+  QFont nameFont = mName->font();
+  nameFont.setBold(true);
+  nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
+  mName->setFont(nameFont);
+  mIcon->setMinimumSize(64, 64);
+  mIcon->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  for (QLabel* label : {mName, mCredit, mBrief, mDescription, mLinks}) {
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setTextFormat(Qt::PlainText);  // texts from the package are never markup
+  }
+  mDescription->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  // One line per link: a wrapped rich-text label is given too little height in the grid.
+  mLinks->setTextFormat(Qt::RichText);
+  mLinks->setWordWrap(false);
+  mLinks->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  connect(mLinks, &QLabel::linkActivated, this, [](const QString& link) {
+    const QUrl url(link);
+    if (ReadmeView::OpensOutside(url)) QDesktopServices::openUrl(url);
+  });
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setHorizontalSpacing(16);
+  layout->addWidget(mIcon, 0, 0, 3, 1);
+  layout->addWidget(mName, 0, 1);
+  layout->addWidget(mCredit, 1, 1);
+  layout->addWidget(mBrief, 2, 1);
+  layout->addWidget(mDescription, 3, 0, 1, 2);
+  layout->addWidget(mLinks, 4, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(3, 1);
+}
+
+void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
+  const std::shared_ptr<PluginResource> plugin = PluginOf(data);
+  if (!plugin) {
+    for (QLabel* label : {mIcon, mName, mCredit, mBrief, mDescription, mLinks}) label->clear();
+    return;
+  }
+  mIcon->setPixmap(PluginIcon(*plugin, 64));
+  mName->setText(plugin->name);
+  mCredit->setText(PluginCredit(*plugin));
+  mBrief->setText(plugin->brief);
+  mDescription->setText(plugin->description);
+  // Links only for addresses the desktop opens safely; the texts are escaped.
+  QStringList links;
+  const QUrl web = QUrl::fromUserInput(plugin->web);
+  if (!plugin->web.isEmpty() && ReadmeView::OpensOutside(web))
+    links << QStringLiteral("<a href=\"%1\">%2</a>")
+                 .arg(web.toString(QUrl::FullyEncoded).toHtmlEscaped(), plugin->web.toHtmlEscaped());
+  if (!plugin->email.isEmpty() && !plugin->email.contains(u'?')) {
+    const QUrl mail(QStringLiteral("mailto:") + plugin->email);
+    if (mail.isValid())
+      links << QStringLiteral("<a href=\"%1\">%2</a>")
+                   .arg(mail.toString(QUrl::FullyEncoded).toHtmlEscaped(), plugin->email.toHtmlEscaped());
+  }
+  mLinks->setText(links.join(QStringLiteral("<br>")));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PluginInfoPanel::PluginInfoPanel(QWidget* parent)
+    : VSEditorPanel(parent),
+      mView(new ReadmeView(this)),
+      mCode(new QPlainTextEdit(this)),
+      mEdit(new QToolButton(this)) {
+  mCode->setTabChangesFocus(true);
+  mEdit->setText(QStringLiteral("Edit"));
+  mEdit->setToolTip(QStringLiteral("Edit the readme"));
+  mEdit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));
+  mEdit->setFocusPolicy(Qt::NoFocus);
+  mEdit->setVisible(false);
+  auto* pages = new QWidget(this);
+  mStack = new QStackedLayout(pages);
+  mStack->addWidget(mView);
+  mStack->addWidget(mCode);
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pages, 0, 0);
+  layout->addWidget(mEdit, 0, 0, Qt::AlignTop | Qt::AlignRight);
+  connect(mEdit, &QToolButton::clicked, this, &PluginInfoPanel::EditModeEnter);
+  connect(mCode, &QPlainTextEdit::textChanged, this, [this] {
+    if (!mEditMode || !mPlugin) return;
+    mPlugin->info = mCode->toPlainText();
+    CheckTouched();
+  });
+}
+
+void PluginInfoPanel::CopyToFields(const QVariant& data, bool flag) {
+  const std::shared_ptr<PluginResource> plugin = PluginOf(data);
+  if (!flag) {
+    if (mEditMode && plugin != mPlugin) LeaveEditMode();
+    mPlugin = plugin;
+  }
+  if (plugin) Render();
+}
+
+void PluginInfoPanel::setDeveloperMode(bool on) {
+  mDeveloperMode = on;
+  mEdit->setVisible(on && !mEditMode);
+}
+
+void PluginInfoPanel::EditModeEnter() {
+  if (!mPlugin) return;
+  mEditMode = true;
+  mEdit->setVisible(false);
+  {
+    const QSignalBlocker quiet(mCode);
+    mCode->setPlainText(mPlugin->info);
+  }
+  mStack->setCurrentWidget(mCode);
+  emit UpdateApplyButtons();
+}
+
+void PluginInfoPanel::EditModeApply() {
+  mEditMode = false;
+  Render();
+  LeaveEditMode();
+}
+
+void PluginInfoPanel::EditModeCancel() {
+  mEditMode = false;
+  if (mPlugin) mPlugin->Revert();
+  LeaveEditMode();
+}
+
+void PluginInfoPanel::LeaveEditMode() {
+  mEditMode = false;
+  mStack->setCurrentWidget(mView);
+  mEdit->setVisible(mDeveloperMode);
+  CheckTouched();
+  emit UpdateApplyButtons();
+}
+
+void PluginInfoPanel::CheckTouched() {
+  if (mPlugin) emit PluginTouched(mPlugin->Touched());
+}
+
+void PluginInfoPanel::Render() {
+  if (!mPlugin || !mPlugin->valid) return;
+  const std::optional<QString> page = PluginReadme::Page(mPlugin->info);
+  if (!page) {
+    DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
+    return;
+  }
+  mView->setHtml(*page);
+}

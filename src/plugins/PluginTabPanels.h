@@ -1,0 +1,96 @@
+#pragma once
+// The tabs of the Plugins page that show one plugin: the overview card and the readme. Each holds
+// the plugin it was given (never owning it) and reports through its signals; the page decides
+// what is stored.
+#include <QTextBrowser>
+#include <memory>
+
+#include "panels/VSEditorPanel.h"
+
+class PluginResource;
+class QLabel;
+class QPlainTextEdit;
+class QStackedLayout;
+class QToolButton;
+
+// The plugin a tab panel's CopyToFields is given; none for anything else.
+std::shared_ptr<PluginResource> PluginOf(const QVariant& data);
+// The credit line of a plugin: "by <author> (v<version>)", "by <author>", "Version <version>" or
+// empty.
+QString PluginCredit(const PluginResource& plugin);
+// The plugin's icon, or the generic plugin picture, `size` pixels square.
+QPixmap PluginIcon(const PluginResource& plugin, int size);
+
+// Shows its page and nothing it would have to fetch: no script, no pictures, no style sheets
+// from elsewhere; a followed web or mail link opens in the desktop's own program.
+class ReadmeView : public QTextBrowser {
+  Q_OBJECT
+
+ public:
+  explicit ReadmeView(QWidget* parent = nullptr);
+  QVariant loadResource(int type, const QUrl& name) override;
+  // Only http, https and mailto leave the viewer, to the desktop.
+  static bool OpensOutside(const QUrl& url);
+};
+
+class PluginOverviewPanel : public VSEditorPanel {
+  Q_OBJECT
+
+ public:
+  explicit PluginOverviewPanel(QWidget* parent = nullptr);
+  // data: a std::shared_ptr<PluginResource> or nothing (clears the card).
+  void CopyToFields(const QVariant& data, bool flag) override;
+
+  QLabel* NameLabel() const { return mName; }
+  QLabel* LinksLabel() const { return mLinks; }
+
+ private:
+  QLabel* mIcon;
+  QLabel* mName;
+  QLabel* mCredit;
+  QLabel* mBrief;
+  QLabel* mDescription;
+  QLabel* mLinks;
+};
+
+class PluginInfoPanel : public VSEditorPanel {
+  Q_OBJECT
+
+ public:
+  explicit PluginInfoPanel(QWidget* parent = nullptr);
+  // data: a std::shared_ptr<PluginResource> or nothing. Given another plugin while editing, the
+  // panel leaves edit mode first, so one plugin's text never goes into another.
+  void CopyToFields(const QVariant& data, bool flag) override;
+
+  bool developerMode() const { return mDeveloperMode; }
+  void setDeveloperMode(bool on);
+  bool editMode() const { return mEditMode; }
+  void EditModeEnter();
+  // Leaves edit mode showing the plugin's text rendered anew.
+  void EditModeApply();
+  // Leaves edit mode after reverting the whole plugin to its last stored state.
+  void EditModeCancel();
+
+  ReadmeView* View() const { return mView; }
+  QPlainTextEdit* CodeField() const { return mCode; }
+  QToolButton* EditButton() const { return mEdit; }
+
+ signals:
+  void PluginTouched(bool touched);
+  void UpdateApplyButtons();
+
+ private:
+  void Render();
+  void LeaveEditMode();
+  void CheckTouched();
+
+  std::shared_ptr<PluginResource> mPlugin;
+  bool mDeveloperMode = false;
+  bool mEditMode = false;
+  QStackedLayout* mStack;
+  ReadmeView* mView;
+  QPlainTextEdit* mCode;
+  QToolButton* mEdit;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<PluginResource>)

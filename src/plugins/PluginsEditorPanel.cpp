@@ -1,0 +1,453 @@
+#include "PluginsEditorPanel.h"
+
+#include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "DialogPresenter.h"
+#include "FileChooser.h"
+#include "FileHelpers.h"
+#include "OptionKey.h"
+#include "PluginActions.h"
+#include "PluginResource.h"
+#include "PluginSettingsPanel.h"
+#include "PluginTabPanels.h"
+#include "PreferencesModule.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+
+namespace {
+
+const QString kDeveloperModeKey = QStringLiteral("PluginDeveloperMode");
+
+QString RowText(const PluginResource& plugin) {
+  return plugin.name + u'\n' + plugin.brief + u'\n' + PluginCredit(plugin);
+}
+
+QToolButton* StripButton(const QString& text, const QString& tip, const QString& iconName, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setText(text);
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
+  button->setIcon(QIcon::fromTheme(iconName));
+  button->setAutoRaise(false);
+  return button;
+}
+
+}  // namespace
+
+void PluginsEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPlugins),
+                                [](const QVariant&) { return new PluginsEditorPanel(); });
+}
+
+PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
+    : VSEditorPanel(parent),
+      mList(new QListWidget(this)),
+      mLoading(new QLabel(QStringLiteral("Loading"), mList->viewport())),
+      mAdd(StripButton(QStringLiteral("+"), QStringLiteral("Add Plugin"), QStringLiteral("list-add"), this)),
+      mDelete(StripButton(QStringLiteral("−"), QStringLiteral("Remove Plugin"), QStringLiteral("list-remove"), this)),
+      mSettings(StripButton(QStringLiteral("⚙"), QStringLiteral("Plugin Settings"), QStringLiteral("configure"), this)),
+      mCaption(new QLabel(this)),
+      mTabs(new QTabBar(this)),
+      mPanelView(new QStackedWidget(this)),
+      mRevert(new QPushButton(QStringLiteral("Revert"), this)),
+      mApply(new QPushButton(QStringLiteral("Apply"), this)) {
+  auto* title = new QLabel(QStringLiteral("Plugins"), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+
+  mList->setSelectionMode(QAbstractItemView::SingleSelection);
+  mList->setTextElideMode(Qt::ElideRight);
+  mList->setWordWrap(false);
+  mList->setIconSize(QSize(40, 40));
+  mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mList->setMinimumWidth(208);
+  mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  mList->setAcceptDrops(true);
+  mList->viewport()->setAcceptDrops(true);
+  mList->setAccessibleName(QStringLiteral("Plugins"));
+  mList->installEventFilter(this);
+  mList->viewport()->installEventFilter(this);
+  mLoading->setFont(bold);
+  mLoading->setAlignment(Qt::AlignCenter);
+  mLoading->setAutoFillBackground(true);
+  mLoading->setBackgroundRole(QPalette::Mid);
+  mLoading->setForegroundRole(QPalette::ButtonText);
+  mLoading->setMargin(24);
+  mLoading->hide();
+  auto* placard = new QVBoxLayout(mList->viewport());
+  placard->addWidget(mLoading, 0, Qt::AlignCenter);
+
+  mDelete->setEnabled(false);
+  mSettings->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(QStringLiteral("Extras"), mSettings);
+  mSettings->setMenu(menu);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    menu->clear();
+    QAction* developer = menu->addAction(QStringLiteral("Developer Mode"));
+    developer->setCheckable(true);
+    developer->setChecked(mDeveloperMode);
+    connect(developer, &QAction::triggered, this, [this] { setDeveloperMode(!mDeveloperMode); });
+  });
+  mCaption->setFrameShape(QFrame::StyledPanel);
+  mCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  mCaption->setIndent(6);
+
+  mTabs->addTab(QStringLiteral("Overview"));
+  mTabs->addTab(QStringLiteral("Instances"));
+  mTabs->addTab(QStringLiteral("Information"));
+  mTabs->setExpanding(false);
+  mTabs->setUsesScrollButtons(false);
+  mTabs->setElideMode(Qt::ElideNone);
+  mTabs->setDrawBase(false);
+  mPanelView->setFrameShape(QFrame::StyledPanel);
+  mPanelView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  mRevert->setEnabled(false);
+  mApply->setEnabled(false);
+
+  auto* strip = new QHBoxLayout;
+  strip->setSpacing(0);
+  strip->addWidget(mAdd);
+  strip->addWidget(mDelete);
+  strip->addWidget(mSettings);
+  strip->addWidget(mCaption, 1);
+  auto* left = new QVBoxLayout;
+  left->setSpacing(0);
+  left->addWidget(mList, 1);
+  left->addLayout(strip);
+  auto* right = new QVBoxLayout;
+  right->setSpacing(0);
+  right->addWidget(mTabs, 0, Qt::AlignLeft);
+  right->addWidget(mPanelView, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(mRevert);
+  buttons->addWidget(mApply);
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->setHorizontalSpacing(12);
+  layout->addWidget(title, 0, 0, 1, 2);
+  layout->addLayout(left, 1, 0);
+  layout->addLayout(right, 1, 1);
+  layout->addLayout(buttons, 2, 0, 1, 2);
+  layout->setColumnStretch(0, 2);
+  layout->setColumnStretch(1, 5);
+  layout->setRowStretch(1, 1);
+
+  connect(mList, &QListWidget::itemSelectionChanged, this, &PluginsEditorPanel::SelectionChanged);
+  connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index >= 0 && mTabs->isTabEnabled(index)) ShowTabPanel(index);
+  });
+  connect(mTabs, &QTabBar::currentChanged, this, [this](int index) {
+    if (index >= 0) ShowTabPanel(index);
+  });
+  connect(mAdd, &QToolButton::clicked, this, [this] {
+    FileChooser::Request request;
+    request.title = QStringLiteral("Add Plugin");
+    request.actionCaption = QStringLiteral("Add");
+    request.nameFilter = QStringLiteral("Vestro Plugin (*.v2p *.V2P)");
+    if (const std::optional<QString> path = FileChooser::File(request)) UploadPlugin(QFileInfo(*path));
+  });
+  connect(mDelete, &QToolButton::clicked, this, [this] { DeletePlugin(mPlugin); });
+  connect(mApply, &QPushButton::clicked, this, &PluginsEditorPanel::ApplyChanges);
+  connect(mRevert, &QPushButton::clicked, this, [this] {
+    if (mInfoPanel && mInfoPanel->editMode())
+      mInfoPanel->EditModeCancel();
+    else
+      RevertChanges();
+  });
+  setTabOrder(mList, mTabs);
+  setTabOrder(mTabs, mPanelView);
+  setTabOrder(mPanelView, mAdd);
+  setTabOrder(mAdd, mDelete);
+  setTabOrder(mDelete, mSettings);
+  setTabOrder(mSettings, mRevert);
+  setTabOrder(mRevert, mApply);
+}
+
+PluginsEditorPanel::~PluginsEditorPanel() {
+  if (mSubscribed)
+    if (ShowEditorWindow* window = Window()) window->plugins()->Unsubscribe(this);
+}
+
+ShowEditorWindow* PluginsEditorPanel::Window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
+
+void PluginsEditorPanel::Opening() {
+  setDeveloperMode(false);
+  mTabs->setCurrentIndex(kOverview);
+  ShowTabPanel(kOverview);
+  DisplayPlugin(nullptr);
+}
+
+void PluginsEditorPanel::PanelDidBecomeActive() {
+  ShowEditorWindow* window = Window();
+  if (!window || mSubscribed) return;
+  mSubscribed = true;
+  window->plugins()->Subscribe(this);
+}
+
+void PluginsEditorPanel::PanelWillBecomeInactive() {
+  if (touched()) ApplyChanges();
+}
+
+void PluginsEditorPanel::TouchedChanged(bool) { UpdateApplyButtons(); }
+
+void PluginsEditorPanel::setDeveloperMode(bool on) {
+  mDeveloperMode = on;
+  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
+    prefs->SetIntegerValue(kDeveloperModeKey, on ? 1 : 0);
+  if (mInfoPanel) mInfoPanel->setDeveloperMode(on);
+}
+
+// ---- List
+
+void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) {
+  mLoading->setVisible(code == ResourceManager::kNotListedYet);
+  if (code == ResourceManager::kNotListedYet) return;
+  if (code == ResourceManager::kAdded) {
+    for (const auto& resource : resources)
+      if (auto plugin = std::dynamic_pointer_cast<PluginResource>(resource)) AddRow(plugin);
+  } else if (code == ResourceManager::kRemoved) {
+    for (const auto& resource : resources) {
+      QListWidgetItem* row = RowOf(resource.get());
+      if (!row) continue;
+      const int index = mList->row(row);
+      const bool wasDisplayed = mRows.at(index) == mPlugin;
+      mRows.removeAt(index);
+      delete mList->takeItem(index);
+      if (wasDisplayed) DisplayPlugin(nullptr);
+    }
+  } else if (code == ResourceManager::kUpdated) {
+    for (const auto& resource : resources)
+      if (QListWidgetItem* row = RowOf(resource.get())) RefreshRow(row);
+    if (mPlugin && RowOf(mPlugin.get())) DisplayPlugin(mPlugin);
+  }
+  UpdateListCaption();
+}
+
+void PluginsEditorPanel::AddRow(const std::shared_ptr<PluginResource>& plugin) {
+  if (RowOf(plugin.get())) return;
+  mRows << plugin;
+  auto* row = new QListWidgetItem(mList);
+  row->setSizeHint(QSize(0, 60));
+  RefreshRow(row);
+}
+
+void PluginsEditorPanel::RefreshRow(QListWidgetItem* row) {
+  const std::shared_ptr<PluginResource> plugin = PluginOfRow(row);
+  if (!plugin) return;
+  row->setText(RowText(*plugin));
+  row->setIcon(QIcon(PluginIcon(*plugin, 40)));
+  row->setToolTip(plugin->name);
+}
+
+QListWidgetItem* PluginsEditorPanel::RowOf(const Resource* resource) const {
+  for (int i = 0; i < mRows.size(); ++i)
+    if (mRows.at(i).get() == resource) return mList->item(i);
+  return nullptr;
+}
+
+std::shared_ptr<PluginResource> PluginsEditorPanel::PluginOfRow(const QListWidgetItem* row) const {
+  const int index = row ? mList->row(row) : -1;
+  return index >= 0 && index < mRows.size() ? mRows.at(index) : nullptr;
+}
+
+void PluginsEditorPanel::UpdateListCaption() {
+  const int count = mList->count();
+  mCaption->setText(count == 0   ? QStringLiteral("No Plugins")
+                    : count == 1 ? QStringLiteral("1 plugin")
+                                 : QString::number(count) + QStringLiteral(" plugins"));
+}
+
+void PluginsEditorPanel::SelectionChanged() {
+  const QList<QListWidgetItem*> selected = mList->selectedItems();
+  const std::shared_ptr<PluginResource> plugin = selected.isEmpty() ? nullptr : PluginOfRow(selected.first());
+  if (plugin == mPlugin) return;
+  if (touched()) ApplyChanges();
+  DisplayPlugin(plugin);
+}
+
+bool PluginsEditorPanel::AcceptsDrop(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
+  const QUrl first = data->urls().first();
+  return first.isLocalFile() && FileExtensions::IsValidVestroPlugin(QFileInfo(first.toLocalFile()));
+}
+
+bool PluginsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mList->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (AcceptsDrop(drag->mimeData()))
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!AcceptsDrop(drop->mimeData())) return true;
+        drop->acceptProposedAction();
+        for (const QUrl& url : drop->mimeData()->urls())
+          if (url.isLocalFile()) UploadPlugin(QFileInfo(url.toLocalFile()));
+        return true;
+      }
+      default:
+        break;
+    }
+  } else if (watched == mList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+      DeletePlugin(mPlugin);
+      return true;
+    }
+  }
+  return VSEditorPanel::eventFilter(watched, event);
+}
+
+// ---- Detail tabs
+
+void PluginsEditorPanel::DisplayPlugin(const std::shared_ptr<PluginResource>& plugin) {
+  mPlugin = plugin;
+  mTabs->setTabEnabled(kInstances, plugin && plugin->service);
+  const QVariant value = plugin ? QVariant::fromValue(plugin) : QVariant();
+  if (mOverviewPanel) mOverviewPanel->CopyToFields(value, false);
+  if (mSettingsPanel) mSettingsPanel->CopyToFields(value, false);
+  if (mInfoPanel) mInfoPanel->CopyToFields(value, false);
+  if (plugin) {
+    mTabs->setEnabled(true);
+    mDelete->setEnabled(true);
+    return;
+  }
+  mDelete->setEnabled(false);
+  mApply->setEnabled(false);
+  mRevert->setEnabled(false);
+  {
+    const QSignalBlocker quiet(mTabs);
+    mTabs->setCurrentIndex(kOverview);
+  }
+  ShowTabPanel(kOverview);
+  mTabs->setEnabled(false);
+  setTouched(false);
+}
+
+void PluginsEditorPanel::ClosePanel(QWidget* panel) {
+  if (!panel) return;
+  mPanelView->removeWidget(panel);
+  panel->deleteLater();
+}
+
+void PluginsEditorPanel::ShowTabPanel(int index) {
+  const QVariant value = mPlugin ? QVariant::fromValue(mPlugin) : QVariant();
+  if (index == kOverview) {
+    if (!mOverviewPanel) {
+      mOverviewPanel = new PluginOverviewPanel;
+      mOverviewPanel->setVestro(vestro());
+      mPanelView->addWidget(mOverviewPanel);
+    }
+    mPanelView->setCurrentWidget(mOverviewPanel);
+    mOverviewPanel->CopyToFields(value, false);
+  } else {
+    ClosePanel(std::exchange(mOverviewPanel, nullptr));
+  }
+  if (index == kInstances) {
+    if (!mSettingsPanel) {
+      mSettingsPanel = new PluginSettingsPanel;
+      mSettingsPanel->setVestro(vestro());
+      connect(mSettingsPanel, &PluginSettingsPanel::PluginTouched, this, [this](bool value) { setTouched(value); });
+      mPanelView->addWidget(mSettingsPanel);
+    }
+    mPanelView->setCurrentWidget(mSettingsPanel);
+    mSettingsPanel->CopyToFields(value, false);
+  } else {
+    ClosePanel(std::exchange(mSettingsPanel, nullptr));
+  }
+  if (index == kInformation) {
+    if (!mInfoPanel) {
+      mInfoPanel = new PluginInfoPanel;
+      mInfoPanel->setVestro(vestro());
+      connect(mInfoPanel, &PluginInfoPanel::PluginTouched, this, [this](bool value) { setTouched(value); });
+      connect(mInfoPanel, &PluginInfoPanel::UpdateApplyButtons, this, &PluginsEditorPanel::UpdateApplyButtons);
+      mPanelView->addWidget(mInfoPanel);
+    }
+    mPanelView->setCurrentWidget(mInfoPanel);
+    mInfoPanel->CopyToFields(value, false);
+    mInfoPanel->setDeveloperMode(mDeveloperMode);
+  } else {
+    ClosePanel(std::exchange(mInfoPanel, nullptr));
+  }
+  UpdateApplyButtons();
+}
+
+// ---- Install and removal
+
+void PluginsEditorPanel::UploadPlugin(const QFileInfo& item) {
+  if (ShowEditorWindow* window = Window()) PluginActions::Install(*window, item);
+}
+
+void PluginsEditorPanel::DeletePlugin(const std::shared_ptr<PluginResource>& plugin) {
+  ShowEditorWindow* window = Window();
+  if (!plugin || !window) return;
+  if (!OptionKey::Held()) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message =
+        QStringLiteral("Are you sure you want to remove the plugin \"") + plugin->name + QStringLiteral("\"?");
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Remove");
+    dialog.cancelVisible = true;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+  }
+  PluginActions::Remove(*window, plugin);
+}
+
+// ---- Apply and revert
+
+bool PluginsEditorPanel::EditingState() const { return mInfoPanel && mInfoPanel->editMode(); }
+
+void PluginsEditorPanel::ApplyChanges() {
+  VSEditorPanel::ApplyChanges();
+  ShowEditorWindow* window = Window();
+  if (mPlugin && window && mPlugin->Touched()) {
+    // A write that fails leaves the plugin touched; the page shows that when it still shows it.
+    QPointer<PluginsEditorPanel> self(this);
+    PluginActions::Store(*window, mPlugin, [self, stored = mPlugin](bool ok) {
+      if (!ok && self && self->mPlugin == stored) self->CheckTouched();
+    });
+    if (QListWidgetItem* row = RowOf(mPlugin.get())) RefreshRow(row);
+  }
+  setTouched(false);
+  if (mInfoPanel) mInfoPanel->EditModeApply();
+}
+
+void PluginsEditorPanel::RevertChanges() {
+  if (!mPlugin) return;
+  mPlugin->Revert();
+  CheckTouched();
+  if (QListWidgetItem* row = RowOf(mPlugin.get())) RefreshRow(row);
+  DisplayPlugin(mPlugin);
+}
+
+void PluginsEditorPanel::CheckTouched() { setTouched(mPlugin && mPlugin->Touched()); }
+
+void PluginsEditorPanel::UpdateApplyButtons() {
+  const bool editing = EditingState();
+  mApply->setText(editing ? QStringLiteral("Save") : QStringLiteral("Apply"));
+  mRevert->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
+  mApply->setDefault(touched());
+  mApply->setEnabled(touched());
+  mRevert->setEnabled(editing || touched());
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The Plugins page of the show editor window: the plugins installed for the show, following the
+// window's plugin manager, with add, remove and settings buttons under the list; the displayed
+// plugin's Overview, Instances and Information tabs; Apply and Revert of its edits. Packages and plugin
+// folders dropped on the list, or chosen with the add button, are installed.
+#include <QListWidget>
+#include <memory>
+
+#include "ResourceManager.h"
+#include "panels/VSEditorPanel.h"
+
+class PluginInfoPanel;
+class PluginOverviewPanel;
+class PluginResource;
+class PluginSettingsPanel;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class ShowEditorWindow;
+
+class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::ResourceListDelegate {
+  Q_OBJECT
+
+ public:
+  enum Tab { kOverview = 0, kInstances = 1, kInformation = 2 };
+
+  // Makes the show editor window's "Plugins" item show this page.
+  static void Register();
+
+  explicit PluginsEditorPanel(QWidget* parent = nullptr);
+  ~PluginsEditorPanel() override;
+
+  void ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) override;
+
+  bool developerMode() const { return mDeveloperMode; }
+  void setDeveloperMode(bool on);
+
+  const std::shared_ptr<PluginResource>& DisplayedPlugin() const { return mPlugin; }
+  void DisplayPlugin(const std::shared_ptr<PluginResource>& plugin);
+  void ShowTabPanel(int index);
+  // Installs a package or plugin folder.
+  void UploadPlugin(const QFileInfo& item);
+  // Removes the plugin after asking (the Alt key held skips the question).
+  void DeletePlugin(const std::shared_ptr<PluginResource>& plugin);
+  void ApplyChanges() override;
+  void RevertChanges();
+
+  QListWidget* List() const { return mList; }
+  QLabel* ListCaption() const { return mCaption; }
+  QLabel* LoadingPlacard() const { return mLoading; }
+  QToolButton* AddButton() const { return mAdd; }
+  QToolButton* DeleteButton() const { return mDelete; }
+  QToolButton* SettingsButton() const { return mSettings; }
+  QTabBar* TabButtons() const { return mTabs; }
+  QPushButton* ApplyButton() const { return mApply; }
+  QPushButton* RevertButton() const { return mRevert; }
+  PluginOverviewPanel* OverviewPanel() const { return mOverviewPanel; }
+  PluginInfoPanel* InfoPanel() const { return mInfoPanel; }
+  PluginSettingsPanel* SettingsPanel() const { return mSettingsPanel; }
+
+ protected:
+  void Opening() override;
+  void PanelDidBecomeActive() override;
+  void PanelWillBecomeInactive() override;
+  void TouchedChanged(bool touched) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ShowEditorWindow* Window() const;
+  void AddRow(const std::shared_ptr<PluginResource>& plugin);
+  void RefreshRow(QListWidgetItem* row);
+  QListWidgetItem* RowOf(const Resource* resource) const;
+  std::shared_ptr<PluginResource> PluginOfRow(const QListWidgetItem* row) const;
+  void UpdateListCaption();
+  void SelectionChanged();
+  bool EditingState() const;
+  void UpdateApplyButtons();
+  void CheckTouched();
+  void ClosePanel(QWidget* panel);
+  static bool AcceptsDrop(const QMimeData* data);
+
+  std::shared_ptr<PluginResource> mPlugin;
+  QList<std::shared_ptr<PluginResource>> mRows;  // the row's plugin, by row
+  PluginOverviewPanel* mOverviewPanel = nullptr;
+  PluginSettingsPanel* mSettingsPanel = nullptr;
+  PluginInfoPanel* mInfoPanel = nullptr;
+  bool mDeveloperMode = false;
+  bool mSubscribed = false;
+
+  QListWidget* mList;
+  QLabel* mLoading;
+  QToolButton* mAdd;
+  QToolButton* mDelete;
+  QToolButton* mSettings;
+  QLabel* mCaption;
+  QTabBar* mTabs;
+  QStackedWidget* mPanelView;
+  QPushButton* mRevert;
+  QPushButton* mApply;
+};

@@ -1,0 +1,201 @@
+// The instances of a service plugin: the defaults a new instance gets, the names new instances
+// are given, renames that would lose an instance refused, the values number fields report, and
+// the property form built from the settings, row by row.
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "../show/ShowTestDoubles.h"
+#include "PluginInstances.h"
+#include "PluginResource.h"
+#include "PluginSettingsPanel.h"
+#include "PluginTabPanels.h"
+#include "TestRegistry.h"
+
+using PluginInstances::Json;
+
+namespace {
+
+// A loaded service plugin with the settings given and one instance "Roof".
+std::shared_ptr<PluginResource> ServicePlugin(EditorWindow& window, const char* settings) {
+  auto plugin = std::make_shared<PluginResource>(window);
+  plugin->name = QStringLiteral("Weather");
+  plugin->ReadMeta(QByteArray("{\"name\":\"Weather\",\"service\":true,\"settings\":") + settings + "}");
+  plugin->ReadConfig("{\"instances\":{\"Roof\":{\"host\":\"10.0.0.9\",\"port\":8080}}}");
+  plugin->valid = true;
+  return plugin;
+}
+
+const char kSettings[] =
+    "[{\"type\":\"section\",\"name\":\"Connection\"},"
+    "{\"type\":\"ip\",\"key\":\"host\",\"name\":\"Host\",\"default\":\"10.0.0.1\"},"
+    "{\"type\":\"Number\",\"key\":\"port\",\"name\":\"Port\",\"default\":8080},"
+    "{\"type\":\"slider\",\"key\":\"level\",\"name\":\"Level\",\"default\":\"3\"},"
+    "{\"type\":\"section\",\"name\":\"Display\"},"
+    "{\"type\":\"TEXT\",\"key\":\"label\",\"name\":\"Label\",\"ALLOW_CR\":true}]";
+
+}  // namespace
+
+class PluginInstancesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void defaults_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("instance");
+    QTest::newRow("definition of every kind")
+        << QByteArray(kSettings) << QByteArray("{\"host\":\"10.0.0.1\",\"port\":\"8080\",\"level\":\"3\"}");
+    QTest::newRow("empty default adds nothing") << QByteArray("[{\"key\":\"a\",\"default\":\"\"}]") << QByteArray("{}");
+    QTest::newRow("later entry wins") << QByteArray(
+                                             "[{\"key\":\"a\",\"default\":\"1\"},{\"key\":\"a\",\"default\":\"2\"}]")
+                                      << QByteArray("{\"a\":\"2\"}");
+    QTest::newRow("no settings") << QByteArray("[]") << QByteArray("{}");
+  }
+  void defaults() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, instance);
+    QList<Json> entries;
+    for (const Json& entry : Json::parse(settings.toStdString())) entries << entry;
+    QCOMPARE(QByteArray::fromStdString(PluginInstances::DefaultInstance(entries).dump()),
+             QByteArray::fromStdString(Json::parse(instance.toStdString()).dump()));
+  }
+
+  void newNames_data() {
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("none") << QStringList{} << "Untitled_Instance";
+    QTest::newRow("first taken") << QStringList{"Untitled_Instance"} << "Untitled_Instance_2";
+    QTest::newRow("gap") << QStringList{"Untitled_Instance", "Untitled_Instance_3"} << "Untitled_Instance_2";
+    QTest::newRow("two taken") << QStringList{"Untitled_Instance", "Untitled_Instance_2"} << "Untitled_Instance_3";
+  }
+  void newNames() {
+    QFETCH(QStringList, taken);
+    QFETCH(QString, name);
+    QCOMPARE(PluginInstances::NewInstanceName(taken), name);
+  }
+
+  void renames_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("names");
+    using R = PluginInstances::RenameResult;
+    QTest::newRow("renamed") << "Roof"
+                             << "pump" << int(R::Renamed) << QStringList{"Stage", "pump"};
+    QTest::newRow("own name") << "Roof"
+                              << "Roof" << int(R::Unchanged) << QStringList{"Roof", "Stage"};
+    QTest::newRow("empty") << "Roof"
+                           << "" << int(R::EmptyName) << QStringList{"Roof", "Stage"};
+    QTest::newRow("another's name") << "Roof"
+                                    << "Stage" << int(R::NameTaken) << QStringList{"Roof", "Stage"};
+    QTest::newRow("no such instance") << "Cellar"
+                                      << "x" << int(R::NoSuchInstance) << QStringList{"Roof", "Stage"};
+  }
+  void renames() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, result);
+    QFETCH(QStringList, names);
+    Json instances = Json::parse(R"({"Stage":{"a":"1"},"Roof":{"b":2}})");
+    QCOMPARE(int(PluginInstances::Rename(instances, from, to)), result);
+    QCOMPARE(PluginInstances::Names(instances), names);
+    if (result == int(PluginInstances::RenameResult::Renamed)) QCOMPARE(instances["pump"]["b"], Json(2));
+    QCOMPARE(instances["Stage"]["a"], Json("1"));
+  }
+
+  void numbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("integer") << "12" << QVariant(qint64(12));
+    QTest::newRow("decimal") << "12.5" << QVariant(QStringLiteral("12.5"));
+    QTest::newRow("trailing point") << "3." << QVariant(QStringLiteral("3.0"));
+    QTest::newRow("rounded") << "1.23456" << QVariant(QStringLiteral("1.2346"));
+    QTest::newRow("negative") << "-12.25" << QVariant(QStringLiteral("-12.25"));
+    QTest::newRow("empty") << "" << QVariant(qint64(0));
+    QTest::newRow("minus") << "-" << QVariant(qint64(0));
+    QTest::newRow("point") << "." << QVariant(QStringLiteral("0.0"));
+  }
+  void numbers() {
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+    const QVariant reported = PluginInstances::NumberValue(text);
+    QCOMPARE(reported.typeId(), value.typeId());
+    QCOMPARE(reported, value);
+  }
+
+  // One form row per entry of a known kind, sections as bold headings (a separator before all
+  // but a first one), the instance's values in the fields; an edit lands in the instance.
+  void form() {
+    NullEditorWindow window;
+    PluginSettingsPanel panel;
+    auto plugin = ServicePlugin(window, kSettings);
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    QCOMPARE(panel.InstanceList()->count(), 1);
+    panel.InstanceList()->setCurrentRow(0);
+    QCOMPARE(panel.currentInstance(), QStringLiteral("Roof"));
+    QFormLayout* form = panel.PropertyPanel()->Form();
+    QStringList rows;
+    for (int row = 0; row < form->rowCount(); ++row) {
+      QWidget* label =
+          form->itemAt(row, QFormLayout::LabelRole) ? form->itemAt(row, QFormLayout::LabelRole)->widget() : nullptr;
+      QWidget* field =
+          form->itemAt(row, QFormLayout::FieldRole) ? form->itemAt(row, QFormLayout::FieldRole)->widget() : nullptr;
+      QWidget* spanning = form->itemAt(row, QFormLayout::SpanningRole)
+                              ? form->itemAt(row, QFormLayout::SpanningRole)->widget()
+                              : nullptr;
+      if (auto* heading = qobject_cast<QLabel*>(spanning))
+        rows << QStringLiteral("section ") + heading->text();
+      else if (spanning)
+        rows << QStringLiteral("separator");
+      else
+        rows << qobject_cast<QLabel*>(label)->text() + u'=' + qobject_cast<QLineEdit*>(field)->text();
+    }
+    QCOMPARE(rows, (QStringList{"section Connection", "Host=10.0.0.9", "Port=8080", "separator", "section Display",
+                                "Label="}));
+    auto* port = qobject_cast<QLineEdit*>(form->itemAt(2, QFormLayout::FieldRole)->widget());
+    QSignalSpy touched(&panel, &PluginSettingsPanel::PluginTouched);
+    port->setFocus();
+    port->selectAll();
+    QTest::keyClicks(port, "9a1");  // the letter is refused by the number field
+    QCOMPARE(port->text(), QStringLiteral("91"));
+    QCOMPARE(plugin->instances["Roof"]["port"], Json(91));
+    QVERIFY(!touched.isEmpty() && touched.last().at(0).toBool());
+    auto* label = qobject_cast<QLineEdit*>(form->itemAt(5, QFormLayout::FieldRole)->widget());
+    label->setFocus();
+    QTest::keyClicks(label, "a");
+    QTest::keyClick(label, Qt::Key_Return);
+    QTest::keyClicks(label, "b");
+    QCOMPARE(plugin->instances["Roof"]["label"], Json("a\nb"));
+  }
+
+  // Add, rename to a taken or empty name (refused, the row shows the old name), rename, delete.
+  void addRenameDelete() {
+    NullEditorWindow window;
+    PluginSettingsPanel panel;
+    auto plugin = ServicePlugin(window, kSettings);
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    panel.DoInstanceAdd();
+    QCOMPARE(panel.currentInstance(), QStringLiteral("Untitled_Instance"));
+    QCOMPARE(QByteArray::fromStdString(plugin->instances["Untitled_Instance"].dump()),
+             QByteArray(R"({"host":"10.0.0.1","port":"8080","level":"3"})"));
+    panel.ChangeInstanceName(QStringLiteral("Untitled_Instance"), QStringLiteral("Roof"));
+    QCOMPARE(PluginInstances::Names(plugin->instances), (QStringList{"Roof", "Untitled_Instance"}));
+    QCOMPARE(plugin->instances["Roof"]["port"], Json(8080));
+    QCOMPARE(panel.InstanceList()->currentItem()->text(), QStringLiteral("Untitled_Instance"));
+    panel.ChangeInstanceName(QStringLiteral("Untitled_Instance"), QString());
+    QCOMPARE(PluginInstances::Names(plugin->instances), (QStringList{"Roof", "Untitled_Instance"}));
+    panel.ChangeInstanceName(QStringLiteral("Untitled_Instance"), QStringLiteral("pump"));
+    QCOMPARE(PluginInstances::Names(plugin->instances), (QStringList{"Roof", "pump"}));
+    QCOMPARE(panel.currentInstance(), QStringLiteral("pump"));
+    panel.DoInstanceDelete(QStringLiteral("pump"));
+    QCOMPARE(PluginInstances::Names(plugin->instances), QStringList{"Roof"});
+    QVERIFY(panel.currentInstance().isEmpty());
+    QVERIFY(!panel.DeleteButton()->isEnabled());
+  }
+};
+
+VS_TEST(PluginInstancesTest)
+#include "PluginInstances_test.moc"

@@ -1,0 +1,251 @@
+// Installing a plugin before anything reaches the controller: which names are taken, the working
+// copy of packages made with GNU tar and bzip2 (good and hostile) and of plugin folders, the name
+// and version read from "meta.json", and the question asked before an installed plugin changes.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PluginPackage.h"
+#include "TestFiles.h"
+#include "TestRegistry.h"
+
+namespace {
+
+bool RunTool(const QString& program, const QStringList& arguments, const QString& folder) {
+  QProcess process;
+  process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A ".v2p" package of the folder's contents: "Vestro 2" header line, NUL and the tar archive, or
+// the archive's bzip2 form as a whole. Extra tar arguments come before the member list.
+bool TarPackage(const QString& folder, const QString& output, bool bzip2, const QStringList& tarArguments = {}) {
+  const QString tar = output + QStringLiteral(".tar");
+  QStringList arguments{QStringLiteral("-cf"), tar};
+  arguments << tarArguments << QStringLiteral(".");
+  if (!RunTool(QStringLiteral("tar"), arguments, folder)) return false;
+  if (bzip2) {
+    if (!RunTool(QStringLiteral("bzip2"), {QStringLiteral("-f"), tar}, folder)) return false;
+    return QFile::rename(tar + QStringLiteral(".bz2"), output);
+  }
+  const QByteArray archive = TestFiles::Read(tar);
+  QFile::remove(tar);
+  return !archive.isEmpty() && TestFiles::Write(output, QByteArray("Vestro 2 Plugin Package\n") + '\0' + archive);
+}
+
+QByteArray MetaJson(const QByteArray& name, const QByteArray& version = "1.0") {
+  return "{\"name\": \"" + name + "\", \"version\": \"" + version + "\", \"brief\": \"Test\"}";
+}
+
+}  // namespace
+
+class PluginPackageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void names_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("letters and digits") << "Weather2" << true;
+    QTest::newRow("dash underscore dot") << "my-plugin_v1.2" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("quote ends the command") << "x');[RESET ALL" << false;
+    QTest::newRow("blank") << "my plugin" << false;
+    QTest::newRow("carriage return") << "a\rb" << false;
+    QTest::newRow("non-ASCII letter") << QString::fromUtf8("plügin") << false;
+  }
+  void names() {
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(PluginPackage::IsSafeName(name), safe);
+  }
+
+  void commands() {
+    QCOMPARE(PluginPackage::ReloadCommand(QStringLiteral("Weather")), QStringLiteral("[_pluginReload('Weather');]"));
+    QCOMPARE(PluginPackage::RemovedCommand(QStringLiteral("Weather")), QStringLiteral("[_pluginRemoved('Weather');]"));
+  }
+
+  void questions_data() {
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("update") << "1.0"
+                            << "1.1"
+                            << "Update"
+                            << "Version 1.0 is currently installed. You are updating to version 1.1.";
+    QTest::newRow("beta to release") << "1.2.0b3"
+                                     << "1.2.0"
+                                     << "Update"
+                                     << "Version 1.2.0b3 is currently installed. You are updating to version 1.2.0.";
+    QTest::newRow("downgrade") << "2.0"
+                               << "1.9.9"
+                               << "Downgrade"
+                               << "Version 2.0 is currently installed. You are downgrading to version 1.9.9.";
+    QTest::newRow("no version is older") << "1.0"
+                                         << ""
+                                         << "Downgrade"
+                                         << "Version 1.0 is currently installed. You are downgrading to version .";
+    QTest::newRow("same number") << "1.0"
+                                 << "1.0.0"
+                                 << "Replace"
+                                 << "Version 1.0 is being replaced.";
+    QTest::newRow("neither has one") << ""
+                                     << ""
+                                     << "Replace"
+                                     << "Version  is being replaced.";
+  }
+  void questions() {
+    QFETCH(QString, installed);
+    QFETCH(QString, incoming);
+    QFETCH(QString, action);
+    QFETCH(QString, explanation);
+    const PluginPackage::Question question = PluginPackage::QuestionFor(QStringLiteral("Weather"), installed, incoming);
+    QCOMPARE(question.action, action);
+    QCOMPARE(question.explanation, explanation);
+    const QString message = action == u"Update"
+                                ? "An older version of \"Weather\" already exists. Do you want to update this plugin?"
+                            : action == u"Downgrade"
+                                ? "A newer version of \"Weather\" already exists. Do you want to downgrade this plugin?"
+                                : "The plugin \"Weather\" already exists. Do you want to replace it?";
+    QCOMPARE(question.message, message);
+  }
+
+  void meta_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("name");  // empty: refused
+    QTest::addColumn<QString>("version");
+    QTest::newRow("name and version") << MetaJson("Weather", "1.2.0b3") << "Weather"
+                                      << "1.2.0b3";
+    QTest::newRow("no version") << QByteArray("{\"name\":\"Weather\"}") << "Weather"
+                                << "";
+    QTest::newRow("numeric version") << QByteArray("{\"name\":\"Weather\",\"version\":2}") << "Weather"
+                                     << "2";
+    QTest::newRow("no name") << QByteArray("{\"version\":\"1\"}") << ""
+                             << "";
+    QTest::newRow("empty name") << MetaJson("") << ""
+                                << "";
+    QTest::newRow("dot dot") << MetaJson("..") << ""
+                             << "";
+    QTest::newRow("slash") << MetaJson("a/b") << ""
+                           << "";
+    QTest::newRow("quote") << MetaJson("it's") << ""
+                           << "";
+    QTest::newRow("array") << QByteArray("[\"Weather\"]") << ""
+                           << "";
+    QTest::newRow("not JSON") << QByteArray("{name: Weather") << ""
+                              << "";
+  }
+  void meta() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    QTemporaryDir folder;
+    QVERIFY(TestFiles::Write(folder.filePath(QStringLiteral("meta.json")), json));
+    const std::optional<PluginPackage::Meta> meta = PluginPackage::ReadMeta(folder.path());
+    QCOMPARE(meta.has_value(), !name.isEmpty());
+    if (!meta) return;
+    QCOMPARE(meta->name, name);
+    QCOMPARE(meta->version, version);
+  }
+
+  // Both package forms unpack into a working copy whose top holds "meta.json"; an earlier copy
+  // of the same name is replaced.
+  void packageForms_data() {
+    QTest::addColumn<bool>("bzip2");
+    QTest::newRow("header and tar") << false;
+    QTest::newRow("bzip2") << true;
+  }
+  void packageForms() {
+    QFETCH(bool, bzip2);
+    QTemporaryDir work;
+    const QString source = work.filePath(QStringLiteral("source"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/meta.json"), MetaJson("Weather")));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/plugin.js"), "exports.x = 1;\n"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/lib/util.js"), "// util\n"));
+    const QString package = work.filePath(QStringLiteral("Weather.V2P"));
+    QVERIFY(TarPackage(source, package, bzip2));
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    QVERIFY(TestFiles::Write(copy + QStringLiteral("/stale.txt"), "old"));
+    QString error;
+    QVERIFY2(PluginPackage::MakeWorkingCopy(QFileInfo(package), copy, &error), qPrintable(error));
+    QCOMPARE(TestFiles::Tree(copy), TestFiles::Tree(source));
+    QCOMPARE(TestFiles::Read(copy + QStringLiteral("/lib/util.js")), QByteArray("// util\n"));
+    QCOMPARE(PluginPackage::ReadMeta(copy)->name, QStringLiteral("Weather"));
+  }
+
+  // Packages that would bring something from elsewhere on the computer, or put something
+  // elsewhere, are refused whole and leave no working copy.
+  void hostilePackages_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file outside") << "outside link";
+    QTest::newRow("link inside") << "inside link";
+    QTest::newRow("hard link") << "hard link";
+    QTest::newRow("dot dot") << "dotdot";
+    QTest::newRow("not a package") << "text";
+  }
+  void hostilePackages() {
+    QFETCH(QString, kind);
+    QTemporaryDir work;
+    const QString source = work.filePath(QStringLiteral("source"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/meta.json"), MetaJson("Weather")));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/plugin.js"), "exports.x = 1;\n"));
+    QVERIFY(TestFiles::Write(work.filePath(QStringLiteral("secret.txt")), "secret"));
+    const QString package = work.filePath(QStringLiteral("Weather.v2p"));
+    QStringList tarArguments;
+    if (kind == u"outside link") {
+      QVERIFY(QFile::link(work.filePath(QStringLiteral("secret.txt")), source + QStringLiteral("/readme.md")));
+    } else if (kind == u"inside link") {
+      QVERIFY(QFile::link(QStringLiteral("plugin.js"), source + QStringLiteral("/readme.md")));
+    } else if (kind == u"hard link") {
+      QVERIFY(RunTool(QStringLiteral("ln"), {QStringLiteral("plugin.js"), QStringLiteral("readme.md")}, source));
+    } else if (kind == u"dotdot") {
+      tarArguments << QStringLiteral("-P") << QStringLiteral("--transform=s,^\\./plugin\\.js$,../escaped.js,");
+    }
+    if (kind == u"text")
+      QVERIFY(TestFiles::Write(package, "just some text\n"));
+    else
+      QVERIFY(TarPackage(source, package, false, tarArguments));
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    QString error;
+    QVERIFY(!PluginPackage::MakeWorkingCopy(QFileInfo(package), copy, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("escaped.js"))));
+  }
+
+  // A plugin folder is copied file by file; a link in it, to a file or a folder, refuses it.
+  void folders_data() {
+    QTest::addColumn<QString>("link");  // what a link in the folder leads to; empty for none
+    QTest::newRow("plain") << "";
+    QTest::newRow("link to a file") << "secret.txt";
+    QTest::newRow("link to a folder") << "private";
+  }
+  void folders() {
+    QFETCH(QString, link);
+    QTemporaryDir work;
+    const QString source = work.filePath(QStringLiteral("Weather"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/meta.json"), MetaJson("Weather")));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/plugin.js"), "exports.x = 1;\n"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/._plugin.js"), "resource fork"));
+    QVERIFY(TestFiles::Write(work.filePath(QStringLiteral("secret.txt")), "secret"));
+    QVERIFY(TestFiles::Write(work.filePath(QStringLiteral("private/key")), "key"));
+    if (!link.isEmpty()) QVERIFY(QFile::link(work.filePath(link), source + QStringLiteral("/lib")));
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    const bool copied = PluginPackage::MakeWorkingCopy(QFileInfo(source), copy);
+    QCOMPARE(copied, link.isEmpty());
+    if (copied)
+      QCOMPARE(TestFiles::Tree(copy), TestFiles::Tree(source));
+    else
+      QVERIFY(!QFileInfo::exists(copy));
+  }
+};
+
+VS_TEST(PluginPackageTest)
+#include "PluginPackage_test.moc"

@@ -1,0 +1,122 @@
+// Pictures of the Plugins page with its Overview and Information tabs, in the light and dark
+// desktop palettes, at 800×600 and at a larger window size, with 10 pt and 12 pt application fonts,
+// left in the test-output folder for a person to look at; every control stays inside the page,
+// no label is cut, and the list's texts are measured for contrast.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+#include "DesktopAppearance.h"
+#include "HelpExtensions.h"
+#include "PluginSettingsPanel.h"
+#include "PluginTabPanels.h"
+#include "PluginsTestSupport.h"
+#include "PreferencesModule.h"
+#include "TestRegistry.h"
+#include "TestSupport.h"
+
+using PluginsTest::Meta;
+using PluginsTest::Show;
+
+namespace {
+
+class ScopedFont {
+ public:
+  explicit ScopedFont(int points) : mPrevious(QApplication::font()) {
+    QFont font = mPrevious;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+  }
+  ~ScopedFont() { QApplication::setFont(mPrevious); }
+
+ private:
+  QFont mPrevious;
+};
+
+void CheckFits(QWidget* page, const QString& name) {
+  for (QWidget* child : page->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(page) || child->width() == 0) continue;
+    const QRect inPage(child->mapTo(page, QPoint(0, 0)), child->size());
+    QVERIFY2(inPage.left() >= 0 && inPage.right() <= page->width() && inPage.bottom() <= page->height(),
+             qPrintable(QStringLiteral("%1: %2 reaches outside").arg(name, child->metaObject()->className())));
+    if (auto* label = qobject_cast<QLabel*>(child);
+        label && !label->wordWrap() && !label->text().isEmpty() && label->textFormat() != Qt::RichText)
+      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
+               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
+  }
+}
+
+const QByteArray kReadme =
+    "# Weather\n\nShows the **forecast** of a city on the stations.\n\n## Settings\n\n"
+    "- `city`: the city\n- `units`: metric or imperial\n\nMore at https://example.com/weather\n\n---\n\n"
+    "```\nplugin.forecast('Oslo');\n```\n";
+
+}  // namespace
+
+class PluginsPicturesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
+  void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioPluginsTest")); }
+
+  void pictures_data() {
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+  }
+  void pictures() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    QVERIFY(show.Start(
+        {{QStringLiteral("plugins/Clock/meta.json"), Meta("Clock", "2.0")},
+         {QStringLiteral("plugins/Weather/meta.json"),
+          Meta("Weather", "1.2.0",
+               ", \"description\": \"Fetches the forecast every hour and shows it on the stations of the venue, with "
+               "the temperature and the wind.\", \"web\": \"https://example.com/weather\", \"email\": "
+               "\"dev@example.com\", \"service\": true, \"settings\": [{\"type\": \"section\", \"name\": "
+               "\"Connection\"}, {\"type\": \"text\", \"key\": \"city\", \"name\": \"City\"}, {\"type\": "
+               "\"number\", \"key\": \"hours\", \"name\": \"Hours ahead\"}]")},
+         {QStringLiteral("plugins/Weather.conf"), "{\"instances\": {\"Roof\": {\"city\": \"Oslo\", \"hours\": 6}}}"},
+         {QStringLiteral("plugins/Weather/readme.md"), kReadme},
+         {QStringLiteral("plugins/AVeryLongPluginNameThatDoesNotFitTheList/meta.json"),
+          Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")}}));
+    PluginsEditorPanel* panel = show.Select(3);
+    QVERIFY(panel);
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
+    for (const int points : {10, 12}) {
+      ScopedFont font(points);
+      for (const QSize size : {QSize(800, 600), QSize(1100, 760)}) {
+        show.window->resize(size);
+        for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInstances),
+                              int(PluginsEditorPanel::kInformation)}) {
+          panel->TabButtons()->setCurrentIndex(tab);
+          if (tab == PluginsEditorPanel::kInstances) panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
+          QTest::qWait(50);
+          const QString name = QStringLiteral("Plugins-%1-%2-%3x%4-%5pt")
+                                   .arg(tab == PluginsEditorPanel::kOverview    ? "Overview"
+                                        : tab == PluginsEditorPanel::kInstances ? "Instances"
+                                                                                : "Information",
+                                        DesktopAppearance::Name(dark))
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(points);
+          QDir().mkpath(TestSupport::OutputDir());
+          QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() + u'/' + name + QStringLiteral(".png")));
+          CheckFits(panel, name);
+          // The first row's name and credit read on the list's background.
+          QListWidget* list = panel->List();
+          const QRect row = list->visualItemRect(list->item(0)).adjusted(44, 2, -2, -2);
+          const DesktopAppearance::TextSample seen =
+              DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
+          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(name + u' ' + seen.Describe()));
+        }
+      }
+    }
+  }
+};
+
+VS_TEST(PluginsPicturesTest)
+#include "PluginsPictures_test.moc"
