@@ -8,7 +8,7 @@
 
 QLabel* PropertyPanelParts::Label(QWidget* parent, const QString& text, const QRect& geometry, bool bold) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
+  if (geometry.isValid()) label->setGeometry(geometry);
   if (bold) {
     QFont font = label->font();
     font.setBold(true);
@@ -19,8 +19,8 @@ QLabel* PropertyPanelParts::Label(QWidget* parent, const QString& text, const QR
 
 void PropertyPanelParts::ColourNote(QWidget* note) {
   QPalette palette = note->palette();
-  palette.setColor(QPalette::Base, ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A)
-                                                                       : QColor(0xFF, 0xFB, 0xE6));
+  palette.setColor(QPalette::Base,
+                   ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A) : QColor(0xFF, 0xFB, 0xE6));
   palette.setColor(QPalette::Text, ColorExtensions::UIColor(22));
   note->setPalette(palette);
 }
@@ -55,6 +55,6 @@ QLabel* PropertyPanelParts::UnreadableRule(QWidget* parent, qint64 row, const QR
   QPalette palette = error->palette();
   palette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(200, 0, 0), palette.color(QPalette::Window)));
   error->setPalette(palette);
-  error->setGeometry(geometry);
+  if (geometry.isValid()) error->setGeometry(geometry);
   return error;
 }
