@@ -102,7 +102,7 @@ void CuePropertiesPanel::CreateControls() {
     return region;
   };
   const auto label = [this](const QString& text, bool bold = false) {
-    return PropertyPanelParts::Label(this, text, QRect(), bold);
+    return PropertyPanelParts::Label(this, text, bold);
   };
   // Number and time fields keep the design width; the name field grows with the panel.
   const auto field = [this](bool numeric, bool designWidth = true) {

@@ -98,7 +98,7 @@ void TriggerPropertiesPanel::CreateControls() {
     return region;
   };
   const auto label = [this](const QString& text, bool bold = false) {
-    return PropertyPanelParts::Label(this, text, QRect(), bold);
+    return PropertyPanelParts::Label(this, text, bold);
   };
 
   mTitleLabel = label(QStringLiteral("Button"), true);
