@@ -7,6 +7,7 @@
 
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueRuleView.h"
 #include "CueStackDialogs.h"
 #include "CuesEditorPanel.h"
 #include "FitRows.h"
@@ -30,6 +31,7 @@
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
 #include "TriggerPropertiesPanel.h"
+#include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
 #include "lists/VSPageMenu.h"
 
@@ -114,14 +116,33 @@ class EditorFitTest : public QObject {
       return FitRows::Made(new RenameCueStackWindow(false, QStringLiteral("Main stage, act one"), nullptr));
     });
     // Property panels
-    FitRows::Add("cue-properties", [] {
-      auto* panel = new CuePropertiesPanel(true, nullptr);
-      auto cue = std::make_shared<CueResource>(250);
-      cue->name = QStringLiteral("House to half, stage wash up");
-      cue->SetStringValue(cue->StringValue());
-      panel->CopyToFields(cue, false);
-      return InEditorArea(panel);
-    });
+    FitRows::Add(
+        "cue-properties",
+        [] {
+          auto* panel = new CuePropertiesPanel(true, nullptr);
+          auto cue = std::make_shared<CueResource>(250);
+          cue->name = QStringLiteral("House to half, stage wash up");
+          cue->SetStringValue(cue->StringValue());
+          panel->CopyToFields(cue, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
+    // A stream cue's longer fade caption, an open note and a rule row.
+    FitRows::Add(
+        "stream-cue-properties",
+        [] {
+          if (!CuePropertiesPanel::RuleViews()) CuePropertiesPanel::RuleViews() = &CueRuleView::Make;
+          auto* panel = new CuePropertiesPanel(true, nullptr);
+          auto cue = std::make_shared<CueResource>(300);
+          cue->type = CueResource::kStreamCue;
+          cue->name = QStringLiteral("Walk-in music and house lights");
+          cue->note = QStringLiteral("Starts when the doors open");
+          cue->rules = {CuePropertiesPanel::NewRuleText()};
+          cue->SetStringValue(cue->StringValue());
+          panel->CopyToFields(cue, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
     FitRows::Add("rule-properties", [] {
       auto* panel = new RulePropertiesPanel;
       auto rule = std::make_shared<RuleResource>(4);
@@ -149,22 +170,47 @@ class EditorFitTest : public QObject {
       panel->CopyToFields(FitStation(), false);
       return InEditorArea(panel);
     });
-    FitRows::Add("page-properties", [] {
-      auto* panel = new PagePropertiesPanel(nullptr, nullptr, nullptr, QString());
-      auto page = std::make_shared<PageResource>();
-      page->resID = 1;
-      page->name = QStringLiteral("Main");
-      panel->CopyToFields(page, false);
-      return InEditorArea(panel);
-    });
-    FitRows::Add("button-properties", [] {
-      auto* panel = new TriggerPropertiesPanel(nullptr, nullptr, QString());
-      auto button = std::make_shared<TriggerResource>(1);
-      button->resType = TriggerResource::kButton;
-      button->name = QStringLiteral("House lights to half");
-      panel->CopyToFields(button, false);
-      return InEditorArea(panel);
-    });
+    FitRows::Add(
+        "page-properties",
+        [] {
+          auto* panel = new PagePropertiesPanel(nullptr, nullptr, nullptr, QString());
+          auto page = std::make_shared<PageResource>();
+          page->resID = 1;
+          page->name = QStringLiteral("Main");
+          page->pin = QStringLiteral("1234");
+          page->rules = {PagePropertiesPanel::NewRuleText()};
+          panel->CopyToFields(page, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
+    FitRows::Add(
+        "button-properties",
+        [] {
+          auto* panel = new TriggerPropertiesPanel(nullptr, nullptr, QString());
+          auto button = std::make_shared<TriggerResource>(1);
+          button->resType = TriggerResource::kButton;
+          button->name = QStringLiteral("House lights to half");
+          panel->CopyToFields(button, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
+    // A button of station 0 that can be renumbered: every row, an open note and a rule.
+    FitRows::Add(
+        "button-properties-full",
+        [] {
+          auto* panel = new TriggerPropertiesPanel(nullptr, nullptr, QString());
+          auto button = std::make_shared<TriggerResource>(5);
+          button->resType = TriggerResource::kButton;
+          button->name = QStringLiteral("House lights to half");
+          button->note = QStringLiteral("By the stage door");
+          button->rules = {*TriggerPanelTexts::NewWheneverRule(TriggerResource::kButton)};
+          panel->resID = 5;
+          panel->stationID = 0;
+          panel->allowButtonRenumber = true;
+          panel->CopyToFields(button, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
     FitRows::Add("port-properties", [] {
       auto* panel = new PortPropertiesPanel;
       auto port = std::make_shared<PortResource>(1);

@@ -1,5 +1,7 @@
 #include "CuePropertiesPanel.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,17 +25,36 @@
 namespace {
 constexpr QChar kSectionSeparator = QChar(0x1D);
 constexpr QChar kParameterSeparator = QChar(0x1F);
-// Where the form's rows lie, as the layout needs them.
-constexpr int kRowGap = 12;
-constexpr int kDeleteBelowAdd = 24;
+// The design's measures: the heading at 12,8, captions from 36 in a column up to the fields at
+// 124, rows 32 apart, the note 163×54 beside the number and name rows, rule rows 12 apart with
+// their add and delete buttons 8 from the right margin.
+constexpr int kMargin = 12;
+constexpr int kTopMargin = 8;
 constexpr int kBottomMargin = 24;
-// The form's right margin, and the room the rule rows leave for their add and delete buttons.
-constexpr int kFormRightMargin = 12;
-constexpr int kRuleButtonsWidth = 36;
-// The note area's left edge in the form, and how far left it may move to stay this wide.
-constexpr int kNoteLeft = 405;
+constexpr int kCaptionIndent = 24;
+constexpr int kCaptionColumn = 80;
+constexpr int kColumnGap = 8;
+constexpr int kRowGap = 10;
+constexpr int kFieldWidth = 80;
+constexpr int kModeWidth = 150;
+constexpr int kSpriteButton = 16;
+constexpr int kNoteWidth = 163;
 constexpr int kNarrowestNoteWidth = 120;
-constexpr int kNarrowestNoteLeft = 200;
+constexpr int kNoteHeight = 54;
+constexpr int kRuleRowGap = 12;
+constexpr int kRuleButtonsGap = 8;
+constexpr int kAddFirstIndent = 20;
+// The form's columns and rows.
+enum Column : int { kCaption = 0, kField = 1, kBeside = 2, kRest = 3, kNoteButtonColumn = 4, kNoteColumn = 5 };
+enum Row : int { kNumberRow = 0, kNameRow = 1, kFadeRow = 2, kFollowRow = 3, kLinkRow = 4 };
+
+// The fade row's caption: "Fade:" in the captions' column, or the stream cue's longer caption
+// across the column of the fade field it stands in for.
+void PlaceFadeCaption(QGridLayout& form, QLabel& caption, const QString& text, bool wide) {
+  caption.setText(text);
+  form.removeWidget(&caption);
+  form.addWidget(&caption, kFadeRow, kCaption, 1, wide ? 2 : 1);
+}
 
 // Shows a stored value; an entry the user has not finished stays, in red. The value shown is the
 // one the field puts back when it loses the focus.
@@ -57,8 +78,13 @@ bool CuePropertiesPanel::IsWellFormedRule(const QString& text) { return text.cou
 
 CuePropertiesPanel::CuePropertiesPanel(bool cueIdiom, EditorWindow* editorWindow, QWidget* parent)
     : QWidget(parent), mCueIdiom(cueIdiom), mEditorWindow(editorWindow) {
-  resize(580, 311);
   CreateControls();
+  resize(580, sizeHint().height());
+}
+
+qint64 CuePropertiesPanel::contentHeight() const {
+  QLayout* panel = layout();
+  return panel->hasHeightForWidth() ? panel->totalHeightForWidth(width()) : panel->totalMinimumSize().height();
 }
 
 CuePropertiesPanel::~CuePropertiesPanel() {
@@ -69,105 +95,136 @@ CuePropertiesPanel::~CuePropertiesPanel() {
 }
 
 void CuePropertiesPanel::CreateControls() {
-  const auto help = [this](int top, const QString& topic) {
+  const auto help = [this](QLabel* caption, const QString& topic) {
     auto* region = new HelpRegionControl(this);
-    region->setGeometry(36, top, 76, 20);
     region->setUri(topic);
+    region->Cover(caption);
     return region;
   };
-  const auto label = [this](const QString& text, int left, int top, int width, bool bold = false) {
-    return PropertyPanelParts::Label(this, text, QRect(left, top, width, 20), bold);
+  const auto label = [this](const QString& text, bool bold = false) {
+    return PropertyPanelParts::Label(this, text, bold);
   };
-  const auto field = [this](int top, int width, bool numeric) {
+  // Number and time fields keep the design width; the name field grows with the panel.
+  const auto field = [this](bool numeric, bool designWidth = true) {
     auto* control = new SuperTextField(this);
-    control->setGeometry(124, top, width, 22);
     control->selectAllOnFocus = true;
     control->allowNumbersOnly = numeric;
     control->allowDecimals = numeric;
+    if (designWidth) control->setFixedWidth(kFieldWidth);
     return control;
   };
+  const auto spriteButton = [this] {
+    auto* button = new SuperSpriteButton(this);
+    button->setFixedSize(kSpriteButton, kSpriteButton);
+    return button;
+  };
 
-  mLinkHelpRegion = help(168, QStringLiteral("cue-link"));
-  mFollowHelpRegion = help(136, QStringLiteral("cue-follow"));
-  mFadeHelpRegion = help(104, QStringLiteral("cue-fade"));
-  mNameHelpRegion = help(72, QStringLiteral("cue-name"));
-  mNumberHelpRegion = help(40, QStringLiteral("cue-number"));
-  // The rule rows take their left, width and right anchoring from this hidden template.
-  mRuleViewTemplate = new QWidget(this);
-  mRuleViewTemplate->setGeometry(36, 225, 496, 65);
-  mRuleViewTemplate->hide();
-  mRulesLabel = label(QStringLiteral("Rules"), 20, 200, 100, true);
-  mNoRulesLabel = label(mCueIdiom ? QStringLiteral("No rules are defined for this cue.")
-                                  : QStringLiteral("No rules are defined for this preset."),
-                        36, 225, 288);
-  mNoRulesLabel->hide();
-  mRuleDeleteButtonTemplate = new SuperSpriteButton(this);
-  mRuleDeleteButtonTemplate->setGeometry(544, 249, 16, 16);
-  mRuleDeleteButtonTemplate->hide();
-  mRuleAddButtonTemplate = new SuperSpriteButton(this);
-  mRuleAddButtonTemplate->setGeometry(544, 225, 16, 16);
-  mRuleAddButtonTemplate->hide();
-  mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
-  // The design size, or what the caption needs in the font.
-  mRuleAddFirstButton->setGeometry(QRect(QPoint(56, 250), mRuleAddFirstButton->sizeHint().expandedTo(QSize(80, 20))));
-  mRuleAddFirstButton->setAutoDefault(false);
-  mRuleAddFirstButton->hide();
-  connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });
-
-  mNameLabel = label(QStringLiteral("Name:"), 36, 72, 42);
-  mPropertiesLabel = label(QStringLiteral("Properties"), 12, 8, 100, true);
-  mNameField = field(72, 269, false);
-  connect(mNameField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::NameField_TextChanged);
-  mFadeLabel = label(QStringLiteral("Fade:"), 36, 104, 150);
-  mFollowLabel = label(QStringLiteral("Follow:"), 36, 136, 60);
-  mFollowField = field(136, 80, true);
-  connect(mFollowField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::FollowField_TextChanged);
-  mLinkLabel = label(QStringLiteral("Link:"), 36, 168, 60);
-  mLinkField = field(168, 80, true);
-  connect(mLinkField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::LinkField_TextChanged);
-  mNumberLabel = label(QStringLiteral("Number:"), 36, 40, 70);
-  mNumberField = field(40, 80, true);
+  mPropertiesLabel = label(QStringLiteral("Properties"), true);
+  mNumberLabel = label(QStringLiteral("Number:"));
+  mNumberField = field(true);
   connect(mNumberField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::NumberField_TextChanged);
-
-  mModePopupMenu = new SuperPopupMenu(this);
-  mModePopupMenu->setGeometry(188, 105, 150, 20);
-  mModePopupMenu->itemList = QStringLiteral("2|None\r1|Loop\r0|Follow\r3|Release");
-  mModePopupMenu->BuildMenu(mModePopupMenu->itemList);
-  mModePopupMenu->setItemIndex(-1);
-  connect(mModePopupMenu, &SuperPopupMenu::UserChanged, this, &CuePropertiesPanel::ModePopupMenu_UserChanged);
-  mFadeField = field(104, 80, false);
+  mNameLabel = label(QStringLiteral("Name:"));
+  mNameField = field(false, false);
+  mNameField->setMinimumWidth(kFieldWidth);
+  connect(mNameField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::NameField_TextChanged);
+  mFadeLabel = label(QStringLiteral("Fade:"));
+  mFadeField = field(false);
   mFadeField->installEventFilter(this);
   connect(mFadeField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::FadeField_TextChanged);
   // Leaving the field puts the stored fade back; the entry that was not taken is dropped.
   connect(mFadeField, &SuperTextField::FocusLost, this, [this] { mEditedFadeTimes = QStringLiteral("*"); });
-  mFadeMoreButton = new SuperSpriteButton(this);
-  mFadeMoreButton->setGeometry(208, 107, 16, 16);
+  mFadeMoreButton = spriteButton();
   mFadeMoreButton->setToolTip(QStringLiteral("Fade Times"));
   mFadeMoreButton->setSprites(QStringLiteral("More_Sprite"));
   connect(mFadeMoreButton, &SuperSpriteButton::Action, this, &CuePropertiesPanel::FadeMoreButton_Action);
+  mModePopupMenu = new SuperPopupMenu(this);
+  mModePopupMenu->setMinimumWidth(kModeWidth);
+  mModePopupMenu->itemList = QStringLiteral("2|None\r1|Loop\r0|Follow\r3|Release");
+  mModePopupMenu->BuildMenu(mModePopupMenu->itemList);
+  mModePopupMenu->setItemIndex(-1);
+  connect(mModePopupMenu, &SuperPopupMenu::UserChanged, this, &CuePropertiesPanel::ModePopupMenu_UserChanged);
+  mFollowLabel = label(QStringLiteral("Follow:"));
+  mFollowField = field(true);
+  connect(mFollowField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::FollowField_TextChanged);
+  mLinkLabel = label(QStringLiteral("Link:"));
+  mLinkField = field(true);
+  connect(mLinkField, &SuperTextField::TextChanged, this, &CuePropertiesPanel::LinkField_TextChanged);
 
-  mFollowLinkGroup = new CollapseGroup(this);
-  mFollowLinkGroup->setGeometry(0, 128, 8, 64);
-  // Rule rows are placed from the "Rules" heading, never moved by the group.
-  mFollowLinkGroup->ShouldIgnore = [this](QWidget* control) {
-    for (const auto& row : std::as_const(mRows)) {
-      if ((row->view && control == row->view->widget()) || control == row->error || control == row->add ||
-          control == row->remove)
-        return true;
-    }
-    return false;
-  };
+  mNumberHelpRegion = help(mNumberLabel, QStringLiteral("cue-number"));
+  mNameHelpRegion = help(mNameLabel, QStringLiteral("cue-name"));
+  mFadeHelpRegion = help(mFadeLabel, QStringLiteral("cue-fade"));
+  mFollowHelpRegion = help(mFollowLabel, QStringLiteral("cue-follow"));
+  mLinkHelpRegion = help(mLinkLabel, QStringLiteral("cue-link"));
 
-  mNoteButton = new SuperSpriteButton(this);
-  mNoteButton->setGeometry(386, 41, 16, 16);
+  mNoteButton = spriteButton();
   connect(mNoteButton, &SuperSpriteButton::Action, this, &CuePropertiesPanel::NoteButton_Action);
   mNoteField = new SuperTextArea(this);
-  mNoteField->setGeometry(kNoteLeft, 40, 163, 54);
   mNoteField->setFont(PlatformFonts::SmallSystem());
   mNoteField->setTabChangesFocus(true);
   mNoteField->setAllowAutomaticTextSubstitution(false);
   mNoteField->installEventFilter(this);
+  mNoteField->setMinimumSize(kNarrowestNoteWidth, kNoteHeight);
+  mNoteField->setMaximumWidth(kNoteWidth);
+  mNoteField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   connect(mNoteField, &SuperTextArea::TextChanged, this, &CuePropertiesPanel::NoteField_TextChanged);
+
+  mRulesLabel = label(QStringLiteral("Rules"), true);
+  mRulesLabel->setIndent(kCaptionIndent / 3);
+  mNoRulesLabel = label(mCueIdiom ? QStringLiteral("No rules are defined for this cue.")
+                                  : QStringLiteral("No rules are defined for this preset."));
+  mNoRulesLabel->setWordWrap(true);
+  mNoRulesLabel->hide();
+  mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
+  // The design size, or what the caption needs in the font.
+  mRuleAddFirstButton->setMinimumSize(mRuleAddFirstButton->sizeHint().expandedTo(QSize(80, 20)));
+  mRuleAddFirstButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mRuleAddFirstButton->setAutoDefault(false);
+  mRuleAddFirstButton->hide();
+  connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });
+
+  // The form: captions in their column, fields beside them; the fade row's more button or stream
+  // menu beside its field; the note button at the end of the name row and the note, when open,
+  // beside the number and name rows.
+  auto* panel = new QVBoxLayout(this);
+  panel->setContentsMargins(kMargin, kTopMargin, kMargin, kBottomMargin);
+  panel->setSpacing(0);
+  panel->addWidget(mPropertiesLabel);
+  mForm = new QGridLayout;
+  mForm->setContentsMargins(kCaptionIndent, kRowGap, 0, kRowGap);
+  mForm->setHorizontalSpacing(kColumnGap);
+  mForm->setVerticalSpacing(kRowGap);
+  mForm->setColumnMinimumWidth(kCaption, kCaptionColumn);
+  mForm->setColumnStretch(kRest, 1);
+  mForm->addWidget(mNumberLabel, kNumberRow, kCaption);
+  mForm->addWidget(mNumberField, kNumberRow, kField);
+  mForm->addWidget(mNameLabel, kNameRow, kCaption);
+  mForm->addWidget(mNameField, kNameRow, kField, 1, kNoteButtonColumn - kField);
+  mForm->addWidget(mNoteButton, kNameRow, kNoteButtonColumn, Qt::AlignVCenter);
+  mForm->addWidget(mNoteField, kNumberRow, kNoteColumn, 2, 1, Qt::AlignTop);
+  mForm->addWidget(mFadeLabel, kFadeRow, kCaption);
+  mForm->addWidget(mFadeField, kFadeRow, kField);
+  mForm->addWidget(mFadeMoreButton, kFadeRow, kBeside, Qt::AlignLeft | Qt::AlignVCenter);
+  mForm->addWidget(mModePopupMenu, kFadeRow, kBeside, 1, kNoteButtonColumn - kBeside, Qt::AlignLeft);
+  mForm->addWidget(mFollowLabel, kFollowRow, kCaption);
+  mForm->addWidget(mFollowField, kFollowRow, kField);
+  mForm->addWidget(mLinkLabel, kLinkRow, kCaption);
+  mForm->addWidget(mLinkField, kLinkRow, kField);
+  panel->addLayout(mForm);
+  panel->addWidget(mRulesLabel);
+  mRules = new QVBoxLayout;
+  mRules->setContentsMargins(kCaptionIndent, kRuleRowGap, kRuleButtonsGap, 0);
+  mRules->setSpacing(kRuleRowGap);
+  mRules->addWidget(mNoRulesLabel);
+  auto* addFirst = new QHBoxLayout;
+  addFirst->addSpacing(kAddFirstIndent);
+  addFirst->addWidget(mRuleAddFirstButton);
+  addFirst->addStretch(1);
+  mRules->addLayout(addFirst);
+  panel->addLayout(mRules);
+  panel->addStretch(1);
+
+  mFollowLinkGroup = new CollapseGroup(this);
+  mFollowLinkGroup->Hold({mFollowLabel, mFollowField, mLinkLabel, mLinkField, mFollowHelpRegion, mLinkHelpRegion});
 
   setTabOrder(mNumberField, mNameField);
   setTabOrder(mNameField, mFadeField);
@@ -177,8 +234,6 @@ void CuePropertiesPanel::CreateControls() {
   setTabOrder(mLinkField, mRuleAddFirstButton);
   setTabOrder(mRuleAddFirstButton, mNoteField);
 
-  mRuleAddButtonTemplate->setSprites(QStringLiteral("Add_Sprite"));
-  mRuleDeleteButtonTemplate->setSprites(QStringLiteral("Delete_Sprite"));
   ShowNoteField(false);
   ClearFields();
 }
@@ -192,43 +247,7 @@ void CuePropertiesPanel::showEvent(QShowEvent* event) {
   AppearanceListeners::Add(this);
 }
 
-// The panel spans its host's width. The note area, the rule rows and their buttons follow the
-// panel's right edge, as in a panel of the form's 580 points; a host narrower than the form moves
-// the note area left rather than letting it run past the edge.
-void CuePropertiesPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int right = width() - kFormRightMargin;
-  const int noteLeft = qBound(kNarrowestNoteLeft, right - kNarrowestNoteWidth, kNoteLeft);
-  mNoteField->setGeometry(noteLeft, mNoteField->y(), qMax(0, right - noteLeft), mNoteField->height());
-  mRuleViewTemplate->resize(qMax(100, right - kRuleButtonsWidth - mRuleViewTemplate->x()), mRuleViewTemplate->height());
-  mRuleAddButtonTemplate->move(right - mRuleAddButtonTemplate->width() - 8, mRuleAddButtonTemplate->y());
-  mRuleDeleteButtonTemplate->move(mRuleAddButtonTemplate->x(), mRuleDeleteButtonTemplate->y());
-  ShowNoteField(mNoteField->isVisibleTo(this));
-  for (const std::shared_ptr<RuleRow>& row : std::as_const(mRows)) {
-    if (QWidget* view = row->view ? row->view->widget() : row->error.data())
-      view->resize(mRuleViewTemplate->width(), view->height());
-    if (row->add) row->add->move(mRuleAddButtonTemplate->x(), row->add->y());
-    if (row->remove) row->remove->move(mRuleDeleteButtonTemplate->x(), row->remove->y());
-  }
-}
-
-bool CuePropertiesPanel::event(QEvent* event) {
-  if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::ParentChange && parentWidget()) {
-    parentWidget()->installEventFilter(this);
-    FollowHostWidth();
-  }
-  return handled;
-}
-
-void CuePropertiesPanel::FollowHostWidth() {
-  if (QWidget* host = parentWidget()) resize(qMax(0, host->width() - x()), height());
-}
-
-void CuePropertiesPanel::AppearanceChanged() {
-  PropertyPanelParts::ColourNote(mNoteField);
-}
+void CuePropertiesPanel::AppearanceChanged() { PropertyPanelParts::ColourNote(mNoteField); }
 
 // ---------------------------------------------------------------------------------------------
 // Binding
@@ -280,12 +299,12 @@ void CuePropertiesPanel::PopulateUIWithData() {
     mFadeField->setEnabled(true);
     mFadeMoreButton->setEnabled(true);
     mFadeMoreButton->show();
-    mFadeLabel->setText(QStringLiteral("Fade:"));
+    PlaceFadeCaption(*mForm, *mFadeLabel, QStringLiteral("Fade:"), false);
     mFadeHelpRegion->setUri(mCueIdiom ? QStringLiteral("cue-fade") : QStringLiteral("preset-fade"));
     mModePopupMenu->hide();
   } else if (cue.type == CueResource::kStreamCue) {
     mFadeField->hide();
-    mFadeLabel->setText(QStringLiteral("End of Stream Action:"));
+    PlaceFadeCaption(*mForm, *mFadeLabel, QStringLiteral("End of Stream Action:"), true);
     mFadeHelpRegion->setUri(QStringLiteral("cue-stream-end"));
     mFadeMoreButton->hide();
     // The menu builds its rows when shown: the selection comes after.
@@ -315,7 +334,7 @@ void CuePropertiesPanel::ClearFields() {
   ShowNoteField(false);
   mNoteButton->setEnabled(false);
   mNoteField->setMText(QString());
-  mFadeLabel->setText(QStringLiteral("Fade:"));
+  PlaceFadeCaption(*mForm, *mFadeLabel, QStringLiteral("Fade:"), false);
   for (SuperTextField* field : {mFadeField, mFollowField, mLinkField}) {
     field->setEnabled(false);
     field->ClearUncommittedText();
@@ -380,10 +399,6 @@ void CuePropertiesPanel::ModePopupMenu_UserChanged() {
 }
 
 bool CuePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) {
-    FollowHostWidth();
-    return false;
-  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == mFadeField) return FadeField_KeyDown(key->key(), key->text());
@@ -397,9 +412,9 @@ bool CuePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CuePropertiesPanel::FadeField_KeyDown(int key, const QString& text) {
-  static const QList<int> editing = {Qt::Key_Backspace, Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Escape,
+  static const QList<int> editing = {Qt::Key_Backspace, Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Escape,
                                      Qt::Key_Left,      Qt::Key_Right, Qt::Key_Up,      Qt::Key_Down,
-                                     Qt::Key_Home,      Qt::Key_End,  Qt::Key_Enter,   Qt::Key_Return};
+                                     Qt::Key_Home,      Qt::Key_End,   Qt::Key_Enter,   Qt::Key_Return};
   if (editing.contains(key)) return false;
   // Shortcuts (copy, paste, select all) are no typing.
   if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
@@ -444,18 +459,7 @@ void CuePropertiesPanel::FadeMoreButton_Action() {
 void CuePropertiesPanel::ShowNoteField(bool show) {
   mNoteField->setVisible(show);
   mNoteButton->setSprites(show ? QStringLiteral("Note_Sprite_Selected") : QStringLiteral("Note_Sprite_Normal"));
-  const int fieldLeft = mNoteField->x();
-  const int fieldRight = mNoteField->geometry().right() + 1;
-  if (show) {
-    mNoteButton->move(fieldLeft - mNoteButton->width() - 4, mNoteButton->y());
-    mNoteButton->setToolTip(QStringLiteral("Click to Remove this Note"));
-    mNameField->resize(fieldLeft - 12 - mNameField->x(), mNameField->height());
-  } else {
-    mNoteButton->move(fieldRight - mNoteButton->width(), mNoteButton->y());
-    mNoteButton->setToolTip(QStringLiteral("Click to Add a Note"));
-    // The note button stays to the right of the name field.
-    mNameField->resize(mNoteButton->x() - 8 - mNameField->x(), mNameField->height());
-  }
+  mNoteButton->setToolTip(show ? QStringLiteral("Click to Remove this Note") : QStringLiteral("Click to Add a Note"));
 }
 
 void CuePropertiesPanel::NoteButton_Action() {
@@ -467,7 +471,7 @@ void CuePropertiesPanel::NoteButton_Action() {
   }
   if (!mNoteField->mText().isEmpty() &&
       !PropertyPanelParts::ConfirmNoteRemoval(mCue->type == CueResource::kPreset ? QStringLiteral("Preset")
-                                                                                : QStringLiteral("Cue")))
+                                                                                 : QStringLiteral("Cue")))
     return;
   ShowNoteField(false);
   mCue->note.clear();
@@ -511,21 +515,22 @@ void CuePropertiesPanel::LayoutRules(const QStringList* rules) {
       widget->deleteLater();
     }
     row->view.reset();
+    mRules->removeItem(row->layout);
+    delete row->layout;
   }
   mRows.clear();
-  if (!rules) {
-    mNoRulesLabel->hide();
-    mRuleAddFirstButton->hide();
-    return;
-  }
-  const auto makeButton = [this](SuperSpriteButton* templ, const QString& sprite, qint64 member) {
+  mNoRulesLabel->setVisible(rules && rules->isEmpty());
+  mRuleAddFirstButton->setVisible(rules && rules->isEmpty());
+  if (!rules) return;
+  const auto makeButton = [this](const QString& sprite, qint64 member) {
     auto* button = new SuperSpriteButton(this);
-    button->setGeometry(templ->geometry());
+    button->setFixedSize(kSpriteButton, kSpriteButton);
     button->setSprites(sprite);
     button->setProperty("member", member);
-    button->show();
     return button;
   };
+  // Each row: the rule's view (or its error) growing with the panel, its add button and the
+  // delete button below at the right.
   for (qsizetype i = 0; i < rules->size(); ++i) {
     const qint64 member = i + 1;
     auto row = std::make_shared<RuleRow>();
@@ -536,42 +541,33 @@ void CuePropertiesPanel::LayoutRules(const QStringList* rules) {
       events.testScript = [this](const QString& script) { return TestScript ? TestScript(script) : false; };
       row->view = RuleViews()(this, text, mCueIdiom, mEditorWindow, events);
     }
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(kRuleButtonsGap);
+    QWidget* shown = nullptr;
     if (row->view) {
-      QWidget* view = row->view->widget();
-      view->move(mRuleViewTemplate->x(), mRuleViewTemplate->y());
-      view->resize(mRuleViewTemplate->width(), view->height());
-      view->show();
-      row->add = makeButton(mRuleAddButtonTemplate, QStringLiteral("Add_Sprite"), member);
+      shown = row->view->widget();
+      row->add = makeButton(QStringLiteral("Add_Sprite"), member);
       connect(row->add, &SuperSpriteButton::Action, this, [this, member] { AddRule(member); });
+      buttons->addWidget(row->add);
     } else {
       // A rule without its event, conditions and actions cannot be edited; it can be deleted.
-      QLabel* error = PropertyPanelParts::UnreadableRule(
-          this, member, QRect(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40));
-      error->show();
-      row->error = error;
+      row->error = PropertyPanelParts::UnreadableRule(this, member);
+      shown = row->error;
     }
-    row->remove = makeButton(mRuleDeleteButtonTemplate, QStringLiteral("Delete_Sprite"), member);
+    row->remove = makeButton(QStringLiteral("Delete_Sprite"), member);
     connect(row->remove, &SuperSpriteButton::Action, this, [this, member] { DeleteRule(member); });
+    buttons->addWidget(row->remove);
+    buttons->addStretch(1);
+    row->layout = new QHBoxLayout;
+    row->layout->setSpacing(kMargin);
+    row->layout->addWidget(shown, 1);
+    row->layout->addLayout(buttons);
+    mRules->insertLayout(int(i), row->layout);
+    shown->show();
+    if (row->add) row->add->show();
+    row->remove->show();
     mRows.append(row);
   }
-  mNoRulesLabel->setVisible(rules->isEmpty());
-  mRuleAddFirstButton->setVisible(rules->isEmpty());
-  const qint64 height = rules->isEmpty() ? mRuleAddFirstButton->geometry().bottom() + 1 + kBottomMargin
-                                         : LayoutControlsAndReturnHeight() + kBottomMargin;
-  resize(width(), int(height));
-}
-
-qint64 CuePropertiesPanel::LayoutControlsAndReturnHeight() {
-  qint64 y = mRulesLabel->geometry().bottom() + 1 + kRowGap;
-  for (const std::shared_ptr<RuleRow>& row : std::as_const(mRows)) {
-    QWidget* view = row->view ? row->view->widget() : row->error.data();
-    if (!view) continue;
-    view->setGeometry(mRuleViewTemplate->x(), int(y), mRuleViewTemplate->width(), view->height());
-    if (row->add) row->add->move(mRuleAddButtonTemplate->x(), int(y));
-    if (row->remove) row->remove->move(mRuleDeleteButtonTemplate->x(), int(y) + (row->add ? kDeleteBelowAdd : 0));
-    y += view->height() + kRowGap;
-  }
-  return y;
 }
 
 void CuePropertiesPanel::AddRule(qint64 position) {

@@ -25,7 +25,10 @@ class CollapseGroup;
 class CueResource;
 class EditorWindow;
 class HelpRegionControl;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class SuperPopupMenu;
 class SuperPushButton;
 class SuperSpriteButton;
@@ -34,7 +37,7 @@ class SuperTextField;
 class VSFadeWindow;
 class Vestro;
 
-// What a rule row needs of the rule editor view: its widget, sized to its rows, and the rule's
+// What a rule row needs of the rule editor view: its widget, as high as its rows, and the rule's
 // text with the user's edits. The widget belongs to the panel (its parent), which deletes it; the
 // view object only refers to it. The rules library's view serves in the program.
 class CueRuleRowView {
@@ -79,8 +82,8 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
   void ClearFields();
   void FocusPanel();
   void AppearanceChanged() override;
-  // The height the content needs (the panel's own height).
-  qint64 contentHeight() const { return height(); }
+  // The height the content needs at the panel's width.
+  qint64 contentHeight() const;
   const std::shared_ptr<CueResource>& cue() const { return mCue; }
 
   // Asked to test a rule's command line; unset answers false.
@@ -124,25 +127,21 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The panel spans the width of the widget that holds it, as far as its own left edge allows.
-  void FollowHostWidth();
-
   struct RuleRow {
     std::unique_ptr<CueRuleRowView> view;
     QPointer<QWidget> error;
     QPointer<SuperSpriteButton> add;
     QPointer<SuperSpriteButton> remove;
+    // The row's place in the rules' layout; the panel deletes it with the row.
+    QHBoxLayout* layout = nullptr;
   };
 
   void CreateControls();
   void PopulateUIWithData();
   void LayoutRules(const QStringList* rules);
-  qint64 LayoutControlsAndReturnHeight();
   void ShowNoteField(bool show);
   void Changed(bool refresh = true);
 
@@ -174,11 +173,10 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
   HelpRegionControl* mFadeHelpRegion = nullptr;
   HelpRegionControl* mNameHelpRegion = nullptr;
   HelpRegionControl* mNumberHelpRegion = nullptr;
-  QWidget* mRuleViewTemplate = nullptr;
+  QGridLayout* mForm = nullptr;
+  QVBoxLayout* mRules = nullptr;
   QLabel* mRulesLabel = nullptr;
   QLabel* mNoRulesLabel = nullptr;
-  SuperSpriteButton* mRuleDeleteButtonTemplate = nullptr;
-  SuperSpriteButton* mRuleAddButtonTemplate = nullptr;
   SuperPushButton* mRuleAddFirstButton = nullptr;
   QLabel* mNameLabel = nullptr;
   QLabel* mPropertiesLabel = nullptr;

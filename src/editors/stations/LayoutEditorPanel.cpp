@@ -1,6 +1,6 @@
 #include "LayoutEditorPanel.h"
 
-#include <QResizeEvent>
+#include <QBoxLayout>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -15,11 +15,6 @@
 namespace {
 // The page keeps this title until it has drawn itself.
 const QString kLayoutStartTitle = QStringLiteral("WebLib");
-
-// The viewer covers the panel and one pixel above it, so no seam shows under the owner's controls.
-void LayoutPlaceViewer(QWidget* viewer, const QSize& panel) {
-  viewer->setGeometry(0, -1, panel.width(), panel.height() + 1);
-}
 }  // namespace
 
 LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
@@ -27,7 +22,10 @@ LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   // The page draws the background; the panel has none of its own.
   setAutoFillBackground(false);
   mStationView = new WebLibViewer(this);
-  LayoutPlaceViewer(mStationView, size());
+  // The viewer covers the whole panel, whatever size the owner gives it.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(mStationView);
   connect(mStationView, &WebLibViewer::Opening, this, &LayoutEditorPanel::StationView_Opening);
   connect(mStationView, &WebLibViewer::DocumentComplete, this, &LayoutEditorPanel::StationView_DocumentComplete);
   connect(mStationView, &QWebEngineView::titleChanged, this, &LayoutEditorPanel::StationView_TitleChanged);
@@ -57,11 +55,6 @@ void LayoutEditorPanel::RouteEditMenu() {
     mStationView->page()->runJavaScript(QStringLiteral("document.execCommand('delete')"));
     return true;
   });
-}
-
-void LayoutEditorPanel::resizeEvent(QResizeEvent* event) {
-  VSEditorPanel::resizeEvent(event);
-  LayoutPlaceViewer(mStationView, event->size());
 }
 
 void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {

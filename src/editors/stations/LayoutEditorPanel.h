@@ -73,9 +73,6 @@ class LayoutEditorPanel : public VSEditorPanel {
   void LinkToButton(LayoutEditorPanel* sender, qint64 button);
   void Touched(LayoutEditorPanel* sender, bool touched);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void StationView_Opening();
   void StationView_DocumentComplete();

@@ -1,19 +1,21 @@
 #include "PagePropertiesPanel.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include "DialogPresenter.h"
 #include "PageResource.h"
-#include "editor/ShowWindowLists.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/ShowWindowLists.h"
 #include "help/HelpRegionControl.h"
 #include "lists/VSPageMenu.h"
 #include "view/VSRuleView.h"
@@ -21,8 +23,21 @@
 namespace {
 constexpr qint64 kPageNumberMin = 1;
 constexpr qint64 kPageNumberMax = 999;
-// Room right of the form's fields and rows, as in the form's 400 points.
-constexpr int kPageFormRightMargin = 12;
+// The design's measures: headings at 12, captions from 36 in a column up to the fields at 124,
+// rows 32 apart, the PIN field beside its check box, rules from 36 with their buttons at the right
+// margin.
+constexpr int kPageFormMargin = 12;
+constexpr int kPageFormTopMargin = 8;
+constexpr int kPageFormIndent = 24;
+constexpr int kPageFormCaptionColumn = 80;
+constexpr int kPageFormColumnGap = 8;
+constexpr int kPageFormRowGap = 10;
+constexpr int kPageFormNumberWidth = 48;
+constexpr int kPageFormZoneWidth = 220;
+constexpr int kPageFormPINWidth = 76;
+constexpr int kPageFormPINGap = 6;
+constexpr int kPageFormRulesGap = 12;
+constexpr int kPageFormAddFirstIndent = 20;
 
 // Shows the record's text exactly (the quiet setter keeps a text that differs only in case) and
 // makes it the text a refused keystroke goes back to.
@@ -43,18 +58,15 @@ PagePropertiesPanel::PagePropertiesPanel(Vestro* vestro, EditorWindow* editorWin
       mRuleLists(std::make_unique<ShowWindowLists>(dynamic_cast<const ShowEditorWindow*>(editorWindow))),
       mPageMenu(pageMenu),
       mStationZone(stationZone) {
-  resize(kDesignWidth, kDesignHeight);
   CreateControls();
   CreateRuleControls();
+  LayOutControls();
+  resize(kDesignWidth, qMax(kDesignHeight, sizeHint().height()));
   setTabOrder(mNumberField, mNameField);
   setTabOrder(mNameField, mZoneMenu);
   setTabOrder(mZoneMenu, mPINCheckBox);
   setTabOrder(mPINCheckBox, mPINField);
   setTabOrder(mPINField, mRuleAddFirstButton);
-  if (parentWidget()) {
-    parentWidget()->installEventFilter(this);
-    resize(qMax(0, parentWidget()->width() - x()), height());
-  }
 }
 
 PagePropertiesPanel::~PagePropertiesPanel() {
@@ -63,9 +75,8 @@ PagePropertiesPanel::~PagePropertiesPanel() {
 }
 
 void PagePropertiesPanel::CreateControls() {
-  const auto label = [this](const QString& text, int left, int top, int width, bool bold = false) {
+  const auto label = [this](const QString& text, bool bold = false) {
     auto* control = new QLabel(text, this);
-    control->setGeometry(left, top, width, 20);
     if (bold) {
       QFont font = control->font();
       font.setBold(true);
@@ -73,19 +84,19 @@ void PagePropertiesPanel::CreateControls() {
     }
     return control;
   };
-  const auto help = [this](int top, const QString& topic) {
+  const auto help = [this](QLabel* caption, const QString& topic) {
     auto* region = new HelpRegionControl(this);
-    region->setGeometry(36, top, 76, 20);
     region->setUri(topic);
+    region->Cover(caption);
     return region;
   };
 
-  mTitleLabel = label(QStringLiteral("Page"), 12, 8, 376, true);
+  mTitleLabel = label(QStringLiteral("Page"), true);
 
-  mNumberHelpRegion = help(40, QStringLiteral("page-number"));
-  mNumberLabel = label(QStringLiteral("Number:"), 36, 40, 56);
+  mNumberLabel = label(QStringLiteral("Number:"));
+  mNumberHelpRegion = help(mNumberLabel, QStringLiteral("page-number"));
   mNumberField = new SuperTextField(this);
-  mNumberField->setGeometry(124, 39, 48, 22);
+  mNumberField->setFixedWidth(kPageFormNumberWidth);
   mNumberField->allowNumbersOnly = true;
   mNumberField->pinDuringEntry = true;
   mNumberField->pinMin = kPageNumberMin;
@@ -94,60 +105,78 @@ void PagePropertiesPanel::CreateControls() {
   mNumberField->setAccessibleName(QStringLiteral("Number"));
   connect(mNumberField, &SuperTextField::TextChanged, this, &PagePropertiesPanel::NumberField_TextChanged);
 
-  mNameHelpRegion = help(72, QStringLiteral("page-name"));
-  mNameLabel = label(QStringLiteral("Name:"), 36, 72, 43);
+  mNameLabel = label(QStringLiteral("Name:"));
+  mNameHelpRegion = help(mNameLabel, QStringLiteral("page-name"));
   mNameField = new SuperTextField(this);
-  mNameField->setGeometry(124, 71, 264, 22);
+  mNameField->setMinimumWidth(kPageFormNumberWidth);
   mNameField->setAccessibleName(QStringLiteral("Name"));
   connect(mNameField, &SuperTextField::TextChanged, this, &PagePropertiesPanel::NameField_TextChanged);
 
-  mZoneHelpRegion = help(104, QStringLiteral("page-zone"));
-  mZoneLabel = label(QStringLiteral("Zone:"), 36, 104, 37);
+  mZoneLabel = label(QStringLiteral("Zone:"));
+  mZoneHelpRegion = help(mZoneLabel, QStringLiteral("page-zone"));
   mZoneMenu = new SuperPopupMenu(this);
-  mZoneMenu->setGeometry(124, 103, 220, 20);
+  mZoneMenu->setMinimumWidth(kPageFormZoneWidth);
   mZoneMenu->setAccessibleName(QStringLiteral("Zone"));
   connect(mZoneMenu, &SuperPopupMenu::UserChanged, this, &PagePropertiesPanel::ZoneMenu_UserChanged);
   // The menu builds its rows once more when it is first shown, which drops the selection.
   connect(mZoneMenu, &SuperPopupMenu::Opening, this, [this] { mZoneMenu->setItemIndex(mZoneMenuRows.selected); });
 
-  mSecurityLabel = label(QStringLiteral("Security"), 12, 136, 376, true);
+  mSecurityLabel = label(QStringLiteral("Security"), true);
   mPINCheckBox = new SuperCheckbox(QStringLiteral("Require PIN to View Page"), this);
-  mPINCheckBox->setGeometry(36, 168, 180, 20);
   connect(mPINCheckBox, &SuperCheckbox::UserChanged, this, &PagePropertiesPanel::PINCheckBox_UserChanged);
   mPINField = new SuperTextField(this);
-  mPINField->setGeometry(222, 167, 76, 22);
+  mPINField->setFixedWidth(kPageFormPINWidth);
   mPINField->allowNumbersOnly = true;
   mPINField->setMaxLength(PageResource::kMaxPinBytes);
   mPINField->setEchoMode(QLineEdit::Password);
   mPINField->setAccessibleName(QStringLiteral("PIN"));
   mPINField->installEventFilter(this);
   connect(mPINField, &SuperTextField::TextChanged, this, &PagePropertiesPanel::PINField_TextChanged);
-
-  // Each label's text fits its place in the form; a wider font still shows every word.
-  for (QLabel* fitting : {mNumberLabel, mNameLabel, mZoneLabel})
-    fitting->resize(qMax(fitting->width(), fitting->sizeHint().width()), fitting->height());
-  mPINCheckBox->resize(qMax(mPINCheckBox->width(), mPINCheckBox->sizeHint().width()), mPINCheckBox->height());
-  mPINField->move(qMax(mPINField->x(), mPINCheckBox->geometry().right() + 7), mPINField->y());
   ClearFields();
   mPINField->setEnabled(false);
 }
 
-void PagePropertiesPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  // Anchored left and right: the headings, the name field and the rule rows follow the right edge.
-  const int right = width() - kPageFormRightMargin;
-  for (QLabel* heading : {mTitleLabel, mSecurityLabel})
-    heading->resize(qMax(0, right - heading->x()), heading->height());
-  mNameField->resize(qMax(60, right - mNameField->x()), mNameField->height());
-  const int buttonLeft = right - mRuleAddButtonTemplate->width();
-  mRuleAddButtonTemplate->move(buttonLeft, mRuleAddButtonTemplate->y());
-  mRuleDeleteButtonTemplate->move(buttonLeft, mRuleDeleteButtonTemplate->y());
-  mRuleViewTemplate->resize(qMax(100, buttonLeft - 8 - mRuleViewTemplate->x()), mRuleViewTemplate->height());
-  for (const RuleRow& row : std::as_const(mRows)) {
-    if (QWidget* shown = row.shown()) shown->resize(mRuleViewTemplate->width(), shown->height());
-    for (SuperSpriteButton* button : {row.add.data(), row.remove.data()})
-      if (button) button->move(buttonLeft, button->y());
-  }
+// The title, the number, name and zone rows, the security heading with the PIN row, and the
+// rules: rows of a rule view with its add and delete buttons at the right, or the no-rules
+// sentence and "Add Rule".
+void PagePropertiesPanel::LayOutControls() {
+  auto* panel = new QVBoxLayout(this);
+  panel->setContentsMargins(kPageFormMargin, kPageFormTopMargin, kPageFormMargin, kPageFormRulesGap);
+  panel->setSpacing(0);
+  panel->addWidget(mTitleLabel);
+  auto* form = new QGridLayout;
+  form->setContentsMargins(kPageFormIndent, kPageFormRowGap, 0, kPageFormRowGap);
+  form->setHorizontalSpacing(kPageFormColumnGap);
+  form->setVerticalSpacing(kPageFormRowGap);
+  form->setColumnMinimumWidth(0, kPageFormCaptionColumn);
+  form->setColumnStretch(1, 1);
+  form->addWidget(mNumberLabel, 0, 0);
+  form->addWidget(mNumberField, 0, 1, Qt::AlignLeft);
+  form->addWidget(mNameLabel, 1, 0);
+  form->addWidget(mNameField, 1, 1);
+  form->addWidget(mZoneLabel, 2, 0);
+  form->addWidget(mZoneMenu, 2, 1, Qt::AlignLeft);
+  panel->addLayout(form);
+  panel->addWidget(mSecurityLabel);
+  auto* pin = new QHBoxLayout;
+  pin->setContentsMargins(kPageFormIndent, kPageFormRowGap, 0, kPageFormRowGap);
+  pin->setSpacing(kPageFormPINGap);
+  pin->addWidget(mPINCheckBox);
+  pin->addWidget(mPINField);
+  pin->addStretch(1);
+  panel->addLayout(pin);
+  panel->addWidget(mRulesLabel);
+  mRules = new QVBoxLayout;
+  mRules->setContentsMargins(kPageFormIndent, kPageFormRulesGap, 0, 0);
+  mRules->setSpacing(kPageFormRulesGap);
+  mRules->addWidget(mNoRulesLabel);
+  auto* addFirst = new QHBoxLayout;
+  addFirst->addSpacing(kPageFormAddFirstIndent);
+  addFirst->addWidget(mRuleAddFirstButton);
+  addFirst->addStretch(1);
+  mRules->addLayout(addFirst);
+  panel->addLayout(mRules);
+  panel->addStretch(1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +214,9 @@ void PagePropertiesPanel::PopulateUIWithData(const std::shared_ptr<PageResource>
   mPINField->setEnabled(pinOpen);
   PageShowText(*mPINField, pinOpen ? page->pin : QString());
   BuildRuleRows(page->rules);
-  resize(width(), int(LayoutControlsAndReturnHeight()));
+  const bool empty = page->rules.isEmpty();
+  mNoRulesLabel->setVisible(empty);
+  mRuleAddFirstButton->setVisible(empty);
   emit SizeChanged(this);
 }
 
@@ -271,22 +302,7 @@ bool PagePropertiesPanel::RefuseEmptyPIN() {
   return true;
 }
 
-bool PagePropertiesPanel::event(QEvent* event) {
-  // Anchored left and right: the panel keeps spanning whatever holds it.
-  if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::ParentChange && parentWidget()) {
-    parentWidget()->installEventFilter(this);
-    resize(qMax(0, parentWidget()->width() - x()), height());
-  }
-  return handled;
-}
-
 bool PagePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) {
-    resize(qMax(0, parentWidget()->width() - x()), height());
-    return false;
-  }
   if (watched == mPINField && event->type() == QEvent::FocusOut) {
     // Only when the user moves on within the window: another window or a menu coming up is no
     // decision about the PIN.

@@ -28,7 +28,9 @@ class EditorWindow;
 class EditorWindowLists;
 class HelpRegionControl;
 class PageResource;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class SuperCheckbox;
 class SuperPopupMenu;
 class SuperPushButton;
@@ -44,8 +46,8 @@ class PagePropertiesPanel : public QWidget {
   static constexpr int kDesignWidth = 400;
   static constexpr int kDesignHeight = 317;
 
-  PagePropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, VSPageMenu* pageMenu,
-                      const QString& stationZone, QWidget* parent = nullptr);
+  PagePropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, VSPageMenu* pageMenu, const QString& stationZone,
+                      QWidget* parent = nullptr);
   ~PagePropertiesPanel() override;
 
   // refreshOnly false: the page becomes the record edited (none keeps the fields as they are) and
@@ -69,8 +71,6 @@ class PagePropertiesPanel : public QWidget {
   void AddRule(qint64 position);
   // Deletes rule n (from 1) after the user confirms.
   void DeleteRule(qint64 rule);
-  // Shows the empty-list controls or stacks the rule rows; the height the panel needs.
-  qint64 LayoutControlsAndReturnHeight();
   // A ticked PIN box without digits: the message, then the box unticked; true when refused. Runs
   // when the user leaves the PIN field; a host calls it before it applies the page.
   bool RefuseEmptyPIN();
@@ -98,8 +98,6 @@ class PagePropertiesPanel : public QWidget {
   void SizeChanged(PagePropertiesPanel* sender);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -108,17 +106,20 @@ class PagePropertiesPanel : public QWidget {
     QPointer<QLabel> error;
     QPointer<SuperSpriteButton> add;
     QPointer<SuperSpriteButton> remove;
+    // The row's place in the rules' layout; deleted with the row.
+    QHBoxLayout* layout = nullptr;
     QWidget* shown() const;
   };
 
   void CreateControls();
   void CreateRuleControls();
+  void LayOutControls();
   void PopulateUIWithData(const std::shared_ptr<PageResource>& page);
   void ShowNumber(const PageResource& page);
   void ShowZone(const PageResource& page);
   void BuildRuleRows(const QStringList& rules);
   void CloseRuleRows();
-  SuperSpriteButton* MakeRuleButton(const SuperSpriteButton* pattern, const QString& sprite, const QString& name);
+  SuperSpriteButton* MakeRuleButton(const QString& sprite, const QString& name);
   void Changed(bool refresh = true);
   // The show's zones as the editor window last listed them.
   QStringList ShowZones() const;
@@ -156,10 +157,8 @@ class PagePropertiesPanel : public QWidget {
   SuperCheckbox* mPINCheckBox = nullptr;
   SuperTextField* mPINField = nullptr;
   QLabel* mRulesLabel = nullptr;
-  QWidget* mRuleViewTemplate = nullptr;
+  QVBoxLayout* mRules = nullptr;
   QLabel* mNoRulesLabel = nullptr;
-  SuperSpriteButton* mRuleAddButtonTemplate = nullptr;
   SuperPushButton* mRuleAddFirstButton = nullptr;
-  SuperSpriteButton* mRuleDeleteButtonTemplate = nullptr;
   QWidget* mRuleFocusRing = nullptr;
 };

@@ -1,5 +1,6 @@
 // The rules list of the page properties panel: one row per rule of the page, stacked under the
 // "Rules" heading, each row a rule view with its add and delete buttons.
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,18 +12,20 @@
 #include "PageResource.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 #include "model/VSRule.h"
 #include "view/VSRuleView.h"
-#include "base/SuperTextField.h"
 
 namespace {
 constexpr QChar kPageRuleSectionSeparator = QChar(0x1D);
 constexpr QChar kPageRuleParameterSeparator = QChar(0x1F);
 // The whenever subject the rule view names "This Page".
 constexpr int kPageRuleThisPage = 115;
-constexpr int kPageRuleRowGap = 12;
-constexpr int kPageRuleDeleteBelowAdd = 24;
+// The row's add button at its top right, the delete button 8 below, 8 right of the view.
+constexpr int kPageRuleButtonsGap = 8;
+constexpr int kPageRuleButton = 16;
+constexpr QSize kPageRuleAddFirstSize(96, 20);
 
 bool PageRuleOptionKeyDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }
 
@@ -60,7 +63,9 @@ QString PagePropertiesPanel::NewRuleText() {
          kPageRuleSectionSeparator + kPageRuleSectionSeparator + QStringLiteral("T:");
 }
 
-QWidget* PagePropertiesPanel::RuleRow::shown() const { return view ? static_cast<QWidget*>(view.data()) : error.data(); }
+QWidget* PagePropertiesPanel::RuleRow::shown() const {
+  return view ? static_cast<QWidget*>(view.data()) : error.data();
+}
 
 VSRuleView* PagePropertiesPanel::RuleView(qint64 row) const {
   return row >= 1 && row <= mRows.size() ? mRows.at(row - 1).view.data() : nullptr;
@@ -80,56 +85,44 @@ SuperSpriteButton* PagePropertiesPanel::RuleDeleteButton(qint64 row) const {
 
 void PagePropertiesPanel::CreateRuleControls() {
   mRulesLabel = new QLabel(QStringLiteral("Rules"), this);
-  mRulesLabel->setGeometry(12, 200, 64, 20);
   QFont bold = mRulesLabel->font();
   bold.setBold(true);
   mRulesLabel->setFont(bold);
-  // The rows take their left edge and width from this hidden pattern, their buttons' left edges
-  // from the two hidden pattern buttons.
-  mRuleViewTemplate = new QWidget(this);
-  mRuleViewTemplate->setGeometry(36, 232, 328, 65);
-  mRuleViewTemplate->hide();
   mNoRulesLabel = new QLabel(QStringLiteral("No rules are defined for this Page."), this);
-  mNoRulesLabel->setGeometry(36, 232, 288, 20);
+  mNoRulesLabel->setWordWrap(true);
   mNoRulesLabel->hide();
-  mRuleAddButtonTemplate = new SuperSpriteButton(this);
-  mRuleAddButtonTemplate->setGeometry(372, 232, 16, 16);
-  mRuleAddButtonTemplate->setSprites(QStringLiteral("Add_Sprite"));
-  mRuleAddButtonTemplate->hide();
   mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
   // The design size, or what the caption needs in the font.
-  mRuleAddFirstButton->setGeometry(QRect(QPoint(56, 257), mRuleAddFirstButton->sizeHint().expandedTo(QSize(96, 20))));
+  mRuleAddFirstButton->setMinimumSize(mRuleAddFirstButton->sizeHint().expandedTo(kPageRuleAddFirstSize));
+  mRuleAddFirstButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mRuleAddFirstButton->setAutoDefault(false);
   mRuleAddFirstButton->hide();
   connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });
-  mRuleDeleteButtonTemplate = new SuperSpriteButton(this);
-  mRuleDeleteButtonTemplate->setGeometry(372, 256, 16, 16);
-  mRuleDeleteButtonTemplate->setSprites(QStringLiteral("Delete_Sprite"));
-  mRuleDeleteButtonTemplate->hide();
 }
 
-SuperSpriteButton* PagePropertiesPanel::MakeRuleButton(const SuperSpriteButton* pattern, const QString& sprite,
-                                                       const QString& name) {
+SuperSpriteButton* PagePropertiesPanel::MakeRuleButton(const QString& sprite, const QString& name) {
   auto* button = new SuperSpriteButton(this);
-  button->setGeometry(pattern->geometry());
+  button->setFixedSize(kPageRuleButton, kPageRuleButton);
   button->setSprites(sprite);
   button->setToolTip(name);
   button->setAccessibleName(name);
   // Reached with Tab and pressed with the space bar or Return (eventFilter).
   button->setFocusPolicy(Qt::TabFocus);
   button->installEventFilter(this);
-  button->show();
   return button;
 }
 
 void PagePropertiesPanel::CloseRuleRows() {
   // A row may be closed from inside its own event: its controls go once the event has returned.
   for (const RuleRow& row : std::as_const(mRows)) {
-    for (QWidget* control : {row.shown(), static_cast<QWidget*>(row.add.data()), static_cast<QWidget*>(row.remove.data())}) {
+    for (QWidget* control :
+         {row.shown(), static_cast<QWidget*>(row.add.data()), static_cast<QWidget*>(row.remove.data())}) {
       if (!control) continue;
       control->hide();
       control->deleteLater();
     }
+    mRules->removeItem(row.layout);
+    delete row.layout;
   }
   mRows.clear();
 }
@@ -150,59 +143,50 @@ void PagePropertiesPanel::BuildRuleRows(const QStringList& rules) {
       auto* view = new VSRuleView(this);
       view->editorWindow = mRuleLists.get();
       view->setAccessibleName(QStringLiteral("Rule %1").arg(number));
-      view->setGeometry(mRuleViewTemplate->geometry());
       view->TestScript = [this](const QString& script) { return TestScript && TestScript(this, script); };
       connect(view, &VSRuleView::UserChanged, this,
               [this, number](bool relayout) { RuleViewTemplate_UserChanged(number, relayout); });
       view->setRule(rule);
       view->installEventFilter(this);
-      view->show();
       row.view = view;
-      row.add = MakeRuleButton(mRuleAddButtonTemplate, QStringLiteral("Add_Sprite"),
-                               QStringLiteral("Add a Rule after Rule %1").arg(number));
+      row.add = MakeRuleButton(QStringLiteral("Add_Sprite"), QStringLiteral("Add a Rule after Rule %1").arg(number));
       connect(row.add, &SuperSpriteButton::Action, this, [this, number] { AddRule(number); });
     } else {
       // A stored rule that cannot be read is left as it is; it can be deleted.
-      auto* error = new QLabel(QStringLiteral("Rule %1 cannot be read: it lacks its event, conditions or actions.")
-                                   .arg(number),
-                               this);
+      auto* error = new QLabel(
+          QStringLiteral("Rule %1 cannot be read: it lacks its event, conditions or actions.").arg(number), this);
       error->setWordWrap(true);
       error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       QPalette palette = error->palette();
       palette.setColor(QPalette::WindowText,
                        ColorExtensions::Legible(QColor(200, 0, 0), palette.color(QPalette::Window)));
       error->setPalette(palette);
-      error->setGeometry(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40);
-      error->show();
       row.error = error;
     }
-    row.remove = MakeRuleButton(mRuleDeleteButtonTemplate, QStringLiteral("Delete_Sprite"),
-                                QStringLiteral("Delete Rule %1").arg(number));
+    row.remove = MakeRuleButton(QStringLiteral("Delete_Sprite"), QStringLiteral("Delete Rule %1").arg(number));
     connect(row.remove, &SuperSpriteButton::Action, this, [this, number] { DeleteRule(number); });
-    for (QWidget* control : {row.shown(), static_cast<QWidget*>(row.add.data()), static_cast<QWidget*>(row.remove.data())}) {
+    // The view (or its error) grows with the panel; the buttons stand at its right.
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(kPageRuleButtonsGap);
+    if (row.add) buttons->addWidget(row.add);
+    buttons->addWidget(row.remove);
+    buttons->addStretch(1);
+    row.layout = new QHBoxLayout;
+    row.layout->setSpacing(kPageRuleButtonsGap);
+    row.layout->addWidget(row.shown(), 1);
+    row.layout->addLayout(buttons);
+    mRules->insertLayout(int(i), row.layout);
+    for (QWidget* control :
+         {row.shown(), static_cast<QWidget*>(row.add.data()), static_cast<QWidget*>(row.remove.data())})
+      if (control) control->show();
+    for (QWidget* control :
+         {row.shown(), static_cast<QWidget*>(row.add.data()), static_cast<QWidget*>(row.remove.data())}) {
       if (!control || control == row.error) continue;
       setTabOrder(previous, control);
       previous = control;
     }
     mRows.append(row);
   }
-}
-
-qint64 PagePropertiesPanel::LayoutControlsAndReturnHeight() {
-  const bool empty = !mPage || mPage->rules.isEmpty();
-  mNoRulesLabel->setVisible(empty);
-  mRuleAddFirstButton->setVisible(empty);
-  qint64 y = empty ? mRuleAddFirstButton->y() + mRuleAddFirstButton->height() + kPageRuleRowGap
-                   : mRulesLabel->y() + mRulesLabel->height() + kPageRuleRowGap;
-  for (const RuleRow& row : std::as_const(mRows)) {
-    QWidget* shown = row.shown();
-    if (!shown) break;
-    shown->setGeometry(mRuleViewTemplate->x(), int(y), mRuleViewTemplate->width(), shown->height());
-    if (row.add) row.add->move(mRuleAddButtonTemplate->x(), int(y));
-    if (row.remove) row.remove->move(mRuleDeleteButtonTemplate->x(), int(y) + (row.add ? kPageRuleDeleteBelowAdd : 0));
-    y += shown->height() + kPageRuleRowGap;
-  }
-  return y;
 }
 
 void PagePropertiesPanel::AddRule(qint64 position) {

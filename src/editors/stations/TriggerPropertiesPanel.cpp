@@ -1,14 +1,15 @@
 #include "TriggerPropertiesPanel.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalBlocker>
 
 #include "IndicatorPreview.h"
 #include "PlatformFonts.h"
 #include "PropertyPanelParts.h"
-#include "editor/ShowWindowLists.h"
 #include "StationCommands.h"
 #include "TestPress.h"
 #include "TriggerPropertiesPanelTexts.h"
@@ -20,6 +21,7 @@
 #include "base/SuperTextField.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/ShowWindowLists.h"
 #include "help/HelpRegionControl.h"
 #include "live/LiveRecords.h"
 #include "panels/CollapseGroup.h"
@@ -39,8 +41,31 @@ void TriggerPanelShowText(SuperTextField* field, const QString& text) {
   field->setText(text);
 }
 
-// Where a control follows the panel's right edge when the panel is wider than designed.
-enum class TriggerPanelAnchor { LeftRight, Right };
+// The design's measures: the title at 12,8, captions from 36 in a column up to the fields at 144,
+// rows 32 apart, the note 157×54 (up to 240 wide) at the right of the first two rows, the function and the rule
+// rows from 36 with their buttons 8 from the right margin.
+namespace TriggerPanelLayout {
+constexpr int kMargin = 12;
+constexpr int kTopMargin = 8;
+constexpr int kCaptionIndent = 24;
+constexpr int kCaptionColumn = 100;
+constexpr int kColumnGap = 8;
+constexpr int kRowGap = 10;
+constexpr int kNumberWidth = 72;
+constexpr int kZoneWidth = 175;
+constexpr int kIndicatorHeight = 20;
+constexpr QSize kKeycapSize(120, 62);
+constexpr QSize kTestSize(60, 22);
+constexpr QSize kAddFirstSize(96, 20);
+constexpr int kAddFirstIndent = 20;
+constexpr int kNarrowestNoteWidth = 120;
+constexpr int kWidestNoteWidth = 240;
+constexpr int kNoteHeight = 54;
+// The room the rule rows keep at their right for their add and delete buttons.
+constexpr int kRuleButtonsRoom = 24;
+enum Column : int { kCaption = 0, kField = 1, kRest = 2, kNoteButtonColumn = 3, kNoteColumn = 4 };
+enum Row : int { kNumberRow = 0, kNameRow = 1, kZoneRow = 2, kIndicatorRow = 3, kKeycapRow = 4 };
+}  // namespace TriggerPanelLayout
 }  // namespace
 
 TriggerPropertiesPanel::TriggerPropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, const QString& inheritedZone,
@@ -50,8 +75,8 @@ TriggerPropertiesPanel::TriggerPropertiesPanel(Vestro* vestro, EditorWindow* edi
       mEditorWindow(editorWindow),
       mPageZone(inheritedZone),
       mLists(std::make_unique<ShowWindowLists>(dynamic_cast<ShowEditorWindow*>(editorWindow))) {
-  resize(kDesignWidth, 439);
   CreateControls();
+  resize(kDesignWidth, sizeHint().height());
 }
 
 TriggerPropertiesPanel::~TriggerPropertiesPanel() {
@@ -66,75 +91,65 @@ TriggerPropertiesPanel::~TriggerPropertiesPanel() {
 }
 
 void TriggerPropertiesPanel::CreateControls() {
-  const auto help = [this](int left, int top, int width) {
+  using namespace TriggerPanelLayout;
+  const auto help = [this](QLabel* caption) {
     auto* region = new HelpRegionControl(this);
-    region->setGeometry(left, top, width, 20);
+    region->Cover(caption);
     return region;
   };
-  const auto label = [this](const QString& text, int left, int top, int width, bool bold = false) {
-    return PropertyPanelParts::Label(this, text, QRect(left, top, width, 20), bold);
-  };
-  const auto field = [this](int top, int width) {
-    auto* control = new SuperTextField(this);
-    control->setGeometry(144, top, width, 22);
-    return control;
+  const auto label = [this](const QString& text, bool bold = false) {
+    return PropertyPanelParts::Label(this, text, bold);
   };
 
-  // Created bottom to top where they overlap: the labels lie above their help icons.
-  mRulesHelpRegion = help(12, 322, 128);
-  mActionHelpRegion = help(12, 232, 80);
-  mKeycapHelpRegion = help(36, 168, 104);
-  mIndicatorHelpRegion = help(36, 136, 104);
-  mZoneHelpRegion = help(36, 104, 104);
-  mNameHelpRegion = help(36, 72, 104);
-  mNumberHelpRegion = help(36, 40, 104);
-
-  mTitleLabel = label(QStringLiteral("Button"), 12, 8, 476, true);
-  mNameLabel = label(QStringLiteral("Name:"), 36, 72, 100);
-  mNameField = field(72, 175);
+  mTitleLabel = label(QStringLiteral("Button"), true);
+  mNumberLabel = label(QStringLiteral("Number:"));
+  mNumberField = new SuperTextField(this);
+  mNumberField->setFixedWidth(kNumberWidth);
+  mNumberField->allowNumbersOnly = true;
+  mNumberField->selectAllOnFocus = true;
+  connect(mNumberField, &SuperTextField::TextChanged, this, &TriggerPropertiesPanel::NumberField_TextChanged);
+  mNameLabel = label(QStringLiteral("Name:"));
+  mNameField = new SuperTextField(this);
+  mNameField->setMinimumWidth(kNumberWidth);
   connect(mNameField, &SuperTextField::TextChanged, this, &TriggerPropertiesPanel::NameField_TextChanged);
+  mZoneLabel = label(QStringLiteral("Zone:"));
+  mZoneMenu = new SuperPopupMenu(this);
+  mZoneMenu->setMinimumWidth(kZoneWidth);
+  mZoneMenu->BuildMenu(QStringLiteral("0|None  (→Station)"));
+  mZoneMenu->setItemIndex(ZoneMenus::kInherit);
+  connect(mZoneMenu, &SuperPopupMenu::UserChanged, this, &TriggerPropertiesPanel::ZoneMenu_UserChanged);
 
-  // The rule rows take their left, width and right anchoring from these hidden templates.
-  mRuleViewTemplate = new QWidget(this);
-  mRuleViewTemplate->setGeometry(36, 354, 428, 65);
-  mRuleViewTemplate->hide();
-  mNoRulesLabel = label(QStringLiteral("No additional rules are defined."), 36, 354, 420);
-  mNoRulesLabel->hide();
-  mRuleDeleteButtonTemplate = new SuperSpriteButton(this);
-  mRuleDeleteButtonTemplate->setGeometry(472, 378, 16, 16);
-  mRuleDeleteButtonTemplate->setSprites(QStringLiteral("Delete_Sprite"));
-  mRuleDeleteButtonTemplate->hide();
-  mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
-  // The design size, or what the caption needs in the font.
-  mRuleAddFirstButton->setGeometry(QRect(QPoint(56, 379), mRuleAddFirstButton->sizeHint().expandedTo(QSize(96, 20))));
-  mRuleAddFirstButton->setAutoDefault(false);
-  mRuleAddFirstButton->hide();
-  connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });
-
-  mIndicatorLabel = label(QStringLiteral("Indicators:"), 36, 136, 100);
+  mIndicatorLabel = label(QStringLiteral("Indicators:"));
   mIndicatorColors = new ColorPropertyButton(this);
-  mIndicatorColors->setGeometry(144, 136, 344, 20);
+  mIndicatorColors->setMinimumHeight(kIndicatorHeight);
+  mIndicatorColors->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   mIndicatorColors->allowsDefault = true;
   mIndicatorColors->disableFlash = false;
   mIndicatorColors->offColor = QColor(0x00, 0x00, 0x3F);
   mIndicatorColors->useInternalTimer = true;
   // The button lists "On" first; the record keeps the user states first.
   mIndicatorColors->propertyIndices = {4, 5, 6, 7, 8, 0, 1, 2, 3};
-  mIndicatorColors->propertyNames = {QStringLiteral("On"),     QStringLiteral("Off"),    QStringLiteral("Mixed"),
+  mIndicatorColors->propertyNames = {QStringLiteral("On"),     QStringLiteral("Off"),      QStringLiteral("Mixed"),
                                      QStringLiteral("Locked"), QStringLiteral("Recorded"), QStringLiteral("User 1"),
-                                     QStringLiteral("User 2"), QStringLiteral("User 3"), QStringLiteral("User 4")};
+                                     QStringLiteral("User 2"), QStringLiteral("User 3"),   QStringLiteral("User 4")};
   *mIndicatorColors->propertyColors = QList<quint32>(IndicatorStates::kCount, kTriggerPanelDefaultColour);
   connect(mIndicatorColors, &ColorPropertyButton::UserChanged, this,
           &TriggerPropertiesPanel::IndicatorColors_UserChanged);
 
-  mRuleAddButtonTemplate = new SuperSpriteButton(this);
-  mRuleAddButtonTemplate->setGeometry(472, 354, 16, 16);
-  mRuleAddButtonTemplate->setSprites(QStringLiteral("Add_Sprite"));
-  mRuleAddButtonTemplate->hide();
+  mKeycapLabel = label(QStringLiteral("Soft Keycap:"));
+  mKeycapButton = new VSKeycapButton(this);
+  mKeycapButton->setFixedSize(kKeycapSize);
+  connect(mKeycapButton, &VSKeycapButton::UserChanged, this, &TriggerPropertiesPanel::KeycapButton_UserChanged);
 
-  mActionLabel = label(QStringLiteral("Function"), 12, 232, 100, true);
+  mActionLabel = label(QStringLiteral("Function"), true);
+  mTestButton = new SuperPushButton(QStringLiteral("Test"), this);
+  mTestButton->setMinimumSize(mTestButton->sizeHint().expandedTo(kTestSize));
+  mTestButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mTestButton->setAutoDefault(false);
+  // Down and up arrive separately (mouse or space bar): the definition is pressed while held.
+  connect(mTestButton, &QAbstractButton::pressed, this, &TriggerPropertiesPanel::TestButton_MouseDown);
+  connect(mTestButton, &QAbstractButton::released, this, &TriggerPropertiesPanel::TestButton_MouseUp);
   mActionView = new VSRuleView(this);
-  mActionView->setGeometry(36, 264, 428, 46);
   mActionView->cueIdiom = false;
   mActionView->editorWindow = mLists.get();
   mActionView->setAccessibleName(QStringLiteral("Function"));
@@ -144,77 +159,112 @@ void TriggerPropertiesPanel::CreateControls() {
   // A function that gains or loses a row moves the rules below it.
   connect(mActionView, &VSRuleView::SizeChanged, this, [this] { Relayout(); });
 
-  mNumberLabel = label(QStringLiteral("Number:"), 36, 40, 100);
-  mNumberField = field(40, 72);
-  mNumberField->allowNumbersOnly = true;
-  mNumberField->selectAllOnFocus = true;
-  connect(mNumberField, &SuperTextField::TextChanged, this, &TriggerPropertiesPanel::NumberField_TextChanged);
-  mNumberGroup = new CollapseGroup(this);
-  mNumberGroup->setGeometry(0, 33, 8, 32);
-
-  mZoneLabel = label(QStringLiteral("Zone:"), 36, 104, 100);
-  mZoneMenu = new SuperPopupMenu(this);
-  mZoneMenu->setGeometry(144, 104, 175, 20);
-  mZoneMenu->BuildMenu(QStringLiteral("0|None  (→Station)"));
-  mZoneMenu->setItemIndex(ZoneMenus::kInherit);
-  connect(mZoneMenu, &SuperPopupMenu::UserChanged, this, &TriggerPropertiesPanel::ZoneMenu_UserChanged);
-
-  mRulesLabel = label(QStringLiteral("Additional Rules"), 12, 322, 128, true);
-  mKeycapLabel = label(QStringLiteral("Soft Keycap:"), 36, 168, 100);
-  mKeycapButton = new VSKeycapButton(this);
-  mKeycapButton->setGeometry(144, 168, 120, 62);
-  connect(mKeycapButton, &VSKeycapButton::UserChanged, this, &TriggerPropertiesPanel::KeycapButton_UserChanged);
-  mKeycapGroup = new CollapseGroup(this);
-  mKeycapGroup->setGeometry(0, 166, 8, 66);
+  mRulesLabel = label(QStringLiteral("Additional Rules"), true);
+  mNoRulesLabel = label(QStringLiteral("No additional rules are defined."));
+  // The sentence wraps when the panel is narrower than it.
+  mNoRulesLabel->setWordWrap(true);
+  mNoRulesLabel->hide();
+  mRuleAddFirstButton = new SuperPushButton(QStringLiteral("Add Rule"), this);
+  // The design size, or what the caption needs in the font.
+  mRuleAddFirstButton->setMinimumSize(mRuleAddFirstButton->sizeHint().expandedTo(kAddFirstSize));
+  mRuleAddFirstButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mRuleAddFirstButton->setAutoDefault(false);
+  mRuleAddFirstButton->hide();
+  connect(mRuleAddFirstButton, &QPushButton::clicked, this, [this] { AddRule(0); });
 
   mNoteButton = new SuperSpriteButton(this);
-  mNoteButton->setGeometry(312, 41, 16, 16);
+  mNoteButton->setFixedSize(kSpriteButton, kSpriteButton);
   KeyboardReachable(mNoteButton);
   connect(mNoteButton, &SuperSpriteButton::Action, this, &TriggerPropertiesPanel::NoteButton_Action);
   mNoteField = new SuperTextArea(this);
-  mNoteField->setGeometry(331, 40, 157, 54);
   mNoteField->setFont(PlatformFonts::SmallSystem());
   mNoteField->setTabChangesFocus(true);
   mNoteField->setAllowAutomaticTextSubstitution(false);
   mNoteField->installEventFilter(this);
+  mNoteField->setMinimumSize(kNarrowestNoteWidth, kNoteHeight);
+  mNoteField->setMaximumSize(kWidestNoteWidth, kNoteHeight);
+  mNoteField->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   connect(mNoteField, &SuperTextArea::TextChanged, this, &TriggerPropertiesPanel::NoteField_TextChanged);
 
-  mTestButton = new SuperPushButton(QStringLiteral("Test"), this);
-  mTestButton->setGeometry(404, 232, 60, 22);
-  mTestButton->setAutoDefault(false);
-  // Down and up arrive separately (mouse or space bar): the definition is pressed while held.
-  connect(mTestButton, &QAbstractButton::pressed, this, &TriggerPropertiesPanel::TestButton_MouseDown);
-  connect(mTestButton, &QAbstractButton::released, this, &TriggerPropertiesPanel::TestButton_MouseUp);
+  mNumberHelpRegion = help(mNumberLabel);
+  mNameHelpRegion = help(mNameLabel);
+  mZoneHelpRegion = help(mZoneLabel);
+  mIndicatorHelpRegion = help(mIndicatorLabel);
+  mKeycapHelpRegion = help(mKeycapLabel);
+  mActionHelpRegion = help(mActionLabel);
+  mRulesHelpRegion = help(mRulesLabel);
 
-  // The note stays where it is when the number row folds; rule rows are placed by the layout.
-  mNumberGroup->ShouldIgnore = [this](QWidget* control) {
-    if (control == mNoteButton || control == mNoteField) return true;
-    for (const RuleRow& row : std::as_const(mRows))
-      if (control == row.view || control == row.error || control == row.add || control == row.remove) return true;
-    return false;
-  };
-  mKeycapGroup->ShouldIgnore = [this](QWidget* control) {
-    for (const RuleRow& row : std::as_const(mRows))
-      if (control == row.view || control == row.error || control == row.add || control == row.remove) return true;
-    return false;
-  };
+  // The form: captions in their column, fields beside them; the note button at the end of the
+  // first row and the note, when open, beside the first two rows. Below, the function with Test
+  // at its right, and the additional rules, each row with its add and delete buttons at the right.
+  auto* panel = new QVBoxLayout(this);
+  panel->setContentsMargins(kMargin, kTopMargin, kMargin, kMargin);
+  panel->setSpacing(0);
+  panel->addWidget(mTitleLabel);
+  mForm = new QGridLayout;
+  mForm->setContentsMargins(kCaptionIndent, kRowGap, 0, kRowGap);
+  mForm->setHorizontalSpacing(kColumnGap);
+  mForm->setVerticalSpacing(kRowGap);
+  mForm->setColumnMinimumWidth(kCaption, kCaptionColumn);
+  mForm->setColumnStretch(kRest, 1);
+  mForm->addWidget(mNumberLabel, kNumberRow, kCaption);
+  mForm->addWidget(mNumberField, kNumberRow, kField, Qt::AlignLeft);
+  mForm->addWidget(mNameLabel, kNameRow, kCaption);
+  mForm->addWidget(mNoteField, kNumberRow, kNoteColumn, 2, 1, Qt::AlignTop);
+  mForm->addWidget(mZoneLabel, kZoneRow, kCaption);
+  mForm->addWidget(mZoneMenu, kZoneRow, kField, 1, 2, Qt::AlignLeft);
+  mForm->addWidget(mIndicatorLabel, kIndicatorRow, kCaption);
+  mForm->addWidget(mKeycapLabel, kKeycapRow, kCaption, Qt::AlignTop);
+  mForm->addWidget(mKeycapButton, kKeycapRow, kField, 1, 2, Qt::AlignLeft);
+  panel->addLayout(mForm);
+  auto* function = new QHBoxLayout;
+  function->setContentsMargins(0, 0, kRuleButtonsRoom, kRowGap);
+  function->addWidget(mActionLabel);
+  function->addStretch(1);
+  function->addWidget(mTestButton);
+  panel->addLayout(function);
+  auto* functionRow = new QHBoxLayout;
+  functionRow->setContentsMargins(kCaptionIndent, 0, kRuleButtonsRoom, kRowGap);
+  functionRow->addWidget(mActionView);
+  panel->addLayout(functionRow);
+  panel->addWidget(mRulesLabel);
+  mRules = new QVBoxLayout;
+  mRules->setContentsMargins(kCaptionIndent, kRuleRowGap, 0, 0);
+  mRules->setSpacing(kRuleRowGap);
+  mRules->addWidget(mNoRulesLabel);
+  auto* addFirst = new QHBoxLayout;
+  addFirst->addSpacing(kAddFirstIndent);
+  addFirst->addWidget(mRuleAddFirstButton);
+  addFirst->addStretch(1);
+  mRules->addLayout(addFirst);
+  panel->addLayout(mRules);
+  panel->addStretch(1);
+
+  // A definition that cannot be renumbered, or has no soft keycap, folds the row; the layout
+  // closes the gap.
+  mNumberGroup = new CollapseGroup(this);
+  mNumberGroup->Hold({mNumberLabel, mNumberField, mNumberHelpRegion});
+  mKeycapGroup = new CollapseGroup(this);
+  mKeycapGroup->Hold({mKeycapLabel, mKeycapButton, mKeycapHelpRegion});
+  PlaceNameRow();
 
   SetHelpURIs(TriggerResource::kButton);
   ClearFields();
 }
 
 QList<HelpRegionControl*> TriggerPropertiesPanel::HelpRegions() const {
-  return {mNumberHelpRegion,    mNameHelpRegion,   mZoneHelpRegion,  mIndicatorHelpRegion,
-          mKeycapHelpRegion,    mActionHelpRegion, mRulesHelpRegion};
+  return {mNumberHelpRegion, mNameHelpRegion,   mZoneHelpRegion, mIndicatorHelpRegion,
+          mKeycapHelpRegion, mActionHelpRegion, mRulesHelpRegion};
 }
 
 void TriggerPropertiesPanel::SetHelpURIs(qint64 kind) {
-  static const QStringList rows{QStringLiteral("number"),    QStringLiteral("name"),     QStringLiteral("zone"),
-                                QStringLiteral("indicator"), QStringLiteral("keycap"),   QStringLiteral("function"),
+  static const QStringList rows{QStringLiteral("number"),    QStringLiteral("name"),   QStringLiteral("zone"),
+                                QStringLiteral("indicator"), QStringLiteral("keycap"), QStringLiteral("function"),
                                 QStringLiteral("rules")};
   const QList<HelpRegionControl*> regions = HelpRegions();
   for (qsizetype i = 0; i < regions.size(); ++i)
-    if (const std::optional<QString> topic = TriggerPanelTexts::HelpTopic(kind, rows.at(i))) regions.at(i)->setUri(*topic);
+    if (const std::optional<QString> topic = TriggerPanelTexts::HelpTopic(kind, rows.at(i)))
+      regions.at(i)->setUri(*topic);
 }
 
 void TriggerPropertiesPanel::KeyboardReachable(SuperSpriteButton* button) {
@@ -242,32 +292,28 @@ void TriggerPropertiesPanel::showEvent(QShowEvent* event) {
   AppearanceListeners::Add(this);
 }
 
-void TriggerPropertiesPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  // Only the horizontal placement follows the width; the collapse groups own the tops.
-  const int extra = width() - kDesignWidth;
-  const auto anchor = [extra](QWidget* control, TriggerPanelAnchor how, int left, int width) {
-    if (how == TriggerPanelAnchor::LeftRight)
-      control->resize(qMax(0, width + extra), control->height());
-    else
-      control->move(left + extra, control->y());
-  };
-  anchor(mTitleLabel, TriggerPanelAnchor::LeftRight, 12, 476);
-  anchor(mIndicatorColors, TriggerPanelAnchor::LeftRight, 144, 344);
-  anchor(mActionView, TriggerPanelAnchor::LeftRight, 36, 428);
-  anchor(mRuleViewTemplate, TriggerPanelAnchor::LeftRight, 36, 428);
-  anchor(mNoRulesLabel, TriggerPanelAnchor::LeftRight, 36, 420);
-  anchor(mNoteField, TriggerPanelAnchor::LeftRight, 331, 157);
-  anchor(mRuleAddButtonTemplate, TriggerPanelAnchor::Right, 472, 16);
-  anchor(mRuleDeleteButtonTemplate, TriggerPanelAnchor::Right, 472, 16);
-  anchor(mTestButton, TriggerPanelAnchor::Right, 404, 60);
-  ShowNoteField(mNoteField->isVisibleTo(this));
-  for (const RuleRow& row : std::as_const(mRows)) {
-    for (QWidget* view : {static_cast<QWidget*>(row.view.data()), static_cast<QWidget*>(row.error.data())})
-      if (view) view->resize(mRuleViewTemplate->width(), view->height());
-    if (row.add) row.add->move(mRuleAddButtonTemplate->x(), row.add->y());
-    if (row.remove) row.remove->move(mRuleDeleteButtonTemplate->x(), row.remove->y());
-  }
+// The number row, when shown, holds the note button at its end and the name takes the whole row
+// below; without it the button ends the name row. The note, when open, stands beside the first two
+// rows shown, and only then has a column of its own: the colours reach the right margin either way.
+void TriggerPropertiesPanel::PlaceNameRow() {
+  using namespace TriggerPanelLayout;
+  const bool numberRow = mNumberGroup->Visible();
+  const bool noteOpen = !mNoteField->isHidden();
+  const int top = numberRow ? kNumberRow : kNameRow;
+  for (QWidget* control : {static_cast<QWidget*>(mNameField), static_cast<QWidget*>(mNoteButton),
+                           static_cast<QWidget*>(mNoteField), static_cast<QWidget*>(mIndicatorColors)})
+    mForm->removeWidget(control);
+  mForm->addWidget(mNameField, kNameRow, kField, 1, (numberRow ? kNoteButtonColumn + 1 : kNoteButtonColumn) - kField);
+  mForm->addWidget(mNoteButton, top, kNoteButtonColumn, Qt::AlignVCenter);
+  if (noteOpen) mForm->addWidget(mNoteField, top, kNoteColumn, 2, 1, Qt::AlignTop);
+  mForm->addWidget(mIndicatorColors, kIndicatorRow, kField, 1, (noteOpen ? kNoteColumn + 1 : kNoteColumn) - kField);
+}
+
+void TriggerPropertiesPanel::ShowNoteField(bool show) {
+  mNoteField->setVisible(show);
+  PlaceNameRow();
+  mNoteButton->setSprites(show ? QStringLiteral("Note_Sprite_Selected") : QStringLiteral("Note_Sprite_Normal"));
+  mNoteButton->setToolTip(show ? QStringLiteral("Click to Remove this Note") : QStringLiteral("Click to Add a Note"));
 }
 
 void TriggerPropertiesPanel::paintEvent(QPaintEvent* event) {
@@ -281,9 +327,7 @@ void TriggerPropertiesPanel::paintEvent(QPaintEvent* event) {
   painter.drawRoundedRect(QRectF(button->geometry()).adjusted(-2, -2, 2, 2), 4, 4);
 }
 
-void TriggerPropertiesPanel::AppearanceChanged() {
-  PropertyPanelParts::ColourNote(mNoteField);
-}
+void TriggerPropertiesPanel::AppearanceChanged() { PropertyPanelParts::ColourNote(mNoteField); }
 
 void TriggerPropertiesPanel::WebSocketMessage(quint32, const QByteArray&) {
   const auto* window = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
@@ -328,6 +372,7 @@ void TriggerPropertiesPanel::PopulateUIWithData() {
 
   mNumberGroup->setVisible(allowButtonRenumber &&
                            (kind == TriggerResource::kButton || kind == TriggerResource::kControl));
+  PlaceNameRow();
   mNumberField->setEnabled(true);
   TriggerPanelShowText(mNumberField, QString::number(trigger.newResID >= 0 ? trigger.newResID : trigger.resID));
 
@@ -407,8 +452,8 @@ void TriggerPropertiesPanel::Changed(bool refresh) { emit DataChanged(this, mTri
 
 void TriggerPropertiesPanel::RebuildZoneMenu() {
   const auto* window = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
-  mZone = ZoneMenus::DefinitionZoneMenu(window ? window->zoneList : QStringList(), mTrigger->zone, mPageZone,
-                                        pageID >= 0);
+  mZone =
+      ZoneMenus::DefinitionZoneMenu(window ? window->zoneList : QStringList(), mTrigger->zone, mPageZone, pageID >= 0);
   mZoneMenu->BuildMenu(mZone.lines);
   mZoneMenu->setItemIndex(mZone.selected);
 }

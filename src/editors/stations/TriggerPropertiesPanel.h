@@ -26,7 +26,10 @@ class CollapseGroup;
 class ColorPropertyButton;
 class EditorWindow;
 class HelpRegionControl;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QMenu;
 class ShowWindowLists;
 class SuperPopupMenu;
@@ -43,7 +46,7 @@ class Vestro;
 class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public WebSocketObserver {
   Q_OBJECT
  public:
-  // The panel's width as designed; wider hosts widen the fields that follow the right edge.
+  // The panel's width as designed; wider hosts widen the fields, the function and the rules.
   static constexpr int kDesignWidth = 500;
 
   TriggerPropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, const QString& inheritedZone,
@@ -119,16 +122,23 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The rule rows' measures: rows 12 apart, each with its add button at its top right and the
+  // delete button 8 below.
+  static constexpr int kRuleRowGap = 12;
+  static constexpr int kRuleButtonsGap = 8;
+  static constexpr int kSpriteButton = 16;
+
   struct RuleRow {
     QPointer<VSRuleView> view;
     QPointer<QLabel> error;  // a rule text that cannot be read
     QPointer<SuperSpriteButton> add;
     QPointer<SuperSpriteButton> remove;
+    // The row's place in the rules' layout; deleted with the row.
+    QHBoxLayout* layout = nullptr;
   };
 
   void CreateControls();
@@ -139,9 +149,9 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   void CloseRuleRows();
   // A new whenever rule, or with `state` a new indicator state rule, at the position.
   void InsertRule(qint64 position, bool state);
-  qint64 LayoutControlsAndReturnHeight();
-  // Sets the height from the layout and tells the host.
+  // Shows the no-rules sentence and "Add Rule" when there are no rows, and tells the host.
   void Relayout();
+  void PlaceNameRow();
   void ShowNoteField(bool show);
   void Changed(bool refresh = true);
   // The Tab order: the rows from the top, then the note and the Test button.
@@ -189,13 +199,12 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   QLabel* mTitleLabel = nullptr;
   QLabel* mNameLabel = nullptr;
   SuperTextField* mNameField = nullptr;
-  QWidget* mRuleViewTemplate = nullptr;
+  QGridLayout* mForm = nullptr;
+  QVBoxLayout* mRules = nullptr;
   QLabel* mNoRulesLabel = nullptr;
-  SuperSpriteButton* mRuleDeleteButtonTemplate = nullptr;
   SuperPushButton* mRuleAddFirstButton = nullptr;
   QLabel* mIndicatorLabel = nullptr;
   ColorPropertyButton* mIndicatorColors = nullptr;
-  SuperSpriteButton* mRuleAddButtonTemplate = nullptr;
   QLabel* mActionLabel = nullptr;
   VSRuleView* mActionView = nullptr;
   QLabel* mNumberLabel = nullptr;

@@ -1,5 +1,6 @@
-// The lower half of the definition panel and its note: the additional rule rows, the indicator
-// colours with their live preview, the note, and the vertical layout.
+// The lower half of the definition panel: the additional rule rows, the indicator colours with
+// their live preview, and the note's button.
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
 
@@ -14,18 +15,11 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "editor/ShowWindowLists.h"
+#include "help/HelpRegionControl.h"
 #include "panels/CollapseGroup.h"
 #include "popovers/ColorPropertyButton.h"
 #include "view/VSRuleView.h"
-#include "editor/ShowWindowLists.h"
-#include "help/HelpRegionControl.h"
-
-namespace {
-constexpr int kTriggerRulesGap = 12;
-constexpr int kTriggerRulesDeleteBelowAdd = 24;
-constexpr int kTriggerRulesHeadingToRows = 32;
-constexpr int kTriggerRulesLabelToButton = 25;
-}  // namespace
 
 VSRuleView* TriggerPropertiesPanel::RuleRowView(qint64 row) const {
   return row >= 1 && row <= mRows.size() ? mRows.at(row - 1).view.data() : nullptr;
@@ -53,6 +47,8 @@ void TriggerPropertiesPanel::CloseRuleRows() {
       widget->hide();
       widget->deleteLater();
     }
+    mRules->removeItem(row.layout);
+    delete row.layout;
   }
   mRows.clear();
   mShownRules.clear();
@@ -62,17 +58,19 @@ void TriggerPropertiesPanel::ShowRuleRows(const QStringList& rules) {
   // Rows of the same texts stay: the row being edited keeps the keyboard and its open menus.
   if (!mRows.isEmpty() && rules == mShownRules) return;
   CloseRuleRows();
-  const auto makeButton = [this](SuperSpriteButton* templ, const QString& sprite) {
+  const auto makeButton = [this](const QString& sprite) {
     auto* button = new SuperSpriteButton(this);
-    button->setGeometry(templ->geometry());
+    button->setFixedSize(kSpriteButton, kSpriteButton);
     button->setSprites(sprite);
     KeyboardReachable(button);
-    button->show();
     return button;
   };
   for (qsizetype i = 0; i < rules.size(); ++i) {
     const qint64 member = i + 1;
     RuleRow row;
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(kRuleButtonsGap);
+    QWidget* shown = nullptr;
     std::shared_ptr<VSRule> rule;
     try {
       rule = std::make_shared<VSRule>(rules.at(i));
@@ -85,66 +83,47 @@ void TriggerPropertiesPanel::ShowRuleRows(const QStringList& rules) {
       view->editorWindow = mLists.get();
       view->setAccessibleName(QStringLiteral("Rule %1").arg(member));
       view->TestScript = [this](const QString& line) { return TestScript && TestScript(this, line); };
-      view->setGeometry(mRuleViewTemplate->geometry());
       view->setRule(rule);
       view->installEventFilter(this);
       connect(view, &VSRuleView::UserChanged, this,
               [this, member](bool refresh) { RuleViewTemplate_UserChanged(member, refresh); });
       connect(view, &VSRuleView::SizeChanged, this, [this] { Relayout(); });
-      view->show();
       row.view = view;
-      row.add = makeButton(mRuleAddButtonTemplate, QStringLiteral("Add_Sprite"));
+      shown = view;
+      row.add = makeButton(QStringLiteral("Add_Sprite"));
       row.add->setToolTip(QStringLiteral("Add a Rule after Rule %1").arg(member));
       connect(row.add, &SuperSpriteButton::Action, this, [this, member] { RuleAddButtonTemplate_Action(member); });
+      buttons->addWidget(row.add);
     } else {
       // A rule without its three sections cannot be edited; it can be deleted.
-      QLabel* error = PropertyPanelParts::UnreadableRule(
-          this, member, QRect(mRuleViewTemplate->x(), mRuleViewTemplate->y(), mRuleViewTemplate->width(), 40));
-      error->show();
-      row.error = error;
+      row.error = PropertyPanelParts::UnreadableRule(this, member);
+      shown = row.error;
     }
-    row.remove = makeButton(mRuleDeleteButtonTemplate, QStringLiteral("Delete_Sprite"));
+    row.remove = makeButton(QStringLiteral("Delete_Sprite"));
     row.remove->setToolTip(QStringLiteral("Delete Rule %1").arg(member));
     connect(row.remove, &SuperSpriteButton::Action, this, [this, member] { DeleteRule(member); });
+    buttons->addWidget(row.remove);
+    buttons->addStretch(1);
+    // The view (or its error) grows with the panel; the buttons stand at its right.
+    row.layout = new QHBoxLayout;
+    row.layout->setSpacing(kRuleButtonsGap);
+    row.layout->addWidget(shown, 1);
+    row.layout->addLayout(buttons);
+    mRules->insertLayout(int(i), row.layout);
+    shown->show();
+    if (row.add) row.add->show();
+    row.remove->show();
     mRows.append(row);
   }
   mShownRules = rules;
   ChainFocus();
 }
 
-qint64 TriggerPropertiesPanel::LayoutControlsAndReturnHeight() {
-  int y = mActionView->y() + mActionView->height() + kTriggerRulesGap;
-  mRulesLabel->move(mRulesLabel->x(), y);
-  mRulesHelpRegion->move(mRulesHelpRegion->x(), y);
-  if (!mTrigger || mTrigger->rules.isEmpty()) {
-    y += kTriggerRulesHeadingToRows;
-    // The sentence wraps when the panel is narrower than it.
-    mNoRulesLabel->setWordWrap(true);
-    mNoRulesLabel->setGeometry(mNoRulesLabel->x(), y, mNoRulesLabel->width(),
-                               std::max(20, mNoRulesLabel->heightForWidth(mNoRulesLabel->width())));
-    mNoRulesLabel->show();
-    y += std::max(kTriggerRulesLabelToButton, mNoRulesLabel->height() + 5);
-    mRuleAddFirstButton->move(mRuleAddFirstButton->x(), y);
-    mRuleAddFirstButton->show();
-    mRuleAddFirstButton->setEnabled(mTrigger != nullptr);
-    return mRuleAddFirstButton->y() + mRuleAddFirstButton->height() + kTriggerRulesGap;
-  }
-  mNoRulesLabel->hide();
-  mRuleAddFirstButton->hide();
-  y += kTriggerRulesHeadingToRows;
-  for (const RuleRow& row : std::as_const(mRows)) {
-    QWidget* view = row.view ? static_cast<QWidget*>(row.view.data()) : row.error.data();
-    if (!view) continue;
-    view->setGeometry(mRuleViewTemplate->x(), y, mRuleViewTemplate->width(), view->height());
-    if (row.add) row.add->move(mRuleAddButtonTemplate->x(), y);
-    if (row.remove) row.remove->move(mRuleDeleteButtonTemplate->x(), y + (row.add ? kTriggerRulesDeleteBelowAdd : 0));
-    y += view->height() + kTriggerRulesGap;
-  }
-  return y;
-}
-
 void TriggerPropertiesPanel::Relayout() {
-  resize(width(), int(LayoutControlsAndReturnHeight()));
+  const bool none = !mTrigger || mTrigger->rules.isEmpty();
+  mNoRulesLabel->setVisible(none);
+  mRuleAddFirstButton->setVisible(none);
+  mRuleAddFirstButton->setEnabled(mTrigger != nullptr);
   emit SizeChanged(this);
 }
 
@@ -153,8 +132,10 @@ std::unique_ptr<QMenu> TriggerPropertiesPanel::RuleAddMenu(qint64 row) {
   QAction* whenever = menu->addAction(QStringLiteral("Add Whenever…"));
   QAction* state = menu->addAction(QStringLiteral("Add Set…"));
   // Queued: the menu (and the row that opened it) may go with the refill the new rule causes.
-  connect(whenever, &QAction::triggered, this, [this, row] { AddRule(row); }, Qt::QueuedConnection);
-  connect(state, &QAction::triggered, this, [this, row] { AddState(row); }, Qt::QueuedConnection);
+  connect(
+      whenever, &QAction::triggered, this, [this, row] { AddRule(row); }, Qt::QueuedConnection);
+  connect(
+      state, &QAction::triggered, this, [this, row] { AddState(row); }, Qt::QueuedConnection);
   return menu;
 }
 
@@ -224,24 +205,6 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged() {
 
 // ---------------------------------------------------------------------------------------------
 // Note
-
-void TriggerPropertiesPanel::ShowNoteField(bool show) {
-  mNoteField->setVisible(show);
-  mNoteButton->setSprites(show ? QStringLiteral("Note_Sprite_Selected") : QStringLiteral("Note_Sprite_Normal"));
-  const int fieldLeft = mNoteField->x();
-  const int fieldRight = mNoteField->x() + mNoteField->width();
-  int nameRight = 0;
-  if (show) {
-    mNoteButton->move(fieldLeft - mNoteButton->width() - 4, mNoteButton->y());
-    mNoteButton->setToolTip(QStringLiteral("Click to Remove this Note"));
-    nameRight = mNumberGroup->Visible() ? fieldLeft - 12 : mNoteButton->x() - 8;
-  } else {
-    mNoteButton->move(fieldRight - mNoteButton->width(), mNoteButton->y());
-    mNoteButton->setToolTip(QStringLiteral("Click to Add a Note"));
-    nameRight = mNumberGroup->Visible() ? fieldRight : mNoteButton->x() - 8;
-  }
-  mNameField->resize(qMax(0, nameRight - mNameField->x()), mNameField->height());
-}
 
 void TriggerPropertiesPanel::NoteButton_Action() {
   if (!mTrigger) return;

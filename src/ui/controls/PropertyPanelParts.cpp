@@ -6,9 +6,8 @@
 #include "DialogPresenter.h"
 #include "OptionKey.h"
 
-QLabel* PropertyPanelParts::Label(QWidget* parent, const QString& text, const QRect& geometry, bool bold) {
+QLabel* PropertyPanelParts::Label(QWidget* parent, const QString& text, bool bold) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(geometry);
   if (bold) {
     QFont font = label->font();
     font.setBold(true);
@@ -47,7 +46,7 @@ bool PropertyPanelParts::ConfirmNoteRemoval(const QString& kind) {
   return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
 }
 
-QLabel* PropertyPanelParts::UnreadableRule(QWidget* parent, qint64 row, const QRect& geometry) {
+QLabel* PropertyPanelParts::UnreadableRule(QWidget* parent, qint64 row) {
   auto* error =
       new QLabel(QStringLiteral("Rule %1 cannot be read: it lacks its event, conditions or actions.").arg(row), parent);
   error->setWordWrap(true);
@@ -56,6 +55,5 @@ QLabel* PropertyPanelParts::UnreadableRule(QWidget* parent, qint64 row, const QR
   QPalette palette = error->palette();
   palette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(200, 0, 0), palette.color(QPalette::Window)));
   error->setPalette(palette);
-  error->setGeometry(geometry);
   return error;
 }

@@ -2,15 +2,14 @@
 // What the property panels of records (cues, presets, station definitions) share: their labels,
 // the note area's colours, the questions asked before a rule or a note goes, and the row shown
 // for a rule whose text cannot be read.
-#include <QRect>
 #include <QString>
 
 class QLabel;
 class QWidget;
 
 namespace PropertyPanelParts {
-// A label at its place, bold for a heading.
-QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, bool bold = false);
+// A label for a layout to place, bold for a heading.
+QLabel* Label(QWidget* parent, const QString& text, bool bold = false);
 // The note area's background for the current appearance, its text in the label colour.
 void ColourNote(QWidget* note);
 // "Are you sure you want to delete rule 2?", unless Option is held: true to delete.
@@ -18,6 +17,7 @@ bool ConfirmRuleDelete(qint64 row);
 // "Are you sure you want to remove the note from this Cue?" (the kind's word), unless Option is
 // held: true to remove.
 bool ConfirmNoteRemoval(const QString& kind);
-// The row of a rule lacking its event, conditions or actions: it can only be deleted.
-QLabel* UnreadableRule(QWidget* parent, qint64 row, const QRect& geometry);
+// The row of a rule lacking its event, conditions or actions, for a layout to place: it can only
+// be deleted.
+QLabel* UnreadableRule(QWidget* parent, qint64 row);
 }  // namespace PropertyPanelParts

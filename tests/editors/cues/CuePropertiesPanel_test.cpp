@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "CuePropertiesPanel.h"
-#include "CuesEditorPanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
+#include "CuesEditorPanel.h"
 #include "KeyboardWalk.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -24,7 +24,7 @@ namespace {
 class FakeRuleView : public CueRuleRowView {
  public:
   FakeRuleView(QWidget* parent, const QString& text) : mWidget(new QWidget(parent)), text(text) {
-    mWidget->resize(100, 65);
+    mWidget->setFixedHeight(65);
   }
   QWidget* widget() override { return mWidget; }
   QString ruleText() const override { return text; }
@@ -80,6 +80,12 @@ struct Hosted {
   std::function<void()> beepBefore;
 };
 
+// The panel's controls where its layout puts them now.
+void LaidOut(CuePropertiesPanel& panel) { panel.layout()->activate(); }
+
+// The panel ends its bottom margin below the control.
+qint64 EndsBelow(const QWidget* control) { return control->geometry().bottom() + 1 + 24; }
+
 bool IsRed(const QWidget* field) {
   const QColor text = field->palette().color(QPalette::Text);
   return text.red() > 150 && text.green() < 100;
@@ -133,21 +139,51 @@ class CuePropertiesPanelTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("committed");
     QTest::addColumn<qint64>("value");
-    QTest::newRow("number 1.5") << "number" << "1.5" << "1.5" << true << qint64(150);
-    QTest::newRow("number 1.50") << "number" << "1.50" << "1.50" << false << qint64(150);
-    QTest::newRow("number back to its own") << "number" << "12.5" << "12.5" << true << qint64(-1);
-    QTest::newRow("number emptied") << "number" << "" << "0" << true << qint64(0);
-    QTest::newRow("link 3.25") << "link" << "3.25" << "3.25" << true << qint64(325);
-    QTest::newRow("link 3.250") << "link" << "3.250" << "3.250" << false << qint64(325);
-    QTest::newRow("link emptied") << "link" << "" << "" << true << qint64(-1);
-    QTest::newRow("follow 2.5") << "follow" << "2.5" << "2.5" << true << qint64(2500);
-    QTest::newRow("follow 0") << "follow" << "0" << "0" << false << qint64(4000);
-    QTest::newRow("follow emptied") << "follow" << "" << "" << true << qint64(0);
-    QTest::newRow("fade 3-2/4") << "fade" << "3-2/4" << "3-2/4" << true << qint64(2000);
-    QTest::newRow("fade 2/2") << "fade" << "2/2" << "2/2" << false << qint64(2000);
-    QTest::newRow("fade 0-2") << "fade" << "0-2" << "0-2" << false << qint64(1000);
-    QTest::newRow("fade 02") << "fade" << "02" << "02" << false << qint64(1000);
-    QTest::newRow("fade emptied") << "fade" << "" << "" << true << qint64(0);
+    QTest::newRow("number 1.5") << "number"
+                                << "1.5"
+                                << "1.5" << true << qint64(150);
+    QTest::newRow("number 1.50") << "number"
+                                 << "1.50"
+                                 << "1.50" << false << qint64(150);
+    QTest::newRow("number back to its own") << "number"
+                                            << "12.5"
+                                            << "12.5" << true << qint64(-1);
+    QTest::newRow("number emptied") << "number"
+                                    << ""
+                                    << "0" << true << qint64(0);
+    QTest::newRow("link 3.25") << "link"
+                               << "3.25"
+                               << "3.25" << true << qint64(325);
+    QTest::newRow("link 3.250") << "link"
+                                << "3.250"
+                                << "3.250" << false << qint64(325);
+    QTest::newRow("link emptied") << "link"
+                                  << ""
+                                  << "" << true << qint64(-1);
+    QTest::newRow("follow 2.5") << "follow"
+                                << "2.5"
+                                << "2.5" << true << qint64(2500);
+    QTest::newRow("follow 0") << "follow"
+                              << "0"
+                              << "0" << false << qint64(4000);
+    QTest::newRow("follow emptied") << "follow"
+                                    << ""
+                                    << "" << true << qint64(0);
+    QTest::newRow("fade 3-2/4") << "fade"
+                                << "3-2/4"
+                                << "3-2/4" << true << qint64(2000);
+    QTest::newRow("fade 2/2") << "fade"
+                              << "2/2"
+                              << "2/2" << false << qint64(2000);
+    QTest::newRow("fade 0-2") << "fade"
+                              << "0-2"
+                              << "0-2" << false << qint64(1000);
+    QTest::newRow("fade 02") << "fade"
+                             << "02"
+                             << "02" << false << qint64(1000);
+    QTest::newRow("fade emptied") << "fade"
+                                  << ""
+                                  << "" << true << qint64(0);
   }
   void typedNumbers() {
     QFETCH(QString, field);
@@ -217,8 +253,12 @@ class CuePropertiesPanelTest : public QObject {
     host.panel.CopyToFields(preset, false);
     QVERIFY(!host.panel.FollowLinkGroup()->Visible());
     QVERIFY(!host.panel.FollowField()->isVisible());
-    QCOMPARE(host.panel.RulesLabel()->y(), 136);
-    QCOMPARE(host.panel.contentHeight(), qint64(host.panel.RuleAddFirstButton()->geometry().bottom() + 1 + 24));
+    // The rules take the follow and link rows' place, just below the fade row.
+    LaidOut(host.panel);
+    QVERIFY(host.panel.RulesLabel()->y() > host.panel.FadeField()->geometry().bottom());
+    QVERIFY(host.panel.RulesLabel()->y() <
+            host.panel.FadeField()->geometry().bottom() + host.panel.FadeField()->height());
+    QCOMPARE(host.panel.contentHeight(), EndsBelow(host.panel.RuleAddFirstButton()));
     QCOMPARE(host.panel.NoRulesLabel()->text(), QStringLiteral("No rules are defined for this preset."));
     host.Type(host.panel.NumberField(), QStringLiteral("8."));
     QCOMPARE(host.panel.NumberField()->text(), QStringLiteral("8"));
@@ -261,19 +301,41 @@ class CuePropertiesPanelTest : public QObject {
     QCOMPARE(cue->rules, QStringList{CuePropertiesPanel::NewRuleText()});
     QCOMPARE(host.panel.RuleRowCount(), qint64(1));
     QVERIFY(!host.panel.NoRulesLabel()->isVisible());
-    // Rows stand 12 below the heading and 12 apart; the panel ends 36 below the last.
+    // Rows stand 12 below the heading and 12 apart, each with its add button at its top right and
+    // the delete button below; the panel ends 24 below the last.
     host.panel.AddRule(1);
     QCOMPARE(host.panel.RuleRowCount(), qint64(2));
-    QCOMPARE(host.panel.RuleRowView(1)->y(), 232);
-    QCOMPARE(host.panel.RuleRowView(2)->y(), 309);
-    QCOMPARE(host.panel.RuleDeleteButton(2)->y(), 333);
-    QCOMPARE(host.panel.contentHeight(), qint64(309 + 65 + 36));
+    LaidOut(host.panel);
+    QCOMPARE(host.panel.RuleRowView(1)->y(), host.panel.RulesLabel()->geometry().bottom() + 1 + 12);
+    QCOMPARE(host.panel.RuleRowView(2)->y(), host.panel.RuleRowView(1)->geometry().bottom() + 1 + 12);
+    for (qint64 row : {1, 2}) {
+      const QRect view = host.panel.RuleRowView(row)->geometry();
+      const QRect add = host.panel.RuleAddButton(row)->geometry();
+      const QRect remove = host.panel.RuleDeleteButton(row)->geometry();
+      QCOMPARE(add.top(), view.top());
+      QVERIFY(add.left() > view.right());
+      QCOMPARE(remove.left(), add.left());
+      QVERIFY(remove.top() > add.bottom());
+      QVERIFY(remove.bottom() <= view.bottom());
+      QVERIFY(host.panel.rect().contains(remove));
+      QVERIFY(host.panel.RuleRowView(row)->isVisible() && remove.isValid());
+    }
+    QCOMPARE(host.panel.contentHeight(), EndsBelow(host.panel.RuleRowView(2)));
+    // The rows grow with the panel, their buttons staying at its right.
+    const int narrowView = host.panel.RuleRowView(1)->width();
+    host.panel.resize(host.panel.width() + 200, host.panel.height());
+    LaidOut(host.panel);
+    QCOMPARE(host.panel.RuleRowView(1)->width(), narrowView + 200);
+    QCOMPARE(host.panel.RuleDeleteButton(1)->geometry().right(), host.panel.width() - 1 - 20);
 
     // An edit in a row replaces that rule's text.
-    host.views.last()->text = QStringLiteral("W:113\x1F" "0\x1D\x1DT:1");
+    host.views.last()->text = QStringLiteral(
+        "W:113\x1F"
+        "0\x1D\x1DT:1");
     const int before = host.changes;
     host.rowEvents.last().userChanged(false);
-    QCOMPARE(cue->rules.at(1), QStringLiteral("W:113\x1F" "0\x1D\x1DT:1"));
+    QCOMPARE(cue->rules.at(1), QStringLiteral("W:113\x1F"
+                                              "0\x1D\x1DT:1"));
     QCOMPARE(host.changes, before + 1);
 
     presenter.answer = DialogPresenter::Button::Cancel;
@@ -282,11 +344,13 @@ class CuePropertiesPanelTest : public QObject {
     QCOMPARE(cue->rules.size(), 2);
     presenter.answer = DialogPresenter::Button::Action;
     host.panel.DeleteRule(1);
-    QCOMPARE(cue->rules, QStringList{"W:113\x1F" "0\x1D\x1DT:1"});
+    QCOMPARE(cue->rules, QStringList{"W:113\x1F"
+                                     "0\x1D\x1DT:1"});
     host.panel.DeleteRule(1);
     QVERIFY(cue->rules.isEmpty());
     QVERIFY(host.panel.NoRulesLabel()->isVisible());
-    QCOMPARE(host.panel.contentHeight(), qint64(host.panel.RuleAddFirstButton()->geometry().bottom() + 1 + 24));
+    LaidOut(host.panel);
+    QCOMPARE(host.panel.contentHeight(), EndsBelow(host.panel.RuleAddFirstButton()));
   }
 
   // The record counts its rules in one byte: a 256th rule is refused with a message.
@@ -310,7 +374,9 @@ class CuePropertiesPanelTest : public QObject {
     RecordingPresenter presenter;
     Hosted host(true);
     auto cue = LoadedPanelCue(100);
-    cue->rules = QStringList{CuePropertiesPanel::NewRuleText(), QStringLiteral("W:113\x1F" "0"),
+    cue->rules = QStringList{CuePropertiesPanel::NewRuleText(),
+                             QStringLiteral("W:113\x1F"
+                                            "0"),
                              CuePropertiesPanel::NewRuleText()};
     host.panel.CopyToFields(cue, false);
     QCOMPARE(host.views.size(), 2);
@@ -343,7 +409,9 @@ class CuePropertiesPanelTest : public QObject {
     QVERIFY(error);
     QVERIFY(error->text().startsWith(QStringLiteral("Rule 2 cannot be read")));
 
-    const QString edited = QStringLiteral("W:113\x1F" "1\x1D\x1DT:");
+    const QString edited = QStringLiteral(
+        "W:113\x1F"
+        "1\x1D\x1DT:");
     view->setRule(std::make_shared<VSRule>(edited));
     const int before = host.changes;
     emit view->UserChanged(false);
@@ -381,8 +449,9 @@ class CuePropertiesPanelTest : public QObject {
     auto cue = LoadedPanelCue(100);
     host.panel.CopyToFields(cue, false);
     host.panel.CopyToFields(nullptr, false);
-    for (QWidget* field : {static_cast<QWidget*>(host.panel.NumberField()), static_cast<QWidget*>(host.panel.NameField()),
-                           static_cast<QWidget*>(host.panel.FadeField()), static_cast<QWidget*>(host.panel.NoteButton())})
+    for (QWidget* field :
+         {static_cast<QWidget*>(host.panel.NumberField()), static_cast<QWidget*>(host.panel.NameField()),
+          static_cast<QWidget*>(host.panel.FadeField()), static_cast<QWidget*>(host.panel.NoteButton())})
       QVERIFY(!field->isEnabled());
     QVERIFY(!host.panel.NoRulesLabel()->isVisible());
     QCOMPARE(host.panel.RuleRowCount(), qint64(0));

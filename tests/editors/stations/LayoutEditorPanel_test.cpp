@@ -98,24 +98,28 @@ class LayoutEditorPanelTest : public QObject {
     QTest::addColumn<QByteArray>("argument");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("touched, true") << "touchedChanged" << QByteArray(R"({"value":true})") << QStringList{"touched 1"};
-    QTest::newRow("touched, text true") << "touchedChanged" << QByteArray(R"({"value":"true"})") << QStringList{"touched 1"};
+    QTest::newRow("touched, text true") << "touchedChanged" << QByteArray(R"({"value":"true"})")
+                                        << QStringList{"touched 1"};
     QTest::newRow("touched, false") << "touchedChanged" << QByteArray(R"({"value":false})") << QStringList{"touched 0"};
     QTest::newRow("touched, number 1") << "touchedChanged" << QByteArray(R"({"value":1})") << QStringList{"touched 0"};
     QTest::newRow("touched, no value") << "touchedChanged" << QByteArray("{}") << QStringList{"touched 0"};
     QTest::newRow("touched, no object") << "touchedChanged" << QByteArray() << QStringList{};
     QTest::newRow("create 12") << "createButtonResource" << QByteArray(R"({"buttonID":12})") << QStringList{"add 12"};
-    QTest::newRow("create text 12") << "createButtonResource" << QByteArray(R"({"buttonID":"12"})") << QStringList{"add 12"};
-    QTest::newRow("create 12.9") << "createButtonResource" << QByteArray(R"({"buttonID":12.9})") << QStringList{"add 12"};
+    QTest::newRow("create text 12") << "createButtonResource" << QByteArray(R"({"buttonID":"12"})")
+                                    << QStringList{"add 12"};
+    QTest::newRow("create 12.9") << "createButtonResource" << QByteArray(R"({"buttonID":12.9})")
+                                 << QStringList{"add 12"};
     QTest::newRow("create 0") << "createButtonResource" << QByteArray(R"({"buttonID":0})") << QStringList{};
     QTest::newRow("create -3") << "createButtonResource" << QByteArray(R"({"buttonID":-3})") << QStringList{};
-    QTest::newRow("create text without number") << "createButtonResource" << QByteArray(R"({"buttonID":"four"})")
-                                                << QStringList{};
+    QTest::newRow("create text without number")
+        << "createButtonResource" << QByteArray(R"({"buttonID":"four"})") << QStringList{};
     QTest::newRow("create without member") << "createButtonResource" << QByteArray("{}") << QStringList{};
     QTest::newRow("create without object") << "createButtonResource" << QByteArray() << QStringList{};
     QTest::newRow("delete 4") << "deleteButtonResource" << QByteArray(R"({"buttonID":4})") << QStringList{"delete 4"};
     QTest::newRow("delete 0") << "deleteButtonResource" << QByteArray(R"({"buttonID":0})") << QStringList{};
     QTest::newRow("show button 5") << "showButton" << QByteArray(R"({"buttonID":5})") << QStringList{"link 5"};
-    QTest::newRow("show button in a station member") << "showButton" << QByteArray(R"({"stationID":5})") << QStringList{};
+    QTest::newRow("show button in a station member")
+        << "showButton" << QByteArray(R"({"stationID":5})") << QStringList{};
     QTest::newRow("show station 3") << "showStation" << QByteArray(R"({"stationID":3})") << QStringList{"station 3"};
     QTest::newRow("show station 0") << "showStation" << QByteArray(R"({"stationID":0})") << QStringList{};
     QTest::newRow("show page 3") << "showPage" << QByteArray(R"({"pageID":3})") << QStringList{"page 3"};
@@ -209,7 +213,9 @@ class LayoutEditorPanelTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     WebLibViewer* viewer = panel.StationView();
     QVERIFY(viewer->isHidden());
-    QCOMPARE(viewer->geometry(), QRect(0, -1, LayoutEditorPanel::kDesignWidth, LayoutEditorPanel::kDesignHeight + 1));
+    panel.layout()->activate();
+    QCOMPARE(viewer->geometry(), panel.rect());
+    QCOMPARE(panel.size(), QSize(LayoutEditorPanel::kDesignWidth, LayoutEditorPanel::kDesignHeight));
     viewer->setHtml(QStringLiteral("<html><head><title>WebLib</title></head><body></body></html>"));
     QVERIFY(EventLoopWait::Until([&] { return panel.documentIsComplete(); }, 20000));
     QVERIFY(viewer->isHidden());
@@ -220,7 +226,8 @@ class LayoutEditorPanelTest : public QObject {
     QVERIFY(!viewer->isHidden());
     // The viewer follows the panel wherever the owner places it.
     panel.resize(376, 416);
-    QCOMPARE(viewer->geometry(), QRect(0, -1, 376, 417));
+    panel.layout()->activate();
+    QCOMPARE(viewer->geometry(), QRect(0, 0, 376, 416));
   }
 
   // The Edit menu's items act on the page while the viewer has the focus.
@@ -274,9 +281,10 @@ class LayoutEditorPanelTest : public QObject {
     panel->ShowPage(3, 2);
     QVERIFY(EventLoopWait::Until([&] { return owner.loads == 1 && !panel->StationView()->isHidden(); }, 20000));
     QPointer<WebLibViewer> viewer = panel->StationView();
-    QVERIFY(WebPageScript::WaitFor(*viewer->page(), "document.querySelector('.selection-info') && "
-                                                    "document.querySelector('.selection-info').textContent"
-                                                    ".startsWith('Station 3')"));
+    QVERIFY(WebPageScript::WaitFor(*viewer->page(),
+                                   "document.querySelector('.selection-info') && "
+                                   "document.querySelector('.selection-info').textContent"
+                                   ".startsWith('Station 3')"));
 
     // A control added on the page makes the owner touched; Revert drops it.
     WebPageScript::Evaluate(*viewer->page(), kLayoutAddLabel);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
@@ -23,8 +24,12 @@
 #include "view/VSRuleView.h"
 
 namespace {
-const QString kPageRuleB = QStringLiteral("W:115\x1F" "1\x1D\x1DT:");
-const QString kPageRuleC = QStringLiteral("W:115\x1F" "0\x1D\x1DT:");
+const QString kPageRuleB = QStringLiteral(
+    "W:115\x1F"
+    "1\x1D\x1DT:");
+const QString kPageRuleC = QStringLiteral(
+    "W:115\x1F"
+    "0\x1D\x1DT:");
 
 // A page as the page menu hands it over: page 2, named, without PIN, zone or rules.
 std::shared_ptr<PageResource> PanelPage(qint64 number = 2) {
@@ -73,6 +78,18 @@ struct PageHost {
   std::function<void()> beepBefore;
 };
 
+// The panel's controls where its layout puts them now.
+void PageLaidOut(PagePropertiesPanel& panel) { panel.layout()->activate(); }
+
+// The height the panel's content needs at its width.
+int PageNeededHeight(const PagePropertiesPanel& panel) {
+  const QLayout* layout = panel.layout();
+  return layout->hasHeightForWidth() ? layout->totalHeightForWidth(panel.width()) : layout->totalMinimumSize().height();
+}
+
+// Where the first rule row stands: 12 below the "Rules" heading.
+int PageFirstRuleTop(const PagePropertiesPanel& panel) { return panel.RulesLabel()->geometry().bottom() + 1 + 12; }
+
 bool PageFieldIsRed(const QWidget* field) {
   const QColor text = field->palette().color(QPalette::Text);
   return text.red() > 150 && text.green() < 100;
@@ -82,8 +99,9 @@ bool PageFieldIsRed(const QWidget* field) {
 QStringList PageMenuRows(const SuperPopupMenu* menu) {
   QStringList rows;
   for (int row = 0; row < menu->count(); ++row)
-    rows << (menu->RowTag(row) == SuperPopupMenu::kSeparatorTag ? QStringLiteral("-")
-                                                                 : QStringLiteral("%1|%2").arg(menu->RowTag(row)).arg(menu->RowText(row)));
+    rows << (menu->RowTag(row) == SuperPopupMenu::kSeparatorTag
+                 ? QStringLiteral("-")
+                 : QStringLiteral("%1|%2").arg(menu->RowTag(row)).arg(menu->RowText(row)));
   return rows;
 }
 }  // namespace
@@ -97,7 +115,8 @@ class PagePropertiesPanelTest : public QObject {
  private slots:
   void initTestCase() {
     STATION_SHOW_START(mShow);
-    for (const char* zone : {"Stage", "House", "Lobby"}) QVERIFY(mShow.apache.MakeFolder(mShow.File("presets/") + zone));
+    for (const char* zone : {"Stage", "House", "Lobby"})
+      QVERIFY(mShow.apache.MakeFolder(mShow.File("presets/") + zone));
     mShow.window->RefreshCueStacks();
     QTRY_COMPARE_WITH_TIMEOUT(mShow.window->zoneList, (QStringList{"House", "Lobby", "Stage"}), 10000);
   }
@@ -123,19 +142,21 @@ class PagePropertiesPanelTest : public QObject {
     QCOMPARE(host.panel->PINField()->echoMode(), QLineEdit::Password);
     QCOMPARE(sized.size(), 1);
     QCOMPARE(host.refreshes.size(), 0);
-    // Two rows stacked from 232, each with its add button level with it and its delete button
-    // 24 below; the panel is as high as the rows and a margin of 12.
+    // Two rows stacked 12 below the heading and 12 apart, each with its add button level with it
+    // and its delete button 24 below; the panel needs the rows and a margin of 12.
     QCOMPARE(host.panel->RuleRowCount(), qint64(2));
     QVERIFY(!host.panel->NoRulesLabel()->isVisible());
     const VSRuleView* first = host.panel->RuleView(1);
     const VSRuleView* second = host.panel->RuleView(2);
     QVERIFY(first && second);
-    QCOMPARE(first->y(), 232);
-    QCOMPARE(host.panel->RuleAddButton(1)->y(), 232);
-    QCOMPARE(host.panel->RuleDeleteButton(1)->y(), 256);
-    QCOMPARE(second->y(), 232 + first->height() + 12);
-    QCOMPARE(host.panel->height(), second->y() + second->height() + 12);
-    QCOMPARE(host.panel->LayoutControlsAndReturnHeight(), qint64(host.panel->height()));
+    PageLaidOut(*host.panel);
+    const int top = PageFirstRuleTop(*host.panel);
+    QCOMPARE(first->y(), top);
+    QCOMPARE(host.panel->RuleAddButton(1)->y(), top);
+    QCOMPARE(host.panel->RuleDeleteButton(1)->y(), top + 24);
+    QVERIFY(host.panel->RuleAddButton(1)->x() > first->geometry().right());
+    QCOMPARE(second->y(), top + first->height() + 12);
+    QCOMPARE(PageNeededHeight(*host.panel), second->y() + second->height() + 12);
     QCOMPARE(first->rule()->StringValue(), PagePropertiesPanel::NewRuleText());
 
     // Another page that has no PIN closes the PIN field; no page keeps what is shown.
@@ -163,11 +184,16 @@ class PagePropertiesPanelTest : public QObject {
     QTest::addColumn<qint64>("selected");
     QTest::addColumn<QStringList>("rows");
     const QStringList zones{"-", "254|None", "-", "1|House", "2|Lobby", "3|Stage"};
-    QTest::newRow("following") << "" << "Main" << qint64(0) << (QStringList{"0|Main  (→Station)"} + zones);
-    QTest::newRow("following a station without zone") << "" << "" << qint64(0) << (QStringList{"0|None  (→Station)"} + zones);
-    QTest::newRow("none") << "-" << "Main" << qint64(254) << (QStringList{"0|Main  (→Station)"} + zones);
-    QTest::newRow("house") << "HOUSE" << "Main" << qint64(1) << (QStringList{"0|Main  (→Station)"} + zones);
-    QTest::newRow("missing") << "Gone" << "Main" << qint64(-2)
+    QTest::newRow("following") << ""
+                               << "Main" << qint64(0) << (QStringList{"0|Main  (→Station)"} + zones);
+    QTest::newRow("following a station without zone") << ""
+                                                      << "" << qint64(0) << (QStringList{"0|None  (→Station)"} + zones);
+    QTest::newRow("none") << "-"
+                          << "Main" << qint64(254) << (QStringList{"0|Main  (→Station)"} + zones);
+    QTest::newRow("house") << "HOUSE"
+                           << "Main" << qint64(1) << (QStringList{"0|Main  (→Station)"} + zones);
+    QTest::newRow("missing") << "Gone"
+                             << "Main" << qint64(-2)
                              << (QStringList{"0|Main  (→Station)"} + zones + QStringList{"-", "-2|???: Gone"});
   }
   void zoneMenu() {
@@ -214,14 +240,22 @@ class PagePropertiesPanelTest : public QObject {
     QTest::addColumn<qint64>("stored");
     QTest::addColumn<bool>("red");
     QTest::addColumn<bool>("beeped");
-    QTest::newRow("a free number") << qint64(2) << "7" << "7" << qint64(7) << false << false;
-    QTest::newRow("its own number") << qint64(2) << "2" << "2" << qint64(-1) << false << false;
-    QTest::newRow("another page's") << qint64(2) << "3" << "3" << qint64(3) << true << false;
-    QTest::newRow("above 999") << qint64(2) << "1000" << "999" << qint64(999) << false << true;
-    QTest::newRow("zero") << qint64(2) << "0" << "1" << qint64(1) << true << true;
-    QTest::newRow("zero on page 1") << qint64(1) << "0" << "1" << qint64(-1) << false << true;
-    QTest::newRow("a letter") << qint64(2) << "x" << "2" << qint64(-1) << false << true;
-    QTest::newRow("emptied") << qint64(2) << "" << "0" << qint64(0) << true << false;
+    QTest::newRow("a free number") << qint64(2) << "7"
+                                   << "7" << qint64(7) << false << false;
+    QTest::newRow("its own number") << qint64(2) << "2"
+                                    << "2" << qint64(-1) << false << false;
+    QTest::newRow("another page's") << qint64(2) << "3"
+                                    << "3" << qint64(3) << true << false;
+    QTest::newRow("above 999") << qint64(2) << "1000"
+                               << "999" << qint64(999) << false << true;
+    QTest::newRow("zero") << qint64(2) << "0"
+                          << "1" << qint64(1) << true << true;
+    QTest::newRow("zero on page 1") << qint64(1) << "0"
+                                    << "1" << qint64(-1) << false << true;
+    QTest::newRow("a letter") << qint64(2) << "x"
+                              << "2" << qint64(-1) << false << true;
+    QTest::newRow("emptied") << qint64(2) << ""
+                             << "0" << qint64(0) << true << false;
   }
   void numberTyped() {
     QFETCH(qint64, page);
@@ -329,7 +363,7 @@ class PagePropertiesPanelTest : public QObject {
     QCOMPARE(page->pin, QString());
   }
 
-  // A page without rules: the label and "Add Rule" instead of rows, 289 high; "Add Rule" makes
+  // A page without rules: the label and "Add Rule" instead of rows; "Add Rule" makes
   // the first rule and deleting it brings the empty state back.
   void firstRuleAddedAndDeleted() {
     RecordingPresenter dialogs;
@@ -338,11 +372,13 @@ class PagePropertiesPanelTest : public QObject {
     host.panel->CopyToFields(page, false);
     QVERIFY(host.panel->NoRulesLabel()->isVisible());
     QVERIFY(host.panel->RuleAddFirstButton()->isVisible());
-    QCOMPARE(host.panel->height(), host.panel->RuleAddFirstButton()->geometry().bottom() + 1 + 12);
+    PageLaidOut(*host.panel);
+    QCOMPARE(PageNeededHeight(*host.panel), host.panel->RuleAddFirstButton()->geometry().bottom() + 1 + 12);
     QTest::mouseClick(host.panel->RuleAddFirstButton(), Qt::LeftButton);
     QCOMPARE(page->rules, QStringList{PagePropertiesPanel::NewRuleText()});
     QCOMPARE(host.panel->RuleRowCount(), qint64(1));
-    QCOMPARE(host.panel->RuleView(1)->y(), 232);
+    PageLaidOut(*host.panel);
+    QCOMPARE(host.panel->RuleView(1)->y(), PageFirstRuleTop(*host.panel));
     QVERIFY(!host.panel->NoRulesLabel()->isVisible());
     QVERIFY(!host.panel->RuleAddFirstButton()->isVisible());
     QCOMPARE(host.refreshes.last(), true);
@@ -357,7 +393,8 @@ class PagePropertiesPanelTest : public QObject {
     QVERIFY(page->rules.isEmpty());
     QCOMPARE(host.panel->RuleRowCount(), qint64(0));
     QVERIFY(host.panel->NoRulesLabel()->isVisible());
-    QCOMPARE(host.panel->height(), host.panel->RuleAddFirstButton()->geometry().bottom() + 1 + 12);
+    PageLaidOut(*host.panel);
+    QCOMPARE(PageNeededHeight(*host.panel), host.panel->RuleAddFirstButton()->geometry().bottom() + 1 + 12);
   }
 
   // Row buttons act on their own row: add after row 2 makes rule 3; deleting row 2 asks for rule
@@ -454,12 +491,11 @@ class PagePropertiesPanelTest : public QObject {
       visited << QApplication::focusWidget();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QList<QWidget*> expected{host.panel->NumberField(),   host.panel->NameField(),
-                                   host.panel->ZoneMenu(),      host.panel->PINCheckBox(),
-                                   host.panel->PINField(),      host.panel->RuleView(1),
-                                   host.panel->RuleAddButton(1), host.panel->RuleDeleteButton(1),
-                                   host.panel->RuleView(2),     host.panel->RuleAddButton(2),
-                                   host.panel->RuleDeleteButton(2)};
+    const QList<QWidget*> expected{
+        host.panel->NumberField(),    host.panel->NameField(),         host.panel->ZoneMenu(),
+        host.panel->PINCheckBox(),    host.panel->PINField(),          host.panel->RuleView(1),
+        host.panel->RuleAddButton(1), host.panel->RuleDeleteButton(1), host.panel->RuleView(2),
+        host.panel->RuleAddButton(2), host.panel->RuleDeleteButton(2)};
     // Each view is visited once, however many of its parts Tab stops at.
     QList<QWidget*> order;
     for (QWidget* widget : visited)
@@ -474,10 +510,12 @@ class PagePropertiesPanelTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), host.panel->RuleDeleteButton(1));
   }
 
-  // Placed in a host, the panel spans it; the name field, the headings and the rule rows follow its
-  // right edge, the rows' buttons keeping the form's margin.
+  // Placed in a host's layout, the panel spans it; the name field, the headings and the rule rows
+  // follow its right edge, the rows' buttons keeping the form's margin.
   void followsItsHostWidth() {
     QWidget host;
+    auto* hostLayout = new QVBoxLayout(&host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
     host.resize(400, 500);
     PageHost pageHost(window());
     PagePropertiesPanel* panel = pageHost.panel.get();
@@ -485,11 +523,13 @@ class PagePropertiesPanelTest : public QObject {
     page->rules = {PagePropertiesPanel::NewRuleText()};
     panel->CopyToFields(page, false);
     panel->setParent(&host);
-    panel->move(0, 0);
+    hostLayout->addWidget(panel);
     panel->show();
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     host.resize(600, 500);
+    hostLayout->activate();
+    PageLaidOut(*panel);
     QCOMPARE(panel->width(), 600);
     QCOMPARE(panel->NameField()->geometry().right() + 1, 588);
     QCOMPARE(panel->RuleAddButton(1)->x(), 572);
@@ -497,6 +537,8 @@ class PagePropertiesPanelTest : public QObject {
     QVERIFY(panel->RuleView(1)->geometry().right() < 572);
     QVERIFY(panel->RuleView(1)->width() > 400);
     host.resize(400, 500);
+    hostLayout->activate();
+    PageLaidOut(*panel);
     QCOMPARE(panel->RuleAddButton(1)->x(), 372);
     QCOMPARE(panel->RuleView(1)->geometry().right() + 1, 364);
     panel->setParent(nullptr);
@@ -512,7 +554,8 @@ class PagePropertiesPanelTest : public QObject {
     QVERIFY(!host.panel->RuleView(1));
     QVERIFY(host.panel->RuleErrorLabel(1)->isVisible());
     QVERIFY(!host.panel->RuleAddButton(1));
-    QCOMPARE(host.panel->RuleView(2)->y(), 232 + host.panel->RuleErrorLabel(1)->height() + 12);
+    PageLaidOut(*host.panel);
+    QCOMPARE(host.panel->RuleView(2)->y(), host.panel->RuleErrorLabel(1)->geometry().bottom() + 1 + 12);
     emit host.panel->RuleDeleteButton(1)->Action();
     QCOMPARE(page->rules, QStringList{kPageRuleB});
   }

@@ -46,7 +46,8 @@ std::shared_ptr<TriggerResource> TriggerDefinition(qint64 kind, qint64 number) {
 // A rule the rule view reads: whenever the definition itself sees the event, no condition, one
 // empty action.
 QString TriggerPressedRule(int subject, int event = 1) {
-  return QStringLiteral("W:%1").arg(subject) + kTriggerPanelUS + QString::number(event) + kTriggerPanelGS + kTriggerPanelGS + "T:";
+  return QStringLiteral("W:%1").arg(subject) + kTriggerPanelUS + QString::number(event) + kTriggerPanelGS +
+         kTriggerPanelGS + "T:";
 }
 
 // The panel in a host that answers its events as the station editor does.
@@ -54,14 +55,14 @@ struct TriggerHost {
   explicit TriggerHost(Vestro* device = nullptr, EditorWindow* window = nullptr,
                        const QString& zone = QStringLiteral("Stage"))
       : panel(device ? device : &offline, window, zone) {
-    QObject::connect(&panel, &TriggerPropertiesPanel::DataChanged, &panel,
-                     [this](TriggerPropertiesPanel* sender, const std::shared_ptr<TriggerResource>& record,
-                            bool refresh) {
-                       QCOMPARE(sender, &panel);
-                       ++changes;
-                       refreshes << refresh;
-                       if (refresh) panel.CopyToFields(record, true);
-                     });
+    QObject::connect(
+        &panel, &TriggerPropertiesPanel::DataChanged, &panel,
+        [this](TriggerPropertiesPanel* sender, const std::shared_ptr<TriggerResource>& record, bool refresh) {
+          QCOMPARE(sender, &panel);
+          ++changes;
+          refreshes << refresh;
+          if (refresh) panel.CopyToFields(record, true);
+        });
     panel.show();
     panel.activateWindow();
     if (!QTest::qWaitForWindowActive(&panel)) qWarning("panel not active");
@@ -100,7 +101,18 @@ struct TriggerHost {
   std::function<void()> beepBefore;
 };
 
-int TriggerActionBottom(const TriggerPropertiesPanel& panel) { return panel.ActionView()->y() + panel.ActionView()->height(); }
+int TriggerActionBottom(const TriggerPropertiesPanel& panel) {
+  return panel.ActionView()->y() + panel.ActionView()->height();
+}
+
+// Places the panel's controls as its layout has them now.
+void TriggerLaidOut(TriggerPropertiesPanel& panel) { panel.layout()->activate(); }
+
+// The height the panel's content needs at its width.
+int TriggerNeededHeight(const TriggerPropertiesPanel& panel) {
+  const QLayout* layout = panel.layout();
+  return layout->hasHeightForWidth() ? layout->totalHeightForWidth(panel.width()) : layout->totalMinimumSize().height();
+}
 }  // namespace
 
 class TriggerPropertiesPanelTest : public QObject {
@@ -128,8 +140,8 @@ class TriggerPropertiesPanelTest : public QObject {
     QTest::addColumn<bool>("keycapRow");
     QTest::addColumn<QString>("topicPrefix");
     const QString none = QStringLiteral("No additional rules are defined for this %1 Definition.");
-    QTest::newRow("button, variable station") << qint64(0) << true << qint64(3) << "Button Definition 7"
-                                              << none.arg("Button") << true << false << "button-";
+    QTest::newRow("button, variable station")
+        << qint64(0) << true << qint64(3) << "Button Definition 7" << none.arg("Button") << true << false << "button-";
     QTest::newRow("button, fixed station") << qint64(0) << false << qint64(3) << "Button Definition 7"
                                            << none.arg("Button") << false << false << "button-";
     QTest::newRow("button of station 0") << qint64(0) << false << qint64(0) << "Button Definition 7"
@@ -162,17 +174,25 @@ class TriggerPropertiesPanelTest : public QObject {
     QCOMPARE(panel.KeycapButton()->isVisible(), keycapRow);
     // The keycap shows the number when it has no label, whether its row is shown or not.
     QCOMPARE(panel.KeycapButton()->defaultStr, QStringLiteral("7"));
-    // A folded number row lifts the name to its place.
-    QCOMPARE(panel.NameField()->y(), numberRow ? 72 : 40);
-    // A folded keycap row lifts the function, Test and the rules by its 66 points; the note stays.
-    const int lift = (numberRow ? 0 : 32) + (keycapRow ? 0 : 66);
-    QCOMPARE(panel.ActionView()->y(), 264 - lift);
-    QCOMPARE(panel.TestButton()->y(), 232 - lift);
-    QCOMPARE(panel.NoteButton()->y(), 41);
+    TriggerLaidOut(panel);
+    // A folded number row lifts the name to its place, the note button ending the name's row.
+    const QRect name = panel.NameField()->geometry();
+    if (numberRow)
+      QVERIFY(name.top() > panel.NumberField()->geometry().bottom());
+    else
+      QVERIFY(name.top() < panel.TitleLabel()->geometry().bottom() + 20);
+    QVERIFY(panel.NoteButton()->geometry().center().y() <=
+            (numberRow ? panel.NumberField() : panel.NameField())->geometry().bottom());
+    QVERIFY(panel.NoteButton()->x() > name.right() || numberRow);
+    // A folded keycap row lifts the function, Test and the rules to just below the colours.
+    const QRect above = (keycapRow ? static_cast<QWidget*>(panel.KeycapButton()) : panel.IndicatorColors())->geometry();
+    QVERIFY(panel.TestButton()->y() > above.bottom());
+    QVERIFY(panel.TestButton()->y() <= above.bottom() + 24);
+    QVERIFY(panel.ActionView()->y() > panel.TestButton()->geometry().bottom());
     const QStringList rows{"number", "name", "zone", "indicator", "keycap", "function", "rules"};
     for (qsizetype i = 0; i < rows.size(); ++i) QCOMPARE(panel.HelpRegions().at(i)->uri(), topicPrefix + rows.at(i));
     QCOMPARE(sized.size(), 1);
-    QCOMPARE(panel.height(), panel.RuleAddFirstButton()->y() + panel.RuleAddFirstButton()->height() + 12);
+    QCOMPARE(TriggerNeededHeight(panel), panel.RuleAddFirstButton()->geometry().bottom() + 1 + 12);
     QCOMPARE(host.changes, 0);
   }
 
@@ -182,15 +202,20 @@ class TriggerPropertiesPanelTest : public QObject {
     TriggerHost host;
     TriggerPropertiesPanel& panel = host.panel;
     host.Show(TriggerDefinition(TriggerResource::kButton, 7), 0, -1, true);
-    QCOMPARE(panel.ActionView()->y(), 264);
+    TriggerLaidOut(panel);
+    const int functionTop = panel.ActionView()->y();
+    const int nameTop = panel.NameField()->y();
     host.Show(TriggerDefinition(TriggerResource::kContact, 2), 3, -1, true);
-    QCOMPARE(panel.ActionView()->y(), 264 - 32 - 66);
+    TriggerLaidOut(panel);
+    QVERIFY(panel.ActionView()->y() < functionTop - panel.KeycapButton()->height());
+    QVERIFY(panel.NameField()->y() < nameTop);
     QCOMPARE(panel.HelpRegions().at(2)->uri(), QStringLiteral("contact-zone"));
     host.Show(TriggerDefinition(TriggerResource::kButton, 7), 0, -1, true);
-    QCOMPARE(panel.ActionView()->y(), 264);
-    QCOMPARE(panel.NameField()->y(), 72);
+    TriggerLaidOut(panel);
+    QCOMPARE(panel.ActionView()->y(), functionTop);
+    QCOMPARE(panel.NameField()->y(), nameTop);
     QCOMPARE(panel.HelpRegions().at(2)->uri(), QStringLiteral("button-zone"));
-    QCOMPARE(panel.height(), panel.RuleAddFirstButton()->y() + panel.RuleAddFirstButton()->height() + 12);
+    QCOMPARE(TriggerNeededHeight(panel), panel.RuleAddFirstButton()->geometry().bottom() + 1 + 12);
     panel.FocusPanel();
     QTRY_VERIFY(panel.NameField()->hasFocus());
   }
@@ -201,10 +226,14 @@ class TriggerPropertiesPanelTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<qint64>("pending");
-    QTest::newRow("another number") << "9" << "9" << qint64(9);
-    QTest::newRow("its own number") << "5" << "5" << qint64(-1);
-    QTest::newRow("emptied") << "" << "0" << qint64(0);
-    QTest::newRow("leading zero") << "012" << "12" << qint64(12);
+    QTest::newRow("another number") << "9"
+                                    << "9" << qint64(9);
+    QTest::newRow("its own number") << "5"
+                                    << "5" << qint64(-1);
+    QTest::newRow("emptied") << ""
+                             << "0" << qint64(0);
+    QTest::newRow("leading zero") << "012"
+                                  << "12" << qint64(12);
   }
   void numberSetsThePendingNumber() {
     QFETCH(QString, typed);
@@ -292,8 +321,10 @@ class TriggerPropertiesPanelTest : public QObject {
     auto contact = TriggerDefinition(TriggerResource::kContact, 4);
     host.Show(contact);
     TriggerPropertiesPanel& panel = host.panel;
-    QCOMPARE(panel.NoRulesLabel()->y(), TriggerActionBottom(panel) + 44);
-    QCOMPARE(panel.RuleAddFirstButton()->y(), TriggerActionBottom(panel) + 69);
+    TriggerLaidOut(panel);
+    QVERIFY(panel.RulesLabel()->y() >= TriggerActionBottom(panel));
+    QVERIFY(panel.NoRulesLabel()->y() > panel.RulesLabel()->geometry().bottom());
+    QVERIFY(panel.RuleAddFirstButton()->y() > panel.NoRulesLabel()->geometry().bottom());
     QTest::mouseClick(panel.RuleAddFirstButton(), Qt::LeftButton);
     const QString whenever = QStringLiteral("W:112") + kTriggerPanelUS + kTriggerPanelGS + kTriggerPanelGS + "T:";
     QCOMPARE(whenever.size(), 10);
@@ -312,19 +343,24 @@ class TriggerPropertiesPanelTest : public QObject {
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Add Set…"));
     menu->actions().at(1)->trigger();
     QTRY_COMPARE(control->rules.size(), 4);
-    QCOMPARE(control->rules.at(2), QStringLiteral("S:116") + kTriggerPanelUS + u'0' + kTriggerPanelGS + kTriggerPanelGS + "V:");
+    QCOMPARE(control->rules.at(2),
+             QStringLiteral("S:116") + kTriggerPanelUS + u'0' + kTriggerPanelGS + kTriggerPanelGS + "V:");
     QCOMPARE(control->rules.at(3), TriggerPressedRule(116, 3));
     QCOMPARE(panel.RuleRowCount(), qint64(4));
 
-    // Rows stack 12 apart from 44 below the function; each delete button 24 below its row's top.
-    int top = TriggerActionBottom(panel) + 44;
+    // Rows stack 12 apart from 12 below the heading; each delete button 24 below its row's top,
+    // under the add button at the row's right.
+    TriggerLaidOut(panel);
+    int top = panel.RulesLabel()->geometry().bottom() + 1 + 12;
     for (qint64 row = 1; row <= panel.RuleRowCount(); ++row) {
       QCOMPARE(panel.RuleRowView(row)->y(), top);
       QCOMPARE(panel.RuleDeleteButton(row)->y(), top + 24);
       QCOMPARE(panel.RuleAddButton(row)->y(), top);
+      QCOMPARE(panel.RuleAddButton(row)->x(), panel.RuleDeleteButton(row)->x());
+      QVERIFY(panel.RuleAddButton(row)->x() > panel.RuleRowView(row)->geometry().right());
       top += panel.RuleRowView(row)->height() + 12;
     }
-    QCOMPARE(panel.height(), top);
+    QCOMPARE(TriggerNeededHeight(panel), top);
   }
 
   // Deleting asks first unless Option is held; a row number past the list only beeps.
@@ -424,7 +460,8 @@ class TriggerPropertiesPanelTest : public QObject {
 
     presenter.answer = DialogPresenter::Button::Cancel;
     emit panel.NoteButton()->Action();
-    QCOMPARE(presenter.messages().last(), QStringLiteral("Are you sure you want to remove the note from this Contact?"));
+    QCOMPARE(presenter.messages().last(),
+             QStringLiteral("Are you sure you want to remove the note from this Contact?"));
     QCOMPARE(contact->note, QStringLiteral("Spare"));
     presenter.answer = DialogPresenter::Button::Action;
     emit panel.NoteButton()->Action();
@@ -459,11 +496,16 @@ class TriggerPropertiesPanelTest : public QObject {
     QTest::addColumn<qint64>("page");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("line");
-    QTest::newRow("button on a page") << qint64(0) << qint64(2) << "ok" << "STATION 3 PAGE 2 BUTTON 7";
-    QTest::newRow("button, no pages") << qint64(0) << qint64(-1) << "ok" << "STATION 3 BUTTON 7";
-    QTest::newRow("button, page 0") << qint64(0) << qint64(0) << "double" << "STATION 3 BUTTON 7";
-    QTest::newRow("contact") << qint64(1) << qint64(2) << "fail" << "STATION 3 CONTACT 7";
-    QTest::newRow("shared control") << qint64(2) << qint64(2) << "none" << "CONTROL 7";
+    QTest::newRow("button on a page") << qint64(0) << qint64(2) << "ok"
+                                      << "STATION 3 PAGE 2 BUTTON 7";
+    QTest::newRow("button, no pages") << qint64(0) << qint64(-1) << "ok"
+                                      << "STATION 3 BUTTON 7";
+    QTest::newRow("button, page 0") << qint64(0) << qint64(0) << "double"
+                                    << "STATION 3 BUTTON 7";
+    QTest::newRow("contact") << qint64(1) << qint64(2) << "fail"
+                             << "STATION 3 CONTACT 7";
+    QTest::newRow("shared control") << qint64(2) << qint64(2) << "none"
+                                    << "CONTROL 7";
   }
   void testPressAndRelease() {
     QFETCH(qint64, kind);
@@ -480,7 +522,8 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(host.panel.TestButton()->isDown());
     QTest::mouseRelease(host.panel.TestButton(), Qt::LeftButton);
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line + " PRESS"));
-    QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line + " RELEASE"), qPrintable(mPeer.Pending().join('\n')));
+    QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line + " RELEASE"),
+             qPrintable(mPeer.Pending().join('\n')));
     QCOMPARE(MostOpen(), 1);
     QVERIFY(StationTest::Lines(mPeer.Pending(300), "EXE ").isEmpty());
     QCOMPARE(host.changes, 0);
@@ -593,9 +636,9 @@ class TriggerPropertiesPanelTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       reached << QApplication::focusWidget();
     }
-    const QList<QWidget*> order{panel.NumberField(),     panel.NameField(),        panel.ZoneMenu(),
-                                panel.IndicatorColors(), panel.KeycapButton(),     panel.ActionView(),
-                                panel.RuleRowView(1),    panel.RuleAddButton(1),   panel.RuleDeleteButton(1),
+    const QList<QWidget*> order{panel.NumberField(),     panel.NameField(),      panel.ZoneMenu(),
+                                panel.IndicatorColors(), panel.KeycapButton(),   panel.ActionView(),
+                                panel.RuleRowView(1),    panel.RuleAddButton(1), panel.RuleDeleteButton(1),
                                 panel.NoteButton(),      panel.TestButton()};
     qsizetype at = 0;
     for (QWidget* control : order) {
@@ -623,14 +666,28 @@ class TriggerPropertiesPanelTest : public QObject {
     auto button = TriggerDefinition(TriggerResource::kButton, 7);
     button->rules = {TriggerPressedRule(111)};
     host.Show(button);
-    host.panel.resize(640, host.panel.height());
     TriggerPropertiesPanel& panel = host.panel;
-    QCOMPARE(panel.IndicatorColors()->width(), 344 + 140);
-    QCOMPARE(panel.ActionView()->width(), 428 + 140);
-    QCOMPARE(panel.RuleRowView(1)->width(), 428 + 140);
-    QCOMPARE(panel.TestButton()->x(), 404 + 140);
-    QCOMPARE(panel.RuleDeleteButton(1)->x(), 472 + 140);
-    QCOMPARE(panel.NoteField()->x() + panel.NoteField()->width(), 640 - 12);
+    panel.resize(TriggerPropertiesPanel::kDesignWidth, panel.height());
+    TriggerLaidOut(panel);
+    const int colours = panel.IndicatorColors()->width();
+    const int function = panel.ActionView()->width();
+    const int rule = panel.RuleRowView(1)->width();
+    const int test = panel.TestButton()->x();
+    const int remove = panel.RuleDeleteButton(1)->x();
+    panel.resize(TriggerPropertiesPanel::kDesignWidth + 140, panel.height());
+    TriggerLaidOut(panel);
+    QCOMPARE(panel.IndicatorColors()->width(), colours + 140);
+    QCOMPARE(panel.ActionView()->width(), function + 140);
+    QCOMPARE(panel.RuleRowView(1)->width(), rule + 140);
+    QCOMPARE(panel.TestButton()->x(), test + 140);
+    QCOMPARE(panel.RuleDeleteButton(1)->x(), remove + 140);
+    QCOMPARE(panel.RuleDeleteButton(1)->geometry().right(), panel.width() - 12 - 1);
+    QCOMPARE(panel.NoteButton()->geometry().right(), panel.width() - 12 - 1);
+    // An open note ends at the right margin too.
+    QTest::mouseClick(panel.NoteButton(), Qt::LeftButton);
+    TriggerLaidOut(panel);
+    QCOMPARE(panel.NoteField()->geometry().right(), panel.width() - 12 - 1);
+    QVERIFY(panel.NoteButton()->geometry().right() < panel.NoteField()->x());
   }
 
   // The panel of a button and of a contact as the user sees it, in both appearances.
@@ -658,8 +715,9 @@ class TriggerPropertiesPanelTest : public QObject {
     QTest::qWait(50);
     const QImage image = host.panel.grab().toImage();
     QDir().mkpath(TestSupport::OutputDir());
-    QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/TriggerPanel-%1-%2.png")
-                                                       .arg(DesktopAppearance::Name(dark), QString::number(kind))));
+    QVERIFY(image.save(
+        TestSupport::OutputDir() +
+        QStringLiteral("/TriggerPanel-%1-%2.png").arg(DesktopAppearance::Name(dark), QString::number(kind))));
     TriggerPropertiesPanel& panel = host.panel;
     // Every help icon has its text.
     for (const HelpRegionControl* region : panel.HelpRegions())
