@@ -322,7 +322,7 @@ void DMXTriggersPropertiesPanel::ShowRuleRows(const QStringList& rules) {
       buttons->addWidget(add);
     } else {
       // A rule text the rule model cannot read keeps its text; it can only be deleted.
-      QLabel* error = PropertyPanelParts::UnreadableRule(row, member, QRect());
+      QLabel* error = PropertyPanelParts::UnreadableRule(row, member);
       error->setToolTip(rules.at(i));
       rowLayout->addWidget(error, 1);
       entry.error = error;
