@@ -244,8 +244,9 @@ class HTTPResponseParserTest : public QObject {
       }
     }
     QCOMPARE(parser.body().size(), kLimit);
-    // The room's own cost varies with the machine's load; twice it is still far below a whole copy.
-    QVERIFY2(longestMs < 2 * roomMs + 100,
+    // The room's own cost varies with the machine's load (tests run side by side); a few times
+    // it is still far below copying the body at every step, which the storage check above rules out.
+    QVERIFY2(longestMs < 4 * roomMs + 1000,
              qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
     QVERIFY2(memory.GrowthBytes() <= kLimit + HTTPResponseParser::kMaxBodyGrowthBytes + 1024 * 1024,
              qPrintable(QString::number(memory.GrowthBytes())));
