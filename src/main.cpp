@@ -12,6 +12,8 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
+#include "GeneralEditorPanel.h"
+#include "HardwareEditorPanel.h"
 #include "InstanceHandover.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
 
   CuesEditorPanel::Register();
   DMXEditorPanel::Register();
+  GeneralEditorPanel::Register();
+  HardwareEditorPanel::Register();
   RulesEditorPanel::Register();
   StationsEditorPanel::Register();
   App app;
