@@ -1,5 +1,6 @@
 #include "LocationEditorPanel.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -43,9 +44,11 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   SettingsPage::AddTitle(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
+  // Each coordinate takes two rows, its hemisphere under its degrees, so that the page fits a
+  // narrow window.
   auto* grid = new QGridLayout();
-  grid->setContentsMargins(24, 4, 0, 0);
-  grid->setHorizontalSpacing(8);
+  grid->setContentsMargins(0, 4, 0, 0);
+  grid->setHorizontalSpacing(6);
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   const char* const headings[] = {"Degrees", "Minutes", "Seconds"};
@@ -59,35 +62,39 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
                                     "0|East of Greenwich\r1|West of Greenwich"};
   for (int c = 0; c < 2; ++c) {
     Row& r = mRows[c];
+    const int top = 1 + 2 * c;
     auto* label = new QLabel(QLatin1String(labels[c]), this);
-    grid->addWidget(label, 1 + c, 0);
-    auto menu = [this](const QString& list, const QString& name) {
+    grid->addWidget(label, top, 0);
+    auto menu = [this](const QString& list, const QString& name, int characters) {
       auto* m = new SuperPopupMenu(this);
-      m->BuildMenu(list);
+      SettingsPage::FillMenu(m, list);
       m->setAccessibleName(name);
+      m->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      m->setMinimumContentsLength(characters);
       return m;
     };
     const QString coordinate = QLatin1String(labels[c]).chopped(1);
     r.degrees =
-        menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")), coordinate + QStringLiteral(" degrees"));
-    r.minutes = menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"));
-    r.seconds = menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"));
-    r.direction = menu(QLatin1String(directions[c]), coordinate + QStringLiteral(" direction"));
+        menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")), coordinate + QStringLiteral(" degrees"), 4);
+    r.minutes = menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"), 3);
+    r.seconds = menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"), 3);
+    r.direction = menu(QLatin1String(directions[c]), coordinate + QStringLiteral(" direction"), 12);
     label->setBuddy(r.degrees);
     r.remainder = new SuperTextField(this);
     r.remainder->allowNumbersOnly = true;
     r.remainder->setMaxLength(4);
-    r.remainder->setMinimumWidth(48);
+    r.remainder->setMinimumWidth(44);
+    r.remainder->setMaximumWidth(64);
     r.remainder->setAccessibleName(coordinate + QStringLiteral(" fraction of the second"));
-    grid->addWidget(r.degrees, 1 + c, 1);
-    grid->addWidget(r.minutes, 1 + c, 2);
-    grid->addWidget(r.seconds, 1 + c, 3);
+    grid->addWidget(r.degrees, top, 1);
+    grid->addWidget(r.minutes, top, 2);
+    grid->addWidget(r.seconds, top, 3);
     auto* fraction = new QHBoxLayout();
     fraction->setSpacing(2);
     fraction->addWidget(new QLabel(QStringLiteral("."), this));
     fraction->addWidget(r.remainder);
-    grid->addLayout(fraction, 1 + c, 4);
-    grid->addWidget(r.direction, 1 + c, 5);
+    grid->addLayout(fraction, top, 4);
+    grid->addWidget(r.direction, top + 1, 1, 1, 4);
     for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction})
       connect(m, &SuperPopupMenu::UserChanged, this, [this, c] { UserChangedDMS(c); });
     connect(r.remainder, &SuperTextField::TextChanged, this, [this, c] { UserChangedDMS(c); });
@@ -97,12 +104,13 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     r.decimal->allowNegatives = true;
     r.decimal->setPlaceholderText(QStringLiteral("not set"));
     r.decimal->setAccessibleName(coordinate + QStringLiteral(" in decimal degrees"));
-    r.decimal->setMinimumWidth(100);
+    r.decimal->setMinimumWidth(80);
     connect(r.decimal, &SuperTextField::TextChanged, this, [this, c] { UserChangedDecimal(c); });
   }
-  grid->addWidget(new QLabel(QStringLiteral("Decimal:"), this), 4, 0);
-  grid->addWidget(mRows[kLatitude].decimal, 4, 1, 1, 2);
-  grid->addWidget(mRows[kLongitude].decimal, 4, 3, 1, 2);
+  grid->setRowMinimumHeight(5, 8);
+  grid->addWidget(new QLabel(QStringLiteral("Decimal:"), this), 6, 0);
+  grid->addWidget(mRows[kLatitude].decimal, 6, 1, 1, 2);
+  grid->addWidget(mRows[kLongitude].decimal, 6, 3, 1, 2);
   mMapButton = new QPushButton(QStringLiteral("Show on Map"), this);
   mMapButton->setObjectName(QStringLiteral("MapButton"));
   mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
@@ -110,8 +118,8 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     const QUrl url = MapURL(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
     if (url.isValid()) QDesktopServices::openUrl(url);
   });
-  grid->addWidget(mMapButton, 4, 5);
-  grid->setColumnStretch(6, 1);
+  grid->addWidget(mMapButton, 7, 1, 1, 4, Qt::AlignLeft);
+  grid->setColumnStretch(5, 1);
   layout->addLayout(grid);
   auto* note = new QLabel(
       QStringLiteral("Astronomical times are calculated by the controller from its system clock, time zone and "

@@ -40,15 +40,20 @@ TimecodeSettingsPanel::TimecodeSettingsPanel(QWidget* parent) : VSEditorPanel(pa
   mSkip->setText(QStringLiteral("Skip events if time jumps forward"));
   mSkip->setObjectName(QStringLiteral("PlaybackSkipCheckbox"));
   skipRow->addWidget(mSkip);
+  skipRow->addStretch(1);
+  layout->addLayout(skipRow);
+  // The seconds under the check box's text, so that the page fits a narrow window.
+  auto* secondsRow = new QHBoxLayout();
+  secondsRow->setContentsMargins(48, 0, 0, 0);
   mSeconds = new SuperTextField(this);
   mSeconds->setObjectName(QStringLiteral("PlaybackSkipField"));
   mSeconds->setMinimumWidth(50);
   mSeconds->setMaximumWidth(70);
   mSeconds->setAccessibleName(QStringLiteral("Seconds"));
-  skipRow->addWidget(mSeconds);
-  skipRow->addWidget(new QLabel(QStringLiteral("seconds"), this));
-  skipRow->addStretch(1);
-  layout->addLayout(skipRow);
+  secondsRow->addWidget(mSeconds);
+  secondsRow->addWidget(new QLabel(QStringLiteral("seconds"), this));
+  secondsRow->addStretch(1);
+  layout->addLayout(secondsRow);
   layout->addSpacing(8);
   layout->addWidget(bold(QStringLiteral("SMPTE Input:")));
   auto* sourceRow = new QHBoxLayout();
@@ -57,7 +62,7 @@ TimecodeSettingsPanel::TimecodeSettingsPanel(QWidget* parent) : VSEditorPanel(pa
   sourceRow->addWidget(sourceLabel);
   mSource = new SuperPopupMenu(this);
   mSource->setObjectName(QStringLiteral("InputSourceMenu"));
-  mSource->BuildMenu(QStringLiteral("0|Internal\r1|Audio Input"));
+  SettingsPage::FillMenu(mSource, QStringLiteral("0|Internal\r1|Audio Input"));
   mSource->setMinimumWidth(120);
   sourceLabel->setBuddy(mSource);
   sourceRow->addWidget(mSource);

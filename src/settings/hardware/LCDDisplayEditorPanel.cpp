@@ -94,7 +94,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget* parent) : VSEditorPanel(pa
     auto* label = new QLabel(QLatin1String(kCornerLabels[i]), this);
     auto* menu = new SuperPopupMenu(this);
     menu->setObjectName(QLatin1String(kCornerNames[i]));
-    menu->BuildMenu(list);
+    SettingsPage::FillMenu(menu, list);
     menu->setMinimumWidth(160);
     menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -143,6 +143,16 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget* parent) : VSEditorPanel(pa
       value = std::min<qint64>(value * 10 + (text.at(i).unicode() - '0'), 1000);
     SetBrightness(negative ? -value : value);
   });
+}
+
+void LCDDisplayEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  // The large characters need 40 cells of 12 pixels; a narrower page shows the small ones.
+  const qint64 scale = mSample->width() >= 40 * 12 + 8 ? 2 : 1;
+  if (scale != mSample->size) {
+    mSample->size = scale;
+    mSample->update();
+  }
 }
 
 LCDDisplayEditorPanel::~LCDDisplayEditorPanel() { ActivatePanel(false); }

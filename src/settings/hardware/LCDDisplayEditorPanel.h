@@ -48,6 +48,7 @@ class LCDDisplayEditorPanel : public VSEditorPanel, public WebSocketObserver, pu
  protected:
   void PanelDidBecomeActive() override { ActivatePanel(true); }
   void PanelWillBecomeInactive() override { ActivatePanel(false); }
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CornerChanged(int corner);
