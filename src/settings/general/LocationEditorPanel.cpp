@@ -44,8 +44,8 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   SettingsPage::AddTitle(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
-  // Each coordinate takes two rows, its hemisphere under its degrees, so that the page fits a
-  // narrow window.
+  // Each coordinate takes three rows, its name above its values and its hemisphere under them,
+  // so that the page fits a narrow window.
   auto* grid = new QGridLayout();
   grid->setContentsMargins(0, 4, 0, 0);
   grid->setHorizontalSpacing(6);
@@ -55,16 +55,16 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   for (int i = 0; i < 3; ++i) {
     auto* heading = new QLabel(QLatin1String(headings[i]), this);
     heading->setFont(small);
-    grid->addWidget(heading, 0, 1 + i);
+    grid->addWidget(heading, 0, i);
   }
   const char* const labels[] = {"Latitude:", "Longitude:"};
   const char* const directions[] = {"0|North of the Equator\r1|South of the Equator",
                                     "0|East of Greenwich\r1|West of Greenwich"};
   for (int c = 0; c < 2; ++c) {
     Row& r = mRows[c];
-    const int top = 1 + 2 * c;
+    const int top = 1 + 3 * c;
     auto* label = new QLabel(QLatin1String(labels[c]), this);
-    grid->addWidget(label, top, 0);
+    grid->addWidget(label, top, 0, 1, 4);
     auto menu = [this](const QString& list, const QString& name, int characters) {
       auto* m = new SuperPopupMenu(this);
       SettingsPage::FillMenu(m, list);
@@ -86,15 +86,15 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     r.remainder->setMinimumWidth(44);
     r.remainder->setMaximumWidth(64);
     r.remainder->setAccessibleName(coordinate + QStringLiteral(" fraction of the second"));
-    grid->addWidget(r.degrees, top, 1);
-    grid->addWidget(r.minutes, top, 2);
-    grid->addWidget(r.seconds, top, 3);
+    grid->addWidget(r.degrees, top + 1, 0);
+    grid->addWidget(r.minutes, top + 1, 1);
+    grid->addWidget(r.seconds, top + 1, 2);
     auto* fraction = new QHBoxLayout();
     fraction->setSpacing(2);
     fraction->addWidget(new QLabel(QStringLiteral("."), this));
     fraction->addWidget(r.remainder);
-    grid->addLayout(fraction, top, 4);
-    grid->addWidget(r.direction, top + 1, 1, 1, 4);
+    grid->addLayout(fraction, top + 1, 3);
+    grid->addWidget(r.direction, top + 2, 0, 1, 4);
     for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction})
       connect(m, &SuperPopupMenu::UserChanged, this, [this, c] { UserChangedDMS(c); });
     connect(r.remainder, &SuperTextField::TextChanged, this, [this, c] { UserChangedDMS(c); });
@@ -107,10 +107,10 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     r.decimal->setMinimumWidth(80);
     connect(r.decimal, &SuperTextField::TextChanged, this, [this, c] { UserChangedDecimal(c); });
   }
-  grid->setRowMinimumHeight(5, 8);
-  grid->addWidget(new QLabel(QStringLiteral("Decimal:"), this), 6, 0);
-  grid->addWidget(mRows[kLatitude].decimal, 6, 1, 1, 2);
-  grid->addWidget(mRows[kLongitude].decimal, 6, 3, 1, 2);
+  grid->setRowMinimumHeight(7, 8);
+  grid->addWidget(new QLabel(QStringLiteral("Decimal (latitude, longitude):"), this), 8, 0, 1, 4);
+  grid->addWidget(mRows[kLatitude].decimal, 9, 0, 1, 2);
+  grid->addWidget(mRows[kLongitude].decimal, 9, 2, 1, 2);
   mMapButton = new QPushButton(QStringLiteral("Show on Map"), this);
   mMapButton->setObjectName(QStringLiteral("MapButton"));
   mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
@@ -118,8 +118,8 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     const QUrl url = MapURL(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
     if (url.isValid()) QDesktopServices::openUrl(url);
   });
-  grid->addWidget(mMapButton, 7, 1, 1, 4, Qt::AlignLeft);
-  grid->setColumnStretch(5, 1);
+  grid->addWidget(mMapButton, 10, 0, 1, 4, Qt::AlignLeft);
+  grid->setColumnStretch(4, 1);
   layout->addLayout(grid);
   auto* note = new QLabel(
       QStringLiteral("Astronomical times are calculated by the controller from its system clock, time zone and "
