@@ -45,13 +45,15 @@ void AddTitle(QBoxLayout* layout, QWidget* owner, const QString& title, const QS
   bold.setBold(true);
   label->setFont(bold);
   label->setMinimumHeight(20);
-  auto* region = new HelpRegionControl(owner);
-  region->helpIcon = true;
-  region->setUri(help);
   cell->addWidget(label, 0, 0);
-  // Room for the help icon the region draws after the title.
-  region->setMinimumWidth(label->sizeHint().width() + 24);
-  cell->addWidget(region, 0, 0);
+  if (!help.isEmpty()) {
+    auto* region = new HelpRegionControl(owner);
+    region->helpIcon = true;
+    region->setUri(help);
+    // Room for the help icon the region draws after the title.
+    region->setMinimumWidth(label->sizeHint().width() + 24);
+    cell->addWidget(region, 0, 0);
+  }
   auto* row = new QHBoxLayout();
   row->addLayout(cell);
   row->addStretch(1);

@@ -30,6 +30,7 @@ LivePreview* Preview(const VSEditorPanel& page);
 // Fills a menu with its rows ("tag|text" lines) for good: a menu builds its rows again when it is
 // first shown, which would drop a selection made before; that first build happens here.
 void FillMenu(SuperPopupMenu* menu, const QString& list);
-// A bold title with its help region over it, as the first row of `layout`.
+// A bold title with its help region over it (none without a help topic), as the first row of
+// `layout`.
 void AddTitle(QBoxLayout* layout, QWidget* owner, const QString& title, const QString& help);
 }  // namespace SettingsPage
