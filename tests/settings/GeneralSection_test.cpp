@@ -136,8 +136,16 @@ class GeneralSectionTest : public QObject {
     QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 0"), 5000));
     QVERIFY(panel->touched());
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
-    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 45"), 5000));
-    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=SMPTE IN 1"), 5000));
+    // The two settings go out side by side: they may arrive in either order.
+    QStringList seen;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   seen += section.controller.Pending();
+                   return seen.contains(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 45")) &&
+                          seen.contains(QStringLiteral("EXE usr=-1 cmd=SMPTE IN 1"));
+                 },
+                 5000),
+             qPrintable(seen.join(u'\n')));
     QVERIFY(!panel->touched());
   }
 
