@@ -19,6 +19,8 @@
 #include "FileChooser.h"
 #include "FunctionsEditorPanel.h"
 #include "GroupsEditorPanel.h"
+#include "GeneralEditorPanel.h"
+#include "HardwareEditorPanel.h"
 #include "InstanceHandover.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
   MacrosEditorPanel::Register();
   DMXFixtureEditorPanel::Register();
   PluginsEditorPanel::Register();
+  GeneralEditorPanel::Register();
+  HardwareEditorPanel::Register();
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();

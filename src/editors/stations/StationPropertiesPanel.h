@@ -11,7 +11,7 @@
 // revert of the record are the host's.
 //
 // The one thing the panel sends to the controller itself is the live preview of indicator
-// colours, through the controller's IndicatorPreview (bounded, coalesced): an edited colour shows
+// colours, through the controller's LivePreview (bounded, coalesced): an edited colour shows
 // at once, DoApply makes the edited colours the ones to come back to, and DoRevert sends back the
 // colour from before for every state that was previewed or differs.
 //

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "IndicatorPreview.h"
+#include "LivePreview.h"
 #include "IndicatorStates.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
@@ -133,7 +133,7 @@ void StationPropertiesPanel::IndicatorColors_UserChanged() {
 void StationPropertiesPanel::Preview(qint64 index, const Color& colour) {
   if (!mVestro || stationID < 0) return;
   mPreviewed.insert(index);
-  IndicatorPreview::For(*mVestro).Send(stationID, -1, VestroUIHelpers::GetIndicatorPropertyName(index, false), colour);
+  LivePreview::For(*mVestro).SendStationColor(stationID, -1, VestroUIHelpers::GetIndicatorPropertyName(index, false), colour);
 }
 
 void StationPropertiesPanel::DoApply() {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
-#include "IndicatorPreview.h"
+#include "LivePreview.h"
 #include "PlatformFonts.h"
 #include "PropertyPanelParts.h"
 #include "StationCommands.h"
@@ -442,10 +442,10 @@ void TriggerPropertiesPanel::DoRevert() {
   if (!mTrigger || !mVestro) return;
   // Through the preview, so a revert waits for a free connection rather than being dropped, and
   // arrives after every preview colour of its state sent before it.
-  IndicatorPreview& preview = IndicatorPreview::For(*mVestro);
+  LivePreview& preview = LivePreview::For(*mVestro);
   for (int i = 0; i < IndicatorStates::kCount; ++i)
     if (mTrigger->colors.at(i) != mOriginalColors.at(i))
-      preview.Send(stationID, resID, GetColorNameForIndex(i), mOriginalColors.at(i));
+      preview.SendStationColor(stationID, resID, GetColorNameForIndex(i), mOriginalColors.at(i));
 }
 
 void TriggerPropertiesPanel::Changed(bool refresh) { emit DataChanged(this, mTrigger, refresh); }

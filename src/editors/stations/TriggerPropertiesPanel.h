@@ -8,7 +8,7 @@
 // host's. The host answers DataChanged(record, true) with CopyToFields(record, true), which shows
 // the record again without disturbing what the user is typing.
 //
-// Colour edits are shown on the controller at once (IndicatorPreview); DoRevert shows the colours
+// Colour edits are shown on the controller at once (LivePreview); DoRevert shows the colours
 // last handed over or applied again, DoApply makes the current colours those. The Test press and
 // release travel as one TestPress, so the release never overtakes the press.
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "DebugExtensions.h"
-#include "IndicatorPreview.h"
+#include "LivePreview.h"
 #include "PropertyPanelParts.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
@@ -198,7 +198,7 @@ void TriggerPropertiesPanel::IndicatorColors_UserChanged() {
     mTrigger->colors[i] = colour;
     // Shown on the controller at once; the preview never takes more of the pool than its share
     // and always delivers the last colour of a state.
-    if (mVestro) IndicatorPreview::For(*mVestro).Send(stationID, resID, GetColorNameForIndex(i), colour);
+    if (mVestro) LivePreview::For(*mVestro).SendStationColor(stationID, resID, GetColorNameForIndex(i), colour);
   }
   Changed();
 }

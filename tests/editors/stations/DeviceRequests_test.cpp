@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "../../device/ControllerPeer.h"
-#include "IndicatorPreview.h"
+#include "LivePreview.h"
 #include "StationTestSupport.h"
 #include "TestPress.h"
 #include "TestRegistry.h"
@@ -34,11 +34,11 @@ class DeviceRequestsTest : public QObject {
   void previewCoalescesAndKeepsTheLastColour() {
     auto vestro = PeerController(mPeer);
     QVERIFY(mPeer.Command(QStringLiteral("delay 100")));
-    IndicatorPreview& preview = IndicatorPreview::For(*vestro);
-    QCOMPARE(&IndicatorPreview::For(*vestro), &preview);
+    LivePreview& preview = LivePreview::For(*vestro);
+    QCOMPARE(&LivePreview::For(*vestro), &preview);
     for (quint8 round = 1; round <= 3; ++round)
-      for (const QString& state : kStates) preview.Send(4, -1, state, Color{round, 0, 0, 0});
-    QCOMPARE(preview.inFlight(), IndicatorPreview::kInFlight);
+      for (const QString& state : kStates) preview.SendStationColor(4, -1, state, Color{round, 0, 0, 0});
+    QCOMPARE(preview.inFlight(), LivePreview::kInFlight);
     QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
     const QStringList sets = Lines(mPeer.Pending(50), QStringLiteral("SET "));
     QVERIFY2(sets.size() < 27, qPrintable(sets.join('\n')));
@@ -50,7 +50,7 @@ class DeviceRequestsTest : public QObject {
       std::sort(ordered.begin(), ordered.end());
       QCOMPARE(colours, ordered);
     }
-    QVERIFY(MostOpen() <= IndicatorPreview::kInFlight);
+    QVERIFY(MostOpen() <= LivePreview::kInFlight);
   }
 
   // Other windows hold the whole pool: the preview waits for a free connection and its colour
@@ -61,7 +61,7 @@ class DeviceRequestsTest : public QObject {
     RecordingListener others;
     for (int i = 0; i < Vestro::kPoolSize; ++i) QVERIFY(vestro->SendTalvic(QStringLiteral("BUSY"), &others, QVariant(), -1));
     QVERIFY(QTest::qWaitFor([&] { return Lines(mPeer.Pending(), "EXE ").size() == Vestro::kPoolSize; }, 5000));
-    IndicatorPreview::For(*vestro).Send(2, 5, QStringLiteral("on"), Color{0x12, 0x34, 0x56, 0});
+    LivePreview::For(*vestro).SendStationColor(2, 5, QStringLiteral("on"), Color{0x12, 0x34, 0x56, 0});
     QVERIFY2(mPeer.WaitFor(QStringLiteral("SET dst=stcol&station=2&button=5&on=123456"), 5000),
              qPrintable(mPeer.Pending().join('\n')));
   }
@@ -69,8 +69,8 @@ class DeviceRequestsTest : public QObject {
   // Without an address nothing can go out: the preview keeps nothing waiting.
   void previewWithoutAddressDropsItsColours() {
     Vestro vestro;
-    IndicatorPreview& preview = IndicatorPreview::For(vestro);
-    preview.Send(1, -1, QStringLiteral("on"), Color{1, 2, 3, 0});
+    LivePreview& preview = LivePreview::For(vestro);
+    preview.SendStationColor(1, -1, QStringLiteral("on"), Color{1, 2, 3, 0});
     QCOMPARE(preview.waiting(), 0);
     QCOMPARE(preview.inFlight(), 0);
   }

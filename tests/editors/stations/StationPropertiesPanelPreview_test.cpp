@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "IndicatorPreview.h"
+#include "LivePreview.h"
 #include "IndicatorStates.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
@@ -51,7 +51,7 @@ class StationPropertiesPanelPreviewTest : public QObject {
   }
   // Waits until the preview has nothing waiting or out.
   bool Settled() {
-    IndicatorPreview& preview = IndicatorPreview::For(*mShow.vestro);
+    LivePreview& preview = LivePreview::For(*mShow.vestro);
     return QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000);
   }
 
@@ -149,7 +149,7 @@ class StationPropertiesPanelPreviewTest : public QObject {
       QMap<qint64, quint32> words;
       for (qint64 index = 0; index < IndicatorStates::kCount; ++index) words[index] = base + quint32(index);
       EditColours(*mPanel, words);
-      QVERIFY(IndicatorPreview::For(*mShow.vestro).inFlight() <= IndicatorPreview::kInFlight);
+      QVERIFY(LivePreview::For(*mShow.vestro).inFlight() <= LivePreview::kInFlight);
     }
     QVERIFY(Settled());
     const QMap<QString, QStringList> colours = Previewed(50);
@@ -159,7 +159,7 @@ class StationPropertiesPanelPreviewTest : public QObject {
       QCOMPARE(colours.value(state).last(), Text(0x00200000u + quint32(index)));
     }
     const int most = mShow.controller.Ask(QStringLiteral("maxopen"), QStringLiteral("MAXOPEN ")).mid(8).toInt();
-    QVERIFY2(most >= 1 && most <= IndicatorPreview::kInFlight, qPrintable(QString::number(most)));
+    QVERIFY2(most >= 1 && most <= LivePreview::kInFlight, qPrintable(QString::number(most)));
   }
 };
 VS_TEST(StationPropertiesPanelPreviewTest)

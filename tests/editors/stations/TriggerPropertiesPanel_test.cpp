@@ -12,7 +12,7 @@
 
 #include "DesktopAppearance.h"
 #include "HelpExtensions.h"
-#include "IndicatorPreview.h"
+#include "LivePreview.h"
 #include "OptionKey.h"
 #include "RecordingPresenter.h"
 #include "StationTestSupport.h"
@@ -564,21 +564,21 @@ class TriggerPropertiesPanelTest : public QObject {
       for (int i = 0; i < 9; ++i) all.insert(i, Color{round, quint8(i), 0, 0});
       host.ChangeColours(all);
     }
-    QCOMPARE(IndicatorPreview::For(*vestro).inFlight(), IndicatorPreview::kInFlight);
-    QVERIFY(QTest::qWaitFor([&] { return IndicatorPreview::For(*vestro).inFlight() == 0; }, 10000));
+    QCOMPARE(LivePreview::For(*vestro).inFlight(), LivePreview::kInFlight);
+    QVERIFY(QTest::qWaitFor([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 10000));
     QStringList sets = StationTest::Lines(mPeer.Pending(50), "SET ");
     for (int i = 0; i < 9; ++i) {
       const QStringList colours = ColoursOf(sets, kTriggerTestStates.at(i));
       QVERIFY2(!colours.isEmpty(), qPrintable(kTriggerTestStates.at(i)));
       QCOMPARE(colours.last(), QStringLiteral("03%1").arg(i, 2, 10, QLatin1Char('0')) + "00");
     }
-    QVERIFY(MostOpen() <= IndicatorPreview::kInFlight);
+    QVERIFY(MostOpen() <= LivePreview::kInFlight);
 
     // Revert: every state shows the colour handed over again (default states as default).
     QVERIFY(mPeer.Command(QStringLiteral("delay 0")));
     mPeer.Clear();
     host.panel.DoRevert();
-    QVERIFY(QTest::qWaitFor([&] { return IndicatorPreview::For(*vestro).inFlight() == 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return LivePreview::For(*vestro).inFlight() == 0; }, 5000));
     sets = StationTest::Lines(mPeer.Pending(100), "SET ");
     QCOMPARE(sets.size(), 9);
     QCOMPARE(ColoursOf(sets, "off"), QStringList{"001000"});

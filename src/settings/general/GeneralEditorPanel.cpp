@@ -1,0 +1,43 @@
+#include "GeneralEditorPanel.h"
+
+#include "LocationEditorPanel.h"
+#include "NotAvailablePanel.h"
+#include "TimecodeSettingsPanel.h"
+#include "WebSettingsPanel.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+
+void GeneralEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral),
+                                [](const QVariant&) -> VSEditorPanel* { return new GeneralEditorPanel(); });
+}
+
+GeneralEditorPanel::GeneralEditorPanel(QWidget* parent)
+    : SettingsSectionPanel(QStringLiteral("General Settings"), QStringLiteral("general"),
+                           QStringLiteral("Nav_Setting_General"),
+                           {QStringLiteral("Talvic"), QStringLiteral("Indicators"), QStringLiteral("JavaScript"),
+                            QStringLiteral("Location"), QStringLiteral("Timecode"), QStringLiteral("Web")},
+                           parent) {}
+
+QString* GeneralEditorPanel::LastPanelName() {
+  ShowEditorWindow* w = window();
+  return w ? &w->lastGeneralPanelName : nullptr;
+}
+
+VSEditorPanel* GeneralEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {
+  allowScrolling = true;
+  switch (row) {
+    case kWebRow:
+      return new WebSettingsPanel();
+    case kTimecodeRow:
+      return new TimecodeSettingsPanel();
+    case kLocationRow:
+      return new LocationEditorPanel();
+    case kTalvicRow:
+    case kIndicatorsRow:
+    case kJavaScriptRow:
+      return new NotAvailablePanel(rowNames().at(row));
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,234 @@
+#include "LocationEditorPanel.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "DebugExtensions.h"
+#include "GeneralValues.h"
+#include "ShowConfig.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+
+namespace {
+const char* const kKeys[] = {"astro,latitude", "astro,longitude"};
+const QString kOffsetKey = QStringLiteral("astro,offset");
+
+QString NumberList(int last, const QString& mark) {
+  QStringList lines;
+  for (int n = 0; n <= last; ++n) lines << QStringLiteral("%1|%1%2").arg(n).arg(mark);
+  return lines.join(u'\r');
+}
+
+// The leading decimal number of a text, 0 when it holds none.
+double LeadingNumber(const QString& text) {
+  qsizetype end = 0;
+  if (end < text.size() && text.at(end) == u'-') ++end;
+  bool point = false;
+  while (end < text.size() && (text.at(end).isDigit() || (!point && text.at(end) == u'.'))) {
+    if (text.at(end) == u'.') point = true;
+    ++end;
+  }
+  return text.left(end).toDouble();
+}
+}  // namespace
+
+LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
+  resize(620, 342);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  SettingsPage::AddTitle(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
+  // Each coordinate takes three rows, its name above its values and its hemisphere under them,
+  // so that the page fits a narrow window.
+  auto* grid = new QGridLayout();
+  grid->setContentsMargins(0, 4, 0, 0);
+  grid->setHorizontalSpacing(6);
+  QFont small = font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  const char* const headings[] = {"Degrees", "Minutes", "Seconds"};
+  for (int i = 0; i < 3; ++i) {
+    auto* heading = new QLabel(QLatin1String(headings[i]), this);
+    heading->setFont(small);
+    grid->addWidget(heading, 0, i);
+  }
+  const char* const labels[] = {"Latitude:", "Longitude:"};
+  const char* const directions[] = {"0|North of the Equator\r1|South of the Equator",
+                                    "0|East of Greenwich\r1|West of Greenwich"};
+  for (int c = 0; c < 2; ++c) {
+    Row& r = mRows[c];
+    const int top = 1 + 3 * c;
+    auto* label = new QLabel(QLatin1String(labels[c]), this);
+    grid->addWidget(label, top, 0, 1, 4);
+    auto menu = [this](const QString& list, const QString& name, int characters) {
+      auto* m = new SuperPopupMenu(this);
+      SettingsPage::FillMenu(m, list);
+      m->setAccessibleName(name);
+      m->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      m->setMinimumContentsLength(characters);
+      return m;
+    };
+    const QString coordinate = QLatin1String(labels[c]).chopped(1);
+    r.degrees =
+        menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")), coordinate + QStringLiteral(" degrees"), 4);
+    r.minutes = menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"), 3);
+    r.seconds = menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"), 3);
+    r.direction = menu(QLatin1String(directions[c]), coordinate + QStringLiteral(" direction"), 12);
+    label->setBuddy(r.degrees);
+    r.remainder = new SuperTextField(this);
+    r.remainder->allowNumbersOnly = true;
+    r.remainder->setMaxLength(4);
+    r.remainder->setMinimumWidth(44);
+    r.remainder->setMaximumWidth(64);
+    r.remainder->setAccessibleName(coordinate + QStringLiteral(" fraction of the second"));
+    grid->addWidget(r.degrees, top + 1, 0);
+    grid->addWidget(r.minutes, top + 1, 1);
+    grid->addWidget(r.seconds, top + 1, 2);
+    auto* fraction = new QHBoxLayout();
+    fraction->setSpacing(2);
+    fraction->addWidget(new QLabel(QStringLiteral("."), this));
+    fraction->addWidget(r.remainder);
+    grid->addLayout(fraction, top + 1, 3);
+    grid->addWidget(r.direction, top + 2, 0, 1, 4);
+    for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction})
+      connect(m, &SuperPopupMenu::UserChanged, this, [this, c] { UserChangedDMS(c); });
+    connect(r.remainder, &SuperTextField::TextChanged, this, [this, c] { UserChangedDMS(c); });
+    r.decimal = new SuperTextField(this);
+    r.decimal->allowNumbersOnly = true;
+    r.decimal->allowDecimals = true;
+    r.decimal->allowNegatives = true;
+    r.decimal->setPlaceholderText(QStringLiteral("not set"));
+    r.decimal->setAccessibleName(coordinate + QStringLiteral(" in decimal degrees"));
+    r.decimal->setMinimumWidth(80);
+    connect(r.decimal, &SuperTextField::TextChanged, this, [this, c] { UserChangedDecimal(c); });
+  }
+  grid->setRowMinimumHeight(7, 8);
+  grid->addWidget(new QLabel(QStringLiteral("Decimal (latitude, longitude):"), this), 8, 0, 1, 4);
+  grid->addWidget(mRows[kLatitude].decimal, 9, 0, 1, 2);
+  grid->addWidget(mRows[kLongitude].decimal, 9, 2, 1, 2);
+  mMapButton = new QPushButton(QStringLiteral("Show on Map"), this);
+  mMapButton->setObjectName(QStringLiteral("MapButton"));
+  mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
+  connect(mMapButton, &QPushButton::clicked, this, [this] {
+    const QUrl url = MapURL(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+    if (url.isValid()) QDesktopServices::openUrl(url);
+  });
+  grid->addWidget(mMapButton, 10, 0, 1, 4, Qt::AlignLeft);
+  grid->setColumnStretch(4, 1);
+  layout->addLayout(grid);
+  auto* note = new QLabel(
+      QStringLiteral("Astronomical times are calculated by the controller from its system clock, time zone and "
+                     "daylight saving information.\n\ntimeanddate.com shows the latitude and longitude of any city, "
+                     "state, country or region in its database:"),
+      this);
+  note->setWordWrap(true);
+  layout->addSpacing(12);
+  layout->addWidget(note);
+  auto* search = new QPushButton(QStringLiteral("Search on timeanddate.com"), this);
+  search->setObjectName(QStringLiteral("PlaceSearchButton"));
+  connect(search, &QPushButton::clicked, this, [] {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.timeanddate.com/worldclock/search.html")));
+  });
+  auto* searchRow = new QHBoxLayout();
+  searchRow->addStretch(1);
+  searchRow->addWidget(search);
+  searchRow->addStretch(1);
+  layout->addLayout(searchRow);
+  layout->addStretch(1);
+}
+
+QUrl LocationEditorPanel::MapURL(bool google) const {
+  if (!mValues[kLatitude] || !mValues[kLongitude]) return QUrl();
+  const QString pair =
+      GeneralValues::CoordinateText(*mValues[kLatitude]) + u',' + GeneralValues::CoordinateText(*mValues[kLongitude]);
+  if (google) return QUrl(QStringLiteral("http://maps.google.com/maps?q=") + pair);
+  return QUrl(QStringLiteral("http://maps.apple.com/?ll=%1&q=%1").arg(pair));
+}
+
+void LocationEditorPanel::Show(int coordinate) {
+  const Row& r = mRows[coordinate];
+  const std::optional<double>& v = mValues[coordinate];
+  if (!v) {
+    for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction}) m->ClearSelection();
+    r.remainder->setMText(QString());
+    r.decimal->setMText(QString());
+    return;
+  }
+  const GeneralValues::DMS dms = GeneralValues::DecimalToDMS(*v);
+  r.degrees->setItemIndex(dms.degrees);
+  r.minutes->setItemIndex(dms.minutes);
+  r.seconds->setItemIndex(dms.seconds);
+  r.remainder->setMText(GeneralValues::RemainderText(dms.remainder));
+  r.direction->setItemIndex(dms.direction);
+}
+
+void LocationEditorPanel::UserChangedDMS(int coordinate) {
+  const Row& r = mRows[coordinate];
+  auto pick = [](const SuperPopupMenu* m) { return std::max<qint64>(0, m->itemIndex()); };
+  // Only the coordinate edited is recomputed: the other keeps its exact value.
+  const double v = GeneralValues::DMSToDecimal(pick(r.degrees), pick(r.minutes), pick(r.seconds), r.remainder->mText(),
+                                               int(pick(r.direction)));
+  mValues[coordinate] = v;
+  r.decimal->setMText(GeneralValues::CoordinateText(v));
+  CheckTouched();
+}
+
+void LocationEditorPanel::UserChangedDecimal(int coordinate) {
+  const QString text = mRows[coordinate].decimal->mText();
+  mValues[coordinate] = text.isEmpty() ? std::nullopt : std::optional<double>(LeadingNumber(text));
+  Show(coordinate);
+  CheckTouched();
+}
+
+void LocationEditorPanel::CheckTouched() { SettingsPage::SetContainerTouched(*this, mValues != mOriginals); }
+
+bool LocationEditorPanel::CanApply() {
+  if (mValues[kLatitude] && !GeneralValues::LatitudeInRange(*mValues[kLatitude])) {
+    SettingsPage::Refuse(QStringLiteral("The latitude must lie between 90° south (-90) and 90° north (90)."));
+    return false;
+  }
+  if (mValues[kLongitude] && !GeneralValues::LongitudeInRange(*mValues[kLongitude])) {
+    SettingsPage::Refuse(QStringLiteral("The longitude must lie between 180° west (-180) and 180° east (180)."));
+    return false;
+  }
+  return true;
+}
+
+void LocationEditorPanel::CopyToFields(const QVariant&, bool) {
+  const ShowConfig* tree = SettingsPage::Tree(*this);
+  if (!tree) return;
+  for (int c = 0; c < 2; ++c) {
+    const QString key = QLatin1String(kKeys[c]);
+    mOriginals[c] =
+        tree->GetValue(key, true).IsUnset() ? std::nullopt : std::optional<double>(tree->GetDoubleValue(key, 0));
+    mValues[c] = mOriginals[c];
+    Show(c);
+    if (mValues[c]) mRows[c].decimal->setMText(GeneralValues::CoordinateText(*mValues[c]));
+  }
+}
+
+void LocationEditorPanel::CopyFromFields(const QVariant&) {
+  ShowConfig* tree = SettingsPage::Tree(*this);
+  DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
+  if (!tree) return;
+  for (int c = 0; c < 2; ++c) {
+    // A coordinate left alone keeps its stored text; a missing one stays missing.
+    if (mValues[c] == mOriginals[c] || !mValues[c]) continue;
+    tree->SetValue(QLatin1String(kKeys[c]), LibConfig::Value(GeneralValues::CoordinateText(*mValues[c]).toLatin1()));
+    mOriginals[c] = mValues[c];
+  }
+  tree->RemoveValue(kOffsetKey);
+}
+
+void LocationEditorPanel::DoRevert() {
+  mValues = mOriginals;
+  for (int c = 0; c < 2; ++c) {
+    Show(c);
+    mRows[c].decimal->setMText(mValues[c] ? GeneralValues::CoordinateText(*mValues[c]) : QString());
+  }
+}

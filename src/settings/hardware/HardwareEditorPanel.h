@@ -1,0 +1,58 @@
+#pragma once
+// The Hardware section of the show editor window: the controller model the show is prepared for,
+// "Audio", "Display" (the LCD or the touchscreen page by the model's generation) and "Ports"
+// (labelled by the model, with a warning mark while the configured ports do not fit the model or
+// the modules installed, which the controller's live status reports).
+#include <array>
+#include <functional>
+
+#include "SettingsSectionPanel.h"
+#include "controller/WebSocketObserver.h"
+
+class EditorWindow;
+
+class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserver {
+  Q_OBJECT
+ public:
+  // Registers the section with the show editor window. Called at start-up.
+  static void Register();
+  // What makes the Ports page; the port settings editor registers it. Until then the row shows
+  // that the page is not available yet. An empty maker removes it.
+  using PortsMaker = std::function<VSEditorPanel*(EditorWindow* window)>;
+  static void SetPortsMaker(PortsMaker maker);
+
+  explicit HardwareEditorPanel(QWidget* parent = nullptr);
+  ~HardwareEditorPanel() override;
+
+  // The list's rows.
+  static constexpr qint64 kModelRow = 1;
+  static constexpr qint64 kAudioRow = 3;
+  static constexpr qint64 kDisplayRow = 4;
+  static constexpr qint64 kPortsRow = 5;
+  // A slot whose module the controller has not reported yet.
+  static constexpr quint8 kModuleUnknown = 240;
+
+  void WebSocketMessage(quint32 id, const QByteArray& data) override;
+
+  // The label of the Ports row for a model: "Ports/Modules" when no model is set, "Modules" for
+  // a model that takes exchangeable modules, else "DMX Ports".
+  static QString PortsLabel(qint64 model);
+
+  const std::array<quint8, 8>& moduleMap() const { return mModuleMap; }
+  bool portsWarning() const { return mPortsWarning; }
+
+ protected:
+  VSEditorPanel* GetPanelForRow(qint64 row, bool& allowScrolling) override;
+  QString* LastPanelName() override;
+  void UpdateRows() override;
+  void SectionActivated(bool active) override;
+  void PageRestored() override;
+
+ private:
+  // The model the window's stored show is prepared for; 0 when none.
+  qint64 PreferredModel() const;
+
+  bool mSubscribed = false;
+  bool mPortsWarning = false;
+  std::array<quint8, 8> mModuleMap{};
+};

@@ -1,0 +1,36 @@
+#pragma once
+// What the pages of the settings sections share: the container's tree, the title row with its
+// help, and the live preview of their controller.
+#include <QString>
+
+class LivePreview;
+class QBoxLayout;
+class SuperPopupMenu;
+class QWidget;
+class ShowConfig;
+class VSEditorPanel;
+
+// A page whose values can be refused: asked before the section stores the file; a page that
+// answers false has told the user why, and nothing is stored.
+class SettingsPageCheck {
+ public:
+  virtual ~SettingsPageCheck() = default;
+  virtual bool CanApply() = 0;
+};
+
+namespace SettingsPage {
+// Tells the user why the page's values cannot be stored.
+void Refuse(const QString& message);
+
+// The tree of the container page that hosts `page`; none before it loaded "/show.cfg".
+ShowConfig* Tree(const VSEditorPanel& page);
+void SetContainerTouched(const VSEditorPanel& page, bool touched);
+// The preview road of the page's controller; none without a controller.
+LivePreview* Preview(const VSEditorPanel& page);
+// Fills a menu with its rows ("tag|text" lines) for good: a menu builds its rows again when it is
+// first shown, which would drop a selection made before; that first build happens here.
+void FillMenu(SuperPopupMenu* menu, const QString& list);
+// A bold title with its help region over it (none without a help topic), as the first row of
+// `layout`.
+void AddTitle(QBoxLayout* layout, QWidget* owner, const QString& title, const QString& help);
+}  // namespace SettingsPage

@@ -1,0 +1,219 @@
+// The General section in the show editor window against Apache (the file channel) and the fake
+// controller: a page left alone stores nothing, and the web page's policy reaches "/show.cfg"
+// (read back with libconfig) with everything else kept as it was.
+#include <QRadioButton>
+#include <QTest>
+
+#include "GeneralEditorPanel.h"
+#include "LocationEditorPanel.h"
+#include "SettingsPagesTestSupport.h"
+#include "TestRegistry.h"
+#include "TimecodeSettingsPanel.h"
+#include "WebSettingsPanel.h"
+#include "base/SuperCheckbox.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+
+using SettingsTest::Read;
+using SettingsTest::Section;
+
+namespace {
+const QByteArray kGeneralConfig =
+    "name = \"Demo\";\npreferredModel = 224;\nweb = {\n  corsOrigin = \"http://a.example\";\n};\n"
+    "astro = { latitude = 33.7489289; longitude = -84.3879929; };\n";
+}  // namespace
+
+class GeneralSectionTest : public QObject {
+  Q_OBJECT
+
+  static WebSettingsPanel* OpenWeb(GeneralEditorPanel* panel) {
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kWebRow);
+    return dynamic_cast<WebSettingsPanel*>(panel->currentPage());
+  }
+
+ private slots:
+  void webPolicy_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("do not allow") << "CORSDisabledRadio"
+                                  << "";
+    QTest::newRow("allow all") << "CORSAllRadio"
+                               << "*";
+    QTest::newRow("origin with blanks") << "CORSOriginRadio"
+                                        << " https://b.example ";
+  }
+  // Each choice made as the user makes it is stored as its text; an untouched Apply stores
+  // nothing; the origin shows again when the page opens anew.
+  void webPolicy() {
+    QFETCH(QString, choice);
+    QFETCH(QString, stored);
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    WebSettingsPanel* web = OpenWeb(panel);
+    QVERIFY(web);
+    QVERIFY(web->CORSOriginRadio()->isChecked());
+    QCOMPARE(web->CORSOriginField()->mText(), QStringLiteral("http://a.example"));
+    QVERIFY(!panel->touched());
+    panel->ApplyChanges();
+    QCOMPARE(section.StoredConfig(), kGeneralConfig);
+
+    auto* radio = web->findChild<QRadioButton*>(choice);
+    QVERIFY(radio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+    if (radio == web->CORSOriginRadio()) {
+      web->CORSOriginField()->setFocus();
+      web->CORSOriginField()->selectAll();
+      QTest::keyClicks(web->CORSOriginField(), stored);
+    }
+    QCOMPARE(web->viewCORS(), stored);
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    const Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    std::string value;
+    QVERIFY(read.config.lookupValue("web.corsOrigin", value));
+    QCOMPARE(QString::fromStdString(value), stored);
+    double latitude = 0;
+    QVERIFY(read.config.lookupValue("astro.latitude", latitude));
+    QCOMPARE(latitude, 33.7489289);
+  }
+
+  // Leaving the origin field empty falls back to "Do Not Allow"; "*" typed becomes "Allow All".
+  // Revert shows the stored origin again and stores nothing.
+  void webFieldFallsBackAndReverts() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    WebSettingsPanel* web = OpenWeb(panel);
+    QVERIFY(web);
+    SuperTextField* field = web->CORSOriginField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("*"));
+    web->CORSDisabledRadio()->setFocus();
+    QVERIFY(web->CORSAllRadio()->isChecked());
+    QVERIFY(!field->isEnabled());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(!panel->touched());
+    QVERIFY(web->CORSOriginRadio()->isChecked());
+    QCOMPARE(section.StoredConfig(), kGeneralConfig);
+  }
+
+  // Each timecode change reaches the controller at once as a command line; Apply stores the
+  // three settings; a Revert after another change sends the stored values back.
+  void timecodeIsSentLiveStoredAndReverted() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kTimecodeRow);
+    auto* timecode = dynamic_cast<TimecodeSettingsPanel*>(panel->currentPage());
+    QVERIFY(timecode);
+    QVERIFY(timecode->PlaybackSkipCheckbox()->selected());
+    QCOMPARE(timecode->PlaybackSkipField()->mText(), QStringLiteral("300"));
+    QVERIFY(!panel->touched());
+    SuperTextField* field = timecode->PlaybackSkipField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("045"));
+    QCOMPARE(field->mText(), QStringLiteral("45"));
+    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 45"), 5000));
+    timecode->InputSourceMenu()->setItemIndex(1);
+    emit timecode->InputSourceMenu()->UserChanged();
+    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=SMPTE IN 1"), 5000));
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    {
+      const Read read(section.StoredConfig());
+      QVERIFY(read.ok);
+      QCOMPARE(read.Int("smpte.skipEnable"), 1);
+      QCOMPARE(read.Int("smpte.skipSeconds"), 45);
+      QCOMPARE(read.Int("smpte.inputSource"), 1);
+    }
+    QTest::mouseClick(timecode->PlaybackSkipCheckbox(), Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 0"), 5000));
+    QVERIFY(panel->touched());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    // The two settings go out side by side: they may arrive in either order.
+    QStringList seen;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   seen += section.controller.Pending();
+                   return seen.contains(QStringLiteral("EXE usr=-1 cmd=\"smpte.skipSeconds\" = 45")) &&
+                          seen.contains(QStringLiteral("EXE usr=-1 cmd=SMPTE IN 1"));
+                 },
+                 5000),
+             qPrintable(seen.join(u'\n')));
+    QVERIFY(!panel->touched());
+  }
+
+  // A show without a location shows both coordinates as not set; a latitude beyond 90° is
+  // refused with a message and nothing is stored; a valid one is stored alone, the longitude
+  // still left out.
+  void locationNotSetAndOutOfRange() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    const QByteArray text = "name = \"Demo\";\npreferredModel = 224;\n";
+    QVERIFY(section.Start(text));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
+    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    QVERIFY(location);
+    QCOMPARE(location->value(LocationEditorPanel::kLatitude), std::nullopt);
+    QCOMPARE(location->row(LocationEditorPanel::kLongitude).decimal->mText(), QString());
+    QCOMPARE(location->row(LocationEditorPanel::kLongitude).degrees->currentIndex(), -1);
+    SuperTextField* latitude = location->row(LocationEditorPanel::kLatitude).decimal;
+    latitude->setFocus();
+    QTest::keyClicks(latitude, QStringLiteral("95"));
+    QVERIFY(panel->touched());
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(section.presenter.messages().size(), 1);
+    QVERIFY(section.presenter.messages().first().contains(QStringLiteral("latitude")));
+    QVERIFY(panel->touched());
+    QCOMPARE(section.StoredConfig(), text);
+    latitude->selectAll();
+    QTest::keyClicks(latitude, QStringLiteral("-45.25"));
+    QCOMPARE(location->row(LocationEditorPanel::kLatitude).minutes->itemIndex(), 15);
+    QCOMPARE(location->row(LocationEditorPanel::kLatitude).direction->itemIndex(), 1);
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    const Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    double value = 0;
+    QVERIFY(read.config.lookupValue("astro.latitude", value));
+    QCOMPARE(value, -45.25);
+    QVERIFY(!read.Exists("astro.longitude"));
+  }
+
+  // A minutes change recomputes its own coordinate only: the other is written back as stored,
+  // and the changed one keeps every digit.
+  void locationDMSEditKeepsTheOtherCoordinate() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
+    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    QVERIFY(location);
+    const LocationEditorPanel::Row& lat = location->row(LocationEditorPanel::kLatitude);
+    QCOMPARE(lat.degrees->itemIndex(), 33);
+    QCOMPARE(lat.minutes->itemIndex(), 44);
+    QCOMPARE(lat.seconds->itemIndex(), 56);
+    QCOMPARE(lat.remainder->mText(), QStringLiteral("1440"));
+    QVERIFY(!panel->touched());
+    lat.minutes->setItemIndex(45);
+    emit lat.minutes->UserChanged();
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    const QByteArray stored = section.StoredConfig();
+    QVERIFY2(stored.contains("longitude = -84.3879929;"), stored.constData());
+    const Read read(stored);
+    double value = 0;
+    QVERIFY(read.config.lookupValue("astro.latitude", value));
+    QCOMPARE(value, 33 + 45.0 / 60 + 56.144 / 3600);
+  }
+};
+
+VS_TEST(GeneralSectionTest)
+#include "GeneralSection_test.moc"

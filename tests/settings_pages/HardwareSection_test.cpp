@@ -1,0 +1,161 @@
+// The Hardware section in the show editor window against Apache (the file channel) and the fake
+// controller (previews and command lines): a page left alone stores nothing, what the user sets
+// reaches "/show.cfg" (read back with libconfig) with every value left alone exactly as it was,
+// and the previews arrive bounded, coalesced and with their last value.
+#include <QSlider>
+#include <QTest>
+
+#include "AudioEditorPanel.h"
+#include "HardwareEditorPanel.h"
+#include "LCDDisplayEditorPanel.h"
+#include "LCDView.h"
+#include "LivePreview.h"
+#include "SettingsPagesTestSupport.h"
+#include "TestRegistry.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+#include "panels/EditorPanelScrollContainer.h"
+
+using SettingsTest::Read;
+using SettingsTest::Requests;
+using SettingsTest::Section;
+
+namespace {
+// A generation-2 model with the LCD; values the percentages cannot show exactly, and text the
+// program would write in another form.
+const QByteArray kHardwareConfig =
+    "name = \"Demo\";\npreferredModel = 224;\nlcd = {\n  top-left = 1;\n  top-right = 11;\n  bottom-left = 16;\n"
+    "  bottom-right = 12;\n  backlight = 127;\n};\naudio = {\n  volume = 55;\n};\n"
+    "unknown = { keep = \"this\"; };  // a comment\n";
+
+int MostOpen(ControllerPeer& peer) {
+  return peer.Ask(QStringLiteral("maxopen"), QStringLiteral("MAXOPEN ")).mid(8).toInt();
+}
+}  // namespace
+
+class HardwareSectionTest : public QObject {
+  Q_OBJECT
+
+  template <typename Page>
+  Page* Choose(HardwareEditorPanel* panel, qint64 row) {
+    Section::Click(panel->SettingListBox(), row);
+    return dynamic_cast<Page*>(panel->currentPage());
+  }
+
+ private slots:
+  // Opening every page, showing its values and leaving them alone stores nothing: the file stays
+  // byte for byte as it was, comment and unknown group included.
+  void untouchedPagesStoreNothing() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* lcd = Choose<LCDDisplayEditorPanel>(panel, HardwareEditorPanel::kDisplayRow);
+    QVERIFY(lcd);
+    QCOMPARE(lcd->BrightnessSlider()->value(), 49);
+    QCOMPARE(lcd->CornerMenu(2)->itemIndex(), 11);
+    QCOMPARE(lcd->LCDSample()->textTR(), QStringLiteral("IP: xx.xx.xx.xx"));
+    QVERIFY(!panel->touched());
+    auto* audio = Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow);
+    QVERIFY(audio);
+    QCOMPARE(audio->VolumeSlider()->value(), 55);
+    QVERIFY(!panel->touched());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    panel->ApplyChanges();
+    QCOMPARE(section.StoredConfig(), kHardwareConfig);
+    QCOMPARE(panel->SettingListBox()->CellText(HardwareEditorPanel::kPortsRow, 0), QStringLiteral("DMX Ports"));
+  }
+
+  // A corner change is previewed and stored; the backlight the user left alone is written back
+  // as stored (127, not the 124 its 49 % stands for), then a brightness the user sets is written
+  // as its own level.
+  void lcdEditsReachTheFileAndTheController() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* lcd = Choose<LCDDisplayEditorPanel>(panel, HardwareEditorPanel::kDisplayRow);
+    QVERIFY(lcd);
+    QVERIFY(section.controller.WaitFor(QStringLiteral("SET dst=lcd&backlight=127"), 5000));
+    SuperPopupMenu* menu = lcd->CornerMenu(1);
+    menu->setFocus();
+    menu->setItemIndex(9);
+    emit menu->UserChanged();
+    QVERIFY(section.controller.WaitFor(QStringLiteral("SET dst=lcd&field=1&id=9"), 5000));
+    QCOMPARE(lcd->LCDSample()->textTL(), QStringLiteral("HH:MM:SS"));
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    {
+      const Read read(section.StoredConfig());
+      QVERIFY(read.ok);
+      QCOMPARE(read.Int("lcd.top-left"), 9);
+      QCOMPARE(read.Int("lcd.top-right"), 11);
+      QCOMPARE(read.Int("lcd.bottom-right"), 12);
+      QCOMPARE(read.Int("lcd.backlight"), 127);
+      QCOMPARE(read.Int("audio.volume"), 55);
+      QVERIFY(read.Exists("unknown.keep"));
+    }
+    SettingsTest::Section::Click(panel->SettingListBox(), HardwareEditorPanel::kDisplayRow);
+    SuperTextField* field = lcd->BrightnessField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("50"));
+    QVERIFY(section.controller.WaitFor(QStringLiteral("SET dst=lcd&backlight=127"), 5000));
+    QTest::keyClicks(field, QStringLiteral("0"));  // 500 clamps to 100
+    QCOMPARE(field->mText(), QStringLiteral("100"));
+    QVERIFY(section.controller.WaitFor(QStringLiteral("SET dst=lcd&backlight=255"), 5000));
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    QCOMPARE(Read(section.StoredConfig()).Int("lcd.backlight"), 255);
+  }
+
+  // A drag of 200 steps on a controller answering late: never more requests out than the preview
+  // road allows, fewer requests than steps, the last value arrives; Revert restores the stored
+  // volume on the controller and in the page, and stores nothing.
+  void volumeDragIsCoalescedAndRevertRestores() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* audio = Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow);
+    QVERIFY(audio);
+    QVERIFY(section.controller.WaitFor(QStringLiteral("SET dst=audio&volume=55"), 5000));
+    QVERIFY(section.controller.Command(QStringLiteral("delay 50")));
+    section.controller.Clear();
+    for (int step = 0; step < 200; ++step) audio->VolumeSlider()->setValue(step % 101);
+    QCOMPARE(audio->VolumeField()->mText(), QStringLiteral("98"));
+    QVERIFY(panel->touched());
+    LivePreview& preview = LivePreview::For(*section.vestro);
+    QVERIFY(preview.inFlight() <= LivePreview::kInFlight);
+    QVERIFY(QTest::qWaitFor([&] { return preview.waiting() == 0 && preview.inFlight() == 0; }, 10000));
+    const QStringList sent = Requests(section.controller.Pending(100), QStringLiteral("SET dst=audio&volume="));
+    QVERIFY2(!sent.isEmpty() && sent.size() < 20, qPrintable(sent.join(u' ')));
+    QCOMPARE(sent.last(), QStringLiteral("98"));
+    QVERIFY(MostOpen(section.controller) <= LivePreview::kInFlight);
+
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QVERIFY(section.controller.WaitFor(QStringLiteral("SET dst=audio&volume=55"), 5000));
+    QCOMPARE(audio->VolumeSlider()->value(), 55);
+    QVERIFY(!panel->touched());
+    QCOMPARE(section.StoredConfig(), kHardwareConfig);
+  }
+
+  // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; a
+  // touchscreen model's Display row and the Ports row show that their pages are not built yet.
+  void defaultsAndPagesNotYetBuilt() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 224;\n"));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* lcd = Choose<LCDDisplayEditorPanel>(panel, HardwareEditorPanel::kDisplayRow);
+    QVERIFY(lcd);
+    QCOMPARE(lcd->BrightnessSlider()->value(), 100);
+    QCOMPARE(lcd->LCDSample()->textBL(), QStringLiteral("?"));
+    QVERIFY(!panel->touched());
+    Section::Click(panel->SettingListBox(), HardwareEditorPanel::kPortsRow);
+    QVERIFY(panel->currentPage());
+    QVERIFY(panel->currentPage()->findChild<QLabel*>(QStringLiteral("NotAvailableLabel")));
+  }
+};
+
+VS_TEST(HardwareSectionTest)
+#include "HardwareSection_test.moc"
