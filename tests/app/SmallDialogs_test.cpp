@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -154,19 +155,29 @@ class SmallDialogsTest : public QObject {
 
   void threshold() {
     QList<qint64> set;
-    auto* dialog = new SetThresholdWindow([&](qint64 value) { set << value; }, 1800);
+    // The view refuses what is outside 0-4095; the dialog then stays open with the value.
+    auto accept = [&](qint64 value) {
+      set << value;
+      return value >= 0 && value <= 4095;
+    };
+    QPointer<SetThresholdWindow> dialog = new SetThresholdWindow(accept, 1800);
     dialog->show();
     QCOMPARE(dialog->ThresholdField->text(), QString("1800"));
     QVERIFY(dialog->SetButton->isEnabled());
     dialog->ThresholdField->clear();
     QVERIFY(!dialog->SetButton->isEnabled());
+    QTest::keyClicks(dialog->ThresholdField, "4096");
+    dialog->SetButton->click();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->ThresholdField->selectedText(), QString("4096"));
     QTest::keyClicks(dialog->ThresholdField, "4095");
     dialog->SetButton->click();
-    QCOMPARE(set, QList<qint64>({4095}));
-    auto* cancelled = new SetThresholdWindow([&](qint64 value) { set << value; }, 0);
+    QCOMPARE(set, QList<qint64>({4096, 4095}));
+    QVERIFY(!dialog || !dialog->isVisible());
+    auto* cancelled = new SetThresholdWindow(accept, 0);
     cancelled->show();
     QTest::keyClick(cancelled, Qt::Key_Escape);
-    QCOMPARE(set.size(), 1);
+    QCOMPARE(set.size(), 2);
   }
 };
 

@@ -222,7 +222,7 @@ class WindowsFitTest : public QObject {
     FitRows::Add(
         QStringLiteral("log-text"), [] { return Made(new LogTextWindow); }, sizes, points);
     FitRows::Add(
-        QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) {}, 40)); }, sizes, points);
+        QStringLiteral("threshold"), [] { return Made(new SetThresholdWindow([](qint64) { return true; }, 40)); }, sizes, points);
     FitRows::Add(
         QStringLiteral("file-queue"), [] { return Made(new FileQueueProgressWindow); }, sizes, points);
     FitRows::Add(

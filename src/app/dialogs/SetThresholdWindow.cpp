@@ -9,7 +9,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
 
-SetThresholdWindow::SetThresholdWindow(std::function<void(qint64)> setThreshold, qint64 threshold, QWidget* parent)
+SetThresholdWindow::SetThresholdWindow(std::function<bool(qint64)> setThreshold, qint64 threshold, QWidget* parent)
     : QDialog(parent), mSetThreshold(std::move(setThreshold)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("SetThresholdWindow"));
@@ -49,7 +49,11 @@ SetThresholdWindow::SetThresholdWindow(std::function<void(qint64)> setThreshold,
   connect(SetButton, &QPushButton::clicked, this, [this] {
     if (!SetButton->isEnabled()) return;
     const double value = StringConversions::LeadingNumber(ThresholdField->text());
-    if (mSetThreshold) mSetThreshold(qint64(std::trunc(value)));
+    if (mSetThreshold && !mSetThreshold(qint64(std::trunc(value)))) {
+      ThresholdField->selectAll();
+      ThresholdField->setFocus();
+      return;
+    }
     accept();
   });
   ThresholdField->setText(QString::number(threshold));
