@@ -78,8 +78,12 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   SettingsPage::AddTitle(behavior, mBehaviorGroup, QStringLiteral("Talvic Behavior:"), QString());
   QGridLayout* behaviorGrid = ConsoleGrid(behavior);
   mDefaultPlayback = ConsoleMenu(mBehaviorGroup, QStringLiteral("DefaultPlaybackPopup"), QString(), 120);
-  QLabel* playbackLabel = ConsoleRow(behaviorGrid, mBehaviorGroup, 0,
-                                     QStringLiteral("Default Playback for Command Line:"), mDefaultPlayback);
+  // The long caption stands above its menu, which lines up with the menus below.
+  auto* playbackLabel = new QLabel(QStringLiteral("Default Playback for Command Line:"), mBehaviorGroup);
+  playbackLabel->setBuddy(mDefaultPlayback);
+  mDefaultPlayback->setAccessibleName(QStringLiteral("Default Playback for Command Line"));
+  behaviorGrid->addWidget(playbackLabel, 0, 0, 1, 3);
+  behaviorGrid->addWidget(mDefaultPlayback, 1, 1, Qt::AlignLeft);
   auto* playbackHelp = new HelpRegionControl(mBehaviorGroup);
   playbackHelp->setUri(QStringLiteral("general-talvic-default"));
   playbackHelp->Cover(playbackLabel);
@@ -135,6 +139,12 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   layout->addWidget(mUDPGroup);
   mUDPGroup->setVisible(talvic);
   layout->addStretch(1);
+  // The controls of the three sections line up: each caption column as wide as the widest.
+  int captions = 0;
+  for (QGridLayout* grid : {server, udpGrid})
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (QLayoutItem* item = grid->itemAtPosition(row, 0)) captions = std::max(captions, item->sizeHint().width());
+  for (QGridLayout* grid : {behaviorGrid, server, udpGrid}) grid->setColumnMinimumWidth(0, captions);
 
   connect(mServerMode, &SuperPopupMenu::UserChanged, this, [this] {
     setCurrentProtocol(currentProtocol());
@@ -200,7 +210,10 @@ void ConsoleSettingsPanel::setCurrentPort(qint64 value) {
 // A field's text is replaced only when it differs, so the caret stays where the user left it.
 QString ConsoleSettingsPanel::currentBanner() const { return mServerBanner->mText(); }
 void ConsoleSettingsPanel::setCurrentBanner(const QString& value) {
-  if (mServerBanner->mText() != value) mServerBanner->setMText(value);
+  if (mServerBanner->mText() == value) return;
+  mServerBanner->setMText(value);
+  // A banner longer than its field shows from its start.
+  mServerBanner->setCursorPosition(0);
 }
 QString ConsoleSettingsPanel::currentPassword() const { return mServerPassword->mText(); }
 void ConsoleSettingsPanel::setCurrentPassword(const QString& value) {

@@ -103,6 +103,22 @@ QGridLayout* TouchGrid(QVBoxLayout* layout) {
   return grid;
 }
 
+// The sections' captions and first controls line up across their grids: each of `columns` is as
+// wide in every grid as its widest single-column item in any of them.
+void TouchAlignColumns(const QList<QGridLayout*>& grids, std::initializer_list<int> columns) {
+  for (const int column : columns) {
+    int widest = 0;
+    for (QGridLayout* grid : grids) {
+      for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, at = 0, rows = 0, span = 0;
+        grid->getItemPosition(i, &row, &at, &rows, &span);
+        if (at == column && span == 1) widest = std::max(widest, grid->itemAt(i)->sizeHint().width());
+      }
+    }
+    for (QGridLayout* grid : grids) grid->setColumnMinimumWidth(column, widest);
+  }
+}
+
 SuperTextField* TouchNumberField(QWidget* owner, const QString& name, int width) {
   auto* field = new SuperTextField(owner);
   field->setObjectName(name);
@@ -120,6 +136,10 @@ TouchscreenEditorPanel::TouchscreenEditorPanel(QWidget* parent) : VSEditorPanel(
   BuildGeneral(layout);
   BuildLockScreen(layout);
   BuildPermissions(layout);
+  QList<QGridLayout*> grids = layout->findChildren<QGridLayout*>(QString(), Qt::FindDirectChildrenOnly);
+  TouchAlignColumns(grids, {0});
+  // The permission rows' boxes line up too; the timers' short "After " boxes keep their room.
+  TouchAlignColumns(grids.mid(1), {1});
   BuildHeaders(layout);
   layout->addStretch(1);
 }
@@ -227,9 +247,6 @@ void TouchscreenEditorPanel::BuildLockScreen(QVBoxLayout* layout) {
   buttons->addWidget(TouchLabel(this, QStringLiteral("Security:")), 0, 0);
   AddTrio(buttons, 0, kButtonsExit, QStringLiteral("Allow Exit"), QStringLiteral("Exit PIN:"), QString());
   buttons->setColumnStretch(3, 1);
-  // The two Security rows line up with the rows of the main menu.
-  buttons->setColumnMinimumWidth(0, 92);
-  grid->setColumnMinimumWidth(0, 92);
 }
 
 void TouchscreenEditorPanel::AddTrio(QGridLayout* grid, int row, Permission entry, const QString& onText,
@@ -292,7 +309,6 @@ void TouchscreenEditorPanel::BuildPermissions(QVBoxLayout* layout) {
     grid->addLayout(cell, i, 0);
     AddTrio(grid, i, permission, QStringLiteral("Enabled"), QStringLiteral("Require PIN:"), label.chopped(1));
   }
-  grid->setColumnMinimumWidth(0, 92);
   grid->setColumnStretch(3, 1);
 }
 
@@ -381,8 +397,7 @@ qint64 TouchscreenEditorPanel::TimerValue(const TimerRow& timer) const {
 }
 
 std::optional<QString> TouchscreenEditorPanel::PermUIGet(const Trio& trio) {
-  return HardwareValues::PermissionToValue(
-      {trio.onOff->selected(), trio.pinCheck->selected(), trio.pinField->mText()});
+  return HardwareValues::PermissionToValue({trio.onOff->selected(), trio.pinCheck->selected(), trio.pinField->mText()});
 }
 
 void TouchscreenEditorPanel::PermUISet(const QString& value, const Trio& trio) {
