@@ -196,7 +196,7 @@ void TouchscreenEditorPanel::BuildGeneral(QVBoxLayout* layout) {
       TimerRow& t = mTimers[i];
       t.field->setMText(QString());
       t.field->setEnabled(t.box->selected());
-      // Only the last timer takes the focus: the first two are usually left at their default.
+      // Turning Turn Off on puts the caret into its seconds; the other two leave the focus.
       if (focusField && t.field->isEnabled()) t.field->setFocus();
       CheckTouched();
     });
