@@ -513,7 +513,11 @@ bool Config::WritesSameTextAs(const Config& other) const {
 }
 
 void LogUnreadable(const QString& fileName, const QString& error) {
-  DebugExtensions::Log(QStringLiteral("Could not read %1: %2").arg(fileName, error));
+  // The line only: the reason may quote the file's text, and "/show.cfg" keeps PINs and
+  // passwords in clear. The caller shows the whole reason to the user.
+  const QString line = error.startsWith(QLatin1String("Line ")) ? error.section(u':', 0, 0) : QString();
+  DebugExtensions::Log(line.isEmpty() ? QStringLiteral("Could not read %1").arg(fileName)
+                                      : QStringLiteral("Could not read %1: %2").arg(fileName, line));
 }
 
 // ---- Paths ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "ConsoleSettingsPanel.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
@@ -20,6 +21,7 @@
 #include "PreferencesModule.h"
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
+#include "StationEditorPanel.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
@@ -30,6 +32,7 @@
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
+#include "TouchscreenEditorPanel.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
@@ -225,6 +228,12 @@ class EditorFitTest : public QObject {
       panel->CopyToFields(output, false);
       return InEditorArea(panel);
     });
+    // The settings sections' pages as their section's scrolling area shows them.
+    FitRows::Add("touchscreen-page", [] { return InEditorArea(new TouchscreenEditorPanel); });
+    FitRows::Add("talvic-page", [] { return InEditorArea(new ConsoleSettingsPanel(ConsoleSettingsPanel::kTalvic)); });
+    FitRows::Add("javascript-page",
+                 [] { return InEditorArea(new ConsoleSettingsPanel(ConsoleSettingsPanel::kJavaScript)); });
+    FitRows::Add("indicators-page", [] { return InEditorArea(new StationEditorPanel); });
   }
   void fits() { FitRows::Check(); }
 };

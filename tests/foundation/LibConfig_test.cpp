@@ -335,7 +335,8 @@ class LibConfigTreeTest : public QObject {
   }
 
   // The one reader of a file's text: the whole tree of the asked type, or none, the reason and a
-  // log line that names the file.
+  // log line that names the file and the line but quotes nothing of the text (a password there
+  // stays out of the log).
   void parseText() {
     class Marked : public Config {};
     ScopedLog log;
@@ -348,7 +349,14 @@ class LibConfigTreeTest : public QObject {
     const LibConfig::ParsedText<Config> bad = LibConfig::ParseText("a = 1;\nb = ( 2;\n", "shows/x/bad.cfg");
     QVERIFY(!bad.tree);
     QVERIFY(bad.error.startsWith("Line 2: "));
-    QCOMPARE(log.lines, QStringList{"Could not read shows/x/bad.cfg: " + bad.error});
+    QCOMPARE(log.lines, QStringList{"Could not read shows/x/bad.cfg: Line 2"});
+
+    log.lines.clear();
+    const LibConfig::ParsedText<Config> secret =
+        LibConfig::ParseText("talvic = {\n  password \"Tr0ub4dor\";\n};\n", "show.cfg");
+    QVERIFY(!secret.tree);
+    QVERIFY2(secret.error.contains("password"), qPrintable(secret.error));
+    QCOMPARE(log.lines, QStringList{"Could not read show.cfg: Line 2"});
   }
 };
 VS_TEST(LibConfigTreeTest)

@@ -139,8 +139,8 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(section.StoredConfig(), kHardwareConfig);
   }
 
-  // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; a
-  // touchscreen model's Display row and the Ports row show that their pages are not built yet.
+  // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; the Ports
+  // row shows that its page is not built yet.
   void defaultsAndPagesNotYetBuilt() {
     Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
     QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 224;\n"));

@@ -21,9 +21,11 @@ using SettingsTest::Section;
 namespace {
 const QByteArray kPictureConfig =
     "name = \"Demo\";\npreferredModel = 224;\nlcd = { top-left = 1; top-right = 11; bottom-left = 2; "
-    "bottom-right = 12; backlight = 200; };\naudio = { volume = 70; };\n"
+    "bottom-right = 12; backlight = 200; macrosPIN = \"1234\"; lockScreenPIN = \"*\"; dimTime = 30; };\naudio = { "
+    "volume = 70; };\n"
     "web = { corsOrigin = \"https://a-rather-long-origin.example.com:8443\"; };\n"
-    "smpte = { skipEnable = 1; skipSeconds = 120; inputSource = 1; };\n";
+    "smpte = { skipEnable = 1; skipSeconds = 120; inputSource = 1; };\n"
+    "dmx = { playbackCount = 8; };\ntalvic = { protocol = 2; ip = \"192.168.1.20\"; password = \"abc\"; udp = 1; };\n";
 
 class ScopedFont {
  public:
@@ -105,10 +107,22 @@ class SettingsPicturesTest : public QObject {
                                     suffix);
     }
     {
+      // A touchscreen model's Display page.
+      QByteArray touchscreen = kPictureConfig;
+      touchscreen.replace("preferredModel = 224;", "preferredModel = 8256;");
+      Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+      QVERIFY(section.Start(touchscreen));
+      Pictures<HardwareEditorPanel>(section, QStringLiteral("Hardware"),
+                                    {{HardwareEditorPanel::kDisplayRow, QStringLiteral("Touchscreen")}}, suffix);
+    }
+    {
       Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
       QVERIFY(section.Start(kPictureConfig));
       Pictures<GeneralEditorPanel>(section, QStringLiteral("General"),
-                                   {{GeneralEditorPanel::kTimecodeRow, QStringLiteral("Timecode")},
+                                   {{GeneralEditorPanel::kTalvicRow, QStringLiteral("Talvic")},
+                                    {GeneralEditorPanel::kIndicatorsRow, QStringLiteral("Indicators")},
+                                    {GeneralEditorPanel::kJavaScriptRow, QStringLiteral("JavaScript")},
+                                    {GeneralEditorPanel::kTimecodeRow, QStringLiteral("Timecode")},
                                     {GeneralEditorPanel::kWebRow, QStringLiteral("Web")},
                                     {GeneralEditorPanel::kLocationRow, QStringLiteral("Location")}},
                                    suffix);

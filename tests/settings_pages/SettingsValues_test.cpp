@@ -63,6 +63,27 @@ class SettingsValuesTest : public QObject {
     QCOMPARE(PercentToLevel(percent), level);
   }
 
+  // What a field without an input filter stands for: its leading number, 0 without one.
+  void leadingNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("digits") << "150" << qint64(150);
+    QTest::newRow("decimal point") << "12." << qint64(12);
+    QTest::newRow("fraction cut") << "45.9 s" << qint64(45);
+    QTest::newRow("minus") << "-3" << qint64(-3);
+    QTest::newRow("minus alone") << "-" << qint64(0);
+    QTest::newRow("blank before") << " 7" << qint64(7);
+    QTest::newRow("letters") << "abc12" << qint64(0);
+    QTest::newRow("arabic digits") << "\u0661\u0662" << qint64(0);
+    QTest::newRow("too long") << "99999999999999999999999" << qint64(1000000000);
+  }
+  void leadingNumber() {
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    QCOMPARE(HardwareValues::LeadingNumber(text), number);
+  }
+
   void permissions_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("on");

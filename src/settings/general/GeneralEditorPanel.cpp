@@ -1,7 +1,8 @@
 #include "GeneralEditorPanel.h"
 
+#include "ConsoleSettingsPanel.h"
 #include "LocationEditorPanel.h"
-#include "NotAvailablePanel.h"
+#include "StationEditorPanel.h"
 #include "TimecodeSettingsPanel.h"
 #include "WebSettingsPanel.h"
 #include "editor/EditorPanelRegistry.h"
@@ -34,9 +35,11 @@ VSEditorPanel* GeneralEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolli
     case kLocationRow:
       return new LocationEditorPanel();
     case kTalvicRow:
-    case kIndicatorsRow:
+      return new ConsoleSettingsPanel(ConsoleSettingsPanel::kTalvic);
     case kJavaScriptRow:
-      return new NotAvailablePanel(rowNames().at(row));
+      return new ConsoleSettingsPanel(ConsoleSettingsPanel::kJavaScript);
+    case kIndicatorsRow:
+      return new StationEditorPanel();
     default:
       return nullptr;
   }

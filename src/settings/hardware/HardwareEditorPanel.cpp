@@ -5,6 +5,7 @@
 #include "LCDDisplayEditorPanel.h"
 #include "NotAvailablePanel.h"
 #include "ResourcePictures.h"
+#include "TouchscreenEditorPanel.h"
 #include "VSShowConfig.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
@@ -105,7 +106,7 @@ VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScroll
     case kDisplayRow: {
       allowScrolling = true;
       const qint64 model = PreferredModel();
-      if (model == 0 || DeviceExtensions::IsVestro3(model)) return new NotAvailablePanel(QStringLiteral("Touchscreen"));
+      if (model == 0 || DeviceExtensions::IsVestro3(model)) return new TouchscreenEditorPanel();
       return new LCDDisplayEditorPanel();
     }
     case kPortsRow: {

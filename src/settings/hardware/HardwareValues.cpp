@@ -16,6 +16,18 @@ qint64 LevelToWrite(qint64 storedLevel, qint64 percent) {
   return PercentToLevel(percent);
 }
 
+qint64 LeadingNumber(const QString& text) {
+  constexpr qint64 kBound = 1000000000;
+  const QString trimmed = text.trimmed();
+  qsizetype i = 0;
+  const bool negative = trimmed.startsWith(u'-');
+  if (negative) ++i;
+  qint64 value = 0;
+  for (; i < trimmed.size() && trimmed.at(i).unicode() >= '0' && trimmed.at(i).unicode() <= '9'; ++i)
+    value = std::min<qint64>(value * 10 + (trimmed.at(i).unicode() - '0'), kBound);
+  return negative ? -value : value;
+}
+
 Permission PermissionFromValue(const QString& value) {
   if (value == u"*") return {false, false, QString()};
   if (value.isEmpty()) return {true, false, QString()};

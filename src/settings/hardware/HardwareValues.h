@@ -16,6 +16,10 @@ qint64 PercentToLevel(qint64 percent);
 // itself while the percentage is still the one it loaded as, so that an untouched 127 (shown as
 // 49 %) is written back as 127 and not as 124; else PercentToLevel(percent).
 qint64 LevelToWrite(qint64 storedLevel, qint64 percent);
+// The number a field without an input filter stands for: its leading decimal number, with an
+// optional minus sign, truncated toward zero; 0 when the text does not start with one. Bounded
+// to ±1000000000 so that a long run of digits cannot overflow.
+qint64 LeadingNumber(const QString& text);
 
 // A touchscreen permission as its three controls show it: the entry on or off, "Require PIN",
 // and the PIN's digits.

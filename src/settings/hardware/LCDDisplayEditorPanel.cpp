@@ -132,17 +132,8 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget* parent) : VSEditorPanel(pa
   layout->addStretch(1);
 
   connect(mSlider, &QSlider::valueChanged, this, [this](int value) { SetBrightness(value); });
-  connect(mField, &SuperTextField::TextChanged, this, [this] {
-    // The leading number of the text, 0 when there is none.
-    qint64 value = 0;
-    const QString text = mField->mText().trimmed();
-    qsizetype i = 0;
-    const bool negative = text.startsWith(u'-');
-    if (negative) ++i;
-    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i)
-      value = std::min<qint64>(value * 10 + (text.at(i).unicode() - '0'), 1000);
-    SetBrightness(negative ? -value : value);
-  });
+  connect(mField, &SuperTextField::TextChanged, this,
+          [this] { SetBrightness(HardwareValues::LeadingNumber(mField->mText())); });
 }
 
 void LCDDisplayEditorPanel::resizeEvent(QResizeEvent* event) {

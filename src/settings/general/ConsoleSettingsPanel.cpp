@@ -1,0 +1,357 @@
+#include "ConsoleSettingsPanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "DebugExtensions.h"
+#include "GeneralValues.h"
+#include "SettingsPage.h"
+#include "ShowConfig.h"
+#include "VSShowConfig.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+#include "controller/Vestro.h"
+#include "controller/VestroLive.h"
+#include "editor/ShowEditorWindow.h"
+#include "help/HelpRegionControl.h"
+
+namespace {
+const QString kConsoleFirewallRows =
+    QStringLiteral("0|Allow from All\r1|Allow from Local Subnet\r2|Allow from IP Address");
+const QString kConsoleAny = QStringLiteral("any");
+const QString kConsoleLocal = QStringLiteral("local");
+
+QGridLayout* ConsoleGrid(QVBoxLayout* layout) {
+  auto* grid = new QGridLayout();
+  grid->setContentsMargins(24, 0, 0, 8);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(6);
+  grid->setColumnStretch(2, 1);
+  layout->addLayout(grid);
+  return grid;
+}
+
+SuperPopupMenu* ConsoleMenu(QWidget* owner, const QString& name, const QString& rows, int width) {
+  auto* menu = new SuperPopupMenu(owner);
+  menu->setObjectName(name);
+  SettingsPage::FillMenu(menu, rows);
+  menu->setMinimumWidth(width);
+  return menu;
+}
+
+SuperTextField* ConsoleField(QWidget* owner, const QString& name, int maxLength, int width) {
+  auto* field = new SuperTextField(owner);
+  field->setObjectName(name);
+  field->setMaxLength(maxLength);
+  field->setMinimumWidth(width);
+  return field;
+}
+
+// A row of `grid`: the caption and the control, which is as wide as `span` columns allow.
+QLabel* ConsoleRow(QGridLayout* grid, QWidget* owner, int row, const QString& caption, QWidget* control,
+                   bool stretch = false) {
+  auto* label = new QLabel(caption, owner);
+  label->setBuddy(control);
+  grid->addWidget(label, row, 0);
+  if (control->accessibleName().isEmpty()) control->setAccessibleName(caption.chopped(1));
+  grid->addWidget(control, row, 1, 1, stretch ? 2 : 1, stretch ? Qt::Alignment() : Qt::AlignLeft);
+  return label;
+}
+}  // namespace
+
+ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
+    : VSEditorPanel(parent),
+      mMode(mode == kTalvic ? kTalvic : kJavaScript),
+      mDomain(mMode == kTalvic ? QStringLiteral("talvic") : QStringLiteral("javaScript")) {
+  const bool talvic = mMode == kTalvic;
+  resize(500, talvic ? 502 : 280);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->setSpacing(6);
+
+  // The Talvic console's command line.
+  mBehaviorGroup = new QWidget(this);
+  mBehaviorGroup->setObjectName(QStringLiteral("BehaviorGroup"));
+  auto* behavior = new QVBoxLayout(mBehaviorGroup);
+  behavior->setContentsMargins(0, 0, 0, 0);
+  SettingsPage::AddTitle(behavior, mBehaviorGroup, QStringLiteral("Talvic Behavior:"), QString());
+  QGridLayout* behaviorGrid = ConsoleGrid(behavior);
+  mDefaultPlayback = ConsoleMenu(mBehaviorGroup, QStringLiteral("DefaultPlaybackPopup"), QString(), 120);
+  // The long caption stands above its menu, which lines up with the menus below.
+  auto* playbackLabel = new QLabel(QStringLiteral("Default Playback for Command Line:"), mBehaviorGroup);
+  playbackLabel->setBuddy(mDefaultPlayback);
+  mDefaultPlayback->setAccessibleName(QStringLiteral("Default Playback for Command Line"));
+  behaviorGrid->addWidget(playbackLabel, 0, 0, 1, 3);
+  behaviorGrid->addWidget(mDefaultPlayback, 1, 1, Qt::AlignLeft);
+  auto* playbackHelp = new HelpRegionControl(mBehaviorGroup);
+  playbackHelp->setUri(QStringLiteral("general-talvic-default"));
+  playbackHelp->Cover(playbackLabel);
+  layout->addWidget(mBehaviorGroup);
+  mBehaviorGroup->setVisible(talvic);
+
+  SettingsPage::AddTitle(
+      layout, this, talvic ? QStringLiteral("Talvic Console Server:") : QStringLiteral("JavaScript Console Server:"),
+      talvic ? QStringLiteral("general-talvic-server") : QStringLiteral("general-javascript-server"));
+  QGridLayout* server = ConsoleGrid(layout);
+  mServerMode =
+      ConsoleMenu(this, QStringLiteral("ServerModePopup"), QStringLiteral("0|Disabled\r1|Raw TCP\r2|TELNET"), 100);
+  ConsoleRow(server, this, 0, QStringLiteral("Mode:"), mServerMode);
+  mServer.menu = ConsoleMenu(this, QStringLiteral("ServerFirewallPopup"), kConsoleFirewallRows, 200);
+  ConsoleRow(server, this, 1, QStringLiteral("Firewall:"), mServer.menu);
+  mServer.field = ConsoleField(this, QStringLiteral("ServerIPField"), 15, 120);
+  mServer.label = ConsoleRow(server, this, 2, QStringLiteral("IP Address:"), mServer.field);
+  mServerPort = ConsoleField(this, QStringLiteral("ServerPortField"), 5, 60);
+  mServerPort->allowNumbersOnly = true;
+  mServerPort->pinMin = 0;
+  mServerPort->pinMax = 65535;
+  mServerPort->pinDuringEntry = true;
+  ConsoleRow(server, this, 3, QStringLiteral("Port:"), mServerPort);
+  mServerBanner = ConsoleField(this, QStringLiteral("ServerBannerField"), 63, 200);
+  ConsoleRow(server, this, 4, QStringLiteral("Login Banner:"), mServerBanner, true);
+  mServerPassword = ConsoleField(this, QStringLiteral("ServerPasswordField"), 15, 120);
+  mServerPassword->setEchoMode(QLineEdit::Password);
+  mServerPassword->setPlaceholderText(QStringLiteral("None"));
+  ConsoleRow(server, this, 5, QStringLiteral("Password:"), mServerPassword);
+  mServerPrompt = ConsoleField(this, QStringLiteral("ServerPromptField"), 23, 200);
+  ConsoleRow(server, this, 6, QStringLiteral("Prompt:"), mServerPrompt);
+
+  // The Talvic console's inbound UDP messages.
+  mUDPGroup = new QWidget(this);
+  mUDPGroup->setObjectName(QStringLiteral("UDPGroup"));
+  auto* udp = new QVBoxLayout(mUDPGroup);
+  udp->setContentsMargins(0, 0, 0, 0);
+  SettingsPage::AddTitle(udp, mUDPGroup, QStringLiteral("Inbound UDP Messages:"), QStringLiteral("general-talvic-udp"));
+  QGridLayout* udpGrid = ConsoleGrid(udp);
+  mUDPMode = ConsoleMenu(mUDPGroup, QStringLiteral("UDPModePopup"), QStringLiteral("0|Disabled\r1|Enabled"), 100);
+  ConsoleRow(udpGrid, mUDPGroup, 0, QStringLiteral("Mode:"), mUDPMode);
+  mUDP.menu = ConsoleMenu(mUDPGroup, QStringLiteral("UDPFirewallPopup"), kConsoleFirewallRows, 200);
+  ConsoleRow(udpGrid, mUDPGroup, 1, QStringLiteral("Firewall:"), mUDP.menu);
+  mUDP.field = ConsoleField(mUDPGroup, QStringLiteral("UDPIPField"), 15, 120);
+  mUDP.label = ConsoleRow(udpGrid, mUDPGroup, 2, QStringLiteral("IP Address:"), mUDP.field);
+  auto* udpPort = new QLabel(QString::number(kUDPPort), mUDPGroup);
+  udpPort->setObjectName(QStringLiteral("UDPPortValue"));
+  QFont bold = udpPort->font();
+  bold.setBold(true);
+  udpPort->setFont(bold);
+  udpPort->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  ConsoleRow(udpGrid, mUDPGroup, 3, QStringLiteral("Port:"), udpPort);
+  layout->addWidget(mUDPGroup);
+  mUDPGroup->setVisible(talvic);
+  layout->addStretch(1);
+  // The controls of the three sections line up: each caption column as wide as the widest.
+  int captions = 0;
+  for (QGridLayout* grid : {server, udpGrid})
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (QLayoutItem* item = grid->itemAtPosition(row, 0)) captions = std::max(captions, item->sizeHint().width());
+  for (QGridLayout* grid : {behaviorGrid, server, udpGrid}) grid->setColumnMinimumWidth(0, captions);
+
+  connect(mServerMode, &SuperPopupMenu::UserChanged, this, [this] {
+    setCurrentProtocol(currentProtocol());
+    UpdateTouched();
+  });
+  connect(mServer.menu, &SuperPopupMenu::UserChanged, this, [this] {
+    setCurrentIP(currentIP());
+    UpdateTouched();
+  });
+  connect(mUDPMode, &SuperPopupMenu::UserChanged, this, [this] {
+    setCurrentUDP(currentUDP());
+    UpdateTouched();
+  });
+  connect(mUDP.menu, &SuperPopupMenu::UserChanged, this, [this] {
+    setCurrentUDPIP(currentUDPIP());
+    UpdateTouched();
+  });
+  connect(mDefaultPlayback, &SuperPopupMenu::UserChanged, this, &ConsoleSettingsPanel::UpdateTouched);
+  for (SuperTextField* field : {mServer.field, mServerPort, mServerBanner, mServerPassword, mServerPrompt, mUDP.field})
+    connect(field, &SuperTextField::TextChanged, this, &ConsoleSettingsPanel::UpdateTouched);
+  // Leaving a field shows its value in normal form.
+  connect(mServer.field, &SuperTextField::FocusLost, this, [this] { setCurrentIP(currentIP()); });
+  connect(mServerPort, &SuperTextField::FocusLost, this, [this] { setCurrentPort(currentPort()); });
+  connect(mUDP.field, &SuperTextField::FocusLost, this, [this] { setCurrentUDPIP(currentUDPIP()); });
+}
+
+QString ConsoleSettingsPanel::FirewallValue(const Firewall& firewall) {
+  switch (firewall.menu->itemIndex()) {
+    case 0:
+      return kConsoleAny;
+    case 1:
+      return kConsoleLocal;
+    default:
+      return GeneralValues::NormalAddress(firewall.field->mText());
+  }
+}
+
+void ConsoleSettingsPanel::ShowFirewallValue(const Firewall& firewall, const QString& value) {
+  const bool any = value.compare(kConsoleAny, Qt::CaseInsensitive) == 0;
+  const bool local = value.compare(kConsoleLocal, Qt::CaseInsensitive) == 0;
+  firewall.menu->setItemIndex(any ? 0 : local ? 1 : 2);
+  firewall.label->setVisible(!any && !local);
+  firewall.field->setVisible(!any && !local);
+  if (!any && !local && firewall.field->mText() != value) firewall.field->setMText(value);
+}
+
+qint64 ConsoleSettingsPanel::currentProtocol() const { return mServerMode->itemIndex(); }
+void ConsoleSettingsPanel::setCurrentProtocol(qint64 value) {
+  mServerMode->setItemIndex(value);
+  for (QWidget* control : std::initializer_list<QWidget*>{mServerBanner, mServer.menu, mServer.field, mServerPassword,
+                                                          mServerPort, mServerPrompt})
+    control->setEnabled(value != 0);
+}
+
+QString ConsoleSettingsPanel::currentIP() const { return FirewallValue(mServer); }
+void ConsoleSettingsPanel::setCurrentIP(const QString& value) { ShowFirewallValue(mServer, value); }
+
+qint64 ConsoleSettingsPanel::currentPort() const { return GeneralValues::NormalPort(mServerPort->mText()); }
+void ConsoleSettingsPanel::setCurrentPort(qint64 value) {
+  if (mServerPort->mText() != QString::number(value)) mServerPort->setMText(QString::number(value));
+}
+
+// A field's text is replaced only when it differs, so the caret stays where the user left it.
+QString ConsoleSettingsPanel::currentBanner() const { return mServerBanner->mText(); }
+void ConsoleSettingsPanel::setCurrentBanner(const QString& value) {
+  if (mServerBanner->mText() == value) return;
+  mServerBanner->setMText(value);
+  // A banner longer than its field shows from its start.
+  mServerBanner->setCursorPosition(0);
+}
+QString ConsoleSettingsPanel::currentPassword() const { return mServerPassword->mText(); }
+void ConsoleSettingsPanel::setCurrentPassword(const QString& value) {
+  if (mServerPassword->mText() != value) mServerPassword->setMText(value);
+}
+QString ConsoleSettingsPanel::currentPrompt() const { return mServerPrompt->mText(); }
+void ConsoleSettingsPanel::setCurrentPrompt(const QString& value) {
+  if (mServerPrompt->mText() != value) mServerPrompt->setMText(value);
+}
+
+qint64 ConsoleSettingsPanel::currentUDP() const { return mUDPMode->itemIndex(); }
+void ConsoleSettingsPanel::setCurrentUDP(qint64 value) {
+  mUDPMode->setItemIndex(value);
+  mUDP.menu->setEnabled(value != 0);
+  mUDP.field->setEnabled(value != 0);
+}
+
+QString ConsoleSettingsPanel::currentUDPIP() const { return FirewallValue(mUDP); }
+void ConsoleSettingsPanel::setCurrentUDPIP(const QString& value) { ShowFirewallValue(mUDP, value); }
+
+qint64 ConsoleSettingsPanel::currentDefaultPlayback() const {
+  const qint64 tag = mDefaultPlayback->itemIndex();
+  return tag >= 0 && tag + 1 <= mPlaybacks ? tag + 1 : -1;
+}
+void ConsoleSettingsPanel::setCurrentDefaultPlayback(qint64 value) {
+  mDefaultPlayback->setItemIndex(value >= 1 && value <= mPlaybacks ? value - 1 : mPlaybacks + 1);
+}
+
+void ConsoleSettingsPanel::UpdateTouched() {
+  // The address and the firewall words compare without regard to case ("ANY" is "any"); the
+  // banner, password and prompt exactly, since the console shows them and checks them as typed.
+  const auto sameWords = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+  bool changed = currentBanner() != mOriginalBanner || !sameWords(currentIP(), mOriginalIP) ||
+                 currentPassword() != mOriginalPassword || currentPort() != mOriginalPort ||
+                 currentPrompt() != mOriginalPrompt || currentProtocol() != mOriginalProtocol;
+  if (!changed && mMode == kTalvic)
+    changed = currentUDP() != mOriginalUDP || !sameWords(currentUDPIP(), mOriginalUDPIP) ||
+              currentDefaultPlayback() != mOriginalDefaultPlayback;
+  SettingsPage::SetContainerTouched(*this, changed);
+}
+
+void ConsoleSettingsPanel::CopyToFields(const QVariant&, bool) {
+  const ShowConfig* tree = SettingsPage::Tree(*this);
+  if (!tree) return;
+  const auto key = [this](const char* name) { return mDomain + u',' + QLatin1String(name); };
+  const bool talvic = mMode == kTalvic;
+  mPlaybacks = tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1);
+  QStringList rows;
+  for (qint64 playback = 1; playback <= mPlaybacks && playback <= 1000; ++playback)
+    rows << QStringLiteral("Playback %1").arg(playback);
+  rows << QStringLiteral("-") << QStringLiteral("Live");
+  mDefaultPlayback->RebuildMenu(rows.join(u'\r'), QString());
+  mOriginalDefaultPlayback = tree->GetIntValue(key("defaultPlayback"), -1);
+  setCurrentDefaultPlayback(mOriginalDefaultPlayback);
+
+  mOriginalProtocol = tree->GetIntValue(key("protocol"), 0);
+  setCurrentProtocol(mOriginalProtocol);
+  mOriginalIP = tree->GetStringValue(key("ip"), kConsoleAny);
+  setCurrentIP(mOriginalIP);
+  mOriginalPort = tree->GetIntValue(key("port"), 23);
+  setCurrentPort(mOriginalPort);
+  mOriginalBanner = tree->GetStringValue(
+      key("banner"), talvic ? QStringLiteral("Welcome to Vestro ${device.serial} | Talvic Console")
+                            : QStringLiteral("Welcome to Vestro ${device.serial} | JavaScript Console"));
+  setCurrentBanner(mOriginalBanner);
+  mOriginalPassword = tree->GetStringValue(key("password"), QString());
+  setCurrentPassword(mOriginalPassword);
+  mOriginalPrompt = tree->GetStringValue(
+      key("prompt"), talvic ? QStringLiteral("vs-${device.name}:#") : QStringLiteral("vs-${device.name}:>"));
+  setCurrentPrompt(mOriginalPrompt);
+  if (talvic) {
+    // An older show names the one allowed UDP sender in "udpReceive".
+    const QString received = tree->GetStringValue(key("udpReceive"), QString());
+    mOriginalUDP = tree->GetIntValue(key("udp"), received.isEmpty() ? 0 : 1);
+    setCurrentUDP(mOriginalUDP);
+    mOriginalUDPIP = tree->GetStringValue(key("udpip"), received.isEmpty() ? kConsoleAny : received);
+    setCurrentUDPIP(mOriginalUDPIP);
+  }
+  UpdateTouched();
+}
+
+void ConsoleSettingsPanel::CopyFromFields(const QVariant&) {
+  ShowConfig* tree = SettingsPage::Tree(*this);
+  DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
+  if (!tree) return;
+  const auto key = [this](const char* name) { return mDomain + u',' + QLatin1String(name); };
+  tree->SetIntValue(key("protocol"), currentProtocol());
+  tree->SetStringValue(key("ip"), currentIP(), false);
+  tree->SetIntValue(key("port"), currentPort());
+  tree->SetStringValue(key("banner"), currentBanner(), false);
+  tree->SetStringValue(key("password"), currentPassword(), false);
+  tree->SetStringValue(key("prompt"), currentPrompt(), false);
+  if (mMode != kTalvic) return;
+  tree->RemoveValue(key("udpReceive"));
+  tree->SetIntValue(key("udp"), currentUDP());
+  tree->SetStringValue(key("udpip"), currentUDPIP(), false);
+  tree->SetIntValue(key("defaultPlayback"), currentDefaultPlayback());
+}
+
+void ConsoleSettingsPanel::DoApply() {
+  mOriginalBanner = currentBanner();
+  mOriginalIP = currentIP();
+  mOriginalPassword = currentPassword();
+  mOriginalPort = currentPort();
+  mOriginalPrompt = currentPrompt();
+  mOriginalProtocol = currentProtocol();
+  if (mMode == kTalvic) {
+    mOriginalUDP = currentUDP();
+    mOriginalUDPIP = currentUDPIP();
+    if (currentDefaultPlayback() != mOriginalDefaultPlayback) SwitchDefaultPlayback();
+    mOriginalDefaultPlayback = currentDefaultPlayback();
+  }
+  DoRevert();
+}
+
+void ConsoleSettingsPanel::SwitchDefaultPlayback() {
+  auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  if (!window || !window->isActive()) return;
+  Vestro* device = window->vestro();
+  if (!device) return;
+  qint64 playback = qint64(device->context().playback) + 1;
+  if (!window->config || window->config->Playbacks() < playback) playback = -1;
+  // A controller whose command line has moved on keeps the playback the user chose there.
+  if (playback != mOriginalDefaultPlayback) return;
+  const qint64 chosen = currentDefaultPlayback();
+  device->SendTalvic(chosen >= 1 ? QStringLiteral("PSET%1").arg(chosen) : QStringLiteral("PSETL"), nullptr, QVariant(),
+                     0);
+}
+
+void ConsoleSettingsPanel::DoRevert() {
+  setCurrentBanner(mOriginalBanner);
+  setCurrentIP(mOriginalIP);
+  setCurrentPassword(mOriginalPassword);
+  setCurrentPort(mOriginalPort);
+  setCurrentPrompt(mOriginalPrompt);
+  setCurrentProtocol(mOriginalProtocol);
+  if (mMode != kTalvic) return;
+  setCurrentUDP(mOriginalUDP);
+  setCurrentUDPIP(mOriginalUDPIP);
+  setCurrentDefaultPlayback(mOriginalDefaultPlayback);
+}
