@@ -35,7 +35,7 @@ const QByteArray kServiceMeta =
     R"("service":true,"class":"WeatherService",)"
     R"("settings":[{"name":"City","key":"city"},{"key":"hours"},{"name":7,"key":"n"}]})";
 
-QVariant Value(const std::shared_ptr<PluginResource>& plugin) { return QVariant::fromValue(plugin); }
+QVariant MetaValue(const std::shared_ptr<PluginResource>& plugin) { return QVariant::fromValue(plugin); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ class PluginMetaEditorTest : public QObject {
     auto plugin = LoadedPlugin(window, kServiceMeta);
     PluginMetaEditorPanel panel;
     QSignalSpy touched(&panel, &PluginMetaEditorPanel::MetaTouched);
-    panel.CopyToFields(Value(plugin), false);
+    panel.CopyToFields(MetaValue(plugin), false);
     PluginMetaEditorContainer* form = panel.Form();
     QCOMPARE(form->VersionField()->text(), QStringLiteral("1.2"));
     QCOMPARE(form->DateField()->text(), QStringLiteral("2024-05-01"));
@@ -74,7 +74,7 @@ class PluginMetaEditorTest : public QObject {
 
     // An extension without a class or settings: Extension chosen, the class field closed.
     auto extension = LoadedPlugin(window, R"({"name":"Clock","class":"Kept"})");
-    panel.CopyToFields(Value(extension), false);
+    panel.CopyToFields(MetaValue(extension), false);
     QVERIFY(form->ExtensionRadio()->isChecked());
     QVERIFY(form->ClassNameField()->text().isEmpty());
     QVERIFY(!form->ClassNameField()->isEnabled());
@@ -112,7 +112,7 @@ class PluginMetaEditorTest : public QObject {
     NullEditorWindow window;
     auto plugin = LoadedPlugin(window, kServiceMeta);
     PluginMetaEditorPanel panel;
-    panel.CopyToFields(Value(plugin), false);
+    panel.CopyToFields(MetaValue(plugin), false);
     PluginMetaEditorContainer* form = panel.Form();
     const std::map<QString, std::pair<QWidget*, QString*>> fields = {
         {QStringLiteral("version"), {form->VersionField(), &plugin->version}},
@@ -163,7 +163,7 @@ class PluginMetaEditorTest : public QObject {
     NullEditorWindow window;
     auto plugin = LoadedPlugin(window, kServiceMeta);
     PluginMetaEditorPanel panel;
-    panel.CopyToFields(Value(plugin), false);
+    panel.CopyToFields(MetaValue(plugin), false);
     PluginMetaEditorContainer* form = panel.Form();
     panel.resize(580, 400);
     panel.show();
@@ -198,11 +198,11 @@ class PluginMetaEditorTest : public QObject {
     NullEditorWindow window;
     auto plugin = LoadedPlugin(window, kServiceMeta);
     PluginMetaEditorPanel panel;
-    panel.CopyToFields(Value(plugin), false);
+    panel.CopyToFields(MetaValue(plugin), false);
     PluginMetaEditorContainer* form = panel.Form();
     if (loading) {
       auto pending = std::make_shared<PluginResource>(window);
-      panel.CopyToFields(Value(pending), false);
+      panel.CopyToFields(MetaValue(pending), false);
     } else {
       panel.ClearFields();
     }
@@ -226,9 +226,9 @@ class PluginMetaEditorTest : public QObject {
     auto plugin = LoadedPlugin(window, kServiceMeta);
     auto other = LoadedPlugin(window, R"({"name":"Clock","version":"9"})");
     PluginMetaEditorPanel panel;
-    panel.CopyToFields(Value(plugin), false);
+    panel.CopyToFields(MetaValue(plugin), false);
     plugin->version = QStringLiteral("1.3");
-    panel.CopyToFields(Value(other), true);
+    panel.CopyToFields(MetaValue(other), true);
     QCOMPARE(panel.plugin(), plugin);
     QCOMPARE(panel.Form()->VersionField()->text(), QStringLiteral("1.3"));
   }
