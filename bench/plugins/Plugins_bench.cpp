@@ -1,16 +1,26 @@
 // The Plugins page on a controller that answers every request 10 ms late (Apache behind the
 // delaying proxy): installing a plugin package of 200 files, from the drop to the reload command,
-// with the requests it sent; and rendering a readme of 1 MB.
+// with the requests it sent; and rendering a readme of 1 MB as the Information tab shows it.
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTextDocument>
+#include <ctime>
 
 #include "../../tests/plugins/PluginsTestSupport.h"
 #include "PluginReadme.h"
+#include "PluginTabPanels.h"
 #include "TestRegistry.h"
 
 namespace {
 constexpr int kFiles = 200;
 constexpr int kDelay = 10;
+
+// Processor time of the calling thread.
+qint64 ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The replies the proxy held back since the last count.
 int Replies(PeerProcess& proxy) {
@@ -63,12 +73,32 @@ class PluginsBench : public QObject {
                       "## Section %1\n\nSome *text* with a https://example.com/%1 link and `code`.\n\n"
                       "- one\n- two\n\n```\nvar x = %1;\n```\n\n")
                       .arg(i);
+    // As the Information tab shows it: converted, given to its viewer and its first screen drawn.
+    // The viewer lays out the rest of the page in steps while the user reads; the whole layout is
+    // timed apart. Processor time beside the elapsed time shows what a busy machine added.
+    ReadmeView view;
+    view.resize(580, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuStart = ThreadCpuMs();
     const std::optional<QString> page = PluginReadme::Page(markdown);
     const qint64 converted = clock.elapsed();
+    const qint64 convertedCpu = ThreadCpuMs() - cpuStart;
     QVERIFY(page);
-    qInfo("readme of %lld bytes converted in %lld ms", qint64(markdown.size()), converted);
+    view.setHtml(*page);
+    QVERIFY(!view.grab().isNull());
+    const qint64 firstScreen = clock.elapsed();
+    const qint64 firstScreenCpu = ThreadCpuMs() - cpuStart;
+    QElapsedTimer layout;
+    layout.start();
+    view.document()->setTextWidth(view.viewport()->width());
+    QVERIFY(view.document()->size().height() > view.viewport()->height());
+    qInfo(
+        "readme of %lld characters: converted in %lld ms (%lld ms of processor time); converted and first screen "
+        "drawn in %lld ms (%lld ms of processor time); the whole page laid out in %lld ms more",
+        qint64(markdown.size()), converted, convertedCpu, firstScreen, firstScreenCpu, qint64(layout.elapsed()));
   }
 };
 

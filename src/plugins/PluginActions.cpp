@@ -66,15 +66,14 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
   }
   const QString name = meta->name;
   QPointer<ShowEditorWindow> target(&window);
-  window.AsyncUpload(copy, kPluginsFolder + name, [target, name, done](bool ok) {
+  window.AsyncUpload(copy, kPluginsFolder + name, [target, name, done](bool ok, const QString& failedStep) {
     if (!target) return;
     if (ok) {
       target->SendTalvic(PluginPackage::ReloadCommand(name));
       target->plugins()->Refresh();
     } else {
       Tell(QStringLiteral("The plugin ") + InQuotes(name) + QStringLiteral(" could not be installed."),
-           QStringLiteral("A file could not be stored on the controller, or the uploaded folder could not be moved "
-                          "into place. The installed plugin was left as it was."));
+           QStringLiteral("Could not ") + failedStep + QStringLiteral(". The installed plugin was left as it was."));
     }
     if (done) done(ok);
   });

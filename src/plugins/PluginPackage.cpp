@@ -125,7 +125,10 @@ std::optional<Meta> ReadMeta(const QString& folder) {
   if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray data = file.readAll();
+  return MetaFromText(file.readAll());
+}
+
+std::optional<Meta> MetaFromText(const QByteArray& data) {
   const nlohmann::json json = nlohmann::json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
   if (!json.is_object()) return std::nullopt;
   Meta meta;

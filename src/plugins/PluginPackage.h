@@ -3,6 +3,7 @@
 // have, a local working copy of a package or folder that holds nothing but plain files and
 // folders, the name and version its "meta.json" declares, and the question asked when a plugin
 // of that name is already installed. No widgets, no device I/O.
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <optional>
@@ -31,6 +32,8 @@ struct Meta {
 // The "name" and "version" of the "meta.json" at the top of `folder`; none when the file is
 // missing, not a JSON object, or its name is missing, empty or not a safe name.
 std::optional<Meta> ReadMeta(const QString& folder);
+// The same for the text of a "meta.json".
+std::optional<Meta> MetaFromText(const QByteArray& data);
 
 // The confirmation asked before a package replaces an installed plugin of the same name.
 struct Question {

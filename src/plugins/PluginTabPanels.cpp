@@ -53,6 +53,7 @@ bool ReadmeView::OpensOutside(const QUrl& url) {
 
 PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     : VSEditorPanel(parent),
+      mEdit(new QToolButton(this)),
       mIcon(new QLabel(this)),
       mName(new QLabel(this)),
       mCredit(new QLabel(this)),
@@ -89,12 +90,25 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   layout->addWidget(mBrief, 2, 1);
   layout->addWidget(mDescription, 3, 0, 1, 2);
   layout->addWidget(mLinks, 4, 0, 1, 2);
+  layout->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(3, 1);
+  mEdit->setText(QStringLiteral("Edit"));
+  mEdit->setToolTip(QStringLiteral("Edit the plugin's details"));
+  mEdit->setAccessibleName(mEdit->toolTip());
+  mEdit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));
+  mEdit->setVisible(false);
+  connect(mEdit, &QToolButton::clicked, this, &PluginOverviewPanel::BeginEdit);
+}
+
+void PluginOverviewPanel::setDeveloperMode(bool on) {
+  mDeveloperMode = on;
+  mEdit->setVisible(on);
 }
 
 void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   const std::shared_ptr<PluginResource> plugin = PluginOf(data);
+  mEdit->setEnabled(plugin != nullptr);
   if (!plugin) {
     for (QLabel* label : {mIcon, mName, mCredit, mBrief, mDescription, mLinks}) label->clear();
     return;

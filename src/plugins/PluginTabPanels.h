@@ -41,10 +41,20 @@ class PluginOverviewPanel : public VSEditorPanel {
   // data: a std::shared_ptr<PluginResource> or nothing (clears the card).
   void CopyToFields(const QVariant& data, bool flag) override;
 
+  // The Edit button, which asks for the metadata editor, shows only in developer mode.
+  bool developerMode() const { return mDeveloperMode; }
+  void setDeveloperMode(bool on);
+
   QLabel* NameLabel() const { return mName; }
   QLabel* LinksLabel() const { return mLinks; }
+  QToolButton* EditButton() const { return mEdit; }
+
+ signals:
+  void BeginEdit();
 
  private:
+  bool mDeveloperMode = false;
+  QToolButton* mEdit;
   QLabel* mIcon;
   QLabel* mName;
   QLabel* mCredit;

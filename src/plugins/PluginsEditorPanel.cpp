@@ -1,5 +1,6 @@
 #include "PluginsEditorPanel.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,11 +8,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "DialogPresenter.h"
@@ -19,6 +24,8 @@
 #include "FileHelpers.h"
 #include "OptionKey.h"
 #include "PluginActions.h"
+#include "PluginCodePanel.h"
+#include "PluginMetaEditorPanel.h"
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
@@ -30,9 +37,83 @@ namespace {
 
 const QString kDeveloperModeKey = QStringLiteral("PluginDeveloperMode");
 
+// A row's three lines (name, brief, credit) travel in its text, one per line, so that the list's
+// keyboard search and accessibility read them; PluginRowDelegate draws them.
 QString RowText(const PluginResource& plugin) {
   return plugin.name + u'\n' + plugin.brief + u'\n' + PluginCredit(plugin);
 }
+
+// Draws a plugin row: its icon in a square at the left, beside it the name in a larger bold font,
+// the brief, and the credit in italics in a quieter colour; each line ends in "…" when it does not
+// fit. The row grows with the font, never below the design height.
+class PluginRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  static constexpr int kMargin = 6;
+  static constexpr int kIconSize = 48;
+  static constexpr int kTextLeft = 62;
+  static constexpr int kDesignHeight = 60;
+
+  static QFont NameFont(const QFont& base) {
+    QFont font = base;
+    font.setBold(true);
+    font.setPointSizeF(base.pointSizeF() * 1.3);
+    return font;
+  }
+  static QFont SmallFont(const QFont& base, bool italic) {
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * 0.9);
+    font.setItalic(italic);
+    return font;
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    const int text = QFontMetrics(NameFont(option.font)).height() +
+                     2 * QFontMetrics(SmallFont(option.font, false)).height() + 2 * kMargin;
+    return QSize(kTextLeft, std::max({kDesignHeight, text, kIconSize + 2 * kMargin}));
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override {
+    QStyleOptionViewItem option = given;
+    initStyleOption(&option, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The background as the list draws it: alternating rows, selection, focus.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    const QRect row = option.rect;
+    const QStringList lines = index.data(Qt::DisplayRole).toString().split(u'\n');
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    painter->save();
+    const QRect iconRect(row.left() + kMargin, row.top() + kMargin, kIconSize, kIconSize);
+    icon.paint(painter, iconRect, Qt::AlignCenter);
+
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const QColor text = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor back = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    // The credit a little quieter than the text, still well readable on either background.
+    const QColor quiet =
+        QColor::fromRgbF(text.redF() * 0.75f + back.redF() * 0.25f, text.greenF() * 0.75f + back.greenF() * 0.25f,
+                         text.blueF() * 0.75f + back.blueF() * 0.25f);
+    const int width = std::max(0, row.width() - kTextLeft - 8);
+    int top = row.top() + kMargin;
+    const auto line = [&](int number, const QFont& font, const QColor& colour) {
+      const QFontMetrics metrics(font);
+      const QString value = number < lines.size() ? lines.at(number) : QString();
+      painter->setFont(font);
+      painter->setPen(colour);
+      painter->drawText(QPoint(row.left() + kTextLeft, top + metrics.ascent()),
+                        metrics.elidedText(value, Qt::ElideRight, width));
+      top += metrics.height();
+    };
+    line(0, NameFont(option.font), text);
+    line(1, SmallFont(option.font, false), text);
+    line(2, SmallFont(option.font, true), quiet);
+    painter->restore();
+  }
+};
 
 QToolButton* StripButton(const QString& text, const QString& tip, const QString& iconName, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -54,7 +135,7 @@ void PluginsEditorPanel::Register() {
 PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
     : VSEditorPanel(parent),
       mList(new QListWidget(this)),
-      mLoading(new QLabel(QStringLiteral("Loading"), mList->viewport())),
+      mLoading(new QFrame(mList->viewport())),
       mAdd(StripButton(QStringLiteral("+"), QStringLiteral("Add Plugin"), QStringLiteral("list-add"), this)),
       mDelete(StripButton(QStringLiteral("−"), QStringLiteral("Remove Plugin"), QStringLiteral("list-remove"), this)),
       mSettings(StripButton(QStringLiteral("⚙"), QStringLiteral("Plugin Settings"), QStringLiteral("configure"), this)),
@@ -69,9 +150,10 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   title->setFont(bold);
 
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
-  mList->setTextElideMode(Qt::ElideRight);
-  mList->setWordWrap(false);
-  mList->setIconSize(QSize(40, 40));
+  mList->setItemDelegate(new PluginRowDelegate(mList));
+  mList->setAlternatingRowColors(true);
+  mList->setUniformItemSizes(true);
+  mList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setMinimumWidth(208);
   mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -80,15 +162,28 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setAccessibleName(QStringLiteral("Plugins"));
   mList->installEventFilter(this);
   mList->viewport()->installEventFilter(this);
-  mLoading->setFont(bold);
-  mLoading->setAlignment(Qt::AlignCenter);
+  auto* loadingLabel = new QLabel(QStringLiteral("Loading"), mLoading);
+  loadingLabel->setFont(bold);
+  loadingLabel->setAlignment(Qt::AlignCenter);
+  auto* wheel = new QProgressBar(mLoading);
+  wheel->setRange(0, 0);  // busy: the listing's length is not known
+  wheel->setTextVisible(false);
+  wheel->setAccessibleName(QStringLiteral("Loading"));
+  mLoading->setFrameShape(QFrame::StyledPanel);
   mLoading->setAutoFillBackground(true);
-  mLoading->setBackgroundRole(QPalette::Mid);
+  mLoading->setBackgroundRole(QPalette::Button);
   mLoading->setForegroundRole(QPalette::ButtonText);
-  mLoading->setMargin(24);
+  mLoading->setMinimumWidth(137);
+  auto* placardLayout = new QVBoxLayout(mLoading);
+  placardLayout->setContentsMargins(16, 12, 16, 12);
+  placardLayout->addWidget(loadingLabel);
+  placardLayout->addWidget(wheel);
   mLoading->hide();
+  // Centred across the list, a third of the way down.
   auto* placard = new QVBoxLayout(mList->viewport());
-  placard->addWidget(mLoading, 0, Qt::AlignCenter);
+  placard->addStretch(1);
+  placard->addWidget(mLoading, 0, Qt::AlignHCenter);
+  placard->addStretch(2);
 
   mDelete->setEnabled(false);
   mSettings->setPopupMode(QToolButton::InstantPopup);
@@ -108,6 +203,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mTabs->addTab(QStringLiteral("Overview"));
   mTabs->addTab(QStringLiteral("Instances"));
   mTabs->addTab(QStringLiteral("Information"));
+  mTabs->addTab(QStringLiteral("Code"));
+  mTabs->setTabVisible(kCode, false);
   mTabs->setExpanding(false);
   mTabs->setUsesScrollButtons(false);
   mTabs->setElideMode(Qt::ElideNone);
@@ -163,7 +260,12 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   connect(mDelete, &QToolButton::clicked, this, [this] { DeletePlugin(mPlugin); });
   connect(mApply, &QPushButton::clicked, this, &PluginsEditorPanel::ApplyChanges);
   connect(mRevert, &QPushButton::clicked, this, [this] {
-    if (mInfoPanel && mInfoPanel->editMode())
+    if (mMetaEditorPanel) {
+      // Cancel takes the metadata edits back too: they would otherwise stay in the plugin and be
+      // stored with its next change.
+      ShowTabPanel(kOverview);
+      RevertChanges();
+    } else if (mInfoPanel && mInfoPanel->editMode())
       mInfoPanel->EditModeCancel();
     else
       RevertChanges();
@@ -208,7 +310,11 @@ void PluginsEditorPanel::setDeveloperMode(bool on) {
   mDeveloperMode = on;
   if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
     prefs->SetIntegerValue(kDeveloperModeKey, on ? 1 : 0);
+  if (mOverviewPanel) mOverviewPanel->setDeveloperMode(on);
   if (mInfoPanel) mInfoPanel->setDeveloperMode(on);
+  // The script is a developer's business: its tab shows only in developer mode.
+  if (!on && mTabs->currentIndex() == kCode) mTabs->setCurrentIndex(kOverview);
+  mTabs->setTabVisible(kCode, on);
 }
 
 // ---- List
@@ -241,7 +347,6 @@ void PluginsEditorPanel::AddRow(const std::shared_ptr<PluginResource>& plugin) {
   if (RowOf(plugin.get())) return;
   mRows << plugin;
   auto* row = new QListWidgetItem(mList);
-  row->setSizeHint(QSize(0, 60));
   RefreshRow(row);
 }
 
@@ -249,7 +354,7 @@ void PluginsEditorPanel::RefreshRow(QListWidgetItem* row) {
   const std::shared_ptr<PluginResource> plugin = PluginOfRow(row);
   if (!plugin) return;
   row->setText(RowText(*plugin));
-  row->setIcon(QIcon(PluginIcon(*plugin, 40)));
+  row->setIcon(QIcon(PluginIcon(*plugin, PluginRowDelegate::kIconSize)));
   row->setToolTip(plugin->name);
 }
 
@@ -324,9 +429,18 @@ void PluginsEditorPanel::DisplayPlugin(const std::shared_ptr<PluginResource>& pl
   mPlugin = plugin;
   mTabs->setTabEnabled(kInstances, plugin && plugin->service);
   const QVariant value = plugin ? QVariant::fromValue(plugin) : QVariant();
+  // The metadata editor edits the plugin shown and no other: it is filled again for the same
+  // plugin and closed when another one is shown.
+  if (mMetaEditorPanel) {
+    if (mMetaEditorPanel->plugin() == plugin)
+      mMetaEditorPanel->CopyToFields(value, false);
+    else
+      ShowTabPanel(kOverview);
+  }
   if (mOverviewPanel) mOverviewPanel->CopyToFields(value, false);
   if (mSettingsPanel) mSettingsPanel->CopyToFields(value, false);
   if (mInfoPanel) mInfoPanel->CopyToFields(value, false);
+  if (mCodePanel) mCodePanel->CopyToFields(value, false);
   if (plugin) {
     mTabs->setEnabled(true);
     mDelete->setEnabled(true);
@@ -346,6 +460,7 @@ void PluginsEditorPanel::DisplayPlugin(const std::shared_ptr<PluginResource>& pl
 
 void PluginsEditorPanel::ClosePanel(QWidget* panel) {
   if (!panel) return;
+  panel->disconnect(this);  // a closed panel reports nothing more, even before it is gone
   mPanelView->removeWidget(panel);
   panel->deleteLater();
 }
@@ -356,10 +471,12 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
     if (!mOverviewPanel) {
       mOverviewPanel = new PluginOverviewPanel;
       mOverviewPanel->setVestro(vestro());
+      connect(mOverviewPanel, &PluginOverviewPanel::BeginEdit, this, [this] { ShowTabPanel(kMetaEditor); });
       mPanelView->addWidget(mOverviewPanel);
     }
     mPanelView->setCurrentWidget(mOverviewPanel);
     mOverviewPanel->CopyToFields(value, false);
+    mOverviewPanel->setDeveloperMode(mDeveloperMode);
   } else {
     ClosePanel(std::exchange(mOverviewPanel, nullptr));
   }
@@ -389,6 +506,34 @@ void PluginsEditorPanel::ShowTabPanel(int index) {
   } else {
     ClosePanel(std::exchange(mInfoPanel, nullptr));
   }
+  if (index == kCode) {
+    if (!mCodePanel) {
+      mCodePanel = new PluginCodePanel;
+      mCodePanel->setVestro(vestro());
+      connect(mCodePanel, &PluginCodePanel::ValueChanged, this, [this](const QString&, const QString& text) {
+        if (!mPlugin) return;
+        mPlugin->code = text;
+        CheckTouched();
+      });
+      mPanelView->addWidget(mCodePanel);
+    }
+    mPanelView->setCurrentWidget(mCodePanel);
+    mCodePanel->CopyToFields(value, false);
+  } else {
+    ClosePanel(std::exchange(mCodePanel, nullptr));
+  }
+  if (index == kMetaEditor) {
+    if (!mMetaEditorPanel) {
+      mMetaEditorPanel = new PluginMetaEditorPanel;
+      mMetaEditorPanel->setVestro(vestro());
+      connect(mMetaEditorPanel, &PluginMetaEditorPanel::MetaTouched, this, [this](bool value) { setTouched(value); });
+      mPanelView->addWidget(mMetaEditorPanel);
+    }
+    mPanelView->setCurrentWidget(mMetaEditorPanel);
+    mMetaEditorPanel->CopyToFields(value, false);
+  } else {
+    ClosePanel(std::exchange(mMetaEditorPanel, nullptr));
+  }
   UpdateApplyButtons();
 }
 
@@ -416,7 +561,7 @@ void PluginsEditorPanel::DeletePlugin(const std::shared_ptr<PluginResource>& plu
 
 // ---- Apply and revert
 
-bool PluginsEditorPanel::EditingState() const { return mInfoPanel && mInfoPanel->editMode(); }
+bool PluginsEditorPanel::EditingState() const { return mMetaEditorPanel || (mInfoPanel && mInfoPanel->editMode()); }
 
 void PluginsEditorPanel::ApplyChanges() {
   VSEditorPanel::ApplyChanges();
@@ -430,6 +575,7 @@ void PluginsEditorPanel::ApplyChanges() {
     if (QListWidgetItem* row = RowOf(mPlugin.get())) RefreshRow(row);
   }
   setTouched(false);
+  if (mMetaEditorPanel) ShowTabPanel(kOverview);
   if (mInfoPanel) mInfoPanel->EditModeApply();
 }
 

@@ -9,10 +9,13 @@
 #include "ResourceManager.h"
 #include "panels/VSEditorPanel.h"
 
+class PluginCodePanel;
 class PluginInfoPanel;
+class PluginMetaEditorPanel;
 class PluginOverviewPanel;
 class PluginResource;
 class PluginSettingsPanel;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -24,7 +27,9 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   Q_OBJECT
 
  public:
-  enum Tab { kOverview = 0, kInstances = 1, kInformation = 2 };
+  // The tab bar's segments (Code only in developer mode), and the metadata editor, which has
+  // none: it is reached from the Overview's Edit button in developer mode.
+  enum Tab { kOverview = 0, kInstances = 1, kInformation = 2, kCode = 3, kMetaEditor = 100 };
 
   // Makes the show editor window's "Plugins" item show this page.
   static void Register();
@@ -49,7 +54,8 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
 
   QListWidget* List() const { return mList; }
   QLabel* ListCaption() const { return mCaption; }
-  QLabel* LoadingPlacard() const { return mLoading; }
+  // "Loading" over a busy wheel, over the empty list while the plugins are first listed.
+  QFrame* LoadingPlacard() const { return mLoading; }
   QToolButton* AddButton() const { return mAdd; }
   QToolButton* DeleteButton() const { return mDelete; }
   QToolButton* SettingsButton() const { return mSettings; }
@@ -59,6 +65,8 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   PluginOverviewPanel* OverviewPanel() const { return mOverviewPanel; }
   PluginInfoPanel* InfoPanel() const { return mInfoPanel; }
   PluginSettingsPanel* SettingsPanel() const { return mSettingsPanel; }
+  PluginMetaEditorPanel* MetaEditorPanel() const { return mMetaEditorPanel; }
+  PluginCodePanel* CodePanel() const { return mCodePanel; }
 
  protected:
   void Opening() override;
@@ -86,11 +94,13 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   PluginOverviewPanel* mOverviewPanel = nullptr;
   PluginSettingsPanel* mSettingsPanel = nullptr;
   PluginInfoPanel* mInfoPanel = nullptr;
+  PluginMetaEditorPanel* mMetaEditorPanel = nullptr;
+  PluginCodePanel* mCodePanel = nullptr;
   bool mDeveloperMode = false;
   bool mSubscribed = false;
 
   QListWidget* mList;
-  QLabel* mLoading;
+  QFrame* mLoading;
   QToolButton* mAdd;
   QToolButton* mDelete;
   QToolButton* mSettings;

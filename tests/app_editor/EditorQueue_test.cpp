@@ -166,7 +166,7 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow* window = Open(project.get(), show + u'/', dir.filePath("Show.vs2"));
     QVERIFY(window);
     std::optional<bool> outcome;
-    window->AsyncUpload(local, QStringLiteral("plugins/Clock"), [&](bool ok) { outcome = ok; });
+    window->AsyncUpload(local, QStringLiteral("plugins/Clock"), [&](bool ok, const QString&) { outcome = ok; });
     // Changed after queueing: the upload sends what the file holds when its turn comes.
     QVERIFY(WriteFile(local + "/meta.json", "{\"version\": 2}"));
     QTRY_VERIFY(outcome.has_value());
@@ -181,9 +181,14 @@ class EditorQueueTest : public QObject {
     // A file that cannot be read fails the upload: the temporary folder goes, nothing is moved.
     QVERIFY(QFile::link(dir.filePath("nowhere"), local + "/broken"));
     outcome.reset();
-    window->AsyncUpload(local, QStringLiteral("plugins/Other"), [&](bool ok) { outcome = ok; });
+    QString failedStep;
+    window->AsyncUpload(local, QStringLiteral("plugins/Other"), [&](bool ok, const QString& step) {
+      outcome = ok;
+      failedStep = step;
+    });
     QTRY_VERIFY(outcome.has_value());
     QVERIFY(!*outcome);
+    QCOMPARE(failedStep, QStringLiteral("store \"plugins/.TEMP_Other/broken\" on the controller"));
     QVERIFY(!QFileInfo::exists(show + "/plugins/Other"));
     QVERIFY(!QFileInfo::exists(show + "/plugins/.TEMP_Other"));
     QVERIFY(CloseAndWait(window));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ConsoleSettingsPanel.h"
+#include "../show/ShowTestDoubles.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
@@ -17,6 +18,11 @@
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
+#include "PluginCodePanel.h"
+#include "PluginMetaEditorPanel.h"
+#include "PluginResource.h"
+#include "PluginTabPanels.h"
+#include "PluginsEditorPanel.h"
 #include "PortPropertiesPanel.h"
 #include "PreferencesModule.h"
 #include "RulePropertiesPanel.h"
@@ -65,6 +71,22 @@ FitRows::Made CueEditor(bool tall) {
   return FitRows::Made(new CuesEditorPanel(true));
 }
 
+// A loaded service plugin with long texts and a settings definition, as the plugin editors show it.
+std::shared_ptr<PluginResource> FitPlugin() {
+  static NullEditorWindow window;
+  auto plugin = std::make_shared<PluginResource>(window);
+  plugin->name = QStringLiteral("WeatherForecastForStations");
+  plugin->ReadMeta(
+      R"({"version":"1.2.0 beta","date":"2024-05-01","author":"Ada Lovelace","email":"ada@example.com",)"
+      R"("web":"https://example.com/plugins/weather","brief":"Shows the forecast of a city on the stations",)"
+      R"("description":"Fetches the forecast every hour and shows it with the temperature and the wind.",)"
+      R"("service":true,"class":"WeatherForecastService","settings":[{"name":"Connection","type":"section"},)"
+      R"({"name":"City","type":"text","key":"city"},{"name":"Hours ahead","type":"number","key":"hours"}]})");
+  plugin->code = QStringLiteral("function forecast(city) {\n  return fetch(city);\n}\n");
+  plugin->valid = true;
+  return plugin;
+}
+
 std::shared_ptr<TimerResource> FitTimer() {
   auto timer = std::make_shared<TimerResource>();
   timer->resID = 3;
@@ -111,6 +133,21 @@ class EditorFitTest : public QObject {
         "stations-editor", [] { return FitRows::Made(new StationsEditorPanel); }, EditorSizes());
     FitRows::Add(
         "layout-editor", [] { return FitRows::Made(new LayoutEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "plugins-editor", [] { return FitRows::Made(new PluginsEditorPanel); }, EditorSizes());
+    // The plugin editors in the page's panel area.
+    FitRows::Add("plugin-meta-editor", [] {
+      auto* panel = new PluginMetaEditorPanel;
+      panel->CopyToFields(QVariant::fromValue(FitPlugin()), false);
+      panel->resize(580, 400);
+      return FitRows::Made(panel);
+    });
+    FitRows::Add("plugin-code", [] {
+      auto* panel = new PluginCodePanel;
+      panel->CopyToFields(QVariant::fromValue(FitPlugin()), false);
+      panel->resize(580, 400);
+      return FitRows::Made(panel);
+    });
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));

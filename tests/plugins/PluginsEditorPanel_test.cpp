@@ -3,12 +3,16 @@
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <nlohmann/json.hpp>
 
 #include "OptionKey.h"
+#include "PluginCodePanel.h"
+#include "PluginMetaEditorPanel.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsTestSupport.h"
@@ -178,22 +182,46 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists(QStringLiteral("plugins/Bad/")));
   }
 
-  // A move the controller refuses: no reload, the list is not re-read, and the user is told.
-  void failedMove() {
+  // A step of the install that fails: no reload, the list is not re-read, and the user is told
+  // which step it was. A read-only "plugins/" folder on the controller refuses the ".TEMP_" folder;
+  // a refused MOVE leaves the uploaded folder out of place.
+  void failedInstall_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("read-only plugins folder")
+        << "read-only"
+        << "Could not create the folder \"plugins/.TEMP_Weather/\" on the controller.";
+    QTest::newRow("move refused")
+        << "move"
+        << "Could not move \"plugins/.TEMP_Weather/\" to \"plugins/Weather/\" on the controller.";
+  }
+  void failedInstall() {
+    QFETCH(QString, kind);
+    QFETCH(QString, step);
     Show show;
-    show.refused = {{"MOVE", QStringLiteral("plugins/.TEMP_Weather/")}};
+    if (kind == u"move") show.refused = {{"MOVE", QStringLiteral("plugins/.TEMP_Weather/")}};
     QVERIFY(show.Start(kClock));
+    const QString folder = show.apache.root() + u'/' + show.kShow + QStringLiteral("plugins");
+    const QFile::Permissions writable = QFile::permissions(folder);
+    if (kind == u"read-only")
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther));
     PluginsEditorPanel* panel = show.Select(1);
     QVERIFY(panel);
     const QString package = show.local.filePath(QStringLiteral("Weather.v2p"));
     QVERIFY(Package(package,
                     {{QStringLiteral("meta.json"), Meta("Weather", "1.0")}, {QStringLiteral("plugin.js"), "//\n"}}));
+    show.Commands();
     panel->UploadPlugin(QFileInfo(package));
     QVERIFY(QTest::qWaitFor([&] { return !show.presenter.shown.isEmpty(); }, 15000));
+    QVERIFY(QFile::setPermissions(folder, writable));
     QCOMPARE(show.presenter.messages(), QStringList{QStringLiteral("The plugin \"Weather\" could not be installed.")});
+    QVERIFY2(show.presenter.shown.at(0).explanation.startsWith(step),
+             qPrintable(show.presenter.shown.at(0).explanation));
     QVERIFY(show.Idle());
     QVERIFY(show.Commands().isEmpty());
     QVERIFY(!show.Exists(QStringLiteral("plugins/Weather/")));
+    QVERIFY(!show.Exists(QStringLiteral("plugins/.TEMP_Weather/")));
     QCOMPARE(panel->List()->count(), 1);
   }
 
@@ -253,6 +281,123 @@ class PluginsEditorPanelTest : public QObject {
     info->CodeField()->setPlainText(QStringLiteral("stray text"));
     QCOMPARE(panel->DisplayedPlugin()->info, QString());
     QVERIFY(!panel->touched());
+  }
+
+  // In developer mode the Overview's Edit button opens the metadata editor: Save stores
+  // "meta.json" before the reload and returns to the Overview; Cancel takes the edits back; another
+  // plugin shown closes the editor, so its fields never write into that plugin.
+  void metadataEditor_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("save") << "save";
+    QTest::newRow("cancel") << "cancel";
+    QTest::newRow("another plugin shown") << "another";
+  }
+  void metadataEditor() {
+    QFETCH(QString, end);
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = kClock;
+    files.append({QStringLiteral("plugins/Weather/meta.json"), Meta("Weather", "1.0")});
+    QVERIFY(show.Start(files));
+    PluginsEditorPanel* panel = show.Select(2);
+    QVERIFY(panel);
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Clock")));
+    QVERIFY(!panel->OverviewPanel()->EditButton()->isVisible());
+    // The settings button's menu, as it is built when it opens, holds "Developer Mode".
+    QVERIFY(panel->SettingsButton()->isEnabled());
+    QMenu* menu = panel->SettingsButton()->menu();
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Developer Mode"));
+    QVERIFY(!menu->actions().at(0)->isChecked());
+    menu->actions().at(0)->trigger();
+    QVERIFY(panel->developerMode());
+    QVERIFY(panel->OverviewPanel()->EditButton()->isVisible());
+    QTest::mouseClick(panel->OverviewPanel()->EditButton(), Qt::LeftButton);
+    PluginMetaEditorPanel* editor = panel->MetaEditorPanel();
+    QVERIFY(editor);
+    QVERIFY(!panel->OverviewPanel());
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Cancel"));
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(panel->RevertButton()->isEnabled());
+    const std::shared_ptr<PluginResource> clock = panel->DisplayedPlugin();
+    QLineEdit* version = editor->Form()->VersionField();
+    QCOMPARE(version->text(), QStringLiteral("2.0"));
+    version->setFocus();
+    version->selectAll();
+    QTest::keyClicks(version, "2.1 beta");
+    QCOMPARE(clock->version, QStringLiteral("2.1 beta"));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    show.Commands();
+    if (end == u"save") {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+      QVERIFY(show.Told(QStringLiteral("[_pluginReload('Clock');]")));
+      QCOMPARE(QString::fromStdString(nlohmann::json::parse(show.File(QStringLiteral("plugins/Clock/meta.json")))
+                                          .value("version", std::string())),
+               QStringLiteral("2.1 beta"));
+      QCOMPARE(Show::Row(panel, QStringLiteral("Clock"))->text().section(u'\n', 2),
+               QStringLiteral("by Ada (v2.1 beta)"));
+    } else if (end == u"cancel") {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QCOMPARE(clock->version, QStringLiteral("2.0"));
+      QVERIFY(!clock->Touched());
+    } else {
+      // Unsaved edits are stored with their own plugin first, as for every other tab.
+      panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
+      QVERIFY(show.Told(QStringLiteral("[_pluginReload('Clock');]")));
+      QCOMPARE(panel->DisplayedPlugin()->name, QStringLiteral("Weather"));
+      // Also when nothing was changed: back to Clock, into the editor, then Weather shown.
+      panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Clock")));
+      QTest::mouseClick(panel->OverviewPanel()->EditButton(), Qt::LeftButton);
+      QVERIFY(panel->MetaEditorPanel());
+      QCOMPARE(panel->MetaEditorPanel()->plugin(), clock);
+      panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
+      QVERIFY(!panel->MetaEditorPanel());
+      QCOMPARE(panel->DisplayedPlugin()->version, QStringLiteral("1.0"));
+      QVERIFY(!panel->touched());
+    }
+    QVERIFY(!panel->MetaEditorPanel());
+    QVERIFY(panel->OverviewPanel());
+    QCOMPARE(panel->TabButtons()->currentIndex(), int(PluginsEditorPanel::kOverview));
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Revert"));
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(!panel->RevertButton()->isEnabled());
+    QVERIFY(show.Idle());
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // The Code tab shows only in developer mode; the script typed there is stored as "plugin.js"
+  // before the reload; leaving developer mode leaves the tab.
+  void codeTab() {
+    Show show;
+    QVERIFY(show.Start(kClock));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(0);
+    QVERIFY(!panel->TabButtons()->isTabVisible(PluginsEditorPanel::kCode));
+    panel->setDeveloperMode(true);
+    QVERIFY(panel->TabButtons()->isTabVisible(PluginsEditorPanel::kCode));
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kCode);
+    PluginCodePanel* code = panel->CodePanel();
+    QVERIFY(code);
+    QCOMPARE(code->CodeField()->toPlainText(), QStringLiteral("// clock\n"));
+    code->CodeField()->setFocus();
+    code->CodeField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(code->CodeField(), "tick();");
+    QCOMPARE(panel->DisplayedPlugin()->code, QStringLiteral("// clock\ntick();"));
+    QVERIFY(panel->touched());
+    show.Commands();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.Told(QStringLiteral("[_pluginReload('Clock');]")));
+    QCOMPARE(show.File(QStringLiteral("plugins/Clock/plugin.js")), QByteArray("// clock\ntick();"));
+    QVERIFY(!panel->touched());
+    panel->setDeveloperMode(false);
+    QVERIFY(!panel->CodePanel());
+    QVERIFY(panel->OverviewPanel());
+    QCOMPARE(panel->TabButtons()->currentIndex(), int(PluginsEditorPanel::kOverview));
+    QVERIFY(!panel->TabButtons()->isTabVisible(PluginsEditorPanel::kCode));
   }
 
   // An edited readme is stored before the reload is sent; a refused write sends no reload,

@@ -1,7 +1,8 @@
-// Pictures of the Plugins page with its Overview and Information tabs, in the light and dark
+// Pictures of the Plugins page with each of its tabs and the metadata editor, in the light and dark
 // desktop palettes, at 800×600 and at a larger window size, with 10 pt and 12 pt application fonts,
 // left in the test-output folder for a person to look at; every control stays inside the page,
 // no label is cut, and the list's texts are measured for contrast.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "DesktopAppearance.h"
 #include "HelpExtensions.h"
+#include "PluginMetaEditorPanel.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
 #include "PluginsTestSupport.h"
@@ -36,8 +38,15 @@ class ScopedFont {
 };
 
 void CheckFits(QWidget* page, const QString& name) {
+  // What lies in a scrolling area may reach past it: the area shows it by scrolling.
+  const auto scrolled = [page](QWidget* child) {
+    for (QWidget* parent = child->parentWidget(); parent && parent != page; parent = parent->parentWidget())
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
+        return true;
+    return false;
+  };
   for (QWidget* child : page->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(page) || child->width() == 0) continue;
+    if (!child->isVisibleTo(page) || child->width() == 0 || scrolled(child)) continue;
     const QRect inPage(child->mapTo(page, QPoint(0, 0)), child->size());
     QVERIFY2(inPage.left() >= 0 && inPage.right() <= page->width() && inPage.bottom() <= page->height(),
              qPrintable(QStringLiteral("%1: %2 reaches outside").arg(name, child->metaObject()->className())));
@@ -86,19 +95,30 @@ class PluginsPicturesTest : public QObject {
     PluginsEditorPanel* panel = show.Select(3);
     QVERIFY(panel);
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
+    panel->setDeveloperMode(true);  // the Edit buttons, the Code tab and the metadata editor
     for (const int points : {10, 12}) {
       ScopedFont font(points);
       for (const QSize size : {QSize(800, 600), QSize(1100, 760)}) {
         show.window->resize(size);
         for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInstances),
-                              int(PluginsEditorPanel::kInformation)}) {
-          panel->TabButtons()->setCurrentIndex(tab);
+                              int(PluginsEditorPanel::kInformation), int(PluginsEditorPanel::kCode),
+                              int(PluginsEditorPanel::kMetaEditor)}) {
+          if (tab == PluginsEditorPanel::kMetaEditor) {
+            panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+            QTest::mouseClick(panel->OverviewPanel()->EditButton(), Qt::LeftButton);
+            QVERIFY(panel->MetaEditorPanel());
+          } else {
+            panel->TabButtons()->setCurrentIndex(tab);
+            panel->ShowTabPanel(tab);  // also from the metadata editor, which leaves Overview selected
+          }
           if (tab == PluginsEditorPanel::kInstances) panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
           QTest::qWait(50);
           const QString name = QStringLiteral("Plugins-%1-%2-%3x%4-%5pt")
-                                   .arg(tab == PluginsEditorPanel::kOverview    ? "Overview"
-                                        : tab == PluginsEditorPanel::kInstances ? "Instances"
-                                                                                : "Information",
+                                   .arg(tab == PluginsEditorPanel::kOverview      ? "Overview"
+                                        : tab == PluginsEditorPanel::kInstances   ? "Instances"
+                                        : tab == PluginsEditorPanel::kInformation ? "Information"
+                                        : tab == PluginsEditorPanel::kCode        ? "Code"
+                                                                                  : "Metadata",
                                         DesktopAppearance::Name(dark))
                                    .arg(size.width())
                                    .arg(size.height())

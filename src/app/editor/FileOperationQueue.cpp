@@ -66,19 +66,23 @@ bool StaysBehind(const QString& name) {
 }  // namespace
 
 bool FileOperationQueue::AddUploadDirectory(const QString& localPath, const QString& devicePath,
-                                            const std::shared_ptr<bool>& failed) {
+                                            const std::shared_ptr<QString>& failedStep) {
+  // The first failure is the one the user is told of; what fails after it usually follows from it.
+  const auto markFailure = [failedStep](qint64 result, const QString& step) {
+    if (failedStep && result != AsyncItem::kResultSuccess && failedStep->isEmpty()) *failedStep = step;
+  };
   const QFileInfo folder(localPath);
   if (!folder.isDir() || !folder.isReadable()) {
     DebugExtensions::Log(QStringLiteral("Not a folder to upload: ") + localPath);
-    if (failed) *failed = true;
+    markFailure(AsyncItem::kResultFailedWithoutCode, QStringLiteral("read the folder \"") + localPath + u'"');
     return false;
   }
   const QString target = StringExtensions::PathForceTrailingSlash(devicePath);
-  const auto markFailure = [failed](qint64 result) {
-    if (failed && result != AsyncItem::kResultSuccess) *failed = true;
-  };
+  const QString created = QStringLiteral("create the folder \"") + target + QStringLiteral("\" on the controller");
   Add(AsyncItem::CreateDirectory(
-          target, [markFailure](const QString&, const QVariant&, qint64 result) { markFailure(result); }, QVariant()),
+          target,
+          [markFailure, created](const QString&, const QVariant&, qint64 result) { markFailure(result, created); },
+          QVariant()),
       false);
   const QFileInfoList entries =
       QDir(localPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -89,42 +93,56 @@ bool FileOperationQueue::AddUploadDirectory(const QString& localPath, const QStr
       if (!entry.isSymLink()) subfolders << entry;
       continue;
     }
-    Add(AsyncItem::StoreLocalFile(entry.absoluteFilePath(), target + entry.fileName(), QVariant(),
-                                  [markFailure](const QString&, qint64 result, const QVariant&) { markFailure(result); }),
+    const QString stored =
+        QStringLiteral("store \"") + target + entry.fileName() + QStringLiteral("\" on the controller");
+    Add(AsyncItem::StoreLocalFile(
+            entry.absoluteFilePath(), target + entry.fileName(), QVariant(),
+            [markFailure, stored](const QString&, qint64 result, const QVariant&) { markFailure(result, stored); }),
         false);
   }
   for (const QFileInfo& subfolder : subfolders) {
-    AddUploadDirectory(subfolder.absoluteFilePath(), target + subfolder.fileName() + u'/', failed);
+    AddUploadDirectory(subfolder.absoluteFilePath(), target + subfolder.fileName() + u'/', failedStep);
   }
   return true;
 }
 
-void FileOperationQueue::Upload(const QString& localPath, const QString& devicePath, std::function<void(bool)> done) {
+void FileOperationQueue::Upload(const QString& localPath, const QString& devicePath, UploadDone done) {
   using namespace StringExtensions;
   const QString parent = PathForceTrailingSlash(PathDir(PathStripTrailingSlash(devicePath)));
   const QString leaf = PathForceTrailingSlash(PathLeaf(devicePath));
   const QString temporary = parent + QStringLiteral(".TEMP_") + leaf;
   const QString target = parent + leaf;
-  auto failed = std::make_shared<bool>(false);
+  auto failed = std::make_shared<QString>();
   if (!AddUploadDirectory(localPath, temporary, failed)) {
-    if (done) done(false);
+    if (done) done(false, *failed);
     return;
   }
   // Settled after every step of the upload has run: a complete upload is renamed into place, an
   // incomplete one is removed so that no half folder stays on the device.
   Add(AsyncItem::Callback(
           [this, failed, temporary, target, done](const QVariant&) {
-            if (*failed) {
+            if (!failed->isEmpty()) {
               Add(AsyncItem::DeleteFile(temporary, QVariant(),
-                                        [done](const QString&, qint64, const QVariant&) {
-                                          if (done) done(false);
+                                        [done, failed](const QString&, qint64, const QVariant&) {
+                                          if (done) done(false, *failed);
                                         }),
                   true);
               return;
             }
+            const QString moved = QStringLiteral("move \"") + temporary + QStringLiteral("\" to \"") + target +
+                                  QStringLiteral("\" on the controller");
+            // A folder that could not be moved into place goes too: no half-installed copy stays.
             Add(AsyncItem::MovePath(temporary, target,
-                                    [done](const QString&, const QString&, qint64 result) {
-                                      if (done) done(result == AsyncItem::kResultSuccess);
+                                    [this, done, moved, temporary](const QString&, const QString&, qint64 result) {
+                                      if (result == AsyncItem::kResultSuccess) {
+                                        if (done) done(true, QString());
+                                        return;
+                                      }
+                                      Add(AsyncItem::DeleteFile(temporary, QVariant(),
+                                                                [done, moved](const QString&, qint64, const QVariant&) {
+                                                                  if (done) done(false, moved);
+                                                                }),
+                                          true);
                                     }),
                 true);
           },

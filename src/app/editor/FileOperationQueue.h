@@ -37,15 +37,19 @@ class FileOperationQueue : public QObject {
 
   // Uploads the local folder to devicePath: into a temporary folder beside it (".TEMP_" and the
   // folder's name), then renamed into place. When any step of the upload failed, the temporary
-  // folder is deleted instead and the target is left as it was. `done` hears whether it worked.
-  void Upload(const QString& localPath, const QString& devicePath, std::function<void(bool ok)> done = nullptr);
+  // folder is deleted instead and the target is left as it was. `done` hears whether it worked
+  // and, when not, the first step that failed, as words that follow "Could not " (for example
+  // `store "plugins/.TEMP_Clock/meta.json" on the controller`).
+  using UploadDone = std::function<void(bool ok, const QString& failedStep)>;
+  void Upload(const QString& localPath, const QString& devicePath, UploadDone done = nullptr);
   // Queues the creation of devicePath (ending in "/") and the store of every file below the
   // local folder, folder by folder in name order; a file is read when its store runs. Entries
   // whose names begin with "._" or ".DS_" or hold a carriage return stay behind, and so do
-  // linked folders (a link may lead back up the tree). failed, when given, is set by any step
-  // that fails. False when localPath is no readable folder (nothing is queued then).
+  // linked folders (a link may lead back up the tree). failedStep, when given, receives the first
+  // step that fails (words as Upload gives them). False when localPath is no readable folder
+  // (nothing is queued then).
   bool AddUploadDirectory(const QString& localPath, const QString& devicePath,
-                          const std::shared_ptr<bool>& failed = nullptr);
+                          const std::shared_ptr<QString>& failedStep = nullptr);
 
   bool running() const { return bool(mRunning); }
   bool idle() const { return !mRunning && mQueue.empty(); }

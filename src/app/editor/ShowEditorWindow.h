@@ -164,7 +164,9 @@ class ShowEditorWindow : public QMainWindow,
   void AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) override;
   void AsyncContinue(bool itemFinished) override;
   void AsyncOpenProgressModal(const QString& title, QWidget* parent);
-  void AsyncUpload(const QString& localPath, const QString& devicePath, std::function<void(bool ok)> done = nullptr);
+  // done: whether it worked and, when not, the first step that failed (FileOperationQueue::Upload).
+  void AsyncUpload(const QString& localPath, const QString& devicePath,
+                   std::function<void(bool ok, const QString& failedStep)> done = nullptr);
   bool AsyncAddUploadDirectory(const QString& localPath, const QString& devicePath);
 
   // ---- Request forwarding (EditorWindow)

@@ -21,7 +21,8 @@ void ShowEditorWindow::AsyncContinue(bool itemFinished) { mQueue->Continue(itemF
 
 void ShowEditorWindow::AsyncOpenProgressModal(const QString& title, QWidget* parent) { mQueue->OpenProgress(title, parent); }
 
-void ShowEditorWindow::AsyncUpload(const QString& localPath, const QString& devicePath, std::function<void(bool)> done) {
+void ShowEditorWindow::AsyncUpload(const QString& localPath, const QString& devicePath,
+                                   std::function<void(bool, const QString&)> done) {
   mQueue->Upload(localPath, devicePath, std::move(done));
 }
 

@@ -1,0 +1,105 @@
+// The drawn rows of the plugin list: tall enough for their three lines at any font, a name too
+// wide for the list ends in "…" inside the row, every other row has the alternating background,
+// and the loading placard shows its busy wheel until the first listing ends.
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTest>
+
+#include "../show/ShowTestDoubles.h"
+#include "DesktopAppearance.h"
+#include "PluginResource.h"
+#include "PluginsEditorPanel.h"
+#include "ResourceManager.h"
+#include "TestRegistry.h"
+#include "WindowFit.h"
+
+namespace {
+
+std::shared_ptr<PluginResource> ListedPlugin(EditorWindow& window, const QString& name, const QString& brief) {
+  auto plugin = std::make_shared<PluginResource>(window);
+  plugin->name = name;
+  plugin->brief = brief;
+  plugin->author = QStringLiteral("Ada");
+  plugin->version = QStringLiteral("1.0");
+  return plugin;
+}
+
+// Whether a column of the image, between two rows, holds nothing but the given colour.
+bool OnlyColour(const QImage& image, int x, int top, int bottom, QRgb colour) {
+  for (int y = top; y <= bottom; ++y)
+    if (image.pixel(x, y) != colour) return false;
+  return true;
+}
+
+}  // namespace
+
+class PluginListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void drawnRows_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("dark");
+    for (const qreal points : {10.0, 12.0})
+      for (const bool dark : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1pt-%2").arg(points).arg(DesktopAppearance::Name(dark))))
+            << points << dark;
+  }
+  void drawnRows() {
+    QFETCH(qreal, points);
+    QFETCH(bool, dark);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    const WindowFit::ScopedFontSize font(points);
+    NullEditorWindow window;
+    PluginsEditorPanel panel;
+    panel.resize(800, 500);
+    panel.show();
+    panel.ResourceListChanged(ResourceManager::kNotListedYet, {});
+    QVERIFY(panel.LoadingPlacard()->isVisible());
+    QVERIFY(panel.LoadingPlacard()->findChild<QProgressBar*>()->isVisible());
+    panel.ResourceListChanged(
+        ResourceManager::kAdded,
+        {ListedPlugin(window, QStringLiteral("AVeryLongPluginNameThatCannotFitTheListAtAll"), QStringLiteral("Short")),
+         ListedPlugin(window, QStringLiteral("Clock"), QStringLiteral("Ticks")),
+         ListedPlugin(window, QStringLiteral("Weather"), QStringLiteral("Forecasts"))});
+    QVERIFY(panel.LoadingPlacard()->isHidden());
+    QListWidget* list = panel.List();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(list->visualItemRect(list->item(2)).bottom() > 0);  // laid out
+    QCOMPARE(list->count(), 3);
+    QVERIFY(list->viewport()->width() < 400);  // the long name cannot fit
+    QFont name = list->font();
+    name.setBold(true);
+    name.setPointSizeF(name.pointSizeF() * 1.3);
+    QFont small = list->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    const int lines = QFontMetrics(name).height() + 2 * QFontMetrics(small).height();
+    const QImage image = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = image.devicePixelRatio();
+    const QRgb base = list->palette().color(QPalette::Base).rgb();
+    const QRgb alternate = list->palette().color(QPalette::AlternateBase).rgb();
+    QVERIFY(base != alternate);
+    for (int i = 0; i < list->count(); ++i) {
+      const QRect row = list->visualItemRect(list->item(i));
+      QVERIFY2(row.height() >= std::max(60, lines), qPrintable(QString::number(row.height())));
+      // The last pixels of each row hold only its background: no line runs out of the row.
+      const QRgb background = i % 2 == 1 ? alternate : base;
+      for (int x = row.right() - 6; x <= row.right() - 2; ++x)
+        QVERIFY2(OnlyColour(image, int(x * scale), int((row.top() + 2) * scale), int((row.bottom() - 2) * scale),
+                            background),
+                 qPrintable(QStringLiteral("row %1 at x %2").arg(i).arg(x)));
+    }
+    // The long name was cut short and drawn up to near the end of the row.
+    const QRect first = list->visualItemRect(list->item(0));
+    bool inkNearEnd = false;
+    for (int x = first.right() - 40; x < first.right() - 8 && !inkNearEnd; ++x)
+      inkNearEnd = !OnlyColour(image, int(x * scale), int((first.top() + 6) * scale),
+                               int((first.top() + 6 + QFontMetrics(name).height()) * scale), base);
+    QVERIFY(inkNearEnd);
+  }
+};
+
+VS_TEST(PluginListTest)
+#include "PluginList_test.moc"
