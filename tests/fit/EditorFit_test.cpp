@@ -10,6 +10,7 @@
 #include "CueRuleView.h"
 #include "CueStackDialogs.h"
 #include "CuesEditorPanel.h"
+#include "DescriptionEditorPanel.h"
 #include "FitRows.h"
 #include "HelpExtensions.h"
 #include "LayoutEditorPanel.h"
@@ -20,6 +21,7 @@
 #include "PreferencesModule.h"
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
+#include "ShowConfig.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
@@ -33,6 +35,7 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
+#include "VariablesEditorPanel.h"
 #include "lists/VSPageMenu.h"
 
 namespace {
@@ -50,6 +53,16 @@ FitRows::Made InEditorArea(QWidget* panel) {
   layout->addWidget(area);
   window->resize(620, 520);
   return FitRows::Made(window);
+}
+
+// A configuration page showing the file's text as if it had just arrived.
+template <typename Panel>
+FitRows::Made ConfigPage(const QByteArray& file) {
+  auto* panel = new Panel;
+  panel->config = LibConfig::ParseText<ShowConfig>(file, panel->path).tree;
+  panel->configBackup = LibConfig::ParseText<ShowConfig>(file, panel->path).tree;
+  panel->CopyToFields(QVariant(), false);
+  return FitRows::Made(panel);
 }
 
 // Every editor at the window sizes of the table and on a large screen.
@@ -108,6 +121,22 @@ class EditorFitTest : public QObject {
         "stations-editor", [] { return FitRows::Made(new StationsEditorPanel); }, EditorSizes());
     FitRows::Add(
         "layout-editor", [] { return FitRows::Made(new LayoutEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "variables-editor",
+        [] {
+          return ConfigPage<VariablesEditorPanel>(
+              "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"A rather long default value\"; },"
+              " { name = \"Keep\"; value = \"\"; non-volatile = true; } );");
+        },
+        EditorSizes());
+    FitRows::Add(
+        "notes-editor",
+        [] {
+          return ConfigPage<DescriptionEditorPanel>(
+              "description = \"Act 1: house lights at half\\x0AAct 2: a very long line of notes that runs on past the "
+              "width of the area so that it wraps\";");
+        },
+        EditorSizes());
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));
