@@ -33,6 +33,7 @@
 #include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
 #include "VariablesEditorPanel.h"
+#include "ZoneListPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   StationsEditorPanel::Register();
   DMXTriggersEditorPanel::Register();
   VariablesEditorPanel::Register();
+  ZoneListPanel::Register();
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };

@@ -19,6 +19,7 @@
 #include "PageResource.h"
 #include "PortPropertiesPanel.h"
 #include "PreferencesModule.h"
+#include "PresetsListPanel.h"
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
 #include "ShowConfig.h"
@@ -36,6 +37,7 @@
 #include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
 #include "VariablesEditorPanel.h"
+#include "ZoneListPanel.h"
 #include "lists/VSPageMenu.h"
 
 namespace {
@@ -129,6 +131,10 @@ class EditorFitTest : public QObject {
               " { name = \"Keep\"; value = \"\"; non-volatile = true; } );");
         },
         EditorSizes());
+    FitRows::Add(
+        "zone-list", [] { return FitRows::Made(new ZoneListPanel); }, EditorSizes());
+    FitRows::Add(
+        "presets-placeholder", [] { return FitRows::Made(new PresetsListPanel); }, EditorSizes());
     FitRows::Add(
         "notes-editor",
         [] {
