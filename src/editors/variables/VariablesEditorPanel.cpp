@@ -350,12 +350,12 @@ void VariablesEditorPanel::ShowRows() {
                                   : 0;
   while (mList->RowCount() > mTable.rows.size()) mList->RemoveRow(mList->RowCount() - 1);
   while (mList->RowCount() < mTable.rows.size()) mList->AddRow({QString(), QString(), QString(), QString()});
+  // Only the names live in the list's cells (its look-ups and sections read them); the values are
+  // drawn from the rows, and a cell takes its value when it is opened for editing.
   for (qsizetype row = 0; row < mTable.rows.size(); ++row) {
     const VariableRow& variable = mTable.rows[row];
-    const QString texts[3] = {variable.name, variable.defaultValue, variable.currentValue};
-    for (int column = 0; column < 3; ++column)
-      if (mList->CellText(row, column) != texts[column]) mList->SetCellText(row, column, texts[column]);
-    mList->SetRowTag(row, QVariant::fromValue(variable.key));
+    if (mList->CellText(row, 0) != variable.name) mList->SetCellText(row, 0, variable.name);
+    if (mList->RowTag(row).toULongLong() != variable.key) mList->SetRowTag(row, QVariant::fromValue(variable.key));
   }
   if (selectedKey) {
     const qsizetype now = mTable.RowOfKey(selectedKey);
@@ -416,7 +416,9 @@ bool VariablesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column,
   font.setBold(bold);
   g.setFont(font);
   g.setPen(text);
-  const QString cell = mList->CellText(row, column);
+  const QString cell = column == VariablesTable::kNameColumn      ? variable.name
+                       : column == VariablesTable::kDefaultColumn ? variable.defaultValue
+                                                                  : variable.currentValue;
   g.drawText(QPointF(double(x), double(y)),
              StringExtensions::Truncate(cell, g.fontMetrics(), std::max(0, width - int(x) - 4)));
   return true;
@@ -461,6 +463,11 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
   }
   mList->lastRow = row;
   mList->lastColumn = column;
+  const VariableRow& variable = mTable.rows[row];
+  mList->SetCellText(row, column,
+                     column == VariablesTable::kNameColumn      ? variable.name
+                     : column == VariablesTable::kDefaultColumn ? variable.defaultValue
+                                                                : variable.currentValue);
   mList->EditCellBegin(row, column);
   if (mList->editingRow() != row || mList->editingColumn() != column) return;
   mEditingRow = row;

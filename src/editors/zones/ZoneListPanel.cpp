@@ -32,7 +32,6 @@
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "popovers/NewCueStackWindow.h"
-#include "transport/GuardedWebDAVListener.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
@@ -166,12 +165,13 @@ ZoneListPanel::ZoneListPanel(QWidget* parent) : VSEditorPanel(parent) {
 template <typename Call>
 bool ZoneListPanel::Ask(Call call) {
   EditorWindow* window = editorWindow();
-  if (!window) return false;
-  // Replies that come after the page went are dropped.
-  GuardedWebDAVListener* guard = GuardedWebDAVListener::Create(this, this);
-  if (call(*window, guard)) return true;
-  guard->Discard();
-  return false;
+  return window && call(*window, this);
+}
+
+ZoneListPanel::~ZoneListPanel() {
+  // No reply may reach the page once it is gone.
+  if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
+  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
 }
 
 void ZoneListPanel::PanelDidBecomeActive() {

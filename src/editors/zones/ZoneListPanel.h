@@ -34,6 +34,7 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   static void Register();
 
   explicit ZoneListPanel(QWidget* parent = nullptr);
+  ~ZoneListPanel() override;
 
   void RefreshListing();
   void MarkZoneDirty(const QString& zoneName) override;

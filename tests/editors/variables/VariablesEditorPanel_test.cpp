@@ -3,6 +3,7 @@
 // libconfig) and naming the volatile and non-volatile variables; and the failures that must never
 // look like success or lose the stored file.
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TestRegistry.h"
@@ -35,6 +36,7 @@ class VariablesEditorPanelTest : public QObject {
   void unreadableFileIsNeverReplaced();
   void missingFileIsCreated();
   void namesTakeOnlyNameCharacters();
+  void offlineProjectGetsItsFile();
 };
 
 void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
@@ -45,7 +47,7 @@ void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
   QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA level=7 Extra=3 * Keep=1")));
   QTRY_COMPARE(panel->table().rows.size(), 3);
   const qint64 level = RowOf(panel, QStringLiteral("Level"));
-  QCOMPARE(panel->list()->CellText(level, 2), QStringLiteral("7"));
+  QCOMPARE(panel->table().rows[level].currentValue, QStringLiteral("7"));
   QCOMPARE(panel->table().rows[level].reportedName, QStringLiteral("level"));
   QVERIFY(!panel->touched());
 
@@ -231,6 +233,43 @@ void VariablesEditorPanelTest::namesTakeOnlyNameCharacters() {
   QTest::keyClick(editor, Qt::Key_Return);
   QTRY_COMPARE(panel->table().rows.size(), 2);
   QCOMPARE(RowOf(panel, QStringLiteral("LEVEL")), RowOf(panel, QStringLiteral("Level")));
+}
+
+void VariablesEditorPanelTest::offlineProjectGetsItsFile() {
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  VariablesEditorPanel::Register();
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("Tour")));
+  QFile config(dir.filePath("Tour/show.cfg"));
+  QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
+  config.close();
+  std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
+  ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+  QVERIFY(window);
+  window->bundlePath = dir.filePath("Tour.vs2");
+  window->show();
+  window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
+  auto* panel = dynamic_cast<VariablesEditorPanel*>(window->currentPanel());
+  QVERIFY(panel);
+  // The project has no "/variables.cfg": the first variable with a value makes one.
+  panel->DoNewVariable();
+  QTRY_VERIFY(panel->cellEditor());
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("Mode"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Tab);
+  QVERIFY(VariablesTest::EditorOpensIn(panel, 1));
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("day"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  QTRY_VERIFY(panel->touched());
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QTRY_VERIFY(!panel->touched());
+  QFile stored(dir.filePath("Tour/variables.cfg"));
+  QVERIFY(stored.open(QIODevice::ReadOnly));
+  QCOMPARE(StoredVariables(stored.readAll()), QStringLiteral("Mode=day"));
+  QVERIFY(presenter.shown.isEmpty());
+  QVERIFY(EditorTest::CloseAndWait(window));
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
 }
 
 VS_TEST(VariablesEditorPanelTest)
