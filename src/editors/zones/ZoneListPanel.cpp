@@ -203,6 +203,9 @@ void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTi
     case kListPresets:
       if (path.isEmpty()) {
         mListing = false;
+        // The window reads its zones again once for all the zones this listing found.
+        if (std::exchange(mZonesAdded, false))
+          if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
         RemoveUnvisitedZones();
         RefreshDirtyZones();
       } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, isDirectory); !name.isEmpty()) {
@@ -239,7 +242,7 @@ void ZoneListPanel::VisitZone(const QString& path, const QString& name) {
   fresh.visited = fresh.dirtyDirectory = fresh.dirtyConfig = fresh.loading = true;
   mRows.append(fresh);
   ShowRows();
-  if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
+  mZonesAdded = true;
 }
 
 void ZoneListPanel::RemoveUnvisitedZones() {

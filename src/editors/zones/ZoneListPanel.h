@@ -96,6 +96,7 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   QList<ZoneListRowData> mRows;
   bool mListing = false;
   bool mReading = false;
+  bool mZonesAdded = false;
   SuperListBox* mList = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;
