@@ -32,6 +32,8 @@
 #include "SoundsEditorPanel.h"
 #include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
+#include "VariablesEditorPanel.h"
+#include "ZoneListPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   DMXTriggersEditorPanel::Register();
+  VariablesEditorPanel::Register();
+  ZoneListPanel::Register();
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };

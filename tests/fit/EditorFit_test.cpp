@@ -12,6 +12,7 @@
 #include "CueRuleView.h"
 #include "CueStackDialogs.h"
 #include "CuesEditorPanel.h"
+#include "DescriptionEditorPanel.h"
 #include "FitRows.h"
 #include "HelpExtensions.h"
 #include "LayoutEditorPanel.h"
@@ -25,9 +26,11 @@
 #include "PluginsEditorPanel.h"
 #include "PortPropertiesPanel.h"
 #include "PreferencesModule.h"
+#include "PresetsListPanel.h"
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
 #include "StationEditorPanel.h"
+#include "ShowConfig.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
@@ -42,6 +45,8 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
+#include "VariablesEditorPanel.h"
+#include "ZoneListPanel.h"
 #include "lists/VSPageMenu.h"
 
 namespace {
@@ -59,6 +64,16 @@ FitRows::Made InEditorArea(QWidget* panel) {
   layout->addWidget(area);
   window->resize(620, 520);
   return FitRows::Made(window);
+}
+
+// A configuration page showing the file's text as if it had just arrived.
+template <typename Panel>
+FitRows::Made ConfigPage(const QByteArray& file) {
+  auto* panel = new Panel;
+  panel->config = LibConfig::ParseText<ShowConfig>(file, panel->path).tree;
+  panel->configBackup = LibConfig::ParseText<ShowConfig>(file, panel->path).tree;
+  panel->CopyToFields(QVariant(), false);
+  return FitRows::Made(panel);
 }
 
 // Every editor at the window sizes of the table and on a large screen.
@@ -148,6 +163,25 @@ class EditorFitTest : public QObject {
       panel->resize(580, 400);
       return FitRows::Made(panel);
     });
+        "variables-editor",
+        [] {
+          return ConfigPage<VariablesEditorPanel>(
+              "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"A rather long default value\"; },"
+              " { name = \"Keep\"; value = \"\"; non-volatile = true; } );");
+        },
+        EditorSizes());
+    FitRows::Add(
+        "zone-list", [] { return FitRows::Made(new ZoneListPanel); }, EditorSizes());
+    FitRows::Add(
+        "presets-placeholder", [] { return FitRows::Made(new PresetsListPanel); }, EditorSizes());
+    FitRows::Add(
+        "notes-editor",
+        [] {
+          return ConfigPage<DescriptionEditorPanel>(
+              "description = \"Act 1: house lights at half\\x0AAct 2: a very long line of notes that runs on past the "
+              "width of the area so that it wraps\";");
+        },
+        EditorSizes());
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));

@@ -15,6 +15,8 @@ Commands on standard input, one a line (the peer ends when standard input closes
   push R [+ R ...]   sends the records R, built here, back to back in one message:
                      STAT word sd | FPIN backlight | CTXD playback stack filter | SHOW path |
                      SRDA | VARL name=value... | PLAD number name | LOGR text | PSUS |
+                     VARLA name=value... [* name=value...]: a variables list as a controller
+                     aligns it (each entry padded to 4 bytes), "*" starting the non-volatile ones |
                      notice CODE | MODD-MIDI count |
                      PLAY number state mode stack name: a playback record with the state byte
                      and mode given in decimal and the names in hexadecimal UTF-8 ("-" for none)
@@ -154,6 +156,8 @@ def build(words):
     if kind == "VARL":
         text = b"".join(p.encode().replace(b"=", b"\0", 1) + b"\0" for p in args)
         return header("VARL", 12 + len(text)) + b"\0\0\0\0" + text
+    if kind == "VARLA":
+        return aligned_variables(args)
     if kind == "PLAD":
         body = bytes([int(args[0]), 1, 2, 0]) + b"\0" * 68 + padded("Stack", 16) + b"\0" * 64 + padded(args[1], 32)
         return header("PLAD", 192) + body
@@ -172,6 +176,17 @@ def build(words):
         body = b"\0" * 4 + bytes([24, 0, 0, 0]) + block + items
         return header("MODD", 8 + len(body)) + body
     raise ValueError("unknown record " + kind)
+
+
+def aligned_variables(args):
+    """VARLA name=value ... * name=value: entries padded to 4 bytes, then the closing NUL."""
+    text = b""
+    for arg in args:
+        name, value = ("*", "*") if arg == "*" else arg.split("=", 1)
+        entry = name.encode() + b"\0" + value.encode() + b"\0"
+        text += entry + b"\0" * (-len(entry) % 4)
+    text += b"\0" * 4
+    return header("VARL", 12 + len(text)) + b"\0\0\0\0" + text
 
 
 def playback_record(args):

@@ -49,6 +49,7 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
   }
   if (result != AsyncItem::kResultSuccess) {
     DebugExtensions::Log(QStringLiteral("Loading %1 failed with error %2").arg(path).arg(result));
+    if (LoadNotTaken(result)) return;
     ShowUnreadable(QStringLiteral("The controller answered with error %1.").arg(result));
     return;
   }
@@ -56,6 +57,7 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
   // so the panel keeps what it had.
   LibConfig::ParsedText<ShowConfig> parsed = LibConfig::ParseText<ShowConfig>(text, path);
   if (!parsed.tree) {
+    if (LoadNotTaken(ListenerErrors::kCouldNotParse)) return;
     ShowUnreadable(parsed.error);
     return;
   }
@@ -117,6 +119,7 @@ void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& store
     // The device does not hold the edits: they stay unsaved and the backup keeps the old text.
     DebugExtensions::Log(QStringLiteral("Storing %1 failed with error %2").arg(path).arg(result));
     setTouched(true);
+    StoreRefused(result);
     return;
   }
   configBackup = stored;

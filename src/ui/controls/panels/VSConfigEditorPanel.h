@@ -42,6 +42,12 @@ class VSConfigEditorPanel : public VSEditorPanel {
   void HandlePanelDidBecomeActive() final;
   // Subclasses of configuration panels do not receive VisibilityChanged.
   void VisibilityChanged(bool) final {}
+  // The load brought no tree: `result` is the window's error (404 for a missing file) or
+  // ListenerErrors::kCouldNotParse for text that does not parse. True when the subclass has dealt
+  // with it; otherwise the user is told that the file could not be read.
+  virtual bool LoadNotTaken(qint64 /*result*/) { return false; }
+  // The device did not store the file (the panel stays touched); `result` is its error.
+  virtual void StoreRefused(qint64 /*result*/) {}
 
  private:
   // The queued load's outcome: the file's text, or the error the window reported.

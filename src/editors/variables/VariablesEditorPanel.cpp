@@ -1,0 +1,643 @@
+#include "VariablesEditorPanel.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ColorExtensions.h"
+#include "DebugExtensions.h"
+#include "DescriptionEditorPanel.h"
+#include "DialogPresenter.h"
+#include "ListControlFillerBar.h"
+#include "ResourcePictures.h"
+#include "ShowConfig.h"
+#include "StringExtensionsTruncate.h"
+#include "VariableStatements.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperListBox.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "help/HelpRegionControl.h"
+#include "live/LiveRecords.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "transport/ListenerErrors.h"
+
+namespace {
+const QString kVariablesPath = QStringLiteral("/variables.cfg");
+const QString kVariablesNone = QStringLiteral("(none)");
+// The design width of the Non-Volatile column; wider when its heading needs it.
+constexpr int kVariablesFlagColumnWidth = 80;
+// Non-volatile rows are tinted with the system green at this opacity.
+constexpr int kVariablesTintAlpha = 64;
+
+SuperSpriteButton* VariablesListButton(QWidget* parent, const QString& sprite, const QString& tip) {
+  auto* button = new SuperSpriteButton(parent);
+  button->setSprites(sprite);
+  button->setMinimumSize(26, 21);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setToolTip(tip);
+  return button;
+}
+}  // namespace
+
+void VariablesEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables),
+                                [](const QVariant&) { return new VariablesEditorPanel(); });
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription),
+                                [](const QVariant&) { return new DescriptionEditorPanel(); });
+}
+
+VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent) {
+  path = kVariablesPath;
+  resize(620, 500);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->setSpacing(8);
+
+  auto* titleRow = new QHBoxLayout();
+  titleRow->setSpacing(8);
+  auto* icon = new BackdropCanvas(this);
+  icon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Nav_Resource_Variable")));
+  icon->setMinimumSize(16, 16);
+  icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  titleRow->addWidget(icon);
+  auto* titleCell = new QGridLayout();
+  auto* title = new QLabel(QStringLiteral("Variables"), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setMinimumHeight(20);
+  auto* help = new HelpRegionControl(this);
+  help->helpIcon = true;
+  help->setUri(QStringLiteral("variables"));
+  help->setMinimumWidth(title->sizeHint().width() + 24);
+  titleCell->addWidget(title, 0, 0);
+  titleCell->addWidget(help, 0, 0);
+  titleRow->addLayout(titleCell);
+  titleRow->addStretch(1);
+  layout->addLayout(titleRow);
+
+  auto* listBlock = new QVBoxLayout();
+  listBlock->setSpacing(0);
+  mList = new SuperListBox(this);
+  mList->setObjectName(QStringLiteral("VariablesList"));
+  mList->setColumnCount(4);
+  mList->setHeaderHidden(false);
+  mList->setHeaderLabels({QStringLiteral("Variable"), QStringLiteral("Default Value"), QStringLiteral("Current Value"),
+                          QStringLiteral("Non-Volatile")});
+  mList->header()->setSectionsClickable(true);
+  mList->header()->setSortIndicatorShown(true);
+  mList->header()->setSortIndicator(0, Qt::AscendingOrder);
+  mList->SetDefaultRowHeight(std::max(20, QFontMetrics(font()).height() + 4));
+  mList->setSelectionMode(QAbstractItemView::SingleSelection);
+  mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mList->setEmptyText(QStringLiteral("No variables. Press + to add one."));
+  mList->SetColumnWidths(QStringLiteral("*,*,*,%1").arg(kVariablesFlagColumnWidth));
+  mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    return PaintCellText(g, row, column, x, y);
+  };
+  mList->PaintCellBackground = [this](QPainter& g, qint64 row, qint64 column) {
+    return PaintCellBackground(g, row, column);
+  };
+  mList->CellClick = [this](qint64 row, qint64 column, qint64, qint64) {
+    mList->lastRow = row;
+    mList->lastColumn = column;
+    if (column == VariablesTable::kNonVolatileColumn && mEditingRow < 0) ToggleNonVolatile(row);
+    return false;
+  };
+  // A name being edited that may not stay keeps its editor.
+  mList->ValidateCell = [this](qint64 row, qint64 column, const QString& text) {
+    return column == VariablesTable::kNameColumn && !ValidateName(row, text);
+  };
+  // Return opens the selected variable's name, Space turns its mark on or off: the list needs no
+  // mouse.
+  mList->KeyDown = [this](const QString& key) {
+    const qint64 row = mList->selectedRow();
+    // Keys the cell editor passes on are its own.
+    if (row < 0 || mEditingRow >= 0) return false;
+    if (key == QString(QChar(13)) || key == QString(QChar(3))) {
+      ListboxEditCell(row, VariablesTable::kNameColumn);
+      return true;
+    }
+    if (key == QLatin1String(" ")) {
+      ToggleNonVolatile(row);
+      return true;
+    }
+    return false;
+  };
+  connect(mList, &SuperListBox::DoublePressed, this, [this] {
+    if (mList->lastColumn >= 0 && mList->lastColumn < VariablesTable::kNonVolatileColumn)
+      ListboxEditCell(mList->lastRow, mList->lastColumn);
+  });
+  connect(mList, &SuperListBox::CellAction, this, &VariablesEditorPanel::CellEdited);
+  connect(mList, &SuperListBox::UserChanged, this,
+          [this] { mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty()); });
+  connect(mList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    mTable.ascending = column == mTable.sortColumn ? !mTable.ascending : true;
+    mTable.sortColumn = column;
+    mList->header()->setSortIndicator(column, mTable.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    SortRows();
+  });
+  listBlock->addWidget(mList, 1);
+
+  auto* bar = new QHBoxLayout();
+  bar->setSpacing(0);
+  mNewButton = VariablesListButton(this, QStringLiteral("List_Add_Sprite"), QStringLiteral("New Variable"));
+  connect(mNewButton, &SuperSpriteButton::Action, this, &VariablesEditorPanel::DoNewVariable);
+  bar->addWidget(mNewButton);
+  mDeleteButton = VariablesListButton(this, QStringLiteral("List_Remove_Sprite"), QStringLiteral("Delete"));
+  mDeleteButton->setEnabled(false);
+  connect(mDeleteButton, &SuperSpriteButton::Action, this, &VariablesEditorPanel::DeleteSelectedRows);
+  bar->addWidget(mDeleteButton);
+  // The settings button has no menu on this page; it stays for the row of list buttons.
+  mSettingsButton = VariablesListButton(this, QStringLiteral("List_Settings_Sprite"), QString());
+  mSettingsButton->setEnabled(false);
+  bar->addWidget(mSettingsButton);
+  mCaption = new ListControlFillerBar(this);
+  mCaption->setMinimumHeight(21);
+  mCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  bar->addWidget(mCaption, 1);
+  listBlock->addLayout(bar);
+  layout->addLayout(listBlock, 1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+  mRevertButton->setMinimumWidth(80);
+  mRevertButton->setEnabled(false);
+  connect(mRevertButton, &QAbstractButton::clicked, this, [this] { RevertConfig(); });
+  buttons->addWidget(mRevertButton);
+  mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+  mApplyButton->setMinimumWidth(80);
+  mApplyButton->setEnabled(false);
+  connect(mApplyButton, &QAbstractButton::clicked, this, [this] { ApplyChanges(); });
+  buttons->addWidget(mApplyButton);
+  layout->addLayout(buttons);
+
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
+    DoNewVariable();
+    return true;
+  });
+  MenuDispatcher::SetMenuBarSelected(this, [] {
+    if (QAction* item = MainMenuBar::FileNew()) {
+      item->setEnabled(true);
+      item->setText(QStringLiteral("New Variable…"));
+    }
+  });
+  setTabOrder(mList, mRevertButton);
+  setTabOrder(mRevertButton, mApplyButton);
+}
+
+VariablesEditorPanel::~VariablesEditorPanel() {
+  Subscribe(false);
+  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
+}
+
+// ---- The file
+
+void VariablesEditorPanel::LoadConfig() {
+  if (mFileState == FileState::Unknown || mFileState == FileState::Unreadable) mFileState = FileState::Loading;
+  VSConfigEditorPanel::LoadConfig();
+}
+
+bool VariablesEditorPanel::LoadNotTaken(qint64 result) {
+  if (result == ListenerErrors::kNotFound) {
+    // A show without variables has no file yet: the first one stored makes it.
+    if (mFileState != FileState::Read) mFileState = FileState::Missing;
+    // Rows made before the answer came can be stored now.
+    Update();
+    return true;
+  }
+  mFileState = FileState::Unreadable;
+  return false;
+}
+
+void VariablesEditorPanel::CopyToFields(const QVariant&, bool) {
+  if (!config) return;
+  if (mFileState != FileState::Missing) mFileState = FileState::Read;
+  if (mTable.MergeFile(*config) && mEditingRow < 0) mTable.Sort();
+  ShowRows();
+  Update();
+}
+
+void VariablesEditorPanel::CopyFromFields(const QVariant&) {
+  // Update keeps the working tree in step with the rows after every change.
+  if (!config) DebugExtensions::Assert(QStringLiteral("Can't CopyFromFields with a nil config"));
+}
+
+void VariablesEditorPanel::Update() {
+  // Rows built over a file that was never read would replace the variables it holds.
+  if (mFileState != FileState::Read && mFileState != FileState::Missing) return;
+  config = mTable.BuildConfig();
+  if (!configBackup) configBackup = std::make_shared<ShowConfig>();
+  CheckTouched();
+}
+
+bool VariablesEditorPanel::IsConfigTouched() const {
+  if (!config || !configBackup) return false;
+  if (mScopeFailed) return true;
+  return config->StringValue(0) != VariablesTable::Normalised(*configBackup)->StringValue(0);
+}
+
+void VariablesEditorPanel::TouchedChanged(bool touched) {
+  mApplyButton->setEnabled(touched);
+  mRevertButton->setEnabled(touched);
+  mApplyButton->setDefault(touched);
+}
+
+void VariablesEditorPanel::DoApply() {
+  if (!IsShowRunning()) return;
+  mScopeFailed = false;
+  if (!vestro()->RequestSetVariableScope(mTable.VolatileNames(), mTable.NonVolatileNames(), this, 0))
+    HTTP_ReceiveResponse(QByteArray(), Vestro::kRequestSetVariableScope, 0, ListenerErrors::kRequestNotAccepted);
+}
+
+void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray&, qint64 requestType, const QVariant&,
+                                                qint64 errorCode) {
+  if (requestType != Vestro::kRequestSetVariableScope || errorCode == ListenerErrors::kNone) return;
+  mScopeFailed = true;
+  setTouched(true);
+  ReportFailure(QStringLiteral("The controller was not told which variables keep their values."),
+                QStringLiteral("The request failed with error %1. Apply again to send it anew.").arg(errorCode));
+}
+
+void VariablesEditorPanel::StoreRefused(qint64 result) {
+  ReportFailure(
+      QStringLiteral("The file \"%1\" could not be stored.").arg(path),
+      QStringLiteral("The controller answered with error %1. The changes are kept; apply them again.").arg(result));
+}
+
+void VariablesEditorPanel::ReportFailure(const QString& message, const QString& explanation) {
+  DebugExtensions::Log(message + QLatin1Char(' ') + explanation);
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  DialogPresenter::Ask(dialog);
+}
+
+// ---- Live values
+
+void VariablesEditorPanel::PanelDidBecomeActive() { Subscribe(true); }
+
+void VariablesEditorPanel::PanelWillBecomeInactive() { Subscribe(false); }
+
+void VariablesEditorPanel::Subscribe(bool on) {
+  if (!vestro() || on == mSubscribed) return;
+  mSubscribed = on;
+  if (on)
+    vestro()->WebSocketObserverAdd(this, QWidget::window(), {LiveRecords::kSTAT, LiveRecords::kVARL});
+  else
+    vestro()->WebSocketObserverRemove(this, {LiveRecords::kSTAT, LiveRecords::kVARL});
+}
+
+bool VariablesEditorPanel::IsShowRunning() const {
+  const auto* window = dynamic_cast<const ShowEditorWindow*>(editorWindow());
+  return vestro() && window && window->isActive();
+}
+
+void VariablesEditorPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
+  if (id != LiveRecords::kVARL) {
+    ShowLiveColumn(IsShowRunning());
+    return;
+  }
+  if (mIsEditing || !IsShowRunning()) return;
+  const std::optional<QList<LiveVariable>> variables = VariablesRecord::Read(data);
+  if (!variables) {
+    DebugExtensions::Log(QStringLiteral("A variables record of %1 bytes was cut short").arg(data.size()));
+    return;
+  }
+  const VariablesTable::LiveMerge merge = mTable.MergeLive(*variables);
+  if (merge.rowsChanged && mEditingRow < 0) mTable.Sort();
+  ShowRows();
+  // The controller keeps other marks than the rows: the file says which are stored.
+  if (merge.flagsChanged) LoadConfig();
+}
+
+bool VariablesEditorPanel::liveColumnVisible() const {
+  return mList->ColumnWidths().split(QLatin1Char(',')).value(VariablesTable::kCurrentColumn).trimmed() ==
+         QLatin1String("*");
+}
+
+void VariablesEditorPanel::ShowLiveColumn(bool show) {
+  if (show == liveColumnVisible()) return;
+  QStringList widths = mList->ColumnWidths().split(QLatin1Char(','));
+  while (widths.size() < 4) widths << QStringLiteral("*");
+  widths[VariablesTable::kCurrentColumn] = show ? QStringLiteral("*") : QStringLiteral("0");
+  if (!show && mTable.RemoveLiveOnly()) ShowRows();
+  for (QString& width : widths) width = width.trimmed();
+  mList->SetColumnWidths(widths.join(QStringLiteral(", ")));
+}
+
+// ---- The list
+
+void VariablesEditorPanel::ShowRows() {
+  const qint64 selected = mList->selectedRow();
+  const quint64 selectedKey = selected >= 0 && selected < mList->RowCount() && selected < mTable.rows.size()
+                                  ? mList->RowTag(selected).toULongLong()
+                                  : 0;
+  while (mList->RowCount() > mTable.rows.size()) mList->RemoveRow(mList->RowCount() - 1);
+  while (mList->RowCount() < mTable.rows.size()) mList->AddRow({QString(), QString(), QString(), QString()});
+  // Only the names live in the list's cells (its look-ups and sections read them); the values are
+  // drawn from the rows, and a cell takes its value when it is opened for editing.
+  for (qsizetype row = 0; row < mTable.rows.size(); ++row) {
+    const VariableRow& variable = mTable.rows[row];
+    if (mList->CellText(row, 0) != variable.name) mList->SetCellText(row, 0, variable.name);
+    if (mList->RowTag(row).toULongLong() != variable.key) mList->SetRowTag(row, QVariant::fromValue(variable.key));
+  }
+  if (selectedKey) {
+    const qsizetype now = mTable.RowOfKey(selectedKey);
+    if (now != selected) mList->setSelectedRow(now);
+  }
+  mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty());
+  mList->viewport()->update();
+}
+
+void VariablesEditorPanel::SortRows() {
+  if (mEditingRow >= 0) return;
+  mTable.Sort();
+  ShowRows();
+}
+
+bool VariablesEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
+  if (row < 0 || row >= mTable.rows.size()) return false;
+  const VariableRow& variable = mTable.rows[row];
+  const bool selected = mList->RowSelected(row);
+  QColor text, background;
+  mList->GetRowColors(selected, text, background);
+  const int width = mList->columnWidth(int(column));
+  if (column == VariablesTable::kNonVolatileColumn) {
+    // Drawn here rather than by the style, whose empty box all but vanishes on a dark list.
+    const QColor base = selected ? background : mList->palette().color(QPalette::Base);
+    const int side = std::min(14, int(mList->RowHeight()) - 4);
+    const QRectF box((width - side) / 2.0 + 0.5, (mList->RowHeight() - side) / 2.0 + 0.5, side - 1, side - 1);
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(QPen(
+        ColorExtensions::Legible(mList->palette().color(QPalette::Mid), base, ColorExtensions::kGraphicContrast), 1));
+    g.setBrush(mList->palette().color(QPalette::Base));
+    g.drawRoundedRect(box, 2, 2);
+    if (variable.nonVolatile) {
+      g.setPen(
+          QPen(ColorExtensions::Legible(mList->palette().color(QPalette::Text), mList->palette().color(QPalette::Base)),
+               2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      const QPointF mark[] = {box.topLeft() + QPointF(side * 0.22, side * 0.5),
+                              box.topLeft() + QPointF(side * 0.42, side * 0.72),
+                              box.topLeft() + QPointF(side * 0.78, side * 0.26)};
+      g.drawPolyline(mark, 3);
+    }
+    return true;
+  }
+  const bool none = (column == VariablesTable::kDefaultColumn && !variable.hasDefault) ||
+                    (column == VariablesTable::kCurrentColumn && !variable.hasCurrent);
+  QFont font = g.font();
+  if (none) {
+    font.setItalic(true);
+    g.setFont(font);
+    const QColor base = selected ? background : mList->palette().color(QPalette::Base);
+    g.setPen(selected ? text : ColorExtensions::Legible(ColorExtensions::UIColor(18), base));
+    g.drawText(QPointF(double(x), double(y)), kVariablesNone);
+    return true;
+  }
+  const bool bold = (column == VariablesTable::kNameColumn && variable.nonVolatile) ||
+                    (column == VariablesTable::kCurrentColumn &&
+                     variable.currentValue.compare(variable.defaultValue, Qt::CaseInsensitive) != 0);
+  font.setBold(bold);
+  g.setFont(font);
+  g.setPen(text);
+  const QString cell = column == VariablesTable::kNameColumn      ? variable.name
+                       : column == VariablesTable::kDefaultColumn ? variable.defaultValue
+                                                                  : variable.currentValue;
+  g.drawText(QPointF(double(x), double(y)),
+             StringExtensions::Truncate(cell, g.fontMetrics(), std::max(0, width - int(x) - 4)));
+  return true;
+}
+
+bool VariablesEditorPanel::PaintCellBackground(QPainter& g, qint64 row, qint64 column) {
+  if (row < 0 || row >= mTable.rows.size() || mList->RowSelected(row) || !mTable.rows[row].nonVolatile) return false;
+  const QRect cell(0, 0, mList->columnWidth(int(column)), int(mList->RowHeight()));
+  g.fillRect(cell, mList->palette().color(QPalette::Base));
+  QColor tint = ColorExtensions::UIColor(38);
+  tint.setAlpha(kVariablesTintAlpha);
+  g.fillRect(cell, tint);
+  return true;
+}
+
+// ---- Editing
+
+bool VariablesEditorPanel::ValidateName(qint64 row, const QString& name) const {
+  if (!VariableStatements::IsName(name)) return false;
+  for (qsizetype other = 0; other < mTable.rows.size(); ++other)
+    if (other != row && mTable.rows[other].name.compare(name, Qt::CaseInsensitive) == 0) return false;
+  return true;
+}
+
+void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
+  if (row < 0 || row >= mTable.rows.size() || column < 0 || column > VariablesTable::kCurrentColumn) return;
+  if (mEditingRow >= 0) {
+    if (row == mEditingRow && column == mEditingColumn) return;
+    const QString typed = mCellEditor ? mCellEditor->text() : mList->CellText(mEditingRow, mEditingColumn);
+    if (mEditingColumn == VariablesTable::kNameColumn && !ValidateName(mEditingRow, typed)) {
+      SystemBeep::Beep();
+      return;
+    }
+    // The edit ends first (the rows may move with a new name); the cell opens after it.
+    mPendingKey = mTable.rows[row].key;
+    mPendingColumn = column;
+    if (mCellEditor) {
+      QKeyEvent commit(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
+      QCoreApplication::sendEvent(mCellEditor, &commit);
+    }
+    return;
+  }
+  mList->lastRow = row;
+  mList->lastColumn = column;
+  const VariableRow& variable = mTable.rows[row];
+  mList->SetCellText(row, column,
+                     column == VariablesTable::kNameColumn      ? variable.name
+                     : column == VariablesTable::kDefaultColumn ? variable.defaultValue
+                                                                : variable.currentValue);
+  mList->EditCellBegin(row, column);
+  if (mList->editingRow() != row || mList->editingColumn() != column) return;
+  mEditingRow = row;
+  mEditingColumn = column;
+  mIsEditing = true;
+  mCellEditor = qobject_cast<QLineEdit*>(mList->indexWidget(mList->model()->index(int(row), int(column))));
+  if (!mCellEditor) return;
+  if (column == VariablesTable::kNameColumn) {
+    // Typed or pasted, a name takes only the characters a statement can carry unchanged.
+    static const QRegularExpression kVariableNameCharacters(QStringLiteral("([A-Za-z0-9_][A-Za-z0-9_-]*)?"));
+    mCellEditor->setValidator(new QRegularExpressionValidator(kVariableNameCharacters, mCellEditor));
+    connect(mCellEditor, &QLineEdit::inputRejected, this, [] { SystemBeep::Beep(); });
+  }
+  mCellEditor->installEventFilter(this);
+}
+
+bool VariablesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != mCellEditor || event->type() != QEvent::KeyPress || mEditingRow < 0)
+    return VSConfigEditorPanel::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+    return VSConfigEditorPanel::eventFilter(watched, event);
+  // Tab walks the editable cells row by row (the current value only while it is shown) and wraps
+  // at the ends of the list.
+  const qint64 last = liveColumnVisible() ? VariablesTable::kCurrentColumn : VariablesTable::kDefaultColumn;
+  const qint64 count = mTable.rows.size();
+  qint64 row = mEditingRow;
+  qint64 column = mEditingColumn;
+  if (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier)) {
+    if (--column < 0) {
+      row = row - 1 < 0 ? count - 1 : row - 1;
+      column = last;
+    }
+  } else if (++column > last) {
+    row = row + 1 >= count ? 0 : row + 1;
+    column = 0;
+  }
+  ListboxEditCell(row, column);
+  return true;
+}
+
+void VariablesEditorPanel::CellEdited(qint64 row, qint64 column) {
+  mIsEditing = false;
+  mEditingRow = -1;
+  mEditingColumn = -1;
+  mCellEditor = nullptr;
+  const quint64 pendingKey = std::exchange(mPendingKey, 0);
+  const qint64 pendingColumn = std::exchange(mPendingColumn, -1);
+  if (pendingKey) {
+    // Opens the next cell once the list has finished closing this one.
+    QTimer::singleShot(0, this, [this, pendingKey, pendingColumn] {
+      const qsizetype at = mTable.RowOfKey(pendingKey);
+      if (at >= 0) ListboxEditCell(at, pendingColumn);
+    });
+  }
+  if (row < 0 || row >= mTable.rows.size()) return;
+  VariableRow& variable = mTable.rows[row];
+  // A row the user edited stays when the live values are hidden.
+  variable.liveOnly = false;
+  mList->setSelectedRow(row);
+  const bool running = IsShowRunning();
+  const QString text = mList->CellText(row, column);
+  switch (column) {
+    case VariablesTable::kNameColumn: {
+      if (!ValidateName(row, text)) {
+        mTable.rows.removeAt(row);
+        ShowRows();
+        Update();
+        return;
+      }
+      const QString oldName = variable.reportedName;
+      if (text.compare(oldName, Qt::CaseInsensitive) == 0 && text.compare(variable.name, Qt::CaseInsensitive) == 0) {
+        // A change of letter case only is no change.
+        ShowRows();
+        return;
+      }
+      variable.name = text;
+      const quint64 key = variable.key;
+      SortRows();
+      const qsizetype now = mTable.RowOfKey(key);
+      mList->setSelectedRow(now);
+      if (!oldName.isEmpty() && text.compare(oldName, Qt::CaseInsensitive) != 0 && running) {
+        const VariableRow& renamed = mTable.rows[now];
+        Send(VariableStatements::Rename(renamed.name, oldName, renamed.currentValue, renamed.nonVolatile));
+      }
+      break;
+    }
+    case VariablesTable::kDefaultColumn:
+      variable.defaultValue = text;
+      variable.hasDefault = !text.isEmpty();
+      if (!variable.hasCurrent) {
+        // A variable the running show does not hold yet starts with its default value.
+        if (running) Send(VariableStatements::Set(variable.name, text, variable.nonVolatile));
+        variable.currentValue = text;
+        variable.hasCurrent = !text.isEmpty();
+        ShowRows();
+      }
+      break;
+    case VariablesTable::kCurrentColumn:
+      variable.currentValue = text;
+      variable.hasCurrent = true;
+      if (running) Send(VariableStatements::Set(variable.name, text, variable.nonVolatile));
+      break;
+    default:
+      break;
+  }
+  Update();
+  mList->viewport()->update();
+}
+
+void VariablesEditorPanel::ToggleNonVolatile(qint64 row) {
+  if (row < 0 || row >= mTable.rows.size()) return;
+  VariableRow& variable = mTable.rows[row];
+  variable.nonVolatile = !variable.nonVolatile;
+  variable.liveOnly = false;
+  // A variable with a value takes its mark when the file is applied; one without is made or
+  // removed in the running show now.
+  if (IsShowRunning() && variable.currentValue.isEmpty())
+    Send(variable.nonVolatile ? VariableStatements::NonVolatileOn(variable.name)
+                              : VariableStatements::Delete(variable.name));
+  Update();
+  mList->viewport()->update();
+}
+
+void VariablesEditorPanel::DoNewVariable() {
+  if (mEditingRow >= 0) {
+    const QString typed = mCellEditor ? mCellEditor->text() : mList->CellText(mEditingRow, mEditingColumn);
+    if (mEditingColumn == VariablesTable::kNameColumn && !ValidateName(mEditingRow, typed)) {
+      SystemBeep::Beep();
+      return;
+    }
+  }
+  VariableRow fresh;
+  fresh.hasCurrent = false;
+  mTable.rows.append(fresh);
+  ShowRows();
+  if (mEditingRow >= 0) {
+    mPendingKey = fresh.key;
+    mPendingColumn = VariablesTable::kNameColumn;
+    if (mCellEditor) {
+      QKeyEvent commit(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
+      QCoreApplication::sendEvent(mCellEditor, &commit);
+    }
+    return;
+  }
+  ListboxEditCell(mTable.rows.size() - 1, VariablesTable::kNameColumn);
+}
+
+void VariablesEditorPanel::DeleteSelectedRows() {
+  mIsEditing = true;
+  QList<qint64> selected = mList->SelectedRows();
+  const bool running = IsShowRunning();
+  for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
+    if (*it < 0 || *it >= mTable.rows.size()) continue;
+    const VariableRow& variable = mTable.rows[*it];
+    if (variable.hasCurrent && running) Send(VariableStatements::Delete(variable.name));
+    mTable.rows.removeAt(*it);
+  }
+  ShowRows();
+  Update();
+  mIsEditing = false;
+  mDeleteButton->setEnabled(false);
+}
+
+void VariablesEditorPanel::Send(const std::optional<QString>& line) {
+  if (!line) {
+    // A text the command language cannot carry between quotes is never sent in part.
+    DebugExtensions::Log(QStringLiteral("A variable statement was not sent: its text cannot be quoted"));
+    SystemBeep::Beep();
+    return;
+  }
+  if (vestro()) vestro()->SendTalvic(*line, nullptr, QVariant(), -1);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The "Variables" page of the show editor window: the show's variables from "/variables.cfg"
+// (name, default value, non-volatile) with their current values in the running show, which the
+// controller's live channel brings (VARL; each STAT says whether the show is the running one).
+//
+// While the window edits the running show, every edit also reaches it at once as a statement
+// (VariableStatements); Apply stores the file and tells the controller which variables keep their
+// values over a restart. A failed store or scope request is reported and the page stays changed.
+// A "/variables.cfg" that exists but cannot be read is never replaced: only a missing one is made.
+#include <QPointer>
+
+#include "VariablesTable.h"
+#include "controller/Vestro.h"
+#include "controller/WebSocketObserver.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/VSConfigEditorPanel.h"
+#include "transport/VSHTTPListener.h"
+
+class ListControlFillerBar;
+class QLineEdit;
+class SuperListBox;
+class SuperPushButton;
+class SuperSpriteButton;
+
+class VariablesEditorPanel : public VSConfigEditorPanel,
+                             public ApplyRevertDelegate,
+                             public VSHTTPListener,
+                             public WebSocketObserver {
+  Q_OBJECT
+ public:
+  // Registers the variables and the notes page with the show editor window. Called at start-up.
+  static void Register();
+
+  explicit VariablesEditorPanel(QWidget* parent = nullptr);
+  ~VariablesEditorPanel() override;
+
+  void CopyToFields(const QVariant& data, bool flag) override;
+  void CopyFromFields(const QVariant& data) override;
+  void LoadConfig() override;
+  bool IsConfigTouched() const override;
+  void DoApply() override;
+  void DoRevert() override {}
+  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
+                            qint64 errorCode) override;
+  void WebSocketMessage(quint32 id, const QByteArray& data) override;
+
+  // What the user does, also reached from the list, the buttons and the File menu.
+  void DoNewVariable();
+  void DeleteSelectedRows();
+  // Opens the cell's editor; a name under edit that may not stay keeps its editor (a beep).
+  void ListboxEditCell(qint64 row, qint64 column);
+  void ToggleNonVolatile(qint64 row);
+
+  const VariablesTable& table() const { return mTable; }
+  SuperListBox* list() const { return mList; }
+  SuperPushButton* applyButton() const { return mApplyButton; }
+  SuperPushButton* revertButton() const { return mRevertButton; }
+  SuperSpriteButton* newButton() const { return mNewButton; }
+  SuperSpriteButton* deleteButton() const { return mDeleteButton; }
+  // The cell editor while a cell is under edit.
+  QLineEdit* cellEditor() const { return mCellEditor; }
+  bool liveColumnVisible() const;
+
+ protected:
+  void PanelDidBecomeActive() override;
+  void PanelWillBecomeInactive() override;
+  void TouchedChanged(bool touched) override;
+  bool LoadNotTaken(qint64 result) override;
+  void StoreRefused(qint64 result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // What is known of "/variables.cfg": only a read or a missing file lets the rows be stored.
+  enum class FileState { Unknown, Loading, Read, Missing, Unreadable };
+
+  void Subscribe(bool on);
+  bool IsShowRunning() const;
+  void Send(const std::optional<QString>& line);
+  // Rebuilds the working tree from the rows and decides the changed state.
+  void Update();
+  // Puts the rows into the list, keeping the selected row selected.
+  void ShowRows();
+  void SortRows();
+  void ShowLiveColumn(bool show);
+  bool ValidateName(qint64 row, const QString& name) const;
+  void CellEdited(qint64 row, qint64 column);
+  void ReportFailure(const QString& message, const QString& explanation);
+  bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+  bool PaintCellBackground(QPainter& g, qint64 row, qint64 column);
+
+  VariablesTable mTable;
+  FileState mFileState = FileState::Unknown;
+  bool mScopeFailed = false;
+  bool mSubscribed = false;
+  // A cell under edit, or a deletion running: live lists wait.
+  bool mIsEditing = false;
+  qint64 mEditingRow = -1;
+  qint64 mEditingColumn = -1;
+  // The cell to open once the edit that ends now has been taken: row key and column.
+  quint64 mPendingKey = 0;
+  qint64 mPendingColumn = -1;
+
+  SuperListBox* mList = nullptr;
+  SuperSpriteButton* mNewButton = nullptr;
+  SuperSpriteButton* mDeleteButton = nullptr;
+  SuperSpriteButton* mSettingsButton = nullptr;
+  ListControlFillerBar* mCaption = nullptr;
+  SuperPushButton* mApplyButton = nullptr;
+  SuperPushButton* mRevertButton = nullptr;
+  QPointer<QLineEdit> mCellEditor;
+};

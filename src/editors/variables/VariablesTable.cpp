@@ -1,0 +1,177 @@
+#include "VariablesTable.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "LibConfig.h"
+#include "NaturalOrder.h"
+#include "ShowConfig.h"
+
+namespace {
+struct FileVariable {
+  QString name;
+  QString value;
+  bool nonVolatile = false;
+};
+
+QList<FileVariable> VariablesOfFile(const LibConfig::Config& file) {
+  QList<FileVariable> variables;
+  const LibConfig::ConfigRef list = file.GetConfigValue(QStringLiteral("variables"));
+  if (!list) return variables;
+  for (qint64 i = 0; i < list->listCount(); ++i) {
+    const QString at = QString::number(i) + QLatin1Char(',');
+    variables.append({list->GetStringValue(at + QStringLiteral("name"), QString()),
+                      list->GetStringValue(at + QStringLiteral("value"), QString()),
+                      list->GetBoolValue(at + QStringLiteral("non-volatile"), false)});
+  }
+  return variables;
+}
+
+void WriteVariable(ShowConfig& config, qint64 index, const QString& name, const QString& value, bool nonVolatile) {
+  const QString at = QStringLiteral("variables,%1,").arg(index);
+  config.SetStringValue(at + QStringLiteral("name"), name, false);
+  config.SetStringValue(at + QStringLiteral("value"), value, false);
+  if (nonVolatile) config.SetBoolValue(at + QStringLiteral("non-volatile"), true);
+}
+
+QString VariableNameKey(const QString& name) { return name.toCaseFolded(); }
+}  // namespace
+
+quint64 VariableRowKeys::Next() {
+  static quint64 last = 0;
+  return ++last;
+}
+
+qsizetype VariablesTable::RowOfKey(quint64 key) const {
+  for (qsizetype row = 0; row < rows.size(); ++row)
+    if (rows[row].key == key) return row;
+  return -1;
+}
+
+qsizetype VariablesTable::RowForVariable(const QString& name) const {
+  for (qsizetype row = 0; row < rows.size(); ++row)
+    if (rows[row].name.compare(name, Qt::CaseInsensitive) == 0) return row;
+  return -1;
+}
+
+QHash<QString, qsizetype> VariablesTable::NameIndex() const {
+  QHash<QString, qsizetype> index;
+  index.reserve(rows.size());
+  // The first row of a name wins, as a search from the top finds it.
+  for (qsizetype row = rows.size() - 1; row >= 0; --row) index.insert(VariableNameKey(rows[row].name), row);
+  return index;
+}
+
+bool VariablesTable::MergeFile(const LibConfig::Config& file) {
+  QHash<QString, qsizetype> index = NameIndex();
+  bool added = false;
+  for (const FileVariable& variable : VariablesOfFile(file)) {
+    const QString key = VariableNameKey(variable.name);
+    qsizetype row = index.value(key, -1);
+    if (row < 0) {
+      VariableRow fresh;
+      fresh.name = variable.name;
+      rows.append(fresh);
+      row = rows.size() - 1;
+      index.insert(key, row);
+      added = true;
+    }
+    rows[row].defaultValue = variable.value;
+    rows[row].hasDefault = !variable.value.isEmpty();
+    rows[row].nonVolatile = variable.nonVolatile;
+  }
+  return added;
+}
+
+VariablesTable::LiveMerge VariablesTable::MergeLive(const QList<LiveVariable>& variables) {
+  LiveMerge merge;
+  QHash<QString, qsizetype> index = NameIndex();
+  QSet<QString> received;
+  received.reserve(variables.size());
+  for (const LiveVariable& variable : variables) {
+    const QString key = VariableNameKey(variable.name);
+    received.insert(key);
+    qsizetype row = index.value(key, -1);
+    if (row >= 0) {
+      VariableRow& found = rows[row];
+      found.currentValue = variable.value;
+      found.hasCurrent = true;
+      if (found.nonVolatile != variable.nonVolatile) {
+        found.nonVolatile = variable.nonVolatile;
+        merge.flagsChanged = true;
+      }
+    } else {
+      VariableRow fresh;
+      fresh.name = variable.name;
+      fresh.currentValue = variable.value;
+      // A later list that names it among the non-volatile ones marks it then.
+      fresh.liveOnly = !variable.nonVolatile;
+      rows.append(fresh);
+      row = rows.size() - 1;
+      index.insert(key, row);
+      merge.rowsChanged = true;
+    }
+    rows[row].reportedName = variable.name;
+  }
+  const qsizetype before = rows.size();
+  rows.removeIf([&](const VariableRow& row) { return !received.contains(VariableNameKey(row.name)); });
+  if (rows.size() != before) merge.rowsChanged = true;
+  return merge;
+}
+
+bool VariablesTable::RemoveLiveOnly() {
+  return rows.removeIf([](const VariableRow& row) { return row.liveOnly; }) > 0;
+}
+
+void VariablesTable::Sort() {
+  const int column = sortColumn;
+  auto compare = [column](const VariableRow& a, const VariableRow& b) -> qint64 {
+    switch (column) {
+      case kNameColumn:
+        return NaturalOrder::NaturalSort(a.name, b.name);
+      case kDefaultColumn:
+        return a.defaultValue.compare(b.defaultValue);
+      case kCurrentColumn:
+        return a.currentValue.compare(b.currentValue);
+      default:
+        return qint64(a.nonVolatile) - qint64(b.nonVolatile);
+    }
+  };
+  const bool up = ascending;
+  std::stable_sort(rows.begin(), rows.end(), [&](const VariableRow& a, const VariableRow& b) {
+    const qint64 order = compare(a, b);
+    return up ? order < 0 : order > 0;
+  });
+}
+
+std::shared_ptr<ShowConfig> VariablesTable::BuildConfig() const {
+  auto config = std::make_shared<ShowConfig>();
+  qint64 index = 0;
+  for (const VariableRow& row : rows) {
+    if (!row.nonVolatile && !row.hasDefault) continue;
+    WriteVariable(*config, index++, row.name, row.defaultValue, row.nonVolatile);
+  }
+  return config;
+}
+
+std::shared_ptr<ShowConfig> VariablesTable::Normalised(const LibConfig::Config& file) {
+  auto config = std::make_shared<ShowConfig>();
+  qint64 index = 0;
+  for (const FileVariable& variable : VariablesOfFile(file))
+    WriteVariable(*config, index++, variable.name, variable.value, variable.nonVolatile);
+  return config;
+}
+
+QString VariablesTable::VolatileNames() const {
+  QStringList names;
+  for (const VariableRow& row : rows)
+    if (!row.nonVolatile) names << row.name;
+  return names.join(QLatin1Char(','));
+}
+
+QString VariablesTable::NonVolatileNames() const {
+  QStringList names;
+  for (const VariableRow& row : rows)
+    if (row.nonVolatile) names << row.name;
+  return names.join(QLatin1Char(','));
+}

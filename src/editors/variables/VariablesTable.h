@@ -1,0 +1,84 @@
+#pragma once
+// The rows of the variables editor, without any widget: the show's variables as "/variables.cfg"
+// stores them (name, default value, non-volatile), each with its current value in the running
+// show, merged from the file and from the controller's live list, sorted as the user chose, and
+// written back as the file's configuration.
+//
+// "/variables.cfg":  variables = ( { name = "Level"; value = "5"; non-volatile = true; }, ... );
+// "non-volatile" is written only when true; a file with no variable to store is empty.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "VariablesRecord.h"
+
+class ShowConfig;
+namespace LibConfig {
+class Config;
+}
+
+namespace VariableRowKeys {
+// A number no other row made in this run carries.
+quint64 Next();
+}  // namespace VariableRowKeys
+
+struct VariableRow {
+  // Follows the row through sorts and merges; copies keep it.
+  quint64 key = VariableRowKeys::Next();
+  QString name;
+  // The name as the running show last reported it; empty when it never did.
+  QString reportedName;
+  QString defaultValue;
+  bool hasDefault = false;  // false: shown "(none)", not stored unless non-volatile
+  QString currentValue;
+  bool hasCurrent = true;  // false: shown "(none)"
+  bool nonVolatile = false;
+  // Known only from the running show's volatile variables: goes when the live values are hidden.
+  bool liveOnly = false;
+};
+
+class VariablesTable {
+ public:
+  enum Column { kNameColumn = 0, kDefaultColumn = 1, kCurrentColumn = 2, kNonVolatileColumn = 3 };
+
+  QList<VariableRow> rows;
+  int sortColumn = kNameColumn;
+  bool ascending = true;
+
+  // The row carrying the key; -1 for none.
+  qsizetype RowOfKey(quint64 key) const;
+  // The first row whose name equals `name` ignoring letter case; -1 for none.
+  qsizetype RowForVariable(const QString& name) const;
+
+  // Merges the file's variables: each entry updates or appends the row of its name (default
+  // value and mark only); no row is removed. True when a row was appended.
+  bool MergeFile(const LibConfig::Config& file);
+
+  struct LiveMerge {
+    bool rowsChanged = false;   // rows appended or removed
+    bool flagsChanged = false;  // a non-volatile mark differed from the controller's
+  };
+  // Merges the running show's list: current values and marks; rows the list lacks go, variables
+  // only the list has are appended. Linear in rows plus entries.
+  LiveMerge MergeLive(const QList<LiveVariable>& variables);
+
+  // Removes the rows known only from the running show's volatile variables; true when any went.
+  bool RemoveLiveOnly();
+
+  // Orders the rows by sortColumn and ascending; rows that compare equal keep their order.
+  void Sort();
+
+  // The configuration the rows store: volatile rows without a default value are left out.
+  std::shared_ptr<ShowConfig> BuildConfig() const;
+  // Only the names, values and marks of a file, in its order: compared with BuildConfig's text it
+  // ignores the file's layout, comments, quoting and foreign settings.
+  static std::shared_ptr<ShowConfig> Normalised(const LibConfig::Config& file);
+
+  // The names of the volatile and of the non-volatile rows, each joined with ",".
+  QString VolatileNames() const;
+  QString NonVolatileNames() const;
+
+ private:
+  QHash<QString, qsizetype> NameIndex() const;
+};

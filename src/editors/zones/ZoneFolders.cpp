@@ -1,0 +1,53 @@
+#include "ZoneFolders.h"
+
+#include "TalvicNames.h"
+
+namespace {
+const QString kZonePresets = QString::fromLatin1(ZoneFolders::kPresetsFolder);
+
+QString ZonePathWithoutSlash(QString path) {
+  if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) path.chop(1);
+  return path;
+}
+}  // namespace
+
+namespace ZoneFolders {
+
+QString NameProblem(const QString& name) {
+  if (name.isEmpty()) return QStringLiteral("A zone needs a name.");
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+    return QStringLiteral("A zone name cannot hold \"/\" or \"\\\".");
+  if (name == QLatin1String(".") || name == QLatin1String(".."))
+    return QStringLiteral("A zone name cannot be \".\" or \"..\".");
+  return TalvicNames::Problem(name, QStringLiteral("A zone name"));
+}
+
+std::optional<QString> FolderOf(const QString& name) {
+  if (!NameProblem(name).isEmpty()) return std::nullopt;
+  return kZonePresets + name + QLatin1Char('/');
+}
+
+QString ZoneOfListedFolder(const QString& path, bool isDirectory) {
+  if (!isDirectory || !path.startsWith(kZonePresets, Qt::CaseInsensitive)) return QString();
+  const QString name = ZonePathWithoutSlash(path.mid(kZonePresets.size()));
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return QString();
+  return name;
+}
+
+ZoneEntry EntryOfZoneFolder(const QString& path) {
+  if (!path.startsWith(kZonePresets, Qt::CaseInsensitive)) return {};
+  const QString rest = path.mid(kZonePresets.size());
+  const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+  if (slash <= 0) return {};
+  const QString leaf = rest.mid(slash + 1);
+  // An entry of a sub-folder, or the sub-folder itself, is no preset of this zone.
+  if (leaf.isEmpty() || leaf.contains(QLatin1Char('/'))) return {rest.left(slash), false};
+  return {rest.left(slash), leaf.endsWith(QLatin1String(".preset"), Qt::CaseInsensitive)};
+}
+
+QString Caption(qsizetype zones) {
+  if (zones == 0) return QStringLiteral("No Zones (Click \"+\" to add a new Zone)");
+  return QStringLiteral("%1 %2").arg(zones).arg(zones == 1 ? QStringLiteral("zone") : QStringLiteral("zones"));
+}
+
+}  // namespace ZoneFolders

@@ -1,0 +1,32 @@
+#pragma once
+// Where a show keeps its zones: one folder "presets/<zone>/" each, holding the zone record
+// "0.zone" and the zone's presets ("<n>.preset"). Names come from users and from listings, so a
+// zone name is taken only when it is one plain folder name that a command line can quote: never
+// a path that leads out of "presets/".
+#include <QString>
+#include <optional>
+
+namespace ZoneFolders {
+inline constexpr const char* kPresetsFolder = "presets/";
+
+// Why the name cannot be a zone's (empty, "/", "\", ".", "..", a quote, a control character);
+// empty for a usable name.
+QString NameProblem(const QString& name);
+// "presets/<name>/" for a usable name; none otherwise.
+std::optional<QString> FolderOf(const QString& name);
+
+// The zone an entry of the "presets/" listing names: a folder directly in "presets/", without its
+// slash. Empty for anything else (a file, "presets/" itself, another folder).
+QString ZoneOfListedFolder(const QString& path, bool isDirectory);
+
+// What an entry of a zone folder's listing is: the zone it belongs to and whether it is a preset
+// (".preset" in any letter case). The zone is empty for entries of sub-folders and outside paths.
+struct ZoneEntry {
+  QString zone;
+  bool preset = false;
+};
+ZoneEntry EntryOfZoneFolder(const QString& path);
+
+// "No Zones (Click "+" to add a new Zone)", "1 zone", "4 zones".
+QString Caption(qsizetype zones);
+}  // namespace ZoneFolders

@@ -1,0 +1,513 @@
+#include "ZoneListPanel.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "AsyncItem.h"
+#include "ChannelGroups.h"
+#include "ColorExtensions.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "ListControlFillerBar.h"
+#include "NaturalOrder.h"
+#include "OptionKey.h"
+#include "PresetsListPanel.h"
+#include "ResourcePictures.h"
+#include "StringExtensionsTruncate.h"
+#include "ZoneFolders.h"
+#include "ZoneResource.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperListBox.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
+#include "controller/Vestro.h"
+#include "editor/ShowEditorWindow.h"
+#include "help/HelpRegionControl.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+#include "popovers/NewCueStackWindow.h"
+#include "transport/ListenerErrors.h"
+
+namespace {
+QVariant ZoneRequest(int kind, const QString& text = QString()) {
+  return QVariantMap{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text}};
+}
+int ZoneRequestKind(const QVariant& userData) { return userData.toMap().value(QStringLiteral("kind")).toInt(); }
+QString ZoneRequestText(const QVariant& userData) { return userData.toMap().value(QStringLiteral("text")).toString(); }
+
+// Zone records are read with this context kind; the text is the zone's name.
+constexpr int kZoneRecordRequest = 7;
+
+SuperSpriteButton* ZoneListButton(QWidget* parent, const QString& sprite, const QString& tip) {
+  auto* button = new SuperSpriteButton(parent);
+  button->setSprites(sprite);
+  button->setMinimumSize(26, 21);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setToolTip(tip);
+  return button;
+}
+}  // namespace
+
+void ZoneListPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kZoneList),
+                                [](const QVariant&) { return new ZoneListPanel(); });
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPresetsList),
+                                [](const QVariant&) { return new PresetsListPanel(); });
+}
+
+ZoneListPanel::ZoneListPanel(QWidget* parent) : VSEditorPanel(parent) {
+  resize(620, 500);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->setSpacing(8);
+
+  auto* titleRow = new QHBoxLayout();
+  titleRow->setSpacing(8);
+  auto* icon = new BackdropCanvas(this);
+  icon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Nav_Resource_Zones")));
+  icon->setMinimumSize(16, 16);
+  icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  titleRow->addWidget(icon);
+  auto* titleCell = new QGridLayout();
+  auto* title = new QLabel(QStringLiteral("Zone List"), this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setMinimumHeight(20);
+  auto* help = new HelpRegionControl(this);
+  help->helpIcon = true;
+  help->setUri(QStringLiteral("zones"));
+  help->setMinimumWidth(title->sizeHint().width() + 24);
+  titleCell->addWidget(title, 0, 0);
+  titleCell->addWidget(help, 0, 0);
+  titleRow->addLayout(titleCell);
+  titleRow->addStretch(1);
+  layout->addLayout(titleRow);
+
+  auto* listBlock = new QVBoxLayout();
+  listBlock->setSpacing(0);
+  mList = new SuperListBox(this);
+  mList->setObjectName(QStringLiteral("ZoneList"));
+  mList->setColumnCount(4);
+  mList->setHeaderHidden(false);
+  mList->setHeaderLabels(
+      {QStringLiteral(" Name"), QStringLiteral("Presets"), QStringLiteral("Playback"), QStringLiteral("Channels")});
+  mList->header()->setSectionsClickable(true);
+  mList->SetDefaultRowHeight(std::max(20, QFontMetrics(font()).height() + 4));
+  mList->setSelectionMode(QAbstractItemView::SingleSelection);
+  const int numberWidth = std::max(64, QFontMetrics(font()).horizontalAdvance(QStringLiteral("Playback")) + 16);
+  mList->SetColumnWidths(QStringLiteral("20%,%1,%1,*").arg(numberWidth));
+  mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
+    return PaintCellText(g, row, column, x, y);
+  };
+  mList->setEmptyText(QStringLiteral("No zones.\nPress the \"+\" button below to add a zone."));
+  mList->KeyDown = [this](const QString& key) {
+    if (key != QString(QChar(13)) && key != QString(QChar(3))) return false;
+    OpenSelectedZone();
+    return true;
+  };
+  connect(mList, &SuperListBox::UserChanged, this, &ZoneListPanel::EnableControls);
+  connect(mList, &SuperListBox::DoublePressed, this, &ZoneListPanel::OpenSelectedZone);
+  // Only the names sort: the other cells are drawn from the rows.
+  connect(mList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column != 0) return;
+    const Qt::SortOrder order =
+        mList->header()->sortIndicatorOrder() == Qt::AscendingOrder && mList->header()->isSortIndicatorShown()
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
+    mList->header()->setSortIndicatorShown(true);
+    mList->header()->setSortIndicator(0, order);
+    std::stable_sort(mRows.begin(), mRows.end(), [order](const ZoneListRowData& a, const ZoneListRowData& b) {
+      const qint64 compared = NaturalOrder::NaturalSort(a.name, b.name);
+      return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    ShowRows();
+  });
+  listBlock->addWidget(mList, 1);
+
+  auto* bar = new QHBoxLayout();
+  bar->setSpacing(0);
+  mNewButton = ZoneListButton(this, QStringLiteral("List_Add_Sprite"), QStringLiteral("New Zone"));
+  connect(mNewButton, &SuperSpriteButton::Action, this, &ZoneListPanel::DoNewZone);
+  bar->addWidget(mNewButton);
+  mDeleteButton = ZoneListButton(this, QStringLiteral("List_Remove_Sprite"), QStringLiteral("Delete Zone"));
+  connect(mDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedZone(!OptionKey::Held()); });
+  bar->addWidget(mDeleteButton);
+  mSettingsButton = ZoneListButton(this, QStringLiteral("List_Settings_Sprite"), QString());
+  mSettingsButton->setEnabled(false);
+  bar->addWidget(mSettingsButton);
+  mCaption = new ListControlFillerBar(this);
+  mCaption->setMinimumHeight(21);
+  mCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  bar->addWidget(mCaption, 1);
+  listBlock->addLayout(bar);
+  layout->addLayout(listBlock, 1);
+
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
+    DoNewZone();
+    return true;
+  });
+  MenuDispatcher::SetMenuBarSelected(this, [] {
+    if (QAction* item = MainMenuBar::FileNew()) {
+      item->setEnabled(true);
+      item->setText(QStringLiteral("New Zone…"));
+    }
+  });
+  EnableControls();
+}
+
+template <typename Call>
+bool ZoneListPanel::Ask(Call call) {
+  EditorWindow* window = editorWindow();
+  return window && call(*window, this);
+}
+
+ZoneListPanel::~ZoneListPanel() {
+  // No reply may reach the page once it is gone.
+  if (editorWindow()) editorWindow()->CancelRequestsForListener(this);
+  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
+}
+
+void ZoneListPanel::PanelDidBecomeActive() {
+  RefreshListing();
+  EnableControls();
+}
+
+void ZoneListPanel::PanelDidResume() { RefreshListing(); }
+
+// ---- Listing
+
+void ZoneListPanel::RefreshListing() {
+  for (ZoneListRowData& row : mRows) row.visited = false;
+  mListing = Ask([](EditorWindow& window, VSWebDAVListener* listener) {
+    return window.GetDirectoryListingFromPath(QString::fromLatin1(ZoneFolders::kPresetsFolder), listener,
+                                              ZoneRequest(kListPresets));
+  });
+}
+
+qsizetype ZoneListPanel::GetRowForZoneName(const QString& name) const {
+  for (qsizetype row = 0; row < mRows.size(); ++row)
+    if (mRows[row].name.compare(name, Qt::CaseInsensitive) == 0) return row;
+  return -1;
+}
+
+void ZoneListPanel::FILE_ReceiveDirectoryItem(const QString& path, const QDateTime&, qint64, bool isDirectory,
+                                              const QVariant& userData) {
+  switch (ZoneRequestKind(userData)) {
+    case kListPresets:
+      if (path.isEmpty()) {
+        mListing = false;
+        // The window reads its zones again once for all the zones this listing found.
+        if (std::exchange(mZonesAdded, false))
+          if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
+        RemoveUnvisitedZones();
+        RefreshDirtyZones();
+      } else if (const QString name = ZoneFolders::ZoneOfListedFolder(path, isDirectory); !name.isEmpty()) {
+        VisitZone(path, name);
+      }
+      break;
+    case kListZone: {
+      const QString zone = ZoneRequestText(userData);
+      const qsizetype row = GetRowForZoneName(zone);
+      if (path.isEmpty()) {
+        if (row >= 0) mRows[row].dirtyDirectory = false;
+        mReading = false;
+        RefreshDirtyZones();
+        return;
+      }
+      const ZoneFolders::ZoneEntry entry = ZoneFolders::EntryOfZoneFolder(path);
+      if (row >= 0 && entry.preset && entry.zone.compare(zone, Qt::CaseInsensitive) == 0) ++mRows[row].presets;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ZoneListPanel::VisitZone(const QString& path, const QString& name) {
+  const qsizetype row = GetRowForZoneName(name);
+  if (row >= 0) {
+    mRows[row].visited = mRows[row].dirtyDirectory = mRows[row].dirtyConfig = true;
+    return;
+  }
+  ZoneListRowData fresh;
+  fresh.name = name;
+  fresh.path = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+  fresh.visited = fresh.dirtyDirectory = fresh.dirtyConfig = fresh.loading = true;
+  mRows.append(fresh);
+  ShowRows();
+  mZonesAdded = true;
+}
+
+void ZoneListPanel::RemoveUnvisitedZones() {
+  mRows.removeIf([](const ZoneListRowData& row) { return !row.visited; });
+  ShowRows();
+  EnableControls();
+}
+
+void ZoneListPanel::RefreshDirtyZones() {
+  if (mReading) return;
+  for (ZoneListRowData& row : mRows) {
+    const std::optional<QString> folder = ZoneFolders::FolderOf(row.name);
+    if (!folder) {
+      // A folder whose name no request can carry is listed, never read.
+      row.dirtyDirectory = row.dirtyConfig = false;
+      continue;
+    }
+    if (row.dirtyDirectory) {
+      row.presets = 0;
+      const QString zone = row.name;
+      mReading = Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
+        return window.GetDirectoryListingFromPath(*folder, listener, ZoneRequest(kListZone, zone));
+      });
+      return;
+    }
+    if (row.dirtyConfig) {
+      auto record = std::make_shared<ZoneResource>(-1);
+      record->resID = 0;
+      record->directory = *folder;
+      const QString zone = row.name;
+      mReading = Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
+        return window.RequestLoadResource(record, listener, ZoneRequest(kZoneRecordRequest, zone));
+      });
+      return;
+    }
+  }
+  if (!mListing) emit ListingSettled();
+}
+
+void ZoneListPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
+  const int kind = ZoneRequestKind(userData);
+  if (kind == kNewRecordCheck) {
+    // The folder held a zone already: it stays as it is.
+    ReportZoneFailure(QStringLiteral("A zone exists already in \"%1\".").arg(ZoneRequestText(userData)), 0);
+    return;
+  }
+  if (kind != kZoneRecordRequest) return;
+  mReading = false;
+  const auto record = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
+  const qsizetype row = GetRowForZoneName(ZoneRequestText(userData));
+  if (record && row >= 0) {
+    ZoneListRowData& zone = mRows[row];
+    zone.playback = qint64(record->playbackIndex) + 1;
+    zone.channels = StringConversions::GroupString(record->mask, 1);
+    zone.dirtyConfig = zone.loading = false;
+    ShowRows();
+  } else if (row >= 0) {
+    mRows[row].dirtyConfig = false;
+  }
+  RefreshDirtyZones();
+}
+
+void ZoneListPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
+  const QString text = ZoneRequestText(userData);
+  switch (ZoneRequestKind(userData)) {
+    case kListPresets:
+      mListing = false;
+      ShowRows();
+      if (code == ListenerErrors::kNotFound) {
+        Ask([](EditorWindow& window, VSWebDAVListener* listener) {
+          return window.RequestCreateDirectory(QString::fromLatin1(ZoneFolders::kPresetsFolder), listener,
+                                               ZoneRequest(kCreatePresets));
+        });
+      }
+      emit ListingSettled();
+      break;
+    case kListZone:
+    case kZoneRecordRequest: {
+      // The row keeps its marks; the rows below wait for the next listing.
+      mReading = false;
+      const qsizetype row = GetRowForZoneName(text);
+      if (row >= 0) mRows[row].dirtyDirectory = mRows[row].dirtyConfig = false;
+      DebugExtensions::Log(QStringLiteral("Reading the zone %1 failed with error %2").arg(text).arg(code));
+      RefreshDirtyZones();
+      break;
+    }
+    case kNewFolder:
+      // An existing folder is refused by the controller (405): its zone stays as it is.
+      ReportZoneFailure(code == ListenerErrors::kMethodNotAllowed
+                            ? QStringLiteral("The zone \"%1\" exists already.").arg(text)
+                            : QStringLiteral("The zone \"%1\" could not be created.").arg(text),
+                        code);
+      break;
+    case kNewRecordCheck:
+      if (code == ListenerErrors::kNotFound)
+        StoreNewZoneRecord(text);
+      else
+        ReportZoneFailure(QStringLiteral("The zone folder \"%1\" could not be read.").arg(text), code);
+      break;
+    case kNewRecordStore:
+      ReportZoneFailure(QStringLiteral("The zone record \"%1\" could not be stored.").arg(path), code);
+      break;
+    default:
+      break;
+  }
+}
+
+void ZoneListPanel::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) {
+  const int kind = ZoneRequestKind(userData);
+  if (ackType == kAckCreateDirectory && kind == kCreatePresets) {
+    SystemBeep::Beep();
+  } else if (ackType == kAckCreateDirectory && kind == kNewFolder) {
+    // The folder may have been there already (a project folder takes that silently): a zone
+    // record in it is never replaced.
+    const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    auto record = std::make_shared<ZoneResource>(-1);
+    record->resID = 0;
+    record->directory = folder;
+    Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
+      return window.RequestLoadResource(record, listener, ZoneRequest(kNewRecordCheck, folder));
+    });
+  } else if (ackType == kAckStore && path.endsWith(QLatin1String(".zone"), Qt::CaseInsensitive)) {
+    RefreshListing();
+    if (vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
+  }
+}
+
+void ZoneListPanel::StoreNewZoneRecord(const QString& folder) {
+  auto record = std::make_shared<ZoneResource>(-1);
+  record->resID = 0;
+  record->directory = folder;
+  if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
+        return window.RequestStoreResource(record, listener, ZoneRequest(kNewRecordStore, folder));
+      }))
+    ReportZoneFailure(QStringLiteral("The zone record in \"%1\" could not be stored.").arg(folder),
+                      ListenerErrors::kRequestNotAccepted);
+}
+
+// ---- Creating, deleting, opening
+
+void ZoneListPanel::DoNewZone() {
+  auto* dialog = new NewCueStackWindow(false, QWidget::window());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  connect(dialog, &NewCueStackWindow::CreateNewCueStack, this,
+          [this](NewCueStackWindow*, const QString& name) { CreateNewZoneHandler(name); });
+  dialog->open();
+}
+
+void ZoneListPanel::CreateNewZoneHandler(const QString& name) {
+  const std::optional<QString> folder = ZoneFolders::FolderOf(name);
+  if (!folder) {
+    ReportZoneFailure(ZoneFolders::NameProblem(name), 0);
+    return;
+  }
+  if (GetRowForZoneName(name) >= 0) {
+    ReportZoneFailure(QStringLiteral("The zone \"%1\" exists already.").arg(name), 0);
+    return;
+  }
+  if (!Ask([&](EditorWindow& window, VSWebDAVListener* listener) {
+        return window.RequestCreateDirectory(*folder, listener, ZoneRequest(kNewFolder, name));
+      }))
+    ReportZoneFailure(QStringLiteral("The zone \"%1\" could not be created.").arg(name),
+                      ListenerErrors::kRequestNotAccepted);
+}
+
+void ZoneListPanel::DeleteSelectedZone(bool ask) {
+  const qint64 row = mList->selectedRow();
+  if (row < 0 || row >= mRows.size() || !editorWindow()) return;
+  const ZoneListRowData zone = mRows[row];
+  if (ask) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone.name);
+    dialog.explanation = QStringLiteral("This operation cannot be undone.");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.cancelVisible = true;
+    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+  }
+  QPointer<ZoneListPanel> self(this);
+  editorWindow()->AsyncAdd(AsyncItem::DeleteFile(zone.path, QVariant(),
+                                                 [self](const QString& path, qint64 result, const QVariant&) {
+                                                   if (self) self->ZoneDeleted(path, result);
+                                                 }),
+                           false);
+}
+
+void ZoneListPanel::ZoneDeleted(const QString& path, qint64 result) {
+  if (result != 0) ReportZoneFailure(QStringLiteral("The zone folder \"%1\" could not be deleted.").arg(path), result);
+  if (vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
+  RefreshListing();
+  if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
+}
+
+void ZoneListPanel::MarkZoneDirty(const QString& zoneName) {
+  const qsizetype row = GetRowForZoneName(zoneName);
+  if (row < 0) return;
+  mRows[row].dirtyConfig = mRows[row].dirtyDirectory = mRows[row].loading = true;
+}
+
+void ZoneListPanel::OpenSelectedZone() {
+  const qint64 row = mList->selectedRow();
+  auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  if (row < 0 || row >= mRows.size() || !window) return;
+  window->selectZoneSettings = true;
+  window->SelectItemByName(mRows[row].name, QStringLiteral("Presets"));
+}
+
+void ZoneListPanel::ReportZoneFailure(const QString& message, qint64 code) {
+  DebugExtensions::Log(QStringLiteral("%1 (error %2)").arg(message).arg(code));
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  if (code != 0) dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(code);
+  DialogPresenter::Ask(dialog);
+}
+
+// ---- The list
+
+void ZoneListPanel::ShowRows() {
+  const qint64 selected = mList->selectedRow();
+  const QString selectedName = selected >= 0 ? mList->CellText(selected, 0) : QString();
+  while (mList->RowCount() > mRows.size()) mList->RemoveRow(mList->RowCount() - 1);
+  while (mList->RowCount() < mRows.size()) mList->AddRow({QString(), QString(), QString(), QString()});
+  for (qsizetype row = 0; row < mRows.size(); ++row)
+    if (mList->CellText(row, 0) != mRows[row].name) mList->SetCellText(row, 0, mRows[row].name);
+  if (!selectedName.isEmpty()) {
+    const qsizetype now = GetRowForZoneName(selectedName);
+    if (now != selected) mList->setSelectedRow(now);
+  }
+  mCaption->SetText(ZoneFolders::Caption(mRows.size()));
+  mList->viewport()->update();
+  EnableControls();
+}
+
+void ZoneListPanel::EnableControls() {
+  mNewButton->setEnabled(true);
+  mDeleteButton->setEnabled(mList->selectedRow() >= 0);
+}
+
+bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
+  if (row < 0 || row >= mRows.size() || column < 0 || column > 3) return false;
+  const ZoneListRowData& zone = mRows[row];
+  QString text;
+  switch (column) {
+    case 0:
+      text = zone.name;
+      break;
+    case 1:
+      text = zone.loading ? QStringLiteral("-") : QString::number(zone.presets);
+      break;
+    case 2:
+      text = zone.loading ? QStringLiteral("-") : QString::number(zone.playback);
+      break;
+    default:
+      text = zone.loading ? QStringLiteral("-") : zone.channels;
+      break;
+  }
+  QColor colour, background;
+  mList->GetRowColors(mList->RowSelected(row), colour, background);
+  if (zone.loading && !mList->RowSelected(row))
+    colour = ColorExtensions::Legible(QColor(0xBB, 0xBB, 0xBB), mList->palette().color(QPalette::Base));
+  g.setPen(colour);
+  const int width = mList->columnWidth(int(column));
+  g.drawText(QPointF(double(x), double(y)),
+             StringExtensions::Truncate(text, g.fontMetrics(), std::max(0, width - int(x) - 4)));
+  return true;
+}

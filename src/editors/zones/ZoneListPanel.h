@@ -1,0 +1,105 @@
+#pragma once
+// The "Zones" page of the show editor window: one row per folder under "presets/" with its
+// preset count, playback and channels, read one request at a time from the top; zones created
+// (folder, then "0.zone", then "LOAD ZONES") and deleted through the window's queue. A name that
+// would leave "presets/" is refused, a zone that exists is never replaced, and a failed creation,
+// deletion or store is reported.
+#include <QList>
+#include <QPointer>
+
+#include "editor/EditorPanelRegistry.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/VSWebDAVListener.h"
+
+class ListControlFillerBar;
+class SuperListBox;
+class SuperSpriteButton;
+
+struct ZoneListRowData {
+  QString channels;
+  bool dirtyConfig = false;
+  bool dirtyDirectory = false;
+  bool loading = false;
+  QString name;
+  QString path;
+  qint64 playback = 0;
+  qint64 presets = 0;
+  bool visited = false;
+};
+
+class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public ZoneListControl {
+  Q_OBJECT
+ public:
+  // Registers the zone list and the presets page with the show editor window. Called at start-up.
+  static void Register();
+
+  explicit ZoneListPanel(QWidget* parent = nullptr);
+  ~ZoneListPanel() override;
+
+  void RefreshListing();
+  void MarkZoneDirty(const QString& zoneName) override;
+  // Asks for a name and creates the zone.
+  void DoNewZone();
+  // Creates the zone of that name: refused (and reported) when the name cannot be a zone's or
+  // the zone exists.
+  void CreateNewZoneHandler(const QString& name);
+  // With `ask` the user confirms first.
+  void DeleteSelectedZone(bool ask = true);
+  // Opens the selected zone's presets with their Zone Settings tab.
+  void OpenSelectedZone();
+
+  const QList<ZoneListRowData>& rows() const { return mRows; }
+  qsizetype GetRowForZoneName(const QString& name) const;
+  SuperListBox* objectList() const { return mList; }
+  ListControlFillerBar* listCaption() const { return mCaption; }
+  SuperSpriteButton* newButton() const { return mNewButton; }
+  SuperSpriteButton* deleteButton() const { return mDeleteButton; }
+
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override;
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+
+ signals:
+  // A listing of "presets/" ended (or failed) and no row waits to be read.
+  void ListingSettled();
+
+ protected:
+  void PanelDidBecomeActive() override;
+  void PanelDidResume() override;
+  bool PanelWillBeSuspended() override { return true; }
+
+ private:
+  // What a request of the page was for; its reply carries it back.
+  enum Request {
+    kListPresets = 1,
+    kListZone = 2,
+    kCreatePresets = 3,
+    kNewFolder = 4,
+    kNewRecordCheck = 5,
+    kNewRecordStore = 6
+  };
+
+  template <typename Call>
+  bool Ask(Call call);
+  void VisitZone(const QString& path, const QString& name);
+  void RemoveUnvisitedZones();
+  void RefreshDirtyZones();
+  void ShowRows();
+  void EnableControls();
+  void StoreNewZoneRecord(const QString& folder);
+  void ZoneDeleted(const QString& path, qint64 result);
+  void ReportZoneFailure(const QString& message, qint64 code);
+  bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
+
+  QList<ZoneListRowData> mRows;
+  bool mListing = false;
+  bool mReading = false;
+  bool mZonesAdded = false;
+  SuperListBox* mList = nullptr;
+  SuperSpriteButton* mNewButton = nullptr;
+  SuperSpriteButton* mDeleteButton = nullptr;
+  SuperSpriteButton* mSettingsButton = nullptr;
+  ListControlFillerBar* mCaption = nullptr;
+};

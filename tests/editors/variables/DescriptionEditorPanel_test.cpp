@@ -1,0 +1,135 @@
+// The notes page against Apache and the fake controller: notes with line breaks and quotes
+// stored as "description" of "/show.cfg" beside every other setting (read back with libconfig),
+// applied when the page is left, reverted; never stored before the file has arrived; a refused
+// store reported.
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "VariablesEditorTestSupport.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextArea.h"
+
+using VariablesTest::Show;
+
+namespace {
+QString StoredDescription(const QByteArray& file, int* universes = nullptr) {
+  libconfig::Config config;
+  try {
+    config.readString(file.toStdString());
+  } catch (const libconfig::ParseException&) {
+    return QStringLiteral("unreadable");
+  }
+  if (universes) config.lookupValue("dmx.universeCount", *universes);
+  std::string text;
+  return config.lookupValue("description", text) ? QString::fromStdString(text) : QStringLiteral("(absent)");
+}
+
+// Types the notes over the area's text; a tab (which moves the focus when typed) is pasted.
+void TypeNotes(SuperTextArea* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\n'))
+      QTest::keyClick(field, Qt::Key_Return);
+    else if (c == QLatin1Char('\t'))
+      field->insertPlainText(QStringLiteral("\t"));
+    else
+      QTest::keyClicks(field, QString(c));
+  }
+}
+}  // namespace
+
+class DescriptionEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void notesStoredBesideEverySetting_data();
+  void notesStoredBesideEverySetting();
+  void leavingThePageAppliesAndRevertRestores();
+  void nothingIsTakenBeforeTheFileArrives();
+  void refusedStoreIsReported();
+};
+
+void DescriptionEditorPanelTest::notesStoredBesideEverySetting_data() {
+  QTest::addColumn<QString>("notes");
+  QTest::newRow("lines and quotes") << QStringLiteral("Act 1: \"Dawn\"\nAct 2: C:\\cues\tend");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("one word") << QStringLiteral("Rehearsal");
+}
+
+void DescriptionEditorPanelTest::notesStoredBesideEverySetting() {
+  QFETCH(QString, notes);
+  Show show;
+  QVERIFY(show.Start({}, true, false));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  QCOMPARE(panel->descriptionField()->toPlainText(), QString());
+  QVERIFY(!panel->descriptionField()->isReadOnly());
+  TypeNotes(panel->descriptionField(), notes.isEmpty() ? QStringLiteral("x") : notes);
+  if (notes.isEmpty()) QTest::keyClick(panel->descriptionField(), Qt::Key_Backspace);
+  QVERIFY(panel->touched());
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
+  int universes = 0;
+  QCOMPARE(StoredDescription(show.File(QStringLiteral("show.cfg")), &universes), notes);
+  QCOMPARE(universes, 1);
+  QTRY_VERIFY(!panel->touched());
+  QVERIFY(!panel->applyButton()->isEnabled());
+}
+
+void DescriptionEditorPanelTest::leavingThePageAppliesAndRevertRestores() {
+  Show show;
+  QVERIFY(show.Start({}, true, false));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  TypeNotes(panel->descriptionField(), QStringLiteral("First"));
+  QTest::mouseClick(panel->revertButton(), Qt::LeftButton);
+  QCOMPARE(panel->descriptionField()->toPlainText(), QString());
+  QVERIFY(!panel->touched());
+
+  TypeNotes(panel->descriptionField(), QStringLiteral("Kept"));
+  show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+  QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
+  QCOMPARE(StoredDescription(show.File(QStringLiteral("show.cfg"))), QStringLiteral("Kept"));
+
+  // Coming back shows the stored notes; leaving untouched stores nothing.
+  panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->descriptionField()->toPlainText(), QStringLiteral("Kept"));
+  show.controller.Clear();
+  show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+  QVERIFY(!show.Told(QStringLiteral("LOAD CONFIG"), 300));
+}
+
+void DescriptionEditorPanelTest::nothingIsTakenBeforeTheFileArrives() {
+  Show show;
+  QVERIFY(show.Start({}, true, false));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"), false);
+  QVERIFY(panel);
+  QVERIFY(!panel->config);
+  // Until "/show.cfg" has arrived the area takes no typing and Revert makes no empty tree.
+  QVERIFY(panel->descriptionField()->isReadOnly());
+  QTest::keyClicks(panel->descriptionField(), QStringLiteral("early"));
+  QVERIFY(!panel->touched());
+  panel->RevertConfig();
+  panel->ApplyChanges();
+  QTRY_VERIFY(panel->config);
+  QCOMPARE(panel->descriptionField()->toPlainText(), QString());
+  QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
+}
+
+void DescriptionEditorPanelTest::refusedStoreIsReported() {
+  Show show;
+  QVERIFY(show.Start({}, true, false, QStringLiteral("show.cfg")));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  TypeNotes(panel->descriptionField(), QStringLiteral("Lost?"));
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QTRY_COMPARE(show.presenter.shown.size(), 1);
+  QVERIFY(show.presenter.messages().first().contains(QStringLiteral("could not be stored")));
+  QVERIFY(panel->touched());
+  QCOMPARE(panel->descriptionField()->toPlainText(), QStringLiteral("Lost?"));
+  QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
+}
+
+VS_TEST(DescriptionEditorPanelTest)
+#include "DescriptionEditorPanel_test.moc"

@@ -1,0 +1,276 @@
+// The variables page against Apache and the fake controller: live values from VARL records, each
+// edit reaching the running show as one statement, Apply storing the file (read back with
+// libconfig) and naming the volatile and non-volatile variables; and the failures that must never
+// look like success or lose the stored file.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "VariablesEditorTestSupport.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+
+using VariablesTest::RowOf;
+using VariablesTest::Show;
+using VariablesTest::StoredVariables;
+using VariablesTest::TypeIntoCell;
+
+namespace {
+// In the order the page sorts them, so the page is unchanged after loading.
+const QByteArray kTwoVariables =
+    "variables = ( { name = \"Keep\"; value = \"1\"; non-volatile = true; }, { name = \"Level\"; value = \"5\"; } );\n";
+
+enum class VariablesFailure { StoreRefused, ScopeRefused };
+}  // namespace
+Q_DECLARE_METATYPE(VariablesFailure)
+
+class VariablesEditorPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void editsReachTheRunningShowAndApplyStores();
+  void liveColumnFollowsTheRunningShow();
+  void notRunningShowOnlyChangesTheFile();
+  void failuresAreReportedAndKeepThePageChanged_data();
+  void failuresAreReportedAndKeepThePageChanged();
+  void unreadableFileIsNeverReplaced();
+  void missingFileIsCreated();
+  void namesTakeOnlyNameCharacters();
+  void offlineProjectGetsItsFile();
+};
+
+void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA level=7 Extra=3 * Keep=1")));
+  QTRY_COMPARE(panel->table().rows.size(), 3);
+  const qint64 level = RowOf(panel, QStringLiteral("Level"));
+  QCOMPARE(panel->table().rows[level].currentValue, QStringLiteral("7"));
+  QCOMPARE(panel->table().rows[level].reportedName, QStringLiteral("level"));
+  QVERIFY(!panel->touched());
+
+  // A current value goes to the running show only; a value with quotes stays one string.
+  show.controller.Clear();
+  QVERIFY(TypeIntoCell(panel, level, 2, QStringLiteral("say \"hi\";RESET")));
+  QVERIFY(show.Told(QStringLiteral("\"Level\"=\"say \\\"hi\\\";RESET\"")));
+  QVERIFY(!panel->touched());
+
+  // A rename assigns the new name first and removes the old one in the same line.
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Extra")), 0, QStringLiteral("Bonus")));
+  QVERIFY(show.Told(QStringLiteral("\"Bonus\"=\"3\";\"Extra\"=\"#DELETE#\"")));
+  QCOMPARE(panel->list()->selectedRow(), RowOf(panel, QStringLiteral("Bonus")));
+
+  // A new variable: its name, then Tab to its default value, which the running show takes.
+  panel->DoNewVariable();
+  QTRY_VERIFY(panel->cellEditor());
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("Fresh"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Tab);
+  QVERIFY(VariablesTest::EditorOpensIn(panel, 1));
+  QVERIFY(RowOf(panel, QStringLiteral("Fresh")) >= 0);
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("x"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  QVERIFY(show.Told(QStringLiteral("\"Fresh\"=\"x\"")));
+  QVERIFY(panel->touched());
+
+  // Turning the mark on for a variable with a value waits for Apply; deleting sends at once.
+  panel->ToggleNonVolatile(RowOf(panel, QStringLiteral("Fresh")));
+  panel->list()->setSelectedRow(RowOf(panel, QStringLiteral("Keep")));
+  panel->DeleteSelectedRows();
+  QVERIFY(show.Told(QStringLiteral("\"Keep\"=\"#DELETE#\"")));
+  QVERIFY(!panel->deleteButton()->isEnabled());
+
+  show.controller.Clear();
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Bonus%2CLevel&nonvolatile=Fresh")));
+  QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
+  QTRY_VERIFY(!panel->touched());
+  QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Fresh=x! Level=5"));
+  QVERIFY(show.presenter.shown.isEmpty());
+}
+
+void VariablesEditorPanelTest::liveColumnFollowsTheRunningShow() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA Level=7 Live=2 * Keep=1")));
+  QTRY_VERIFY(RowOf(panel, QStringLiteral("Live")) >= 0);
+  QVERIFY(panel->liveColumnVisible());
+
+  // Another show runs: the rows known only from its list go, the stored ones stay.
+  show.window->setIsActive(false);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0")));
+  QTRY_VERIFY(!panel->liveColumnVisible());
+  QCOMPARE(panel->list()->ColumnWidths().remove(QLatin1Char(' ')).section(QLatin1Char(','), 0, 2),
+           QStringLiteral("*,*,0"));
+  QCOMPARE(RowOf(panel, QStringLiteral("Live")), -1);
+  QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
+  // Lists of a show that does not run change nothing (they arrive before the next status).
+  QVERIFY(show.Push(QStringLiteral("VARLA Other=1")));
+  show.window->setIsActive(true);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0")));
+  QTRY_VERIFY(panel->liveColumnVisible());
+  QCOMPARE(RowOf(panel, QStringLiteral("Other")), -1);
+}
+
+void VariablesEditorPanelTest::notRunningShowOnlyChangesTheFile() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}, false));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->table().rows.size(), 2);
+  show.controller.Clear();
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("6")));
+  QVERIFY(panel->touched());
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
+  QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Keep=1! Level=6"));
+  const QStringList told = show.controller.Pending(200);
+  for (const QString& line : told) {
+    QVERIFY2(!line.startsWith(QLatin1String("SET ")), qPrintable(line));
+    QVERIFY2(!line.contains(QLatin1String("\"Level\"")), qPrintable(line));
+  }
+}
+
+void VariablesEditorPanelTest::failuresAreReportedAndKeepThePageChanged_data() {
+  QTest::addColumn<VariablesFailure>("failure");
+  QTest::newRow("store refused") << VariablesFailure::StoreRefused;
+  QTest::newRow("scope refused") << VariablesFailure::ScopeRefused;
+}
+
+void VariablesEditorPanelTest::failuresAreReportedAndKeepThePageChanged() {
+  QFETCH(VariablesFailure, failure);
+  Show show;
+  const bool refuseStore = failure == VariablesFailure::StoreRefused;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}, true, true,
+                     refuseStore ? QStringLiteral("variables.cfg") : QString()));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA Level=5 * Keep=1")));
+  QTRY_VERIFY(panel->liveColumnVisible() && panel->table().rows.size() == 2);
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
+  if (!refuseStore) QVERIFY(show.controller.Command(QStringLiteral("reply fail")));
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QTRY_COMPARE(show.presenter.shown.size(), 1);
+  QVERIFY(panel->touched());
+  QVERIFY(panel->applyButton()->isEnabled());
+  QVERIFY(show.presenter.messages().first().contains(refuseStore ? QStringLiteral("could not be stored")
+                                                                 : QStringLiteral("keep their values")));
+  if (refuseStore) QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
+
+  // Applying again once the controller takes it leaves the page unchanged.
+  QVERIFY(show.controller.Command(QStringLiteral("reply ok")));
+  if (refuseStore) return;
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Level&nonvolatile=Keep")));
+  QTRY_VERIFY(!panel->touched());
+  QCOMPARE(show.presenter.shown.size(), 1);
+}
+
+void VariablesEditorPanelTest::unreadableFileIsNeverReplaced() {
+  Show show;
+  const QByteArray broken = "variables = ( { name = \"Level\"; value = ";
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), broken}}, true, false));
+  VariablesEditorPanel* panel = show.Open<VariablesEditorPanel>(QStringLiteral("Variables"), false);
+  QVERIFY(panel);
+  QTRY_COMPARE(show.presenter.shown.size(), 1);
+  QVERIFY(show.presenter.messages().first().contains(QStringLiteral("could not be read")));
+  panel->DoNewVariable();
+  QTRY_VERIFY(panel->cellEditor());
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("Fresh"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Tab);
+  QVERIFY(VariablesTest::EditorOpensIn(panel, 1));
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("1"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  QTRY_COMPARE(panel->table().rows.size(), 1);
+  QVERIFY(!panel->touched());
+  QVERIFY(!panel->applyButton()->isEnabled());
+  panel->ApplyChanges();
+  QTest::qWait(200);
+  QCOMPARE(show.File(QStringLiteral("variables.cfg")), broken);
+}
+
+void VariablesEditorPanelTest::missingFileIsCreated() {
+  Show show;
+  QVERIFY(show.Start({}, false, false));
+  VariablesEditorPanel* panel = show.Open<VariablesEditorPanel>(QStringLiteral("Variables"), false);
+  QVERIFY(panel);
+  panel->DoNewVariable();
+  QTRY_VERIFY(panel->cellEditor());
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("Fresh"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Tab);
+  QVERIFY(VariablesTest::EditorOpensIn(panel, 1));
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("a\\b"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  QTRY_VERIFY(panel->touched());
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Fresh=a\\b"));
+  QVERIFY(show.presenter.shown.isEmpty());
+}
+
+void VariablesEditorPanelTest::namesTakeOnlyNameCharacters() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}, false, false));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->table().rows.size(), 2);
+  panel->DoNewVariable();
+  QTRY_VERIFY(panel->cellEditor());
+  QLineEdit* editor = panel->cellEditor();
+  // Typed or pasted, blanks, dots, quotes and letters beyond A to Z never reach the name.
+  QTest::keyClicks(editor, QStringLiteral("a b.\""));
+  editor->insert(QStringLiteral("ü"));
+  QCOMPARE(editor->text(), QStringLiteral("ab"));
+  editor->clear();
+  editor->insert(QStringLiteral("x\";LOAD"));
+  QCOMPARE(editor->text(), QString());
+  // A name another row carries, in any letter case, keeps the editor (a beep) and then goes.
+  QTest::keyClicks(editor, QStringLiteral("LEVEL"));
+  panel->ListboxEditCell(0, 1);
+  QCOMPARE(panel->cellEditor(), editor);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_COMPARE(panel->table().rows.size(), 2);
+  QCOMPARE(RowOf(panel, QStringLiteral("LEVEL")), RowOf(panel, QStringLiteral("Level")));
+}
+
+void VariablesEditorPanelTest::offlineProjectGetsItsFile() {
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  VariablesEditorPanel::Register();
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("Tour")));
+  QFile config(dir.filePath("Tour/show.cfg"));
+  QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
+  config.close();
+  std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
+  ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+  QVERIFY(window);
+  window->bundlePath = dir.filePath("Tour.vs2");
+  window->show();
+  window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
+  auto* panel = dynamic_cast<VariablesEditorPanel*>(window->currentPanel());
+  QVERIFY(panel);
+  // The project has no "/variables.cfg": the first variable with a value makes one.
+  panel->DoNewVariable();
+  QTRY_VERIFY(panel->cellEditor());
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("Mode"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Tab);
+  QVERIFY(VariablesTest::EditorOpensIn(panel, 1));
+  QTest::keyClicks(panel->cellEditor(), QStringLiteral("day"));
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  QTRY_VERIFY(panel->touched());
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QTRY_VERIFY(!panel->touched());
+  QFile stored(dir.filePath("Tour/variables.cfg"));
+  QVERIFY(stored.open(QIODevice::ReadOnly));
+  QCOMPARE(StoredVariables(stored.readAll()), QStringLiteral("Mode=day"));
+  QVERIFY(presenter.shown.isEmpty());
+  QVERIFY(EditorTest::CloseAndWait(window));
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
+}
+
+VS_TEST(VariablesEditorPanelTest)
+#include "VariablesEditorPanel_test.moc"

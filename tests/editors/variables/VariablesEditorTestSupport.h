@@ -1,0 +1,125 @@
+#pragma once
+// A show on Apache (the file channel) in front of the fake controller (commands, scope requests
+// and the live channel), opened in a show editor window whose "Variables" and "Notes" items show
+// the pages under test; libconfig reads back every file they store.
+#include <QLineEdit>
+#include <QTest>
+#include <libconfig.h++>
+
+#include "../../app_editor/EditorTestSupport.h"
+#include "../../device/ControllerPeer.h"
+#include "DescriptionEditorPanel.h"
+#include "RecordingPresenter.h"
+#include "VariablesEditorPanel.h"
+#include "base/SuperListBox.h"
+
+namespace VariablesTest {
+
+struct Show {
+  Show() { VariablesEditorPanel::Register(); }
+  ~Show() {
+    if (window) EditorTest::CloseAndWait(window);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
+  }
+
+  // Starts the peers with the files given (below the show folder); `refusedPut` makes Apache
+  // refuse to store that file. With `live` the controller's live channel is opened too.
+  bool Start(const QList<std::pair<QString, QByteArray>>& files, bool activeShow = true, bool live = true,
+             const QString& refusedPut = QString()) {
+    if (!controller.Start()) return false;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!refusedPut.isEmpty()) apache.Refuse("PUT", kShow + refusedPut);
+    if (!apache.Start()) return false;
+    if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), EditorTest::kShowConfig)) return false;
+    for (const auto& [path, data] : files)
+      if (!apache.WriteFile(kShow + path, data)) return false;
+    vestro = EditorTest::Controller(apache, activeShow ? kShow : QString());
+    if (live) {
+      vestro->model = 100;
+      vestro->setIPAddress(QString());
+      vestro->setIPAddress(apache.address());
+      if (!controller.WaitFor(QStringLiteral("OPEN"), 10000)) return false;
+    }
+    window = EditorTest::Open(vestro.get(), kShow);
+    if (!window) return false;
+    window->resize(1000, 700);
+    window->show();
+    return true;
+  }
+
+  // Chooses the page and waits until the load of its file has been answered.
+  template <typename Panel>
+  Panel* Open(const QString& item, bool waitForFile = true) {
+    window->SelectItemByName(item,
+                             item == QLatin1String("Notes") ? QStringLiteral("SETTINGS") : QStringLiteral("RESOURCES"));
+    auto* panel = dynamic_cast<Panel*>(window->currentPanel());
+    if (!panel) return nullptr;
+    if (waitForFile && !QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000)) return nullptr;
+    return panel;
+  }
+  VariablesEditorPanel* Variables() { return Open<VariablesEditorPanel>(QStringLiteral("Variables")); }
+
+  // Sends a live message; "VARLA a=1 * b=2" and the like, or "STAT 1 0".
+  bool Push(const QString& records) { return controller.Command(QStringLiteral("push ") + records); }
+  // Waits for the controller to be told the line.
+  bool Told(const QString& line, int ms = 5000) {
+    return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, ms);
+  }
+  QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
+
+  const QString kShow = QStringLiteral("shows/Demo/");
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  ControllerPeer controller;
+  ApachePeer apache;
+  std::unique_ptr<Vestro> vestro;
+  ShowEditorWindow* window = nullptr;
+};
+
+// Opens the cell, types the text over it and ends the edit with Return.
+inline bool TypeIntoCell(VariablesEditorPanel* panel, qint64 row, qint64 column, const QString& text, bool end = true) {
+  panel->ListboxEditCell(row, column);
+  if (!QTest::qWaitFor([&] { return panel->cellEditor() != nullptr; }, 2000)) return false;
+  QLineEdit* editor = panel->cellEditor();
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  if (!end) return true;
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The list takes the text once the key has been handled.
+  return QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000);
+}
+
+// Waits until the cell editor is open in the column (after Tab, once the list took the last edit).
+inline bool EditorOpensIn(VariablesEditorPanel* panel, qint64 column) {
+  return QTest::qWaitFor([&] { return panel->cellEditor() != nullptr && panel->list()->editingColumn() == column; },
+                         2000);
+}
+
+inline qint64 RowOf(VariablesEditorPanel* panel, const QString& name) {
+  return qint64(panel->table().RowForVariable(name));
+}
+
+// The stored "/variables.cfg" as name=value[!] entries in file order ("!" for non-volatile);
+// "unreadable" when libconfig cannot read it.
+inline QString StoredVariables(const QByteArray& file) {
+  libconfig::Config config;
+  try {
+    config.readString(file.toStdString());
+  } catch (const libconfig::ParseException&) {
+    return QStringLiteral("unreadable");
+  }
+  if (!config.exists("variables")) return QString();
+  QStringList entries;
+  const libconfig::Setting& list = config.lookup("variables");
+  for (int i = 0; i < list.getLength(); ++i) {
+    const libconfig::Setting& entry = list[i];
+    QString text = QString::fromStdString(entry["name"].c_str()) + QLatin1Char('=') +
+                   QString::fromStdString(entry["value"].c_str());
+    if (entry.exists("non-volatile") && bool(entry["non-volatile"])) text += QLatin1Char('!');
+    entries << text;
+  }
+  return entries.join(QLatin1Char(' '));
+}
+
+}  // namespace VariablesTest

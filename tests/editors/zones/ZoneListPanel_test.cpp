@@ -1,0 +1,221 @@
+// The zone list against Apache and the fake controller, and on an offline project folder: zones
+// listed with their preset counts, playback and channels; a zone created (folder, record,
+// "LOAD ZONES") and deleted; names that would leave "presets/" and zones that exist never touch a
+// file; failures reported; the presets page's way to the zone list.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ListControlFillerBar.h"
+#include "PresetsListPanel.h"
+#include "RecordingPresenter.h"
+#include "TestRegistry.h"
+#include "ZoneListPanel.h"
+#include "ZoneResource.h"
+#include "ZoneTestSupport.h"
+#include "base/SuperListBox.h"
+#include "base/SuperSpriteButton.h"
+
+using ZoneTest::ZoneFile;
+using ZoneTest::ZoneShow;
+
+namespace {
+const QList<std::pair<QString, QByteArray>> kZoneFiles = {
+    {QStringLiteral("presets/Stage/0.zone"), ZoneFile(2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})},
+    {QStringLiteral("presets/Stage/1.preset"), QByteArray("P")},
+    {QStringLiteral("presets/Stage/2.PRESET"), QByteArray("P")},
+    {QStringLiteral("presets/Stage/notes.txt"), QByteArray("n")},
+    {QStringLiteral("presets/Stage/x.preset/"), QByteArray()},
+    {QStringLiteral("presets/House/0.zone"), ZoneFile(0, {})},
+    {QStringLiteral("presets/readme.txt"), QByteArray("not a zone")}};
+}  // namespace
+
+class ZoneListPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void listsZonesWithTheirValues();
+  void createsAndDeletesAZone();
+  void namesOutsidePresetsAreRefused_data();
+  void namesOutsidePresetsAreRefused();
+  void existingZoneIsNeverReplaced();
+  void existingZoneIsNeverReplacedOffline();
+  void failuresAreReported_data();
+  void failuresAreReported();
+  void markedZoneIsReadAgain();
+  void presetsPageLeadsToTheZones();
+};
+
+void ZoneListPanelTest::listsZonesWithTheirValues() {
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("House 0 1 []; Stage 2 3 [1-10, 12]"));
+  QCOMPARE(panel->listCaption()->Text(), QStringLiteral("2 zones"));
+  QVERIFY(!panel->deleteButton()->isEnabled());
+}
+
+void ZoneListPanelTest::createsAndDeletesAZone() {
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  show.controller.Clear();
+  panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
+  QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES"), 10000));
+  QTRY_VERIFY(panel->GetRowForZoneName(QStringLiteral("Balcony")) >= 0);
+  QTRY_VERIFY(!panel->rows()[panel->GetRowForZoneName(QStringLiteral("Balcony"))].loading);
+  ZoneResource stored;
+  stored.SetStringValue(show.File(QStringLiteral("presets/Balcony/0.zone")));
+  QVERIFY(stored.valid);
+  QCOMPARE(stored.playbackIndex, quint8(0));
+  QCOMPARE(stored.mask, QByteArray(ZoneResource::kMaskSize, '\0'));
+  QCOMPARE(panel->objectList()->selectedRow(), -1);
+
+  panel->objectList()->setSelectedRow(panel->GetRowForZoneName(QStringLiteral("Stage")));
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  panel->DeleteSelectedZone();
+  QCOMPARE(show.presenter.shown.size(), 1);
+  QCOMPARE(show.presenter.shown.first().message, QStringLiteral("Do you want to delete zone \"Stage\"?"));
+  show.presenter.answer = DialogPresenter::Button::Action;
+  panel->DeleteSelectedZone();
+  QVERIFY(show.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES"), 10000));
+  QTRY_COMPARE(panel->GetRowForZoneName(QStringLiteral("Stage")), -1);
+  QVERIFY(!show.apache.Exists(show.kShow + QStringLiteral("presets/Stage/1.preset")));
+  QCOMPARE(show.presenter.shown.size(), 2);
+}
+
+void ZoneListPanelTest::namesOutsidePresetsAreRefused_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("parent") << QStringLiteral("../cues");
+  QTest::newRow("dot dot") << QStringLiteral("..");
+  QTest::newRow("slash") << QStringLiteral("a/b");
+  QTest::newRow("backslash") << QStringLiteral("a\\b");
+  QTest::newRow("quote") << QStringLiteral("a\"b");
+}
+
+void ZoneListPanelTest::namesOutsidePresetsAreRefused() {
+  QFETCH(QString, name);
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  show.controller.Clear();
+  panel->CreateNewZoneHandler(name);
+  QCOMPARE(show.presenter.shown.size(), 1);
+  QVERIFY(!show.apache.Exists(QStringLiteral("shows/cues/0.zone")));
+  QVERIFY(!show.apache.Exists(show.kShow + QStringLiteral("cues/0.zone")));
+  QVERIFY(!show.apache.Exists(show.kShow + QStringLiteral("presets/a")));
+  QVERIFY(!show.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD ZONES")));
+}
+
+void ZoneListPanelTest::existingZoneIsNeverReplaced() {
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  // Listed already: refused at once, in any letter case.
+  panel->CreateNewZoneHandler(QStringLiteral("stage"));
+  QCOMPARE(show.presenter.shown.size(), 1);
+  // Made after the listing: the controller refuses the folder.
+  const QByteArray late = ZoneFile(5, {7});
+  QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("presets/Late/0.zone"), late));
+  panel->CreateNewZoneHandler(QStringLiteral("Late"));
+  QTRY_COMPARE(show.presenter.shown.size(), 2);
+  QVERIFY(show.presenter.messages().last().contains(QStringLiteral("exists already")));
+  QCOMPARE(show.File(QStringLiteral("presets/Late/0.zone")), late);
+}
+
+void ZoneListPanelTest::existingZoneIsNeverReplacedOffline() {
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  ZoneListPanel::Register();
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("Tour/presets/Late")));
+  QFile config(dir.filePath("Tour/show.cfg"));
+  QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
+  config.close();
+  std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
+  ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+  QVERIFY(window);
+  window->bundlePath = dir.filePath("Tour.vs2");
+  window->show();
+  window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("RESOURCES"));
+  auto* panel = dynamic_cast<ZoneListPanel*>(window->currentPanel());
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->rows().size(), 1);
+  // A zone record written after the listing is found before anything is stored.
+  const QByteArray late = ZoneFile(5, {7});
+  QFile record(dir.filePath("Tour/presets/Late/0.zone"));
+  QVERIFY(record.open(QIODevice::WriteOnly) && record.write(late) == late.size());
+  record.close();
+  QVERIFY(QDir().mkpath(dir.filePath("Tour/presets/Again")));
+  QFile again(dir.filePath("Tour/presets/Again/0.zone"));
+  QVERIFY(again.open(QIODevice::WriteOnly) && again.write(late) == late.size());
+  again.close();
+  panel->CreateNewZoneHandler(QStringLiteral("Again"));
+  QTRY_COMPARE(presenter.shown.size(), 1);
+  QVERIFY(presenter.messages().first().contains(QStringLiteral("exists already")));
+  QFile check(dir.filePath("Tour/presets/Again/0.zone"));
+  QVERIFY(check.open(QIODevice::ReadOnly));
+  QCOMPARE(check.readAll(), late);
+  // A name that would leave "presets/" makes nothing in the project folder either.
+  panel->CreateNewZoneHandler(QStringLiteral("../../outside"));
+  QCOMPARE(presenter.shown.size(), 2);
+  QVERIFY(!QFileInfo::exists(dir.filePath("outside")));
+  QVERIFY(EditorTest::CloseAndWait(window));
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kZoneList), nullptr);
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPresetsList), nullptr);
+}
+
+void ZoneListPanelTest::failuresAreReported_data() {
+  QTest::addColumn<QString>("refusal");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("folder") << QStringLiteral("MKCOL presets/Balcony/") << QStringLiteral("could not be created");
+  QTest::newRow("record") << QStringLiteral("PUT presets/Balcony/0.zone") << QStringLiteral("could not be stored");
+  QTest::newRow("deletion") << QStringLiteral("DELETE presets/Stage/") << QStringLiteral("could not be deleted");
+}
+
+void ZoneListPanelTest::failuresAreReported() {
+  QFETCH(QString, refusal);
+  QFETCH(QString, message);
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles, {refusal}));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  if (refusal.startsWith(QLatin1String("DELETE"))) {
+    panel->objectList()->setSelectedRow(panel->GetRowForZoneName(QStringLiteral("Stage")));
+    panel->DeleteSelectedZone(false);
+  } else {
+    panel->CreateNewZoneHandler(QStringLiteral("Balcony"));
+  }
+  QTRY_COMPARE(show.presenter.shown.size(), 1);
+  QVERIFY2(show.presenter.messages().first().contains(message), qPrintable(show.presenter.messages().first()));
+}
+
+void ZoneListPanelTest::markedZoneIsReadAgain() {
+  ZoneShow show;
+  QVERIFY(show.Start(kZoneFiles));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("House 0 1 []; Stage 2 3 [1-10, 12]"));
+  QVERIFY(show.apache.WriteFile(show.kShow + QStringLiteral("presets/House/0.zone"), ZoneFile(3, {20, 21})));
+  show.window->MarkZoneDirty(QStringLiteral("house"));
+  show.window->MarkZoneDirty(QStringLiteral("Nowhere"));
+  QCOMPARE(ZoneShow::Rows(panel), QStringLiteral("House -; Stage 2 3 [1-10, 12]"));
+  panel->RefreshListing();
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("House 0 4 [20-21]; Stage 2 3 [1-10, 12]"));
+}
+
+void ZoneListPanelTest::presetsPageLeadsToTheZones() {
+  ZoneShow show;
+  QVERIFY(show.Start({}));
+  show.window->SelectItemByName(QStringLiteral("Presets"), QStringLiteral("RESOURCES"));
+  auto* presets = dynamic_cast<PresetsListPanel*>(show.window->currentPanel());
+  QVERIFY(presets);
+  QTest::mouseClick(presets->zonesLink(), Qt::LeftButton);
+  QTRY_VERIFY(dynamic_cast<ZoneListPanel*>(show.window->currentPanel()));
+}
+
+VS_TEST(ZoneListPanelTest)
+#include "ZoneListPanel_test.moc"
