@@ -56,6 +56,9 @@ class RecordHeaderPanel : public QWidget {
   void AddRow(QLabel* caption, QWidget* control);
   // Adds a row across the whole width, for controls that line up their own captions.
   void AddWideRow(QWidget* control);
+  // Shows `field` under `caption` in the number field's place, for kinds whose number is typed in
+  // another form (a timecode); `field` then writes newResID itself.
+  void ReplaceNumberField(const QString& caption, QWidget* field);
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
