@@ -89,6 +89,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   std::function<bool(std::shared_ptr<Resource>& res)> PasteResourceEvent;
   // The type number of an accepted file (relative path). Unset: 0.
   std::function<qint64(const QString& path)> ResTypeFromPath;
+  // The kind (resType) of the records of a flat list's rows: the overwrite checks, the paste and
+  // the owner's lookups find rows by it.
+  qint64 recordType = 0;
   // True accepts a listed file (path relative to `path`). Unset: no file is accepted.
   std::function<bool(const QString& path)> ValidateFilePath;
 
@@ -161,8 +164,7 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
   bool HandleKeyDown(const QString& key) override;
   // True when the target number is free or the user agrees to overwrite it.
-  bool VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
-                          const QString& category);
+  bool VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName, const QString& category);
   // True when the record keeps its number, the new one is free, or the user agrees to overwrite.
   bool VerifyResourceMove(const Resource& res, const QString& currentName, const QString& newName,
                           const QString& category);
@@ -181,9 +183,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  private:
   class CycleReplies;
   struct Cycle {
-    bool whole = true;         // the whole list, or one category folder
-    QString listedPath;        // the folder asked for
-    QVariant userData;         // none for the whole list, the category folder for a category
+    bool whole = true;           // the whole list, or one category folder
+    QString listedPath;          // the folder asked for
+    QVariant userData;           // none for the whole list, the category folder for a category
     bool createdFolder = false;  // the missing folder was created once already
     quint64 generation = 0;
     CycleReplies* replies = nullptr;  // takes the replies of this cycle's requests

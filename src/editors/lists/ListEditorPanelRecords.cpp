@@ -1,7 +1,7 @@
 // The record shown, loading, apply and revert, new, duplicate and delete.
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
@@ -201,7 +201,8 @@ void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const 
   }
   // The path of a load that no row holds any more: the load of a record that is still counted is
   // not known by its path, so the count is checked against the rows.
-  mLoading.removeIf([this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
+  mLoading.removeIf(
+      [this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
   LoadDirtyRows();
 }
 
@@ -227,7 +228,8 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
   // A number in use by another record is written over only when the user agrees (a new record
   // too: it is asked about as a change from the number it was given).
-  const qint64 other = target != record->resID ? mObjectList->RowWithID(target, QString(), 0) : -1;
+  const qint64 other =
+      target != record->resID ? mObjectList->RowWithID(target, QString(), mObjectList->recordType) : -1;
   if (other >= 0 && other != row &&
       !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(target), QString()))
     return false;
@@ -260,12 +262,12 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
   mStoring.append(record.get());
   const QPointer<ListEditorPanel> guard(this);
-  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
-                                            [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
-                                                                 const QVariant&) {
-                                              if (guard) StoreFinished(store, result);
-                                            }),
-                   false);
+  editor->AsyncAdd(
+      AsyncItem::StoreResource(record, QVariant(),
+                               [this, guard, store](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                                 if (guard) StoreFinished(store, result);
+                               }),
+      false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -373,7 +375,7 @@ void ListEditorPanel::DoNew(bool example) {
   record->valid = true;
   record->directory = mObjectList->path;
   mNewResource = id;
-  mObjectList->AddResourceWithID(id, record, QString(), 0, QDateTime());
+  mObjectList->AddResourceWithID(id, record, QString(), mObjectList->recordType, QDateTime());
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record))) {
     rd->dirty = false;
     rd->loading = false;
@@ -450,7 +452,8 @@ void ListEditorPanel::DuplicateShowDialog() {
 
 void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   EditorWindow* editor = editorWindow();
-  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithID(srcID, QString(), 0));
+  const VSResourceListRowDataPtr rd =
+      mObjectList->rowData(mObjectList->RowWithID(srcID, QString(), mObjectList->recordType));
   if (!editor || !rd || !rd->res() || dstID < 0 || srcID == dstID) return;
   if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
   if (touched()) DoApply(SelectedRow());
@@ -459,17 +462,17 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   copy->newResID = -1;
   copy->directory = mObjectList->path;
   const QPointer<ListEditorPanel> guard(this);
-  editor->AsyncAdd(AsyncItem::StoreResource(copy, QVariant(),
-                                            [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result,
-                                                                 const QVariant&) {
-                                              if (!guard) return;
-                                              if (result != AsyncItem::kResultSuccess) {
-                                                Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
-                                                     QStringLiteral("The controller answered with error %1.").arg(result));
-                                                return;
-                                              }
-                                              mObjectList->selectIDAfterRefresh = dstID;
-                                              Reload();
-                                            }),
-                   false);
+  editor->AsyncAdd(
+      AsyncItem::StoreResource(copy, QVariant(),
+                               [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                                 if (!guard) return;
+                                 if (result != AsyncItem::kResultSuccess) {
+                                   Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
+                                        QStringLiteral("The controller answered with error %1.").arg(result));
+                                   return;
+                                 }
+                                 mObjectList->selectIDAfterRefresh = dstID;
+                                 Reload();
+                               }),
+      false);
 }

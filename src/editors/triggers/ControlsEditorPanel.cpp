@@ -50,8 +50,10 @@ void ControlsEditorPanel::Register() {
 }
 
 ControlsEditorPanel::ControlsEditorPanel(QWidget* parent) : ListEditorPanel(ControlsKind(), parent) {
-  // Rows are kept under kind 0 so that every lookup of the list (renumbering, duplicating,
-  // pasting) finds them; the records themselves are shared controls.
+  // Every row holds a shared control: the list's lookups (renumbering, duplicating, pasting) look
+  // for that kind.
+  ObjectList()->recordType = TriggerResource::kControl;
+  ObjectList()->ResTypeFromPath = [](const QString&) { return qint64(TriggerResource::kControl); };
   ObjectList()->PasteResourceEvent = [this](std::shared_ptr<Resource>& record) {
     PasteRecord(record);
     return true;
@@ -131,7 +133,7 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
   VSResourceListBox* list = ObjectList();
   EditorWindow* editor = editorWindow();
   if (!record || !editor) return;
-  qint64 found = list->RowWithID(record->resID, QString(), 0);
+  qint64 found = list->RowWithID(record->resID, QString(), list->recordType);
   if (found >= 0) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
@@ -152,7 +154,7 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
         break;
       case DialogPresenter::Button::Action:
         // The dialog may have let the list change: the row is looked up again.
-        found = list->RowWithID(record->resID, QString(), 0);
+        found = list->RowWithID(record->resID, QString(), list->recordType);
         break;
     }
   }
@@ -170,8 +172,8 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
     pasted->replacedCopy = rd->resCopy;
     rd->setRes(record);
   }
-  list->AddResourceWithID(record->resID, record, QString(), 0, QDateTime());
-  const qint64 row = list->RowWithID(record->resID, QString(), 0);
+  list->AddResourceWithID(record->resID, record, QString(), list->recordType, QDateTime());
+  const qint64 row = list->RowWithID(record->resID, QString(), list->recordType);
   if (const VSResourceListRowDataPtr rd = list->rowData(row)) {
     // The row holds what is being stored: no listing reads it over from the controller.
     rd->resCopy = record->Clone();
@@ -187,7 +189,7 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
                                }),
       false);
   list->forceUserChanged = true;
-  list->setSelectedRow(list->RowWithID(record->resID, QString(), 0));
+  list->setSelectedRow(list->RowWithID(record->resID, QString(), list->recordType));
   list->forceUserChanged = false;
   list->selectIDAfterRefresh = record->resID;
 }
