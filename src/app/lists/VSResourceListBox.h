@@ -164,7 +164,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Backspace and Delete raise DeleteSelectedItems; other keys go to the owner's KeyDown.
   bool HandleKeyDown(const QString& key) override;
   // True when the target number is free or the user agrees to overwrite it.
-  bool VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName, const QString& category);
+  bool VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
+                          const QString& category);
   // True when the record keeps its number, the new one is free, or the user agrees to overwrite.
   bool VerifyResourceMove(const Resource& res, const QString& currentName, const QString& newName,
                           const QString& category);
@@ -183,9 +184,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
  private:
   class CycleReplies;
   struct Cycle {
-    bool whole = true;           // the whole list, or one category folder
-    QString listedPath;          // the folder asked for
-    QVariant userData;           // none for the whole list, the category folder for a category
+    bool whole = true;         // the whole list, or one category folder
+    QString listedPath;        // the folder asked for
+    QVariant userData;         // none for the whole list, the category folder for a category
     bool createdFolder = false;  // the missing folder was created once already
     quint64 generation = 0;
     CycleReplies* replies = nullptr;  // takes the replies of this cycle's requests

@@ -1,7 +1,7 @@
 // The record shown, loading, apply and revert, new, duplicate and delete.
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScopeGuard>
+#include <QLabel>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
@@ -201,8 +201,7 @@ void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const 
   }
   // The path of a load that no row holds any more: the load of a record that is still counted is
   // not known by its path, so the count is checked against the rows.
-  mLoading.removeIf(
-      [this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
+  mLoading.removeIf([this](const std::shared_ptr<Resource>& record) { return mObjectList->RowWithResource(record) < 0; });
   LoadDirtyRows();
 }
 
@@ -262,12 +261,12 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
   mStoring.append(record.get());
   const QPointer<ListEditorPanel> guard(this);
-  editor->AsyncAdd(
-      AsyncItem::StoreResource(record, QVariant(),
-                               [this, guard, store](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                                 if (guard) StoreFinished(store, result);
-                               }),
-      false);
+  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
+                                            [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
+                                                                 const QVariant&) {
+                                              if (guard) StoreFinished(store, result);
+                                            }),
+                   false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -462,17 +461,17 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   copy->newResID = -1;
   copy->directory = mObjectList->path;
   const QPointer<ListEditorPanel> guard(this);
-  editor->AsyncAdd(
-      AsyncItem::StoreResource(copy, QVariant(),
-                               [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
-                                 if (!guard) return;
-                                 if (result != AsyncItem::kResultSuccess) {
-                                   Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
-                                        QStringLiteral("The controller answered with error %1.").arg(result));
-                                   return;
-                                 }
-                                 mObjectList->selectIDAfterRefresh = dstID;
-                                 Reload();
-                               }),
-      false);
+  editor->AsyncAdd(AsyncItem::StoreResource(copy, QVariant(),
+                                            [this, guard, dstID](const std::shared_ptr<Resource>&, qint64 result,
+                                                                 const QVariant&) {
+                                              if (!guard) return;
+                                              if (result != AsyncItem::kResultSuccess) {
+                                                Tell(RecordName(dstID) + QStringLiteral(" could not be stored."),
+                                                     QStringLiteral("The controller answered with error %1.").arg(result));
+                                                return;
+                                              }
+                                              mObjectList->selectIDAfterRefresh = dstID;
+                                              Reload();
+                                            }),
+                   false);
 }
