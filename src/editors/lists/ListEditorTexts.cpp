@@ -21,9 +21,7 @@ QString Caption(qint64 count, const CaptionWords& words) {
   return QString::number(count) + (count == 1 ? words.one : words.many);
 }
 
-bool IsExampleLink(const QString& link) {
-  return link.right(10).compare(QLatin1String("//example/"), Qt::CaseInsensitive) == 0;
-}
+bool IsExampleLink(const QString& link) { return link.right(10).compare(QLatin1String("//example/"), Qt::CaseInsensitive) == 0; }
 
 qint64 TypedNumber(const QString& text) {
   bool ok = false;
