@@ -28,6 +28,8 @@ class RecordHeaderPanel : public QWidget {
 
   std::shared_ptr<Resource> record() const { return mRecord; }
   SuperTextField* NumberField() const { return mNumberField; }
+  QLabel* NumberLabel() const { return mNumberLabel; }
+  QLabel* NameLabel() const { return mNameLabel; }
   SuperTextField* NameField() const { return mNameField; }
   SuperTextArea* NoteArea() const { return mNoteArea; }
   SuperSpriteButton* NoteButton() const { return mNoteButton; }

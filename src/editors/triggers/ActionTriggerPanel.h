@@ -10,6 +10,7 @@
 #include "RecordHeaderPanel.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperTextField.h"
+#include "help/HelpRegionControl.h"
 #include "popovers/VSScriptButton.h"
 #include "popovers/VSScriptWindow.h"
 
@@ -26,8 +27,11 @@ class ActionTriggerPanel : public RecordHeaderPanel {
  protected:
   static constexpr bool kSwitchable = requires(Record r) { r.disabled; };
 
-  // `word` names the record in accessible names and in the note question ("MIDI Event").
-  ActionTriggerPanel(const QString& word, bool testable, QWidget* parent) : RecordHeaderPanel(word, word, parent) {
+  // `word` names the record in accessible names and in the note question ("MIDI Event"); the help
+  // topics of the captions begin with `help` ("midi": "midi-name", "midi-action").
+  ActionTriggerPanel(const QString& word, const QString& help, bool testable, QWidget* parent)
+      : RecordHeaderPanel(word, word, parent), mHelp(help) {
+    Help(NameLabel(), QStringLiteral("name"));
     if constexpr (kSwitchable) {
       mEnabled = new SuperCheckbox(QStringLiteral("Enabled"), this);
       QObject::connect(mEnabled, &SuperCheckbox::UserChanged, this, [this] {
@@ -37,6 +41,7 @@ class ActionTriggerPanel : public RecordHeaderPanel {
         }
       });
       AddRow(nullptr, mEnabled);
+      Help(mEnabled, QStringLiteral("enabled"));
     }
     mActionButton = new VSScriptButton(this);
     mActionButton->setAccessibleName(QStringLiteral("Action"));
@@ -59,25 +64,36 @@ class ActionTriggerPanel : public RecordHeaderPanel {
   // The kind's own rows: enabled and filled from the record, or emptied and disabled without one.
   virtual void ShowKind(Record* trigger) = 0;
 
+  // The help icon of a caption or check box, on the topic `help`-`topic`.
+  void Help(QWidget* control, const QString& topic) {
+    auto* region = new HelpRegionControl(this);
+    region->setUri(mHelp + u'-' + topic);
+    region->Cover(control);
+  }
   // Adds the action row below the kind's rows and chains the tab order through `controls`.
   void FinishRows(const QList<QWidget*>& controls) {
-    AddRow(Caption(QStringLiteral("Action:"), this), mActionButton);
+    QLabel* caption = Caption(QStringLiteral("Action:"), this);
+    AddRow(caption, mActionButton);
+    Help(caption, QStringLiteral("action"));
     QList<QWidget*> chain = {NameField()};
     if (mEnabled) chain << mEnabled;
     chain << controls << mActionButton << NoteArea();
     for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain.at(i - 1), chain.at(i));
   }
-  // A row whose control keeps its own width, at the left.
-  void LeftRow(const QString& caption, QWidget* control) {
+  // A row whose control keeps its own width, at the left; its caption explained by the topic.
+  void LeftRow(const QString& caption, QWidget* control, const QString& topic) {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(control);
     layout->addStretch(1);
-    AddRow(Caption(caption, this), row);
+    QLabel* label = Caption(caption, this);
+    AddRow(label, row);
+    Help(label, topic);
   }
   // A text field that writes each change into the record.
-  SuperTextField* TextRow(const QString& caption, const QString& accessibleName, QString Record::*field) {
+  SuperTextField* TextRow(const QString& caption, const QString& accessibleName, QString Record::*field,
+                          const QString& topic) {
     auto* edit = new SuperTextField(this);
     edit->setAccessibleName(accessibleName);
     QObject::connect(edit, &SuperTextField::TextChanged, this, [this, edit, field] {
@@ -86,7 +102,9 @@ class ActionTriggerPanel : public RecordHeaderPanel {
         Changed(false);
       }
     });
-    AddRow(Caption(caption, this), edit);
+    QLabel* label = Caption(caption, this);
+    AddRow(label, edit);
+    Help(label, topic);
     return edit;
   }
 
@@ -117,6 +135,7 @@ class ActionTriggerPanel : public RecordHeaderPanel {
   }
 
  private:
+  QString mHelp;
   SuperCheckbox* mEnabled = nullptr;
   VSScriptButton* mActionButton = nullptr;
 };

@@ -35,7 +35,8 @@ QString MIDIPropertiesPanel::NoteMenuList(bool keyNames) {
 }
 
 MIDIPropertiesPanel::MIDIPropertiesPanel(QWidget* parent)
-    : ActionTriggerPanel<MIDIResource>(QStringLiteral("MIDI Event"), true, parent) {
+    : ActionTriggerPanel<MIDIResource>(QStringLiteral("MIDI Event"), QStringLiteral("midi"), true, parent) {
+  Help(NumberLabel(), QStringLiteral("number"));
   mChannelMenu = MIDIMenu(this, QStringLiteral("MIDI channel"), ChannelList());
   connect(mChannelMenu, &SuperPopupMenu::UserChanged, this, [this] {
     if (MIDIResource* t = trigger()) {
@@ -43,7 +44,7 @@ MIDIPropertiesPanel::MIDIPropertiesPanel(QWidget* parent)
       Changed(false);
     }
   });
-  LeftRow(QStringLiteral("Channel:"), mChannelMenu);
+  LeftRow(QStringLiteral("Channel:"), mChannelMenu, QStringLiteral("channel"));
 
   mCommandMenu =
       MIDIMenu(this, QStringLiteral("MIDI command"), QStringLiteral("9|Note On\r8|Note Off\r12|Program Change"));
@@ -55,7 +56,7 @@ MIDIPropertiesPanel::MIDIPropertiesPanel(QWidget* parent)
       Changed(false);
     }
   });
-  LeftRow(QStringLiteral("Command:"), mCommandMenu);
+  LeftRow(QStringLiteral("Command:"), mCommandMenu, QStringLiteral("command"));
 
   // The note or the program number: one menu, one caption.
   mNoteMenu = MIDIMenu(this, QStringLiteral("MIDI note"), QString());
@@ -66,7 +67,7 @@ MIDIPropertiesPanel::MIDIPropertiesPanel(QWidget* parent)
       Changed(false);
     }
   });
-  LeftRow(QStringLiteral("Note:"), mNoteMenu);
+  LeftRow(QStringLiteral("Note:"), mNoteMenu, QStringLiteral("note"));
   FinishRows({mChannelMenu, mCommandMenu, mNoteMenu});
   ShowMore(nullptr);
 }

@@ -11,7 +11,8 @@ QString PortList() {
 }  // namespace
 
 SerialPropertiesPanel::SerialPropertiesPanel(QWidget* parent)
-    : ActionTriggerPanel<SerialResource>(QStringLiteral("Serial Event"), true, parent) {
+    : ActionTriggerPanel<SerialResource>(QStringLiteral("Serial Event"), QStringLiteral("serial"), true, parent) {
+  Help(NumberLabel(), QStringLiteral("number"));
   mPortMenu = new SuperPopupMenu(this);
   mPortMenu->setAccessibleName(QStringLiteral("Source port"));
   mPortMenu->setMinimumWidth(100);
@@ -23,8 +24,9 @@ SerialPropertiesPanel::SerialPropertiesPanel(QWidget* parent)
       Changed(false);
     }
   });
-  LeftRow(QStringLiteral("Source Port:"), mPortMenu);
-  mSearchField = TextRow(QStringLiteral("Trigger String:"), QStringLiteral("Trigger string"), &SerialResource::search);
+  LeftRow(QStringLiteral("Source Port:"), mPortMenu, QStringLiteral("source"));
+  mSearchField = TextRow(QStringLiteral("Trigger String:"), QStringLiteral("Trigger string"), &SerialResource::search,
+                         QStringLiteral("search"));
   FinishRows({mPortMenu, mSearchField});
   ShowMore(nullptr);
 }

@@ -3,7 +3,8 @@
 #include "base/TimecodeTextField.h"
 
 TimecodePropertiesPanel::TimecodePropertiesPanel(QWidget* parent)
-    : ActionTriggerPanel<TimecodeResource>(QStringLiteral("Timecode Event"), false, parent) {
+    : ActionTriggerPanel<TimecodeResource>(QStringLiteral("Timecode Event"), QStringLiteral("timecode"), false,
+                                           parent) {
   mTimeField = new TimecodeTextField(this);
   mTimeField->setAccessibleName(QStringLiteral("Timecode"));
   mTimeField->setMinimumWidth(96);
@@ -15,6 +16,7 @@ TimecodePropertiesPanel::TimecodePropertiesPanel(QWidget* parent)
     Changed(false);
   });
   ReplaceNumberField(QStringLiteral("Timecode:"), mTimeField);
+  Help(NumberLabel(), QStringLiteral("time"));
   FinishRows({});
   setTabOrder(mTimeField, NameField());
   ShowMore(nullptr);
