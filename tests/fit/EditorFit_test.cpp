@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "ControlsEditorPanel.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
@@ -140,6 +141,8 @@ class EditorFitTest : public QObject {
         "serial-editor", [] { return FitRows::Made(new SerialEditorPanel); }, EditorSizes());
     FitRows::Add(
         "timecode-editor", [] { return FitRows::Made(new TimecodeEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "controls-editor", [] { return FitRows::Made(new ControlsEditorPanel); }, EditorSizes());
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));

@@ -1,7 +1,7 @@
 // Pictures of the trigger editors, the DMX triggers editor with a trigger of each type selected and
-// the MIDI, serial and timecode editors with a trigger with a note, in the light and dark desktop
-// palettes, at 800×600 and their default size with 10 pt and 12 pt fonts; the properties fit their
-// area and the list's texts are measured for contrast.
+// the MIDI, serial, timecode and shared controls editors with a trigger with a note, in the light
+// and dark desktop palettes, at 800×600 and their default size with 10 pt and 12 pt fonts; the
+// properties fit their area and the list's texts are measured for contrast.
 #include <QTest>
 
 #include "../lists/EditorPictures.h"
@@ -84,7 +84,7 @@ class TriggersEditorPicturesTest : public QObject {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("item");
     for (const bool dark : {false, true})
-      for (const char* item : {"MIDI", "Serial", "Timecode"})
+      for (const char* item : {"MIDI", "Serial", "Timecode", "Shared Controls"})
         QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + u' ' + QLatin1String(item)))
             << dark << QString::fromLatin1(item);
   }
@@ -120,12 +120,20 @@ class TriggersEditorPicturesTest : public QObject {
                                                                        t.action =
                                                                            QStringLiteral("Playback 1; Cue 1 Go");
                                                                      })},
-         {"timecode/01020304.tcevent", TriggerFile<TimecodeResource>(1020304, QStringLiteral("Finale"))}}));
+         {"timecode/01020304.tcevent", TriggerFile<TimecodeResource>(1020304, QStringLiteral("Finale"))},
+         {"controls/1.control", TriggerFile<TriggerResource>(1, QStringLiteral("House lights to half"),
+                                                             [&](TriggerResource& t) {
+                                                               t.note = note;
+                                                               t.fn = 3;
+                                                               t.param1 = QStringLiteral("1");
+                                                               t.zone = QStringLiteral("-");
+                                                             })},
+         {"controls/2.control", TriggerFile<TriggerResource>(2, QStringLiteral("Stage wash"))}}));
     ListEditorPanel* panel = show.Select(item, QStringLiteral("TRIGGERS"), 2);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord() == panel->ObjectList()->rowData(0)->res());
-    EditorPictures::Shoot(show.window, item + QStringLiteral("Editor"), dark, QSize(1000, 760),
+    EditorPictures::Shoot(show.window, QString(item).remove(u' ') + QStringLiteral("Editor"), dark, QSize(1000, 760),
                           [&] { return QList<QWidget*>{panel->ScrollView()->ScrollCanvas}; });
     if (QTest::currentTestFailed()) return;
     MeasureRows(panel, 2);
