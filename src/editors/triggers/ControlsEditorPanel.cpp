@@ -31,6 +31,7 @@ ListEditorPanel::Kind ControlsKind() {
                   QStringLiteral(" controls")};
   kind.reloadLine = QStringLiteral("LOAD STATIONS");
   kind.reloadAfterDelete = true;
+  kind.saveCancelForNew = true;
   return kind;
 }
 

@@ -17,6 +17,8 @@ class TimecodeEditorPanel : public TriggerEditorPanel {
   ~TimecodeEditorPanel() override;
 
   TimecodePropertiesPanel* propertiesPanel() const;
+  // "01:02:03:04" for the event numbered 1020304.
+  QString NumberText(qint64 number) const override;
 
  protected:
   std::shared_ptr<Resource> MakeRecord(qint64 id) const override;
@@ -24,7 +26,6 @@ class TimecodeEditorPanel : public TriggerEditorPanel {
   QString RecordName(qint64 id) const override;
   QString NameOf(const Resource& record) const override;
   RecordHeaderPanel* MakeProperties() override;
-  QString NumberText(qint64 number) const override;
   SummaryText Summary(const Resource& record) const override;
   QString DetailsSortKey(const Resource& record) const override;
 };

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "ListControlFillerBar.h"
+#include "ListEditorTexts.h"
 #include "TestRegistry.h"
 #include "TimeTexts.h"
 #include "TriggersEditorTestSupport.h"
@@ -84,10 +85,17 @@ void TimecodeEditorPanelTest::firstEventTypedStoredAndReadBack() {
   QTest::keyClicks(properties->TimeField(), QStringLiteral("01020304"));
   QCOMPARE(properties->TimeField()->text(), QStringLiteral("01:02:03:04"));
   QCOMPARE(panel->shownRecord()->newResID, 1020304);
+  // The list shows the timecode the event moves to, in parentheses, until it is applied.
+  QCOMPARE(ListEditorTexts::NumberShown(panel->ObjectList()->CellText(0, 1),
+                                        [panel](qint64 n) { return panel->NumberText(n); }),
+           QStringLiteral("(01:02:03:04)"));
   panel->ApplyButton_Pressed();
   QVERIFY(show.Told(QStringLiteral("LOAD TIMECODE")));
   QVERIFY(Show::Loaded(panel, 1));
   QCOMPARE(Show::Numbers(panel), QList<qint64>({1020304}));
+  QCOMPARE(ListEditorTexts::NumberShown(panel->ObjectList()->CellText(0, 1),
+                                        [panel](qint64 n) { return panel->NumberText(n); }),
+           QStringLiteral("01:02:03:04"));
   const std::shared_ptr<TimecodeResource> stored = show.StoredTimecode(1020304);
   QVERIFY(stored);
   QCOMPARE(stored->name, QStringLiteral("Example Timecode Event"));
