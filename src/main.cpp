@@ -9,6 +9,7 @@
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
 #include "ConsoleContainer.h"
+#include "ControlsEditorPanel.h"
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DMXFixtureEditorPanel.h"
@@ -22,6 +23,7 @@
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "InstanceHandover.h"
+#include "MIDIEditorPanel.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -29,11 +31,13 @@
 #include "PaviloMonitorWindow.h"
 #include "PluginsEditorPanel.h"
 #include "RulesEditorPanel.h"
+#include "SerialEditorPanel.h"
 #include "SoundsEditorPanel.h"
 #include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
 #include "VariablesEditorPanel.h"
 #include "ZoneListPanel.h"
+#include "TimecodeEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -82,6 +86,10 @@ int main(int argc, char** argv) {
   DMXTriggersEditorPanel::Register();
   VariablesEditorPanel::Register();
   ZoneListPanel::Register();
+  MIDIEditorPanel::Register();
+  SerialEditorPanel::Register();
+  TimecodeEditorPanel::Register();
+  ControlsEditorPanel::Register();
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };

@@ -139,13 +139,19 @@ QString TimecodeResource::FileName() const {
   return QStringLiteral("%1").arg(resID, kTimecodeDigits, 10, QLatin1Char('0')) + FileExtension();
 }
 
-QString TimecodeResource::IDString() const {
-  const quint32 hours = quint32(resID / 1000000);
-  const quint32 minutes = quint32(resID / 10000 % 100);
-  const quint32 seconds = quint32(resID / 100 % 100);
-  const quint32 frames = quint32(resID % 100);
-  return StringConversions::LTCString((hours & 0xFF) << 24 | (minutes & 0xFF) << 16 | (seconds & 0xFF) << 8 |
-                                      (frames & 0xFF));
+QString TimecodeResource::IDString() const { return StringConversions::LTCString(PackedTimecode(resID)); }
+
+quint32 TimecodeResource::PackedTimecode(qint64 number) {
+  const quint32 hours = quint32(number / 1000000);
+  const quint32 minutes = quint32(number / 10000 % 100);
+  const quint32 seconds = quint32(number / 100 % 100);
+  const quint32 frames = quint32(number % 100);
+  return (hours & 0xFF) << 24 | (minutes & 0xFF) << 16 | (seconds & 0xFF) << 8 | (frames & 0xFF);
+}
+
+qint64 TimecodeResource::NumberOfTimecode(quint32 packed) {
+  return qint64(packed >> 24) * 1000000 + qint64(packed >> 16 & 0xFF) * 10000 + qint64(packed >> 8 & 0xFF) * 100 +
+         qint64(packed & 0xFF);
 }
 
 std::shared_ptr<Resource> TimecodeResource::NewInstance() const { return std::make_shared<TimecodeResource>(); }

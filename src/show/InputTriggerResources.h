@@ -107,6 +107,10 @@ class TimecodeResource : public Resource {
   QString FileName() const override;
   // "HH:MM:SS:FF".
   QString IDString() const override;
+  // The number as a packed timecode (hours in the top byte, frames in the lowest); each part keeps
+  // its low 8 bits. And back: each byte a part, without a range check.
+  static quint32 PackedTimecode(qint64 number);
+  static qint64 NumberOfTimecode(quint32 packed);
   std::shared_ptr<Resource> NewInstance() const override;
 
   QString name;

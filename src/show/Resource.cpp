@@ -10,6 +10,8 @@ std::shared_ptr<Resource> Resource::Clone() const {
   copy->resType = resType;
   copy->resModified = resModified;
   copy->resName = resName;
+  copy->listedName = listedName;
+  copy->listedID = listedID;
   copy->SetStringValue(StringValue());
   return copy;
 }
@@ -44,7 +46,15 @@ std::shared_ptr<Resource> Resource::NewInstance() const {
   return nullptr;
 }
 
-QString Resource::Path() const { return directory + FileName(); }
+QString Resource::Path() const {
+  return directory + (!listedName.isEmpty() && listedID == resID ? listedName : FileName());
+}
+
+void Resource::KeepListedName(const QString& fileName) {
+  const bool own = fileName == FileName();
+  listedName = own ? QString() : fileName;
+  listedID = own ? -1 : resID;
+}
 
 void Resource::Revert() {
   if (!mOriginal) return;

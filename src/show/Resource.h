@@ -70,7 +70,8 @@ class Resource {
   // belongs to no record kind.
   static std::shared_ptr<Resource> FromPath(const QString& path);
 
-  // The only deep copy: NewInstance(), then directory, resID, resType, resModified and resName, then
+  // The only deep copy: NewInstance(), then directory, resID, resType, resModified, resName and the
+  // listed name, then
   // this record's file image assigned to the copy. Fields the image does not carry keep the values
   // NewInstance() gives them (newResID -1, externalChanges false, no editor window, no snapshot).
   // None when the class has no NewInstance().
@@ -93,8 +94,12 @@ class Resource {
   virtual std::shared_ptr<Resource> NewInstance() const;
   // True when the record holds only the leading part of its file (copying it whole is refused).
   virtual bool PartiallyLoaded() const { return false; }
-  // directory followed by FileName().
+  // directory followed by FileName(), or by the name the record's file was listed under while the
+  // record keeps the number it was listed with (see KeepListedName).
   virtual QString Path() const;
+  // The device listed the record's file as `fileName` ("3.DMXTRIG"): reads, stores and deletes use
+  // that file until the record is renumbered, rather than one named in the record's own letter case.
+  void KeepListedName(const QString& fileName);
   // The part of the file that a load fetches; none for the whole file.
   virtual std::optional<ByteRange> Range() const { return std::nullopt; }
   // Copies directory, resID, resModified and resName back from the snapshot when there is one.
@@ -127,6 +132,8 @@ class Resource {
   qint64 resType = 0;     // kind within one record class (button, contact or control trigger)
   QDateTime resModified;  // modification time the device listed; invalid when not known
   QString directory;      // device folder of the file, ending with "/"
+  QString listedName;     // the file's name as listed when it differs from FileName(); else empty
+  qint64 listedID = -1;   // the number the record had when listedName was taken
   bool externalChanges = false;
   bool valid = false;                     // the last image assigned had a kind letter and version this kind reads
   bool visited = false;                   // mark of the resource managers while they walk a device folder

@@ -7,15 +7,21 @@
 
 #include "ConsoleSettingsPanel.h"
 #include "../show/ShowTestDoubles.h"
+#include "ControlsEditorPanel.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
 #include "CueStackDialogs.h"
 #include "CuesEditorPanel.h"
 #include "DescriptionEditorPanel.h"
+#include "DMXTriggersEditorPanel.h"
+#include "DMXTriggersPropertiesPanel.h"
 #include "FitRows.h"
 #include "HelpExtensions.h"
+#include "InputTriggerResources.h"
 #include "LayoutEditorPanel.h"
+#include "MIDIEditorPanel.h"
+#include "MIDIPropertiesPanel.h"
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
@@ -31,11 +37,15 @@
 #include "RulesEditorPanel.h"
 #include "StationEditorPanel.h"
 #include "ShowConfig.h"
+#include "SerialEditorPanel.h"
+#include "SerialPropertiesPanel.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationsEditorPanel.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
+#include "TimecodeEditorPanel.h"
+#include "TimecodePropertiesPanel.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
 #include "TimerPanelTime.h"
@@ -112,6 +122,21 @@ std::shared_ptr<TimerResource> FitTimer() {
   return timer;
 }
 
+// A trigger of the kind with a long name and an open note, as its properties panel shows it.
+template <typename Panel, typename Record>
+FitRows::Made FitTrigger(qint64 id, const std::function<void(Record&)>& more = {}) {
+  auto* panel = new Panel;
+  auto trigger = std::make_shared<Record>();
+  trigger->resID = id;
+  trigger->valid = true;
+  trigger->name = QStringLiteral("Lighting desk go button, stage left");
+  trigger->note = QStringLiteral("Wired by the crew");
+  trigger->action = QStringLiteral("Playback 1; Cue 1 Go");
+  if (more) more(*trigger);
+  panel->CopyToFields(trigger, false);
+  return InEditorArea(panel);
+}
+
 std::shared_ptr<StationResource> FitStation() {
   auto station = std::make_shared<StationResource>();
   station->resID = 0;
@@ -182,6 +207,15 @@ class EditorFitTest : public QObject {
               "width of the area so that it wraps\";");
         },
         EditorSizes());
+        "dmx-triggers-editor", [] { return FitRows::Made(new DMXTriggersEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "midi-editor", [] { return FitRows::Made(new MIDIEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "serial-editor", [] { return FitRows::Made(new SerialEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "timecode-editor", [] { return FitRows::Made(new TimecodeEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "controls-editor", [] { return FitRows::Made(new ControlsEditorPanel); }, EditorSizes());
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));
@@ -305,6 +339,27 @@ class EditorFitTest : public QObject {
     FitRows::Add("javascript-page",
                  [] { return InEditorArea(new ConsoleSettingsPanel(ConsoleSettingsPanel::kJavaScript)); });
     FitRows::Add("indicators-page", [] { return InEditorArea(new StationEditorPanel); });
+    // The DMX trigger of each type, with its own rows.
+    for (const qint64 mode : {DMXTrigResource::kRange, DMXTrigResource::kSubmaster, DMXTrigResource::kChange}) {
+      FitRows::Add(QStringLiteral("dmx-trigger-properties-type%1").arg(mode), [mode] {
+        auto* panel = new DMXTriggersPropertiesPanel;
+        auto trigger = std::make_shared<DMXTrigResource>();
+        trigger->resID = 1;
+        trigger->valid = true;
+        trigger->mode = mode;
+        trigger->name = QStringLiteral("Lighting desk fader, stage left");
+        trigger->note = QStringLiteral("Wired by the crew");
+        trigger->action = QStringLiteral("Playback 1; Cue 1 Go");
+        panel->CopyToFields(trigger, false);
+        return InEditorArea(panel);
+      });
+    }
+    FitRows::Add("midi-properties", [] { return FitTrigger<MIDIPropertiesPanel, MIDIResource>(1); });
+    FitRows::Add("serial-properties", [] {
+      return FitTrigger<SerialPropertiesPanel, SerialResource>(
+          1, [](SerialResource& t) { t.search = QStringLiteral("GO STAGE LEFT"); });
+    });
+    FitRows::Add("timecode-properties", [] { return FitTrigger<TimecodePropertiesPanel, TimecodeResource>(1020304); });
   }
   void fits() { FitRows::Check(); }
 };

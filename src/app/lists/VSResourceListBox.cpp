@@ -239,6 +239,10 @@ void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& mo
   const qint64 number = StringConversions::LeadingInteger(baseName);
   const qint64 type = ResTypeFromPath ? ResTypeFromPath(relative) : 0;
   AddResourceWithID(number, nullptr, category, type, modified);
+  // The row's record reads and writes the file as it was listed ("3.DMXTRIG"), not a twin in the
+  // record's own letter case.
+  if (const VSResourceListRowData* data = DataWithID(number, category, type); data && data->res())
+    data->res()->KeepListedName(PathLeaf(relative));
 }
 
 void VSResourceListBox::ApplyEnd(const QVariant& userData) {

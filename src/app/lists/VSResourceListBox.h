@@ -89,6 +89,9 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   std::function<bool(std::shared_ptr<Resource>& res)> PasteResourceEvent;
   // The type number of an accepted file (relative path). Unset: 0.
   std::function<qint64(const QString& path)> ResTypeFromPath;
+  // The kind (resType) of the records of a flat list's rows: the overwrite checks, the paste and
+  // the owner's lookups find rows by it.
+  qint64 recordType = 0;
   // True accepts a listed file (path relative to `path`). Unset: no file is accepted.
   std::function<bool(const QString& path)> ValidateFilePath;
 

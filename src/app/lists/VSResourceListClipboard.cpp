@@ -120,7 +120,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (!res) return;
   if (PasteResourceEvent && PasteResourceEvent(res)) return;
   if (!res) return;
-  qint64 row = RowWithID(res->resID, QString(), 0);
+  qint64 row = RowWithID(res->resID, QString(), recordType);
   if (row != -1) {
     DialogPresenter* presenter = DialogPresenter::Current();
     if (!presenter) return;
@@ -146,14 +146,14 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   }
   if (row != -1) {
     // The dialog may have let the list change: the row is looked up again.
-    row = RowWithID(res->resID, QString(), 0);
+    row = RowWithID(res->resID, QString(), recordType);
     if (const VSResourceListRowDataPtr data = rowData(row)) {
       data->setRes(res);
       data->resCopy = res->Clone();
       RefreshRow(row, false);
     }
   }
-  AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
+  AddResourceWithID(res->resID, res, QString(), recordType, QDateTime());
   if (mEditorWindow) {
     GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
     if (!mEditorWindow->RequestStoreResource(res, listener, QVariant())) {
@@ -161,7 +161,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
       DebugExtensions::Log(QStringLiteral("Pasted record not stored: ") + res->Path());
     }
   }
-  setSelectedRow(RowWithID(res->resID, QString(), 0));
+  setSelectedRow(RowWithID(res->resID, QString(), recordType));
   selectIDAfterRefresh = res->resID;
 }
 
@@ -193,7 +193,7 @@ bool VSResourceListBox::HandleKeyDown(const QString& key) {
 
 bool VSResourceListBox::VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
                                            const QString& category) {
-  if (RowWithID(number, category, 0) == -1) return true;
+  if (RowWithID(number, category, recordType) == -1) return true;
   return AskToOverwrite(QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
                         targetName + QStringLiteral(" which will overwrite the existing ") + targetName + u'?');
 }
@@ -201,7 +201,7 @@ bool VSResourceListBox::VerifyResourceCopy(qint64 number, const QString& sourceN
 bool VSResourceListBox::VerifyResourceMove(const Resource& res, const QString& currentName, const QString& newName,
                                            const QString& category) {
   if (res.resID == res.newResID) return true;
-  if (RowWithID(res.newResID, category, 0) == -1) return true;
+  if (RowWithID(res.newResID, category, recordType) == -1) return true;
   return AskToOverwrite(QStringLiteral("Are you sure you want to change the number of ") + currentName +
                         QStringLiteral(" to ") + newName + QStringLiteral(" which will overwrite the existing ") +
                         newName + u'?');

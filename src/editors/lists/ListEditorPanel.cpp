@@ -148,7 +148,7 @@ void ListEditorPanel::ConfigureList() {
   list.className = mKind.className;
   list.path = mKind.folder;
   list.resourceName = mKind.resourceName;
-  list.setHeaderLabels({QStringLiteral(" "), QStringLiteral("Number"), QStringLiteral("Name"), mKind.detailsHeader});
+  list.setHeaderLabels({QStringLiteral(" "), mKind.numberHeader, QStringLiteral("Name"), mKind.detailsHeader});
   list.setHeaderHidden(false);
   list.header()->setSectionsMovable(false);
   // A dragged divider sets its column's width.
@@ -363,7 +363,8 @@ bool ListEditorPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint
       g.setPen(QColor(0xBB, 0xBB, 0xBB));
     else if (!record.valid)
       g.setPen(QColor(0xFF, 0x80, 0x00));
-    g.drawText(QPointF(double(x), double(y)), ListEditorTexts::NumberShown(mObjectList->CellText(row, 1)));
+    g.drawText(QPointF(double(x), double(y)), ListEditorTexts::NumberShown(mObjectList->CellText(row, 1),
+                                                                         [this](qint64 n) { return NumberText(n); }));
     return true;
   }
   if (column != 3) return false;

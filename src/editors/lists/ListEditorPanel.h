@@ -53,6 +53,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     QString className;      // "RuleResource"
     QString resourceName;   // "Rule"
     QString columnWidths;   // "30,72,40%"
+    QString numberHeader = QStringLiteral("Number");    // header of the number column
     QString detailsHeader = QStringLiteral("Details");  // header of the summary column
     QString splitterKey;    // preference of the splitter's top
     ListEditorTexts::CaptionWords caption;
@@ -136,6 +137,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // user told why) stops the store.
   virtual bool TakeEditorsText() { return true; }
   virtual void LayoutPanels() {}
+  // A number as the number column shows it; decimal unless the kind writes it otherwise.
+  virtual QString NumberText(qint64 number) const { return QString::number(number); }
   // The Details line of a loaded record.
   virtual SummaryText Summary(const Resource& record) const = 0;
   // What the Details column sorts by; empty sorts first.

@@ -227,7 +227,8 @@ bool ListEditorPanel::DoApply(qint64 row) {
 
   // A number in use by another record is written over only when the user agrees (a new record
   // too: it is asked about as a change from the number it was given).
-  const qint64 other = target != record->resID ? mObjectList->RowWithID(target, QString(), 0) : -1;
+  const qint64 other =
+      target != record->resID ? mObjectList->RowWithID(target, QString(), mObjectList->recordType) : -1;
   if (other >= 0 && other != row &&
       !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(target), QString()))
     return false;
@@ -373,7 +374,7 @@ void ListEditorPanel::DoNew(bool example) {
   record->valid = true;
   record->directory = mObjectList->path;
   mNewResource = id;
-  mObjectList->AddResourceWithID(id, record, QString(), 0, QDateTime());
+  mObjectList->AddResourceWithID(id, record, QString(), mObjectList->recordType, QDateTime());
   if (const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record))) {
     rd->dirty = false;
     rd->loading = false;
@@ -450,7 +451,8 @@ void ListEditorPanel::DuplicateShowDialog() {
 
 void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   EditorWindow* editor = editorWindow();
-  const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithID(srcID, QString(), 0));
+  const VSResourceListRowDataPtr rd =
+      mObjectList->rowData(mObjectList->RowWithID(srcID, QString(), mObjectList->recordType));
   if (!editor || !rd || !rd->res() || dstID < 0 || srcID == dstID) return;
   if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
   if (touched()) DoApply(SelectedRow());

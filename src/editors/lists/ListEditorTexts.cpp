@@ -8,11 +8,12 @@ QString NumberSortKey(qint64 resID, qint64 newResID) {
   return (resID < 0 ? QStringLiteral("-") : QString()) + digits + u'/' + QString::number(newResID);
 }
 
-QString NumberShown(const QString& sortKey) {
+QString NumberShown(const QString& sortKey, const std::function<QString(qint64)>& text) {
   const QStringList fields = sortKey.split(u'/');
   const qint64 number = fields.value(0).toLongLong();
   const qint64 pending = fields.size() > 1 ? fields.at(1).toLongLong() : -1;
-  return pending == -1 ? QString::number(number) : u'(' + QString::number(pending) + u')';
+  const auto shown = [&text](qint64 value) { return text ? text(value) : QString::number(value); };
+  return pending == -1 ? shown(number) : u'(' + shown(pending) + u')';
 }
 
 QString Caption(qint64 count, const CaptionWords& words) {

@@ -2,13 +2,15 @@
 // Texts of the rules and timers lists that do not depend on the kind of record: the number
 // column's sort key, the count caption under the list and the example link of the title's help.
 #include <QString>
+#include <functional>
 
 namespace ListEditorTexts {
 // "00000012/-1": the number with eight digits, then the pending new number (-1: none); the list
 // sorts by it, so text order is number order.
 QString NumberSortKey(qint64 resID, qint64 newResID);
-// What the number column shows for a key: "12", or "(15)" while a renumbering to 15 is pending.
-QString NumberShown(const QString& sortKey);
+// What the number column shows for a key: "12", or "(15)" while a renumbering to 15 is pending;
+// `text` writes a number in the kind's own form (a timecode), decimal without one.
+QString NumberShown(const QString& sortKey, const std::function<QString(qint64)>& text = {});
 
 struct CaptionWords {
   QString none;  // "No Rules (Click \"+\" to add a new Rule)"

@@ -106,6 +106,14 @@ void RecordHeaderPanel::AddRow(QLabel* caption, QWidget* control) {
   mForm->setRowStretch(row + 1, 1);
 }
 
+void RecordHeaderPanel::ReplaceNumberField(const QString& caption, QWidget* field) {
+  mNumberLabel->setText(caption);
+  mForm->removeWidget(mNumberField);
+  mNumberField->hide();
+  mForm->addWidget(field, 0, 1, Qt::AlignLeft);
+  setTabOrder(field, mNameField);
+}
+
 void RecordHeaderPanel::AddWideRow(QWidget* control) {
   const int row = mMoreRow++;
   mForm->addWidget(control, row, 0, 1, 4);

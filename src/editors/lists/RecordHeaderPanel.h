@@ -28,6 +28,8 @@ class RecordHeaderPanel : public QWidget {
 
   std::shared_ptr<Resource> record() const { return mRecord; }
   SuperTextField* NumberField() const { return mNumberField; }
+  QLabel* NumberLabel() const { return mNumberLabel; }
+  QLabel* NameLabel() const { return mNameLabel; }
   SuperTextField* NameField() const { return mNameField; }
   SuperTextArea* NoteArea() const { return mNoteArea; }
   SuperSpriteButton* NoteButton() const { return mNoteButton; }
@@ -56,6 +58,9 @@ class RecordHeaderPanel : public QWidget {
   void AddRow(QLabel* caption, QWidget* control);
   // Adds a row across the whole width, for controls that line up their own captions.
   void AddWideRow(QWidget* control);
+  // Shows `field` under `caption` in the number field's place, for kinds whose number is typed in
+  // another form (a timecode); `field` then writes newResID itself.
+  void ReplaceNumberField(const QString& caption, QWidget* field);
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -1,15 +1,10 @@
 #include "DMXTriggersEditorPanel.h"
 
-#include <QAction>
-
 #include "DMXTriggersPropertiesPanel.h"
 #include "InputTriggerResources.h"
-#include "ScrollContainer.h"
 #include "TriggerSummaries.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowWindowLists.h"
-#include "menus/MainMenuBar.h"
-#include "menus/MenuDispatcher.h"
 
 namespace {
 ListEditorPanel::Kind DMXTriggersKind() {
@@ -51,14 +46,8 @@ void DMXTriggersEditorPanel::Register() {
                                 [](const QVariant&) { return new DMXTriggersEditorPanel(); });
 }
 
-DMXTriggersEditorPanel::DMXTriggersEditorPanel(QWidget* parent) : ListEditorPanel(DMXTriggersKind(), parent) {
-  MenuDispatcher::SetMenuBarSelected(this, [] {
-    if (QAction* item = MainMenuBar::FileNew()) {
-      item->setEnabled(true);
-      item->setText(QStringLiteral("New DMX Trigger…"));
-    }
-  });
-}
+DMXTriggersEditorPanel::DMXTriggersEditorPanel(QWidget* parent)
+    : TriggerEditorPanel(DMXTriggersKind(), QStringLiteral("New DMX Trigger…"), parent) {}
 
 DMXTriggersEditorPanel::~DMXTriggersEditorPanel() = default;
 
@@ -94,29 +83,16 @@ QString DMXTriggersEditorPanel::NameOf(const Resource& record) const {
   return trigger ? trigger->name : QString();
 }
 
-void DMXTriggersEditorPanel::CreateEditors() {
-  mProperties = new DMXTriggersPropertiesPanel();
-  connect(mProperties, &RecordHeaderPanel::DataChanged, this,
-          [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
-  connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] {
-    if (touched()) DoApply(SelectedRow());
-  });
-  mProperties->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
+DMXTriggersPropertiesPanel* DMXTriggersEditorPanel::propertiesPanel() const {
+  return static_cast<DMXTriggersPropertiesPanel*>(properties());
+}
+
+RecordHeaderPanel* DMXTriggersEditorPanel::MakeProperties() {
+  auto* panel = new DMXTriggersPropertiesPanel();
+  panel->TestScript = [this](const QString& script) { return TestScriptHandler(script); };
   mLists = std::make_unique<ShowWindowLists>(window());
-  mProperties->setEditorWindow(mLists.get());
-  ScrollView()->EmbedPanel(mProperties, 0, 0, true);
-}
-
-void DMXTriggersEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
-  if (mProperties) mProperties->CopyToFields(std::dynamic_pointer_cast<DMXTrigResource>(record), refresh);
-}
-
-void DMXTriggersEditorPanel::ClearEditors() {
-  if (mProperties) mProperties->ClearFields();
-}
-
-void DMXTriggersEditorPanel::FocusEditors() {
-  if (mProperties) mProperties->FocusPanel();
+  panel->setEditorWindow(mLists.get());
+  return panel;
 }
 
 SummaryText DMXTriggersEditorPanel::Summary(const Resource& record) const {

@@ -4,12 +4,12 @@
 // "LOAD DMXTRIG" after each stored or deleted trigger.
 #include <memory>
 
-#include "ListEditorPanel.h"
+#include "TriggerEditorPanel.h"
 
 class DMXTriggersPropertiesPanel;
 class ShowWindowLists;
 
-class DMXTriggersEditorPanel : public ListEditorPanel {
+class DMXTriggersEditorPanel : public TriggerEditorPanel {
   Q_OBJECT
  public:
   // Registers the DMX triggers editor with the show editor window. Called at start-up.
@@ -18,23 +18,18 @@ class DMXTriggersEditorPanel : public ListEditorPanel {
   explicit DMXTriggersEditorPanel(QWidget* parent = nullptr);
   ~DMXTriggersEditorPanel() override;
 
-  DMXTriggersPropertiesPanel* propertiesPanel() const { return mProperties; }
+  DMXTriggersPropertiesPanel* propertiesPanel() const;
 
  protected:
   std::shared_ptr<Resource> MakeRecord(qint64 id) const override;
   std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const override;
   QString RecordName(qint64 id) const override;
   QString NameOf(const Resource& record) const override;
-  void CreateEditors() override;
-  void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
-  void ClearEditors() override;
-  void FocusEditors() override;
+  RecordHeaderPanel* MakeProperties() override;
   SummaryText Summary(const Resource& record) const override;
   QString DetailsSortKey(const Resource& record) const override;
-  void LiveMessage(quint32) override {}
 
  private:
-  DMXTriggersPropertiesPanel* mProperties = nullptr;
   // What the rule rows' menus list.
   std::unique_ptr<ShowWindowLists> mLists;
 };

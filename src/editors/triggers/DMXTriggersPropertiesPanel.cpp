@@ -1,5 +1,6 @@
 #include "DMXTriggersPropertiesPanel.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -12,6 +13,7 @@
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "help/HelpRegionControl.h"
 #include "popovers/VSScriptButton.h"
 #include "popovers/VSScriptWindow.h"
 #include "view/VSRuleView.h"
@@ -65,7 +67,14 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   heading->setFont(bold);
   mGrid->addWidget(heading, 0, 0, 1, 2);
 
-  AddLabel(QStringLiteral("Channel:"), 1);
+  const auto help = [this](QWidget* control, const QString& topic) {
+    auto* region = new HelpRegionControl(control->parentWidget());
+    region->setUri(topic);
+    region->Cover(control);
+  };
+  help(NumberLabel(), QStringLiteral("dmx-trigger-number"));
+  help(NameLabel(), QStringLiteral("dmx-trigger-name"));
+  help(AddLabel(QStringLiteral("Channel:"), 1), QStringLiteral("dmx-trigger-channel"));
   mChannelField = DMXNumberField(mMore, QStringLiteral("DMX input channel"), 1, kChannels, true);
   connect(mChannelField, &SuperTextField::TextChanged, this, [this] {
     if (DMXTrigResource* t = trigger()) {
@@ -75,7 +84,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   });
   mGrid->addWidget(DMXFieldRow(mMore, {mChannelField}), 1, 1);
 
-  AddLabel(QStringLiteral("Type:"), 2);
+  help(AddLabel(QStringLiteral("Type:"), 2), QStringLiteral("dmx-trigger-type"));
   mModeMenu = new SuperPopupMenu(mMore);
   mModeMenu->setAccessibleName(QStringLiteral("Trigger type"));
   mModeMenu->itemList = QStringLiteral("0|Enter/Exit Range\r1|Submaster Control\r2|Act on Change");
@@ -173,7 +182,16 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   setTabOrder(mInvertCheckbox, mDelayField);
   setTabOrder(mDelayField, mRuleAddFirstButton);
   setTabOrder(mRuleAddFirstButton, NoteArea());
-  AddWideRow(mMore);
+  // The trigger's own rows, set off from the number, name and note by a line.
+  auto* section = new QWidget(this);
+  auto* sectionLayout = new QVBoxLayout(section);
+  sectionLayout->setContentsMargins(0, 4, 0, 0);
+  auto* separator = new QFrame(section);
+  separator->setFrameShape(QFrame::HLine);
+  separator->setFrameShadow(QFrame::Sunken);
+  sectionLayout->addWidget(separator);
+  sectionLayout->addWidget(mMore);
+  AddWideRow(section);
   ShowMore(nullptr);
 }
 

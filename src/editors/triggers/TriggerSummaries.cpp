@@ -1,6 +1,7 @@
 #include "TriggerSummaries.h"
 
 #include "InputTriggerResources.h"
+#include "base/VestroUIHelpers.h"
 
 namespace TriggerSummaries {
 SummaryText DMX(const DMXTrigResource& record) {
@@ -50,5 +51,36 @@ QString DMXSortKey(const DMXTrigResource& record) {
     default:
       return {};
   }
+}
+
+SummaryText MIDI(const MIDIResource& trigger) {
+  QString command;
+  if (trigger.command == 8 || trigger.command == 9) {
+    const QString key = VestroUIHelpers::MIDINoteNumberToKeyName(trigger.data1);
+    command = QStringLiteral("Note ") + QString::number(trigger.data1) +
+              (key.isEmpty() ? QString() : QStringLiteral(" (") + key + u')') +
+              (trigger.command == 9 ? QStringLiteral(" On") : QStringLiteral(" Off"));
+  } else if (trigger.command == 12) {
+    command = QStringLiteral("Program Change ") + QString::number(trigger.data1);
+  }
+  SummaryText text = {
+      {SummaryPiece::Plain, QStringLiteral("Channel: ")},
+      {SummaryPiece::Bold, trigger.channel == 0 ? QStringLiteral("Any") : QString::number(trigger.channel)},
+      {SummaryPiece::Plain, QStringLiteral(", Command: ")}};
+  // A command this program does not know shows nothing.
+  if (!command.isEmpty()) text << SummaryPiece{SummaryPiece::Bold, command};
+  text << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Action: ")}
+       << SummaryPiece{SummaryPiece::Bold, trigger.action};
+  return text;
+}
+
+SummaryText Serial(const SerialResource& trigger) {
+  return {{SummaryPiece::Plain, QStringLiteral("Port: ")},
+          {SummaryPiece::Bold,
+           trigger.port == 0 ? QStringLiteral("Any") : QStringLiteral("COM") + QString::number(trigger.port)},
+          {SummaryPiece::Plain, QStringLiteral(", Trigger: ")},
+          {SummaryPiece::Bold, trigger.search},
+          {SummaryPiece::Plain, QStringLiteral(", Action: ")},
+          {SummaryPiece::Bold, trigger.action}};
 }
 }  // namespace TriggerSummaries

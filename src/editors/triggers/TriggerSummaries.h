@@ -3,6 +3,8 @@
 #include "SummaryText.h"
 
 class DMXTrigResource;
+class MIDIResource;
+class SerialResource;
 
 namespace TriggerSummaries {
 // "Channel: ‹1›, Range: ‹128›…‹255›, Rules: ‹2›", "Channel: ‹5›, Submaster: ‹1›, Inverted",
@@ -11,4 +13,9 @@ SummaryText DMX(const DMXTrigResource& trigger);
 // Channel first, then the type's letter and values: "00001 R 128 255 002", "00005 S 01 I"; empty
 // for the other types.
 QString DMXSortKey(const DMXTrigResource& trigger);
+// "Channel: ‹Any›, Command: ‹Note 60 (C4) On›, Action: ‹Button 1 On›"; a Program Change reads
+// "Program Change 5", an unknown command nothing.
+SummaryText MIDI(const MIDIResource& trigger);
+// "Port: ‹COM3›, Trigger: ‹GO›, Action: ‹Button 1 On›".
+SummaryText Serial(const SerialResource& trigger);
 }  // namespace TriggerSummaries

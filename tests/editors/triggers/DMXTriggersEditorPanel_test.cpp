@@ -1,6 +1,6 @@
 // The DMX triggers editor against Apache and the fake controller: listing with the Details of each
 // type, the example trigger stored and read back, a submaster out of range shown without being
-// changed, an unreadable rule kept, and the failures that must never look like success.
+// changed, and an unreadable rule kept. Its failures are in the table of every trigger editor.
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -38,10 +38,7 @@ const QList<std::pair<QString, QByteArray>> kTriggers = {
                                                          t.delay = 500;
                                                        })},
     {QStringLiteral("dmxtriggers/notes.txt"), QByteArray("not a trigger")}};
-
-enum class Failure { StoreRefused, DeleteRefused, OverwriteDeclined, NoConnection, NewOntoListedDeclined };
 }  // namespace
-Q_DECLARE_METATYPE(Failure)
 
 class DMXTriggersEditorPanelTest : public QObject {
   Q_OBJECT
@@ -51,8 +48,7 @@ class DMXTriggersEditorPanelTest : public QObject {
   void typesShowTheirOwnRows();
   void submasterOutOfRangeIsShownUnchanged();
   void unreadableRuleIsKeptAndCanBeDeleted();
-  void failuresLeaveTheEditsUnapplied_data();
-  void failuresLeaveTheEditsUnapplied();
+  void fileListedInCapitalsKeepsItsName();
 };
 
 // Files of other kinds are not listed; each row sorts its Details by the record read from its file.
@@ -193,65 +189,32 @@ void DMXTriggersEditorPanelTest::unreadableRuleIsKeptAndCanBeDeleted() {
   QTRY_COMPARE(show.StoredDMX(2)->rules, rules.mid(0, 1));
 }
 
-void DMXTriggersEditorPanelTest::failuresLeaveTheEditsUnapplied_data() {
-  QTest::addColumn<Failure>("failure");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("store refused") << Failure::StoreRefused << QStringLiteral("DMX Trigger 12 could not be stored.");
-  QTest::newRow("delete refused") << Failure::DeleteRefused << QStringLiteral("DMX Trigger 12 could not be deleted.");
-  QTest::newRow("overwrite declined") << Failure::OverwriteDeclined << QString();
-  QTest::newRow("no connection") << Failure::NoConnection << QStringLiteral("DMX Trigger 12 could not be stored.");
-  QTest::newRow("new onto a listed number declined") << Failure::NewOntoListedDeclined << QString();
-}
-
-// Nothing failed is shown as applied, and the controller is told to load nothing.
-void DMXTriggersEditorPanelTest::failuresLeaveTheEditsUnapplied() {
-  QFETCH(Failure, failure);
-  QFETCH(QString, message);
+// A file listed as "3.DMXTRIG" is read, stored and deleted under that name, never as "3.dmxtrig".
+void DMXTriggersEditorPanelTest::fileListedInCapitalsKeepsItsName() {
   Show show;
-  if (failure == Failure::StoreRefused) show.apache.Refuse("PUT", QStringLiteral("shows/Demo/dmxtriggers/12.dmxtrig"));
-  if (failure == Failure::DeleteRefused)
-    show.apache.Refuse("DELETE", QStringLiteral("shows/Demo/dmxtriggers/12.dmxtrig"));
-  QVERIFY(show.Start(kTriggers));
-  DMXTriggersEditorPanel* panel = show.SelectDMX(3);
+  QVERIFY(show.Start({{QStringLiteral("dmxtriggers/3.DMXTRIG"), DMXFile(3, "Door", DMXTrigResource::kRange, 0)},
+                      {QStringLiteral("dmxtriggers/4.dmxtrig"), DMXFile(4, "Fader", DMXTrigResource::kSubmaster, 1)}}));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(2);
   QVERIFY(panel);
+  QCOMPARE(panel->ObjectList()->CellText(0, 2), QStringLiteral("Door"));
+  QVERIFY(panel->ObjectList()->rowData(0)->res()->valid);
+  Show::SelectRow(panel, 0);
   DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
-  show.controller.Clear();
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Door"));
+  Retype(properties->NameField(), QStringLiteral("Stage door"));
+  panel->ApplyButton_Pressed();
+  QVERIFY(show.Told(QStringLiteral("LOAD DMXTRIG")));
+  QTRY_COMPARE(TriggersEditorTest::Decoded<DMXTrigResource>(show.File(QStringLiteral("dmxtriggers/3.DMXTRIG")))->name,
+               QStringLiteral("Stage door"));
+  QVERIFY(!show.Exists(QStringLiteral("dmxtriggers/3.dmxtrig")));
+  QVERIFY(Show::Loaded(panel, 2));
 
-  if (failure == Failure::NewOntoListedDeclined) {
-    panel->DoNew(false);
-    Retype(properties->NumberField(), QStringLiteral("12"));
-    show.presenter.answer = DialogPresenter::Button::Cancel;
-    panel->ApplyButton_Pressed();
-    QVERIFY(show.presenter.messages().value(0).contains(QStringLiteral("DMX Trigger 12")));
-    QVERIFY(panel->touched());
-    QCOMPARE(show.StoredDMX(12)->name, QStringLiteral("Fader"));
-  } else {
-    Show::SelectRow(panel, 1);
-    QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Fader"));
-    if (failure == Failure::DeleteRefused) {
-      panel->DeleteSelected();
-      QTRY_COMPARE(show.presenter.messages().value(1), message);
-      QVERIFY(show.Exists("dmxtriggers/12.dmxtrig"));
-      QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({3, 12, 20}));
-    } else {
-      Retype(properties->NameField(), QStringLiteral("Slider"));
-      if (failure == Failure::OverwriteDeclined) {
-        Retype(properties->NumberField(), QStringLiteral("3"));
-        show.presenter.answer = DialogPresenter::Button::Cancel;
-      }
-      if (failure == Failure::NoConnection) show.vestro->setIPAddress(QStringLiteral("127.0.0.1:1"));
-      panel->ApplyButton_Pressed();
-      if (!message.isEmpty()) QTRY_COMPARE(show.presenter.messages().value(0), message);
-      QVERIFY(panel->touched());
-      QVERIFY(panel->ApplyButton()->isEnabled());
-      QCOMPARE(properties->NameField()->mText(), QStringLiteral("Slider"));
-      QCOMPARE(show.StoredDMX(12)->name, QStringLiteral("Fader"));
-      QCOMPARE(show.StoredDMX(3)->name, QStringLiteral("Door"));
-    }
-  }
-  QTest::qWait(200);
-  QVERIFY2(!show.controller.Pending().join(u'\n').contains(QStringLiteral("LOAD DMXTRIG")),
-           qPrintable(show.controller.Pending().join(u'\n')));
+  show.presenter.answer = DialogPresenter::Button::Action;
+  Show::SelectRow(panel, 0);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Stage door"));
+  panel->DeleteSelected();
+  QTRY_VERIFY(!show.Exists(QStringLiteral("dmxtriggers/3.DMXTRIG")));
+  QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({4}));
 }
 
 VS_TEST(DMXTriggersEditorPanelTest)

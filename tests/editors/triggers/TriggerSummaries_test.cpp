@@ -1,7 +1,9 @@
-// The Details line and sort key of DMX triggers, per type.
+// The Details lines of the trigger lists: DMX triggers per type (with their sort keys), MIDI
+// messages with their key names, serial ports; and the note menu's rows.
 #include <QTest>
 
 #include "InputTriggerResources.h"
+#include "MIDIPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "TriggerSummaries.h"
 
@@ -38,6 +40,76 @@ class TriggerSummariesTest : public QObject {
     trigger.delay = 500;
     QCOMPARE(SummaryTexts::Marked(TriggerSummaries::DMX(trigger)), details);
     QCOMPARE(TriggerSummaries::DMXSortKey(trigger), sortKey);
+  }
+
+  void midi_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("data1");
+    QTest::addColumn<QString>("details");
+    const QString action = QStringLiteral(", Action: ‹Button 1 On›");
+    QTest::newRow("any channel, note on C4")
+        << 0 << 9 << 60 << QStringLiteral("Channel: ‹Any›, Command: ‹Note 60 (C4) On›") + action;
+    QTest::newRow("lowest key A0") << 1 << 9 << 21
+                                   << QStringLiteral("Channel: ‹1›, Command: ‹Note 21 (A0) On›") + action;
+    QTest::newRow("note off below the keys")
+        << 16 << 8 << 20 << QStringLiteral("Channel: ‹16›, Command: ‹Note 20 Off›") + action;
+    QTest::newRow("sharp") << 2 << 8 << 126 << QStringLiteral("Channel: ‹2›, Command: ‹Note 126 (F#9) Off›") + action;
+    QTest::newRow("program change") << 3 << 12 << 5
+                                    << QStringLiteral("Channel: ‹3›, Command: ‹Program Change 5›") + action;
+    QTest::newRow("unknown command") << 3 << 11 << 5
+                                     << QStringLiteral("Channel: ‹3›, Command: , Action: ‹Button 1 On›");
+  }
+  void midi() {
+    QFETCH(int, channel);
+    QFETCH(int, command);
+    QFETCH(int, data1);
+    QFETCH(QString, details);
+    MIDIResource trigger;
+    trigger.channel = quint8(channel);
+    trigger.command = quint8(command);
+    trigger.data1 = quint8(data1);
+    trigger.action = QStringLiteral("Button 1 On");
+    QCOMPARE(SummaryTexts::Marked(TriggerSummaries::MIDI(trigger)), details);
+  }
+
+  void serial_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("any port") << 0 << QStringLiteral("Port: ‹Any›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+    QTest::newRow("COM3") << 3 << QStringLiteral("Port: ‹COM3›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+    QTest::newRow("COM8") << 8 << QStringLiteral("Port: ‹COM8›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+  }
+  void serial() {
+    QFETCH(int, port);
+    QFETCH(QString, details);
+    SerialResource trigger;
+    trigger.port = quint8(port);
+    trigger.search = QStringLiteral("GO");
+    trigger.action = QStringLiteral("Button 1 On");
+    QCOMPARE(SummaryTexts::Marked(TriggerSummaries::Serial(trigger)), details);
+  }
+
+  // The note menu: bare numbers below the keys and for program numbers, key names from 21.
+  void noteMenuRows_data() {
+    QTest::addColumn<bool>("keyNames");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("first") << true << 0 << QStringLiteral("0|0");
+    QTest::newRow("below the keys") << true << 20 << QStringLiteral("20|20");
+    QTest::newRow("A0") << true << 21 << QStringLiteral("21|21 (A0)");
+    QTest::newRow("C4") << true << 60 << QStringLiteral("60|60 (C4)");
+    QTest::newRow("F#9") << true << 126 << QStringLiteral("126|126 (F#9)");
+    QTest::newRow("last") << true << 127 << QStringLiteral("127|127 (G9)");
+    QTest::newRow("program number") << false << 60 << QStringLiteral("60|60");
+  }
+  void noteMenuRows() {
+    QFETCH(bool, keyNames);
+    QFETCH(int, row);
+    QFETCH(QString, line);
+    const QStringList rows = MIDIPropertiesPanel::NoteMenuList(keyNames).split(u'\r');
+    QCOMPARE(rows.size(), 128);
+    QCOMPARE(rows.at(row), line);
   }
 };
 

@@ -1,6 +1,7 @@
-// Pictures of the DMX triggers editor with a trigger of each type selected, in the light and dark
-// desktop palettes, at 800×600 and its default size with 10 pt and 12 pt fonts; the properties fit
-// their area and the list's texts are measured for contrast.
+// Pictures of the trigger editors, the DMX triggers editor with a trigger of each type selected and
+// the MIDI, serial, timecode and shared controls editors with a trigger with a note, in the light
+// and dark desktop palettes, at 800×600 and their default size with 10 pt and 12 pt fonts; the
+// properties fit their area and the list's texts are measured for contrast.
 #include <QTest>
 
 #include "../lists/EditorPictures.h"
@@ -13,6 +14,22 @@
 
 using TriggersEditorTest::DMXFile;
 using TriggersEditorTest::Show;
+using TriggersEditorTest::TriggerFile;
+
+namespace {
+// The list's name and Details cells of every row reach the contrast asked of text.
+void MeasureRows(ListEditorPanel* panel, int rows) {
+  VSResourceListBox* list = panel->ObjectList();
+  const QImage image = list->viewport()->grab().toImage();
+  for (int r = 0; r < rows; ++r) {
+    for (const int column : {1, 2}) {
+      const QRect cell = list->visualRect(list->model()->index(r, column));
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, cell.adjusted(2, 2, -2, -2));
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
+  }
+}
+}  // namespace
 
 class TriggersEditorPicturesTest : public QObject {
   Q_OBJECT
@@ -61,6 +78,65 @@ class TriggersEditorPicturesTest : public QObject {
       const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
       QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
     }
+  }
+
+  void actionTriggers_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("item");
+    for (const bool dark : {false, true})
+      for (const char* item : {"MIDI", "Serial", "Timecode", "Shared Controls"})
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + u' ' + QLatin1String(item)))
+            << dark << QString::fromLatin1(item);
+  }
+  void actionTriggers() {
+    QFETCH(bool, dark);
+    QFETCH(QString, item);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    const QString note = QStringLiteral("Sent by the lighting desk at the start of the show");
+    QVERIFY(show.Start(
+        {{"midi/1.midi", TriggerFile<MIDIResource>(1, QStringLiteral("Desk go button with a long name for the crew"),
+                                                   [&](MIDIResource& t) {
+                                                     t.note = note;
+                                                     t.action = QStringLiteral("Playback 1; Cue 1 Go");
+                                                   })},
+         {"midi/2.midi", TriggerFile<MIDIResource>(2, QStringLiteral("Off"),
+                                                   [](MIDIResource& t) {
+                                                     t.disabled = true;
+                                                     t.command = 12;
+                                                     t.data1 = 5;
+                                                   })},
+         {"serial/1.serial", TriggerFile<SerialResource>(1, QStringLiteral("Show control"),
+                                                         [&](SerialResource& t) {
+                                                           t.note = note;
+                                                           t.port = 2;
+                                                           t.search = QStringLiteral("GO");
+                                                           t.action = QStringLiteral("Playback 1; Cue 1 Go");
+                                                         })},
+         {"serial/2.serial", TriggerFile<SerialResource>(2, QStringLiteral("Stop"))},
+         {"timecode/00001000.tcevent", TriggerFile<TimecodeResource>(1000, QStringLiteral("Opening"),
+                                                                     [&](TimecodeResource& t) {
+                                                                       t.note = note;
+                                                                       t.action =
+                                                                           QStringLiteral("Playback 1; Cue 1 Go");
+                                                                     })},
+         {"timecode/01020304.tcevent", TriggerFile<TimecodeResource>(1020304, QStringLiteral("Finale"))},
+         {"controls/1.control", TriggerFile<TriggerResource>(1, QStringLiteral("House lights to half"),
+                                                             [&](TriggerResource& t) {
+                                                               t.note = note;
+                                                               t.fn = 3;
+                                                               t.param1 = QStringLiteral("1");
+                                                               t.zone = QStringLiteral("-");
+                                                             })},
+         {"controls/2.control", TriggerFile<TriggerResource>(2, QStringLiteral("Stage wash"))}}));
+    ListEditorPanel* panel = show.Select(item, QStringLiteral("TRIGGERS"), 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->shownRecord() && panel->shownRecord() == panel->ObjectList()->rowData(0)->res());
+    EditorPictures::Shoot(show.window, QString(item).remove(u' ') + QStringLiteral("Editor"), dark, QSize(1000, 760),
+                          [&] { return QList<QWidget*>{panel->ScrollView()->ScrollCanvas}; });
+    if (QTest::currentTestFailed()) return;
+    MeasureRows(panel, 2);
   }
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// The shared controls editor: the controls of "controls/" (button definitions every station
+// shares, trigger records of kind 2), edited in the station editor's trigger properties panel.
+// Buttons and contacts copied in the station editor are pasted here as shared controls. The
+// controller is told "LOAD STATIONS" after each stored or deleted control.
+#include "ListEditorPanel.h"
+
+class TriggerPropertiesPanel;
+
+class ControlsEditorPanel : public ListEditorPanel {
+  Q_OBJECT
+ public:
+  // Registers the shared controls editor with the show editor window. Called at start-up.
+  static void Register();
+
+  explicit ControlsEditorPanel(QWidget* parent = nullptr);
+  ~ControlsEditorPanel() override;
+
+  TriggerPropertiesPanel* propertiesPanel() const { return mProperties; }
+
+  // Pastes one record of a clipboard bundle as a shared control: a taken number asks whether to
+  // replace that control or paste under a new number (Cancel skips this record only). The row is
+  // shown at once; a store that fails takes it back and tells the user.
+  void PasteRecord(const std::shared_ptr<Resource>& record);
+
+ protected:
+  std::shared_ptr<Resource> MakeRecord(qint64 id) const override;
+  std::shared_ptr<Resource> NewRecord(qint64 id, bool example) const override;
+  QString RecordName(qint64 id) const override;
+  QString NameOf(const Resource& record) const override;
+  void CreateEditors() override;
+  void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
+  void ClearEditors() override;
+  void FocusEditors() override;
+  SummaryText Summary(const Resource&) const override { return {}; }
+  void LiveMessage(quint32) override {}
+
+ private:
+  struct Pasted;
+  void PasteStored(const std::shared_ptr<Pasted>& pasted, qint64 result);
+
+  TriggerPropertiesPanel* mProperties = nullptr;
+};

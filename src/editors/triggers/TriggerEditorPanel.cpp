@@ -1,0 +1,50 @@
+#include "TriggerEditorPanel.h"
+
+#include <QAction>
+#include <QPainter>
+
+#include "RecordHeaderPanel.h"
+#include "ResourcePictures.h"
+#include "ScrollContainer.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
+
+TriggerEditorPanel::TriggerEditorPanel(Kind kind, const QString& fileNewText, QWidget* parent)
+    : ListEditorPanel(std::move(kind), parent) {
+  MenuDispatcher::SetMenuBarSelected(this, [fileNewText] {
+    if (QAction* item = MainMenuBar::FileNew()) {
+      item->setEnabled(true);
+      item->setText(fileNewText);
+    }
+  });
+}
+
+TriggerEditorPanel::~TriggerEditorPanel() = default;
+
+void TriggerEditorPanel::CreateEditors() {
+  mProperties = MakeProperties();
+  connect(mProperties, &RecordHeaderPanel::DataChanged, this,
+          [this](const std::shared_ptr<Resource>& record, bool refresh) { DataChangedHandler(record, refresh); });
+  connect(mProperties, &RecordHeaderPanel::RequestApply, this, [this] {
+    if (touched()) DoApply(SelectedRow());
+  });
+  ScrollView()->EmbedPanel(mProperties, 0, 0, true);
+}
+
+void TriggerEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) {
+  if (mProperties) mProperties->CopyToFields(record, refresh);
+}
+
+void TriggerEditorPanel::ClearEditors() {
+  if (mProperties) mProperties->ClearFields();
+}
+
+void TriggerEditorPanel::FocusEditors() {
+  if (mProperties) mProperties->FocusPanel();
+}
+
+qint64 TriggerEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
+  if (!IsDisabled(record)) return 0;
+  g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));
+  return 16;
+}
