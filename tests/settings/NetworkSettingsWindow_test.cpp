@@ -13,6 +13,7 @@
 #include "ControllerPeer.h"
 #include "EventLoopWait.h"
 #include "HelpExtensions.h"
+#include "base/SuperPopupMenu.h"
 #include "NetworkFields.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NetworkSettingsWindow.h"

@@ -12,6 +12,7 @@
 #include "EventLoopWait.h"
 #include "NetworkFields.h"
 #include "NetworkSettingsWindowQuentaNode.h"
+#include "base/SuperPopupMenu.h"
 #include "SettingsTestSupport.h"
 #include "TestRegistry.h"
 #include "base/WarningIconCanvas.h"

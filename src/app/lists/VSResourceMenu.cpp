@@ -14,8 +14,6 @@ VSResourceMenu::VSResourceMenu(QWidget* parent)
 
 VSResourceMenu::~VSResourceMenu() = default;
 
-void VSResourceMenu::showEvent(QShowEvent* event) { QComboBox::showEvent(event); }
-
 template <typename Change>
 void VSResourceMenu::Quietly(Change change) {
   setDisableChangeEvents(disableChangeEvents() + 1);

@@ -95,9 +95,6 @@ class VSResourceMenu : public SuperPopupMenu, public VSController, public VSWebD
   void Loading(bool loading);
 
  protected:
-  // The menu's rows come from listings, not from itemList: the popup menu's build of its rows on
-  // the first showing, which would drop the rows already listed, is left out.
-  void showEvent(QShowEvent* event) override;
   // The number and the empty record of a listed sub-folder (its name and its path as listed);
   // no record when the folder is not one of the menu's.
   virtual std::shared_ptr<Resource> RecordForFolder(const QString& name, const QString& folderPath,

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "BuiltPopupMenu.h"
 #include "DMXKeys.h"
 #include "DebugExtensions.h"
 #include "PlaybackLine.h"
@@ -106,7 +105,8 @@ void DMXPlaybackEditorPanel::CreateControls() {
   mNameField->setObjectName(QStringLiteral("NameField"));
   connect(mNameField, &SuperTextField::TextChanged, this, [this] { UserEdited(kName); });
   addRow(0, QStringLiteral("Name:"), QStringLiteral("playback-name"), mNameField, kName, true);
-  mModePopup = new BuiltPopupMenu(DMXKeys::ModeMenuItems(), this);
+  mModePopup = new SuperPopupMenu(this);
+  mModePopup->BuildMenu(DMXKeys::ModeMenuItems());
   mModePopup->setMinimumWidth(128);
   connect(mModePopup, &SuperPopupMenu::UserChanged, this, [this] { UserEdited(kMode); });
   addRow(1, QStringLiteral("Mode:"), QStringLiteral("playback-mode"), mModePopup, kMode, false);
@@ -118,7 +118,8 @@ void DMXPlaybackEditorPanel::CreateControls() {
   mStoppedCheckbox->setAccessibleName(QStringLiteral("Stopped"));
   connect(mStoppedCheckbox, &SuperCheckbox::UserChanged, this, [this] { UserEdited(kStopped); });
   addRow(3, QStringLiteral("Stopped:"), QStringLiteral("playback-stopped"), mStoppedCheckbox, kStopped, false);
-  mStackPopup = new BuiltPopupMenu(QStringLiteral("None"), this);
+  mStackPopup = new SuperPopupMenu(this);
+  mStackPopup->BuildMenu(QStringLiteral("None"));
   mStackPopup->setMinimumWidth(192);
   mStackPopup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(mStackPopup, &SuperPopupMenu::UserChanged, this, [this] { UserEdited(kStack); });

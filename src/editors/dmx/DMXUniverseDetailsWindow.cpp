@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "BuiltPopupMenu.h"
 #include "DMXKeys.h"
 #include "NumberNotations.h"
 #include "ResourcePictures.h"
@@ -29,7 +28,11 @@ QString NumberItems(int first, int last, int base, int tagOffset = 0) {
   return lines.join(u'\r');
 }
 
-SuperPopupMenu* DetailsMenu(QWidget* parent, const QString& items) { return new BuiltPopupMenu(items, parent); }
+SuperPopupMenu* DetailsMenu(QWidget* parent, const QString& items) {
+  auto* menu = new SuperPopupMenu(parent);
+  menu->BuildMenu(items);
+  return menu;
+}
 
 SuperTextField* NumberField(QWidget* parent, qint64 minimum, qint64 maximum) {
   auto* field = new SuperTextField(parent);

@@ -67,7 +67,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     grid->addWidget(label, top, 0, 1, 4);
     auto menu = [this](const QString& list, const QString& name, int characters) {
       auto* m = new SuperPopupMenu(this);
-      SettingsPage::FillMenu(m, list);
+      m->BuildMenu(list);
       m->setAccessibleName(name);
       m->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       m->setMinimumContentsLength(characters);

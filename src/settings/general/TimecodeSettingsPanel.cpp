@@ -62,7 +62,7 @@ TimecodeSettingsPanel::TimecodeSettingsPanel(QWidget* parent) : VSEditorPanel(pa
   sourceRow->addWidget(sourceLabel);
   mSource = new SuperPopupMenu(this);
   mSource->setObjectName(QStringLiteral("InputSourceMenu"));
-  SettingsPage::FillMenu(mSource, QStringLiteral("0|Internal\r1|Audio Input"));
+  mSource->BuildMenu(QStringLiteral("0|Internal\r1|Audio Input"));
   mSource->setMinimumWidth(120);
   sourceLabel->setBuddy(mSource);
   sourceRow->addWidget(mSource);

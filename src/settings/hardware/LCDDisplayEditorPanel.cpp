@@ -94,7 +94,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget* parent) : VSEditorPanel(pa
     auto* label = new QLabel(QLatin1String(kCornerLabels[i]), this);
     auto* menu = new SuperPopupMenu(this);
     menu->setObjectName(QLatin1String(kCornerNames[i]));
-    SettingsPage::FillMenu(menu, list);
+    menu->BuildMenu(list);
     menu->setMinimumWidth(160);
     menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

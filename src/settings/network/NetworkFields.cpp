@@ -8,6 +8,7 @@
 
 #include "ColorExtensions.h"
 #include "DeviceCommands.h"
+#include "base/SuperPopupMenu.h"
 #include "base/SystemBeep.h"
 #include "help/HelpRegionControl.h"
 
@@ -63,6 +64,12 @@ void PaintMark(QLineEdit* field, bool marked) {
   field->setPalette(palette);
 }
 }  // namespace
+
+SuperPopupMenu* DHCPMenu(QWidget* parent) {
+  auto* menu = new SuperPopupMenu(parent);
+  menu->BuildMenu(QStringLiteral("%1|Using DHCP\r%2|Manually").arg(kDHCPRow).arg(kManualRow));
+  return menu;
+}
 
 void MakeAddressField(QLineEdit* field, int maxLength) {
   field->setMaxLength(maxLength);

@@ -11,8 +11,14 @@
 class QLabel;
 class QLineEdit;
 class QWidget;
+class SuperPopupMenu;
 
 namespace NetworkFields {
+// The rows (and tags) of the menu that says how an interface gets its address.
+constexpr int kDHCPRow = 0;
+constexpr int kManualRow = 1;
+// "Using DHCP" or "Manually".
+SuperPopupMenu* DHCPMenu(QWidget* parent);
 // Digits and points, at most maxLength characters; a refused key sounds the alert.
 void MakeAddressField(QLineEdit* field, int maxLength = 15);
 // Any text but "|", which is taken out with the alert; at most maxLength characters.

@@ -1,6 +1,5 @@
 #include "NetworkSettingsWindow.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include "NetworkFields.h"
 #include "NetworkSettingsAdvancedWindow.h"
 #include "NumberNotations.h"
+#include "base/SuperPopupMenu.h"
 #include "base/WarningIconCanvas.h"
 #include "catalogue/DeviceExtensions.h"
 #include "controller/Vestro.h"
@@ -27,15 +27,8 @@ enum NetworkGridColumn { kCaptionColumn = 0, kColumnA = 1, kGapColumn = 2, kColu
 // The design widths of the two LAN columns and the caption column.
 constexpr int kNetworkLanColumnWidth = 140;
 constexpr int kNetworkCaptionWidth = 112;
-constexpr int kDHCPRow = 0;
-constexpr int kManualRow = 1;
-
-QComboBox* DHCPMenu(QWidget* parent) {
-  auto* menu = new QComboBox(parent);
-  menu->addItem(QStringLiteral("Using DHCP"));
-  menu->addItem(QStringLiteral("Manually"));
-  return menu;
-}
+using NetworkFields::kDHCPRow;
+using NetworkFields::kManualRow;
 
 QLabel* ColumnLabel(const QString& text, QWidget* parent, bool bold, bool underline) {
   auto* label = new QLabel(text, parent);
@@ -109,9 +102,9 @@ void NetworkSettingsWindow::CreateControls() {
   mGrid->addWidget(NetworkFields::Heading(QStringLiteral("Network"), this), row, 0, 1, 5);
   ++row;
   caption(QStringLiteral("Network Mode:"), QStringLiteral("network-mode"), row);
-  mModePopup = new QComboBox(this);
-  mModePopup->addItem(QStringLiteral("Single LAN with Built-In Ethernet Switch"));
-  mModePopup->addItem(QStringLiteral("Dual LANs with Separate IP Addresses"));
+  mModePopup = new SuperPopupMenu(this);
+  mModePopup->BuildMenu(
+      QStringLiteral("0|Single LAN with Built-In Ethernet Switch\r1|Dual LANs with Separate IP Addresses"));
   mModePopup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   mModePopup->setMinimumContentsLength(20);
   mGrid->addWidget(mModePopup, row, kColumnA, 1, 3);
@@ -137,8 +130,8 @@ void NetworkSettingsWindow::CreateControls() {
   mGrid->addWidget(mMACAddressB, row, kColumnB);
   ++row;
   caption(QStringLiteral("Configure:"), QStringLiteral("network-configure"), row);
-  mDHCPPopupA = DHCPMenu(this);
-  mDHCPPopupB = DHCPMenu(this);
+  mDHCPPopupA = NetworkFields::DHCPMenu(this);
+  mDHCPPopupB = NetworkFields::DHCPMenu(this);
   mGrid->addWidget(mDHCPPopupA, row, kColumnA);
   mGrid->addWidget(mDHCPPopupB, row, kColumnB);
   ++row;
@@ -200,7 +193,7 @@ void NetworkSettingsWindow::CreateControls() {
 
   connect(mDHCPPopupA, &QComboBox::activated, this, [this] { DHCPPopupA_UserChanged(); });
   connect(mDHCPPopupB, &QComboBox::activated, this, [this] { DHCPPopupB_UserChanged(); });
-  connect(mModePopup, &QComboBox::currentIndexChanged, this, [this] { ModePopup_SelectionChanged(); });
+  connect(mModePopup, &SuperPopupMenu::SelectionChanged, this, [this] { ModePopup_SelectionChanged(); });
   connect(mOKButton, &QPushButton::clicked, this, [this] { OKButton_Pressed(); });
   connect(mCancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(mAdvancedButton, &QPushButton::clicked, this, [this] { OpenAdvancedOptionsWindow(); });
@@ -218,16 +211,15 @@ void NetworkSettingsWindow::Constructor() {
     // The initial selection is no change of mode: it raises nothing.
     const QSignalBlocker blocker(mModePopup);
     if (vestro->phyCount != 2) {
-      mModePopup->clear();
-      mModePopup->addItem(QStringLiteral("Single LAN"));
+      mModePopup->BuildMenu(QStringLiteral("0|Single LAN"));
       mInitialMode = 0;
       mModePopup->setEnabled(false);
     } else {
       mInitialMode = vestro->interfaceCount == 2 ? 1 : 0;
     }
-    mModePopup->setCurrentIndex(int(mInitialMode));
+    mModePopup->setItemIndex(mInitialMode);
   }
-  mDHCPPopupA->setCurrentIndex(vestro->dhcpA ? kDHCPRow : kManualRow);
+  mDHCPPopupA->setItemIndex(vestro->dhcpA ? kDHCPRow : kManualRow);
   mInitialDHCPA = vestro->dhcpA;
   mIPFieldA->setText(vestro->ipAddressA);
   mSubnetFieldA->setText(vestro->subnetMaskA);
@@ -236,7 +228,7 @@ void NetworkSettingsWindow::Constructor() {
   mSavedSubnetA = vestro->subnetMaskA;
   mSavedGateway = vestro->gateway;
   if (vestro->interfaceCount == 2) {
-    mDHCPPopupB->setCurrentIndex(vestro->dhcpB ? kDHCPRow : kManualRow);
+    mDHCPPopupB->setItemIndex(vestro->dhcpB ? kDHCPRow : kManualRow);
     mInitialDHCPB = vestro->dhcpB;
     mIPFieldB->setText(vestro->ipAddressB);
     mSubnetFieldB->setText(vestro->subnetMaskB);
@@ -362,7 +354,7 @@ void NetworkSettingsWindow::ModePopup_SelectionChanged() {
   mModeChangeWarningIcon->setShow(differs);
   mOKButton->setText(differs ? QStringLiteral("Reboot") : QStringLiteral("OK"));
   if (selected == 1 && (mIPFieldB->text().isEmpty() || mIPFieldB->text() == QLatin1String("0"))) {
-    mDHCPPopupB->setCurrentIndex(kManualRow);
+    mDHCPPopupB->setItemIndex(kManualRow);
     // The defaults are typed for the user, so the fields take them enabled.
     mIPFieldB->setEnabled(true);
     mSubnetFieldB->setEnabled(true);

@@ -12,7 +12,7 @@
 
 #include "transport/VSHTTPListener.h"
 
-class QComboBox;
+class SuperPopupMenu;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -32,14 +32,14 @@ class NetworkSettingsWindow : public QDialog, public VSHTTPListener {
   ~NetworkSettingsWindow() override;
 
   QLineEdit* DeviceNameField() const { return mDeviceNameField; }
-  QComboBox* ModePopup() const { return mModePopup; }
+  SuperPopupMenu* ModePopup() const { return mModePopup; }
   WarningIconCanvas* ModeChangeWarningIcon() const { return mModeChangeWarningIcon; }
   QLabel* ModeLabelA1() const { return mModeLabelA1; }
   QLabel* ModeLabelA2() const { return mModeLabelA2; }
   QLabel* MACAddressA() const { return mMACAddressA; }
   QLabel* MACAddressB() const { return mMACAddressB; }
-  QComboBox* DHCPPopupA() const { return mDHCPPopupA; }
-  QComboBox* DHCPPopupB() const { return mDHCPPopupB; }
+  SuperPopupMenu* DHCPPopupA() const { return mDHCPPopupA; }
+  SuperPopupMenu* DHCPPopupB() const { return mDHCPPopupB; }
   QLineEdit* IPFieldA() const { return mIPFieldA; }
   QLineEdit* IPFieldB() const { return mIPFieldB; }
   QLineEdit* SubnetFieldA() const { return mSubnetFieldA; }
@@ -108,7 +108,7 @@ class NetworkSettingsWindow : public QDialog, public VSHTTPListener {
   QGridLayout* mGrid = nullptr;
   QLineEdit* mDeviceNameField = nullptr;
   QProgressBar* mProgressIndicator = nullptr;
-  QComboBox* mModePopup = nullptr;
+  SuperPopupMenu* mModePopup = nullptr;
   WarningIconCanvas* mModeChangeWarningIcon = nullptr;
   QLabel* mModeLabelA1 = nullptr;
   QLabel* mModeLabelB1 = nullptr;
@@ -116,8 +116,8 @@ class NetworkSettingsWindow : public QDialog, public VSHTTPListener {
   QLabel* mModeLabelB2 = nullptr;
   QLabel* mMACAddressA = nullptr;
   QLabel* mMACAddressB = nullptr;
-  QComboBox* mDHCPPopupA = nullptr;
-  QComboBox* mDHCPPopupB = nullptr;
+  SuperPopupMenu* mDHCPPopupA = nullptr;
+  SuperPopupMenu* mDHCPPopupB = nullptr;
   QLineEdit* mIPFieldA = nullptr;
   QLineEdit* mIPFieldB = nullptr;
   WarningIconCanvas* mIPWarningIcon = nullptr;

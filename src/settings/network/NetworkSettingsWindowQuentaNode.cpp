@@ -1,6 +1,5 @@
 #include "NetworkSettingsWindowQuentaNode.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -13,6 +12,7 @@
 #include "NetworkChecks.h"
 #include "NetworkFields.h"
 #include "NumberNotations.h"
+#include "base/SuperPopupMenu.h"
 #include "base/SystemBeep.h"
 #include "base/WarningIconCanvas.h"
 #include "base/WarningListCanvas.h"
@@ -20,7 +20,8 @@
 #include "discovery/CommandMulticast.h"
 
 namespace {
-constexpr int kNodeDHCPRow = 0;
+using NetworkFields::kDHCPRow;
+using NetworkFields::kManualRow;
 constexpr int kNodeControllerRow = 0;
 constexpr int kNodeSACNRow = 1;
 
@@ -72,8 +73,8 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
   grid->addWidget(mDeviceNameField, row++, 1);
   grid->addWidget(NetworkFields::Heading(QStringLiteral("Network"), this), row++, 0, 1, 4);
   grid->addWidget(NodeCaption(QStringLiteral("Configure:"), this), row, 0);
-  mDHCPPopup = new QComboBox(this);
-  mDHCPPopup->addItems({QStringLiteral("Using DHCP"), QStringLiteral("Manually")});
+  mDHCPPopup = NetworkFields::DHCPMenu(this);
+  mDHCPPopup->setItemIndex(kDHCPRow);
   grid->addWidget(mDHCPPopup, row, 1);
   mMACAddress = new QLabel(this);
   QFont small = mMACAddress->font();
@@ -122,7 +123,7 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
 
   connect(mDHCPPopup, &QComboBox::activated, this, [this] {
     UpdateControls();
-    if (mDHCPPopup->currentIndex() != kNodeDHCPRow) mIPField->setFocus();
+    if (mDHCPPopup->currentIndex() != kDHCPRow) mIPField->setFocus();
   });
   connect(mOKButton, &QPushButton::clicked, this, [this] {
     CheckParameters();
@@ -137,7 +138,7 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
 
   if (!node) return;
   mDeviceNameField->setText(DeviceCommands::WithoutSeparators(node->deviceName));
-  mDHCPPopup->setCurrentIndex(node->dhcpA ? kNodeDHCPRow : 1);
+  mDHCPPopup->setItemIndex(node->dhcpA ? kDHCPRow : kManualRow);
   mIPField->setText(node->ipAddressA);
   mSubnetField->setText(node->subnetMaskA);
   mGatewayField->setText(node->gateway);
@@ -160,8 +161,9 @@ NetworkSettingsWindowQuentaNode::PortControls NetworkSettingsWindowQuentaNode::C
   PortControls port;
   grid->addWidget(NetworkFields::Heading(title, this), row++, 0, 1, 4);
   grid->addWidget(NodeCaption(QStringLiteral("Connect To:"), this), row, 0);
-  port.connectPopup = new QComboBox(this);
-  port.connectPopup->addItems({QStringLiteral("Vestro"), QStringLiteral("sACN")});
+  port.connectPopup = new SuperPopupMenu(this);
+  port.connectPopup->BuildMenu(QStringLiteral("%1|Vestro\r%2|sACN").arg(kNodeControllerRow).arg(kNodeSACNRow));
+  port.connectPopup->setItemIndex(kNodeControllerRow);
   grid->addWidget(port.connectPopup, row++, 1);
 
   port.controllerRow = new QWidget(this);
@@ -169,8 +171,9 @@ NetworkSettingsWindowQuentaNode::PortControls NetworkSettingsWindowQuentaNode::C
   controller->setContentsMargins(0, 0, 0, 0);
   port.nodeIP = new QLineEdit(port.controllerRow);
   NetworkFields::MakeAddressField(port.nodeIP);
-  port.nodePortPopup = new QComboBox(port.controllerRow);
-  for (char letter = 'A'; letter <= 'H'; ++letter) port.nodePortPopup->addItem(QString(QLatin1Char(letter)));
+  port.nodePortPopup = new SuperPopupMenu(port.controllerRow);
+  port.nodePortPopup->BuildMenu(QStringLiteral("A\rB\rC\rD\rE\rF\rG\rH"));
+  port.nodePortPopup->setItemIndex(0);
   port.controllerCaption = NodeCaption(QStringLiteral("Vestro IP:"), this);
   grid->addWidget(port.controllerCaption, row, 0);
   controller->addWidget(port.nodeIP, 1);
@@ -183,9 +186,9 @@ NetworkSettingsWindowQuentaNode::PortControls NetworkSettingsWindowQuentaNode::C
   universe->setContentsMargins(0, 0, 0, 0);
   port.universeField = new QLineEdit(port.universeRow);
   MakeNodeNumberField(port.universeField, int(DeviceCommands::kLastNodeUniverse));
-  port.directionPopup = new QComboBox(port.universeRow);
-  port.directionPopup->addItems({QStringLiteral("Off"), QStringLiteral("Input"), QStringLiteral("Output")});
-  port.directionPopup->setCurrentIndex(2);
+  port.directionPopup = new SuperPopupMenu(port.universeRow);
+  port.directionPopup->BuildMenu(QStringLiteral("Off\rInput\rOutput"));
+  port.directionPopup->setItemIndex(2);
   port.priorityField = new QLineEdit(port.universeRow);
   MakeNodeNumberField(port.priorityField, int(DeviceCommands::kLastNodePriority));
   port.universeCaption = NodeCaption(QStringLiteral("Universe:"), this);
@@ -201,22 +204,22 @@ NetworkSettingsWindowQuentaNode::PortControls NetworkSettingsWindowQuentaNode::C
 
 void NetworkSettingsWindowQuentaNode::FillPort(PortControls& port, const QString& host, quint32 word) {
   if (!host.isEmpty()) {
-    port.connectPopup->setCurrentIndex(kNodeControllerRow);
+    port.connectPopup->setItemIndex(kNodeControllerRow);
     port.nodeIP->setText(host);
-    port.nodePortPopup->setCurrentIndex(int(word & 7));
+    port.nodePortPopup->setItemIndex(word & 7);
     return;
   }
-  port.connectPopup->setCurrentIndex(kNodeSACNRow);
+  port.connectPopup->setItemIndex(kNodeSACNRow);
   port.universeField->setText(QString::number(
       qBound(DeviceCommands::kFirstNodeUniverse, qint64(word & 0xFFFF), DeviceCommands::kLastNodeUniverse)));
   const int direction = int((word >> 24) & 3);
-  port.directionPopup->setCurrentIndex(direction <= 2 ? direction : 0);
+  port.directionPopup->setItemIndex(direction <= 2 ? direction : 0);
   port.priorityField->setText(
       QString::number(qBound(qint64(0), qint64((word >> 16) & 0xFF), DeviceCommands::kLastNodePriority)));
 }
 
 void NetworkSettingsWindowQuentaNode::UpdateControls() {
-  const bool manual = mDHCPPopup->currentIndex() != kNodeDHCPRow;
+  const bool manual = mDHCPPopup->currentIndex() != kDHCPRow;
   for (QLineEdit* field : {mIPField, mSubnetField, mGatewayField}) {
     field->setEnabled(manual);
     if (!manual) NetworkFields::ClearMark(field);
@@ -249,7 +252,7 @@ bool NetworkSettingsWindowQuentaNode::SetNetworkParameters() {
   DeviceCommands::NodeNetwork settings;
   settings.serialNumber = node->serialNumber;
   settings.deviceName = DeviceCommands::WithoutSeparators(mDeviceNameField->text());
-  settings.dhcp = mDHCPPopup->currentIndex() == kNodeDHCPRow;
+  settings.dhcp = mDHCPPopup->currentIndex() == kDHCPRow;
   const auto address = [this](QLineEdit* field, const QString& caption, bool mayBeEmpty) -> std::optional<quint32> {
     // Under DHCP the node takes its own address: the shown one goes along, 0 when it is none.
     if (!field->isEnabled()) return DeviceCommands::ParseIPv4(field->text()).value_or(0);

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class Node;
-class QComboBox;
+class SuperPopupMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,16 +22,16 @@ class NetworkSettingsWindowQuentaNode : public QDialog {
  public:
   // The controls of one port.
   struct PortControls {
-    QComboBox* connectPopup = nullptr;
+    SuperPopupMenu* connectPopup = nullptr;
     // The caption and the fields of the controller row, and of the universe row.
     QLabel* controllerCaption = nullptr;
     QWidget* controllerRow = nullptr;
     QLineEdit* nodeIP = nullptr;
-    QComboBox* nodePortPopup = nullptr;
+    SuperPopupMenu* nodePortPopup = nullptr;
     QLabel* universeCaption = nullptr;
     QWidget* universeRow = nullptr;
     QLineEdit* universeField = nullptr;
-    QComboBox* directionPopup = nullptr;
+    SuperPopupMenu* directionPopup = nullptr;
     QLineEdit* priorityField = nullptr;
   };
 
@@ -39,7 +39,7 @@ class NetworkSettingsWindowQuentaNode : public QDialog {
   ~NetworkSettingsWindowQuentaNode() override;
 
   QLineEdit* DeviceNameField() const { return mDeviceNameField; }
-  QComboBox* DHCPPopup() const { return mDHCPPopup; }
+  SuperPopupMenu* DHCPPopup() const { return mDHCPPopup; }
   QLabel* MACAddress() const { return mMACAddress; }
   QLineEdit* IPField() const { return mIPField; }
   QLineEdit* SubnetField() const { return mSubnetField; }
@@ -63,7 +63,7 @@ class NetworkSettingsWindowQuentaNode : public QDialog {
 
   QPointer<Node> node;
   QLineEdit* mDeviceNameField = nullptr;
-  QComboBox* mDHCPPopup = nullptr;
+  SuperPopupMenu* mDHCPPopup = nullptr;
   QLabel* mMACAddress = nullptr;
   QLineEdit* mIPField = nullptr;
   QLineEdit* mSubnetField = nullptr;

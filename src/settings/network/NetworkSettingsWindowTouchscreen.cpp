@@ -1,6 +1,5 @@
 #include "NetworkSettingsWindowTouchscreen.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +11,15 @@
 #include "NetworkChecks.h"
 #include "NetworkFields.h"
 #include "NumberNotations.h"
+#include "base/SuperPopupMenu.h"
 #include "base/WarningIconCanvas.h"
 #include "base/WarningListCanvas.h"
 #include "catalogue/Touchscreen.h"
 #include "discovery/CommandMulticast.h"
 
 namespace {
-constexpr int kTouchscreenDHCPRow = 0;
+using NetworkFields::kDHCPRow;
+using NetworkFields::kManualRow;
 constexpr int kTouchscreenFieldWidth = 140;
 
 // The leading whole number of a text, 0 when it has none.
@@ -59,9 +60,8 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
   grid->addWidget(mDeviceNameField, row++, 1);
   grid->addWidget(NetworkFields::Heading(QStringLiteral("Network"), this), row++, 0, 1, 3);
   caption(QStringLiteral("Configure:"), row);
-  mDHCPPopup = new QComboBox(this);
-  mDHCPPopup->addItem(QStringLiteral("Using DHCP"));
-  mDHCPPopup->addItem(QStringLiteral("Manually"));
+  mDHCPPopup = NetworkFields::DHCPMenu(this);
+  mDHCPPopup->setItemIndex(kDHCPRow);
   grid->addWidget(mDHCPPopup, row, 1);
   mMACAddress = new QLabel(this);
   QFont small = mMACAddress->font();
@@ -124,7 +124,7 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
 
   if (!touchscreen) return;
   mDeviceNameField->setText(DeviceCommands::WithoutSeparators(touchscreen->deviceName));
-  mDHCPPopup->setCurrentIndex(touchscreen->dhcpA ? kTouchscreenDHCPRow : 1);
+  mDHCPPopup->setItemIndex(touchscreen->dhcpA ? kDHCPRow : kManualRow);
   mIPField->setText(touchscreen->ipAddressA);
   mSubnetField->setText(touchscreen->subnetMaskA);
   mGatewayField->setText(touchscreen->gateway);
@@ -150,7 +150,7 @@ NetworkSettingsWindowTouchscreen::~NetworkSettingsWindowTouchscreen() {
 }
 
 void NetworkSettingsWindowTouchscreen::UpdateControls() {
-  const bool manual = mDHCPPopup->currentIndex() != kTouchscreenDHCPRow;
+  const bool manual = mDHCPPopup->currentIndex() != kDHCPRow;
   for (QLineEdit* field : {mIPField, mSubnetField, mGatewayField}) {
     field->setEnabled(manual);
     if (!manual) NetworkFields::ClearMark(field);
@@ -168,7 +168,7 @@ void NetworkSettingsWindowTouchscreen::CheckParameters() {
 
 void NetworkSettingsWindowTouchscreen::DHCPPopup_UserChanged() {
   UpdateControls();
-  if (mDHCPPopup->currentIndex() != kTouchscreenDHCPRow) {
+  if (mDHCPPopup->currentIndex() != kDHCPRow) {
     mIPField->setFocus();
     return;
   }
@@ -202,7 +202,7 @@ bool NetworkSettingsWindowTouchscreen::SetNetworkParameters() {
   DeviceCommands::TouchscreenNetwork settings;
   settings.serialNumber = touchscreen->serialNumber;
   settings.deviceName = DeviceCommands::WithoutSeparators(mDeviceNameField->text());
-  settings.dhcp = mDHCPPopup->currentIndex() == kTouchscreenDHCPRow;
+  settings.dhcp = mDHCPPopup->currentIndex() == kDHCPRow;
   const auto ip = SentAddress(mIPField, QStringLiteral("The IP address"), false);
   if (!ip) return false;
   const auto mask = SentAddress(mSubnetField, QStringLiteral("The subnet mask"), false);

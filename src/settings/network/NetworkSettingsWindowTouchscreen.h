@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class QComboBox;
+class SuperPopupMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,7 +23,7 @@ class NetworkSettingsWindowTouchscreen : public QDialog {
   ~NetworkSettingsWindowTouchscreen() override;
 
   QLineEdit* DeviceNameField() const { return mDeviceNameField; }
-  QComboBox* DHCPPopup() const { return mDHCPPopup; }
+  SuperPopupMenu* DHCPPopup() const { return mDHCPPopup; }
   QLabel* MACAddress() const { return mMACAddress; }
   QLineEdit* IPField() const { return mIPField; }
   QLineEdit* SubnetField() const { return mSubnetField; }
@@ -48,7 +48,7 @@ class NetworkSettingsWindowTouchscreen : public QDialog {
 
   QPointer<Touchscreen> touchscreen;
   QLineEdit* mDeviceNameField = nullptr;
-  QComboBox* mDHCPPopup = nullptr;
+  SuperPopupMenu* mDHCPPopup = nullptr;
   QLabel* mMACAddress = nullptr;
   QLineEdit* mIPField = nullptr;
   QLineEdit* mSubnetField = nullptr;

@@ -3,11 +3,9 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QShowEvent>
 
 #include "DialogPresenter.h"
 #include "LivePreview.h"
-#include "base/SuperPopupMenu.h"
 #include "controller/Vestro.h"
 #include "help/HelpRegionControl.h"
 #include "panels/VSConfigEditorPanel.h"
@@ -30,12 +28,6 @@ void SetContainerTouched(const VSEditorPanel& page, bool touched) {
 }
 
 LivePreview* Preview(const VSEditorPanel& page) { return page.vestro() ? &LivePreview::For(*page.vestro()) : nullptr; }
-
-void FillMenu(SuperPopupMenu* menu, const QString& list) {
-  menu->itemList = list;
-  QShowEvent shown;
-  QCoreApplication::sendEvent(menu, &shown);
-}
 
 void AddTitle(QBoxLayout* layout, QWidget* owner, const QString& title, const QString& help) {
   auto* cell = new QGridLayout();

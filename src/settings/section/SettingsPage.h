@@ -5,7 +5,6 @@
 
 class LivePreview;
 class QBoxLayout;
-class SuperPopupMenu;
 class QWidget;
 class ShowConfig;
 class VSEditorPanel;
@@ -27,9 +26,6 @@ ShowConfig* Tree(const VSEditorPanel& page);
 void SetContainerTouched(const VSEditorPanel& page, bool touched);
 // The preview road of the page's controller; none without a controller.
 LivePreview* Preview(const VSEditorPanel& page);
-// Fills a menu with its rows ("tag|text" lines) for good: a menu builds its rows again when it is
-// first shown, which would drop a selection made before; that first build happens here.
-void FillMenu(SuperPopupMenu* menu, const QString& list);
 // A bold title with its help region over it (none without a help topic), as the first row of
 // `layout`.
 void AddTitle(QBoxLayout* layout, QWidget* owner, const QString& title, const QString& help);

@@ -773,6 +773,46 @@ class SuperPopupMenuTest : public QObject {
     QCOMPARE(menu.itemIndex(), qint64(-1));
   }
 
+  // A selection the program makes while the menu is still hidden survives its first showing,
+  // however its rows came to be.
+  void selectionBeforeFirstShow_data() {
+    QTest::addColumn<QString>("itemList");
+    QTest::addColumn<QString>("builtRows");
+    QTest::addColumn<qint64>("tag");
+    QTest::addColumn<QStringList>("texts");
+    const QString protocols = "0|Off\r-\r1|sACN\r4|Art-Net";
+    const QStringList protocolTexts{"Off", "-", "sACN", "Art-Net"};
+    QTest::newRow("asked before any row") << protocols << QString() << qint64(4) << protocolTexts;
+    QTest::newRow("built from its item list") << protocols << protocols << qint64(1) << protocolTexts;
+    QTest::newRow("built without an item list") << QString() << protocols << qint64(4) << protocolTexts;
+    QTest::newRow("item list changed after the build")
+        << "0|Off\r4|Art-Net\r9|KiNET" << protocols << qint64(4) << QStringList{"Off", "Art-Net", "KiNET"};
+    QTest::newRow("value the rows do not carry") << protocols << protocols << qint64(17) << protocolTexts;
+  }
+  void selectionBeforeFirstShow() {
+    QFETCH(QString, itemList);
+    QFETCH(QString, builtRows);
+    QFETCH(qint64, tag);
+    QFETCH(QStringList, texts);
+    SuperPopupMenu menu;
+    menu.itemList = itemList;
+    if (!builtRows.isEmpty()) menu.BuildMenu(builtRows);
+    menu.setItemIndex(tag);
+    QSignalSpy user(&menu, &SuperPopupMenu::UserChanged);
+    QSignalSpy opening(&menu, &SuperPopupMenu::Opening);
+    menu.show();
+    QCOMPARE(opening.count(), 1);
+    QCOMPARE(menu.count(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) QCOMPARE(menu.RowText(i), texts[i]);
+    const bool carried = tag != 17;
+    QCOMPARE(menu.itemIndex(), carried ? tag : qint64(-1));
+    if (carried) QCOMPARE(menu.currentText(), menu.RowText(menu.currentIndex()));
+    // The value the rows do not carry is still the one the undefined row names.
+    QVERIFY(!menu.HandleMouseDown(1, 1));
+    if (!carried) QCOMPARE(menu.itemText(0), QString("* Undefined * (17)"));
+    QCOMPARE(user.count(), 0);
+  }
+
   void undefinedRows() {
     SuperPopupMenu menu;
     menu.BuildMenu("0|Off\r-\r1|sACN\r4|Art-Net");

@@ -53,6 +53,8 @@ void SuperPopupMenu::BuildMenu(const QString& list) {
   Suppress suppress(mDisableChangeEvents);
   clear();
   mUnknownItem = false;
+  mBuilt = true;
+  mBuiltList = list;
   if (list.isEmpty()) return;
   const QStringList lines = list.split(QLatin1Char('\r'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -73,7 +75,12 @@ void SuperPopupMenu::showEvent(QShowEvent* event) {
   QComboBox::showEvent(event);
   if (mOpened) return;
   mOpened = true;
-  BuildMenu(itemList);
+  // An empty item list means the rows come another way; a built one is not built twice.
+  if (!itemList.isEmpty() && !(mBuilt && itemList == mBuiltList)) {
+    const std::optional<qint64> wanted = currentIndex() >= 0 ? std::optional<qint64>(itemIndex()) : mAskedValue;
+    BuildMenu(itemList);
+    if (wanted) setItemIndex(*wanted);
+  }
   emit Opening();
 }
 
@@ -89,9 +96,13 @@ void SuperPopupMenu::setItemIndex(qint64 value) {
   }
   ClearSelection();
   mUnknownValue = value;
+  mAskedValue = value;
 }
 
-void SuperPopupMenu::ClearSelection() { SelectRow(-1); }
+void SuperPopupMenu::ClearSelection() {
+  mAskedValue.reset();
+  SelectRow(-1);
+}
 
 void SuperPopupMenu::SelectSeparatorItem() {
   Suppress suppress(mDisableChangeEvents);

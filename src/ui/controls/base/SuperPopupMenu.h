@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "base/DictionaryInterface.h"
 
 class SuperPopupMenu : public QComboBox, public DictionaryInterface {
@@ -17,7 +18,9 @@ class SuperPopupMenu : public QComboBox, public DictionaryInterface {
 
   explicit SuperPopupMenu(QWidget* parent = nullptr);
 
-  QString itemList;  // built into rows when the menu opens
+  // Built into rows when the menu is first shown, unless its rows were already built from it; an
+  // empty list leaves the rows as they are. A selection made before that showing is kept.
+  QString itemList;
   qint64 specialSeparatorID = -1;
 
   qint64 disableChangeEvents() const { return mDisableChangeEvents; }
@@ -66,4 +69,8 @@ class SuperPopupMenu : public QComboBox, public DictionaryInterface {
   bool mUnknownItem = false;
   qint64 mUnknownValue = 0;
   bool mOpened = false;
+  bool mBuilt = false;
+  QString mBuiltList;
+  // The value the program last asked for, kept for rows built later.
+  std::optional<qint64> mAskedValue;
 };
