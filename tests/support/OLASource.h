@@ -105,7 +105,10 @@ class OLASource {
       if (!line.isEmpty()) line += ',';
       line += QByteArray::number(quint8(value));
     }
-    mClients.at(size_t(client))->write(line + '\n');
+    QProcess& process = *mClients.at(size_t(client));
+    process.write(line + '\n');
+    // Written now, not on a later turn of the event loop, so that the caller's own work is timed.
+    process.waitForBytesWritten(0);
   }
 
  private:
