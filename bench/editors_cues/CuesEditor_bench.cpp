@@ -5,6 +5,8 @@
 // and polling the cue-stack-info record over a long run (requests per second, and the process's
 // resident memory early and late in the run). VS_BENCH_POLL_SECONDS sets the polling run's length
 // (600 by default). Every wait runs the event loop freely.
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -29,13 +31,30 @@ namespace {
 QList<std::pair<QString, QByteArray>> CueFiles(int count) {
   QList<std::pair<QString, QByteArray>> files;
   for (int n = 1; n <= count; ++n)
-    files.append({QStringLiteral("cues/Main/%1.00.cue").arg(n), CueFile(n * 100, QStringLiteral("Cue number %1").arg(n))});
+    files.append(
+        {QStringLiteral("cues/Main/%1.00.cue").arg(n), CueFile(n * 100, QStringLiteral("Cue number %1").arg(n))});
   return files;
 }
 
-// Waits, with the event loop running, until every row of the list has its record.
+// Waits, with the event loop running, until every row of the list has its record. Rows load from
+// the top: the last row is looked at first, so that the check costs little while they come.
 bool AllLoaded(CuesEditorPanel* panel, int rows, int ms) {
-  return EventLoopWait::Until([&] { return Show::AllLoaded(panel, rows); }, ms);
+  return EventLoopWait::Until(
+      [&] {
+        VSResourceListBox* list = panel->ObjectList();
+        if (list->RowCount() != rows) return false;
+        const VSResourceListRowDataPtr last = list->rowData(rows - 1);
+        return last && !last->loading && Show::AllLoaded(panel, rows);
+      },
+      ms);
+}
+
+// Processor time of this process (the program and its wait) in seconds.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Waits, with the event loop running, until the fake controller has printed the line; what it
@@ -81,6 +100,7 @@ class CuesEditorBench : public QObject {
     QFETCH(int, delay);
     constexpr int kCues = 1000;
     QList<double> opened;
+    QList<double> processor;
     double curl = 0;
     for (int run = 0; run < 5; ++run) {
       Show show;
@@ -89,12 +109,14 @@ class CuesEditorBench : public QObject {
       QVERIFY(EventLoopWait::Until([&] { return EditorTest::ChildNames(show.window->cuesItem()).contains("Main"); },
                                    10000));
       QElapsedTimer clock;
+      const double processorBefore = ProcessorSeconds();
       clock.start();
       show.window->SelectItemByName(QStringLiteral("Main"), QStringLiteral("Cues"));
       auto* panel = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
       QVERIFY(panel);
       QVERIFY(AllLoaded(panel, kCues, 300000));
       opened << double(clock.nsecsElapsed()) / 1e9;
+      processor << ProcessorSeconds() - processorBefore;
       if (run == 0 && delay == 0) {
         // The same files in turn on one kept-alive connection.
         QStringList arguments{
@@ -111,6 +133,7 @@ class CuesEditorBench : public QObject {
     std::printf("opening a stack of %d cues%s: %.2f s to a fully loaded list (median of %lld, fastest %.2f s)", kCues,
                 delay ? qPrintable(QStringLiteral(", every reply %1 ms late").arg(delay)) : " on the loop-back",
                 Median(opened), qlonglong(opened.size()), *std::min_element(opened.begin(), opened.end()));
+    std::printf(", the program's processor time %.2f s (median)", Median(processor));
     if (curl > 0) std::printf("; curl fetching the same files in turn: %.2f s", curl);
     std::printf("\n");
     std::fflush(stdout);
@@ -148,9 +171,10 @@ class CuesEditorBench : public QObject {
       whole << double(timer.nsecsElapsed()) / 1e6;
       bar->setValue(0);
     }
-    std::printf("cue list of %d cues: repaint of the visible rows %.2f ms (median of %lld), every row page by page "
-                "%.1f ms (median of %lld)\n",
-                kCues, Median(page), qlonglong(page.size()), Median(whole), qlonglong(whole.size()));
+    std::printf(
+        "cue list of %d cues: repaint of the visible rows %.2f ms (median of %lld), every row page by page "
+        "%.1f ms (median of %lld)\n",
+        kCues, Median(page), qlonglong(page.size()), Median(whole), qlonglong(whole.size()));
   }
 
   void applyHundredCues() {
@@ -181,9 +205,10 @@ class CuesEditorBench : public QObject {
     }
     const double seconds = double(total.nsecsElapsed()) / 1e9;
     QCOMPARE(Decoded(show.File(QStringLiteral("cues/Main/100.00.cue")))->name, QStringLiteral("Cue number 100a"));
-    std::printf("applying %d cues one after another: %.2f s in all (with selecting and typing), Apply to \"LOAD CUES\" "
-                "median %.1f ms, slowest %.1f ms\n",
-                kCues, seconds, Median(each), *std::max_element(each.begin(), each.end()));
+    std::printf(
+        "applying %d cues one after another: %.2f s in all (with selecting and typing), Apply to \"LOAD CUES\" "
+        "median %.1f ms, slowest %.1f ms\n",
+        kCues, seconds, Median(each), *std::max_element(each.begin(), each.end()));
   }
 
   void pollingOverTime() {
@@ -212,9 +237,10 @@ class CuesEditorBench : public QObject {
     }
     const double elapsed = double(timer.nsecsElapsed()) / 1e9;
     const qint64 late = ResidentKB();
-    std::printf("cue-stack-info polling over %d s: %.1f requests per second; resident memory %lld kB after %d s, "
-                "%lld kB at the end (highest %lld kB)\n",
-                seconds, double(requests) / elapsed, qlonglong(early), tenth, qlonglong(late), qlonglong(highest));
+    std::printf(
+        "cue-stack-info polling over %d s: %.1f requests per second; resident memory %lld kB after %d s, "
+        "%lld kB at the end (highest %lld kB)\n",
+        seconds, double(requests) / elapsed, qlonglong(early), tenth, qlonglong(late), qlonglong(highest));
     QVERIFY(requests > 0);
   }
 };

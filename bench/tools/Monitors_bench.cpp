@@ -1,17 +1,19 @@
-// The monitors under load. The sACN monitor on a venue network of its own (root only) while the
-// project's E1.31 sender sends 10 universes at 44 packets a second each for a minute
+// The monitors under load. The sACN monitor on a venue network of its own (root only) while OLA's
+// daemon sends 10 universes at 44 packets a second each for a minute
 // (VS_BENCH_SECONDS shortens it): the packets of the shown universe the monitor missed and the
 // processor time it used. The station monitor with 9,999 lines: rebuilding the list for one
 // filter keystroke.
 #include <sys/resource.h>
+#include <time.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include "EventLoopWait.h"
+#include "OLASource.h"
 #include "PaviloMonitorWindow.h"
 #include "SACNMonitorWindow.h"
 #include "TestRegistry.h"
@@ -25,6 +27,11 @@ double MonitorCPUSeconds() {
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+double ThreadCPUSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 }  // namespace
 
 class MonitorsBench : public QObject {
@@ -32,39 +39,66 @@ class MonitorsBench : public QObject {
  private slots:
   void sacnUnderLoad() {
     VenueNamespace::VenueNetwork venue;
-    const QString why = venue.Enter();
+    QString why = venue.Enter();
     if (!why.isEmpty()) QSKIP(qPrintable(why));
     const int seconds =
         qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : 60;
+    constexpr int kUniverses = 10;
+    constexpr int kRate = 44;
+    OLASource console;
+    why = console.Start(1, QStringLiteral("Console"), kUniverses);
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    QList<int> clients;
+    for (int universe = 1; universe <= kUniverses; ++universe) clients << console.Stream(universe - 1, universe, 100);
+    QVERIFY(!clients.contains(-1));
+
     SACNMonitorWindow window;
     window.show();
     window.DisplayUniverse(1);
-    QStringList streams;
-    for (int universe = 1; universe <= 10; ++universe) streams << QStringLiteral("%1:100").arg(universe);
-    QProcess sender;
-    QEventLoop loop;
-    connect(&sender, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot((seconds + 30) * 1000, &loop, &QEventLoop::quit);
-    const double cpuBefore = MonitorCPUSeconds();
+    // Frames go out at the rate on the elapsed time, so that a late timer catches up.
+    qint64 frames = 0;
+    double feedCPU = 0;
     QElapsedTimer wall;
+    QTimer feed;
+    feed.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+      const double start = ThreadCPUSeconds();
+      for (const qint64 due = wall.elapsed() * kRate / 1000; frames < due; ++frames) {
+        QByteArray values(512, '\0');
+        for (int slot = 0; slot < values.size(); ++slot) values[slot] = char((frames + slot) & 0xFF);
+        for (const int client : clients) console.Send(client, values);
+      }
+      feedCPU += ThreadCPUSeconds() - start;
+    });
+    // Until the monitor hears the shown universe, then quiet, so that no frame is in flight when
+    // the count starts.
     wall.start();
-    sender.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{TestSupport::SupportDir() + QStringLiteral("/sacn_sender.py"), "127.0.0.1",
-                             QString::number(seconds), "44", "Console"} +
-                     streams);
-    loop.exec();
-    // The last datagrams still in the socket.
-    QEventLoop drain;
-    QTimer::singleShot(300, &drain, &QEventLoop::quit);
-    drain.exec();
-    const double cpu = MonitorCPUSeconds() - cpuBefore;
+    feed.start(5);
+    QVERIFY(EventLoopWait::Until([&] { return window.packetsCounted() > 0; }, 10000));
+    feed.stop();
+    EventLoopWait::Pause(300);
+    const qint64 countedBefore = window.packetsCounted();
+
+    const double cpuBefore = MonitorCPUSeconds();
+    frames = 0;
+    feedCPU = 0;
+    wall.start();
+    feed.start(5);
+    EventLoopWait::Until([&] { return frames >= qint64(seconds) * kRate; }, (seconds + 30) * 1000);
+    feed.stop();
     const double elapsed = wall.elapsed() / 1000.0;
-    const qint64 sent = sender.readAllStandardOutput().trimmed().split(' ').value(1).toLongLong();
-    const qint64 sentShown = sent / 10;
+    // The last datagrams still on their way.
+    EventLoopWait::Pause(300);
+    // Feeding OLA runs on the monitor's thread but is not the monitor's work.
+    const double cpu = MonitorCPUSeconds() - cpuBefore - feedCPU;
+    const qint64 counted = window.packetsCounted() - countedBefore;
     qInfo(
-        "sACN: %lld packets sent (%lld of the shown universe), %lld counted, %lld missed; processor %.1f %% of %.1f s",
-        sent, sentShown, window.packetsCounted(), sentShown - window.packetsCounted(), 100.0 * cpu / elapsed, elapsed);
-    QVERIFY(sent > 0);
+        "sACN from olad: %lld packets sent (%lld of the shown universe), %lld counted, %lld missed; monitor's "
+        "processor use %.1f "
+        "%% of %.1f s (feeding OLA took %.1f %% more)",
+        frames * kUniverses, frames, counted, frames - counted, 100.0 * cpu / elapsed, elapsed,
+        100.0 * feedCPU / elapsed);
+    QVERIFY(frames > 0);
   }
 
   void stationRebuild() {

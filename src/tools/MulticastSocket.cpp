@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 
 namespace {
 QList<QNetworkInterface> MulticastInterfaces() {
@@ -22,47 +21,66 @@ QList<QNetworkInterface> MulticastInterfaces() {
 }
 }  // namespace
 
-MulticastSocket::MulticastSocket(QObject* parent) : QObject(parent) {
-  connect(&mSocket, &QUdpSocket::readyRead, this, &MulticastSocket::ReadPending);
-}
+MulticastSocket::MulticastSocket(QObject* parent) : QObject(parent) {}
 
 bool MulticastSocket::Open(quint16 port) {
   mPort = port;
-  if (!mSocket.bind(QHostAddress(QHostAddress::AnyIPv4), port,
+  mOpen = true;
+  bool bound = true;
+  for (const QNetworkInterface& interface : MulticastInterfaces()) bound = SocketFor(interface) && bound;
+  return bound;
+}
+
+QUdpSocket* MulticastSocket::SocketFor(const QNetworkInterface& interface) {
+  const auto found = mSockets.find(interface.index());
+  if (found != mSockets.end()) return found->second;
+  auto* socket = new QUdpSocket(this);
+  if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), mPort,
                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-    AddError(QStringLiteral("Cannot listen on UDP port %1: %2").arg(port).arg(mSocket.errorString()));
-    return false;
+    AddError(QStringLiteral("Cannot listen on UDP port %1: %2").arg(mPort).arg(socket->errorString()));
+    delete socket;
+    return nullptr;
   }
 #ifdef IP_MULTICAST_ALL
   const int off = 0;
-  ::setsockopt(int(mSocket.socketDescriptor()), IPPROTO_IP, IP_MULTICAST_ALL, &off, sizeof off);
+  ::setsockopt(int(socket->socketDescriptor()), IPPROTO_IP, IP_MULTICAST_ALL, &off, sizeof off);
 #endif
-  mSocket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
-  return true;
+  socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+  connect(socket, &QUdpSocket::readyRead, this, [this, socket] { ReadPending(*socket); });
+  mSockets.emplace(interface.index(), socket);
+  return socket;
 }
 
 bool MulticastSocket::Join(const QString& group) {
-  if (mSocket.state() != QAbstractSocket::BoundState) return false;
+  if (!mOpen) return false;
   const QHostAddress address(group);
   bool joined = false;
+  QString why;
   const QList<QNetworkInterface> interfaces = MulticastInterfaces();
-  for (const QNetworkInterface& interface : interfaces)
-    joined = mSocket.joinMulticastGroup(address, interface) || joined;
+  for (const QNetworkInterface& interface : interfaces) {
+    QUdpSocket* socket = SocketFor(interface);
+    if (!socket) continue;
+    if (socket->joinMulticastGroup(address, interface))
+      joined = true;
+    else
+      why = socket->errorString();
+  }
   if (!joined)
     AddError(interfaces.isEmpty() ? QStringLiteral("No network interface can receive multicast.")
-                                  : QStringLiteral("Cannot join %1: %2").arg(group, mSocket.errorString()));
+                                  : QStringLiteral("Cannot join %1: %2").arg(group, why));
   return joined;
 }
 
 void MulticastSocket::Leave(const QString& group) {
-  if (mSocket.state() != QAbstractSocket::BoundState) return;
   const QHostAddress address(group);
-  for (const QNetworkInterface& interface : MulticastInterfaces()) mSocket.leaveMulticastGroup(address, interface);
+  for (const QNetworkInterface& interface : MulticastInterfaces())
+    if (const auto found = mSockets.find(interface.index()); found != mSockets.end())
+      found->second->leaveMulticastGroup(address, interface);
 }
 
-void MulticastSocket::ReadPending() {
-  while (mSocket.hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = mSocket.receiveDatagram();
+void MulticastSocket::ReadPending(QUdpSocket& socket) {
+  while (socket.hasPendingDatagrams()) {
+    const QNetworkDatagram datagram = socket.receiveDatagram();
     if (!datagram.isValid()) break;
     QHostAddress sender = datagram.senderAddress();
     // An IPv4 sender may come as its IPv6-mapped form.

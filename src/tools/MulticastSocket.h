@@ -1,12 +1,16 @@
 #pragma once
-// A UDP socket that listens to multicast groups on a port it shares with other sockets: it joins
-// each group on every IPv4 interface that can multicast (not only the default one), and takes
-// only the groups it joined itself (IP_MULTICAST_ALL off: Linux otherwise hands every socket on
-// the port the groups any socket joined). What fails is said in words for the window to show.
+// Listens to multicast groups on a UDP port it shares with other sockets: it joins each group on
+// every IPv4 interface that can multicast (not only the default one), and takes only the groups it
+// joined itself (IP_MULTICAST_ALL off: Linux otherwise hands every socket on the port the groups
+// any socket joined). Each interface has a socket of its own, as Linux lets one socket hold only
+// 20 memberships: eight groups on three interfaces would not fit. What fails is said in words for
+// the window to show.
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QObject>
 #include <QStringList>
 #include <QUdpSocket>
+#include <map>
 
 class MulticastSocket : public QObject {
   Q_OBJECT
@@ -14,7 +18,8 @@ class MulticastSocket : public QObject {
  public:
   explicit MulticastSocket(QObject* parent = nullptr);
 
-  // Binds to the port on all local addresses; false with the reason in errors().
+  // Binds to the port on all local addresses, a socket for each multicast interface; false with
+  // the reason in errors().
   bool Open(quint16 port);
   // Joins (leaves) the group on every multicast interface; false when no interface took it.
   bool Join(const QString& group);
@@ -27,10 +32,14 @@ class MulticastSocket : public QObject {
   void ErrorsChanged();
 
  private:
-  void ReadPending();
+  // The interface's socket, bound at its first use; null when it cannot bind.
+  QUdpSocket* SocketFor(const QNetworkInterface& interface);
+  void ReadPending(QUdpSocket& socket);
   void AddError(const QString& text);
 
-  QUdpSocket mSocket;
+  // By interface index.
+  std::map<int, QUdpSocket*> mSockets;
+  bool mOpen = false;
   quint16 mPort = 0;
   QStringList mErrors;
 };

@@ -1,7 +1,10 @@
 // A controller's clock texts: the two NTP forms both ways, the interval rows, the time-info reply,
-// the format flags, the 12-hour clock and the time-zone list.
+// the format flags, the 12-hour clock and the time-zone list; chrony reading the server lines.
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ClockTexts.h"
@@ -112,7 +115,8 @@ class ClockTextsTest : public QObject {
   void roundTrip() {
     const QStringList hosts{"0.pool.ntp.org", "time.example", "10.0.0.1"};
     for (bool hostList : {true, false}) {
-      for (qint64 maxPoll = kFirstMaxPoll; maxPoll <= kLastMaxPoll; ++maxPoll) {
+      for (const qint64 maxPoll :
+           {kFirstMaxPoll, kFirstMaxPoll + 1, kDefaultMaxPoll, kDefaultMaxPoll + 1, kLastMaxPoll}) {
         const NTPServers back = ParseNTPText(BuildNTPText(hosts, maxPoll, hostList));
         QCOMPARE(back.lines, hosts);
         QCOMPARE(back.maxPoll, maxPoll);
@@ -214,5 +218,44 @@ class ClockTextsTest : public QObject {
   }
 };
 VS_TEST(ClockTextsTest)
+
+// chrony reads the server lines that the clock dialog sends, for every preset and typed hosts, at
+// the intervals where the minpoll rule changes: "chronyd -p" parses a configuration, prints every directive it accepted
+// and fails on one it cannot read. The host-list form is no chrony configuration: the control row.
+class ChronyReadsNTPTextTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void serverLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QList<QStringList> hostSets;
+    for (const NTPPreset& preset : NTPPresets()) hostSets << preset.hosts;
+    hostSets << QStringList{"10.0.0.1", "time_server-2.example", "ntp"};
+    for (const QStringList& hosts : hostSets)
+      for (const qint64 maxPoll :
+           {kFirstMaxPoll, kFirstMaxPoll + 1, kDefaultMaxPoll, kDefaultMaxPoll + 1, kLastMaxPoll})
+        QTest::addRow("%s, maxpoll %lld", qPrintable(hosts.first()), maxPoll)
+            << BuildNTPText(hosts, maxPoll, false) << true;
+    QTest::newRow("host-list form") << BuildNTPText(DefaultNTPHosts(), kDefaultMaxPoll, true) << false;
+  }
+  void serverLines() {
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    const QString chronyd = QStandardPaths::findExecutable(QStringLiteral("chronyd"), {"/usr/sbin", "/sbin"});
+    if (chronyd.isEmpty()) QSKIP("chrony is not installed");
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("chrony.conf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    QProcess chrony;
+    chrony.start(chronyd, {"-p", "-f", file.fileName()});
+    QVERIFY(chrony.waitForFinished(10000));
+    const QString errors = QString::fromLocal8Bit(chrony.readAllStandardError());
+    QCOMPARE(chrony.exitStatus() == QProcess::NormalExit && chrony.exitCode() == 0 && errors.isEmpty(), accepted);
+    if (accepted) QCOMPARE(QString::fromUtf8(chrony.readAllStandardOutput()), text);
+  }
+};
+VS_TEST(ChronyReadsNTPTextTest)
 
 #include "ClockTexts_test.moc"

@@ -1,14 +1,15 @@
 // The sACN monitor: its discovery cycle and packet rate on their own, the window fed packets
-// directly, and on a venue network of its own hearing the project's E1.31 sender.
+// directly, and on a venue network of its own hearing OLA's daemons.
 #include <QComboBox>
 #include <QHostAddress>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "EventLoopWait.h"
+#include "OLASource.h"
 #include "SACNMonitorWindow.h"
 #include "SACNTracking.h"
 #include "TestRegistry.h"
@@ -159,8 +160,9 @@ class SACNMonitorWindowTest : public QObject {
 };
 VS_TEST(SACNMonitorWindowTest)
 
-// On a venue network of its own: the project's E1.31 sender sends universes 1 and 2, the second at
-// two priorities; the monitor discovers both and lists the sources of the chosen one.
+// On a venue network of its own: two OLA consoles, each in a namespace of its own, send universe 2,
+// one at priority 100 and the other at 150, and the first also universe 1; the monitor discovers
+// both universes and lists the two sources of the second with their priorities and names.
 class SACNMonitorNetworkTest : public QObject {
   Q_OBJECT
 
@@ -173,22 +175,37 @@ class SACNMonitorNetworkTest : public QObject {
   }
 
   void hearsUniverses() {
+    OLASource first;
+    OLASource second;
+    QString why = first.Start(1, QStringLiteral("Console A"), 2);
+    if (why.isEmpty()) why = second.Start(2, QStringLiteral("Console B"), 1);
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    const QList<int> clients{first.Stream(0, 1, 100), first.Stream(1, 2, 100), second.Stream(0, 2, 150)};
+    QVERIFY(!clients.contains(-1));
+    QList<OLASource*> sources{&first, &first, &second};
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+      for (int stream = 0; stream < clients.size(); ++stream)
+        sources[stream]->Send(clients[stream], QByteArray::fromHex("FF8000") + char(stream));
+    });
+    frames.start(25);
+
     SACNMonitorWindow window;
     QVERIFY2(window.SocketLabel()->isHidden(), qPrintable(window.SocketLabel()->text()));
-    QProcess sender;
-    sender.start(QStringLiteral("/usr/bin/python3"), {TestSupport::SupportDir() + QStringLiteral("/sacn_sender.py"),
-                                                      "127.0.0.1", "4", "20", "Console", "1:100", "2:100", "2:150"});
-    QVERIFY(sender.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-      sender.kill();
-      sender.waitForFinished();
-    });
-    QVERIFY(EventLoopWait::Until([&] { return window.UniverseList()->count() == 2; }, 5000));
-    window.UniverseList()->item(1)->setSelected(true);
+    QVERIFY(EventLoopWait::Until([&] { return window.UniverseList()->count() == 2; }, 10000));
+    QList<QListWidgetItem*> universeTwo = window.UniverseList()->findItems(QStringLiteral("2"), Qt::MatchExactly);
+    QCOMPARE(universeTwo.size(), 1);
+    universeTwo.first()->setSelected(true);
     QCOMPARE(window.displayedUniverse(), 2);
     QVERIFY(EventLoopWait::Until([&] { return window.SourceList()->rowCount() == 2; }, 5000));
-    QCOMPARE(window.SourceList()->item(0, 3)->text(), QStringLiteral("Console"));
+    QMap<QString, QPair<QString, QString>> rows;
+    for (int row = 0; row < 2; ++row)
+      rows.insert(window.SourceList()->item(row, 0)->text(),
+                  {window.SourceList()->item(row, 1)->text(), window.SourceList()->item(row, 3)->text()});
+    QCOMPARE(rows.value(first.address()), qMakePair(QStringLiteral("100"), QStringLiteral("Console A")));
+    QCOMPARE(rows.value(second.address()), qMakePair(QStringLiteral("150"), QStringLiteral("Console B")));
     QVERIFY(EventLoopWait::Until([&] { return window.UpdateRateField()->text().endsWith(QLatin1String("Hz")); }, 5000));
+    QCOMPARE(window.Visualizer()->data().left(3), QByteArray::fromHex("FF8000"));
   }
 };
 VS_TEST(SACNMonitorNetworkTest)
