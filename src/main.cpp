@@ -22,6 +22,7 @@
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "InstanceHandover.h"
+#include "LiveWindows.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -32,6 +33,7 @@
 #include "SoundsEditorPanel.h"
 #include "SACNMonitorWindow.h"
 #include "StationsEditorPanel.h"
+#include "StatusEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
+  StatusEditorPanel::Register();
   DMXTriggersEditorPanel::Register();
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsPavilo"), [] { return new PaviloMonitorWindow; });
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
+  LiveWindows::Register(app);
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });
