@@ -24,6 +24,7 @@
 #include "HardwareEditorPanel.h"
 #include "InstanceHandover.h"
 #include "MIDIEditorPanel.h"
+#include "LiveWindows.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -38,6 +39,7 @@
 #include "VariablesEditorPanel.h"
 #include "ZoneListPanel.h"
 #include "TimecodeEditorPanel.h"
+#include "StatusEditorPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
+  StatusEditorPanel::Register();
   DMXTriggersEditorPanel::Register();
   VariablesEditorPanel::Register();
   ZoneListPanel::Register();
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsPavilo"), [] { return new PaviloMonitorWindow; });
   app.SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
+  LiveWindows::Register(app);
   InstanceHandover handover([&app](const QString& path) { app.Event_DocumentOpened(QFileInfo(path)); });
   handover.Listen();
   QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Closing(); });

@@ -46,6 +46,18 @@ Commands on standard input, one a line (the peer ends when standard input closes
   timeinfo TEXT      the body answered to req=ti from now on (TEXT as given, "\\n" for a line
                      feed; without TEXT an empty body); "timeinfo fail" answers it with a 500
                      error page, "timeinfo late MS" answers it MS milliseconds late
+  push live records (for the status views): STATUS board debug revision count running expected
+                     (a whole STAT, numbers in C notation) | FPANEL backlight ports TEXT | FBUF good|bad
+                     (a touchscreen picture, or bytes that are none) | LOGREC session cursor TEXT
+                     (a framed log record, "\\n" for a line feed)
+  live REQ MODE      how req=ts, cpu, log, smpte and var are answered from now on: "record" (a good
+                     one; ts: with the NTP text of tests/support/ntp/FILE when given as
+                     "record FILE"), "short" (the record less its last byte), "fail" (500 error
+                     page), "errorpage" (that page with the status 200), "late MS" (the same answer MS milliseconds late), "size N" (log: N
+                     bytes of lines), "vars NAME=VALUE... [* NAME=VALUE...]" (var), "clear"
+                     (back to the default answer)
+  livemax            prints "LIVEMAX N", the most of those requests open at one time so far, and
+                     starts counting afresh
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
@@ -135,6 +147,8 @@ def literal_runs(data):
 
 def build(words):
     kind, args = words[0], words[1:]
+    if kind in LIVE_RECORDS:
+        return LIVE_RECORDS[kind](args)
     if kind == "STAT":
         body = struct.pack(">IHHHHII", 0, int(args[0]), 0, 0, 0, 0, 0) + bytes([int(args[1])]) + b"\0" * 3
         body += bytes([1, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF]) + b"\0" * 12
@@ -520,6 +534,9 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
         if url.path == "/get.cgi":
             request = query.get("req", [""])[0]
             say("GET " + url.query)
+            live = await live_info_reply(request)
+            if live is not None:
+                return live
             if request == "cpu":
                 return http.HTTPStatus.OK, [], cpu_info()
             if request == "log":
@@ -649,10 +666,129 @@ async def command(line):
         reply_mode = rest.strip()
     elif name == "timeinfo":
         set_time_info(rest)
+    elif name == "live":
+        set_live_reply(rest)
+    elif name == "livemax":
+        global live_most_open
+        say("LIVEMAX %d" % live_most_open)
+        live_most_open = live_open
     elif name == "maxopen":
         say("MAXOPEN %d" % most_open)
         most_open = open_requests
     say("DONE")
+
+
+# The live views' records and information replies.
+live_replies = {}
+live_open = 0
+live_most_open = 0
+
+
+def live_status(args):
+    board, debug, revision, count, running, expected = (int(a, 0) for a in args)
+    body = struct.pack(">IHHHHII", 0, board, debug, revision, count, running, expected) + b"\0" * 4
+    return header("STAT", 52) + body + bytes([0xFF] * 8) + b"\0" * 12
+
+
+def live_front_panel(args):
+    text = " ".join(args[2:])
+    body = bytes([0x11, 0x22, 0, 0x31] + [0x11] * 8) + b"\0" * 28 + padded(text, 80)
+    return header("FPIN", 140) + body + bytes([int(args[0]), int(args[1])]) + b"\0" * 10
+
+
+def live_png(width, height):
+    """A grey picture as a PNG, made here so the peer needs nothing else."""
+    import zlib
+    rows = b"".join(b"\0" + bytes([0x80, 0x40, 0x20]) * width for _ in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    head = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def live_frame(args):
+    picture = live_png(480, 128) if args[0] == "good" else b"not a picture at all"
+    return header("FBUF", 16 + len(picture)) + b"\0" * 8 + picture
+
+
+def live_log_record(args):
+    text = " ".join(args[2:]).replace("\\n", "\n").encode()
+    return header("LOGR", 272 + len(text)) + struct.pack(">I", int(args[0])) + b"\0" * 4 + padded(args[1], 256) + text
+
+
+LIVE_RECORDS = {"STATUS": live_status, "FPANEL": live_front_panel, "FBUF": live_frame, "LOGREC": live_log_record}
+
+
+def live_time_status(ntp_file):
+    record = b"VS" + struct.pack("<HIBBBBBBBx", 1, 45296, 5, 1, 125, 0, 1, 5, 1)
+    record += struct.pack("<fffII", 1.0, 52.52, 13.405, 23400, 61200) + padded("CET", 8) + padded("Europe/Berlin", 32)
+    if ntp_file:
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "ntp", os.path.basename(ntp_file)), "rb") as f:
+            record += f.read()
+    return record
+
+
+def live_variables(words):
+    body = b""
+    for word in words:
+        name, _, value = word.partition("=")
+        body += name.encode() + b"\0" + (value if word != "*" else "*").encode() + b"\0"
+    return body
+
+
+def live_record(request, words):
+    if request == "ts":
+        return live_time_status(words[0] if words else None)
+    if request == "cpu":
+        return cpu_info()
+    if request == "smpte":
+        return b"VS" + struct.pack("<HIBBBBB3x", 1, 0x01020304, 1, 0, 200, 72, 1)
+    if request == "log":
+        return b"line one\nline two\n"
+    return live_variables(["b=2", "a=1", "*", "n=7"])
+
+
+def set_live_reply(rest):
+    words = rest.split()
+    request, mode, args = words[0], words[1], words[2:]
+    if mode == "clear":
+        live_replies.pop(request, None)
+        return
+    entry = live_replies.setdefault(request, {"body": live_record(request, []), "fail": False, "late": 0.0})
+    if mode == "record":
+        entry.update(body=live_record(request, args), fail=False)
+    elif mode == "short":
+        entry.update(body=live_record(request, [])[:-1], fail=False)
+    elif mode == "fail":
+        entry["fail"] = True
+    elif mode == "errorpage":
+        entry.update(body=b"<html>500 Internal Server Error</html>", fail=False)
+    elif mode == "late":
+        entry["late"] = int(args[0]) / 1000.0
+    elif mode == "size":
+        line = b"Dec 17 16:00:00 vsd: a line of the controller's log, long enough to be typical\n"
+        size = int(args[0])
+        entry.update(body=(line * (size // len(line) + 1))[:size], fail=False)
+    elif mode == "vars":
+        entry.update(body=live_variables(args), fail=False)
+
+
+async def live_info_reply(request):
+    """The answer to a live view's request, or None for the answers kept elsewhere."""
+    global live_open, live_most_open
+    if request not in live_replies and request not in ("ts", "smpte", "var"):
+        return None
+    entry = live_replies.get(request) or {"body": live_record(request, []), "fail": False, "late": 0.0}
+    live_open += 1
+    live_most_open = max(live_most_open, live_open)
+    try:
+        if entry["late"]:
+            await asyncio.sleep(entry["late"])
+        if entry["fail"]:
+            return http.HTTPStatus.INTERNAL_SERVER_ERROR, [], b"<html>500 Internal Server Error</html>"
+        return http.HTTPStatus.OK, [], entry["body"]
+    finally:
+        live_open -= 1
 
 
 async def main():

@@ -29,7 +29,8 @@ qsizetype MaximumLength(quint32 code) {
     case kPLAD:
       return PlaybackDataMessage::kSize;
     case kLOGR:
-      return LogRecord::kSize;
+      // The position marker, then the new log text up to the record's own length.
+      return 0;
     case kPSUS:
       return kHeaderSize;
     default:

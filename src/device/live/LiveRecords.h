@@ -60,7 +60,8 @@ inline constexpr quint32 kModuleDataID = 0x04000000;
 inline constexpr qsizetype kHeaderSize = 8;
 
 // The longest record of a code the program accepts: the structure's size for the fixed records,
-// the stated maximum for VARL, else unbounded (0) apart from the message that carries it.
+// the stated maximum for VARL, else unbounded (0) apart from the message that carries it (LOGR
+// too: its text follows the fixed part).
 qsizetype MaximumLength(quint32 code);
 
 // One record cut from a message: its code and its bytes, header included, in wire order.

@@ -1,0 +1,226 @@
+#include "StatusEditorPanel.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "ResourcePictures.h"
+#include "base/SuperListBox.h"
+#include "catalogue/DeviceExtensions.h"
+#include "editor/EditorPanelRegistry.h"
+#include "editor/ShowEditorWindow.h"
+#include "live/LiveRecords.h"
+#include "panels/EditorPanelView.h"
+#include "records/StatusReading.h"
+#include "views/CPUInfoViewPanel.h"
+#include "views/ClockViewPanel.h"
+#include "views/LogViewPanel.h"
+#include "views/StatusViewPanel.h"
+#include "views/TimecodeViewPanel.h"
+#include "views/VariableViewPanel.h"
+
+namespace {
+StatusEditorPanel::IOModulesMaker& IOModulesMakerSlot() {
+  static StatusEditorPanel::IOModulesMaker maker;
+  return maker;
+}
+
+QPixmap StatusPicture(const char* name) { return QPixmap::fromImage(ResourcePictures::Picture(QLatin1String(name))); }
+
+// Stands in the "I/O Modules" row until the I/O module view is built.
+class StatusNotAvailablePanel : public VSEditorPanel {
+ public:
+  explicit StatusNotAvailablePanel(QWidget* parent = nullptr) : VSEditorPanel(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("The I/O Modules view is not available yet."), this);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+  }
+};
+
+bool StatusNameIs(const QString& name, const char* row) {
+  return name.compare(QLatin1String(row), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+void StatusEditorPanel::Register() {
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStatus),
+                                [](const QVariant&) { return new StatusEditorPanel; });
+}
+
+void StatusEditorPanel::SetIOModulesMaker(IOModulesMaker maker) { IOModulesMakerSlot() = std::move(maker); }
+
+StatusEditorPanel::StatusEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  auto* title = new QHBoxLayout;
+  auto* icon = new QLabel(this);
+  icon->setPixmap(StatusPicture("Nav_Live_Status"));
+  title->addWidget(icon);
+  auto* heading = new QLabel(QStringLiteral("Status"), this);
+  QFont font = heading->font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.3);
+  heading->setFont(font);
+  title->addWidget(heading, 1);
+  layout->addLayout(title, 0, 0, 1, 2);
+
+  mList = new SuperListBox(this);
+  mList->setHeaderHidden(true);
+  mList->SetDefaultRowHeight(20);
+  mList->setMinimumWidth(160);
+  mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  layout->addWidget(mList, 1, 0);
+  mHost = new EditorPanelView(this);
+  mHost->setShowBorder(true);
+  mHost->setMinimumSize(200, 200);
+  mHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  layout->addWidget(mHost, 1, 1);
+  layout->setColumnStretch(0, 0);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(1, 1);
+
+  connect(mList, &SuperListBox::UserChanged, this, [this] { ShowPanelByName(mList->GetSelectedItemName().trimmed()); });
+  connect(mList, &SuperListBox::ButtonAction, this, &StatusEditorPanel::RowButtonPressed);
+}
+
+StatusEditorPanel::~StatusEditorPanel() {
+  mClosed = true;
+  Unsubscribe();
+}
+
+VSEditorPanel* StatusEditorPanel::currentPanel() const { return mCurrent; }
+
+void StatusEditorPanel::Opening() {
+  mHost->vestro = vestro();
+  mHost->parentPanel = this;
+}
+
+QString* StatusEditorPanel::LastName(bool subpanel) {
+  if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow()))
+    return subpanel ? &window->lastStatusSubpanelName : &window->lastStatusPanelName;
+  return subpanel ? &mLastSubpanel : &mLastName;
+}
+
+QString StatusEditorPanel::lastPanelName() const { return *const_cast<StatusEditorPanel*>(this)->LastName(false); }
+
+void StatusEditorPanel::BuildSourceList() {
+  mList->DeleteAllRows();
+  const QPixmap normal = StatusPicture("Chevron_Gray"), hover = StatusPicture("Chevron_Normal");
+  const QPixmap darkNormal = StatusPicture("Chevron_Gray_Dark"), darkHover = StatusPicture("Chevron_Normal_Dark");
+  const auto addRow = [&](const char* name, bool button) {
+    mList->AddRow({QLatin1String(name)});
+    if (button) mList->ButtonAdd(mList->RowCount() - 1, normal, hover, darkNormal, darkHover);
+  };
+  addRow("-Status", false);
+  for (const char* name : {"  Front Panel", "  System Clock", "  Timecode", "  Variables"}) addRow(name, true);
+  addRow("-", false);
+  addRow("-Diagnostics", false);
+  addRow("  CPU Info", true);
+  // No window of its own exists for the I/O modules: that row has no button.
+  if (vestro() && DeviceExtensions::IsVestro3(*vestro())) addRow("  I/O Modules", false);
+  addRow("  System Log", true);
+}
+
+void StatusEditorPanel::PanelDidBecomeActive() {
+  // A host that bound the device only after opening the page still reaches the views.
+  if (!mHost->vestro) mHost->vestro = vestro();
+  BuildSourceList();
+  if (vestro() && !mSubscribed && !mClosed) {
+    mDevice = vestro();
+    mSubscribed = true;
+    mDevice->WebSocketObserverAdd(this, window(), {LiveRecords::kSTAT});
+  }
+  ShowPanelByName(*LastName(false));
+}
+
+void StatusEditorPanel::Unsubscribe() {
+  if (!mSubscribed) return;
+  mSubscribed = false;
+  if (mDevice) mDevice->WebSocketObserverRemove(this, {LiveRecords::kSTAT});
+}
+
+void StatusEditorPanel::PanelWillBecomeInactive() {
+  Unsubscribe();
+  if (mCurrent) mCurrent->NotifyPanelWillBecomeInactive();
+}
+
+void StatusEditorPanel::closeEvent(QCloseEvent* event) {
+  mClosed = true;
+  Unsubscribe();
+  VSEditorPanel::closeEvent(event);
+}
+
+void StatusEditorPanel::ShowPanelByName(const QString& name) {
+  VSEditorPanel* view = nullptr;
+  if (StatusNameIs(name, "Front Panel"))
+    view = new StatusViewPanel;
+  else if (StatusNameIs(name, "System Clock"))
+    view = new ClockViewPanel;
+  else if (StatusNameIs(name, "Timecode"))
+    view = new TimecodeViewPanel;
+  else if (StatusNameIs(name, "Variables"))
+    view = new VariableViewPanel;
+  else if (StatusNameIs(name, "CPU Info"))
+    view = new CPUInfoViewPanel;
+  else if (StatusNameIs(name, "System Log"))
+    view = new LogViewPanel;
+  else if (StatusNameIs(name, "I/O Modules")) {
+    const IOModulesMaker& maker = IOModulesMakerSlot();
+    view = maker ? maker(editorWindow()) : nullptr;
+    if (view) view->setEditorWindow(editorWindow());
+    else view = new StatusNotAvailablePanel;
+  }
+
+  const qint64 row = name.isEmpty() ? -1 : mList->FindRowByName(name, 0);
+  if (row >= 0) {
+    const QSignalBlocker quiet(mList);
+    mList->setSelectedRow(row);
+  }
+  *LastName(false) = name;
+  VSEditorPanel* previous = mCurrent;
+  mCurrent = view;
+  mHost->ShowPanel(view, QVariant());
+  // The page owns its views: the one that left goes.
+  if (previous && previous != view) previous->deleteLater();
+  if (view) {
+    view->SelectSubpanel(*LastName(true));
+    LastName(true)->clear();
+  }
+}
+
+void StatusEditorPanel::WebSocketMessage(quint32, const QByteArray& data) {
+  if (mClosed) return;
+  const std::optional<StatusReading> status = StatusReading::Read(data);
+  if (!status) return;
+  const QPixmap mark = StatusPicture("Bullet_Warning");
+  const auto setMark = [&](const char* rowName, bool warning) {
+    const qint64 row = mList->FindRowByName(QLatin1String(rowName), 0);
+    if (row < 0) return;
+    if (warning)
+      mList->BadgeAdd(row, mark, true);
+    else
+      mList->BadgeRemove(row, mark);
+  };
+  setMark("CPU Info", status->cpuWarning());
+  setMark("System Log", status->logWarning());
+}
+
+void StatusEditorPanel::RowButtonPressed(qint64 row) {
+  Vestro* controller = vestro();
+  if (!controller || row < 0 || row >= mList->RowCount()) return;
+  const QString name = mList->topLevelItem(int(row))->text(0).trimmed();
+  if (StatusNameIs(name, "Front Panel"))
+    controller->ShowFrontPanelWindow();
+  else if (StatusNameIs(name, "System Clock"))
+    controller->ShowSystemClockWindow();
+  else if (StatusNameIs(name, "Timecode"))
+    controller->ShowTimecodeWindow();
+  else if (StatusNameIs(name, "Variables"))
+    controller->ShowVariablesWindow();
+  else if (StatusNameIs(name, "CPU Info"))
+    controller->ShowCPUInfoWindow();
+  else if (StatusNameIs(name, "System Log"))
+    controller->ShowSystemLogWindow();
+}

@@ -1,0 +1,227 @@
+#include "ClockViewPanel.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include "ColorExtensions.h"
+#include "ModifierKeyDetector.h"
+#include "PreferencesModule.h"
+#include "ResourcePictures.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperListBox.h"
+#include "catalogue/DeviceWindowPresenter.h"
+#include "records/NTPStatus.h"
+#include "records/TimeStatusData.h"
+
+namespace {
+const QString kClockAppleCaption = QStringLiteral("Show in Apple Maps");
+const QString kClockGoogleCaption = QStringLiteral("Show in Google Maps");
+
+QLabel* ClockValue(QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("-"), parent);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setMinimumWidth(40);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return label;
+}
+
+QGroupBox* ClockSunBox(const QString& title, QLabel* value, QWidget* extra, QWidget* parent) {
+  auto* box = new QGroupBox(title, parent);
+  auto* layout = new QHBoxLayout(box);
+  layout->addWidget(value, 1);
+  if (extra) layout->addWidget(extra);
+  return box;
+}
+}  // namespace
+
+ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel", parent) {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 8, 12, 12);
+
+  auto* timeBox = new QGroupBox(QStringLiteral("System Time"), this);
+  auto* form = new QFormLayout(timeBox);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  mTime = ClockValue(timeBox);
+  QFont bigger = mTime->font();
+  bigger.setBold(true);
+  mTime->setFont(bigger);
+  mTime->setWordWrap(true);
+  mDate = ClockValue(timeBox);
+  mZone = ClockValue(timeBox);
+  mOffset = ClockValue(timeBox);
+  mDST = ClockValue(timeBox);
+  mNTPStatus = ClockValue(timeBox);
+  mNTPStatus->setText(QString());
+  form->addRow(QStringLiteral("Time:"), mTime);
+  form->addRow(QStringLiteral("Date:"), mDate);
+  form->addRow(QStringLiteral("Time Zone:"), mZone);
+  form->addRow(QStringLiteral("UTC Offset:"), mOffset);
+  form->addRow(QStringLiteral("DST:"), mDST);
+  form->addRow(QStringLiteral("NTP:"), mNTPStatus);
+  grid->addWidget(timeBox, 0, 0, 1, 3);
+
+  mSunrise = ClockValue(this);
+  mSunset = ClockValue(this);
+  mLight = ClockValue(this);
+  mLightIcon = new BackdropCanvas(this);
+  mLightIcon->setMinimumSize(24, 24);
+  mLightIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  grid->addWidget(ClockSunBox(QStringLiteral("Sunrise"), mSunrise, nullptr, this), 1, 0);
+  grid->addWidget(ClockSunBox(QStringLiteral("Sunset"), mSunset, nullptr, this), 1, 1);
+  grid->addWidget(ClockSunBox(QStringLiteral("Current Light"), mLight, mLightIcon, this), 1, 2);
+
+  auto* locationRow = new QHBoxLayout;
+  locationRow->addWidget(new QLabel(QStringLiteral("Location:"), this));
+  mLocation = ClockValue(this);
+  locationRow->addWidget(mLocation, 1);
+  mMapButton = new QPushButton(kClockAppleCaption, this);
+  mMapButton->setEnabled(false);
+  connect(mMapButton, &QPushButton::clicked, this, &ClockViewPanel::ShowOnMapButton_Pressed);
+  locationRow->addWidget(mMapButton);
+  grid->addLayout(locationRow, 2, 0, 1, 3);
+
+  auto* ntpRow = new QHBoxLayout;
+  mTriangle = new QToolButton(this);
+  mTriangle->setCheckable(true);
+  mTriangle->setAutoRaise(true);
+  mTriangle->setArrowType(Qt::RightArrow);
+  mTriangle->setAccessibleName(QStringLiteral("NTP Server Status (Advanced)"));
+  mTriangleLabel = new QLabel(QStringLiteral("NTP Server Status (Advanced)"), this);
+  mTriangleLabel->setBuddy(mTriangle);
+  ntpRow->addWidget(mTriangle);
+  ntpRow->addWidget(mTriangleLabel, 1);
+  grid->addLayout(ntpRow, 3, 0, 1, 3);
+
+  mNTPList = new SuperListBox(this);
+  mNTPList->setHeaderLabels(
+      {QString(), "Remote", "Ref ID", "Strat", "Type", "When", "Poll", "Reach", "Delay", "Offset", "Jitter"});
+  mNTPList->setSelectionMode(QAbstractItemView::NoSelection);
+  mNTPList->setMinimumHeight(60);
+  grid->addWidget(mNTPList, 4, 0, 1, 3);
+  grid->setRowStretch(4, 1);
+  grid->setRowStretch(5, 0);
+  for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
+
+  connect(mTriangle, &QToolButton::toggled, this, [this](bool open) {
+    ShowNTPList(open);
+    if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
+      prefs->SetIntegerValue(QLatin1String(kShowNTPPreference), open ? 1 : 0);
+  });
+  const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  const bool shown = prefs && prefs->IntegerValue(QLatin1String(kShowNTPPreference), 0) != 0;
+  mTriangle->setChecked(shown);
+  ShowNTPList(shown);
+
+  mKeys = new ModifierKeyDetector(this);
+  connect(mKeys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kClockGoogleCaption); });
+  connect(mKeys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kClockAppleCaption); });
+
+  mTimer.setInterval(kPollMs);
+  connect(&mTimer, &QTimer::timeout, this, [this] {
+    if (holdsControls() && device()) device()->RequestTimeStatus(this, QVariant());
+  });
+  AppearanceListeners::Add(this);
+}
+
+ClockViewPanel::~ClockViewPanel() { AppearanceListeners::Remove(this); }
+
+void ClockViewPanel::ShowNTPList(bool shown) {
+  mTriangle->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+  mNTPList->setVisible(shown);
+}
+
+void ClockViewPanel::ActivatePanel() {
+  mTimer.start();
+  if (holdsControls() && device()) device()->RequestTimeStatus(this, QVariant());
+  mMapButton->setText(kClockAppleCaption);
+}
+
+void ClockViewPanel::DeactivatePanel() { mTimer.stop(); }
+
+void ClockViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
+  PopulateUI(errorCode != 0 ? TimeStatusData::Failed(errorCode) : TimeStatusData::Read(text));
+}
+
+void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
+  if (!data.good()) {
+    mTime->setText(data.error);
+    QPalette palette = mTime->palette();
+    palette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(0xE00000), palette.color(QPalette::Window)));
+    mTime->setPalette(palette);
+    for (QLabel* field : {mDate, mZone, mOffset, mDST, mLocation, mSunrise, mSunset, mLight, mNTPStatus})
+      field->clear();
+    mMapButton->setEnabled(false);
+    mNTPList->DeleteAllRows();
+    return;
+  }
+  mTime->setText(data.TimeText());
+  mTime->setPalette(QPalette());
+  mDate->setText(data.DateText());
+  mZone->setText(data.ZoneText());
+  mOffset->setText(data.OffsetText());
+  mDST->setText(data.DSTText());
+  mLocation->setText(data.LocationText());
+  mLatitude = data.latitude;
+  mLongitude = data.longitude;
+  mMapButton->setEnabled(true);
+  mSunrise->setText(data.SunriseText());
+  mSunset->setText(data.SunsetText());
+  mLight->setText(data.LightText());
+  mIsLight = data.isLight();
+  AppearanceChanged();
+  PopulateNTPServerList(data);
+}
+
+void ClockViewPanel::PopulateNTPServerList(const TimeStatusData& data) {
+  const NTPStatus status = NTPStatus::Read(data.ntpText, data.ntpSynchronized != 0);
+  const qint64 scroll = mNTPList->ScrollPosition();
+  mNTPList->DeleteAllRows();
+  mNTPList->setColumnCount(status.form == NTPStatus::Form::ClockStatus ? 1 : 11);
+  mNTPList->setHeaderHidden(status.form == NTPStatus::Form::ClockStatus);
+  mNTPList->AddRows(status.rows);
+  mNTPStatus->setText(status.status);
+  PaintRowColours();
+  if (status.form != NTPStatus::Form::NoNTP && status.form != NTPStatus::Form::Off && scroll > 0)
+    mNTPList->SetScrollPosition(scroll);
+}
+
+void ClockViewPanel::PaintRowColours() {
+  const QColor base = mNTPList->palette().color(QPalette::Base);
+  for (int row = 0; row < mNTPList->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = mNTPList->topLevelItem(row);
+    const std::optional<QColor> colour = NTPStatus::TallyColor(item->text(0));
+    for (int column = 0; column < item->columnCount(); ++column) {
+      if (colour)
+        item->setForeground(column, ColorExtensions::Legible(*colour, base));
+      else
+        item->setData(column, Qt::ForegroundRole, QVariant());
+    }
+  }
+}
+
+void ClockViewPanel::AppearanceChanged() {
+  const bool dark = ColorExtensions::IsDarkAppearance();
+  const QString picture = QLatin1String(mIsLight ? "Astro_Sun" : "Astro_Moon") + QLatin1String(dark ? "_Dark" : "");
+  if (picture == mLightPicture) return;
+  mLightPicture = picture;
+  mLightIcon->setBackdrop(ResourcePictures::Picture(picture));
+}
+
+void ClockViewPanel::changeEvent(QEvent* event) {
+  LiveViewPanel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) PaintRowColours();
+}
+
+void ClockViewPanel::ShowOnMapButton_Pressed() {
+  const QString latitude = CoordinateText(mLatitude), longitude = CoordinateText(mLongitude);
+  const QString address = mMapButton->text().contains(QLatin1String("Google"), Qt::CaseInsensitive)
+                              ? QStringLiteral("http://maps.google.com/maps?q=%1,%2").arg(latitude, longitude)
+                              : QStringLiteral("http://maps.apple.com/?ll=%1,%2&q=%1,%2").arg(latitude, longitude);
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->OpenURL(QUrl(address));
+}

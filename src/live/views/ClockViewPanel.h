@@ -1,0 +1,74 @@
+#pragma once
+// The clock view: a controller's time, date, time zone, daylight saving, offset from UTC, sun
+// times, current light and location, asked for once a second while the view is active, with the
+// state of its NTP service and, folded away unless the user opens it, its NTP peers.
+#include <QTimer>
+
+#include "AppearanceListeners.h"
+#include "LiveViewPanel.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class SuperListBox;
+class ModifierKeyDetector;
+class BackdropCanvas;
+struct TimeStatusData;
+
+class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
+  Q_OBJECT
+ public:
+  explicit ClockViewPanel(QWidget* parent = nullptr);
+  ~ClockViewPanel() override;
+
+  void ActivatePanel() override;
+  void DeactivatePanel() override;
+  void AppearanceChanged() override;
+
+  static constexpr int kPollMs = 1000;
+  // The preference that keeps the NTP list shown (1) or folded away (0).
+  static constexpr const char* kShowNTPPreference = "ShowNTPServerStatus";
+
+  QLabel* TimeField() const { return mTime; }
+  QLabel* DateField() const { return mDate; }
+  QLabel* TimeZoneField() const { return mZone; }
+  QLabel* OffsetField() const { return mOffset; }
+  QLabel* DSTField() const { return mDST; }
+  QLabel* LocationField() const { return mLocation; }
+  QLabel* SunriseField() const { return mSunrise; }
+  QLabel* SunsetField() const { return mSunset; }
+  QLabel* LightField() const { return mLight; }
+  QLabel* NTPStatusField() const { return mNTPStatus; }
+  QPushButton* ShowOnMapButton() const { return mMapButton; }
+  QToolButton* NTPServerTriangle() const { return mTriangle; }
+  SuperListBox* NTPServerList() const { return mNTPList; }
+  ModifierKeyDetector* KeyDetector() const { return mKeys; }
+  bool showsSun() const { return mIsLight; }
+  QTimer* timer() { return &mTimer; }
+
+  // Opens the location on the web map the button's caption names.
+  void ShowOnMapButton_Pressed();
+
+ protected:
+  void Reply(const QByteArray& text, qint64 errorCode) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void PopulateUI(const TimeStatusData& data);
+  void PopulateNTPServerList(const TimeStatusData& data);
+  void ShowNTPList(bool shown);
+  void PaintRowColours();
+
+  QLabel *mTime, *mDate, *mZone, *mOffset, *mDST, *mNTPStatus, *mLocation;
+  QLabel *mSunrise, *mSunset, *mLight;
+  BackdropCanvas* mLightIcon;
+  QPushButton* mMapButton;
+  QToolButton* mTriangle;
+  QLabel* mTriangleLabel;
+  SuperListBox* mNTPList;
+  ModifierKeyDetector* mKeys;
+  QTimer mTimer;
+  bool mIsLight = false;
+  float mLatitude = 0, mLongitude = 0;
+  QString mLightPicture;
+};

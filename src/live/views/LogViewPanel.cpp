@@ -1,0 +1,196 @@
+#include "LogViewPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "DialogPresenter.h"
+#include "base/SuperTextField.h"
+#include "dialogs/LogDebugWindow.h"
+#include "dialogs/LogTextWindow.h"
+#include "live/LiveRecords.h"
+#include "records/LogRecords.h"
+#include "records/StatusReading.h"
+
+LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", parent) {
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->addWidget(Heading(QStringLiteral("System Log"), this), 0, 0);
+  auto* wheel = new QProgressBar(this);
+  wheel->setRange(0, 0);
+  wheel->setTextVisible(false);
+  wheel->setMaximumWidth(60);
+  wheel->setVisible(false);
+  mLoadIndicator = wheel;
+  layout->addWidget(wheel, 0, 3, Qt::AlignRight);
+
+  mField = new QPlainTextEdit(this);
+  mField->setReadOnly(true);
+  mField->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  mField->setMinimumHeight(80);
+  layout->addWidget(mField, 1, 0, 1, 4);
+  layout->setRowStretch(1, 1);
+
+  mRefused = new QLabel(this);
+  mRefused->setWordWrap(true);
+  mRefused->setVisible(false);
+  layout->addWidget(mRefused, 2, 0, 1, 4);
+
+  mMark = new QPushButton(QStringLiteral("Add Mark"), this);
+  mText = new QPushButton(QStringLiteral("Add Text…"), this);
+  mClear = new QPushButton(QStringLiteral("Clear Message Indicator"), this);
+  mCopy = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
+  mDebug = new QPushButton(QStringLiteral("Enable Debug Mode"), this);
+  mReset = new QPushButton(QStringLiteral("Clear Log…"), this);
+  layout->addWidget(mMark, 3, 0);
+  layout->addWidget(mText, 3, 1);
+  layout->addWidget(mClear, 3, 2, 1, 2);
+  layout->addWidget(mCopy, 4, 0);
+  layout->addWidget(mDebug, 4, 1);
+  layout->addWidget(mReset, 4, 2, 1, 2);
+  for (QPushButton* button : {mMark, mText, mClear, mCopy, mDebug, mReset})
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
+
+  connect(mCopy, &QPushButton::clicked, this, &LogViewPanel::CopyToClipboard);
+  connect(mMark, &QPushButton::clicked, this, &LogViewPanel::AddMark);
+  connect(mText, &QPushButton::clicked, this, &LogViewPanel::AddText);
+  connect(mClear, &QPushButton::clicked, this, &LogViewPanel::ClearIndicator);
+  connect(mDebug, &QPushButton::clicked, this, &LogViewPanel::ChooseDebugCategories);
+  connect(mReset, &QPushButton::clicked, this, &LogViewPanel::ResetLog);
+
+  mTimer.setInterval(kPollMs);
+  connect(&mTimer, &QTimer::timeout, this, [this] {
+    if (holdsControls()) RequestLog();
+  });
+}
+
+void LogViewPanel::ActivatePanel() {
+  Subscribe({LiveRecords::kSTAT, LiveRecords::kLOGR});
+  Vestro* controller = device();
+  if (controller && controller->Supports(LiveRecords::kLOGR)) return;
+  mTimer.start();
+  if (holdsControls()) RequestLog();
+}
+
+void LogViewPanel::DeactivatePanel() {
+  Unsubscribe();
+  mTimer.stop();
+}
+
+void LogViewPanel::RequestLog() {
+  mLogRequested = true;
+  mLoadIndicator->setVisible(true);
+  if (Vestro* controller = device()) controller->RequestSystemLog(this, QVariant(), mLogCursor);
+}
+
+void LogViewPanel::Record(quint32 id, const QByteArray& data) {
+  if (id == LiveRecords::kSTAT) {
+    const std::optional<StatusReading> status = StatusReading::Read(data);
+    if (!status) return;
+    if (status->logRevision != mLastLogMessages) {
+      mLastLogMessages = status->logRevision;
+      RequestLog();
+    }
+    mClear->setEnabled(status->logCount > 0);
+    mDebugFlags = status->debugFlags;
+    mDebug->setText(status->DebugCaption());
+    return;
+  }
+  if (id != LiveRecords::kLOGR || !mLogRequested) return;
+  const std::optional<LogRecordFrame> frame = LogRecordFrame::Read(data);
+  if (!frame) return;
+  mLogCursor = QString::fromUtf8(frame->cursor);
+  const bool follow = FollowsEnd();
+  const QString text = QString::fromUtf8(frame->text);
+  if (qint64(frame->session) == mLogSession) {
+    // Appended as it came: the text carries its own line breaks.
+    QTextCursor end(mField->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+  } else {
+    mField->setPlainText(text);
+    mLogSession = frame->session;
+  }
+  if (follow) ScrollToEnd();
+  mLogRequested = false;
+  mLoadIndicator->setVisible(false);
+}
+
+void LogViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
+  if (errorCode != 0) return;
+  if (text != mPolledText) {
+    mPolledText = text;
+    mField->setPlainText(QString::fromUtf8(text));
+    ScrollToEnd();
+  }
+  mLoadIndicator->setVisible(false);
+}
+
+bool LogViewPanel::FollowsEnd() const {
+  const QScrollBar* bar = mField->verticalScrollBar();
+  // The scroll bar of a plain text field counts lines: what lies below the visible part.
+  return bar->maximum() - bar->value() <= kFollowSlack;
+}
+
+void LogViewPanel::ScrollToEnd() {
+  QScrollBar* bar = mField->verticalScrollBar();
+  bar->setValue(bar->maximum());
+}
+
+void LogViewPanel::Send(const QString& line) {
+  if (Vestro* controller = device()) controller->SendTalvic(line, nullptr, QVariant(), -1);
+}
+
+void LogViewPanel::CopyToClipboard() { QApplication::clipboard()->setText(mField->toPlainText()); }
+
+void LogViewPanel::AddMark() { Send(LogCommands::Mark()); }
+
+void LogViewPanel::AddText() {
+  auto* dialog = new LogTextWindow(window());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (auto* field = dialog->StringField) field->setMaxLength(int(LogCommands::kMaximumTextLength));
+  connect(dialog, &LogTextWindow::AddLog, this, &LogViewPanel::AddLogText);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+}
+
+bool LogViewPanel::AddLogText(const QString& text) {
+  const std::optional<QString> line = LogCommands::AddText(text);
+  mRefused->setVisible(!line);
+  if (!line) {
+    mRefused->setText(QStringLiteral("The text was not added: it must be one line of at most %1 characters.")
+                          .arg(LogCommands::kMaximumTextLength));
+    return false;
+  }
+  Send(*line);
+  return true;
+}
+
+void LogViewPanel::ClearIndicator() { Send(QLatin1String(LogCommands::kClearIndicator)); }
+
+void LogViewPanel::ChooseDebugCategories() {
+  LogDebugWindow* dialog = LogDebugWindow::Shared();
+  dialog->setDebugFlags(mDebugFlags);
+  dialog->vestro = device();
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->open();
+}
+
+void LogViewPanel::ResetLog() {
+  MessageDialog question;
+  question.icon = MessageDialog::Icon::Stop;
+  question.title = QStringLiteral("Confirm Log Reset");
+  question.message = QStringLiteral("Are you sure you want to clear the system log?");
+  question.explanation = QStringLiteral("This operation cannot be undone.");
+  question.actionCaption = QStringLiteral("Clear System Log");
+  question.cancelVisible = true;
+  if (DialogPresenter::Ask(question) == DialogPresenter::Button::Action) Send(QLatin1String(LogCommands::kReset));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The system log view: a controller's log, kept current by live log records (only what follows
+// the last position crosses the network) or, on firmware without them, by fetching the whole log
+// every five seconds; and the buttons that send the log commands (mark, text, clear the message
+// indicator, debug categories, reset) and copy the log.
+#include <QTimer>
+
+#include "LiveViewPanel.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class LogViewPanel : public LiveViewPanel {
+  Q_OBJECT
+ public:
+  explicit LogViewPanel(QWidget* parent = nullptr);
+
+  void ActivatePanel() override;
+  void DeactivatePanel() override;
+
+  static constexpr int kPollMs = 5000;
+  // The field follows the end unless the user scrolled more lines than this above it.
+  static constexpr int kFollowSlack = 5;
+
+  QPlainTextEdit* LogField() const { return mField; }
+  QPushButton* ClearButton() const { return mClear; }
+  QPushButton* MarkButton() const { return mMark; }
+  QPushButton* TextButton() const { return mText; }
+  QPushButton* CopyButton() const { return mCopy; }
+  QPushButton* DebugButton() const { return mDebug; }
+  QPushButton* ResetButton() const { return mReset; }
+  QWidget* LoadIndicator() const { return mLoadIndicator; }
+  QTimer* timer() { return &mTimer; }
+  bool logRequested() const { return mLogRequested; }
+
+  // The button actions (the buttons call them).
+  void CopyToClipboard();
+  void AddMark();
+  void AddText();
+  // Sends the text as one LOG line; false (and nothing sent) when it cannot be one.
+  bool AddLogText(const QString& text);
+  void ClearIndicator();
+  void ChooseDebugCategories();
+  void ResetLog();
+
+ protected:
+  void Reply(const QByteArray& text, qint64 errorCode) override;
+  void Record(quint32 id, const QByteArray& data) override;
+
+ private:
+  void RequestLog();
+  void Send(const QString& line);
+  bool FollowsEnd() const;
+  void ScrollToEnd();
+
+  QPlainTextEdit* mField;
+  QPushButton *mClear, *mMark, *mText, *mCopy, *mDebug, *mReset;
+  QLabel* mRefused;
+  QWidget* mLoadIndicator;
+  QTimer mTimer;
+  bool mLogRequested = false;
+  QString mLogCursor;
+  qint64 mLogSession = -1;
+  qint64 mLastLogMessages = -1;
+  quint16 mDebugFlags = 0;
+  // The whole log last fetched on the poll route, to see whether a fetch changed anything.
+  QByteArray mPolledText;
+};

@@ -1,0 +1,103 @@
+#include "StatusViewPanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "LCDView.h"
+#include "LEDIndicator.h"
+#include "base/LenientPNG.h"
+#include "base/TouchscreenView.h"
+#include "catalogue/DeviceExtensions.h"
+#include "live/LiveRecords.h"
+#include "records/FrontPanelRecords.h"
+#include "records/StatusReading.h"
+
+StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPanel", parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  mHeading = Heading(QStringLiteral("LCD Display:"), this);
+  layout->addWidget(mHeading);
+  mLCD = new LCDView(this);
+  mLCD->size = 2;
+  mLCD->setMinimumSize(502, 57);
+  mLCD->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  layout->addWidget(mLCD, 0, Qt::AlignLeft);
+  mTouchscreen = new TouchscreenView(this);
+  mTouchscreen->setMinimumSize(480, 128);
+  mTouchscreen->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  layout->addWidget(mTouchscreen, 0, Qt::AlignLeft);
+  mTouchscreen->setVisible(false);
+
+  layout->addWidget(Heading(QStringLiteral("Indicators:"), this));
+  auto* grid = new QGridLayout;
+  static const char* const kNames[12] = {"Power",  "Memory Card", "RS-232 Port", "RS-485 Port", "Port A", "Port B",
+                                         "Port C", "Port D",      "Port E",      "Port F",      "Port G", "Port H"};
+  for (int i = 0; i < 12; ++i) {
+    mLights[size_t(i)] = new LEDIndicator(this);
+    mLights[size_t(i)]->onColor = QColor(0x666666);
+    mLabels[size_t(i)] = new QLabel(QLatin1String(kNames[i]), this);
+    mLabels[size_t(i)]->setMinimumWidth(60);
+    mLabels[size_t(i)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* cell = new QHBoxLayout;
+    cell->addWidget(mLights[size_t(i)]);
+    cell->addWidget(mLabels[size_t(i)], 1);
+    grid->addLayout(cell, i % 4, i / 4);
+  }
+  for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+}
+
+void StatusViewPanel::Opening() {
+  Vestro* controller = device();
+  mHasTouchscreen = controller && DeviceExtensions::IsVestro3(controller->model);
+  if (mHasTouchscreen) {
+    mHeading->setText(QStringLiteral("Touchscreen:"));
+    mLCD->setVisible(false);
+    mTouchscreen->setVisible(true);
+    mTouchscreen->setVestro(controller);
+  }
+}
+
+void StatusViewPanel::ActivatePanel(bool active) {
+  if (active)
+    Subscribe({LiveRecords::kSTAT, LiveRecords::kFPIN, LiveRecords::kFBUF});
+  else
+    Unsubscribe();
+}
+
+void StatusViewPanel::Record(quint32 id, const QByteArray& data) {
+  if (id == LiveRecords::kSTAT) {
+    const std::optional<StatusReading> status = StatusReading::Read(data);
+    if (!status || status->boardID == mBoardID) return;
+    mBoardID = status->boardID;
+    const QStringList labels = FrontPanelRecords::PortLabels(mBoardID);
+    for (int port = 0; port < 8; ++port) mLabels[size_t(4 + port)]->setText(labels[port]);
+  } else if (id == LiveRecords::kFPIN) {
+    const std::optional<FrontPanelReading> panel = FrontPanelReading::Read(data);
+    if (!panel) return;
+    for (int port = 0; port < 8; ++port) {
+      const bool shown = panel->portCount >= port + 1;
+      mLights[size_t(4 + port)]->setVisible(shown);
+      mLabels[size_t(4 + port)]->setVisible(shown);
+    }
+    mLCD->setText(QString::fromLatin1(panel->lcd));
+    mLCD->setBacklight(panel->backlight);
+    for (int i = 0; i < 12; ++i) mLights[size_t(i)]->SetFromPCBIndicatorValue(panel->indicators[size_t(i)], i == 0);
+  } else if (id == LiveRecords::kFBUF) {
+    mPendingPicture = FrontPanelRecords::Picture(data);
+    if (isVisible() && mTouchscreen->isVisible()) ShowPicture();
+  }
+}
+
+void StatusViewPanel::showEvent(QShowEvent* event) {
+  LiveViewPanel::showEvent(event);
+  if (mTouchscreen->isVisible()) ShowPicture();
+}
+
+void StatusViewPanel::ShowPicture() {
+  if (mPendingPicture.isEmpty()) return;
+  const QImage picture = LenientPNG::Decode(std::exchange(mPendingPicture, {}));
+  ++mPicturesDecoded;
+  if (!picture.isNull()) mTouchscreen->setBackdrop(picture);
+}

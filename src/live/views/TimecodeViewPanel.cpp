@@ -1,0 +1,182 @@
+#include "TimecodeViewPanel.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <numeric>
+
+#include "LCDView.h"
+#include "LEDIndicator.h"
+#include "ResourcePictures.h"
+#include "graphs/SegmentedBarGraph.h"
+#include "records/SMPTEInfo.h"
+
+namespace {
+QToolButton* TimecodeButton(const QString& caption, const char* picture, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setText(caption);
+  button->setAccessibleName(caption);
+  const QImage image = ResourcePictures::Picture(QLatin1String(picture));
+  if (!image.isNull()) button->setIcon(QIcon(QPixmap::fromImage(image)));
+  button->setIconSize(QSize(32, 32));
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  return button;
+}
+}  // namespace
+
+TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeViewPanel", parent) {
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(12, 8, 12, 12);
+  layout->addWidget(Heading(QStringLiteral("Timecode:"), this), 0, 0, 1, 2);
+
+  mDisplay = new LCDView(this);
+  mDisplay->size = 3;
+  mDisplay->setMinimumSize(217, 44);
+  mDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  layout->addWidget(mDisplay, 1, 0, 1, 3);
+  mClear = TimecodeButton(QStringLiteral("Clear"), "SMPTE_Clear", this);
+  mStop = TimecodeButton(QStringLiteral("Stop"), "SMPTE_Stop", this);
+  mStart = TimecodeButton(QStringLiteral("Start"), "SMPTE_Play", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(mClear);
+  buttons->addWidget(mStop);
+  buttons->addWidget(mStart);
+  layout->addLayout(buttons, 1, 3);
+
+  layout->addWidget(Heading(QStringLiteral("Source:"), this), 2, 0, 1, 2);
+  mInternal = new QRadioButton(QStringLiteral("Internal"), this);
+  mAudio = new QRadioButton(QStringLiteral("Audio In"), this);
+  auto* group = new QButtonGroup(this);
+  group->addButton(mInternal, 0);
+  group->addButton(mAudio, 1);
+  mLED = new LEDIndicator(this);
+  mLED->onColor = QColor(Qt::black);
+  mMeter = new SegmentedBarGraph(this);
+  mMeter->setMinimum(-15);
+  mMeter->setMaximum(0);
+  mMeter->setSegments(32);
+  mMeter->onColor = QColor(0x00FF44);
+  mMeter->offColor = QColor(0x222222);
+  mMeter->border = true;
+  mMeter->setMinimumSize(100, 18);
+  mAudioLabel = new QLabel(QStringLiteral("No Signal"), this);
+  mAudioLabel->setMinimumWidth(60);
+  auto* source = new QHBoxLayout;
+  source->addWidget(mInternal);
+  source->addWidget(mAudio);
+  source->addWidget(mLED);
+  source->addWidget(mMeter, 1);
+  source->addWidget(mAudioLabel);
+  layout->addLayout(source, 3, 0, 1, 4);
+  layout->setColumnStretch(2, 1);
+  layout->setRowStretch(4, 1);
+
+  connect(mInternal, &QRadioButton::clicked, this, [this] { ChooseSource(0); });
+  connect(mAudio, &QRadioButton::clicked, this, [this] { ChooseSource(1); });
+  connect(mStop, &QToolButton::clicked, this, [this] { Send("SMPTE STOP"); });
+  connect(mStart, &QToolButton::clicked, this, [this] { Send("SMPTE START"); });
+  connect(mClear, &QToolButton::clicked, this, [this] { Send("SMPTE CLEAR"); });
+
+  mTimer.setInterval(kWatchdogMs);
+  connect(&mTimer, &QTimer::timeout, this, [this] {
+    if (holdsControls()) RequestSMPTEInfo();
+  });
+  mPace.setSingleShot(true);
+  connect(&mPace, &QTimer::timeout, this, &TimecodeViewPanel::RequestSMPTEInfo);
+}
+
+void TimecodeViewPanel::ActivatePanel() {
+  mTimer.start();
+  RequestSMPTEInfo();
+  mVolumesIndex = -1;
+  mMeter->setEnabled(false);
+  mAudioLabel->setVisible(false);
+  mInternal->setEnabled(false);
+  mAudio->setEnabled(false);
+}
+
+void TimecodeViewPanel::DeactivatePanel() {
+  mTimer.stop();
+  mPace.stop();
+}
+
+void TimecodeViewPanel::RequestSMPTEInfo() {
+  Vestro* controller = device();
+  if (!holdsControls() || !controller) return;
+  mSinceRequest.start();
+  mInsideRequest = true;
+  controller->RequestSMPTEInfo(this, QVariant());
+  mInsideRequest = false;
+}
+
+void TimecodeViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
+  if (mTimer.isActive()) mTimer.start();  // the watchdog counts from the last reply
+  PopulateUI(errorCode != 0 ? SMPTEInfo::Failed(errorCode) : SMPTEInfo::Read(text));
+  // A failure reported from inside the request itself is left to the watchdog.
+  if (mInsideRequest) return;
+  const qint64 elapsed = mSinceRequest.isValid() ? mSinceRequest.elapsed() : kMinimumGapMs;
+  if (elapsed >= kMinimumGapMs) {
+    RequestSMPTEInfo();
+  } else if (!mPace.isActive()) {
+    mPace.start(int(kMinimumGapMs - elapsed));
+  }
+}
+
+void TimecodeViewPanel::PopulateUI(const SMPTEInfo& info) {
+  mDisplay->setText(info.display);
+  if (!info.valid) {
+    mDisplay->backlightColor = QColor(0xFF9999);
+    mDisplay->update();
+    mLED->onColor = QColor(0x804000);
+    return;
+  }
+  mDisplay->backlightColor = QColor(242, 250, 255);
+  mDisplay->update();
+  if (mSourceMenuLockout == 0) {
+    if (!mInternal->isEnabled()) {
+      mInternal->setEnabled(true);
+      mAudio->setEnabled(true);
+    }
+    mInternal->setChecked(info.source == 0);
+    mAudio->setChecked(info.source == 1);
+  } else {
+    --mSourceMenuLockout;
+  }
+  if (info.source == 0) mLED->onColor = QColor(info.internalState ? 0x00FF44 : 0x181818);
+  if (info.source != 1) {
+    mMeter->setEnabled(false);
+    mAudioLabel->setVisible(false);
+    mVolumesIndex = -1;
+    return;
+  }
+  mMeter->setEnabled(true);
+  mAudioLabel->setVisible(true);
+  const float reading = float(SMPTEInfo::WholeDecibels(SMPTEInfo::VolumeFromRange(info.levelLow, info.levelHigh)));
+  if (mVolumesIndex < 0) {
+    mVolumes.fill(reading);
+    mVolumesIndex = 0;
+  } else {
+    mVolumes[size_t(mVolumesIndex)] = reading;
+    mVolumesIndex = mVolumesIndex < 5 ? mVolumesIndex + 1 : 0;
+  }
+  const double average = std::accumulate(mVolumes.begin(), mVolumes.end(), 0.0) / double(mVolumes.size());
+  mMeter->setValue(float(average));
+  mAudioLabel->setText(SMPTEInfo::LevelText(average, info.signal));
+  if (!info.signal)
+    mLED->onColor = QColor(0x181818);
+  else if (average <= -14.0)
+    mLED->onColor = QColor(0xFFFF22);
+  else
+    mLED->onColor = QColor(0x00FF44);
+}
+
+void TimecodeViewPanel::ChooseSource(int source) {
+  Send(source == 0 ? "SMPTE IN 0" : "SMPTE IN 1");
+  mSourceMenuLockout = kSourceLockout;
+}
+
+void TimecodeViewPanel::Send(const char* line) {
+  if (Vestro* controller = device()) controller->SendTalvic(QLatin1String(line), nullptr, QVariant(), -1);
+}

@@ -1,0 +1,397 @@
+// The live views against the fake controller: what each asks for and when, what its replies and
+// live records show, and that nothing reaches a view after it closed.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "LCDView.h"
+#include "LEDIndicator.h"
+#include "LiveViewTestSupport.h"
+#include "RecordingPresenter.h"
+#include "ScopedLocale.h"
+#include "TestRegistry.h"
+#include "base/SuperListBox.h"
+#include "base/TouchscreenView.h"
+#include "graphs/BarGraph.h"
+#include "views/CPUInfoViewPanel.h"
+#include "views/ClockViewPanel.h"
+#include "views/LogViewPanel.h"
+#include "views/StatusViewPanel.h"
+#include "views/TimecodeViewPanel.h"
+#include "views/VariableViewPanel.h"
+
+namespace {
+// A view bound to the controller, shown and opened as a host shows it.
+template <typename View>
+std::unique_ptr<View> Hosted(Vestro* vestro) {
+  auto view = std::make_unique<View>();
+  view->setVestro(vestro);
+  view->resize(620, 520);
+  view->setVisible(false);
+  view->EmbedWithin(nullptr);
+  view->setVisible(true);
+  view->show();
+  return view;
+}
+}  // namespace
+
+class ClockViewTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() { QVERIFY(mController.Start()); }
+  void init() {
+    mController.peer.Command(QStringLiteral("live ts clear"));
+    mController.peer.Clear();
+  }
+
+  void pollsEverySecondAndShowsPeers() {
+    const ScopedLocale locale(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(mController.peer.Command(QStringLiteral("live ts record ntpq-pn.txt")));
+    auto view = Hosted<ClockViewPanel>(mController.vestro.get());
+    QCOMPARE(view->timer()->interval(), 1000);
+    view->ActivatePanel();
+    // The first request goes out at once, not a second later.
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=ts"), 900));
+    QTRY_COMPARE(view->TimeField()->text(), QStringLiteral("12:34:56"));
+    QCOMPARE(view->TimeZoneField()->text(), QStringLiteral("Europe/Berlin (CET)"));
+    QCOMPARE(view->OffsetField()->text(), QStringLiteral("1.0 Hour"));
+    QVERIFY(view->ShowOnMapButton()->isEnabled());
+    QVERIFY(view->showsSun());
+    QCOMPARE(view->NTPStatusField()->text(), QStringLiteral("Synchronized"));
+    QCOMPARE(view->NTPServerList()->RowCount(), 5);
+    QCOMPARE(view->NTPServerList()->CellText(1, 4), QStringLiteral("Unicast"));
+    // The tally colours the row, kept legible on the list's background.
+    const QColor star = view->NTPServerList()->topLevelItem(1)->foreground(3).color();
+    QVERIFY(star.green() > star.red() && star.green() > star.blue());
+    view->DeactivatePanel();
+    QVERIFY(!view->timer()->isActive());
+  }
+
+  void failuresAreShownNeverZeros_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short record") << "short"
+                                  << "Incomplete Reply (75 of 76 Bytes)";
+    QTest::newRow("error page") << "errorpage"
+                                << "An Unknown Error Occurred";
+    QTest::newRow("server error") << "fail"
+                                  << "An HTTP Error 500 Has Occurred";
+  }
+  void failuresAreShownNeverZeros() {
+    QFETCH(QString, mode);
+    QVERIFY(mController.peer.Command(QStringLiteral("live ts record timedatectl.txt")));
+    auto view = Hosted<ClockViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_VERIFY(view->ShowOnMapButton()->isEnabled());
+    QCOMPARE(view->NTPServerList()->columnCount(), 1);
+    QVERIFY(mController.peer.Command(QStringLiteral("live ts ") + mode));
+    QFETCH(QString, text);
+    QTRY_COMPARE_WITH_TIMEOUT(view->TimeField()->text(), text, 3000);
+    QVERIFY(view->DateField()->text().isEmpty());
+    QVERIFY(view->SunriseField()->text().isEmpty());
+    QVERIFY(!view->ShowOnMapButton()->isEnabled());
+    QCOMPARE(view->NTPServerList()->RowCount(), 0);
+    view->DeactivatePanel();
+  }
+
+  void replyAfterCloseChangesNothing() {
+    QVERIFY(mController.peer.Command(QStringLiteral("live ts late 300")));
+    auto view = Hosted<ClockViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=ts")));
+    view->close();
+    QTest::qWait(600);
+    QCOMPARE(view->TimeField()->text(), QStringLiteral("-"));
+    // Closed, it asks for nothing more.
+    QVERIFY(mController.Printed(QStringLiteral("GET req=ts"), 1200).isEmpty());
+  }
+};
+VS_TEST(ClockViewTest)
+
+class CPUInfoViewTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() { QVERIFY(mController.Start(0x2001)); }
+  void init() {
+    mController.peer.Command(QStringLiteral("live cpu clear"));
+    mController.peer.Clear();
+  }
+
+  void showsTheRecordAndTheProcessLights() {
+    auto view = Hosted<CPUInfoViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=cpu"), 900));
+    QTRY_COMPARE(view->UptimeLabel()->text(), QStringLiteral("1 hour, 0 minutes"));
+    QCOMPARE(view->LoadLabel(0)->text(), QStringLiteral("25.0%"));
+    QCOMPARE(view->MemoryLabel()->text(), QStringLiteral("7.7%"));
+    QVERIFY(view->CPUTempValue()->isVisible());
+    QCOMPARE(view->ValueLabel(QStringLiteral("Processor:"))->text(), QStringLiteral("Quad Core"));
+    QCOMPARE(view->ValueLabel(QStringLiteral("Revision:"))->text(), QStringLiteral("A"));
+
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x2001 0 0 0 0x1FDB 0x3FFB")));
+    QTRY_COMPARE(view->ProcessLight(5)->onColor, QColor(0xFF0022));
+    QCOMPARE(view->ProcessLight(0)->onColor, QColor(0x00FF44));
+    QCOMPARE(view->ProcessLight(2)->onColor, QColor(0xFF0022));  // the GUI on bit 13, stopped
+    QCOMPARE(view->ProcessLabel(2)->text(), QStringLiteral("GUI Application"));
+    QVERIFY(!view->ProcessLabel(6)->isVisible());
+    view->DeactivatePanel();
+  }
+
+  void aShortRecordIsAnError() {
+    QVERIFY(mController.peer.Command(QStringLiteral("live cpu short")));
+    auto view = Hosted<CPUInfoViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_VERIFY(view->ErrorLabel()->isVisible());
+    QCOMPARE(view->ErrorLabel()->text(), QStringLiteral("Incomplete reply (143 of 144 bytes)"));
+    QCOMPARE(view->UptimeLabel()->text(), QStringLiteral("-"));
+    QCOMPARE(view->LoadBar(0)->value(), 0.0f);
+    QVERIFY(!view->LoadIndicator()->isVisible());
+    view->DeactivatePanel();
+  }
+
+  void aServerErrorBlanksTheFigures() {
+    auto view = Hosted<CPUInfoViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_COMPARE(view->LoadLabel(0)->text(), QStringLiteral("25.0%"));
+    QVERIFY(mController.peer.Command(QStringLiteral("live cpu errorpage")));
+    view->timer()->setInterval(50);
+    QTRY_COMPARE(view->LoadLabel(0)->text(), QStringLiteral("-"));
+    QCOMPARE(view->MemoryBar()->value(), 0.0f);
+    QVERIFY(!view->CPUTempBar()->isVisible());
+    view->DeactivatePanel();
+  }
+};
+VS_TEST(CPUInfoViewTest)
+
+class VariableViewTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() { QVERIFY(mController.Start()); }
+  void init() {
+    mController.peer.Command(QStringLiteral("live var clear"));
+    mController.peer.Clear();
+  }
+
+  void rowsInNameOrderNonVolatileMarked() {
+    auto view = Hosted<VariableViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    // Nothing is asked before the controller announces a change.
+    QVERIFY(mController.Printed(QStringLiteral("GET req=var"), 200).isEmpty());
+    QVERIFY(mController.peer.Command(QStringLiteral("push notice VARC")));
+    QTRY_COMPARE(view->VariableTable()->RowCount(), qint64(3));
+    SuperListBox* table = view->VariableTable();
+    QCOMPARE(table->CellText(0, 0) + table->CellText(1, 0) + table->CellText(2, 0), QStringLiteral("abn"));
+    QCOMPARE(table->RowTag(2).toInt(), 1);
+    QVERIFY(table->topLevelItem(2)->font(0).bold());
+    QVERIFY(!table->topLevelItem(0)->font(0).bold());
+    QVERIFY(!view->LoadIndicator()->isVisible());
+    view->DeactivatePanel();
+  }
+
+  // A burst of notices while a request is out: one request at a time, and one more after it.
+  void oneRequestInFlight() {
+    QVERIFY(mController.peer.Command(QStringLiteral("live var late 400")));
+    QVERIFY(mController.peer.Command(QStringLiteral("livemax")));
+    auto view = Hosted<VariableViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    // Written without waiting for the peer's answer, which would take the requests' lines with it.
+    mController.peer.WriteLine(QStringLiteral("push notice VARC + notice VARC + notice VARC + notice VARC"));
+    QTRY_VERIFY(view->requestOutstanding());
+    mController.peer.WriteLine(QStringLiteral("push notice VARC"));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->requestOutstanding() && view->VariableTable()->RowCount() == 3, 3000);
+    QTest::qWait(500);
+    QCOMPARE(mController.Printed(QStringLiteral("GET req=var")).size(), 2);
+    mController.peer.Clear();
+    QCOMPARE(mController.peer.Ask(QStringLiteral("livemax"), QStringLiteral("LIVEMAX")), QStringLiteral("LIVEMAX 1"));
+    view->DeactivatePanel();
+  }
+
+  void noticeAfterCloseAsksNothing() {
+    auto view = Hosted<VariableViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    view->close();
+    mController.peer.WriteLine(QStringLiteral("push notice VARC"));
+    QVERIFY(mController.Printed(QStringLiteral("GET req=var"), 300).isEmpty());
+  }
+};
+VS_TEST(VariableViewTest)
+
+class LogViewTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(mController.Start());
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 0 0xFFF 0")));
+  }
+  void init() { mController.peer.Clear(); }
+
+  // A new log session replaces the text, the same session appends, and a record nobody asked for
+  // or one whose length field lies changes nothing.
+  void liveRecords() {
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    // The replayed status record asks for the whole log.
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(!view->timer()->isActive());
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 4 pos-1 one\\ntwo\\n")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("one\ntwo\n"));
+    QVERIFY(!view->logRequested());
+    // Unsolicited: ignored.
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 4 pos-x stray")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0x301 1 1 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-1")));
+    QCOMPARE(view->DebugButton()->text(), QStringLiteral("Debugging Mode (3)"));
+    QVERIFY(view->ClearButton()->isEnabled());
+    // A length field beyond the bytes sent: not read.
+    const QByteArray lying = QByteArray("LOGR") + QByteArray::fromHex("00000200") + QByteArray(264, '\0') + "xyz";
+    QVERIFY(mController.peer.Command(QStringLiteral("hex ") + QString::fromLatin1(lying.toHex())));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 4 pos-2 three\\n")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("one\ntwo\nthree\n"));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 2 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-2")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 5 pos-1 fresh")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("fresh"));
+    QVERIFY(!view->ClearButton()->isEnabled());
+    view->DeactivatePanel();
+  }
+
+  void commands() {
+    RecordingPresenter presenter;
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    QVERIFY(view->AddLogText(QStringLiteral("say \"hi\"\nLOG RESET")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOG \"say \\\"hi\\\"\\nLOG RESET\"")));
+    // Too long for one log line: refused, nothing sent.
+    QVERIFY(!view->AddLogText(QString(201, QLatin1Char('x'))));
+    view->AddMark();
+    QVERIFY(mController.peer.WaitFor(
+        QStringLiteral("EXE usr=-1 cmd=LOG \"------------------------------------------------\"")));
+    presenter.answers << DialogPresenter::Button::Cancel << DialogPresenter::Button::Action;
+    view->ResetLog();
+    view->ResetLog();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOG RESET")));
+    QCOMPARE(presenter.shown.size(), 2);
+    QCOMPARE(presenter.shown[0].title, QStringLiteral("Confirm Log Reset"));
+    QCOMPARE(mController.Printed(QStringLiteral("EXE"), 200), QStringList());
+    view->ClearIndicator();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOG CLEAR")));
+  }
+
+  void pollRoute() {
+    LiveController older;
+    QVERIFY(older.Start(100, false));
+    QVERIFY(older.peer.Command(QStringLiteral("live log size 3000")));
+    auto view = Hosted<LogViewPanel>(older.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(older.peer.WaitFor(QStringLiteral("GET req=log"), 900));
+    QVERIFY(view->timer()->isActive());
+    QTRY_COMPARE(view->LogField()->toPlainText().size(), 3000);
+    view->CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), 3000);
+    view->DeactivatePanel();
+    QVERIFY(!view->timer()->isActive());
+  }
+};
+VS_TEST(LogViewTest)
+
+class TimecodeViewTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() { QVERIFY(mController.Start()); }
+  void init() {
+    mController.peer.Command(QStringLiteral("live smpte clear"));
+    mController.peer.Clear();
+  }
+
+  void showsTheTimecodePaced() {
+    auto view = Hosted<TimecodeViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_COMPARE(view->TimecodeDisplay()->text(), QStringLiteral("01:02:03:04"));
+    QVERIFY(view->SourceAudio()->isChecked());
+    QVERIFY(view->AudioLabel()->isVisible());
+    QVERIFY(view->AudioLabel()->text().endsWith(QLatin1String(" dBFS")));
+    mController.peer.Clear();
+    QTest::qWait(1000);
+    const qsizetype asked = mController.Printed(QStringLiteral("GET req=smpte")).size();
+    // Back to back, but never more than once a frame.
+    QVERIFY2(asked >= 3 && asked <= 31, qPrintable(QString::number(asked)));
+    view->StopButton()->click();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=SMPTE STOP")));
+    view->DeactivatePanel();
+  }
+
+  void errors_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("short") << "short"
+                           << "   Error   ";
+    QTest::newRow("page") << "errorpage"
+                          << "   Error   ";
+    QTest::newRow("server error") << "fail"
+                                  << "HTTP: 500";
+  }
+  void errors() {
+    QFETCH(QString, mode);
+    QVERIFY(mController.peer.Command(QStringLiteral("live smpte ") + mode));
+    auto view = Hosted<TimecodeViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_VERIFY(!view->TimecodeDisplay()->text().isEmpty());
+    QTEST(view->TimecodeDisplay()->text(), "display");
+    QCOMPARE(view->SourceLED()->onColor, QColor(0x804000));
+    view->close();
+  }
+};
+VS_TEST(TimecodeViewTest)
+
+class FrontPanelViewTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() { QVERIFY(mController.Start(0x2001)); }
+  void init() { mController.peer.Clear(); }
+
+  void picturesOnlyWhileShown() {
+    auto view = Hosted<StatusViewPanel>(mController.vestro.get());
+    QVERIFY(view->hasTouchscreen());
+    QCOMPARE(view->LCDDisplayLabel()->text(), QStringLiteral("Touchscreen:"));
+    view->hide();
+    view->ActivatePanel(true);
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GSUB flags=00C000C0")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push FBUF good")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push FBUF good")));
+    QTest::qWait(200);
+    QCOMPARE(view->picturesDecoded(), 0);
+    view->show();
+    // Only the last picture is decoded once the view shows.
+    QCOMPARE(view->picturesDecoded(), 1);
+    QVERIFY(!view->TouchscreenDisplay()->grab().toImage().isNull());
+    const QImage before = view->TouchscreenDisplay()->grab().toImage();
+    QVERIFY(mController.peer.Command(QStringLiteral("push FBUF bad")));
+    QTRY_COMPARE(view->picturesDecoded(), 2);
+    QCOMPARE(view->TouchscreenDisplay()->grab().toImage(), before);
+
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x20E1 0 0 0 0 0 + FPANEL 200 5 HELLO")));
+    QTRY_COMPARE(view->LightLabel(4)->text(), QStringLiteral("DMX Input 1"));
+    QCOMPARE(view->LightLabel(8)->text(), QStringLiteral("Module E"));
+    QVERIFY(view->Light(8)->isVisible());
+    QVERIFY(!view->Light(9)->isVisible());
+    QCOMPARE(view->LCDDisplay()->backlight(), qint64(200));
+    view->ActivatePanel(false);
+  }
+};
+VS_TEST(FrontPanelViewTest)
+
+#include "LiveViews_test.moc"

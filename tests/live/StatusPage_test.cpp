@@ -1,0 +1,202 @@
+// The Status page of the show editor window and the controller's own live windows: the rows by
+// the controller's generation, the view each row shows, the warning marks from the status record,
+// the row buttons opening one window of each kind, and every view ending its updates as it leaves.
+#include <QLabel>
+#include <QTest>
+
+#include "LiveViewTestSupport.h"
+#include "LiveWindows.h"
+#include "ScopedInstall.h"
+#include "StatusEditorPanel.h"
+#include "TestRegistry.h"
+#include "base/SuperListBox.h"
+#include "panels/EditorPanelView.h"
+#include "views/CPUInfoViewPanel.h"
+#include "views/ClockViewPanel.h"
+#include "views/LogViewPanel.h"
+#include "views/StatusViewPanel.h"
+#include "views/TimecodeViewPanel.h"
+#include "views/VariableViewPanel.h"
+
+namespace {
+// The windows the controller asks for, made as the application makes them.
+class StatusPageWindows : public LiveWindowFactory {
+ public:
+  LiveWindow* MakeLiveWindow(LiveWindowKind kind, Vestro* vestro) override {
+    LiveViewWindow* window = LiveWindows::Make(kind, vestro);
+    if (window) made << window;
+    return window;
+  }
+  QList<QPointer<LiveViewWindow>> made;
+};
+
+std::unique_ptr<StatusEditorPanel> OpenPage(Vestro* vestro) {
+  auto page = std::make_unique<StatusEditorPanel>();
+  page->setVestro(vestro);
+  page->setVisible(false);
+  page->EmbedWithin(nullptr);
+  page->resize(800, 600);
+  page->setVisible(true);
+  page->show();
+  page->NotifyPanelDidBecomeActive();
+  return page;
+}
+
+QStringList RowNames(SuperListBox* list) {
+  QStringList names;
+  for (qint64 row = 0; row < list->RowCount(); ++row) names << list->CellText(row, 0);
+  return names;
+}
+}  // namespace
+
+class StatusPageTest : public QObject {
+  Q_OBJECT
+  LiveController mController;
+
+ private slots:
+  void initTestCase() { QVERIFY(mController.Start()); }
+  void init() { mController.peer.Clear(); }
+
+  void rowsByGeneration_data() {
+    QTest::addColumn<qint64>("model");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList head = {"-Status", "  Front Panel", "  System Clock", "  Timecode", "  Variables",
+                              "-",       "-Diagnostics",  "  CPU Info"};
+    QTest::newRow("generation 2") << qint64(100) << head + QStringList{"  System Log"};
+    QTest::newRow("generation 3") << qint64(0x2001) << head + QStringList{"  I/O Modules", "  System Log"};
+  }
+  void rowsByGeneration() {
+    QFETCH(qint64, model);
+    mController.vestro->model = model;
+    auto page = OpenPage(mController.vestro.get());
+    QTEST(RowNames(page->SourceListBox()), "rows");
+    // Nothing is chosen yet: no view.
+    QVERIFY(!page->currentPanel());
+    mController.vestro->model = 100;
+  }
+
+  // Each row shows a new view of its kind; leaving the page ends the view's polling.
+  void rowsShowTheirViews_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("viewClass");
+    QTest::newRow("front panel") << "Front Panel"
+                                 << "StatusViewPanel";
+    QTest::newRow("clock") << "System Clock"
+                           << "ClockViewPanel";
+    QTest::newRow("timecode") << "Timecode"
+                              << "TimecodeViewPanel";
+    QTest::newRow("variables") << "Variables"
+                               << "VariableViewPanel";
+    QTest::newRow("cpu") << "CPU Info"
+                         << "CPUInfoViewPanel";
+    QTest::newRow("log") << "System Log"
+                         << "LogViewPanel";
+  }
+  void rowsShowTheirViews() {
+    QFETCH(QString, row);
+    auto page = OpenPage(mController.vestro.get());
+    page->ShowPanelByName(row.toUpper());
+    QVERIFY(page->currentPanel());
+    QTEST(QString::fromLatin1(page->currentPanel()->metaObject()->className()), "viewClass");
+    QCOMPARE(page->EditorPanel()->currentPanel(), page->currentPanel());
+    QCOMPARE(page->SourceListBox()->GetSelectedItemName().trimmed(), row);
+    QCOMPARE(page->lastPanelName(), row.toUpper());
+    QCOMPARE(page->currentPanel()->vestro(), mController.vestro.get());
+    VSEditorPanel* first = page->currentPanel();
+    page->ShowPanelByName(row);
+    QVERIFY(page->currentPanel() != first);
+    page->NotifyPanelWillBecomeInactive();
+  }
+
+  void leavingStopsTheClock() {
+    auto page = OpenPage(mController.vestro.get());
+    page->ShowPanelByName(QStringLiteral("System Clock"));
+    auto* clock = qobject_cast<ClockViewPanel*>(page->currentPanel());
+    QVERIFY(clock);
+    QVERIFY(clock->timer()->isActive());
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=ts")));
+    page->NotifyPanelWillBecomeInactive();
+    QVERIFY(!clock->timer()->isActive());
+    // An unknown name empties the view and is remembered all the same.
+    page->ShowPanelByName(QStringLiteral("Nothing"));
+    QVERIFY(!page->currentPanel());
+    QCOMPARE(page->lastPanelName(), QStringLiteral("Nothing"));
+  }
+
+  void warningMarks() {
+    auto page = OpenPage(mController.vestro.get());
+    SuperListBox* list = page->SourceListBox();
+    const qint64 cpu = list->FindRowByName(QStringLiteral("CPU Info"), 0);
+    const qint64 log = list->FindRowByName(QStringLiteral("System Log"), 0);
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 1 0xFFE 0")));
+    QTRY_COMPARE(list->BadgeList(cpu).size(), 1);
+    QCOMPARE(list->BadgeList(log).size(), 1);
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 1 0xFFE 0")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 0 0x1F 0x1F")));
+    QTRY_COMPARE(list->BadgeList(cpu).size(), 0);
+    QCOMPARE(list->BadgeList(log).size(), 0);
+    // A status record without its whole layout changes nothing.
+    QVERIFY(mController.peer.Command(QStringLiteral("hex 535441540000001400000000FFFF0000")));
+    QTest::qWait(100);
+    QCOMPARE(list->BadgeList(cpu).size(), 0);
+    // After the page closed, records reach it no more.
+    page->close();
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 0 1 0xFFE 0")));
+    QTest::qWait(100);
+    QCOMPARE(list->BadgeList(cpu).size(), 0);
+  }
+
+  // The I/O module view comes from its own library; until it does, the row says so.
+  void ioModulesSeam() {
+    mController.vestro->model = 0x2001;
+    auto page = OpenPage(mController.vestro.get());
+    page->ShowPanelByName(QStringLiteral("I/O Modules"));
+    QVERIFY(page->currentPanel());
+    QVERIFY(page->currentPanel()->findChild<QLabel*>()->text().contains(QLatin1String("not available")));
+    int made = 0;
+    StatusEditorPanel::SetIOModulesMaker([&](EditorWindow*) {
+      ++made;
+      return new VSEditorPanel;
+    });
+    page->ShowPanelByName(QStringLiteral("I/O Modules"));
+    QCOMPARE(made, 1);
+    StatusEditorPanel::SetIOModulesMaker({});
+    mController.vestro->model = 100;
+  }
+
+  void rowButtonsOpenOneWindowEach() {
+    StatusPageWindows factory;
+    ScopedInstall<LiveWindowFactory> installed(&factory);
+    auto page = OpenPage(mController.vestro.get());
+    SuperListBox* list = page->SourceListBox();
+    const auto press = [&](const char* row) { emit list->ButtonAction(list->FindRowByName(QLatin1String(row), 0)); };
+    press("CPU Info");
+    press("CPU Info");
+    QCOMPARE(factory.made.size(), 1);
+    QPointer<LiveViewWindow> window = factory.made[0];
+    QCOMPARE(window->window()->windowTitle(), QStringLiteral("CPU Info (Main Stage)"));
+    auto* cpu = qobject_cast<CPUInfoViewPanel*>(window->panel());
+    QVERIFY(cpu && cpu->timer()->isActive());
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("GET req=cpu")));
+    // The page's own view is not touched by the button.
+    QVERIFY(!page->currentPanel());
+    for (const char* row : {"Front Panel", "System Clock", "Timecode", "Variables", "System Log"}) press(row);
+    QCOMPARE(factory.made.size(), 6);
+    QStringList titles;
+    for (const auto& made : factory.made) titles << made->window()->windowTitle();
+    QCOMPARE(titles, QStringList({"CPU Info (Main Stage)", "Front Panel (Main Stage)", "System Clock (Main Stage)",
+                                  "Timecode (Main Stage)", "Variables (Main Stage)", "System Log (Main Stage)"}));
+    // Closing stops the view first; the next press makes a new window.
+    window->window()->close();
+    QVERIFY(!cpu->timer()->isActive());
+    QTRY_VERIFY(!window);
+    press("CPU Info");
+    QCOMPARE(factory.made.size(), 7);
+    for (const auto& made : factory.made)
+      if (made) made->window()->close();
+    QTRY_VERIFY(std::none_of(factory.made.begin(), factory.made.end(), [](const auto& w) { return !w.isNull(); }));
+  }
+};
+VS_TEST(StatusPageTest)
+
+#include "StatusPage_test.moc"
