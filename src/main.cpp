@@ -40,6 +40,7 @@
 #include "ZoneListPanel.h"
 #include "TimecodeEditorPanel.h"
 #include "StatusEditorPanel.h"
+#include "IOModuleViewPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   StatusEditorPanel::Register();
+  StatusEditorPanel::SetIOModulesMaker([](EditorWindow*) { return new IOModuleViewPanel; });
   DMXTriggersEditorPanel::Register();
   VariablesEditorPanel::Register();
   ZoneListPanel::Register();
