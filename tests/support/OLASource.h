@@ -68,8 +68,6 @@ class OLASource {
         10000);
     if (!started || mDaemon->state() == QProcess::NotRunning)
       return QStringLiteral("olad did not start its E1.31 plugin: %1").arg(QString::fromLocal8Bit(log.right(400)));
-    // Its log is not read any further.
-    mDaemon->setStandardErrorFile(QProcess::nullDevice());
     return QString();
   }
 
