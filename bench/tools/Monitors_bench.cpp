@@ -73,7 +73,7 @@ class MonitorsBench : public QObject {
     // Until the monitor hears the shown universe, then quiet, so that no frame is in flight when
     // the count starts.
     wall.start();
-    feed.start(5);
+    feed.start(1000 / kRate);
     QVERIFY(EventLoopWait::Until([&] { return window.packetsCounted() > 0; }, 10000));
     feed.stop();
     EventLoopWait::Pause(300);
@@ -83,7 +83,7 @@ class MonitorsBench : public QObject {
     frames = 0;
     feedCPU = 0;
     wall.start();
-    feed.start(5);
+    feed.start(1000 / kRate);
     EventLoopWait::Until([&] { return frames >= qint64(seconds) * kRate; }, (seconds + 30) * 1000);
     feed.stop();
     const double elapsed = wall.elapsed() / 1000.0;

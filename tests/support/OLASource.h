@@ -54,6 +54,7 @@ class OLASource {
     if (!mConfig.isValid() || !WriteConfig(name, ports)) return QStringLiteral("cannot write olad's configuration");
 
     mDaemon = NewProcess();
+    mDaemon->setStandardOutputFile(QProcess::nullDevice());
     // The HTTP server is not needed; the RPC port is the namespace's own.
     mDaemon->start(QStringLiteral("ip"), {"netns", "exec", mNamespace, "setpriv", "--reuid=65534", "--regid=65534",
                                           "--clear-groups", "--pdeathsig", "SIGKILL", "olad", "-c", mConfig.path(),
@@ -67,8 +68,6 @@ class OLASource {
         10000);
     if (!started || mDaemon->state() == QProcess::NotRunning)
       return QStringLiteral("olad did not start its E1.31 plugin: %1").arg(QString::fromLocal8Bit(log.right(400)));
-    // Its log is not read any further.
-    mDaemon->setStandardErrorFile(QProcess::nullDevice());
     return QString();
   }
 
@@ -90,7 +89,9 @@ class OLASource {
                                        "-u", QString::number(universe)});
     if (!patch.waitForFinished(10000) || patch.exitStatus() != QProcess::NormalExit || patch.exitCode() != 0) return -1;
     auto client = NewProcess();
+    // No channel of it to watch: each would be one more descriptor for every turn of the event loop.
     client->setStandardOutputFile(QProcess::nullDevice());
+    client->setStandardErrorFile(QProcess::nullDevice());
     client->start(QStringLiteral("ip"), {"netns", "exec", mNamespace, "ola_streaming_client", "-u",
                                          QString::number(universe), "--priority", QString::number(priority)});
     if (!client->waitForStarted()) return -1;

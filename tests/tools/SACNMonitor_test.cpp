@@ -174,6 +174,30 @@ class SACNMonitorNetworkTest : public QObject {
     if (!why.isEmpty()) QSKIP(qPrintable(why));
   }
 
+  // Linux holds a socket to 20 group memberships: the eight groups of a discovery round on three
+  // interfaces and more must still all be joined.
+  void joinsOnManyInterfaces() {
+    QStringList made;
+    const auto remove = qScopeGuard([&] {
+      for (const QString& name : made) VenueNamespace::RunIp({"link", "delete", name});
+    });
+    // Two veth pairs: four more interfaces beside the loopback.
+    for (int pair = 1; pair <= 2; ++pair) {
+      const QString name = QStringLiteral("vsmany%1").arg(pair);
+      const QString peer = name + QLatin1Char('p');
+      QVERIFY(VenueNamespace::RunIp({"link", "add", name, "type", "veth", "peer", "name", peer}));
+      made << name;
+      int side = 1;
+      for (const QString& end : {name, peer}) {
+        QVERIFY(
+            VenueNamespace::RunIp({"addr", "add", QStringLiteral("10.78.%1.%2/24").arg(pair).arg(side++), "dev", end}));
+        QVERIFY(VenueNamespace::RunIp({"link", "set", end, "multicast", "on", "up"}));
+      }
+    }
+    SACNMonitorWindow window;
+    QVERIFY2(window.SocketLabel()->isHidden(), qPrintable(window.SocketLabel()->text()));
+  }
+
   void hearsUniverses() {
     OLASource first;
     OLASource second;
