@@ -154,6 +154,7 @@ PluginInfoPanel::PluginInfoPanel(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pages, 0, 0);
   layout->addWidget(mEdit, 0, 0, Qt::AlignTop | Qt::AlignRight);
+  mEdit->raise();  // made before the pages, it would lie under them
   connect(mEdit, &QToolButton::clicked, this, &PluginInfoPanel::EditModeEnter);
   connect(mCode, &QPlainTextEdit::textChanged, this, [this] {
     if (!mEditMode || !mPlugin) return;

@@ -419,6 +419,8 @@ class PluginsEditorPanelTest : public QObject {
     panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInformation);
     PluginInfoPanel* info = panel->InfoPanel();
     QVERIFY(info && info->EditButton()->isVisible());
+    // Drawn over the readme, where a click reaches it.
+    QCOMPARE(info->childAt(info->EditButton()->geometry().center()), info->EditButton());
     QTest::mouseClick(info->EditButton(), Qt::LeftButton);
     QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
     QVERIFY(!panel->ApplyButton()->isEnabled());
