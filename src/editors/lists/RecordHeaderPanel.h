@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+class HelpRegionControl;
 class QGridLayout;
 class QLabel;
 class Resource;
@@ -56,6 +57,12 @@ class RecordHeaderPanel : public QWidget {
   void AddRow(QLabel* caption, QWidget* control);
   // Adds a row across the whole width, for controls that line up their own captions.
   void AddWideRow(QWidget* control);
+  // Help icons beside the number and name captions, on the topics "<prefix>-number" and
+  // "<prefix>-name".
+  void SetHelpTopics(const QString& prefix);
+  // A help icon beside a caption, check box or button of the subclass (after its text), on
+  // `topic`.
+  HelpRegionControl* AddHelp(QWidget* control, const QString& topic);
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
