@@ -11,8 +11,12 @@
 #include "CueStackDialogs.h"
 #include "CuesEditorPanel.h"
 #include "FitRows.h"
+#include "GroupPropertiesPanel.h"
+#include "GroupsEditorPanel.h"
 #include "HelpExtensions.h"
 #include "LayoutEditorPanel.h"
+#include "MacroPropertiesPanel.h"
+#include "MacrosEditorPanel.h"
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
@@ -52,6 +56,13 @@ FitRows::Made InEditorArea(QWidget* panel) {
   return FitRows::Made(window);
 }
 
+// An editor as the editor window shows it: hidden, then shown with its window (its lists show
+// with it).
+FitRows::Made Editor(VSEditorPanel* panel) {
+  panel->setVisible(false);
+  return FitRows::Made(panel);
+}
+
 // Every editor at the window sizes of the table and on a large screen.
 QList<QSize> EditorSizes() { return FitRows::Sizes() << QSize(1600, 1000); }
 
@@ -59,7 +70,7 @@ QList<QSize> EditorSizes() { return FitRows::Sizes() << QSize(1600, 1000); }
 FitRows::Made CueEditor(bool tall) {
   if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
     prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
-  return FitRows::Made(new CuesEditorPanel(true));
+  return Editor(new CuesEditorPanel(true));
 }
 
 std::shared_ptr<TimerResource> FitTimer() {
@@ -101,13 +112,17 @@ class EditorFitTest : public QObject {
     FitRows::Add(
         "cue-editor-wide", [] { return CueEditor(false); }, EditorSizes());
     FitRows::Add(
-        "rules-editor", [] { return FitRows::Made(new RulesEditorPanel); }, EditorSizes());
+        "rules-editor", [] { return Editor(new RulesEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "timers-editor", [] { return FitRows::Made(new TimersEditorPanel); }, EditorSizes());
+        "timers-editor", [] { return Editor(new TimersEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "stations-editor", [] { return FitRows::Made(new StationsEditorPanel); }, EditorSizes());
+        "stations-editor", [] { return Editor(new StationsEditorPanel); }, EditorSizes());
     FitRows::Add(
         "layout-editor", [] { return FitRows::Made(new LayoutEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "macros-editor", [] { return Editor(new MacrosEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "groups-editor", [] { return Editor(new GroupsEditorPanel); }, EditorSizes());
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));
@@ -150,6 +165,32 @@ class EditorFitTest : public QObject {
       panel->CopyToFields(rule, false);
       return InEditorArea(panel);
     });
+    // A macro with a long name, a script, a note and both flags.
+    FitRows::Add(
+        "macro-properties",
+        [] {
+          auto* panel = new MacroPropertiesPanel;
+          auto macro = std::make_shared<MacroResource>(12);
+          macro->name = QStringLiteral("Interval with a long name for the house lights");
+          macro->action = QStringLiteral("Playback 1 Cue 5 Go\nChannel 1-12 @ 50");
+          macro->note = QStringLiteral("Checked at the last rehearsal");
+          macro->enabled = true;
+          macro->showInMenu = 1;
+          panel->CopyToFields(macro, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
+    FitRows::Add(
+        "group-properties",
+        [] {
+          auto* panel = new GroupPropertiesPanel;
+          auto group = std::make_shared<GroupResource>(3);
+          group->name = QStringLiteral("Movers stage left and right");
+          group->setMask(QByteArray(50, char(0xAA)));
+          panel->CopyToFields(group, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
     FitRows::Add("timer-header", [] {
       auto* panel = new TimerPanelHeader;
       panel->CopyToFields(FitTimer(), false);
