@@ -39,7 +39,7 @@ class EditorWindowPicturesTest : public QObject {
     const QImage picture = DrawnControlTest::Grab(*window);
     DrawnControlTest::Keep(picture, dark ? "EditorWindow_Dark" : "EditorWindow_Light");
     // The panel area shows the placeholder: something is drawn in its middle.
-    const QRect area = window->EditorPanel()->geometry();
+    const QRect area(window->EditorPanel()->mapTo(window, QPoint(0, 0)), window->EditorPanel()->size());
     const QRgb background = DrawnControlTest::Pixel(picture, area.left() + 5, area.top() + 5);
     bool drawn = false;
     for (int dy = -40; dy <= 40 && !drawn; dy += 2)

@@ -62,7 +62,7 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(w->DeviceList()->width(), listWidth + 100);
     QCOMPARE(w->ProjectList()->height(), projectHeight + 50);
     // The splitter stops 100 above the project list's bottom edge.
-    const qint64 bottom = w->ProjectList()->y() + w->ProjectList()->height();
+    const qint64 bottom = w->ProjectList()->mapTo(w->centralWidget(), QPoint(0, w->ProjectList()->height())).y();
     w->Splitter()->setPosition(10000);
     QVERIFY(w->Splitter()->position() > 208);
     QVERIFY(w->Splitter()->position() <= bottom - 100);

@@ -17,11 +17,15 @@
 #include "DMXTriggersEditorPanel.h"
 #include "DMXTriggersPropertiesPanel.h"
 #include "FitRows.h"
+#include "GroupPropertiesPanel.h"
+#include "GroupsEditorPanel.h"
 #include "HelpExtensions.h"
 #include "InputTriggerResources.h"
 #include "LayoutEditorPanel.h"
 #include "MIDIEditorPanel.h"
 #include "MIDIPropertiesPanel.h"
+#include "MacroPropertiesPanel.h"
+#include "MacrosEditorPanel.h"
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
@@ -86,6 +90,13 @@ FitRows::Made ConfigPage(const QByteArray& file) {
   return FitRows::Made(panel);
 }
 
+// An editor as the editor window shows it: hidden, then shown with its window (its lists show
+// with it).
+FitRows::Made Editor(VSEditorPanel* panel) {
+  panel->setVisible(false);
+  return FitRows::Made(panel);
+}
+
 // Every editor at the window sizes of the table and on a large screen.
 QList<QSize> EditorSizes() { return FitRows::Sizes() << QSize(1600, 1000); }
 
@@ -93,7 +104,7 @@ QList<QSize> EditorSizes() { return FitRows::Sizes() << QSize(1600, 1000); }
 FitRows::Made CueEditor(bool tall) {
   if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
     prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
-  return FitRows::Made(new CuesEditorPanel(true));
+  return Editor(new CuesEditorPanel(true));
 }
 
 // A loaded service plugin with long texts and a settings definition, as the plugin editors show it.
@@ -166,11 +177,11 @@ class EditorFitTest : public QObject {
     FitRows::Add(
         "cue-editor-wide", [] { return CueEditor(false); }, EditorSizes());
     FitRows::Add(
-        "rules-editor", [] { return FitRows::Made(new RulesEditorPanel); }, EditorSizes());
+        "rules-editor", [] { return Editor(new RulesEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "timers-editor", [] { return FitRows::Made(new TimersEditorPanel); }, EditorSizes());
+        "timers-editor", [] { return Editor(new TimersEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "stations-editor", [] { return FitRows::Made(new StationsEditorPanel); }, EditorSizes());
+        "stations-editor", [] { return Editor(new StationsEditorPanel); }, EditorSizes());
     FitRows::Add(
         "layout-editor", [] { return FitRows::Made(new LayoutEditorPanel); }, EditorSizes());
     FitRows::Add(
@@ -188,6 +199,7 @@ class EditorFitTest : public QObject {
       panel->resize(580, 400);
       return FitRows::Made(panel);
     });
+    FitRows::Add(
         "variables-editor",
         [] {
           return ConfigPage<VariablesEditorPanel>(
@@ -207,15 +219,20 @@ class EditorFitTest : public QObject {
               "width of the area so that it wraps\";");
         },
         EditorSizes());
-        "dmx-triggers-editor", [] { return FitRows::Made(new DMXTriggersEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "midi-editor", [] { return FitRows::Made(new MIDIEditorPanel); }, EditorSizes());
+        "dmx-triggers-editor", [] { return Editor(new DMXTriggersEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "serial-editor", [] { return FitRows::Made(new SerialEditorPanel); }, EditorSizes());
+        "midi-editor", [] { return Editor(new MIDIEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "timecode-editor", [] { return FitRows::Made(new TimecodeEditorPanel); }, EditorSizes());
+        "serial-editor", [] { return Editor(new SerialEditorPanel); }, EditorSizes());
     FitRows::Add(
-        "controls-editor", [] { return FitRows::Made(new ControlsEditorPanel); }, EditorSizes());
+        "timecode-editor", [] { return Editor(new TimecodeEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "controls-editor", [] { return Editor(new ControlsEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "macros-editor", [] { return Editor(new MacrosEditorPanel); }, EditorSizes());
+    FitRows::Add(
+        "groups-editor", [] { return Editor(new GroupsEditorPanel); }, EditorSizes());
     // The cue stack sheets, with a long name.
     FitRows::Add("delete-cue-stack", [] {
       return FitRows::Made(new DeleteCueStackWindow(true, QStringLiteral("Main stage, act one"), nullptr));
@@ -258,6 +275,32 @@ class EditorFitTest : public QObject {
       panel->CopyToFields(rule, false);
       return InEditorArea(panel);
     });
+    // A macro with a long name, a script, a note and both flags.
+    FitRows::Add(
+        "macro-properties",
+        [] {
+          auto* panel = new MacroPropertiesPanel;
+          auto macro = std::make_shared<MacroResource>(12);
+          macro->name = QStringLiteral("Interval with a long name for the house lights");
+          macro->action = QStringLiteral("Playback 1 Cue 5 Go\nChannel 1-12 @ 50");
+          macro->note = QStringLiteral("Checked at the last rehearsal");
+          macro->enabled = true;
+          macro->showInMenu = 1;
+          panel->CopyToFields(macro, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
+    FitRows::Add(
+        "group-properties",
+        [] {
+          auto* panel = new GroupPropertiesPanel;
+          auto group = std::make_shared<GroupResource>(3);
+          group->name = QStringLiteral("Movers stage left and right");
+          group->setMask(QByteArray(50, char(0xAA)));
+          panel->CopyToFields(group, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
     FitRows::Add("timer-header", [] {
       auto* panel = new TimerPanelHeader;
       panel->CopyToFields(FitTimer(), false);

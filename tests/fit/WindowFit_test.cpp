@@ -11,12 +11,23 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
 
 namespace {
 using WindowFitBuilder = std::function<void(QWidget& window)>;
+
+// A panel whose layout needs 400 px of height.
+QWidget* WindowFitTallPanel() {
+  auto* panel = new QWidget;
+  auto* layout = new QVBoxLayout(panel);
+  auto* tall = new QWidget;
+  tall->setMinimumHeight(400);
+  layout->addWidget(tall);
+  return panel;
 }
+}  // namespace
 Q_DECLARE_METATYPE(WindowFitBuilder)
 
 class WindowFitTest : public QObject {
@@ -80,6 +91,18 @@ class WindowFitTest : public QObject {
       content->resize(500, 500);
       area->setWidget(content);
     }) << QString();
+    // The editors' property areas: a canvas beside a bar of its own.
+    QTest::newRow("canvas scrolls") << WindowFitBuilder([](QWidget& window) {
+      auto* container = new ScrollContainer(&window);
+      container->setGeometry(0, 0, 200, 100);
+      container->EmbedPanel(WindowFitTallPanel(), 0, 0, true);
+    }) << QString();
+    QTest::newRow("canvas cannot reach") << WindowFitBuilder([](QWidget& window) {
+      auto* container = new ScrollContainer(&window);
+      container->setGeometry(0, 0, 200, 100);
+      container->EmbedPanel(WindowFitTallPanel(), 0, 0, true);
+      container->setScrollBarVisible(false);
+    }) << QStringLiteral("cannot scroll to it");
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);
       auto* bar = new QToolBar;

@@ -160,14 +160,38 @@ void WindowFitCheckScrollArea(const QScrollArea& area, QStringList& problems) {
         area, QStringLiteral("its content is %1 px taller than its view and cannot be scrolled to").arg(overflowY));
 }
 
+// The vertical bar of a drawn scrolling container (a canvas beside a bar of its own, as the editors'
+// property areas) when `parent` is its canvas: the canvas scrolls its panels up and down.
+const QScrollBar* WindowFitCanvasBar(const QWidget& parent) {
+  const QWidget* container = parent.parentWidget();
+  if (!container || !container->inherits("ScrollContainer") || qobject_cast<const QScrollBar*>(&parent)) return nullptr;
+  for (const QObject* object : container->children())
+    if (const auto* bar = qobject_cast<const QScrollBar*>(object); bar && bar->orientation() == Qt::Vertical)
+      return bar;
+  return nullptr;
+}
+
 void WindowFitWalk(const QWidget& parent, QStringList& problems) {
   const auto* scrollArea = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget());
   const bool scrolled = scrollArea && scrollArea->viewport() == &parent;
+  const QScrollBar* canvasBar = WindowFitCanvasBar(parent);
   for (const QObject* object : parent.children()) {
     const auto* child = qobject_cast<const QWidget*>(object);
     if (!child || child->isWindow() || !child->isVisible()) continue;
     const QRect frame = child->geometry();
-    if (!scrolled && !frame.isEmpty() && !parent.rect().contains(frame))
+    if (canvasBar && !frame.isEmpty()) {
+      // Across the canvas nothing scrolls; down it, the bar must reach what lies below.
+      const int overflow = frame.bottom() + 1 - parent.height() + canvasBar->value();
+      if (frame.left() < 0 || frame.right() >= parent.width())
+        problems << WindowFitLine(*child, QStringLiteral("at %1 wide %2 reaches outside its scrolling canvas (%3 wide)")
+                                              .arg(frame.x())
+                                              .arg(frame.width())
+                                              .arg(parent.width()));
+      else if (overflow > 0 && (!canvasBar->isVisible() || canvasBar->maximum() < overflow))
+        problems << WindowFitLine(
+            *child,
+            QStringLiteral("its bottom is %1 px below its canvas and the bar cannot scroll to it").arg(overflow));
+    } else if (!scrolled && !frame.isEmpty() && !parent.rect().contains(frame))
       problems << WindowFitLine(*child, QStringLiteral("at %1,%2 size %3 reaches outside its parent (%4)")
                                             .arg(frame.x())
                                             .arg(frame.y())
@@ -251,4 +275,35 @@ QStringList WindowFit::RunAt(QWidget& window, const QSize& size, qreal pointSize
 QString WindowFit::SavePicture(QWidget& window, const QString& name) {
   const QString path = QDir(TestSupport::OutputDir()).filePath(name + QStringLiteral(".png"));
   return window.grab().save(path) ? path : QString();
+}
+
+QList<QSize> WindowFit::ShotSizes(const QSize& defaultSize) {
+  QList<QSize> sizes = {QSize(800, 600)};
+  if (!sizes.contains(defaultSize)) sizes << defaultSize;
+  sizes << QSize(1600, 1000);
+  return sizes;
+}
+
+QList<qreal> WindowFit::ShotPoints() { return {10.0, 12.0}; }
+
+QStringList WindowFit::Shoot(QWidget& window, const QString& name, const QSize& defaultSize, const ShotCheck& each,
+                             const std::function<void()>& settle) {
+  QStringList problems;
+  for (const QSize& size : ShotSizes(defaultSize)) {
+    for (const qreal points : ShotPoints()) {
+      const ScopedFontSize font(points);
+      const QString shot = QStringLiteral("%1-%2x%3-%4pt").arg(name).arg(size.width()).arg(size.height()).arg(points);
+      if (settle) {
+        if (!window.isVisible()) window.show();
+        window.resize(size);
+        WindowFitSettle(window);
+        settle();
+      }
+      const QStringList found = ShowAndCheck(window, size);
+      for (const QString& line : std::as_const(found)) problems << shot + QStringLiteral(": ") + line;
+      SavePicture(window, shot);
+      if (each) each(window.grab().toImage(), shot);
+    }
+  }
+  return problems;
 }

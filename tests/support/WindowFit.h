@@ -12,9 +12,13 @@
 //   WindowFit::SavePicture(window, "window-800x600-12pt-dark");
 //   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 #include <QFont>
+#include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -54,5 +58,20 @@ QString Describe(const QWidget& widget);
 // Saves a picture of the window as "<name>.png" in the test-output folder and answers its path
 // (empty when it could not be written).
 QString SavePicture(QWidget& window, const QString& name);
+
+// The sizes a pictures test shoots a window at: 800×600, `defaultSize` and 1600×1000; and the
+// application fonts: 10 and 12 points.
+QList<QSize> ShotSizes(const QSize& defaultSize);
+QList<qreal> ShotPoints();
+
+// The pictures of a window for a person to look at, each checked as the fit table checks: the
+// window at every size of ShotSizes with every font of ShotPoints, in the caller's appearance.
+// Each shot settles the window (and runs `settle`, which may wait for it to lay out again), is
+// saved as "<name>-<W>x<H>-<P>pt.png", checked with Problems() and handed to `each` with its name
+// for the caller's own checks (contrast, texts). Answers the problems of every shot, each line
+// starting with the shot's name.
+using ShotCheck = std::function<void(const QImage& picture, const QString& shot)>;
+QStringList Shoot(QWidget& window, const QString& name, const QSize& defaultSize, const ShotCheck& each = {},
+                  const std::function<void()>& settle = {});
 
 }  // namespace WindowFit

@@ -1,5 +1,5 @@
-// The three tool windows with traffic, light and dark, with 10 and 12 point fonts, at their default
-// size and at 800×600: nothing outside the window, no caption cut, labels readable. The pictures
+// The three tool windows with traffic, light and dark, with 10 and 12 point fonts, at 800×600,
+// their default size and on a large screen: they fit as the fit table checks, labels readable. The pictures
 // are left in the test-output folder to be looked at.
 #include <QApplication>
 #include <QDir>
@@ -18,63 +18,44 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "ToolsTestSupport.h"
+#include "WindowFit.h"
 
 namespace {
-void CheckToolWindow(QWidget* window, const QString& name) {
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  QPixmap pixmap = window->grab();
-  pixmap.setDevicePixelRatio(1);
-  const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-  image.save(QDir(TestSupport::OutputDir()).filePath(QStringLiteral("tools-") + name + QStringLiteral(".png")));
-  for (QWidget* child : window->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(window) || child->isWindow()) continue;
-    const QRect area(child->mapTo(window, QPoint(0, 0)), child->size());
-    QVERIFY2(window->rect().contains(area), qPrintable(name + u' ' + child->metaObject()->className()));
-    auto* label = qobject_cast<QLabel*>(child);
-    if (!label || label->text().isEmpty()) continue;
-    if (!label->wordWrap())
-      QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
-               qPrintable(name + QStringLiteral(" cut: ") + label->text()));
+// Every label of a tool window reads on its background in the picture.
+void CheckToolLabels(QWidget* window, const QImage& image, const QString& shot) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window) || label->isWindow() || label->text().isEmpty()) continue;
+    const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
     const auto seen = DesktopAppearance::MeasureText(image, area);
     QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast,
-             qPrintable(name + QStringLiteral(" \"") + label->text() + QStringLiteral("\" ") + seen.Describe()));
+             qPrintable(shot + QStringLiteral(" \"") + label->text() + QStringLiteral("\" ") + seen.Describe()));
   }
 }
 
+// The window fits 800×600, its own size and a large screen with both fonts, and reads well.
 void CheckToolSizes(QWidget* window, const QString& name) {
   window->show();
   QVERIFY2(window->minimumSizeHint().width() <= 800 && window->minimumSizeHint().height() <= 600,
            qPrintable(name + QStringLiteral(" needs more than 800×600")));
-  window->resize(window->size().expandedTo(window->minimumSizeHint()));
-  CheckToolWindow(window, name);
-  window->resize(800, 600);
-  CheckToolWindow(window, name + QStringLiteral("-800x600"));
+  const QStringList problems =
+      WindowFit::Shoot(*window, QStringLiteral("tools-") + name, window->size().expandedTo(window->minimumSizeHint()),
+                       [window](const QImage& image, const QString& shot) { CheckToolLabels(window, image, shot); });
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 }  // namespace
 
 class ToolPicturesTest : public QObject {
   Q_OBJECT
-  QFont mFont;
 
  private slots:
-  void initTestCase() { mFont = QApplication::font(); }
-  void cleanup() { QApplication::setFont(mFont); }
-
   void pictures_data() {
     QTest::addColumn<bool>("dark");
-    QTest::addColumn<int>("points");
-    for (bool dark : {false, true})
-      for (int points : {10, 12})
-        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + QString::number(points))) << dark << points;
+    for (bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
   }
   void pictures() {
     QFETCH(bool, dark);
-    QFETCH(int, points);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    QFont font = mFont;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-    const QString suffix = u'-' + DesktopAppearance::Name(dark) + QString::number(points);
+    const QString suffix = u'-' + DesktopAppearance::Name(dark);
 
     QPointer<NetworkWindow> network = new NetworkWindow;
     const auto closeNetwork = qScopeGuard([&] { delete network; });

@@ -1,5 +1,7 @@
 #include "editor/ConsoleView.h"
 
+#include <QVBoxLayout>
+
 namespace {
 ConsoleView::ContainerMaker& Maker() {
   static ConsoleView::ContainerMaker maker;
@@ -11,12 +13,12 @@ void ConsoleView::SetContainerMaker(ContainerMaker maker) { Maker() = std::move(
 
 ConsoleView::ConsoleView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Console"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   if (!Maker()) return;
   mContainer = Maker()();
   if (!mContainer) return;
-  mContainer->setParent(this);
-  mContainer->setGeometry(rect());
-  mContainer->show();
+  layout->addWidget(mContainer);
   if (ConsoleContainerControl* control = container()) {
     control->setVestro(mVestro);
     control->setEditorWindow(mEditorWindow);
@@ -35,9 +37,4 @@ void ConsoleView::setVestro(Vestro* vestro) {
 void ConsoleView::setEditorWindow(EditorWindow* window) {
   mEditorWindow = window;
   if (ConsoleContainerControl* control = container()) control->setEditorWindow(window);
-}
-
-void ConsoleView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (mContainer) mContainer->setGeometry(rect());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The place of the command console in the show editor window: it embeds the console container
-// the console library registers (covering the view exactly) and hands it the window's controller
+// the console library registers (filling the view) and hands it the window's controller
 // and window. Without a registered console it stays empty.
 #include <QPointer>
 #include <QWidget>
@@ -40,9 +40,6 @@ class ConsoleView : public QWidget {
   void setVestro(Vestro* vestro);
   EditorWindow* editorWindow() const { return mEditorWindow; }
   void setEditorWindow(EditorWindow* window);
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QPointer<QWidget> mContainer;

@@ -6,9 +6,11 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFutureWatcher>
+#include <QGridLayout>
 #include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "App.h"
@@ -35,6 +37,7 @@
 #include "panels/EditorPanelView.h"
 #include "sourcelist/SourceList.h"
 #include "splitter/SmartSplitter.h"
+#include "splitter/SplitterLayout.h"
 
 namespace {
 // Layout of the window at its design size of 800 by 600.
@@ -42,7 +45,6 @@ constexpr int kListWidth = 160;
 constexpr int kSplitterTop = 419;
 constexpr int kSplitterHeight = 10;
 constexpr int kStatusHeight = 28;
-constexpr int kConsoleGap = 1;
 constexpr int kMaxLimitMargin = 140;
 
 qint64 PrefInt(const char* key, qint64 fallback) {
@@ -150,55 +152,92 @@ FixtureResourceManager* ShowEditorWindow::fixtures() { return mFixtures.get(); }
 void ShowEditorWindow::CreateControls() {
   mContent = new QWidget(this);
   setCentralWidget(mContent);
-  mContent->resize(800, 600);
 
-  mEditorPanel = new EditorPanelView(mContent);
-  mEditorPanel->setObjectName(QStringLiteral("EditorPanel"));
-  mEditorPanel->setGeometry(kListWidth, 0, 640, kSplitterTop - 1);
-  mEditorPanel->setFocusPolicy(Qt::NoFocus);
-
-  mSourceList = new SourceList(mContent);
+  mSourceList = new SourceList;
   mSourceList->setObjectName(QStringLiteral("SourceList"));
   mSourceList->Style = 2;
-  mSourceList->setGeometry(0, 0, kListWidth, 600 - kStatusHeight);
   connect(mSourceList, &SourceList::SelectedItemChanged, this,
           [this](const SourceListItemPtr& item) { SourceList_SelectedItem(item); });
   connect(mSourceList, &SourceList::ClickedButton, this,
           [this](const SourceListItemPtr& item) { SourceList_ClickedButton(item); });
   connect(mSourceList, &SourceList::GotFocus, this, [this] { DontStealFocusFromCommandLine(); });
 
-  mSplitter = new SmartSplitter(mContent);
+  mStatusIcon = new BackdropCanvas;
+  mStatusIcon->setObjectName(QStringLiteral("StatusIcon"));
+  mStatusIcon->setBackdrop(Picture("Bullet_Gray"));
+  mStatusIcon->setMinimumSize(16, 16);
+  mStatusIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mStatusLabel = new QLabel;
+  mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  // The status is shortened to the room beside the icon and the console button.
+  mStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  mStatusIcon->installEventFilter(this);
+  mStatusLabel->installEventFilter(this);
+  mConsoleToggleButton = new SuperSpriteButton;
+  mConsoleToggleButton->setObjectName(QStringLiteral("ConsoleToggleButton"));
+  mConsoleToggleButton->setToolTip(QStringLiteral("Show or hide the console"));
+  mConsoleToggleButton->setSprite(Picture("Console_Toggle_Sprite_Normal"));
+  mConsoleToggleButton->setDarkSprite(Picture("Console_Toggle_Sprite_Normal_Dark"));
+  mConsoleToggleButton->setMinimumSize(24, 24);
+  mConsoleToggleButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(mConsoleToggleButton, &SuperSpriteButton::Action, this, [this] { ConsoleToggleButton_Action(); });
+
+  // The sections on the left, the show's status under them.
+  auto* sourceColumn = new QWidget;
+  sourceColumn->setObjectName(QStringLiteral("SourceColumn"));
+  sourceColumn->setMinimumWidth(kListWidth);
+  sourceColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  auto* column = new QVBoxLayout(sourceColumn);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(mSourceList, 1);
+  auto* status = new QHBoxLayout;
+  status->setContentsMargins(6, 2, 3, 2);
+  status->setSpacing(4);
+  status->addWidget(mStatusIcon);
+  status->addWidget(mStatusLabel, 1);
+  status->addWidget(mConsoleToggleButton);
+  auto* statusRow = new QWidget;
+  statusRow->setMinimumHeight(kStatusHeight);
+  statusRow->setLayout(status);
+  column->addWidget(statusRow);
+
+  // The editor above the console, the splitter between them; the console keeps its height.
+  mEditorArea = new QWidget;
+  mEditorArea->setObjectName(QStringLiteral("EditorArea"));
+  mEditorPanel = new EditorPanelView;
+  mEditorPanel->setObjectName(QStringLiteral("EditorPanel"));
+  mEditorPanel->setFocusPolicy(Qt::NoFocus);
+  mSplitter = new SmartSplitter(mEditorArea);
   mSplitter->setObjectName(QStringLiteral("Splitter"));
-  mSplitter->setGeometry(kListWidth, kSplitterTop, 640, kSplitterHeight);
   mSplitter->MinLimit = 400;
   mSplitter->MaxLimit = 800;
   mSplitter->StopAtMinOffset = true;
   mSplitter->StopAtMaxOffset = true;
   mSplitter->HandleType = -1;
   connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(); });
-  connect(mSplitter, &SmartSplitter::Moved, this, [this] { LayoutControls(); });
+  mConsole = new ConsoleView;
+  auto* split = new SplitterLayout(mSplitter, Qt::Vertical, kSplitterTop, mEditorArea);
+  split->setThickness(kSplitterHeight);
+  split->setKeepAfterExtent(true);
+  split->setBefore(mEditorPanel);
+  split->setAfter(mConsole);
 
-  mConsole = new ConsoleView(mContent);
-  mConsole->setGeometry(kListWidth, kSplitterTop + kSplitterHeight + kConsoleGap, 640, 170);
+  auto* row = new QWidget;
+  auto* columns = new QHBoxLayout(row);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  columns->addWidget(sourceColumn);
+  columns->addWidget(mEditorArea, 1);
 
-  mConsoleToggleButton = new SuperSpriteButton(mContent);
-  mConsoleToggleButton->setObjectName(QStringLiteral("ConsoleToggleButton"));
-  mConsoleToggleButton->setToolTip(QStringLiteral("Show or hide the console"));
-  mConsoleToggleButton->setSprite(Picture("Console_Toggle_Sprite_Normal"));
-  mConsoleToggleButton->setDarkSprite(Picture("Console_Toggle_Sprite_Normal_Dark"));
-  connect(mConsoleToggleButton, &SuperSpriteButton::Action, this, [this] { ConsoleToggleButton_Action(); });
-
-  mStatusIcon = new BackdropCanvas(mContent);
-  mStatusIcon->setObjectName(QStringLiteral("StatusIcon"));
-  mStatusIcon->setBackdrop(Picture("Bullet_Gray"));
-  mStatusLabel = new QLabel(mContent);
-  mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-  mStatusIcon->installEventFilter(this);
-  mStatusLabel->installEventFilter(this);
-
-  mOfflineWindowShield = new WindowShield(mContent);
+  // The shield covers the whole window while the controller cannot be reached.
+  mOfflineWindowShield = new WindowShield;
   mOfflineWindowShield->setObjectName(QStringLiteral("OfflineWindowShield"));
   mOfflineWindowShield->setMessage(QStringLiteral("Vestro Offline - Attempting to Reconnect\u2026"));
+  auto* layers = new QGridLayout(mContent);
+  layers->setContentsMargins(0, 0, 0, 0);
+  layers->addWidget(row, 0, 0);
+  layers->addWidget(mOfflineWindowShield, 0, 0);
   mOfflineWindowShield->hide();
 
   setTabOrder(mSourceList, mEditorPanel);
@@ -245,7 +284,6 @@ void ShowEditorWindow::setIsActive(bool active) {
 }
 
 void ShowEditorWindow::HandleOnlineStatus(bool online) {
-  mOfflineWindowShield->setGeometry(mContent->rect());
   mOfflineWindowShield->raise();
   mOfflineWindowShield->setVisible(!online);
   if (!online) mOfflineWindowShield->setFocus();
@@ -353,14 +391,11 @@ void ShowEditorWindow::ProjectSaved(bool) {
 // Layout and console area
 
 void ShowEditorWindow::resizeEvent(QResizeEvent* event) {
-  const int oldHeight = mContent->height();
+  // The layouts have placed the controls; the splitter keeps its distance to the bottom edge,
+  // within its limits.
   QMainWindow::resizeEvent(event);
   if (!mContent) return;
-  // The splitter keeps its distance to the bottom edge, within its limits.
-  const int grown = mContent->height() - oldHeight;
-  if (grown != 0 && oldHeight > 0) mSplitter->move(mSplitter->x(), mSplitter->y() + grown);
   mSplitter->setMaxLimit(height() - kMaxLimitMargin);
-  LayoutControls();
   if (mSplitter->isVisible()) mSplitter->behave();
   SetPrefInt("SplitterPositionConsole", mSplitter->position());
   StoreWindowSize();
@@ -373,23 +408,15 @@ void ShowEditorWindow::StoreWindowSize() {
 }
 
 void ShowEditorWindow::LayoutControls() {
+  // Places the controls now, shown or not: the splitter measures what the layouts placed.
   if (!mContent) return;
-  const int w = mContent->width(), h = mContent->height();
-  const int right = w - kListWidth;
-  const int splitterTop = std::clamp(mSplitter->y(), 0, std::max(0, h - kSplitterHeight));
-  mSourceList->setGeometry(0, 0, kListWidth, h - kStatusHeight);
-  mConsoleToggleButton->setGeometry(133, h - 26, 24, 24);
-  mStatusIcon->setGeometry(6, h - 22, 16, 16);
-  mStatusLabel->setGeometry(26, h - 22, 104, 16);
-  mSplitter->setGeometry(kListWidth, splitterTop, right, kSplitterHeight);
-  if (mConsoleShown) {
-    mEditorPanel->setGeometry(kListWidth, 0, right, splitterTop - kConsoleGap);
-    const int consoleTop = splitterTop + kSplitterHeight + kConsoleGap;
-    mConsole->setGeometry(kListWidth, consoleTop, right, std::max(0, h - consoleTop));
-  } else {
-    mEditorPanel->setGeometry(kListWidth, 0, right, h);
+  if (QLayout* window = layout()) window->activate();
+  if (QLayout* content = mContent->layout()) content->activate();
+  if (QLayout* row = mEditorArea->parentWidget()->layout()) row->activate();
+  if (QLayout* area = mEditorArea->layout()) {
+    area->invalidate();
+    area->activate();
   }
-  mOfflineWindowShield->setGeometry(mContent->rect());
 }
 
 void ShowEditorWindow::ShowConsole(bool show) {

@@ -338,6 +338,8 @@ class ShowEditorWindow : public QMainWindow,
   QList<std::shared_ptr<RecordLoad>> mRecordLoads;
 
   QWidget* mContent = nullptr;
+  // The editor, the splitter and the console, right of the sections.
+  QWidget* mEditorArea = nullptr;
   EditorPanelView* mEditorPanel = nullptr;
   SourceList* mSourceList = nullptr;
   SmartSplitter* mSplitter = nullptr;

@@ -127,6 +127,10 @@ bool ShowEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     AskToActivateShow();
     return false;
   }
+  // The status line is shortened anew to the room its font and the window give it.
+  if (event->type() == QEvent::Resize && watched == mStatusLabel && !mStatusLabel->toolTip().isEmpty())
+    mStatusLabel->setText(
+        StringExtensions::Truncate(mStatusLabel->toolTip(), mStatusLabel->fontMetrics(), mStatusLabel->width()));
   return QMainWindow::eventFilter(watched, event);
 }
 

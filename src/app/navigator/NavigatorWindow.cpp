@@ -6,15 +6,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QHeaderView>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "AppIdentity.h"
 #include "PreferencesModule.h"
-#include "base/DesktopUIExtensions.h"
 #include "catalogue/Device.h"
 #include "controller/Vestro.h"
 #include "decorations/DrawnDecorations.h"
@@ -25,14 +26,47 @@
 #include "menus/MenuDispatcher.h"
 #include "navigator/NavigatorToolbar.h"
 #include "splitter/SmartSplitter.h"
-
-using namespace DesktopUIExtensions;
+#include "splitter/SplitterLayout.h"
 
 namespace {
 const QString kPreferredWidth = QStringLiteral("NavigatorPreferredWidth");
 const QString kPreferredHeight = QStringLiteral("NavigatorPreferredHeight");
 const QString kSplitterPosition = QStringLiteral("SplitterPositionNav");
 const QString kColumnWidths = QStringLiteral("NavigatorColumnWidths");
+
+// The space around the lists, and the width of the focus band drawn around a focused list.
+constexpr int kEdge = 16;
+constexpr int kTopEdge = 8;
+constexpr int kRingWidth = 3;
+// What the splitter leaves of a list at its limits.
+constexpr int kListRoom = 30;
+
+// A list's area: its bold caption above it, and the list inside the band its focus ring draws
+// (the ring lies under the list; only the band around it shows).
+QWidget* ListArea(QLabel* caption, FocusRing* ring, SuperListBox* list, QWidget* parent) {
+  auto* area = new QWidget(parent);
+  auto* column = new QVBoxLayout(area);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(1);
+  caption->setContentsMargins(kRingWidth, 0, 0, 0);
+  column->addWidget(caption);
+  auto* band = new QWidget(area);
+  auto* grid = new QGridLayout(band);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  for (const int edge : {0, 2}) {
+    grid->setRowMinimumHeight(edge, kRingWidth);
+    grid->setColumnMinimumWidth(edge, kRingWidth);
+  }
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
+  grid->addWidget(ring, 0, 0, 3, 3);
+  grid->addWidget(list, 1, 1);
+  // The list's minimum: its heading and two rows.
+  list->setMinimumHeight(60);
+  column->addWidget(band, 1);
+  return area;
+}
 
 PreferencesModule::Prefs* NavigatorPrefs() { return PreferencesModule::Preferences(); }
 
@@ -112,36 +146,29 @@ void NavigatorWindow::CreateControls() {
   mContent = new QWidget(this);
   mContent->setObjectName(QStringLiteral("NavigatorContent"));
   setCentralWidget(mContent);
-  mContent->resize(kDefaultWidth, kDefaultHeight);
 
-  // Later controls lie above earlier ones: each ring shows only as the band around its list.
-  mProjectFocusRing = new FocusRing(mContent);
-  SetPosition(*mProjectFocusRing, 13, 237, -674, -150, kLockLeft | kLockTop | kLockRight | kLockBottom);
-  mDeviceFocusRing = new FocusRing(mContent);
-  SetPosition(*mDeviceFocusRing, 13, 29, -674, -178, kLockLeft | kLockTop | kLockRight);
+  mDeviceList = new VSDeviceListBox(nullptr, nullptr);
+  SetUpList(mDeviceList);
+  mDeviceList->setAccessibleName(QStringLiteral("Online Devices"));
+  mProjectList = new VSProjectListBox(nullptr);
+  SetUpList(mProjectList);
+  mProjectList->setAccessibleName(QStringLiteral("Offline Project Files"));
+  mDeviceFocusRing = new FocusRing;
+  mProjectFocusRing = new FocusRing;
   for (FocusRing* ring : {mProjectFocusRing, mDeviceFocusRing}) {
     ring->setFocusPolicy(Qt::NoFocus);
     ring->setAttribute(Qt::WA_TransparentForMouseEvents);
     ring->hide();
   }
+  mOnlineLabel = BoldLabel(QStringLiteral("Online Devices"), nullptr);
+  mOfflineLabel = BoldLabel(QStringLiteral("Offline Project Files"), nullptr);
 
-  mDeviceList = new VSDeviceListBox(nullptr, mContent);
-  SetPosition(*mDeviceList, 16, 32, -668, -172, kLockLeft | kLockTop | kLockRight);
-  SetUpList(mDeviceList);
-  mDeviceList->setAccessibleName(QStringLiteral("Online Devices"));
-
-  mOnlineLabel = BoldLabel(QStringLiteral("Online Devices"), mContent);
-  SetPosition(*mOnlineLabel, 16, 8, -668, -20, kLockLeft | kLockTop | kLockRight);
-  mOfflineLabel = BoldLabel(QStringLiteral("Offline Project Files"), mContent);
-  SetPosition(*mOfflineLabel, 16, 216, -668, -20, kLockLeft | kLockTop | kLockRight);
-
-  mProjectList = new VSProjectListBox(mContent);
-  SetPosition(*mProjectList, 16, 240, -668, -144, kLockLeft | kLockTop | kLockRight | kLockBottom);
-  SetUpList(mProjectList);
-  mProjectList->setAccessibleName(QStringLiteral("Offline Project Files"));
-
+  // The devices above the bar, the projects below it; the projects take what the window grows.
   mSplitter = new SmartSplitter(mContent);
-  SetPosition(*mSplitter, 16, kSplitterTop, -668, -10, kLockLeft | kLockTop | kLockRight);
+  auto* layout = new SplitterLayout(mSplitter, Qt::Vertical, kSplitterTop, mContent);
+  layout->setContentsMargins(kEdge - kRingWidth, kTopEdge, kEdge - kRingWidth, kEdge - kRingWidth);
+  layout->setBefore(ListArea(mOnlineLabel, mDeviceFocusRing, mDeviceList, mContent));
+  layout->setAfter(ListArea(mOfflineLabel, mProjectFocusRing, mProjectList, mContent));
   mSplitter->MinLimit = 100;
   mSplitter->MaxLimit = 300;
   mSplitter->MinLimitOffset = 0;
@@ -155,9 +182,14 @@ void NavigatorWindow::CreateControls() {
   mSplitter->showWarningsDialogs = false;
   mSplitter->setFocusPolicy(Qt::NoFocus);
   connect(mSplitter, &SmartSplitter::Opening, this, [this] {
-    for (QWidget* control : std::initializer_list<QWidget*>{mDeviceList, mDeviceFocusRing, mOfflineLabel, mProjectList,
-                                                            mProjectFocusRing})
-      mSplitter->attach(control);
+    // The two areas: the one above grows and the one below shrinks as the bar goes down.
+    for (QWidget* area : {mDeviceList->parentWidget()->parentWidget(), mProjectList->parentWidget()->parentWidget()}) {
+      mSplitter->attach(area);
+      mSplitter->setAttachedControlBehavior(area, 1);
+    }
+    // Each list keeps its heading and a row in view.
+    mSplitter->setMinLimitOffset(kListRoom);
+    mSplitter->setMaxLimitOffset(kListRoom);
   });
   connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(); });
 
@@ -202,8 +234,6 @@ void NavigatorWindow::CreateControls() {
   }
   mDeviceList->SetColumnWidths(QString::fromLatin1(kDeviceColumnWidths));
   mProjectList->SetColumnWidths(QString::fromLatin1(kProjectColumnWidths));
-  // From here on the controls follow the window's size by their edge locks.
-  mContentSize = mContent->size();
   mContent->installEventFilter(this);
 }
 
@@ -215,6 +245,9 @@ void NavigatorWindow::Event_Opening() {
   // shows every button at the default size.
   resize(QSize(std::max(kDefaultWidth, mToolbar->sizeHint().width()), kDefaultHeight) + chrome);
   move(kLeft, kTop);
+  // The lists take their places before the splitter first measures them.
+  layout()->activate();
+  mContent->layout()->activate();
   const qint64 width = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kPreferredWidth, -1) : -1;
   const qint64 height = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kPreferredHeight, -1) : -1;
   if (width != -1 && height != -1) resize(int(width), int(height));
@@ -257,7 +290,9 @@ void NavigatorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void NavigatorWindow::Event_Resized() {
-  mSplitter->setMaxLimit(qint64(mProjectList->y()) + mProjectList->height() - 100);
+  // The project list's bottom edge, as the layout places it at the content's size.
+  const int listBottom = mContent->height() - kEdge;
+  mSplitter->setMaxLimit(qint64(listBottom) - 100);
   mSplitter->behave();
 }
 
@@ -287,8 +322,6 @@ QWidget* NavigatorWindow::FocusedList() const {
 
 bool NavigatorWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mContent && event->type() == QEvent::Resize) {
-    FollowContainerResize(*mContent, mContentSize);
-    mContentSize = mContent->size();
     if (mOpened) Event_Resized();
   } else if (IsList(watched, mDeviceList) || IsList(watched, mProjectList)) {
     const bool device = IsList(watched, mDeviceList);

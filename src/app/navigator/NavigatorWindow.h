@@ -226,7 +226,6 @@ class NavigatorWindow : public QMainWindow,
   QLabel* mOnlineLabel = nullptr;
   QLabel* mOfflineLabel = nullptr;
   QWidget* mContent = nullptr;
-  QSize mContentSize;
   bool mOpened = false;
   bool mClosed = false;
   bool mQuitting = false;

@@ -34,7 +34,8 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget* parent)
   types->addWidget(mFixtures);
   types->addWidget(mChannels);
   types->addStretch(1);
-  AddRow(Caption(QStringLiteral("Type:"), this), mMore);
+  QLabel* typeLabel = Caption(QStringLiteral("Type:"), this);
+  AddRow(typeLabel, mMore);
 
   mMembersLabel = Caption(QStringLiteral("Channels:"), this);
   auto* membersRow = new QWidget(this);
@@ -54,6 +55,10 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget* parent)
   connect(mEdit, &QPushButton::clicked, this, &GroupPropertiesPanel::EditButton_Pressed);
   members->addWidget(mEdit);
   AddRow(mMembersLabel, membersRow);
+
+  SetHelpTopics(QStringLiteral("group"));
+  AddHelp(typeLabel, QStringLiteral("group-type"));
+  AddHelp(mMembersLabel, QStringLiteral("group-channels"));
 
   setTabOrder(NameField(), mFixtures);
   setTabOrder(mFixtures, mChannels);

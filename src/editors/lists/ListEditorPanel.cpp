@@ -1,12 +1,13 @@
 // The list editor's form, lifecycle, list and live column.
 #include "ListEditorPanel.h"
 
-#include <algorithm>
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -26,13 +27,13 @@
 #include "lists/VSResourceListBox.h"
 #include "menus/MenuDispatcher.h"
 #include "splitter/SmartSplitter.h"
+#include "splitter/SplitterLayout.h"
 
 namespace {
 constexpr int kEditorMargin = 12;
 constexpr int kListTop = 36;
 constexpr int kButtonRow = 21;
 constexpr int kSplitterHeight = 10;
-constexpr int kBottomRow = 44;  // Apply and Revert with the margin below them
 constexpr int kMinSplitter = 100;
 constexpr int kRoomBelow = 100;
 constexpr int kDesignSplitter = 257;
@@ -67,34 +68,41 @@ ListEditorPanel::~ListEditorPanel() {
 ShowEditorWindow* ListEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
 void ListEditorPanel::CreateControls() {
-  mTitleHelpRegion = new HelpRegionControl(this);
-  mTitleHelpRegion->helpIcon = true;
-  mTitleHelpRegion->setUri(mKind.helpTopic);
-  mTitleHelpRegion->InternalLink = [this](const QString& link) { return TitleHelpRegion_InternalLink(link); };
+  // Above the splitter: the section's icon and title, the list and its buttons; below it: the
+  // properties and Revert and Apply. Each area is a container the splitter layout sizes.
+  auto* above = new QWidget(this);
+  above->setObjectName(QStringLiteral("ListArea"));
+  auto* below = new QWidget(this);
+  below->setObjectName(QStringLiteral("PropertiesArea"));
 
-  mLoadIndicator = new QLabel(QStringLiteral("Loading…"), this);
+  mLoadIndicator = new QLabel(QStringLiteral("Loading…"), above);
+  mLoadIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   mLoadIndicator->hide();
 
-  mTitleLabel = new QLabel(mKind.title, this);
+  mTitleLabel = new QLabel(mKind.title, above);
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);
-  PlaceTitle();
-  mTitleLabel->installEventFilter(this);
+  mTitleLabel->setMinimumHeight(20);
+  mTitleHelpRegion = new HelpRegionControl(above);
+  mTitleHelpRegion->helpIcon = true;
+  mTitleHelpRegion->setUri(mKind.helpTopic);
+  mTitleHelpRegion->InternalLink = [this](const QString& link) { return TitleHelpRegion_InternalLink(link); };
+  mTitleHelpRegion->Cover(mTitleLabel);
 
-  mObjectList = new VSResourceListBox(this);
+  mObjectList = new VSResourceListBox(above);
   ConfigureList();
 
-  mNewButton = new SuperSpriteButton(this);
+  mNewButton = new SuperSpriteButton(above);
   SetListButtonSprites(*mNewButton, QStringLiteral("List_Add_Sprite"));
   mNewButton->setToolTip(QStringLiteral("New ") + mKind.resourceName);
   connect(mNewButton, &SuperSpriteButton::Action, this, [this] { DoNew(false); });
-  mDeleteButton = new SuperSpriteButton(this);
+  mDeleteButton = new SuperSpriteButton(above);
   SetListButtonSprites(*mDeleteButton, QStringLiteral("List_Remove_Sprite"));
   mDeleteButton->setToolTip(QStringLiteral("Delete ") + mKind.resourceName);
   mDeleteButton->setEnabled(false);
   connect(mDeleteButton, &SuperSpriteButton::Action, this, &ListEditorPanel::DeleteSelected);
-  mSettingsButton = new SuperSpriteButton(this);
+  mSettingsButton = new SuperSpriteButton(above);
   SetListButtonSprites(*mSettingsButton, QStringLiteral("List_Settings_Sprite"));
   mSettingsButton->setToolTip(QStringLiteral("Extras"));
   mSettingsButton->BuildMenu = [this] { return BuildSettingsMenu(); };
@@ -103,33 +111,81 @@ void ListEditorPanel::CreateControls() {
     if (tag == 0) DuplicateShowDialog();
     if (tag == 1) RefreshList();
   });
-  mListCaption = new ListControlFillerBar(this);
+  mListCaption = new ListControlFillerBar(above);
 
-  mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+  mApplyButton = new SuperPushButton(QStringLiteral("Apply"), below);
   mApplyButton->setEnabled(false);
   connect(mApplyButton, &QPushButton::clicked, this, &ListEditorPanel::ApplyButton_Pressed);
-  mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+  mRevertButton = new SuperPushButton(QStringLiteral("Revert"), below);
   mRevertButton->setEnabled(false);
   mRevertButton->setAutoDefault(false);
   connect(mRevertButton, &QPushButton::clicked, this, &ListEditorPanel::RevertButton_Pressed);
 
-  mScrollView = new ScrollContainer(this);
+  mScrollView = new ScrollContainer(below);
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
 
   mSplitter = new SmartSplitter(this);
-  mSplitter->setGeometry(kEditorMargin, kDesignSplitter, 596, kSplitterHeight);
   mSplitter->StopAtMinOffset = true;
   mSplitter->StopAtMaxOffset = true;
-  connect(mSplitter, &SmartSplitter::Moved, this, [this] { PlaceSplitterControls(); });
   connect(mSplitter, &SmartSplitter::UserMoved, this, [this] {
     if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
       prefs->SetIntegerValue(mKind.splitterKey, mSplitter->position());
   });
 
-  mIconCanvas = new BackdropCanvas(this);
-  mIconCanvas->setGeometry(kEditorMargin, 10, 16, 16);
+  mIconCanvas = new BackdropCanvas(above);
+  mIconCanvas->setMinimumSize(16, 16);
+  mIconCanvas->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mIconCanvas->setBackdrop(ResourcePictures::Picture(mKind.icon));
+
+  auto* heading = new QHBoxLayout;
+  heading->setSpacing(8);
+  heading->addWidget(mIconCanvas);
+  heading->addWidget(mTitleLabel);
+  heading->addStretch(1);
+  heading->addWidget(mLoadIndicator);
+  // The list's buttons touch; the caption fills the rest of their row.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(0);
+  for (SuperSpriteButton* button : {mNewButton, mDeleteButton, mSettingsButton}) {
+    button->setMinimumSize(25, kButtonRow);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(button);
+  }
+  mListCaption->setMinimumHeight(kButtonRow);
+  mListCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  buttons->addWidget(mListCaption, 1);
+  // The list's place keeps its room while the list is hidden (it shows with the panel).
+  auto* listPlace = new QWidget(above);
+  auto* placed = new QVBoxLayout(listPlace);
+  placed->setContentsMargins(0, 0, 0, 0);
+  placed->addWidget(mObjectList);
+  auto* list = new QVBoxLayout(above);
+  list->setContentsMargins(0, 8, 0, 1);
+  list->setSpacing(0);
+  list->addLayout(heading);
+  list->addSpacing(8);
+  list->addWidget(listPlace, 1);
+  list->addLayout(buttons);
+
+  mApplyButton->setMinimumSize(80, 20);
+  mRevertButton->setMinimumSize(80, 20);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(kEditorMargin);
+  actions->addStretch(1);
+  actions->addWidget(mRevertButton);
+  actions->addWidget(mApplyButton);
+  auto* properties = new QVBoxLayout(below);
+  properties->setContentsMargins(0, 1, 0, kEditorMargin);
+  properties->setSpacing(kEditorMargin);
+  properties->addWidget(mScrollView, 1);
+  properties->addLayout(actions);
+
+  auto* split = new SplitterLayout(mSplitter, Qt::Vertical, kDesignSplitter, this);
+  split->setContentsMargins(kEditorMargin, 0, kEditorMargin, 0);
+  split->setThickness(kSplitterHeight);
+  split->setBefore(above);
+  split->setAfter(below);
 
   MenuDispatcher::AddHandler(this, QStringLiteral("FileNew"), [this] {
     DoNew(false);
@@ -139,7 +195,6 @@ void ListEditorPanel::CreateControls() {
   setTabOrder(mObjectList, mScrollView);
   setTabOrder(mScrollView, mRevertButton);
   setTabOrder(mRevertButton, mApplyButton);
-  PlaceSplitterControls();
 }
 
 void ListEditorPanel::ConfigureList() {
@@ -197,49 +252,19 @@ void ListEditorPanel::ConfigureList() {
 // ---------------------------------------------------------------------------------------------
 // Layout: the splitter decides where the list ends and the properties area begins.
 
+// The splitter keeps room for the properties below it, and stays in it as the panel shrinks.
 void ListEditorPanel::PlaceSplitterControls() {
-  const int w = width() - 2 * kEditorMargin;
-  // Apply and Revert take the size their captions need in the font, at least the design's.
   const QSize action = mApplyButton->sizeHint().expandedTo(mRevertButton->sizeHint()).expandedTo(QSize(80, 20));
-  const int bottomRow = std::max(kBottomRow, action.height() + 2 * kEditorMargin);
-  const int scrollBottom = height() - bottomRow;
-  const int maxTop = scrollBottom - kRoomBelow;
-  int top = int(mSplitter->geometry().top());
-  top = std::max(std::min(top, maxTop), kMinSplitter);
-  {
-    const QSignalBlocker quiet(mSplitter);
-    mSplitter->setGeometry(kEditorMargin, top, w, kSplitterHeight);
-    mSplitter->setLimits(kMinSplitter, std::max(kMinSplitter, maxTop), 0, 0);
-  }
-  const int buttonTop = top - kButtonRow - 1;
-  mObjectList->setGeometry(kEditorMargin, kListTop, w, buttonTop + 1 - kListTop);
-  mNewButton->setGeometry(kEditorMargin, buttonTop, 26, kButtonRow);
-  mDeleteButton->setGeometry(kEditorMargin + 25, buttonTop, 26, kButtonRow);
-  mSettingsButton->setGeometry(kEditorMargin + 51, buttonTop, 26, kButtonRow);
-  mListCaption->setGeometry(kEditorMargin + 75, buttonTop, w - 75, kButtonRow);
-  mScrollView->setGeometry(kEditorMargin, top + kSplitterHeight + 1, w, std::max(0, scrollBottom - top - kSplitterHeight - 1));
-  const int actionTop = height() - kEditorMargin - action.height();
-  mApplyButton->setGeometry(width() - kEditorMargin - action.width(), actionTop, action.width(), action.height());
-  mRevertButton->setGeometry(width() - 2 * kEditorMargin - 2 * action.width(), actionTop, action.width(),
-                             action.height());
-  mLoadIndicator->setGeometry(width() - kEditorMargin - 80, 10, 80, 20);
-  mLoadIndicator->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-// The title takes the width of its text in the font it has now, the help icon right after it.
-void ListEditorPanel::PlaceTitle() {
-  mTitleLabel->setGeometry(36, 8, mTitleLabel->sizeHint().width(), std::max(20, mTitleLabel->sizeHint().height()));
-  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->width() + 21, mTitleLabel->height());
-}
-
-bool ListEditorPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mTitleLabel && event->type() == QEvent::FontChange) PlaceTitle();
-  return VSEditorPanel::eventFilter(watched, event);
+  const int scrollBottom = height() - action.height() - 2 * kEditorMargin;
+  const int maxTop = std::max(kMinSplitter, scrollBottom - kRoomBelow);
+  mSplitter->setLimits(kMinSplitter, maxTop, 0, 0);
+  const int top = int(mSplitter->y());
+  const int kept = std::clamp(top, kMinSplitter, maxTop);
+  if (kept != top) mSplitter->setPosition(kept);
 }
 
 void ListEditorPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
-  PlaceTitle();
   PlaceSplitterControls();
   LayoutPanels();
 }
@@ -276,7 +301,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   const qint64 stored = prefs ? prefs->IntegerValue(mKind.splitterKey, -1) : -1;
   if (stored >= 1) {
-    mSplitter->setGeometry(kEditorMargin, int(stored), mSplitter->width(), kSplitterHeight);
+    mSplitter->setPosition(stored);
     PlaceSplitterControls();
   }
   Subscribe(true);

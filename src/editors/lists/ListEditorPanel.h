@@ -162,14 +162,12 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Stored;
   void CreateControls();
   void ConfigureList();
   void PlaceSplitterControls();
-  void PlaceTitle();
   void Subscribe(bool on);
   void ObjectList_UserChanged();
   bool ObjectList_SelectionWillChange(qint64 current, qint64 next);

@@ -12,6 +12,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
+#include "help/HelpRegionControl.h"
 
 namespace {
 // The design's sizes: the note beside the number and the name rows.
@@ -119,6 +120,18 @@ void RecordHeaderPanel::AddWideRow(QWidget* control) {
   mForm->addWidget(control, row, 0, 1, 4);
   mForm->setRowStretch(row, 0);
   mForm->setRowStretch(row + 1, 1);
+}
+
+void RecordHeaderPanel::SetHelpTopics(const QString& prefix) {
+  AddHelp(mNumberLabel, prefix + QStringLiteral("-number"));
+  AddHelp(mNameLabel, prefix + QStringLiteral("-name"));
+}
+
+HelpRegionControl* RecordHeaderPanel::AddHelp(QWidget* control, const QString& topic) {
+  auto* region = new HelpRegionControl(control->parentWidget());
+  region->setUri(topic);
+  region->Cover(control);
+  return region;
 }
 
 void RecordHeaderPanel::Changed(bool refresh) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+class HelpRegionControl;
 class QGridLayout;
 class QLabel;
 class Resource;
@@ -61,6 +62,12 @@ class RecordHeaderPanel : public QWidget {
   // Shows `field` under `caption` in the number field's place, for kinds whose number is typed in
   // another form (a timecode); `field` then writes newResID itself.
   void ReplaceNumberField(const QString& caption, QWidget* field);
+  // Help icons beside the number and name captions, on the topics "<prefix>-number" and
+  // "<prefix>-name".
+  void SetHelpTopics(const QString& prefix);
+  // A help icon beside a caption, check box or button of the subclass (after its text), on
+  // `topic`.
+  HelpRegionControl* AddHelp(QWidget* control, const QString& topic);
   void Changed(bool refresh);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;

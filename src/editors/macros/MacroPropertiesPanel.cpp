@@ -15,6 +15,7 @@
 #include "base/TalvicDisplay.h"
 #include "base/TalvicDrawing.h"
 #include "base/VestroUIHelpers.h"
+#include "help/HelpRegionControl.h"
 
 namespace {
 MacroResource* AsMacro(Resource* record) { return dynamic_cast<MacroResource*>(record); }
@@ -83,7 +84,15 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
   mTestButton->setEnabled(false);
   connect(mTestButton, &QPushButton::clicked, this, &MacroPropertiesPanel::TestButton_Pressed);
   testLayout->addWidget(mTestButton);
+  // The test button's help icon stands after it, in the row's own room.
+  testLayout->addSpacing(HelpRegionControl::CoverWidth());
   AddRow(nullptr, testRow);
+
+  SetHelpTopics(QStringLiteral("macro"));
+  AddHelp(mEnabled, QStringLiteral("macro-enabled"));
+  AddHelp(mShowInLCD, QStringLiteral("macro-menu"));
+  AddHelp(mScriptLabel, QStringLiteral("macro-script"));
+  AddHelp(mTestButton, QStringLiteral("macro-test"));
 
   setTabOrder(NameField(), mEnabled);
   setTabOrder(mEnabled, mShowInLCD);

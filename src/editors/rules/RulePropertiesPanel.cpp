@@ -26,6 +26,8 @@ RulePropertiesPanel::RulePropertiesPanel(QWidget* parent)
   mRuleLabel->setContentsMargins(0, VSRuleView::kMargin, 0, 0);
   AddRow(mRuleLabel, mRuleView);
   AddRow(nullptr, mUnreadable);
+  SetHelpTopics(QStringLiteral("rule"));
+  AddHelp(mRuleLabel, QStringLiteral("rule-rule"));
   // The rule sits between the name and the note in the keyboard order.
   setTabOrder(NameField(), mRuleView);
   setTabOrder(mRuleView, NoteArea());

@@ -18,6 +18,8 @@ TimerPanelHeader::TimerPanelHeader(QWidget* parent)
   setTabOrder(NameField(), mEnabled);
   setTabOrder(mEnabled, NoteArea());
   AddRow(nullptr, mEnabled);
+  SetHelpTopics(QStringLiteral("timer"));
+  AddHelp(mEnabled, QStringLiteral("timer-enabled"));
 }
 
 QString TimerPanelHeader::NameOf(const Resource& record) const {

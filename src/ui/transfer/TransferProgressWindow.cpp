@@ -1,6 +1,7 @@
 #include "TransferProgressWindow.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,35 +18,49 @@ TransferProgressWindow::TransferProgressWindow(const QString& title, const QStri
       mTitleLabel(new QLabel(titleText, this)),
       mProgressIndicator(new QProgressBar(this)),
       mCancelButton(new SuperPushButton(QStringLiteral("Cancel"), this)),
-      mProgressLabel(new QLabel(this)) {
+      mProgressLabel(new QLabel(this)),
+      mTitleText(titleText) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(title);
-  setFixedSize(600, 124);
+
+  // The two text lines take the width the window gives them (their texts are shortened to it),
+  // never the width of a long text; the window keeps the size its contents need.
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(20, 16, 20, 16);
+  layout->setHorizontalSpacing(16);
+  layout->setVerticalSpacing(12);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setColumnStretch(0, 1);
 
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);
-  mTitleLabel->setGeometry(20, 16, 560, 24);
   mTitleLabel->setTextFormat(Qt::PlainText);
-  // A long show name is cut to the line; the whole title stays in the tip.
-  mTitleLabel->setText(
-      StringExtensions::Truncate(titleText, mTitleLabel->fontMetrics(), mTitleLabel->contentsRect().width()));
-  mTitleLabel->setToolTip(mTitleLabel->text() == titleText ? QString() : titleText);
+  mTitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(mTitleLabel, 0, 0, 1, 2);
 
-  mProgressIndicator->setGeometry(20, 52, 454, 20);
   mProgressIndicator->setRange(0, 100);
   mProgressIndicator->setValue(0);
   mProgressIndicator->setTextVisible(false);
+  layout->addWidget(mProgressIndicator, 1, 0);
 
-  mCancelButton->setGeometry(490, 48, 90, 28);
   mCancelButton->setAutoDefault(false);
   mCancelButton->setDefault(false);
+  mCancelButton->setMinimumWidth(90);
   connect(mCancelButton, &QPushButton::clicked, this, [this] { CancelButton_Pressed(); });
+  layout->addWidget(mCancelButton, 1, 1);
 
   if (smallProgressFont) mProgressLabel->setFont(PlatformFonts::SmallSystem());
-  mProgressLabel->setGeometry(20, 84, 560, 24);
   mProgressLabel->setTextFormat(Qt::PlainText);
+  mProgressLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(mProgressLabel, 2, 0, 1, 2);
+  // The lines' design width, whatever their texts: held in the title's row.
+  layout->addItem(new QSpacerItem(kLineWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1, 2);
+
+  // Lay the lines out now: the first texts are shortened to the width they get.
+  layout->activate();
+  ShowTitleText();
   AddProgress(progressText);
 }
 
@@ -68,6 +83,13 @@ void TransferProgressWindow::ShowProgressText() {
   mProgressLabel->setText(
       StringExtensions::Truncate(mProgressText, mProgressLabel->fontMetrics(), mProgressLabel->contentsRect().width()));
   mProgressLabel->setToolTip(mProgressLabel->text() == mProgressText ? QString() : mProgressText);
+}
+
+void TransferProgressWindow::ShowTitleText() {
+  // A long show name is cut to the line; the whole title stays in the tip.
+  mTitleLabel->setText(
+      StringExtensions::Truncate(mTitleText, mTitleLabel->fontMetrics(), mTitleLabel->contentsRect().width()));
+  mTitleLabel->setToolTip(mTitleLabel->text() == mTitleText ? QString() : mTitleText);
 }
 
 void TransferProgressWindow::SwitchCancelToClose() { mCancelButton->setText(QStringLiteral("Close")); }
@@ -141,5 +163,6 @@ void TransferProgressWindow::changeEvent(QEvent* event) {
 
 void TransferProgressWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  ShowTitleText();
   ShowProgressText();
 }

@@ -71,11 +71,16 @@ class TransferProgressWindow : public QDialog {
  private:
   void CloseTimerAction();
   void ShowProgressText();
+  void ShowTitleText();
+
+  // The width of the two text lines the window is designed for.
+  static constexpr int kLineWidth = 560;
 
   QLabel* mTitleLabel;
   QProgressBar* mProgressIndicator;
   SuperPushButton* mCancelButton;
   QLabel* mProgressLabel;
+  QString mTitleText;
   QPointer<QTimer> mTimer;
   QString mProgressText;
   bool mShowsError = false;

@@ -1,7 +1,7 @@
 // Pictures of the DMX section's pages and of the universe details popover for each protocol, in
-// the light and dark desktop palettes, at 800×600 and at the window's default size, with 10 pt and
-// 12 pt application fonts, left in the test-output folder for a person to look at. Every control
-// stays inside its page, no label is cut, and the list's drawn texts read on their rows.
+// the light and dark desktop palettes, at 800×600, the window's default size and 1600×1000, with 10 pt
+// and 12 pt application fonts, left in the test-output folder for a person to look at. Each fits as
+// the fit table checks, and the list's drawn texts read on their rows.
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include "ListControlFillerBar.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 
 using DMXTest::Section;
 
@@ -36,36 +37,6 @@ const QByteArray kPictureConfig =
     "    { name = \"Over\"; channels = 512; rx_protocol = 2; rx_universe = 7; tx_protocol = 3; tx_portout = \"1\"; }\n"
     "  );\n  playbacks = ( { name = \"House\"; mode = 1; stack = \"Main\"; }, { mode = 0; }, { mode = 4; } );\n};\n";
 
-// The application font of one picture, for the scope.
-class ScopedFont {
- public:
-  explicit ScopedFont(int points) : mPrevious(QApplication::font()) {
-    QFont font = mPrevious;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-  }
-  ~ScopedFont() { QApplication::setFont(mPrevious); }
-
- private:
-  QFont mPrevious;
-};
-
-// Every visible control lies inside `area` (horizontally, where a page never scrolls), and every
-// label shows its whole text.
-void CheckFits(QWidget* page, const QWidget* area, const QString& name) {
-  for (QWidget* child : page->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(page) || child->width() == 0) continue;
-    const QRect inArea(child->mapTo(area, QPoint(0, 0)), child->size());
-    QVERIFY2(inArea.left() >= 0 && inArea.right() <= area->width(),
-             qPrintable(QStringLiteral("%1: %2 %3 reaches outside")
-                            .arg(name, child->metaObject()->className(), child->objectName())));
-    if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty()) {
-      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
-    }
-  }
-}
-
 void Save(const QImage& image, const QString& name) {
   QDir().mkpath(TestSupport::OutputDir());
   QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/DMX-%1.png").arg(name)));
@@ -78,56 +49,47 @@ class DMXPicturesTest : public QObject {
   void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
   void pages_data() {
     QTest::addColumn<bool>("dark");
-    QTest::addColumn<int>("points");
-    for (const bool dark : {false, true})
-      for (const int points : {10, 12})
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
-            << dark << points;
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
   }
   void pages() {
     QFETCH(bool, dark);
-    QFETCH(int, points);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    ScopedFont font(points);
     Section section;
     QVERIFY(section.Start(kPictureConfig));
     DMXEditorPanel* panel = section.Open();
     QVERIFY(panel);
-    const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
     const QList<std::pair<QString, QString>> pages = {
         {"  Resources", "Resources"}, {"  Universe Patch", "UniversePatch"}, {"  1 - House", "Playback"}};
-    for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
-      section.window->resize(size);
-      for (const auto& [row, name] : pages) {
-        QVERIFY(Section::Choose<VSEditorPanel>(panel, row));
-        QTest::qWait(30);
-        VSEditorPanel* page = panel->currentPage();
-        QVERIFY(page);
-        const QString picture =
-            QStringLiteral("%1-%2x%3-%4").arg(name).arg(size.width()).arg(size.height()).arg(suffix);
-        Save(section.window->grab().toImage(), picture);
-        CheckFits(page, panel->ScrollView(), picture);
-        CheckFits(panel, panel, picture);
-        if (auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(page)) {
-          // The caption and the drawn rows read on their backgrounds.
-          const QImage caption = universes->ListCaption()->grab().toImage();
-          const auto seen = DesktopAppearance::MeasureText(caption, caption.rect().adjusted(2, 2, -2, -2));
-          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
-          SuperListBox* list = universes->UniverseList();
-          const QImage rows = list->viewport()->grab().toImage();
-          for (int r : {0, 2}) {
-            const QRect cell = list->visualRect(list->model()->index(r, 0));
-            const QRect name(int(universes->chanColumnX - universes->chanColumnWidth / 2) + 6, cell.top() + 6,
-                             int(universes->chanColumnWidth) - 12, cell.height() / 3);
-            const auto text = DesktopAppearance::MeasureText(rows, name);
-            QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
-            const QRect output(int(universes->txColumnX) + 6, cell.top() + 6, int(universes->txColumnWidth) - 12,
-                               cell.height() / 3);
-            const auto tile = DesktopAppearance::MeasureText(rows, output);
-            QVERIFY2(tile.ratio >= DesktopAppearance::kTextContrast, qPrintable(tile.Describe()));
-          }
+    for (const auto& [row, name] : pages) {
+      QVERIFY(Section::Choose<VSEditorPanel>(panel, row));
+      QTest::qWait(30);
+      VSEditorPanel* page = panel->currentPage();
+      QVERIFY(page);
+      const auto readable = [page](const QImage&, const QString&) {
+        auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(page);
+        if (!universes) return;
+        // The caption and the drawn rows read on their backgrounds.
+        const QImage caption = universes->ListCaption()->grab().toImage();
+        const auto seen = DesktopAppearance::MeasureText(caption, caption.rect().adjusted(2, 2, -2, -2));
+        QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+        SuperListBox* list = universes->UniverseList();
+        const QImage rows = list->viewport()->grab().toImage();
+        for (int r : {0, 2}) {
+          const QRect cell = list->visualRect(list->model()->index(r, 0));
+          const QRect title(int(universes->chanColumnX - universes->chanColumnWidth / 2) + 6, cell.top() + 6,
+                            int(universes->chanColumnWidth) - 12, cell.height() / 3);
+          const auto text = DesktopAppearance::MeasureText(rows, title);
+          QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(text.Describe()));
+          const QRect output(int(universes->txColumnX) + 6, cell.top() + 6, int(universes->txColumnWidth) - 12,
+                             cell.height() / 3);
+          const auto tile = DesktopAppearance::MeasureText(rows, output);
+          QVERIFY2(tile.ratio >= DesktopAppearance::kTextContrast, qPrintable(tile.Describe()));
         }
-      }
+      };
+      const QStringList problems =
+          WindowFit::Shoot(*section.window, QStringLiteral("DMX-%1-%2").arg(name, DesktopAppearance::Name(dark)),
+                           QSize(1000, 700), readable);
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
   }
 
@@ -154,7 +116,7 @@ class DMXPicturesTest : public QObject {
     QFETCH(qint64, row);
     QFETCH(QString, name);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    ScopedFont font(points);
+    const WindowFit::ScopedFontSize font(points);
     const auto tree = DMXTest::Tree(kPictureConfig);
     QVERIFY(tree);
     QWidget anchor;
@@ -164,7 +126,8 @@ class DMXPicturesTest : public QObject {
     window->ShowPopover();
     QTest::qWait(20);
     Save(window->grab().toImage(), QStringLiteral("Popover-") + name);
-    CheckFits(window, window, name);
+    const QStringList problems = WindowFit::Problems(*window);
+    QVERIFY2(problems.isEmpty(), qPrintable(name + u' ' + problems.join(QLatin1Char('\n'))));
     // Every label reads on the popover.
     const QImage image = window->grab().toImage();
     for (QLabel* label : window->findChildren<QLabel*>()) {

@@ -3,7 +3,7 @@
 // 12 pt fonts; their controls fit their areas.
 #include <QTest>
 
-#include "../lists/EditorPictures.h"
+#include "DesktopAppearance.h"
 #include "GroupPropertiesPanel.h"
 #include "GroupWizardWindow.h"
 #include "GroupsEditorTestSupport.h"
@@ -11,6 +11,7 @@
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 
@@ -39,9 +40,9 @@ class GroupsEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 2);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord()->resID == 3);
-    EditorPictures::Shoot(show.window, QStringLiteral("GroupsEditor"), dark, QSize(1000, 760),
-                          [&] { return QList<QWidget*>{panel->ScrollView()->ScrollCanvas}; });
-    if (QTest::currentTestFailed()) return;
+    const QStringList problems = WindowFit::Shoot(
+        *show.window, QStringLiteral("GroupsEditor-") + DesktopAppearance::Name(dark), QSize(1000, 760));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 
     GroupWizardWindow* wizard = panel->propertiesPanel()->EditButton_Pressed();
     QVERIFY(QTest::qWaitForWindowExposed(wizard));
@@ -51,19 +52,11 @@ class GroupsEditorPicturesTest : public QObject {
     emit wizard->UsingMenu()->UserChanged();
     QTest::keyClicks(wizard->PatternFields()[0], QStringLiteral("2"));
     QTest::keyClicks(wizard->PatternFields()[1], QStringLiteral("1"));
-    for (const int points : {10, 12}) {
-      QFont font = QApplication::font();
-      const QFont original = font;
-      font.setPointSize(points);
-      QApplication::setFont(font);
-      QCoreApplication::processEvents();
-      wizard->adjustSize();
-      QCoreApplication::processEvents();
-      wizard->grab().save(TestSupport::OutputDir() +
-                          QStringLiteral("/GroupWizard-%1-%2pt.png").arg(DesktopAppearance::Name(dark)).arg(points));
-      const QString cut = EditorPictures::Cut(wizard);
-      QApplication::setFont(original);
-      QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    for (const qreal points : WindowFit::ShotPoints()) {
+      const QStringList cut =
+          WindowFit::RunAt(*wizard, QSize(), points,
+                           QStringLiteral("GroupWizard-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points));
+      QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
     wizard->close();
   }

@@ -3,13 +3,14 @@
 // the list's texts are measured for contrast.
 #include <QTest>
 
-#include "../lists/EditorPictures.h"
+#include "DesktopAppearance.h"
 #include "HelpExtensions.h"
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorTestSupport.h"
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "lists/VSResourceListBox.h"
 
 using MacrosEditorTest::MacroFile;
@@ -41,9 +42,9 @@ class MacrosEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 1);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord()->resID == 2);
-    EditorPictures::Shoot(show.window, QStringLiteral("MacrosEditor"), dark, QSize(1000, 760),
-                          [&] { return QList<QWidget*>{panel->ScrollView()->ScrollCanvas}; });
-    if (QTest::currentTestFailed()) return;
+    const QStringList problems = WindowFit::Shoot(
+        *show.window, QStringLiteral("MacrosEditor-") + DesktopAppearance::Name(dark), QSize(1000, 760));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     VSResourceListBox* list = panel->ObjectList();
     const QImage rows = list->viewport()->grab().toImage();
     for (const auto& [row, column] : {std::pair{0, 2}, std::pair{1, 1}, std::pair{2, 3}}) {

@@ -1,7 +1,7 @@
 // Pictures of the Fixture Patch page in its three views (a gap, an overlap, a missing and an
-// outdated profile) and of its dialogs, in the light and dark desktop palettes, at 800×600 and at
-// a larger window, with 10 pt and 12 pt application fonts, left in the test-output folder for a
-// person to look at. Every control stays inside the page and the list's texts read on their rows.
+// outdated profile) and of its dialogs, in the light and dark desktop palettes, at 800×600, a larger
+// window and 1600×1000, with 10 pt and 12 pt application fonts, left in the test-output folder for a
+// person to look at. Each fits as the fit table checks and the list's texts read on their rows.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,6 +21,7 @@
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperListBox.h"
 #include "fixtures/FixtureLibrary.h"
 #include "panels/EditorPanelScrollContainer.h"
@@ -40,30 +41,10 @@ const QByteArray kPatchPicturePatch =
     "  { fixture = 9; channel = 600; name = \"Hazer\"; uuid = \"0000CCCC\"; }\n"
     ");\n";
 
-class PatchScopedFont {
- public:
-  explicit PatchScopedFont(int points) : mPrevious(QApplication::font()) {
-    QFont font = mPrevious;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-  }
-  ~PatchScopedFont() { QApplication::setFont(mPrevious); }
-
- private:
-  QFont mPrevious;
-};
-
-void PatchCheckFits(QWidget* page, const QWidget* area, const QString& name) {
-  for (QWidget* child : page->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(page) || child->width() == 0 || child->parentWidget() != page) continue;
-    const QRect inArea(child->mapTo(area, QPoint(0, 0)), child->size());
-    QVERIFY2(inArea.left() >= 0 && inArea.right() <= area->width(),
-             qPrintable(QStringLiteral("%1: %2 %3 reaches outside")
-                            .arg(name, child->metaObject()->className(), child->objectName())));
-    if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty())
-      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
-  }
+// What does not fit a dialog, as the fit table sees it.
+void PatchCheckFits(QWidget* window, const QString& name) {
+  const QStringList problems = WindowFit::Problems(*window);
+  QVERIFY2(problems.isEmpty(), qPrintable(name + u' ' + problems.join(QLatin1Char('\n'))));
 }
 
 void PatchSave(const QImage& image, const QString& name) {
@@ -77,17 +58,11 @@ class PatchPicturesTest : public QObject {
  private slots:
   void views_data() {
     QTest::addColumn<bool>("dark");
-    QTest::addColumn<int>("points");
-    for (const bool dark : {false, true})
-      for (const int points : {10, 12})
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
-            << dark << points;
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
   }
   void views() {
     QFETCH(bool, dark);
-    QFETCH(int, points);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    PatchScopedFont font(points);
     Section section;
     DMXFixtureEditorPanel::Register();
     const auto unregister = qScopeGuard([] { DMXEditorPanel::SetFixturePatchMaker(nullptr); });
@@ -109,18 +84,12 @@ class PatchPicturesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(page->patch().size() == 5 && section.window->fixtures()->IsValid() &&
                                  !App::Instance()->fixtureLibrary().isLoading(),
                              20000);
-    const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
     const char* const views[] = {"Channel", "Fixture", "Type"};
-    for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
-      section.window->resize(size);
-      for (int view = 0; view < 3; ++view) {
-        page->ViewControl()->button(view)->click();
-        QTest::qWait(30);
-        const QString picture =
-            QStringLiteral("%1-%2x%3-%4").arg(views[view]).arg(size.width()).arg(size.height()).arg(suffix);
-        PatchSave(section.window->grab().toImage(), picture);
-        PatchCheckFits(page, panel->ScrollView(), picture);
-        // The fixture rows' texts read on the list.
+    for (int view = 0; view < 3; ++view) {
+      page->ViewControl()->button(view)->click();
+      QTest::qWait(30);
+      // The fixture rows' texts read on the list.
+      const auto readable = [page](const QImage&, const QString& shot) {
         SuperListBox* list = page->FixtureList();
         const QImage rows = list->viewport()->grab().toImage();
         for (qint64 row = 0; row < qint64(page->rows().size()); ++row) {
@@ -128,18 +97,29 @@ class PatchPicturesTest : public QObject {
           const QRect cell = list->visualRect(list->model()->index(int(row), 2));
           if (cell.isEmpty() || page->patch()[page->rows()[row].fixtureIndex].name.isEmpty()) continue;
           const auto seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
-          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(picture + ": " + seen.Describe()));
+          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(shot + ": " + seen.Describe()));
         }
-      }
+      };
+      const QStringList problems = WindowFit::Shoot(
+          *section.window, QStringLiteral("Patch-%1-%2").arg(QLatin1String(views[view]), DesktopAppearance::Name(dark)),
+          QSize(1000, 700), readable);
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
   }
 
-  void dialogs_data() { views_data(); }
+  void dialogs_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    for (const bool dark : {false, true})
+      for (const qreal points : WindowFit::ShotPoints())
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
   void dialogs() {
     QFETCH(bool, dark);
-    QFETCH(int, points);
+    QFETCH(qreal, points);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    PatchScopedFont font(points);
+    const WindowFit::ScopedFontSize font(points);
     const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
     PatchTest::Home home;
     FixtureLibrary library;
@@ -153,7 +133,7 @@ class PatchPicturesTest : public QObject {
     add.show();
     QTest::qWait(20);
     PatchSave(add.grab().toImage(), QStringLiteral("AddFixture-%1").arg(suffix));
-    PatchCheckFits(&add, &add, QStringLiteral("AddFixture"));
+    PatchCheckFits(&add, QStringLiteral("AddFixture"));
     QCOMPARE(add.SelectedMode(), mode);
     add.FixtureTree()->setCurrentItem(add.FixtureTree()->topLevelItem(0));
     QTest::qWait(20);
@@ -161,7 +141,7 @@ class PatchPicturesTest : public QObject {
     add.SelectMode(mode->uuid);
     for (const QSize size : {QSize(800, 600)}) {
       add.resize(add.minimumSizeHint().boundedTo(size));
-      PatchCheckFits(&add, &add, QStringLiteral("AddFixture small"));
+      PatchCheckFits(&add, QStringLiteral("AddFixture small"));
     }
     FixtureErrorWindow errors({QStringLiteral("Generic Broken.gdtf: description.xml is missing."),
                                QStringLiteral("Old Spot.gdtf: the mode \"Standard\" has no DMX channels.")});

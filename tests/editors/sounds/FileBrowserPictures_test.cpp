@@ -3,11 +3,12 @@
 // fit the panel.
 #include <QTest>
 
-#include "../lists/EditorPictures.h"
 #include "../lists/ListEditorTestSupport.h"
+#include "DesktopAppearance.h"
 #include "HelpExtensions.h"
 #include "SoundsEditorPanel.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "lists/VSFileBrowserListBox.h"
 
 class FileBrowserPicturesTest : public QObject {
@@ -41,9 +42,10 @@ class FileBrowserPicturesTest : public QObject {
     QTRY_COMPARE(list->RowCount(), 3);
     list->setFocus();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
-    EditorPictures::Shoot(
-        show.window, item == QLatin1String("Sounds") ? QStringLiteral("SoundsEditor") : QStringLiteral("WebEditor"),
-        dark, QSize(1000, 760), [&] { return QList<QWidget*>{panel}; });
+    const QString name = item == QLatin1String("Sounds") ? QStringLiteral("SoundsEditor") : QStringLiteral("WebEditor");
+    const QStringList problems =
+        WindowFit::Shoot(*show.window, name + u'-' + DesktopAppearance::Name(dark), QSize(1000, 760));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }
 };
 

@@ -4,12 +4,13 @@
 // properties fit their area and the list's texts are measured for contrast.
 #include <QTest>
 
-#include "../lists/EditorPictures.h"
+#include "DesktopAppearance.h"
 #include "HelpExtensions.h"
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "TriggersEditorTestSupport.h"
+#include "WindowFit.h"
 #include "lists/VSResourceListBox.h"
 
 using TriggersEditorTest::DMXFile;
@@ -68,9 +69,10 @@ class TriggersEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, row);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord()->resID == row + 1);
-    EditorPictures::Shoot(show.window, QStringLiteral("DMXTriggersEditor-type%1").arg(row), dark, QSize(1000, 760),
-                          [&] { return QList<QWidget*>{panel->ScrollView()->ScrollCanvas}; });
-    if (QTest::currentTestFailed()) return;
+    const QStringList problems = WindowFit::Shoot(
+        *show.window, QStringLiteral("DMXTriggersEditor-type%1-%2").arg(row).arg(DesktopAppearance::Name(dark)),
+        QSize(1000, 760));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     VSResourceListBox* list = panel->ObjectList();
     const QImage rows = list->viewport()->grab().toImage();
     for (const auto& [r, column] : {std::pair{0, 2}, std::pair{1, 1}, std::pair{2, 3}}) {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTimer>
 
 #include "ColorExtensions.h"
@@ -93,6 +94,8 @@ namespace {
 int CoverRoom() { return IconSize().width() + 8; }
 }  // namespace
 
+int HelpRegionControl::CoverWidth() { return CoverRoom(); }
+
 void HelpRegionControl::Cover(QWidget* control) {
   if (mCovered) mCovered->removeEventFilter(this);
   mCovered = control;
@@ -112,7 +115,16 @@ void HelpRegionControl::PlaceBesideCovered() {
   const QScopedValueRollback<bool> busy(mPlacing, true);
   int textEnd = control->width();
   if (auto* label = qobject_cast<QLabel*>(control)) {
-    textEnd = label->contentsRect().left() + int(TextWidth(ShownText(*label), label->font(), *label)) + 1;
+    // After the text wherever the label aligns it: a right-aligned caption ends at its margin.
+    const int text = int(TextWidth(ShownText(*label), label->font(), *label)) + 1;
+    const QRect room = label->contentsRect();
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    if (align & Qt::AlignRight)
+      textEnd = room.right() + 1;
+    else if (align & Qt::AlignHCenter)
+      textEnd = room.left() + (room.width() + text) / 2;
+    else
+      textEnd = room.left() + text;
   } else if (auto* checkBox = qobject_cast<QCheckBox*>(control)) {
     // The box, its gap and the text: the style's own measure of the control without its room.
     const int content = checkBox->sizeHint().width();

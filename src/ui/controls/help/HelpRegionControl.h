@@ -26,6 +26,9 @@ class HelpRegionControl : public QWidget {
   // keeps for it at its right (a label's right margin, a check box's minimum width), so the region
   // never lies over what the control shows.
   void Cover(QWidget* control);
+  // The width of the icon's room beside a covered control: a layout keeps it free after a
+  // control that has no room of its own (a push button).
+  static int CoverWidth();
 
   // The help topic id. Setting it re-places the icon at the paint 1 ms later.
   QString uri() const { return mURI; }

@@ -1,7 +1,9 @@
 #include "panels/ModelEditorPanel.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
@@ -74,16 +76,20 @@ ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent
     if (mDisableCheckEvents > 0 || column != 0) return;
     ModelList_CellAction(ModelList->indexOfTopLevelItem(item), column);
   });
-}
 
-void ModelEditorPanel::resizeEvent(QResizeEvent* event) {
-  VSConfigEditorPanel::resizeEvent(event);
-  // Labels and bubble follow the left and right edges, the list all four.
-  const int w = width() - 24;
-  TitleLabel->setGeometry(12, 8, w, 20);
-  DescriptionLabel->setGeometry(12, 40, w, 36);
-  StatusBubble->setGeometry(12, 86, w, 24);
-  ModelList->setGeometry(12, 124, w, height() - 136);
+  // The title, the explanation (as tall as its wrapped lines), the status and the list, which
+  // takes the rest of the page.
+  StatusBubble->setMinimumHeight(24);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 8, 12, 12);
+  column->setSpacing(0);
+  column->addWidget(TitleLabel);
+  column->addSpacing(12);
+  column->addWidget(DescriptionLabel);
+  column->addSpacing(10);
+  column->addWidget(StatusBubble);
+  column->addSpacing(14);
+  column->addWidget(ModelList, 1);
 }
 
 VSConfigEditorPanel* ModelEditorPanel::ParentConfigPanel() const {

@@ -51,7 +51,6 @@ class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate 
  protected:
   void PanelDidBecomeActive() override;
   void PanelWillBecomeInactive() override;
-  void resizeEvent(QResizeEvent* event) override;
 
   virtual bool ModelList_PaintCellText(QPainter& g, qint64 row, qint64 column);
   virtual void ModelList_UserChanged();
