@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "../device/ControllerPeer.h"
@@ -15,6 +16,7 @@
 #include "RecordingPresenter.h"
 #include "ResourcePictures.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -510,6 +512,33 @@ class ShowEditorWindowTest : public QObject {
     QCOMPARE(mPresenter->messages(),
              QStringList({"A problem with the SD Card has been detected.", "Memory Card Issues"}));
     QTRY_VERIFY(window.isNull());
+  }
+
+  // The example show ships as a project file, and opens in the editor as any project file does.
+  void exampleShowOpensInTheEditor() {
+    QTemporaryDir dir;
+    // A copy: closing an offline editor packs the show back into its file.
+    const QString file = dir.filePath("Demo Stage.vs2");
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/Example Shows/Demo Stage.vs2", file));
+    std::unique_ptr<Vestro> vestro = Project(file);
+    mApp->InvokeEditorWindow(vestro.get(), file);
+    QPointer<ShowEditorWindow> window;
+    // The window goes before its project's device object, whatever the test's outcome.
+    const auto closed = qScopeGuard([&] { delete window; });
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<ShowEditorWindow*>(top)) window = editor;
+          return !window.isNull();
+        },
+        10000));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Demo Stage \u2014 Demo Stage.vs2[*]"));
+    // The unpacked show is the example's own.
+    QFile config(QDir(window->EditorShowPath()).filePath("show.cfg"));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QVERIFY(config.readAll().startsWith("name = \"Demo Stage\";"));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+    QVERIFY(CloseAndWait(window));
   }
 
   void titleAndMenus() {

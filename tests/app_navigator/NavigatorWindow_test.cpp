@@ -10,6 +10,7 @@
 #include "AppIdentity.h"
 #include "EventLoopWait.h"
 #include "NavigatorTestSupport.h"
+#include "PreferencesModule.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "decorations/DrawnDecorations.h"
@@ -123,6 +124,47 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredWidth", -1), qint64(950));
     QCOMPARE(preferences.prefs().IntegerValue("NavigatorPreferredHeight", -1), qint64(700));
     QVERIFY(preferences.prefs().StringValue("NavigatorColumnWidths", "").endsWith('%'));
+  }
+
+  // The project list reaches the preferences file with each change, with no quit in between (a
+  // crash keeps what the user added), and the next start lists the projects again.
+  void projectListStoredOnEveryChange() {
+    ScopedPreferences preferences;
+    QTemporaryDir folder;
+    QStringList files;
+    for (const char* name : {"Tour.vs2", "Gala.vs2"}) {
+      QFile file(folder.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      files << QDir::toNativeSeparators(file.fileName());
+    }
+    const auto onDisk = [] {
+      PreferencesModule::Prefs disk(QStringLiteral("Vestro Studio Test"));
+      disk.Load();
+      return disk.StringArrayValue(QStringLiteral("ProjectFiles"));
+    };
+    App::Services services;
+    services.internetTest = [] { return false; };
+    {
+      App app(services);
+      auto* w = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
+      w->AddFolderItemToProjectList(QFileInfo(files[0]), false);
+      QCOMPARE(onDisk(), QStringList({files[0]}));
+      w->AddFolderItemToProjectList(QFileInfo(files[1]), false);
+      QCOMPARE(onDisk(), QStringList({files[1], files[0]}));
+    }
+    // A new start reads the file, as after a crash.
+    PreferencesModule::Initialize(QStringLiteral("Vestro Studio Test"));
+    PreferencesModule::Preferences()->Load();
+    App app(services);
+    auto* w = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
+    QCOMPARE(w->ProjectList()->ProjectPaths(), QStringList({files[1], files[0]}));
+    w->ProjectList()->setSelectedRow(0);
+    w->ProjectList()->RemoveSelectedRows();
+    QCOMPARE(onDisk(), QStringList({files[0]}));
+    const QString renamed = QDir::toNativeSeparators(folder.filePath("Finale.vs2"));
+    QVERIFY(QFile::rename(files[0], renamed));
+    w->ProjectList()->RenameItem(files[0], renamed);
+    QCOMPARE(onDisk(), QStringList({renamed}));
   }
 
   // Documents opened before the navigator are handed to it in order; later ones at once.

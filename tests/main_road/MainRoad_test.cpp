@@ -76,6 +76,9 @@ class MainRoadTest : public QObject {
   QPointer<NavigatorWindow> mNavigator;
   QPointer<Vestro> mController;
   QPointer<ShowEditorWindow> mEditor;
+  // The editor's native window and place as it first opened.
+  WId mEditorNative = 0;
+  QPoint mEditorPlace;
   int mPrompts = 0;
 
   VSDeviceListBox& Devices() { return *mNavigator->DeviceList(); }
@@ -234,6 +237,8 @@ class MainRoadTest : public QObject {
     QCOMPARE(mEditor->EditorShowPath(), QStringLiteral("shows/Gala/"));
     QCOMPARE(mEditor->vestro(), mController.data());
     QVERIFY(QTest::qWaitForWindowExposed(mEditor));
+    mEditorNative = mEditor->winId();
+    mEditorPlace = mEditor->pos();
     QCOMPARE(mPrompts, 1);
     QVERIFY(Road::Picture(mEditor, QStringLiteral("show-editor")));
     QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
@@ -272,6 +277,10 @@ class MainRoadTest : public QObject {
       QVERIFY(EventLoopWait::Until([&] { return mSimulator.card().Exists(QStringLiteral("shows/Gala/cues/Finale/") + cue.file); }, 20000));
     }
     QVERIFY(Road::Picture(mEditor, QStringLiteral("cue-stack-editor")));
+    // The content page was the window's first web panel: the window kept its native window and
+    // its place (made anew, it would jump back to where it opened and lose the focus).
+    QCOMPARE(mEditor->winId(), mEditorNative);
+    QCOMPARE(mEditor->pos(), mEditorPlace);
     for (const auto& cue : typed) {
       const std::shared_ptr<CueResource> stored =
           CueEditorTest::Decoded(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/cues/Finale/") + cue.file));

@@ -52,7 +52,14 @@ VSProjectListRowDataPtr VSProjectListBox::AddProjectToList(const QFileInfo& file
   data->path = path;
   RefreshRow(row);
   SortWithNoUpdates();
+  emit ProjectsChanged();
   return data;
+}
+
+QStringList VSProjectListBox::ProjectPaths() {
+  QStringList paths;
+  for (qint64 row = 0; row < RowCount(); ++row) paths << rowData(row)->path;
+  return paths;
 }
 
 QString VSProjectListBox::GetCellText(const VSProjectListRowData& data, qint64 column) const {
@@ -77,6 +84,7 @@ void VSProjectListBox::RefreshFolderItems() {
 
 void VSProjectListBox::RenameItem(const QString& oldPath, const QString& newPath) {
   const QString from = QFileInfo(oldPath).absoluteFilePath();
+  bool renamed = false;
   for (qint64 row = 0; row < RowCount(); ++row) {
     const VSProjectListRowDataPtr data = rowData(row);
     if (data->file.absoluteFilePath().compare(from, Qt::CaseInsensitive) != 0) continue;
@@ -88,8 +96,10 @@ void VSProjectListBox::RenameItem(const QString& oldPath, const QString& newPath
       data->device->deviceName = data->file.fileName();
     }
     RefreshRow(row);
+    renamed = true;
   }
   SortWithNoUpdates();
+  if (renamed) emit ProjectsChanged();
 }
 
 void VSProjectListBox::RemoveSelectedRows() {
@@ -106,6 +116,7 @@ void VSProjectListBox::HandleRemoveRow(qint64 row) {
   if (Vestro* vestro = rowData(row)->device) vestro->deleteLater();
   RemoveRow(row);
   if (RowCount() == 0) emit ListBecameEmpty(true);
+  emit ProjectsChanged();
 }
 
 bool VSProjectListBox::HandleKeyDown(const QString& key) {

@@ -52,9 +52,14 @@ class VSProjectListBox : public NavigatorListBox {
   // The two lines the list shows while it is empty: what to do to fill it.
   static QStringList EmptyLines();
 
+  // Every row's native path, in list order.
+  QStringList ProjectPaths();
+
  signals:
   void ListOpening();
   void ListBecameEmpty(bool empty);
+  // A row was added or removed, or a project was renamed.
+  void ProjectsChanged();
 
  protected:
   bool HandleKeyDown(const QString& key) override;

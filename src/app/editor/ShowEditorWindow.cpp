@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QGridLayout>
+#include <QQuickWidget>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,6 +95,10 @@ ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSSh
   mQueue = new FileOperationQueue(*this, this);
 
   setAttribute(Qt::WA_DeleteOnClose);
+  // Web panels draw through Qt Quick, which needs a native window made for it. A window made
+  // without it is destroyed and made again when its first web panel appears: it jumps back to
+  // where it opened and loses the focus. A hidden Qt Quick widget has it made so from the start.
+  (new QQuickWidget(this))->hide();
   setObjectName(QStringLiteral("EditorWindow"));
   setWindowTitle(QStringLiteral("Vestro[*]"));
   resize(800, 600);

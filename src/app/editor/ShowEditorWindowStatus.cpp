@@ -94,9 +94,14 @@ void ShowEditorWindow::UpdateWindowStatus() {
   if (!mVestro) return;
   QString title;
   if (!mVestro->isRealDevice()) {
-    // The show's name and its project file's, never the folder the project was unpacked into.
-    title = StringExtensions::PathLeaf(showPath);
-    if (!bundlePath.isEmpty()) title += QStringLiteral(" \u2014 ") + QFileInfo(bundlePath).fileName();
+    // The show's name and its project file's, never the folder the project was unpacked into
+    // (named after the file): a project file's show is named by the file.
+    if (bundlePath.isEmpty()) {
+      title = StringExtensions::PathLeaf(showPath);
+    } else {
+      const QFileInfo bundle(bundlePath);
+      title = bundle.completeBaseName() + QStringLiteral(" \u2014 ") + bundle.fileName();
+    }
     mStatusIcon->setBackdrop(StatusPicture("Document16"));
     mStatusLabel->setText(QStringLiteral("Editing Offline"));
     mConsoleToggleButton->setVisible(false);

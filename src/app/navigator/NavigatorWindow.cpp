@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGridLayout>
+#include <QDir>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +34,7 @@ const QString kPreferredWidth = QStringLiteral("NavigatorPreferredWidth");
 const QString kPreferredHeight = QStringLiteral("NavigatorPreferredHeight");
 const QString kSplitterPosition = QStringLiteral("SplitterPositionNav");
 const QString kColumnWidths = QStringLiteral("NavigatorColumnWidths");
+const QString kProjectFiles = QStringLiteral("ProjectFiles");
 
 // The space around the lists, and the width of the focus band drawn around a focused list.
 constexpr int kEdge = 16;
@@ -253,12 +255,33 @@ void NavigatorWindow::Event_Opening() {
   if (width != -1 && height != -1) resize(int(width), int(height));
   mDeviceList->Open();
   mProjectList->Open();
+  RestoreProjectList();
   const qint64 position = NavigatorPrefs() ? NavigatorPrefs()->IntegerValue(kSplitterPosition, -1) : -1;
   Event_Resized();
   if (position > 0) mSplitter->setPosition(position);
   EnableToolbarItems();
   AppearanceListeners::Add(this);
   mOpened = true;
+}
+
+void NavigatorWindow::RestoreProjectList() {
+  if (PreferencesModule::Prefs* prefs = NavigatorPrefs()) {
+    QStringList paths;
+    try {
+      paths = prefs->StringArrayValue(kProjectFiles);
+    } catch (const PreferencesModule::PreferenceTypeException&) {
+      // A list written by something else: the projects are added again by the user.
+    }
+    // A project whose file is gone (a drive not mounted) stays listed: it may come back.
+    for (const QString& path : paths) mProjectList->AddProjectToList(QFileInfo(QDir::fromNativeSeparators(path)));
+  }
+  // Stored at once and whole, not at quit: a crash must not lose a project the user added.
+  connect(mProjectList, &VSProjectListBox::ProjectsChanged, this, [this] {
+    PreferencesModule::Prefs* prefs = NavigatorPrefs();
+    if (!prefs) return;
+    prefs->SetStringArrayValue(kProjectFiles, mProjectList->ProjectPaths());
+    prefs->Save();
+  });
 }
 
 void NavigatorWindow::Event_Closing() {

@@ -194,6 +194,8 @@ class NavigatorWindow : public QMainWindow,
   void CreateControls();
   void Event_Opening();
   void Event_Closing();
+  // Lists the projects kept in the preferences and keeps them there from now on.
+  void RestoreProjectList();
   // Keeps the splitter 100 above the project list's bottom edge.
   void Event_Resized();
   void DeviceList_FocusReceived();

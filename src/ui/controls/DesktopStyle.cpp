@@ -1,5 +1,6 @@
 #include "DesktopStyle.h"
 
+#include <QDialogButtonBox>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -28,4 +29,10 @@ void DesktopStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
   else
     painter->drawRoundedRect(frame, 2, 2);
   painter->restore();
+}
+
+int DesktopStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+  if (hint == SH_DialogButtonLayout) return QDialogButtonBox::GnomeLayout;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

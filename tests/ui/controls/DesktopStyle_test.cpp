@@ -1,6 +1,8 @@
 // In the dark palette the frame of a check box and of a radio button stands apart from the field
 // it is drawn on (3:1, the contrast asked of a control's outline).
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -42,6 +44,21 @@ class DesktopStyleTest : public QObject {
     // The field inside the indicator is its most frequent colour; the frame stands out most.
     const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, indicator);
     QVERIFY2(seen.ratio >= 3.0, qPrintable(seen.Describe()));
+  }
+
+  // A standard button row puts Cancel left of the action, as the program's own rows do, whatever
+  // the order the roles were added in.
+  void cancelLeftOfTheAction() {
+    DesktopStyle style;
+    QDialogButtonBox buttons;
+    buttons.setStyle(&style);
+    QPushButton* send = buttons.addButton(QStringLiteral("Send"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons.addButton(QDialogButtonBox::Cancel);
+    buttons.resize(400, buttons.sizeHint().height());
+    buttons.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&buttons));
+    QVERIFY2(cancel->geometry().right() < send->geometry().left(),
+             qPrintable(QStringLiteral("Cancel at %1, Send at %2").arg(cancel->x()).arg(send->x())));
   }
 };
 VS_TEST(DesktopStyleTest)
