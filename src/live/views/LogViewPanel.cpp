@@ -49,14 +49,13 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   mCopy = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
   mDebug = new QPushButton(QStringLiteral("Enable Debug Mode"), this);
   mReset = new QPushButton(QStringLiteral("Clear Log…"), this);
-  layout->addWidget(mMark, 3, 0);
-  layout->addWidget(mText, 3, 1);
-  layout->addWidget(mClear, 3, 2, 1, 2);
-  layout->addWidget(mCopy, 4, 0);
-  layout->addWidget(mDebug, 4, 1);
-  layout->addWidget(mReset, 4, 2, 1, 2);
-  for (QPushButton* button : {mMark, mText, mClear, mCopy, mDebug, mReset})
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // Two columns, so that the longest captions keep their room in a narrow view.
+  layout->addWidget(mMark, 3, 0, 1, 2);
+  layout->addWidget(mText, 3, 2, 1, 2);
+  layout->addWidget(mCopy, 4, 0, 1, 2);
+  layout->addWidget(mClear, 4, 2, 1, 2);
+  layout->addWidget(mDebug, 5, 0, 1, 2);
+  layout->addWidget(mReset, 5, 2, 1, 2);
   for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
 
   connect(mCopy, &QPushButton::clicked, this, &LogViewPanel::CopyToClipboard);
