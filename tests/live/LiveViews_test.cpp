@@ -315,6 +315,14 @@ class LogViewTest : public QObject {
     QTRY_COMPARE(view->LogField()->toPlainText().size(), 3000);
     view->CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text().size(), 3000);
+    // A log of more lines than the field keeps: its last lines, ending where the log ends.
+    QVERIFY(older.peer.Command(QStringLiteral("live log size 505601")));
+    view->timer()->setInterval(50);
+    QTRY_VERIFY(view->LogField()->toPlainText().size() > 3000);
+    const QString kept = view->LogField()->toPlainText();
+    QCOMPARE(view->LogField()->document()->blockCount(), LogViewPanel::kMaximumLines);
+    QVERIFY(kept.startsWith(QLatin1String("Dec 17")));
+    QVERIFY(kept.endsWith(QLatin1String("\nD")));
     view->DeactivatePanel();
     QVERIFY(!view->timer()->isActive());
   }
