@@ -114,9 +114,10 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
     mLights[i]->onColor = ProcessLightColor(std::nullopt);
     mProcessLabels[i] = new QLabel(noRecord.Caption(i), processes);
     auto* cell = new QHBoxLayout;
-    cell->setAlignment(Qt::AlignLeft);
     cell->addWidget(mLights[i]);
-    cell->addWidget(mProcessLabels[i], 1);
+    cell->addWidget(mProcessLabels[i]);
+    // Keeps the lamp at the left when the controller has no such process to name.
+    cell->addStretch(1);
     // Two columns: every caption keeps its whole width in a narrow view.
     lights->addLayout(cell, i % 7, i / 7);
   }
