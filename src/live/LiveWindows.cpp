@@ -14,7 +14,7 @@
 #include "views/VariableViewPanel.h"
 
 LiveViewWindow::LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSize size, QSize minimum)
-    : mPanel(panel) {
+    : mPanel(panel), mMinimum(minimum) {
   auto* window = new QWidget(nullptr, Qt::Window);
   mWindow = window;
   window->setObjectName(QLatin1String(objectName));
@@ -24,9 +24,8 @@ LiveViewWindow::LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSi
   panel->setVisible(false);
   panel->EmbedWithin(window);
   layout->addWidget(panel);
-  // The design's least size, or what the layout needs with a larger font.
-  window->setMinimumSize(minimum.expandedTo(window->minimumSizeHint()));
-  window->resize(size.expandedTo(window->minimumSize()));
+  window->setMinimumSize(minimum);
+  window->resize(size);
   window->installEventFilter(this);
   MainMenuBar::AttachShortcuts(window);
   MenuDispatcher::AddHandler(window, QStringLiteral("FileClose"), [window] {
@@ -53,7 +52,11 @@ void LiveViewWindow::BindPanel(Vestro* vestro) {
 }
 
 void LiveViewWindow::ShowPanel() {
-  if (mPanel) mPanel->setVisible(true);
+  if (!mPanel || !mWindow) return;
+  mPanel->setVisible(true);
+  // The design's least size, or what the shown view needs with a larger font.
+  mWindow->setMinimumSize(mMinimum.expandedTo(mWindow->minimumSizeHint()));
+  mWindow->resize(mWindow->size().expandedTo(mWindow->minimumSize()));
 }
 
 void LiveViewWindow::ActivatePanel(bool subscribe) {

@@ -35,6 +35,7 @@ class LiveViewWindow : public LiveWindow {
  private:
   QPointer<QWidget> mWindow;
   QPointer<LiveViewPanel> mPanel;
+  QSize mMinimum;
   bool mClosing = false;
 };
 

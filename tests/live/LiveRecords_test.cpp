@@ -293,6 +293,8 @@ class CPUInfoReadingTest : public QObject {
                                    << "1200~1800 MHz";
     QTest::newRow("single pxa") << quint16(1) << 1 << quint16(800) << quint16(800) << "Single Core PXA166"
                                 << "800 MHz";
+    QTest::newRow("upper clock first") << quint16(2) << 0 << quint16(1800) << quint16(1200) << "Dual Core"
+                                       << "1200~1800 MHz";
   }
   void texts() {
     CPUFields fields;

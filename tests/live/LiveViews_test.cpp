@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "DesktopAppearance.h"
 #include "LCDView.h"
 #include "LEDIndicator.h"
 #include "LiveViewTestSupport.h"
 #include "RecordingPresenter.h"
 #include "ScopedLocale.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperListBox.h"
 #include "base/TouchscreenView.h"
 #include "graphs/BarGraph.h"
@@ -24,6 +26,15 @@
 #include "views/VariableViewPanel.h"
 
 namespace {
+// Pictures of a view showing what the controller sent, in both palettes.
+void SaveLivePictures(QWidget& view, const QString& name) {
+  for (const bool dark : {false, true}) {
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    QCoreApplication::processEvents();
+    WindowFit::SavePicture(view, name + QLatin1Char('-') + DesktopAppearance::Name(dark));
+  }
+}
+
 // A view bound to the controller, shown and opened as a host shows it.
 template <typename View>
 std::unique_ptr<View> Hosted(Vestro* vestro) {
@@ -63,11 +74,14 @@ class ClockViewTest : public QObject {
     QVERIFY(view->ShowOnMapButton()->isEnabled());
     QVERIFY(view->showsSun());
     QCOMPARE(view->NTPStatusField()->text(), QStringLiteral("Synchronized"));
-    QCOMPARE(view->NTPServerList()->RowCount(), 5);
-    QCOMPARE(view->NTPServerList()->CellText(1, 4), QStringLiteral("Unicast"));
+    QCOMPARE(view->NTPServerList()->topLevelItemCount(), 5);
+    QCOMPARE(view->NTPServerList()->topLevelItem(1)->text(4), QStringLiteral("Unicast"));
+    QCOMPARE(view->NTPServerList()->topLevelItem(3)->text(0), QStringLiteral("-"));
     // The tally colours the row, kept legible on the list's background.
     const QColor star = view->NTPServerList()->topLevelItem(1)->foreground(3).color();
     QVERIFY(star.green() > star.red() && star.green() > star.blue());
+    view->NTPServerTriangle()->setChecked(true);
+    SaveLivePictures(*view, QStringLiteral("live-clock-peers"));
     view->DeactivatePanel();
     QVERIFY(!view->timer()->isActive());
   }
@@ -95,7 +109,7 @@ class ClockViewTest : public QObject {
     QVERIFY(view->DateField()->text().isEmpty());
     QVERIFY(view->SunriseField()->text().isEmpty());
     QVERIFY(!view->ShowOnMapButton()->isEnabled());
-    QCOMPARE(view->NTPServerList()->RowCount(), 0);
+    QCOMPARE(view->NTPServerList()->topLevelItemCount(), 0);
     view->DeactivatePanel();
   }
 
@@ -141,6 +155,7 @@ class CPUInfoViewTest : public QObject {
     QCOMPARE(view->ProcessLight(2)->onColor, QColor(0xFF0022));  // the GUI on bit 13, stopped
     QCOMPARE(view->ProcessLabel(2)->text(), QStringLiteral("GUI Application"));
     QVERIFY(!view->ProcessLabel(6)->isVisible());
+    SaveLivePictures(*view, QStringLiteral("live-cpu-lights"));
     view->DeactivatePanel();
   }
 
@@ -193,6 +208,7 @@ class VariableViewTest : public QObject {
     QCOMPARE(table->RowTag(2).toInt(), 1);
     QVERIFY(table->topLevelItem(2)->font(0).bold());
     QVERIFY(!table->topLevelItem(0)->font(0).bold());
+    SaveLivePictures(*view, QStringLiteral("live-variables"));
     QVERIFY(!view->LoadIndicator()->isVisible());
     view->DeactivatePanel();
   }
@@ -258,6 +274,7 @@ class LogViewTest : public QObject {
     QVERIFY(mController.peer.Command(QStringLiteral("hex ") + QString::fromLatin1(lying.toHex())));
     QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 4 pos-2 three\\n")));
     QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("one\ntwo\nthree\n"));
+    SaveLivePictures(*view, QStringLiteral("live-log"));
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 2 0 0xFFF 0")));
     QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-2")));
     QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 5 pos-1 fresh")));
@@ -298,6 +315,14 @@ class LogViewTest : public QObject {
     QTRY_COMPARE(view->LogField()->toPlainText().size(), 3000);
     view->CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text().size(), 3000);
+    // A log of more lines than the field keeps: its last lines, ending where the log ends.
+    QVERIFY(older.peer.Command(QStringLiteral("live log size 505601")));
+    view->timer()->setInterval(50);
+    QTRY_VERIFY(view->LogField()->toPlainText().size() > 3000);
+    const QString kept = view->LogField()->toPlainText();
+    QCOMPARE(view->LogField()->document()->blockCount(), LogViewPanel::kMaximumLines);
+    QVERIFY(kept.startsWith(QLatin1String("Dec 17")));
+    QVERIFY(kept.endsWith(QLatin1String("\nD")));
     view->DeactivatePanel();
     QVERIFY(!view->timer()->isActive());
   }
@@ -322,6 +347,7 @@ class TimecodeViewTest : public QObject {
     QVERIFY(view->SourceAudio()->isChecked());
     QVERIFY(view->AudioLabel()->isVisible());
     QVERIFY(view->AudioLabel()->text().endsWith(QLatin1String(" dBFS")));
+    SaveLivePictures(*view, QStringLiteral("live-timecode"));
     mController.peer.Clear();
     QTest::qWait(1000);
     const qsizetype asked = mController.Printed(QStringLiteral("GET req=smpte")).size();
@@ -389,6 +415,7 @@ class FrontPanelViewTest : public QObject {
     QVERIFY(view->Light(8)->isVisible());
     QVERIFY(!view->Light(9)->isVisible());
     QCOMPARE(view->LCDDisplay()->backlight(), qint64(200));
+    SaveLivePictures(*view, QStringLiteral("live-front-panel"));
     view->ActivatePanel(false);
   }
 };

@@ -83,8 +83,9 @@ CPUInfoReading CPUInfoReading::Read(const QByteArray& reply) {
     default:
       break;
   }
-  // The lower clock first; one figure when both are the same.
-  const quint16 low = info.cpuClock(), high = info.secondClock();
+  // The lower clock first, whichever field holds it; one figure when both are the same.
+  const quint16 low = std::min(info.cpuClock(), info.secondClock());
+  const quint16 high = std::max(info.cpuClock(), info.secondClock());
   reading.speed =
       low == high ? QString::number(high) + QStringLiteral(" MHz") : QStringLiteral("%1~%2 MHz").arg(low).arg(high);
   reading.iopFirmware = CPUTextOrDash(info.iopFirmware());

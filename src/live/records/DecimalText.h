@@ -8,8 +8,7 @@
 inline QString OneDecimalText(double value) {
   if (!std::isfinite(value)) return QStringLiteral("0.0");
   const double tenths = std::round(value * 10.0);
-  const auto magnitude = static_cast<long long>(std::fabs(tenths));
-  QString text = tenths < 0 ? QStringLiteral("-") : QString();
-  if (magnitude / 10 != 0) text += QString::number(magnitude / 10);
-  return text + QLatin1Char('.') + QString::number(magnitude % 10);
+  QString text = QString::number(std::fabs(tenths) / 10.0, 'f', 1);
+  if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+  return tenths < 0 ? QLatin1Char('-') + text : text;
 }

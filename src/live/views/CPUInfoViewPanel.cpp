@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -87,8 +86,10 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   figures->setColumnStretch(2, 2);
   layout->addLayout(figures);
 
-  auto* versions = new QGroupBox(QStringLiteral("Versions and Hardware"), this);
+  layout->addWidget(Heading(QStringLiteral("Versions and Hardware:"), this));
+  auto* versions = new QWidget(this);
   auto* grid = new QGridLayout(versions);
+  grid->setContentsMargins(12, 0, 0, 0);
   const QList<QPair<QString, QLabel**>> values = {
       {"Studio:", &mStudio},     {"System:", &mSystem},     {"Core:", &mCore},       {"Web Library:", &mWebLib},
       {"I/O Processor:", &mIOP}, {"Processor:", &mCores},   {"CPU Clock:", &mSpeed}, {"I/O Clock:", &mIOPSpeed},
@@ -103,22 +104,24 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   grid->setColumnStretch(3, 1);
   layout->addWidget(versions);
 
-  auto* processes = new QGroupBox(QStringLiteral("Process Status:"), this);
+  layout->addWidget(Heading(QStringLiteral("Process Status:"), this));
+  auto* processes = new QWidget(this);
   auto* lights = new QGridLayout(processes);
+  lights->setContentsMargins(12, 0, 0, 0);
   const StatusReading noRecord;
   for (int i = 0; i < StatusReading::kProcessCount; ++i) {
-    mLights[i] = new LEDIndicator(processes);
+    mLights[i] = Lamp(processes);
     mLights[i]->onColor = ProcessLightColor(std::nullopt);
-    mLights[i]->offColor = QColor(Qt::black);
     mProcessLabels[i] = new QLabel(noRecord.Caption(i), processes);
-    mProcessLabels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    mProcessLabels[i]->setMinimumWidth(60);
     auto* cell = new QHBoxLayout;
     cell->addWidget(mLights[i]);
-    cell->addWidget(mProcessLabels[i], 1);
-    lights->addLayout(cell, i % 5, i / 5);
+    cell->addWidget(mProcessLabels[i]);
+    // Keeps the lamp at the left when the controller has no such process to name.
+    cell->addStretch(1);
+    // Two columns: every caption keeps its whole width in a narrow view.
+    lights->addLayout(cell, i % 7, i / 7);
   }
-  for (int column = 0; column < 3; ++column) lights->setColumnStretch(column, 1);
+  for (int column = 0; column < 2; ++column) lights->setColumnStretch(column, 1);
   layout->addWidget(processes);
   layout->addStretch(1);
 

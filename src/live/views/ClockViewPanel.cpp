@@ -9,12 +9,13 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <QScrollBar>
+#include <QTreeWidget>
 #include "ColorExtensions.h"
 #include "ModifierKeyDetector.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
-#include "base/SuperListBox.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "records/NTPStatus.h"
 #include "records/TimeStatusData.h"
@@ -22,6 +23,8 @@
 namespace {
 const QString kClockAppleCaption = QStringLiteral("Show in Apple Maps");
 const QString kClockGoogleCaption = QStringLiteral("Show in Google Maps");
+const QStringList kNTPHeadings = {QString(), "Remote", "Ref ID", "Strat",  "Type",  "When",
+                                  "Poll",    "Reach",  "Delay",  "Offset", "Jitter"};
 
 QLabel* ClockValue(QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("-"), parent);
@@ -98,10 +101,14 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   ntpRow->addWidget(mTriangleLabel, 1);
   grid->addLayout(ntpRow, 3, 0, 1, 3);
 
-  mNTPList = new SuperListBox(this);
-  mNTPList->setHeaderLabels(
-      {QString(), "Remote", "Ref ID", "Strat", "Type", "When", "Poll", "Reach", "Delay", "Offset", "Jitter"});
+  // A plain tree: a tally of "-" must stay a row, never become a section heading.
+  mNTPList = new QTreeWidget(this);
+  mNTPList->setRootIsDecorated(false);
+  mNTPList->setUniformRowHeights(true);
+  mNTPList->setHeaderLabels(kNTPHeadings);
+  mNTPList->setColumnWidth(0, 24);
   mNTPList->setSelectionMode(QAbstractItemView::NoSelection);
+  mNTPList->setFocusPolicy(Qt::NoFocus);
   mNTPList->setMinimumHeight(60);
   grid->addWidget(mNTPList, 4, 0, 1, 3);
   grid->setRowStretch(4, 1);
@@ -157,7 +164,7 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
     for (QLabel* field : {mDate, mZone, mOffset, mDST, mLocation, mSunrise, mSunset, mLight, mNTPStatus})
       field->clear();
     mMapButton->setEnabled(false);
-    mNTPList->DeleteAllRows();
+    mNTPList->clear();
     return;
   }
   mTime->setText(data.TimeText());
@@ -180,15 +187,20 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
 
 void ClockViewPanel::PopulateNTPServerList(const TimeStatusData& data) {
   const NTPStatus status = NTPStatus::Read(data.ntpText, data.ntpSynchronized != 0);
-  const qint64 scroll = mNTPList->ScrollPosition();
-  mNTPList->DeleteAllRows();
-  mNTPList->setColumnCount(status.form == NTPStatus::Form::ClockStatus ? 1 : 11);
-  mNTPList->setHeaderHidden(status.form == NTPStatus::Form::ClockStatus);
-  mNTPList->AddRows(status.rows);
+  const int scroll = mNTPList->verticalScrollBar()->value();
+  mNTPList->clear();
+  const bool clockStatus = status.form == NTPStatus::Form::ClockStatus;
+  if (clockStatus != mNTPList->isHeaderHidden()) {
+    mNTPList->setColumnCount(clockStatus ? 1 : int(kNTPHeadings.size()));
+    if (!clockStatus) mNTPList->setHeaderLabels(kNTPHeadings);
+    mNTPList->setColumnWidth(0, clockStatus ? 400 : 24);
+    mNTPList->setHeaderHidden(clockStatus);
+  }
+  for (const QStringList& row : status.rows) mNTPList->addTopLevelItem(new QTreeWidgetItem(row));
   mNTPStatus->setText(status.status);
   PaintRowColours();
-  if (status.form != NTPStatus::Form::NoNTP && status.form != NTPStatus::Form::Off && scroll > 0)
-    mNTPList->SetScrollPosition(scroll);
+  if (status.form != NTPStatus::Form::NoNTP && status.form != NTPStatus::Form::Off)
+    mNTPList->verticalScrollBar()->setValue(scroll);
 }
 
 void ClockViewPanel::PaintRowColours() {

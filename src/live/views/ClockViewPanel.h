@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
-class SuperListBox;
+class QTreeWidget;
 class ModifierKeyDetector;
 class BackdropCanvas;
 struct TimeStatusData;
@@ -41,7 +41,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   QLabel* NTPStatusField() const { return mNTPStatus; }
   QPushButton* ShowOnMapButton() const { return mMapButton; }
   QToolButton* NTPServerTriangle() const { return mTriangle; }
-  SuperListBox* NTPServerList() const { return mNTPList; }
+  QTreeWidget* NTPServerList() const { return mNTPList; }
   ModifierKeyDetector* KeyDetector() const { return mKeys; }
   bool showsSun() const { return mIsLight; }
   QTimer* timer() { return &mTimer; }
@@ -65,7 +65,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   QPushButton* mMapButton;
   QToolButton* mTriangle;
   QLabel* mTriangleLabel;
-  SuperListBox* mNTPList;
+  QTreeWidget* mNTPList;
   ModifierKeyDetector* mKeys;
   QTimer mTimer;
   bool mIsLight = false;

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "DebugExtensions.h"
+#include "LEDIndicator.h"
 
 LiveViewPanel::LiveViewPanel(const char* className, QWidget* parent) : VSEditorPanel(parent), mClassName(className) {}
 
@@ -56,4 +57,13 @@ QLabel* LiveViewPanel::Heading(const QString& text, QWidget* parent) {
   font.setBold(true);
   label->setFont(font);
   return label;
+}
+
+LEDIndicator* LiveViewPanel::Lamp(QWidget* parent) {
+  auto* lamp = new LEDIndicator(parent);
+  lamp->setMinimumSize(20, 20);
+  lamp->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  lamp->onColor = QColor(0x666666);
+  lamp->offColor = QColor(Qt::black);
+  return lamp;
 }

@@ -14,6 +14,7 @@
 #include "transport/VSHTTPListener.h"
 
 class QLabel;
+class LEDIndicator;
 
 class LiveViewPanel : public VSEditorPanel, public VSHTTPListener, public WebSocketObserver {
   Q_OBJECT
@@ -53,6 +54,8 @@ class LiveViewPanel : public VSEditorPanel, public VSHTTPListener, public WebSoc
 
   // A bold heading label, as every view starts its sections.
   static QLabel* Heading(const QString& text, QWidget* parent);
+  // An indicator lamp at its design size (20×20), steady grey until told otherwise.
+  static LEDIndicator* Lamp(QWidget* parent);
 
  private:
   const char* mClassName;

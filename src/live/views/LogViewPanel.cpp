@@ -18,6 +18,18 @@
 #include "records/LogRecords.h"
 #include "records/StatusReading.h"
 
+namespace {
+// The text from the start of its last `count` lines (a final line feed ends the last line).
+QByteArray LogLastLines(const QByteArray& text, int count) {
+  qsizetype from = text.size() - 1;
+  if (from >= 0 && text[from] == '\n') --from;
+  for (int lines = 0; from >= 0; --from) {
+    if (text[from] == '\n' && ++lines == count) return text.mid(from + 1);
+  }
+  return text;
+}
+}  // namespace
+
 LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", parent) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
@@ -35,6 +47,7 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   mField->setLineWrapMode(QPlainTextEdit::NoWrap);
   mField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   mField->setMinimumHeight(80);
+  mField->setMaximumBlockCount(kMaximumLines);
   layout->addWidget(mField, 1, 0, 1, 4);
   layout->setRowStretch(1, 1);
 
@@ -49,14 +62,13 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   mCopy = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
   mDebug = new QPushButton(QStringLiteral("Enable Debug Mode"), this);
   mReset = new QPushButton(QStringLiteral("Clear Log…"), this);
-  layout->addWidget(mMark, 3, 0);
-  layout->addWidget(mText, 3, 1);
-  layout->addWidget(mClear, 3, 2, 1, 2);
-  layout->addWidget(mCopy, 4, 0);
-  layout->addWidget(mDebug, 4, 1);
-  layout->addWidget(mReset, 4, 2, 1, 2);
-  for (QPushButton* button : {mMark, mText, mClear, mCopy, mDebug, mReset})
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // Two columns, so that the longest captions keep their room in a narrow view.
+  layout->addWidget(mMark, 3, 0, 1, 2);
+  layout->addWidget(mText, 3, 2, 1, 2);
+  layout->addWidget(mCopy, 4, 0, 1, 2);
+  layout->addWidget(mClear, 4, 2, 1, 2);
+  layout->addWidget(mDebug, 5, 0, 1, 2);
+  layout->addWidget(mReset, 5, 2, 1, 2);
   for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
 
   connect(mCopy, &QPushButton::clicked, this, &LogViewPanel::CopyToClipboard);
@@ -109,14 +121,13 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   if (!frame) return;
   mLogCursor = QString::fromUtf8(frame->cursor);
   const bool follow = FollowsEnd();
-  const QString text = QString::fromUtf8(frame->text);
   if (qint64(frame->session) == mLogSession) {
     // Appended as it came: the text carries its own line breaks.
     QTextCursor end(mField->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(QString::fromUtf8(frame->text));
   } else {
-    mField->setPlainText(text);
+    mField->setPlainText(QString::fromUtf8(LogLastLines(frame->text, kMaximumLines)));
     mLogSession = frame->session;
   }
   if (follow) ScrollToEnd();
@@ -128,7 +139,7 @@ void LogViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
   if (errorCode != 0) return;
   if (text != mPolledText) {
     mPolledText = text;
-    mField->setPlainText(QString::fromUtf8(text));
+    mField->setPlainText(QString::fromUtf8(LogLastLines(text, kMaximumLines)));
     ScrollToEnd();
   }
   mLoadIndicator->setVisible(false);

@@ -22,6 +22,9 @@ class LogViewPanel : public LiveViewPanel {
   static constexpr int kPollMs = 5000;
   // The field follows the end unless the user scrolled more lines than this above it.
   static constexpr int kFollowSlack = 5;
+  // The field keeps the log's last lines only: a controller's whole log (megabytes on the poll
+  // route) would hold the interface up while the field lays it out.
+  static constexpr int kMaximumLines = 5000;
 
   QPlainTextEdit* LogField() const { return mField; }
   QPushButton* ClearButton() const { return mClear; }

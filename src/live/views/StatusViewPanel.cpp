@@ -18,10 +18,10 @@ StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPan
   mHeading = Heading(QStringLiteral("LCD Display:"), this);
   layout->addWidget(mHeading);
   mLCD = new LCDView(this);
-  mLCD->size = 2;
-  mLCD->setMinimumSize(502, 57);
-  mLCD->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  layout->addWidget(mLCD, 0, Qt::AlignLeft);
+  mLCD->setMinimumSize(kSmallLCDWidth, 57);
+  mLCD->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  mLCD->setMaximumWidth(kLCDWidth);
+  layout->addWidget(mLCD);
   mTouchscreen = new TouchscreenView(this);
   mTouchscreen->setMinimumSize(480, 128);
   mTouchscreen->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -33,8 +33,7 @@ StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPan
   static const char* const kNames[12] = {"Power",  "Memory Card", "RS-232 Port", "RS-485 Port", "Port A", "Port B",
                                          "Port C", "Port D",      "Port E",      "Port F",      "Port G", "Port H"};
   for (int i = 0; i < 12; ++i) {
-    mLights[size_t(i)] = new LEDIndicator(this);
-    mLights[size_t(i)]->onColor = QColor(0x666666);
+    mLights[size_t(i)] = Lamp(this);
     mLabels[size_t(i)] = new QLabel(QLatin1String(kNames[i]), this);
     mLabels[size_t(i)]->setMinimumWidth(60);
     mLabels[size_t(i)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -46,6 +45,16 @@ StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPan
   for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
   layout->addLayout(grid);
   layout->addStretch(1);
+}
+
+void StatusViewPanel::resizeEvent(QResizeEvent* event) {
+  LiveViewPanel::resizeEvent(event);
+  // The large characters where the whole line fits, else the small ones.
+  const qint64 size = mLCD->width() >= kLCDWidth ? 2 : 1;
+  if (mLCD->size != size) {
+    mLCD->size = size;
+    mLCD->update();
+  }
 }
 
 void StatusViewPanel::Opening() {

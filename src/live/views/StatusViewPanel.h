@@ -37,9 +37,14 @@ class StatusViewPanel : public LiveViewPanel {
   void Reply(const QByteArray&, qint64) override {}
   void Record(quint32 id, const QByteArray& data) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ShowPicture();
+
+  // The LCD's width with its large characters, and the least it takes with its small ones.
+  static constexpr int kLCDWidth = 502;
+  static constexpr int kSmallLCDWidth = 270;
 
   QLabel* mHeading;
   LCDView* mLCD;

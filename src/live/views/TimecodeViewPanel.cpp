@@ -14,14 +14,20 @@
 #include "records/SMPTEInfo.h"
 
 namespace {
-QToolButton* TimecodeButton(const QString& caption, const char* picture, QWidget* parent) {
+// An icon button with its caption beneath it, in a column of the button row.
+QToolButton* TimecodeButton(const QString& caption, const char* picture, QGridLayout* row, int column,
+                            QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setText(caption);
   button->setAccessibleName(caption);
+  button->setToolTip(caption);
   const QImage image = ResourcePictures::Picture(QLatin1String(picture));
   if (!image.isNull()) button->setIcon(QIcon(QPixmap::fromImage(image)));
   button->setIconSize(QSize(32, 32));
-  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setMinimumSize(44, 44);
+  auto* label = new QLabel(caption, parent);
+  label->setAlignment(Qt::AlignCenter);
+  row->addWidget(button, 0, column, Qt::AlignCenter);
+  row->addWidget(label, 1, column, Qt::AlignCenter);
   return button;
 }
 }  // namespace
@@ -36,13 +42,11 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeV
   mDisplay->setMinimumSize(217, 44);
   mDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(mDisplay, 1, 0, 1, 3);
-  mClear = TimecodeButton(QStringLiteral("Clear"), "SMPTE_Clear", this);
-  mStop = TimecodeButton(QStringLiteral("Stop"), "SMPTE_Stop", this);
-  mStart = TimecodeButton(QStringLiteral("Start"), "SMPTE_Play", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mClear);
-  buttons->addWidget(mStop);
-  buttons->addWidget(mStart);
+  auto* buttons = new QGridLayout;
+  buttons->setVerticalSpacing(0);
+  mClear = TimecodeButton(QStringLiteral("Clear"), "SMPTE_Clear", buttons, 0, this);
+  mStop = TimecodeButton(QStringLiteral("Stop"), "SMPTE_Stop", buttons, 1, this);
+  mStart = TimecodeButton(QStringLiteral("Start"), "SMPTE_Play", buttons, 2, this);
   layout->addLayout(buttons, 1, 3);
 
   layout->addWidget(Heading(QStringLiteral("Source:"), this), 2, 0, 1, 2);
@@ -51,12 +55,13 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeV
   auto* group = new QButtonGroup(this);
   group->addButton(mInternal, 0);
   group->addButton(mAudio, 1);
-  mLED = new LEDIndicator(this);
+  mLED = Lamp(this);
   mLED->onColor = QColor(Qt::black);
   mMeter = new SegmentedBarGraph(this);
   mMeter->setMinimum(-15);
   mMeter->setMaximum(0);
   mMeter->setSegments(32);
+  mMeter->setValue(-15);  // empty until a level is read
   mMeter->onColor = QColor(0x00FF44);
   mMeter->offColor = QColor(0x222222);
   mMeter->border = true;

@@ -24,6 +24,7 @@ VariableViewPanel::VariableViewPanel(QWidget* parent) : LiveViewPanel("VariableV
 
   mTable = new SuperListBox(this);
   mTable->setHeaderLabels({QStringLiteral("Variable"), QStringLiteral("Current Value")});
+  mTable->setHeaderHidden(false);
   mTable->SetColumnWidths(QStringLiteral("33%"));
   mTable->setSelectionMode(QAbstractItemView::SingleSelection);
   mTable->setEmptyText(QStringLiteral("No variables yet: they appear when the controller announces a change."));
