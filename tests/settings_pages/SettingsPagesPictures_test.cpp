@@ -71,6 +71,8 @@ void Pictures(Section& section, const QString& item, const QList<std::pair<qint6
           QStringLiteral("%1-%2-%3x%4-%5").arg(item, name).arg(size.width()).arg(size.height()).arg(suffix);
       QDir().mkpath(TestSupport::OutputDir());
       QVERIFY(section.window->grab().toImage().save(TestSupport::OutputDir() + QStringLiteral("/%1.png").arg(picture)));
+      // The whole page too, with what lies below the scrolled area.
+      QVERIFY(page->grab().toImage().save(TestSupport::OutputDir() + QStringLiteral("/%1-page.png").arg(picture)));
       CheckFits(page, panel->ScrollView(), picture);
       CheckFits(panel, panel, picture);
     }
