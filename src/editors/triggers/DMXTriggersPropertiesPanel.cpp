@@ -67,7 +67,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   heading->setFont(bold);
   mGrid->addWidget(heading, 0, 0, 1, 2);
 
-  const auto help = [this](QWidget* control, const QString& topic) {
+  const auto help = [](QWidget* control, const QString& topic) {
     auto* region = new HelpRegionControl(control->parentWidget());
     region->setUri(topic);
     region->Cover(control);
