@@ -135,9 +135,10 @@ class TriggersEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord() == panel->ObjectList()->rowData(0)->res());
-    EditorPictures::Shoot(show.window, QString(item).remove(u' ') + QStringLiteral("Editor"), dark, QSize(1000, 760),
-                          [&] { return QList<QWidget*>{panel->ScrollView()->ScrollCanvas}; });
-    if (QTest::currentTestFailed()) return;
+    const QStringList problems = WindowFit::Shoot(
+        *show.window,
+        QString(item).remove(u' ') + QStringLiteral("Editor-") + DesktopAppearance::Name(dark), QSize(1000, 760));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     MeasureRows(panel, 2);
   }
 };
