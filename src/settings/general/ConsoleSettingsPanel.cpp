@@ -35,7 +35,7 @@ QGridLayout* ConsoleGrid(QVBoxLayout* layout) {
 SuperPopupMenu* ConsoleMenu(QWidget* owner, const QString& name, const QString& rows, int width) {
   auto* menu = new SuperPopupMenu(owner);
   menu->setObjectName(name);
-  menu->itemList = rows;
+  menu->BuildMenu(rows);
   menu->setMinimumWidth(width);
   return menu;
 }

@@ -170,7 +170,7 @@ void TouchscreenEditorPanel::BuildGeneral(QVBoxLayout* layout) {
   grid->addWidget(TouchLabel(this, QStringLiteral("Home:"), QStringLiteral("hardware-lcd-home")), 1, 0);
   mHomeMenu = new SuperPopupMenu(this);
   mHomeMenu->setObjectName(QStringLiteral("HomeMenu"));
-  mHomeMenu->itemList = QStringLiteral("0|Main Menu\r1|Lock Screen\r2|Buttons Screen");
+  mHomeMenu->BuildMenu(QStringLiteral("0|Main Menu\r1|Lock Screen\r2|Buttons Screen"));
   mHomeMenu->setMinimumWidth(160);
   mHomeMenu->setAccessibleName(QStringLiteral("Home"));
   grid->addWidget(mHomeMenu, 1, 1, 1, 2, Qt::AlignLeft);
@@ -211,7 +211,7 @@ void TouchscreenEditorPanel::BuildLockScreen(QVBoxLayout* layout) {
   grid->addWidget(TouchLabel(this, QStringLiteral("Type:")), 0, 0);
   mLockTypeMenu = new SuperPopupMenu(this);
   mLockTypeMenu->setObjectName(QStringLiteral("LockTypeMenu"));
-  mLockTypeMenu->itemList = QStringLiteral("0|Default Image\r1|User Image");
+  mLockTypeMenu->BuildMenu(QStringLiteral("0|Default Image\r1|User Image"));
   mLockTypeMenu->setMinimumWidth(160);
   mLockTypeMenu->setAccessibleName(QStringLiteral("Lock Screen Type"));
   grid->addWidget(mLockTypeMenu, 0, 1, 1, 2, Qt::AlignLeft);
