@@ -1,13 +1,12 @@
 #include "DMXSettingsEditorPanel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "panels/PanelTitle.h"
 #include "DMXKeys.h"
 #include "graphs/BarGraph.h"
-#include "help/HelpRegionControl.h"
 #include "panels/VSConfigEditorPanel.h"
 
 namespace {
@@ -34,20 +33,7 @@ DMXSettingsEditorPanel::DMXSettingsEditorPanel(QWidget* parent) : VSEditorPanel(
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(4);
 
-  auto* titleCell = new QGridLayout();
-  auto* title = BoldLabel(QStringLiteral("Channels & Playback Faders"), this);
-  title->setMinimumHeight(20);
-  auto* help = new HelpRegionControl(this);
-  help->helpIcon = true;
-  help->setUri(QStringLiteral("dmx-resources"));
-  titleCell->addWidget(title, 0, 0);
-  // Room for the help icon the region draws after the title.
-  help->setMinimumWidth(title->sizeHint().width() + 24);
-  titleCell->addWidget(help, 0, 0);
-  auto* titleRow = new QHBoxLayout();
-  titleRow->addLayout(titleCell);
-  titleRow->addStretch(1);
-  layout->addLayout(titleRow);
+  PanelTitle::Add(layout, this, QStringLiteral("Channels & Playback Faders"), QStringLiteral("dmx-resources"));
   layout->addSpacing(8);
 
   auto* description =

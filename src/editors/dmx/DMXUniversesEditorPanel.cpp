@@ -1,12 +1,12 @@
 #include "DMXUniversesEditorPanel.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "panels/PanelTitle.h"
 #include "ColorExtensions.h"
 #include "DMXKeys.h"
 #include "DMXUniverseDetailsWindow.h"
@@ -23,7 +23,6 @@
 #include "base/SystemBeep.h"
 #include "base/VestroUIHelpers.h"
 #include "decorations/DrawnDecorations.h"
-#include "help/HelpRegionControl.h"
 #include "panels/VSConfigEditorPanel.h"
 
 namespace {
@@ -62,23 +61,7 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   layout->setContentsMargins(12, 8, 12, 0);
   layout->setSpacing(4);
 
-  auto* titleCell = new QGridLayout();
-  auto* title = new QLabel(QStringLiteral("Universe Patch"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  title->setMinimumHeight(20);
-  auto* help = new HelpRegionControl(this);
-  help->helpIcon = true;
-  help->setUri(QStringLiteral("dmx-universes"));
-  titleCell->addWidget(title, 0, 0);
-  // Room for the help icon the region draws after the title.
-  help->setMinimumWidth(title->sizeHint().width() + 24);
-  titleCell->addWidget(help, 0, 0);
-  auto* titleRow = new QHBoxLayout();
-  titleRow->addLayout(titleCell);
-  titleRow->addStretch(1);
-  layout->addLayout(titleRow);
+  PanelTitle::Add(layout, this, QStringLiteral("Universe Patch"), QStringLiteral("dmx-universes"));
 
   // The headings stand over the drawn columns, which take the same shares of the row.
   auto* headings = new QHBoxLayout();

@@ -1,18 +1,15 @@
 #include "DescriptionEditorPanel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "panels/PanelTitle.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
-#include "ResourcePictures.h"
 #include "ShowConfig.h"
-#include "base/BackdropCanvas.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
-#include "help/HelpRegionControl.h"
 
 namespace {
 const QString kDescriptionKey = QStringLiteral("description");
@@ -25,28 +22,7 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget* parent) : VSConfigEditor
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(12);
 
-  auto* titleRow = new QHBoxLayout();
-  titleRow->setSpacing(8);
-  auto* icon = new BackdropCanvas(this);
-  icon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Nav_Setting_Document")));
-  icon->setMinimumSize(16, 16);
-  icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  titleRow->addWidget(icon);
-  auto* titleCell = new QGridLayout();
-  auto* title = new QLabel(QStringLiteral("Notes"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  title->setMinimumHeight(20);
-  auto* help = new HelpRegionControl(this);
-  help->helpIcon = true;
-  help->setUri(QStringLiteral("notes"));
-  help->setMinimumWidth(title->sizeHint().width() + 24);
-  titleCell->addWidget(title, 0, 0);
-  titleCell->addWidget(help, 0, 0);
-  titleRow->addLayout(titleCell);
-  titleRow->addStretch(1);
-  layout->addLayout(titleRow);
+  PanelTitle::Add(layout, this, QStringLiteral("Notes"), QStringLiteral("notes"), QStringLiteral("Nav_Setting_Document"));
 
   mDescriptionField = new SuperTextArea(this);
   mDescriptionField->setObjectName(QStringLiteral("DescriptionField"));

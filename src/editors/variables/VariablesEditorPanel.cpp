@@ -1,7 +1,6 @@
 #include "VariablesEditorPanel.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,23 +11,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "panels/PanelTitle.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "DescriptionEditorPanel.h"
 #include "DialogPresenter.h"
 #include "ListControlFillerBar.h"
-#include "ResourcePictures.h"
 #include "ShowConfig.h"
 #include "StringExtensionsTruncate.h"
 #include "VariableStatements.h"
-#include "base/BackdropCanvas.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
-#include "help/HelpRegionControl.h"
 #include "live/LiveRecords.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -66,28 +63,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(8);
 
-  auto* titleRow = new QHBoxLayout();
-  titleRow->setSpacing(8);
-  auto* icon = new BackdropCanvas(this);
-  icon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Nav_Resource_Variable")));
-  icon->setMinimumSize(16, 16);
-  icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  titleRow->addWidget(icon);
-  auto* titleCell = new QGridLayout();
-  auto* title = new QLabel(QStringLiteral("Variables"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  title->setMinimumHeight(20);
-  auto* help = new HelpRegionControl(this);
-  help->helpIcon = true;
-  help->setUri(QStringLiteral("variables"));
-  help->setMinimumWidth(title->sizeHint().width() + 24);
-  titleCell->addWidget(title, 0, 0);
-  titleCell->addWidget(help, 0, 0);
-  titleRow->addLayout(titleCell);
-  titleRow->addStretch(1);
-  layout->addLayout(titleRow);
+  PanelTitle::Add(layout, this, QStringLiteral("Variables"), QStringLiteral("variables"), QStringLiteral("Nav_Resource_Variable"));
 
   auto* listBlock = new QVBoxLayout();
   listBlock->setSpacing(0);

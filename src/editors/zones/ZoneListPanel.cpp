@@ -1,13 +1,13 @@
 #include "ZoneListPanel.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "panels/PanelTitle.h"
 #include "AsyncItem.h"
 #include "ChannelGroups.h"
 #include "ColorExtensions.h"
@@ -18,17 +18,14 @@
 #include "NaturalOrder.h"
 #include "OptionKey.h"
 #include "PresetsListPanel.h"
-#include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
 #include "ZoneFolders.h"
 #include "ZoneResource.h"
-#include "base/BackdropCanvas.h"
 #include "base/SuperListBox.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
-#include "help/HelpRegionControl.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "popovers/NewCueStackWindow.h"
@@ -67,28 +64,7 @@ ZoneListPanel::ZoneListPanel(QWidget* parent) : VSEditorPanel(parent) {
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(8);
 
-  auto* titleRow = new QHBoxLayout();
-  titleRow->setSpacing(8);
-  auto* icon = new BackdropCanvas(this);
-  icon->setBackdrop(ResourcePictures::Picture(QStringLiteral("Nav_Resource_Zones")));
-  icon->setMinimumSize(16, 16);
-  icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  titleRow->addWidget(icon);
-  auto* titleCell = new QGridLayout();
-  auto* title = new QLabel(QStringLiteral("Zone List"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  title->setMinimumHeight(20);
-  auto* help = new HelpRegionControl(this);
-  help->helpIcon = true;
-  help->setUri(QStringLiteral("zones"));
-  help->setMinimumWidth(title->sizeHint().width() + 24);
-  titleCell->addWidget(title, 0, 0);
-  titleCell->addWidget(help, 0, 0);
-  titleRow->addLayout(titleCell);
-  titleRow->addStretch(1);
-  layout->addLayout(titleRow);
+  PanelTitle::Add(layout, this, QStringLiteral("Zone List"), QStringLiteral("zones"), QStringLiteral("Nav_Resource_Zones"));
 
   auto* listBlock = new QVBoxLayout();
   listBlock->setSpacing(0);

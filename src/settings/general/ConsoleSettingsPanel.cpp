@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "ConsoleSettingsPanel.h"
 
 #include <QGridLayout>
@@ -75,7 +76,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   mBehaviorGroup->setObjectName(QStringLiteral("BehaviorGroup"));
   auto* behavior = new QVBoxLayout(mBehaviorGroup);
   behavior->setContentsMargins(0, 0, 0, 0);
-  SettingsPage::AddTitle(behavior, mBehaviorGroup, QStringLiteral("Talvic Behavior:"), QString());
+  PanelTitle::Add(behavior, mBehaviorGroup, QStringLiteral("Talvic Behavior:"), QString());
   QGridLayout* behaviorGrid = ConsoleGrid(behavior);
   mDefaultPlayback = ConsoleMenu(mBehaviorGroup, QStringLiteral("DefaultPlaybackPopup"), QString(), 120);
   // The long caption stands above its menu, which lines up with the menus below.
@@ -90,7 +91,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   layout->addWidget(mBehaviorGroup);
   mBehaviorGroup->setVisible(talvic);
 
-  SettingsPage::AddTitle(
+  PanelTitle::Add(
       layout, this, talvic ? QStringLiteral("Talvic Console Server:") : QStringLiteral("JavaScript Console Server:"),
       talvic ? QStringLiteral("general-talvic-server") : QStringLiteral("general-javascript-server"));
   QGridLayout* server = ConsoleGrid(layout);
@@ -121,7 +122,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   mUDPGroup->setObjectName(QStringLiteral("UDPGroup"));
   auto* udp = new QVBoxLayout(mUDPGroup);
   udp->setContentsMargins(0, 0, 0, 0);
-  SettingsPage::AddTitle(udp, mUDPGroup, QStringLiteral("Inbound UDP Messages:"), QStringLiteral("general-talvic-udp"));
+  PanelTitle::Add(udp, mUDPGroup, QStringLiteral("Inbound UDP Messages:"), QStringLiteral("general-talvic-udp"));
   QGridLayout* udpGrid = ConsoleGrid(udp);
   mUDPMode = ConsoleMenu(mUDPGroup, QStringLiteral("UDPModePopup"), QStringLiteral("0|Disabled\r1|Enabled"), 100);
   ConsoleRow(udpGrid, mUDPGroup, 0, QStringLiteral("Mode:"), mUDPMode);

@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "LocationEditorPanel.h"
 
 #include <QComboBox>
@@ -43,7 +44,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   resize(620, 342);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
+  PanelTitle::Add(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
   // Each coordinate takes three rows, its name above its values and its hemisphere under them,
   // so that the page fits a narrow window.
   auto* grid = new QGridLayout();

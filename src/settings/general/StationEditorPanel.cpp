@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "StationEditorPanel.h"
 
 #include <QGridLayout>
@@ -39,7 +40,7 @@ StationEditorPanel::StationEditorPanel(QWidget* parent) : VSEditorPanel(parent) 
   resize(500, 323);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Default Indicator Colors:"),
+  PanelTitle::Add(layout, this, QStringLiteral("Default Indicator Colors:"),
                          QStringLiteral("general-indicators"));
   auto* grid = new QGridLayout();
   grid->setContentsMargins(24, 4, 0, 0);

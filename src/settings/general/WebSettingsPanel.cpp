@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "WebSettingsPanel.h"
 
 #include <QButtonGroup>
@@ -19,7 +20,7 @@ WebSettingsPanel::WebSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   resize(403, 323);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Cross-Origin Resource Sharing (CORS):"),
+  PanelTitle::Add(layout, this, QStringLiteral("Cross-Origin Resource Sharing (CORS):"),
                          QStringLiteral("general-cors"));
   auto* grid = new QGridLayout();
   grid->setContentsMargins(24, 4, 0, 0);

@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "AudioEditorPanel.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ AudioEditorPanel::AudioEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   resize(500, 92);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Audio Output Volume:"), QStringLiteral("hardware-audio"));
+  PanelTitle::Add(layout, this, QStringLiteral("Audio Output Volume:"), QStringLiteral("hardware-audio"));
   auto* row = new QHBoxLayout();
   row->setContentsMargins(24, 0, 0, 0);
   mSlider = new QSlider(Qt::Horizontal, this);

@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "LCDDisplayEditorPanel.h"
 
 #include <QGridLayout>
@@ -71,7 +72,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget* parent) : VSEditorPanel(pa
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(8);
-  SettingsPage::AddTitle(layout, this, QStringLiteral("LCD Display Settings"), QString());
+  PanelTitle::Add(layout, this, QStringLiteral("LCD Display Settings"), QString());
 
   auto* body = new QVBoxLayout();
   body->setContentsMargins(24, 0, 0, 0);

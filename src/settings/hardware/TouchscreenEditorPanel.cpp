@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "TouchscreenEditorPanel.h"
 
 #include <QGridLayout>
@@ -145,7 +146,7 @@ TouchscreenEditorPanel::TouchscreenEditorPanel(QWidget* parent) : VSEditorPanel(
 }
 
 void TouchscreenEditorPanel::BuildGeneral(QVBoxLayout* layout) {
-  SettingsPage::AddTitle(layout, this, QStringLiteral("General"), QStringLiteral("hardware-lcd-general"));
+  PanelTitle::Add(layout, this, QStringLiteral("General"), QStringLiteral("hardware-lcd-general"));
   QGridLayout* grid = TouchGrid(layout);
   grid->addWidget(TouchLabel(this, QStringLiteral("Brightness:")), 0, 0);
   auto* brightness = new QHBoxLayout();
@@ -206,7 +207,7 @@ void TouchscreenEditorPanel::BuildGeneral(QVBoxLayout* layout) {
 }
 
 void TouchscreenEditorPanel::BuildLockScreen(QVBoxLayout* layout) {
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Lock Screen"), QStringLiteral("hardware-lcd-lock"));
+  PanelTitle::Add(layout, this, QStringLiteral("Lock Screen"), QStringLiteral("hardware-lcd-lock"));
   QGridLayout* grid = TouchGrid(layout);
   grid->addWidget(TouchLabel(this, QStringLiteral("Type:")), 0, 0);
   mLockTypeMenu = new SuperPopupMenu(this);
@@ -242,7 +243,7 @@ void TouchscreenEditorPanel::BuildLockScreen(QVBoxLayout* layout) {
   AddTrio(grid, 2, kLockExit, QStringLiteral("Allow Exit"), QStringLiteral("Exit PIN:"), QString());
   grid->setColumnStretch(3, 1);
 
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Buttons Screen"), QStringLiteral("hardware-lcd-buttons"));
+  PanelTitle::Add(layout, this, QStringLiteral("Buttons Screen"), QStringLiteral("hardware-lcd-buttons"));
   QGridLayout* buttons = TouchGrid(layout);
   buttons->addWidget(TouchLabel(this, QStringLiteral("Security:")), 0, 0);
   AddTrio(buttons, 0, kButtonsExit, QStringLiteral("Allow Exit"), QStringLiteral("Exit PIN:"), QString());
@@ -291,7 +292,7 @@ void TouchscreenEditorPanel::AddTrio(QGridLayout* grid, int row, Permission entr
 }
 
 void TouchscreenEditorPanel::BuildPermissions(QVBoxLayout* layout) {
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Main Menu Screen"), QStringLiteral("hardware-lcd-menu"));
+  PanelTitle::Add(layout, this, QStringLiteral("Main Menu Screen"), QStringLiteral("hardware-lcd-menu"));
   QGridLayout* grid = TouchGrid(layout);
   for (int i = 0; i < 5; ++i) {
     const TouchMenuEntry& entry = kTouchMenuEntries[i];
@@ -313,7 +314,7 @@ void TouchscreenEditorPanel::BuildPermissions(QVBoxLayout* layout) {
 }
 
 void TouchscreenEditorPanel::BuildHeaders(QVBoxLayout* layout) {
-  SettingsPage::AddTitle(layout, this, QStringLiteral("Rotating Header Fields"), QStringLiteral("hardware-lcd-header"));
+  PanelTitle::Add(layout, this, QStringLiteral("Rotating Header Fields"), QStringLiteral("hardware-lcd-header"));
   QGridLayout* grid = TouchGrid(layout);
   for (int i = 0; i < 4; ++i) {
     const TouchHeaderInfo& info = kTouchHeaders[i];

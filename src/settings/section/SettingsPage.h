@@ -1,11 +1,9 @@
 #pragma once
-// What the pages of the settings sections share: the container's tree, the title row with its
-// help, and the live preview of their controller.
+// What the pages of the settings sections share: the container's tree, the refusal message
+// and the live preview of their controller.
 #include <QString>
 
 class LivePreview;
-class QBoxLayout;
-class QWidget;
 class ShowConfig;
 class VSEditorPanel;
 
@@ -26,7 +24,4 @@ ShowConfig* Tree(const VSEditorPanel& page);
 void SetContainerTouched(const VSEditorPanel& page, bool touched);
 // The preview road of the page's controller; none without a controller.
 LivePreview* Preview(const VSEditorPanel& page);
-// A bold title with its help region over it (none without a help topic), as the first row of
-// `layout`.
-void AddTitle(QBoxLayout* layout, QWidget* owner, const QString& title, const QString& help);
 }  // namespace SettingsPage

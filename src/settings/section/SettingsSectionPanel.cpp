@@ -1,3 +1,4 @@
+#include "panels/PanelTitle.h"
 #include "SettingsSectionPanel.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& 
   titleRow->addWidget(iconCanvas);
   auto* titleColumn = new QVBoxLayout();
   titleColumn->setContentsMargins(0, 0, 0, 0);
-  SettingsPage::AddTitle(titleColumn, this, title, help);
+  PanelTitle::Add(titleColumn, this, title, help);
   titleRow->addLayout(titleColumn, 1);
   outer->addLayout(titleRow);
 
