@@ -86,6 +86,13 @@ void CuesEditorPanel::BuildLayout() {
   mSplitArea = new QWidget;
   mSplitter->setParent(mSplitArea);
   mSplitArea->installEventFilter(this);
+  // The bar carries the two areas and nothing inside them; the list side always follows it, so
+  // it is never taken for a control the bar lies over.
+  connect(mSplitter, &SmartSplitter::Opening, this, [this] {
+    mSplitter->attach(mListArea);
+    mSplitter->attach(mDetailArea);
+    mSplitter->setAttachedControlBehavior(mListArea, 1);
+  });
   mSplit = new SplitterLayout(mSplitter, Qt::Horizontal, width() / 2, mSplitArea);
   mSplit->setContentsMargins(CueEditorLayout::kMargin, CueEditorLayout::kTop, CueEditorLayout::kMargin, 0);
   mSplit->setThickness(CueEditorLayout::kSplitterThickness);
@@ -135,10 +142,15 @@ void CuesEditorPanel::SetWindowOrientation(bool tall) {
     mSplit->setAxis(tall ? Qt::Horizontal : Qt::Vertical, tall ? mSplitArea->width() / 2 : mSplitArea->height() / 2);
     // The areas lie on their sides of the turned bar before the bar takes its orientation from
     // its new shape and attaches them.
+    layout()->activate();
     mSplit->setGeometry(mSplitArea->rect());
+    mSplitter->unAttachAllControls();
     mSplitter->reInitializeSmartSplitter();
   }
   PlaceSplitter();
+  // The bar hides what it lies over while it turns; both areas always show.
+  mListArea->show();
+  mDetailArea->show();
 }
 
 bool CuesEditorPanel::StoredTall() {
