@@ -86,13 +86,6 @@ void CuesEditorPanel::BuildLayout() {
   mSplitArea = new QWidget;
   mSplitter->setParent(mSplitArea);
   mSplitArea->installEventFilter(this);
-  // The bar carries the two areas and nothing inside them; the list side always follows it, so
-  // it is never taken for a control the bar lies over.
-  connect(mSplitter, &SmartSplitter::Opening, this, [this] {
-    mSplitter->attach(mListArea);
-    mSplitter->attach(mDetailArea);
-    mSplitter->setAttachedControlBehavior(mListArea, 1);
-  });
   mSplit = new SplitterLayout(mSplitter, Qt::Horizontal, width() / 2, mSplitArea);
   mSplit->setContentsMargins(CueEditorLayout::kMargin, CueEditorLayout::kTop, CueEditorLayout::kMargin, 0);
   mSplit->setThickness(CueEditorLayout::kSplitterThickness);
@@ -144,13 +137,11 @@ void CuesEditorPanel::SetWindowOrientation(bool tall) {
     // its new shape and attaches them.
     layout()->activate();
     mSplit->setGeometry(mSplitArea->rect());
-    mSplitter->unAttachAllControls();
     mSplitter->reInitializeSmartSplitter();
+    // The layout, not the bar, moves and shows the areas: the bar carries nothing.
+    mSplitter->unAttachAllControls();
   }
   PlaceSplitter();
-  // The bar hides what it lies over while it turns; both areas always show.
-  mListArea->show();
-  mDetailArea->show();
 }
 
 bool CuesEditorPanel::StoredTall() {
@@ -175,7 +166,10 @@ void CuesEditorPanel::PlaceSplitter() {
   mSplitter->setLimits(limits.min, limits.max, 0, 0);
   const int kept = tall ? mSplitterTall : mSplitterWide;
   const int position = CueEditorLayout::SplitterPosition(tall, room, kept, limits);
-  if (position != int(mSplitter->position())) mSplitter->setPosition(position);
+  if (position != int(mSplitter->position())) {
+    mSplit->setAxis(mSplit->axis(), position);
+    mSplit->setGeometry(mSplitArea->rect());
+  }
 }
 
 bool CuesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
