@@ -1,5 +1,7 @@
 // The cue stack editor's two layouts around its splitter, on their own: where the list and the
 // details lie, where the splitter stands and what it keeps in the preferences.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 
@@ -115,6 +117,30 @@ class CueEditorSplitTest : public QObject {
     QCOMPARE(prefs->IntegerValue(QStringLiteral("CueListOrientation"), -1), qint64(0));
     CheckSides(panel, true);
     QCOMPARE(int(panel.Splitter()->position()), 600);
+  }
+
+  // A dragged bar takes the list's side along and is stored under the layout's key.
+  void draggedSplitterIsStored() {
+    CuesEditorPanel panel(true);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    SmartSplitter* bar = panel.Splitter();
+    QCOMPARE(int(bar->position()), 500);
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip - QPoint(100, 0)),
+                     bar->mapToGlobal(QPointF(grip - QPoint(100, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(100, 0));
+    QCOMPARE(int(bar->position()), 400);
+    QCOMPARE(PreferencesModule::Preferences()->IntegerValue(QStringLiteral("CueListSplitterTall"), -1), qint64(400));
+    CheckSides(panel, true);
+    QCOMPARE(InPanel(panel, *panel.ObjectList()).right(), 400 - 1);
+    // The dragged place outlives a resize.
+    panel.resize(1100, 600);
+    QTRY_COMPARE(panel.ScrollView()->width(), 1100 - 12 - 410);
+    QCOMPARE(int(bar->position()), 400);
   }
 };
 VS_TEST(CueEditorSplitTest)
