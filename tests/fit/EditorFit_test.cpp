@@ -102,9 +102,12 @@ QList<QSize> EditorSizes() { return FitRows::Sizes() << QSize(1600, 1000); }
 
 // The cue editor in its tall or its wide layout.
 FitRows::Made CueEditor(bool tall) {
-  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
-    prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
-  return Editor(new CuesEditorPanel(true));
+  // The layout is the stored one: without a store every row would be the tall one.
+  if (!PreferencesModule::Preferences()) PreferencesModule::Initialize(QStringLiteral("VestroStudioFitTest"));
+  PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
+  auto* panel = new CuesEditorPanel(true);
+  if (panel->tallLayout() != tall) QTest::qFail("the editor is not in the stored layout", __FILE__, __LINE__);
+  return Editor(panel);
 }
 
 // A loaded service plugin with long texts and a settings definition, as the plugin editors show it.

@@ -6,10 +6,10 @@
 #include <QTabBar>
 
 #include "CueColumnWidths.h"
-#include "DebugExtensions.h"
 #include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "DebugExtensions.h"
 #include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
@@ -22,9 +22,9 @@
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
 #include "help/HelpRegionControl.h"
+#include "lists/VSResourceListBox.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
-#include "lists/VSResourceListBox.h"
 #include "splitter/SmartSplitter.h"
 
 namespace {
@@ -75,11 +75,9 @@ void CuesEditorPanel::CreateControls() {
   ConfigureList();
 
   mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
-  mApplyButton->setGeometry(528, 468, 80, 20);
   mApplyButton->setEnabled(false);
   connect(mApplyButton, &QPushButton::clicked, this, &CuesEditorPanel::ApplyButton_Pressed);
   mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
-  mRevertButton->setGeometry(436, 468, 80, 20);
   mRevertButton->setEnabled(false);
   mRevertButton->setAutoDefault(false);
   connect(mRevertButton, &QPushButton::clicked, this, &CuesEditorPanel::RevertButton_Pressed);
@@ -95,7 +93,6 @@ void CuesEditorPanel::CreateControls() {
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);
-  mTitleLabel->setGeometry(36, 8, 300, 20);
 
   mDeleteButton = new SuperSpriteButton(this);
   mDeleteButton->setSprites(QStringLiteral("List_Remove_Sprite"));
@@ -115,18 +112,16 @@ void CuesEditorPanel::CreateControls() {
           [this](QAction* item) { RunSettingsAction(item->data().toLongLong()); });
 
   mSplitter = new SmartSplitter(this);
-  connect(mSplitter, &SmartSplitter::Moved, this, [this] {
-    (mTall ? mSplitterTall : mSplitterWide) = int(mSplitter->position());
-    PlaceControls();
-  });
+  mSplitter->StopAtMinOffset = true;
+  mSplitter->StopAtMaxOffset = true;
   connect(mSplitter, &SmartSplitter::UserMoved, this, [this] {
+    (mTall ? mSplitterTall : mSplitterWide) = int(mSplitter->position());
     if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
       prefs->SetIntegerValue(mTall ? QStringLiteral("CueListSplitterTall") : QStringLiteral("CueListSplitterWide"),
                              mSplitter->position());
   });
 
   mIconCanvas = new BackdropCanvas(this);
-  mIconCanvas->setGeometry(12, 10, 16, 16);
 
   mOrientationButton = new SuperSpriteButton(this);
   mOrientationButton->setSprites(QStringLiteral("List_Wide_Sprite"));
@@ -145,9 +140,8 @@ void CuesEditorPanel::CreateControls() {
   });
 
   if (ContentPages()) {
-    mContentPage = ContentPages()(this, [this](const QString& name, const QJsonValue& data) {
-      HandleMessageFromWebLib(name, data);
-    });
+    mContentPage = ContentPages()(
+        this, [this](const QString& name, const QJsonValue& data) { HandleMessageFromWebLib(name, data); });
   }
   if (mContentPage) mContentPage->widget()->hide();
 
@@ -160,10 +154,11 @@ void CuesEditorPanel::CreateControls() {
       item->setText(mCueIdiom ? QStringLiteral("New Cue…") : QStringLiteral("New Preset…"));
   });
 
+  BuildLayout();
   setTabOrder(mObjectList, mApplyButton);
   setTabOrder(mApplyButton, mRevertButton);
   UpdatePanelTitle();
-  SetWindowOrientation(true);
+  SetWindowOrientation(StoredTall());
 }
 
 void CuesEditorPanel::keyPressEvent(QKeyEvent* event) {
@@ -208,8 +203,7 @@ void CuesEditorPanel::PanelDidBecomeActive() {
   ClearRecord();
   UpdatePanelTitle();
   UpdateListCaption();
-  const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
-  SetWindowOrientation(!prefs || prefs->IntegerValue(QStringLiteral("CueListOrientation"), 0) == 0);
+  SetWindowOrientation(StoredTall());
   Subscribe(true);
   StartPolling();
   mLastCueData.clear();

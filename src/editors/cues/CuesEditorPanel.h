@@ -40,6 +40,7 @@ class Resource;
 class ScrollContainer;
 class ShowEditorWindow;
 class SmartSplitter;
+class SplitterLayout;
 class SuperPushButton;
 class SuperSpriteButton;
 class QTabBar;
@@ -56,10 +57,7 @@ class CueContentPage {
   virtual void SendMessage(const QString& name, const QVariantList& arguments) = 0;
 };
 
-class CuesEditorPanel : public VSEditorPanel,
-                        public VSWebDAVListener,
-                        public VSHTTPListener,
-                        public WebSocketObserver {
+class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VSHTTPListener, public WebSocketObserver {
   Q_OBJECT
  public:
   // Makes the content editor page; `message` receives the page's messages (name, JSON object).
@@ -151,7 +149,7 @@ class CuesEditorPanel : public VSEditorPanel,
   void PanelWillBecomeInactive() override;
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -210,7 +208,11 @@ class CuesEditorPanel : public VSEditorPanel,
   void ReceiveDataFromContentEditor(const QJsonValue& data);
 
   // Layout.
-  void PlaceControls();
+  void BuildLayout();
+  // The layout the user chose last: tall unless the wide one is stored.
+  static bool StoredTall();
+  // The splitter's limits and place for the area's size.
+  void PlaceSplitter();
   void SaveColumnWidths();
   void ValidateColumnWidths();
 
@@ -251,6 +253,10 @@ class CuesEditorPanel : public VSEditorPanel,
   SuperSpriteButton* mSettingsButton = nullptr;
   ListControlFillerBar* mListCaption = nullptr;
   SmartSplitter* mSplitter = nullptr;
+  QWidget* mListArea = nullptr;
+  QWidget* mDetailArea = nullptr;
+  QWidget* mSplitArea = nullptr;
+  SplitterLayout* mSplit = nullptr;
   QTabBar* mTabButtons = nullptr;
   ScrollContainer* mScrollView = nullptr;
   std::unique_ptr<CueContentPage> mContentPage;

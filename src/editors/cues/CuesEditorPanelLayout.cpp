@@ -1,7 +1,11 @@
 // The tall and wide layouts, the splitter between the list and the details, and the list's
 // column widths with the live column; each layout's splitter place and column widths are kept in
 // the preferences.
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabBar>
 
 #include "CueColumnWidths.h"
@@ -11,10 +15,13 @@
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
+#include "base/BackdropCanvas.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
+#include "help/HelpRegionControl.h"
 #include "lists/VSResourceListBox.h"
 #include "splitter/SmartSplitter.h"
+#include "splitter/SplitterLayout.h"
 
 namespace {
 QString Key(bool tall, const char* what) {
@@ -24,6 +31,84 @@ QString Key(bool tall, const char* what) {
 
 bool CuesEditorPanel::liveColumnVisible() const {
   return CueColumnWidths::LiveColumnVisible(mObjectList->ColumnWidths());
+}
+
+void CuesEditorPanel::BuildLayout() {
+  // The list side: the title row, the list and its row of buttons, the same in both layouts.
+  mListArea = new QWidget;
+  auto* heading = new QHBoxLayout;
+  heading->setSpacing(8);
+  heading->addWidget(mIconCanvas);
+  heading->addWidget(mTitleLabel, 1);
+  heading->addWidget(mLoadIndicator);
+  mIconCanvas->setMinimumSize(16, 16);
+  mIconCanvas->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  mTitleLabel->setMinimumHeight(20);
+  // A long stack name gives way to the list; the label ends it in "…".
+  mTitleLabel->setMinimumWidth(0);
+  mTitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The list's buttons touch; the caption fills the rest of their row.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(0);
+  for (SuperSpriteButton* button : {mNewButton, mDeleteButton, mOrientationButton, mSettingsButton}) {
+    button->setMinimumSize(CueEditorLayout::kButtonWidth, CueEditorLayout::kButtonHeight);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(button);
+  }
+  mListCaption->setMinimumHeight(CueEditorLayout::kButtonHeight);
+  mListCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  buttons->addWidget(mListCaption, 1);
+  auto* list = new QVBoxLayout(mListArea);
+  list->setContentsMargins(0, 0, 0, 0);
+  list->setSpacing(0);
+  list->addLayout(heading);
+  list->addSpacing(8);
+  list->addWidget(mObjectList, 1);
+  list->addLayout(buttons);
+
+  // The detail side: the tabs over the General and the Contents pages, which share one place.
+  mDetailArea = new QWidget;
+  auto* pages = new QWidget(mDetailArea);
+  auto* stacked = new QGridLayout(pages);
+  stacked->setContentsMargins(0, 0, 0, 0);
+  stacked->addWidget(mScrollView, 0, 0);
+  if (mContentPage) stacked->addWidget(mContentPage->widget(), 0, 0);
+  auto* tabs = new QHBoxLayout;
+  tabs->addWidget(mTabButtons);
+  tabs->addStretch(1);
+  auto* details = new QVBoxLayout(mDetailArea);
+  details->setContentsMargins(0, 0, 0, 0);
+  details->setSpacing(0);
+  details->addLayout(tabs);
+  details->addWidget(pages, 1);
+
+  // The splitter between them; the area holds nothing else, so its positions are the panel's.
+  mSplitArea = new QWidget;
+  mSplitter->setParent(mSplitArea);
+  mSplitArea->installEventFilter(this);
+  mSplit = new SplitterLayout(mSplitter, Qt::Horizontal, width() / 2, mSplitArea);
+  mSplit->setContentsMargins(CueEditorLayout::kMargin, CueEditorLayout::kTop, CueEditorLayout::kMargin, 0);
+  mSplit->setThickness(CueEditorLayout::kSplitterThickness);
+  mSplit->setBefore(mListArea);
+  mSplit->setAfter(mDetailArea);
+
+  // Apply and Revert keep their place under both layouts.
+  mApplyButton->setMinimumSize(80, 20);
+  mRevertButton->setMinimumSize(80, 20);
+  auto* actions = new QHBoxLayout;
+  actions->setContentsMargins(CueEditorLayout::kMargin, CueEditorLayout::kMargin, CueEditorLayout::kMargin,
+                              CueEditorLayout::kMargin);
+  actions->setSpacing(CueEditorLayout::kMargin);
+  actions->addStretch(1);
+  actions->addWidget(mRevertButton);
+  actions->addWidget(mApplyButton);
+  auto* panel = new QVBoxLayout(this);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->setSpacing(0);
+  panel->addWidget(mSplitArea, 1);
+  panel->addLayout(actions);
+  // The title's help region lies over the title.
+  mTitleHelpRegion->raise();
 }
 
 void CuesEditorPanel::SetWindowOrientation(bool tall) {
@@ -39,11 +124,29 @@ void CuesEditorPanel::SetWindowOrientation(bool tall) {
   const QString sprite = tall ? QStringLiteral("List_Tall_Sprite") : QStringLiteral("List_Wide_Sprite");
   mOrientationButton->setSprite(ResourcePictures::Picture(sprite));
   mOrientationButton->setDarkSprite(ResourcePictures::Picture(sprite + QStringLiteral("_Dark")));
-  PlaceControls();
-  // The bar takes its orientation from its new shape.
-  const QSignalBlocker quiet(mSplitter);
-  mSplitter->reInitializeSmartSplitter();
-  PlaceControls();
+  // The details start level with the list in the tall layout, just under the bar in the wide one.
+  mDetailArea->layout()->setContentsMargins(
+      0,
+      tall ? std::max(0, mListArea->layout()->itemAt(0)->sizeHint().height() + 8 - mTabButtons->sizeHint().height())
+           : 2,
+      0, 0);
+  {
+    const QSignalBlocker quiet(mSplitter);
+    mSplit->setAxis(tall ? Qt::Horizontal : Qt::Vertical, tall ? mSplitArea->width() / 2 : mSplitArea->height() / 2);
+    // The areas lie on their sides of the turned bar before the bar takes its orientation from
+    // its new shape and attaches them.
+    layout()->activate();
+    mSplit->setGeometry(mSplitArea->rect());
+    mSplitter->reInitializeSmartSplitter();
+    // The layout, not the bar, moves and shows the areas: the bar carries nothing.
+    mSplitter->unAttachAllControls();
+  }
+  PlaceSplitter();
+}
+
+bool CuesEditorPanel::StoredTall() {
+  const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  return !prefs || prefs->IntegerValue(QStringLiteral("CueListOrientation"), 0) == 0;
 }
 
 void CuesEditorPanel::OrientationButton_Action() {
@@ -52,41 +155,27 @@ void CuesEditorPanel::OrientationButton_Action() {
   SetWindowOrientation(!mTall);
 }
 
-void CuesEditorPanel::PlaceControls() {
-  // Apply and Revert take the size their captions need in the font, at least the design's; a
-  // taller pair takes its extra height from the areas above it.
-  const QSize action = mApplyButton->sizeHint().expandedTo(mRevertButton->sizeHint()).expandedTo(QSize(80, 20));
-  const int extra = std::max(0, action.height() + 2 * CueEditorLayout::kMargin - CueEditorLayout::kBottomRoom);
-  CueEditorLayout::Places places = CueEditorLayout::Compute(mTall, width(), height() - extra);
-  const int kept = mTall ? mSplitterTall : mSplitterWide;
-  places = CueEditorLayout::WithSplitterAt(places, mTall, kept > 0 ? kept : (mTall ? places.splitter.left()
-                                                                                  : places.splitter.top()));
-  mObjectList->setGeometry(places.list);
-  mNewButton->setGeometry(places.newButton);
-  mDeleteButton->setGeometry(places.deleteButton);
-  mOrientationButton->setGeometry(places.orientationButton);
-  mSettingsButton->setGeometry(places.settingsButton);
-  mListCaption->setGeometry(places.caption);
-  mScrollView->setGeometry(places.scrollView);
-  if (mContentPage) mContentPage->widget()->setGeometry(places.webView);
-  mTabButtons->move(places.tabs);
-  mTabButtons->resize(mTabButtons->sizeHint().width(), CueEditorLayout::kTabsHeight);
-  // The splitter only follows: its place is decided here, its limits with it.
-  const QSignalBlocker quiet(mSplitter);
-  mSplitter->setGeometry(places.splitter);
-  mSplitter->unAttachAllControls();
-  mSplitter->setLimits(places.minPosition, places.maxPosition, 0, 0);
-  const int actionTop = height() - CueEditorLayout::kMargin - action.height();
-  mApplyButton->setGeometry(width() - CueEditorLayout::kMargin - action.width(), actionTop, action.width(),
-                            action.height());
-  mRevertButton->setGeometry(width() - 2 * CueEditorLayout::kMargin - 2 * action.width(), actionTop, action.width(),
-                             action.height());
-  mLoadIndicator->setGeometry(width() - 80, 10, 68, 20);
+void CuesEditorPanel::PlaceSplitter() {
+  const bool tall = mTall;
+  const QSize room = mSplitArea->size();
+  const QSize listMinimum = mListArea->minimumSizeHint();
+  const QSize detailMinimum = mDetailArea->minimumSizeHint();
+  const CueEditorLayout::Limits limits =
+      CueEditorLayout::SplitterLimits(tall, room, tall ? listMinimum.width() : listMinimum.height(),
+                                      tall ? detailMinimum.width() : detailMinimum.height());
+  mSplitter->setLimits(limits.min, limits.max, 0, 0);
+  const int kept = tall ? mSplitterTall : mSplitterWide;
+  const int position = CueEditorLayout::SplitterPosition(tall, room, kept, limits);
+  if (position != int(mSplitter->position())) {
+    mSplit->setAxis(mSplit->axis(), position);
+    mSplit->setGeometry(mSplitArea->rect());
+  }
 }
 
-void CuesEditorPanel::resizeEvent(QResizeEvent* event) {
-  VSEditorPanel::resizeEvent(event);
-  PlaceControls();
+bool CuesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The area has its new size before its layout places the areas: the bar's place comes first.
+  if (watched == mSplitArea && event->type() == QEvent::Resize) PlaceSplitter();
+  return VSEditorPanel::eventFilter(watched, event);
 }
 
 void CuesEditorPanel::ValidateColumnWidths() {

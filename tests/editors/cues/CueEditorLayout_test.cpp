@@ -8,56 +8,55 @@ using namespace CueEditorLayout;
 class CueEditorLayoutTest : public QObject {
   Q_OBJECT
  private slots:
-  void tallLayoutOfTheDesignSize() {
-    const Places p = Compute(true, 620, 500);
-    QCOMPARE(p.splitter, QRect(310, 12, 10, 444));
-    QCOMPARE(p.list, QRect(12, 36, 297, 400));
-    QCOMPARE(p.newButton.topLeft(), QPoint(12, 435));
-    QCOMPARE(p.deleteButton.left(), 37);
-    QCOMPARE(p.orientationButton.left(), 62);
-    QCOMPARE(p.settingsButton.left(), 87);
-    QCOMPARE(p.caption.left(), 112);
-    QCOMPARE(p.caption.right() + 1, 309);
-    QCOMPARE(p.scrollView, QRect(321, 36, 287, 420));
-    QCOMPARE(p.webView, QRect(321, 37, 286, 419));
-    QCOMPARE(p.tabs, QPoint(321, 13));
-    QCOMPARE(p.minPosition, 114);
-    QCOMPARE(p.maxPosition, 258);
+  // The limits keep the design's least room for the list and the details, or the areas' own
+  // minimum when that is larger; with too little room the list keeps its share.
+  void limits_data() {
+    QTest::addColumn<bool>("tall");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<int>("listMinimum");
+    QTest::addColumn<int>("detailMinimum");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::newRow("tall design size") << true << QSize(620, 456) << 80 << 200 << 114 << 258;
+    QTest::newRow("tall wide list minimum") << true << QSize(1000, 600) << 150 << 200 << 162 << 638;
+    QTest::newRow("tall wide detail minimum") << true << QSize(1000, 600) << 80 << 500 << 114 << 478;
+    QTest::newRow("tall too narrow") << true << QSize(300, 456) << 80 << 200 << 114 << 114;
+    QTest::newRow("wide design size") << false << QSize(620, 456) << 90 << 60 << 98 << 386;
+    QTest::newRow("wide too low") << false << QSize(620, 120) << 90 << 60 << 98 << 98;
+  }
+  void limits() {
+    QFETCH(bool, tall);
+    QFETCH(QSize, room);
+    QFETCH(int, listMinimum);
+    QFETCH(int, detailMinimum);
+    const Limits limits = SplitterLimits(tall, room, listMinimum, detailMinimum);
+    QTEST(limits.min, "min");
+    QTEST(limits.max, "max");
   }
 
-  void wideLayoutOfTheDesignSize() {
-    const Places p = Compute(false, 620, 500);
-    QCOMPARE(p.splitter, QRect(12, 250, 596, 10));
-    QCOMPARE(p.list, QRect(12, 36, 596, 191));
-    QCOMPARE(p.newButton.top(), 226);
-    QCOMPARE(p.caption.right() + 1, 608);
-    QCOMPARE(p.tabs, QPoint(12, 262));
-    QCOMPARE(p.scrollView, QRect(12, 285, 596, 171));
-    QCOMPARE(p.webView, QRect(12, 286, 595, 170));
-    QCOMPARE(p.minPosition, 36);
-    QCOMPARE(p.maxPosition, 456);
-  }
-
-  // Moving the splitter widens one side and narrows the other; the position stays within limits.
-  void splitterMoves() {
-    const Places wide = Compute(true, 1000, 600);
-    const Places moved = WithSplitterAt(wide, true, 400);
-    QCOMPARE(moved.splitter.left(), 400);
-    QCOMPARE(moved.list.right() + 2, 400);
-    QCOMPARE(moved.scrollView.left(), 411);
-    QCOMPARE(moved.scrollView.right(), wide.scrollView.right());
-    QCOMPARE(moved.tabs.x(), 411);
-    QCOMPARE(WithSplitterAt(wide, true, 5).splitter.left(), wide.minPosition);
-    QCOMPARE(WithSplitterAt(wide, true, 5000).splitter.left(), wide.maxPosition);
+  // A stored position stands where it was put, else the middle; the limits win over both.
+  void position_data() {
+    QTest::addColumn<bool>("tall");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("expected");
+    const QSize room(1000, 600);
+    QTest::newRow("tall middle") << true << room << -1 << 500;
+    QTest::newRow("tall stored") << true << room << 400 << 400;
+    QTest::newRow("tall stored below the limit") << true << room << 5 << 114;
+    QTest::newRow("tall stored beyond the limit") << true << room << 5000 << 638;
     // In the design size the middle lies beyond the upper limit and is pulled back to it.
-    const Places design = Compute(true, 620, 500);
-    QCOMPARE(WithSplitterAt(design, true, design.splitter.left()).splitter.left(), 258);
-
-    const Places across = WithSplitterAt(Compute(false, 620, 500), false, 300);
-    QCOMPARE(across.splitter.top(), 300);
-    QCOMPARE(across.list.bottom() + 1, 277);
-    QCOMPARE(across.tabs.y(), 312);
-    QCOMPARE(across.scrollView.bottom() + 1, 456);
+    QTest::newRow("tall middle of the design size") << true << QSize(620, 456) << -1 << 258;
+    QTest::newRow("wide middle") << false << room << 0 << 300;
+    QTest::newRow("wide stored") << false << room << 150 << 150;
+    QTest::newRow("wide stored beyond the limit") << false << room << 590 << 530;
+  }
+  void position() {
+    QFETCH(bool, tall);
+    QFETCH(QSize, room);
+    QFETCH(int, stored);
+    const Limits limits = SplitterLimits(tall, room, 80, 60);
+    QTEST(SplitterPosition(tall, room, stored, limits), "expected");
   }
 };
 VS_TEST(CueEditorLayoutTest)

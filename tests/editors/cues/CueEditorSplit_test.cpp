@@ -1,0 +1,147 @@
+// The cue stack editor's two layouts around its splitter, on their own: where the list and the
+// details lie, where the splitter stands and what it keeps in the preferences.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTest>
+
+#include "CuesEditorPanel.h"
+#include "PreferencesModule.h"
+#include "ScrollContainer.h"
+#include "TestRegistry.h"
+#include "base/SuperSpriteButton.h"
+#include "lists/VSResourceListBox.h"
+#include "splitter/SmartSplitter.h"
+
+namespace {
+QRect InPanel(const QWidget& panel, const QWidget& control) {
+  return QRect(control.mapTo(&panel, QPoint(0, 0)), control.size());
+}
+
+// The list lies before the splitter and the details after it, along the layout's axis.
+void CheckSides(const CuesEditorPanel& panel, bool tall) {
+  const QRect bar = InPanel(panel, *panel.Splitter());
+  const QRect list = InPanel(panel, *panel.ObjectList());
+  const QRect tabs = InPanel(panel, *panel.TabButtons());
+  const QRect details = InPanel(panel, *panel.ScrollView());
+  // Turning the bar once hid the list side for good.
+  QVERIFY(panel.ObjectList()->isVisible());
+  QVERIFY(panel.TabButtons()->isVisible());
+  QVERIFY(list.isValid());
+  if (tall) {
+    QVERIFY(bar.height() > bar.width());
+    QVERIFY(list.right() < bar.left());
+    QVERIFY(tabs.left() > bar.right());
+    QVERIFY(details.left() > bar.right());
+    QVERIFY(details.right() < panel.width());
+  } else {
+    QVERIFY(bar.width() > bar.height());
+    QVERIFY(list.bottom() < bar.top());
+    QVERIFY(tabs.top() > bar.bottom());
+    QVERIFY(details.top() > tabs.top());
+    QVERIFY(details.bottom() < panel.ApplyButton()->y());
+  }
+}
+}  // namespace
+
+class CueEditorSplitTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    PreferencesModule::Initialize(QStringLiteral("VestroStudioCueSplitTest"));
+    PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+    prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), 0);
+    for (const char* key : {"CueListSplitterTall", "CueListSplitterWide"})
+      prefs->SetIntegerValue(QLatin1String(key), -1);
+  }
+
+  // The stored layout and splitter place, or the middle when none is stored; kept within the
+  // room the list and the details need.
+  void storedLayout_data() {
+    QTest::addColumn<bool>("tall");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("expected");
+    // The panel is 1000 by 600; the area around the splitter leaves room for Apply and Revert.
+    QTest::newRow("tall, the middle") << true << -1 << 500;
+    QTest::newRow("tall, stored") << true << 400 << 400;
+    QTest::newRow("tall, stored too far right") << true << 950 << 1000 - 12 - 350;
+    QTest::newRow("wide, stored") << false << 200 << 200;
+    QTest::newRow("wide, stored in the detail's room") << false << 590 << -1;
+  }
+  void storedLayout() {
+    QFETCH(bool, tall);
+    QFETCH(int, stored);
+    QFETCH(int, expected);
+    PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+    prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
+    prefs->SetIntegerValue(tall ? QStringLiteral("CueListSplitterTall") : QStringLiteral("CueListSplitterWide"),
+                           stored);
+    CuesEditorPanel panel(true);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(panel.tallLayout(), tall);
+    CheckSides(panel, tall);
+    const QRect bar = InPanel(panel, *panel.Splitter());
+    if (expected >= 0) {
+      QCOMPARE(int(panel.Splitter()->position()), expected);
+      QCOMPARE(tall ? bar.left() : bar.top(), expected);
+    } else {
+      // Too far down: the bar stops where the tabs still show above Apply and Revert.
+      QVERIFY(bar.top() < stored);
+      QVERIFY(InPanel(panel, *panel.TabButtons()).bottom() < panel.ApplyButton()->y());
+    }
+  }
+
+  // The layout button turns the editor, stores the choice and puts the splitter where the other
+  // layout keeps it; growing the panel leaves a stored place where it is.
+  void switchingLayouts() {
+    PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+    prefs->SetIntegerValue(QStringLiteral("CueListSplitterWide"), 180);
+    CuesEditorPanel panel(true);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(panel.tallLayout());
+    emit panel.OrientationButton()->Action();
+    QVERIFY(!panel.tallLayout());
+    QCOMPARE(prefs->IntegerValue(QStringLiteral("CueListOrientation"), -1), qint64(1));
+    CheckSides(panel, false);
+    QCOMPARE(int(panel.Splitter()->position()), 180);
+    panel.resize(1200, 800);
+    QTRY_COMPARE(panel.ScrollView()->width(), 1200 - 2 * 12);
+    QCOMPARE(int(panel.Splitter()->position()), 180);
+    CheckSides(panel, false);
+    emit panel.OrientationButton()->Action();
+    QVERIFY(panel.tallLayout());
+    QCOMPARE(prefs->IntegerValue(QStringLiteral("CueListOrientation"), -1), qint64(0));
+    CheckSides(panel, true);
+    QCOMPARE(int(panel.Splitter()->position()), 600);
+  }
+
+  // A dragged bar takes the list's side along and is stored under the layout's key.
+  void draggedSplitterIsStored() {
+    CuesEditorPanel panel(true);
+    panel.resize(1000, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    SmartSplitter* bar = panel.Splitter();
+    QCOMPARE(int(bar->position()), 500);
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(grip - QPoint(100, 0)),
+                     bar->mapToGlobal(QPointF(grip - QPoint(100, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(100, 0));
+    QCOMPARE(int(bar->position()), 400);
+    QCOMPARE(PreferencesModule::Preferences()->IntegerValue(QStringLiteral("CueListSplitterTall"), -1), qint64(400));
+    CheckSides(panel, true);
+    QCOMPARE(InPanel(panel, *panel.ObjectList()).right(), 400 - 1);
+    // The dragged place outlives a resize.
+    panel.resize(1100, 600);
+    QTRY_COMPARE(panel.ScrollView()->width(), 1100 - 12 - 410);
+    QCOMPARE(int(bar->position()), 400);
+  }
+};
+VS_TEST(CueEditorSplitTest)
+#include "CueEditorSplit_test.moc"
