@@ -12,6 +12,7 @@
 #include "RecordingPresenter.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
+#include "dialogs/SetThresholdWindow.h"
 #include "TestRegistry.h"
 
 using namespace ModuleRecordBuilder;
@@ -221,6 +222,23 @@ class IOModuleViewTest : public QObject {
     QCOMPARE(presenter.messages().size(), 2);
     QCOMPARE(presenter.messages().first(), QStringLiteral("The receive threshold must be between 0 and 4095."));
     QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=4096"), 300));
+  }
+
+  // The threshold dialog belongs to the window; choosing another status row closes the view under it.
+  void thresholdDialogOutlivesItsView() {
+    QWidget host;
+    view->setParent(&host);
+    host.show();
+    view->SelectSubpanel(QStringLiteral("3"));
+    view->DoShowSetThresholdWindow();
+    auto* dialog = host.findChild<SetThresholdWindow*>();
+    QVERIFY(dialog);
+    delete view;
+    view = nullptr;
+    dialog->SetButton->click();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1800"), 300));
+    dialog->CancelButton->click();
   }
 
   void recordsAfterCloseChangeNothing() {

@@ -407,7 +407,9 @@ bool IOModuleViewPanel::DoSetThreshold(qint64 threshold) {
 }
 
 void IOModuleViewPanel::DoShowSetThresholdWindow() {
-  auto* dialog = new SetThresholdWindow([this](qint64 value) { return DoSetThreshold(value); }, ConfiguredThreshold(),
-                                        this->window());
+  // The dialog belongs to the window and may outlive this view (another status row chosen).
+  QPointer<IOModuleViewPanel> view(this);
+  auto* dialog = new SetThresholdWindow([view](qint64 value) { return view && view->DoSetThreshold(value); },
+                                        ConfiguredThreshold(), this->window());
   dialog->open();
 }
