@@ -1,5 +1,5 @@
-#include "panels/PanelTitle.h"
 #include "SettingsSectionPanel.h"
+#include "panels/PanelTitle.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -134,12 +134,9 @@ void SettingsSectionPanel::SelectRow(qint64 row) {
 
 void SettingsSectionPanel::AdjustLayout() {
   if (!mPanel) return;
-  if (mAllowPanelScrolling) {
-    // The page keeps its height and scrolls; its width follows the view.
-    mPanel->resize(std::max(mPanel->minimumSizeHint().width(), mScrollView->width() - 16), mPanel->height());
-    mScrollView->setContentHeight(mPanel->height());
-    return;
-  }
+  // A scrolling page is the view's to fit: its width is the view's canvas beside the bar, and the
+  // view asks the section's layout for the width the page needs at least.
+  if (mAllowPanelScrolling) return;
   const int height = std::max(200, mScrollView->height() - 16);
   mPanel->resize(mPanel->width(), height);
   mScrollView->setContentHeight(height);
