@@ -17,12 +17,11 @@
 #include "LCDView.h"
 #include "ResourcePictures.h"
 #include "StreamRecorder.h"
-#include "VSShowConfig.h"
+#include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
-#include "editor/ShowEditorWindow.h"
 #include "graphs/BarGraph.h"
 
 namespace {
@@ -56,12 +55,12 @@ QLabel* Explanation() {
 }
 }  // namespace
 
-CueCapturePanel::CueCapturePanel(bool cueIdiom, Vestro* vestro, ShowEditorWindow* window, const QString& stackName,
-                                 QWidget* parent)
+CueCapturePanel::CueCapturePanel(bool cueIdiom, Vestro* vestro, EditorWindow* window,
+                                 const std::shared_ptr<ShowConfig>& config, const QString& stackName, QWidget* parent)
     : QWidget(parent), mCueIdiom(cueIdiom) {
   setObjectName(QStringLiteral("CueCapturePanel"));
   BuildForm();
-  if (!vestro || !window || vestro->activeEditorWindow != static_cast<EditorWindow*>(window)) {
+  if (!vestro || !window || vestro->activeEditorWindow != window) {
     mPanel->hide();
     mOfflineLabel->show();
     return;
@@ -75,7 +74,6 @@ CueCapturePanel::CueCapturePanel(bool cueIdiom, Vestro* vestro, ShowEditorWindow
   connect(mRecorder, &StreamRecorder::StatusReceived, this, &CueCapturePanel::StatusReceived);
   connect(mRecorder, &StreamRecorder::StopPendingChanged, this, [this] { UpdateStreamRecordingCaption(); });
   mStackName = stackName;
-  const std::shared_ptr<ShowConfig> config = window->config ? window->config->config() : nullptr;
   mChannels = config ? config->GetIntValue(QStringLiteral("dmx,channelCount"), -1) : -1;
   mPlaybacks = config ? config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : -1;
   QStringList sources = {QStringLiteral("0|DMX Input"), QStringLiteral("-")};
@@ -109,7 +107,7 @@ void CueCapturePanel::BuildForm() {
   if (mCueIdiom) {
     mPanel->addTab(BuildStreamPage(), QStringLiteral("Stream"));
   } else {
-    mChannelsGroup->hide();
+    for (QWidget* control : mChannelsRow) control->hide();
   }
   mSaveWarningLabel = Bold(QStringLiteral("You must save changes before capturing."));
   mSaveWarningLabel->setAlignment(Qt::AlignCenter);
@@ -153,7 +151,7 @@ QWidget* CueCapturePanel::BuildSnapshotPage() {
   mSnapshotProgress = new QProgressBar;
   mSnapshotProgress->setRange(0, 0);
   mSnapshotProgress->setTextVisible(false);
-  mSnapshotProgress->setMaximumWidth(48);
+  mSnapshotProgress->setMaximumWidth(32);
   mSnapshotProgress->hide();
   mSnapshotSuccessIcon = new QLabel;
   mSnapshotSuccessIcon->setPixmap(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Check_24"))));
@@ -161,38 +159,43 @@ QWidget* CueCapturePanel::BuildSnapshotPage() {
   mSnapshotSuccessLabel = new QLabel(QStringLiteral("Captured"));
   mSnapshotSuccessLabel->hide();
 
-  // The channel-mode row and its explanation, hidden as one for a zone's presets.
-  mChannelsGroup = new QWidget;
-  auto* channels = new QGridLayout(mChannelsGroup);
-  channels->setContentsMargins(0, 0, 0, 0);
-  channels->setHorizontalSpacing(12);
-  channels->addWidget(Bold(QStringLiteral("Capture:")), 0, 0, Qt::AlignRight);
-  channels->addWidget(mChannelsPopup, 0, 1, Qt::AlignLeft);
-  channels->addWidget(mChannelsCaption, 1, 1);
-  channels->setColumnMinimumWidth(0, 64);
-  channels->setColumnMinimumWidth(1, 254);
+  // One grid, so that both menus line up; the channel-mode row and its explanation are hidden for
+  // a zone's presets.
+  auto* channelsLabel = Bold(QStringLiteral("Capture:"));
+  mChannelsRow = {channelsLabel, mChannelsPopup, mChannelsCaption};
+  auto* menus = new QGridLayout;
+  menus->setHorizontalSpacing(12);
+  menus->setVerticalSpacing(6);
+  menus->addWidget(channelsLabel, 0, 0, Qt::AlignRight);
+  menus->addWidget(mChannelsPopup, 0, 1, Qt::AlignLeft);
+  menus->addWidget(mChannelsCaption, 1, 1);
+  menus->setRowMinimumHeight(2, 6);
+  menus->addWidget(Bold(QStringLiteral("Source:")), 3, 0, Qt::AlignRight);
+  menus->addWidget(mSourcePopup, 3, 1, Qt::AlignLeft);
+  menus->addWidget(mSourceCaption, 4, 1);
+  menus->setColumnMinimumWidth(0, 64);
+  menus->setColumnMinimumWidth(1, 254);
 
-  auto* source = new QGridLayout;
-  source->setHorizontalSpacing(12);
-  source->addWidget(Bold(QStringLiteral("Source:")), 0, 0, Qt::AlignRight);
-  source->addWidget(mSourcePopup, 0, 1, Qt::AlignLeft);
-  source->addWidget(mSourceCaption, 1, 1);
-  source->setColumnMinimumWidth(0, 64);
-  source->setColumnMinimumWidth(1, 254);
-
-  auto* capture = new QHBoxLayout;
-  capture->addStretch(1);
-  capture->addWidget(mSnapshotButton);
-  capture->addWidget(mSnapshotProgress);
-  capture->addWidget(mSnapshotSuccessIcon);
-  capture->addWidget(mSnapshotSuccessLabel);
-  capture->addStretch(1);
+  // The wheel and the confirmation share the place beside the button, which keeps its own place
+  // whether they show or not.
+  for (QWidget* mark : std::initializer_list<QWidget*>{mSnapshotProgress, mSnapshotSuccessIcon, mSnapshotSuccessLabel}) {
+    QSizePolicy policy = mark->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    mark->setSizePolicy(policy);
+  }
+  auto* capture = new QGridLayout;
+  capture->setHorizontalSpacing(8);
+  capture->setColumnStretch(0, 1);
+  capture->setColumnStretch(4, 1);
+  capture->addWidget(mSnapshotButton, 0, 1);
+  capture->addWidget(mSnapshotProgress, 0, 2, Qt::AlignVCenter);
+  capture->addWidget(mSnapshotSuccessIcon, 0, 2, Qt::AlignCenter);
+  capture->addWidget(mSnapshotSuccessLabel, 0, 3);
 
   // The group stays in the middle of the page, however wide it is.
   auto* column = new QVBoxLayout;
   column->setSpacing(12);
-  column->addWidget(mChannelsGroup);
-  column->addLayout(source);
+  column->addLayout(menus);
   column->addLayout(capture);
   auto* centred = new QHBoxLayout;
   centred->addStretch(1);
@@ -378,12 +381,8 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource>& cue
     const qint64 bits = MemoryBlockExtensions::BitCount(cue->mask);
     mChannelsPopup->setItemIndex(bits == 0 || bits == mChannels ? 0 : 2);
     qint64 source = mVestro->lastCaptureSource;
-    if (source != 0 && source != 254 && source != 255) {
-      const auto* window = dynamic_cast<ShowEditorWindow*>(mVestro->activeEditorWindow);
-      const std::shared_ptr<ShowConfig> config = window && window->config ? window->config->config() : nullptr;
-      const qint64 playbacks = config ? config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : -1;
-      if (!config || source > playbacks || source < 0) source = 255;
-    }
+    // A remembered playback the show no longer has gives the output.
+    if (source != 0 && source != 254 && source != 255 && (source < 1 || source > mPlaybacks)) source = 255;
     mSourcePopup->setItemIndex(source);
   } else if (cue->type == CueResource::kStreamCue) {
     if (mCueIdiom) mPanel->setCurrentIndex(kStreamTab);

@@ -9,6 +9,7 @@
 // this panel may have started is stopped whenever the panel lets go of it: leaving the Stream
 // page, another record, suspension, closing (the tab, the editor or the window). The stop and
 // the polls go through the controller's StreamRecorder, which outlives the panel.
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +25,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class ShowEditorWindow;
+class EditorWindow;
+class ShowConfig;
 class StreamRecorder;
 class SuperPopupMenu;
 class SuperTextField;
@@ -39,9 +41,9 @@ class CueCapturePanel : public QWidget, public VSHTTPListener {
   static constexpr int kPollInterval = 250;
 
   // `window` is the cue stack editor's window: capture is offered when it is its controller's
-  // running show.
-  CueCapturePanel(bool cueIdiom, Vestro* vestro, ShowEditorWindow* window, const QString& stackName,
-                  QWidget* parent = nullptr);
+  // running show; `config` is that show's configuration (its channel and playback counts).
+  CueCapturePanel(bool cueIdiom, Vestro* vestro, EditorWindow* window, const std::shared_ptr<ShowConfig>& config,
+                  const QString& stackName, QWidget* parent = nullptr);
   ~CueCapturePanel() override;
 
   // The selected record (nullptr for none); refresh keeps the record held and fills again.
@@ -127,7 +129,8 @@ class CueCapturePanel : public QWidget, public VSHTTPListener {
   QLabel* mOfflineLabel = nullptr;
   QTabWidget* mPanel = nullptr;
   QLabel* mSaveWarningLabel = nullptr;
-  QWidget* mChannelsGroup = nullptr;
+  // The channel-mode row: its caption, menu and explanation.
+  QList<QWidget*> mChannelsRow;
   SuperPopupMenu* mChannelsPopup = nullptr;
   QLabel* mChannelsCaption = nullptr;
   SuperPopupMenu* mSourcePopup = nullptr;

@@ -136,6 +136,9 @@ void CuesEditorPanel::CreateControls() {
   mTabButtons->setFocusPolicy(Qt::NoFocus);
   mTabButtons->setDrawBase(false);
   mTabButtons->setExpanding(false);
+  // Four tabs do not fit a narrow detail side with a large font: their names end in "…" there.
+  mTabButtons->setElideMode(Qt::ElideRight);
+  mTabButtons->setUsesScrollButtons(false);
   for (const char* tab : {"General", "Contents", "Capture"}) mTabButtons->addTab(QLatin1String(tab));
   // The zone's own settings, for a zone's presets only.
   if (!mCueIdiom) mTabButtons->addTab(QStringLiteral("Zone Settings"));

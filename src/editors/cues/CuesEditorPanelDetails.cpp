@@ -13,6 +13,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "DebugExtensions.h"
 #include "ScrollContainer.h"
+#include "VSShowConfig.h"
 #include "ZoneResource.h"
 #include "controller/Vestro.h"
 
@@ -72,7 +73,9 @@ void CuesEditorPanel::ShowTabPanel(int index) {
     mPropertiesPanel->CopyToFields(mCue, false);
   } else if (index == kCapture) {
     if (!mCapturePanel) {
-      mCapturePanel = new CueCapturePanel(mCueIdiom, vestro(), window(), mStackName);
+      ShowEditorWindow* editor = window();
+      mCapturePanel = new CueCapturePanel(mCueIdiom, vestro(), editor,
+                                          editor && editor->config ? editor->config->config() : nullptr, mStackName);
       mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
     }
     mCapturePanel->CopyToFields(mCue, false);
