@@ -8,7 +8,9 @@
 #include "ConsoleSettingsPanel.h"
 #include "../show/ShowTestDoubles.h"
 #include "ControlsEditorPanel.h"
+#include "CueCapturePanel.h"
 #include "CuePropertiesPanel.h"
+#include "CueZonePanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
 #include "CueStackDialogs.h"
@@ -58,6 +60,8 @@
 #include "TouchscreenEditorPanel.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
+#include "ZoneResource.h"
+#include "controller/Vestro.h"
 #include "TriggerResource.h"
 #include "VariablesEditorPanel.h"
 #include "ZoneListPanel.h"
@@ -108,6 +112,30 @@ FitRows::Made CueEditor(bool tall) {
   auto* panel = new CuesEditorPanel(true);
   if (panel->tallLayout() != tall) QTest::qFail("the editor is not in the stored layout", __FILE__, __LINE__);
   return Editor(panel);
+}
+
+// The Capture tab of a cue stack (or of a zone's presets) of the running show, filled from a record
+// of the type given; `touched` shows the save warning. Without `active` the show is another one.
+FitRows::Made CaptureTab(bool cueIdiom, qint64 type, bool touched, bool active = true) {
+  static NullEditorWindow window;
+  // The controller outlives every row: a panel going tells it to forget its requests.
+  static Vestro* const vestro = [] {
+    auto* device = new Vestro;
+    device->activeEditorWindow = &window;
+    return device;
+  }();
+  const auto config = LibConfig::ParseText<ShowConfig>(
+                          "dmx = { channelCount = 512; playbackCount = 4; };\n", QStringLiteral("/show.cfg"))
+                          .tree;
+  auto* panel = new CueCapturePanel(cueIdiom, vestro, active ? &window : nullptr, config,
+                                    QStringLiteral("Main stage, act one"));
+  auto cue = std::make_shared<CueResource>(type == CueResource::kPreset ? 7 : 1250);
+  cue->type = type;
+  cue->streamDuration = 3620;
+  cue->SetStringValue(cue->StringValue());
+  panel->CopyToFields(cue, false);
+  panel->ChangeTouchedState(touched, false);
+  return InEditorArea(panel);
 }
 
 // A loaded service plugin with long texts and a settings definition, as the plugin editors show it.
@@ -252,6 +280,28 @@ class EditorFitTest : public QObject {
           cue->name = QStringLiteral("House to half, stage wash up");
           cue->SetStringValue(cue->StringValue());
           panel->CopyToFields(cue, false);
+          return InEditorArea(panel);
+        },
+        EditorSizes());
+    // The Capture tab: a cue's snapshot with the save warning, a stream cue's Stream page, a zone
+    // preset's snapshot, and another show than the running one.
+    FitRows::Add(
+        "cue-capture-snapshot", [] { return CaptureTab(true, CueResource::kCue, true); }, EditorSizes());
+    FitRows::Add(
+        "cue-capture-stream", [] { return CaptureTab(true, CueResource::kStreamCue, false); }, EditorSizes());
+    FitRows::Add("preset-capture", [] { return CaptureTab(false, CueResource::kPreset, false); });
+    FitRows::Add("cue-capture-offline", [] { return CaptureTab(true, CueResource::kCue, false, false); });
+    // The Zone Settings tab with a zone's record as loaded.
+    FitRows::Add(
+        "cue-zone-settings",
+        [] {
+          static NullEditorWindow window;
+          auto* panel = new CueZonePanel(&window, QStringLiteral("Stage"));
+          panel->PanelDidOpen();
+          auto zone = std::make_shared<ZoneResource>(0);
+          for (int channel = 0; channel < 40; channel += 3) zone->mask[channel / 8] |= char(0x80 >> (channel % 8));
+          zone->SetStringValue(zone->StringValue());
+          panel->FILE_ReceiveObjectData(QVariant::fromValue(std::static_pointer_cast<Resource>(zone)), QVariant());
           return InEditorArea(panel);
         },
         EditorSizes());
