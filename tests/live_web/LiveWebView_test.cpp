@@ -351,7 +351,7 @@ class LiveWebViewTest : public QObject {
   void playbacksShowTheShowAndTheController() {
     LiveHost host(device(), QStringLiteral("playbacks"));
     QVERIFY(host.Ready(QStringLiteral("playbacks")));
-    QCOMPARE(host.Text("td.name"), QStringLiteral("Wash|Spots \"A\"|Playback 3"));
+    QCOMPARE(host.Text("td.name"), QStringLiteral("Wash|Spots \"A\"|—"));
     QCOMPARE(host.Text("td.mode"), QStringLiteral("Override|Crossfade|Merge"));
     QCOMPARE(host.Text("td.stack"), QStringLiteral("Main|—|—"));
     QVERIFY(EventLoopWait::Until([&] { return host.panel->watchedPlaybacks() == QList<qint64>({1, 2, 3}); }, kTimeout));

@@ -186,7 +186,7 @@ export class LiveView {
     cue.addEventListener("keydown", (event) => { if (event.key === "Enter") go(); });
     return el("tr", { dataset: { playback: String(p.number) } },
       el("td", { class: "num", text: String(p.number) }),
-      el("td", { class: "name", text: p.name || "Playback " + p.number }),
+      el("td", { class: "name", text: p.name || "—" }),
       el("td", { class: "mode", text: modeName(p.mode) }),
       el("td", { class: "stack", text: p.stack || "—" }),
       el("td", { class: "live-state", text: "No report yet" }),
@@ -322,7 +322,8 @@ export class LiveView {
       this.fixtures.length === 0 ? el("p", { class: "live-none", text: "The show has no patched fixtures." })
         : unplaced.length === 0 ? el("p", { class: "live-none", text: "Every fixture is on the stage." })
           : el("ul", { class: "unplaced" }, ...unplaced.map((f) => el("li", { dataset: { fixture: String(f.number) } },
-            el("span", { class: "unplaced-text" }, el("b", { text: f.number + " " }), this.label(f),
+            el("span", { class: "unplaced-text", title: this.label(f) + (f.profile ? " — " + f.profile : "") },
+              el("b", { text: f.number + " " }), this.label(f),
               el("small", { text: " · ch " + f.channel + (f.profile && f.name ? " · " + f.profile : "") })),
             editing ? el("button", { class: "tool", type: "button", text: "Place", "aria-label": "Place fixture " + f.number,
               onclick: () => this.place(f.number) }) : null))));
