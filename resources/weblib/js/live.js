@@ -96,16 +96,7 @@ export class LiveView {
     // The address names the route shown, its device and show part unchanged.
     const query = location.hash.includes("?") ? location.hash.slice(location.hash.indexOf("?")) : "";
     history.replaceState(null, "", "#/" + encodeURIComponent(route) + query);
-    if (!LIVE_ROUTES.includes(route)) {
-      this.empty("This view is not available", "Vestro Studio has no view called \"" + route + "\".");
-      return;
-    }
-    if (this.noShow) {
-      this.empty("There is no show to show",
-        "The controller's running show is not open in a show editor window, so there is nothing to show here.");
-      return;
-    }
-    this.root.replaceChildren(this.frame(TITLES[route], el("p", { class: "live-loading", text: "Loading…" })));
+    if (!this.placeholder(route)) return;
     try {
       if (route === "playbacks") await this.showPlaybacks(serial);
       else if (route === "zones") await this.showZones(serial);
@@ -115,6 +106,22 @@ export class LiveView {
       this.root.replaceChildren(this.frame(TITLES[route], el("p", { class: "live-error", role: "alert",
         text: "The show could not be read: " + (error && error.message ? error.message : String(error)) })));
     }
+  }
+
+  // What the route shows until its files have been read; false when that is all it shows.
+  placeholder(route) {
+    this.route = route;
+    if (!LIVE_ROUTES.includes(route)) {
+      this.empty("This view is not available", "Vestro Studio has no view called \"" + route + "\".");
+      return false;
+    }
+    if (this.noShow) {
+      this.empty("There is no show to show",
+        "The controller's running show is not open in a show editor window, so there is nothing to show here.");
+      return false;
+    }
+    this.root.replaceChildren(this.frame(TITLES[route], el("p", { class: "live-loading", text: "Loading…" })));
+    return true;
   }
 
   current(serial) { return serial === this.serial; }

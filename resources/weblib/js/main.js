@@ -36,6 +36,7 @@ async function start() {
   } else if (liveRoutes.includes(address.route)) {
     const { LiveView } = await import("./live.js");
     view = new LiveView(root, bridge, address);
+    view.placeholder(address.route);
   } else {
     unavailableView(root, "This view");
   }
