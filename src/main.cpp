@@ -25,6 +25,7 @@
 #include "InstanceHandover.h"
 #include "MIDIEditorPanel.h"
 #include "LiveWindows.h"
+#include "web/LiveWebViewPanel.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   StatusEditorPanel::Register();
+  LiveWebViewPanel::Register();
   StatusEditorPanel::SetIOModulesMaker([](EditorWindow*) { return new IOModuleViewPanel; });
   DMXTriggersEditorPanel::Register();
   VariablesEditorPanel::Register();
