@@ -48,7 +48,7 @@ class PaintTimer : public QObject {
     mInside = true;
     QElapsedTimer timer;
     timer.start();
-    static_cast<QWidget*>(watched)->event(event);
+    QCoreApplication::sendEvent(watched, event);
     milliseconds.append(double(timer.nsecsElapsed()) / 1e6);
     mInside = false;
     return true;

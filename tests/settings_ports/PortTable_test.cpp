@@ -97,9 +97,9 @@ class PortTableTest : public QObject {
   void layout() {
     QFETCH(int, width);
     const Columns c = Layout(width);
-    QCOMPARE((QList<int>{c.portLeft, c.portWidth, c.labelLeft, c.labelWidth, c.typeLeft, c.typeWidth, c.functionLeft,
-                         c.functionWidth}),
-             QFETCH(QList<int>, edges));
+    QTEST((QList<int>{c.portLeft, c.portWidth, c.labelLeft, c.labelWidth, c.typeLeft, c.typeWidth, c.functionLeft,
+                      c.functionWidth}),
+          "edges");
   }
 
   void typeMenu_data() {
@@ -147,9 +147,9 @@ class PortTableTest : public QObject {
     QFETCH(int, module);
     const auto tree = Tree(file);
     QVERIFY(tree);
-    const QList<MenuEntry> menu = TypeMenu(*tree, port, quint8(module));
-    QCOMPARE(MenuTexts(menu), QFETCH(QStringList, menu));
-    for (const MenuEntry& entry : menu) {
+    const QList<MenuEntry> entries = TypeMenu(*tree, port, quint8(module));
+    QTEST(MenuTexts(entries), "menu");
+    for (const MenuEntry& entry : entries) {
       if (entry.kind == MenuEntry::kType) QVERIFY(entry.text.startsWith(QStringLiteral("    ")));
     }
   }
@@ -251,7 +251,7 @@ class PortTableTest : public QObject {
     QVERIFY(tree);
     // The last port of the file is the one described.
     const FunctionCell cell = DescribeFunction(*tree, tree->PortCount() - 1, {}, 200);
-    QCOMPARE(int(cell.kind), QFETCH(int, kind));
+    QTEST(int(cell.kind), "kind");
     QTEST(cell.picture, "picture");
     QTEST(Plain(cell.text), "text");
     QTEST(cell.warning, "warning");
