@@ -17,6 +17,15 @@ class SuperTextField;
 class ChannelOptionsWindow : public PortFunctionOptionsWindow {
   Q_OBJECT
  public:
+  // What sets the two modules apart.
+  struct Module {
+    const char* heading;
+    qint64 direction;  // the port function the module's port keeps
+    int channels;
+    bool letters;       // channel captions "A:", "B:"… instead of "1:", "2:"…
+    const char* modes;  // the mode menu's rows, "tag|text" lines
+  };
+
   int channelCount() const { return int(mMenus.size()); }
   QLabel* Heading() const { return mHeading; }
   QLabel* ChannelLabel(int index) const { return mLabels.value(index); }
@@ -27,15 +36,8 @@ class ChannelOptionsWindow : public PortFunctionOptionsWindow {
   void PopulateUIFromConfig();
 
  protected:
-  struct Module {
-    const char* heading;
-    qint64 direction;
-    int channels;
-    bool letters;  // channel captions "A:", "B:"… instead of "1:", "2:"…
-    const char* modes;  // the mode menu's rows, "tag|text" lines
-  };
-  ChannelOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path,
-                       Vestro* vestro, SuperDelegate* delegate, const Module& module);
+  ChannelOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path, Vestro* vestro,
+                       SuperDelegate* delegate, const Module& module);
 
   void Opening() override;
 
@@ -61,6 +63,6 @@ class IOOptionsWindow : public ChannelOptionsWindow {
 class RelayOptionsWindow : public ChannelOptionsWindow {
   Q_OBJECT
  public:
-  RelayOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path,
-                     Vestro* vestro, SuperDelegate* delegate);
+  RelayOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path, Vestro* vestro,
+                     SuperDelegate* delegate);
 };

@@ -50,4 +50,5 @@ class DMXOptionsWindow : public PortFunctionOptionsWindow {
   SuperPopupMenu* mHubIDMenu = nullptr;
   SuperPopupMenu* mPortMenu = nullptr;
   QList<Row> mRows;
+  QString mUniverseItems;
 };

@@ -42,8 +42,8 @@ class MIDIOptionsWindow : public ModulePortOptionsWindow {
 class SerialOptionsWindow : public ModulePortOptionsWindow {
   Q_OBJECT
  public:
-  SerialOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path,
-                      Vestro* vestro, SuperDelegate* delegate);
+  SerialOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path, Vestro* vestro,
+                      SuperDelegate* delegate);
 
   SuperPopupMenu* FunctionMenu() const { return mFunctionMenu; }
 };

@@ -9,8 +9,11 @@ class SuperTextField;
 class PortNameEditorWindow : public PortPopover {
   Q_OBJECT
  public:
-  PortNameEditorWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path,
-                       Vestro* vestro, SuperDelegate* delegate);
+  PortNameEditorWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path, Vestro* vestro,
+                       SuperDelegate* delegate);
+
+  // The label the table shows for a port that has none: "Port A" for index 0, "Port B" for 1…
+  static QString UnlabelledText(qint64 index);
 
   SuperTextField* NameField() const { return mNameField; }
   // Puts the keyboard focus into the field, unless it is there already.

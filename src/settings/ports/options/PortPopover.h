@@ -3,6 +3,7 @@
 // configuration tree, edited in place, with no OK or Cancel), the device, and the delegate they
 // tell of their changes ("DATA_CHANGED") and of their closing ("WINDOW_CLOSED", once, however they
 // close). Each notice has the popover (as a QWidget*) as sender and no value.
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -39,6 +40,14 @@ class PortPopover : public Popover {
               SuperDelegate* delegate);
 
   QString Key(const QString& key) const { return mPath + key; }
+  // The smaller font of the captions and menus beneath a dialog's heading.
+  static QFont SmallFont(QFont font);
+  // The size the popover is drawn at for the usual font; it grows with its rows and font.
+  void SetDesignSize(const QSize& size) { mDesignSize = size; }
+  // Takes the size the rows need now, keeping its place.
+  void FitToRows();
+  // Sized and placed below the anchor; subclasses fill their controls first, then call this.
+  void Opening() override;
   // Sends a notice to the delegate, when there is one.
   void Notify(const QString& message);
   // Sends "WINDOW_CLOSED".
@@ -49,6 +58,7 @@ class PortPopover : public Popover {
   Vestro* mVestro = nullptr;
   SuperDelegate* mDelegate = nullptr;
   QString mPath;
+  QSize mDesignSize;
   bool mDelegateIsObject = false;
   QPointer<QObject> mDelegateObject;
 };
