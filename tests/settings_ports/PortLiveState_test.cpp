@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "IndicatorCore.h"
 #include "PortLiveState.h"
 #include "TestRegistry.h"
 
@@ -88,16 +89,25 @@ class PortLiveStateTest : public QObject {
     QVERIFY(!state.Tick(4).contains(0));
     for (int i = 0; i < 6; ++i) state.Tick(4);
     QCOMPARE(state.flashStep(), 0);
-    // Find a byte that flashes: its LED changes on some ticks and not on all.
+    // A flashing LED is repainted on exactly the ticks where it turns on or off.
     for (int value = 1; value < 256; ++value) {
+      QColor lit, second;
+      quint8 flash = 0;
+      IndicatorCore::GetLEDInfoFromPCBValue(quint8(value), lit, second, flash);
+      if (flash == 0) continue;
       PortLiveState flashing;
       flashing.ApplyFrontPanel(PortFrontPanelRecord({quint8(value)}));
-      int repaints = 0;
-      for (int tick = 0; tick < 16; ++tick) repaints += flashing.Tick(1).contains(0) ? 1 : 0;
-      if (repaints > 1) {
-        QVERIFY(repaints < 16);
-        return;
+      bool wasLit = false;
+      int changes = 0;
+      for (int tick = 0; tick < 16; ++tick) {
+        const bool isLit = IndicatorCore::GetLEDFlashState(flash, tick % 8);
+        const bool expected = tick == 0 || isLit != wasLit;
+        QCOMPARE(flashing.Tick(1).contains(0), expected);
+        changes += expected ? 1 : 0;
+        wasLit = isLit;
       }
+      QVERIFY(changes > 2);
+      return;
     }
     QFAIL("no indicator byte flashes");
   }

@@ -58,18 +58,19 @@ class PortSettingsPanelTest : public QObject {
   const QString kShow = QStringLiteral("shows/Demo/");
   RecordingPresenter presenter;
   std::unique_ptr<App> app;
-  ControllerPeer controller;
-  ApachePeer apache;
+  // A controller of its own for each test: Apache in front of the fake controller.
+  std::unique_ptr<ControllerPeer> peer;
+  std::unique_ptr<ApachePeer> apache;
   std::unique_ptr<Vestro> vestro;
   QPointer<ShowEditorWindow> window;
   HardwareEditorPanel* hardware = nullptr;
   PortSettingsPanel* ports = nullptr;
 
-  bool Push(const QByteArray& record) { return controller.Command(QStringLiteral("hex ") + record.toHex()); }
+  bool Push(const QByteArray& record) { return peer->Command(QStringLiteral("hex ") + record.toHex()); }
 
   // Opens the show with `file` and the Ports page of its Hardware section, live.
   bool OpenPorts(const QByteArray& file) {
-    if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), file)) return false;
+    if (!apache->WriteFile(kShow + QStringLiteral("show.cfg"), file)) return false;
     window = EditorTest::Open(vestro.get(), kShow);
     if (!window) return false;
     window->resize(1000, 700);
@@ -100,8 +101,8 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(menu);
       for (QAction* action : menu->actions()) {
         if (action->text().trimmed() != entry) continue;
-        action->trigger();
-        menu->close();
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
         return;
       }
       menu->close();
@@ -110,9 +111,9 @@ class PortSettingsPanelTest : public QObject {
   }
 
   bool Apply() {
-    controller.Clear();
+    peer->Clear();
     QTest::mouseClick(hardware->ApplyButton(), Qt::LeftButton);
-    return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000);
+    return peer->WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000);
   }
 
  private slots:
@@ -120,21 +121,29 @@ class PortSettingsPanelTest : public QObject {
     HardwareEditorPanel::Register();
     HardwareEditorPanel::SetPortsMaker([](EditorWindow*) { return new PortSettingsPanel; });
     app = EditorTest::MakeApp();
-    QVERIFY(controller.Start());
-    apache.ForwardOtherRequestsTo(controller.port());
-    QVERIFY(apache.Start());
-    vestro = EditorTest::Controller(apache, kShow);
+  }
+
+  void init() {
+    peer = std::make_unique<ControllerPeer>();
+    apache = std::make_unique<ApachePeer>();
+    QVERIFY(peer->Start());
+    apache->ForwardOtherRequestsTo(peer->port());
+    QVERIFY(apache->Start());
+    vestro = EditorTest::Controller(*apache, kShow);
     // A controller whose live channel opens once it has an address.
     vestro->model = 100;
     vestro->setIPAddress(QString());
-    vestro->setIPAddress(apache.address());
-    QVERIFY(controller.WaitFor(QStringLiteral("OPEN"), 10000));
+    vestro->setIPAddress(apache->address());
+    QVERIFY(peer->WaitFor(QStringLiteral("OPEN"), 10000));
   }
 
   void cleanup() {
     if (window) EditorTest::CloseAndWait(window);
     presenter.shown.clear();
     presenter.answers.clear();
+    vestro.reset();
+    apache.reset();
+    peer.reset();
   }
 
   void cleanupTestCase() {
@@ -149,8 +158,12 @@ class PortSettingsPanelTest : public QObject {
     SuperListBox* list = ports->PortList();
     QCOMPARE(Tags(list), (QList<qint64>{0, 1, 2, 3, -1, 4, 5}));
     QCOMPARE(ports->TitleLabel()->text(), QStringLiteral("Module Settings"));
+    // The show is the controller's active show: the sync button shows, and goes with that.
+    QVERIFY(ports->isActive());
+    QVERIFY(ports->TypeSyncButton()->isVisible());
+    window->setIsActive(false);
+    QVERIFY(!ports->isActive());
     QVERIFY(!ports->TypeSyncButton()->isVisible());
-
     window->setIsActive(true);
     QVERIFY(ports->isActive());
     QVERIFY(ports->TypeSyncButton()->isVisible());
@@ -183,7 +196,7 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover() && ports->selectedLabelRow() == -1; }, 5000));
 
     QVERIFY(Apply());
-    const Read read(apache.ReadFile(kShow + QStringLiteral("show.cfg")));
+    const Read read(apache->ReadFile(kShow + QStringLiteral("show.cfg")));
     QVERIFY(read.ok);
     QCOMPARE(read.Int("dmx.ports.[0].type"), 11);
     QCOMPARE(read.Int("dmx.ports.[0].direction"), 1);
@@ -197,7 +210,11 @@ class PortSettingsPanelTest : public QObject {
     QCOMPARE(read.Int("dmx.ports.[3].type"), 21);
     QCOMPARE(read.Int("dmx.ports.[3].direction"), 21);
     QVERIFY(!read.Exists("dmx.ports.[3].portID"));
-    QCOMPARE(read.Int("dmx.ports.[4].hubID"), 3);
+    // The sync also reaches the configured ports the model does not have: slots 5 and 6 are empty.
+    QCOMPARE(read.Int("dmx.ports.[4].type"), 0);
+    QVERIFY(!read.Exists("dmx.ports.[4].hubID"));
+    QVERIFY(read.config.lookupValue("dmx.ports.[5].name", name));
+    QCOMPARE(QString::fromStdString(name), QStringLiteral("Extra"));
     QCOMPARE(read.Int("dmx.universeCount"), 2);
   }
 
@@ -236,7 +253,7 @@ class PortSettingsPanelTest : public QObject {
     QCOMPARE(presenter.shown.size(), 2);
     QCOMPARE(Tags(list), (QList<qint64>{0, 1, 2, 3}));
     QVERIFY(Apply());
-    const Read read(apache.ReadFile(kShow + QStringLiteral("show.cfg")));
+    const Read read(apache->ReadFile(kShow + QStringLiteral("show.cfg")));
     QVERIFY(read.ok);
     QCOMPARE(read.config.lookup("dmx.ports").getLength(), 4);
     QCOMPARE(read.Int("dmx.ports.[3].portID"), 1);

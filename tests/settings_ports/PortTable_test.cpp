@@ -112,9 +112,9 @@ class PortTableTest : public QObject {
                              "8 Channel I/O Module", "MIDI Module", "Quad Relay Module", "RS-232 Module",
                              "RS-485 Module", "2 Wire Station Bus Module", "5 Wire Station Bus Module"};
     // The fixed terminals of a VM-3E take the terminal block only.
-    QTest::newRow("VM-3E terminal") << WithPorts(kVM3E, "{ type = 1; }") << qint64(4) << 240
-                                    << QStringList{"[Available for This Model (VM-3E):]", "Fixed Terminal Block", "--",
-                                                   "[Available for Other Vestro Models:]"} +
+    QTest::newRow("VM-3E terminal") << WithPorts(kVM3E, "{ }, { }, { }, { }, { type = 1; }") << qint64(4) << 240
+                                    << QStringList{"[Available for This Model (VM-3E):]", "Fixed Terminal Block ✓",
+                                                   "--", "[Available for Other Vestro Models:]"} +
                                            others;
     // The installed module stands first and in no other section; no stored type checks the default.
     QTest::newRow("installed module")
@@ -127,7 +127,7 @@ class PortTableTest : public QObject {
                        "5 Wire Station Bus Module"};
     // When the model offers nothing but the installed type, its heading and the separator go.
     QTest::newRow("nothing else for the model")
-        << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 1
+        << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 136
         << QStringList{"[Physical Port:]", "Fixed Terminal Block ✓", "--", "[Available for Other Vestro Models:]",
                        "Empty", "Fixed RJ45 Jack", "DMX 5-pin XLR Female", "DMX 5-pin XLR Male",
                        "DMX 3-pin XLR Female", "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
@@ -180,7 +180,7 @@ class PortTableTest : public QObject {
                                        << QStringLiteral("This port type is not available on the VM-2A");
     QTest::newRow("empty") << WithPorts(kVM2A, "{ type = 0; }") << QList<int>{} << QStringLiteral("Port_Mod_Blank")
                            << QStringLiteral("Empty|") << QString();
-    QTest::newRow("no type in use") << WithPorts(kVM2A, "{ direction = 1; }") << QList<int>{}
+    QTest::newRow("no type in use") << WithPorts(0, "{ direction = 1; }") << QList<int>{}
                                     << QStringLiteral("Port_Mod_Unknown") << QStringLiteral("Unknown|") << QString();
   }
   void typeCell() {
@@ -225,8 +225,9 @@ class PortTableTest : public QObject {
                                            << QStringLiteral("*DMX Output\\n*Universe: *9*, Speed: *40Hz*")
                                            << QStringLiteral("This port is set to an invalid universe number");
     QTest::newRow("input on an output") << WithPorts(kVM2C, "{ }, { type = 1; direction = 1; }") << text
-                                        << QStringLiteral("Port_Function_None") << QStringLiteral("Off")
-                                        << QString();
+                                        << QStringLiteral("Port_Function_DMX_Input")
+                                        << QStringLiteral("*DMX Input\\n*Universe: *1*")
+                                        << QStringLiteral("This port can not be set to this function");
     QTest::newRow("RS-485 COM8") << WithPorts(kVM2A, "{ type = 23; direction = 23; portID = 7; }") << text
                                  << QStringLiteral("Port_Function_Serial")
                                  << QStringLiteral("*RS-485\\n*Port: *COM8*") << QString();
