@@ -32,6 +32,7 @@
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
 #include "PluginsEditorPanel.h"
+#include "PortSettingsPanel.h"
 #include "RulesEditorPanel.h"
 #include "SerialEditorPanel.h"
 #include "SoundsEditorPanel.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   PluginsEditorPanel::Register();
   GeneralEditorPanel::Register();
   HardwareEditorPanel::Register();
+  HardwareEditorPanel::SetPortsMaker([](EditorWindow*) { return new PortSettingsPanel; });
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();

@@ -42,6 +42,8 @@
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
 #include "StationEditorPanel.h"
+#include "PortSettingsPanel.h"
+#include "panels/VSConfigEditorPanel.h"
 #include "ShowConfig.h"
 #include "SerialEditorPanel.h"
 #include "SerialPropertiesPanel.h"
@@ -82,6 +84,29 @@ FitRows::Made InEditorArea(QWidget* panel) {
   layout->addWidget(area);
   window->resize(620, 520);
   return FitRows::Made(window);
+}
+
+// The hardware section's Ports page, stretched to the section's view as the section shows it: a
+// VM-3E with two more configured ports than it has, long labels and a warned type.
+FitRows::Made PortTableInSection() {
+  auto* section = new VSConfigEditorPanel;
+  section->setWindowTitle(QStringLiteral("PortSettingsPanel"));
+  const QByteArray file =
+      "preferredModel = 8368;\ndmx = {\n  universeCount = 2;\n  ports = ( { type = 10; direction = 2; "
+      "name = \"Front of house truss, stage left\"; }, { type = 20; direction = 20; channels = ( { mode = 1; "
+      "io = 12; }, { mode = 2; io = 3; } ); }, { type = 24; direction = 24; }, { type = 31; direction = 30; "
+      "hubID = 4; }, { type = 1; direction = 1; universe = 9; }, { type = 1; }, { type = 22; }, { type = 1; }, "
+      "{ type = 21; }, { type = 23; direction = 23; portID = 7; } );\n};\n";
+  section->config = LibConfig::ParseText<ShowConfig>(file, section->path).tree;
+  section->configBackup = LibConfig::ParseText<ShowConfig>(file, section->path).tree;
+  auto* page = new PortSettingsPanel;
+  page->parentPanel = section;
+  auto* layout = new QVBoxLayout(section);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page);
+  page->CopyToFields(QVariant(), false);
+  section->resize(560, 480);
+  return FitRows::Made(section);
 }
 
 // A configuration page showing the file's text as if it had just arrived.
@@ -435,6 +460,7 @@ class EditorFitTest : public QObject {
     FitRows::Add("javascript-page",
                  [] { return InEditorArea(new ConsoleSettingsPanel(ConsoleSettingsPanel::kJavaScript)); });
     FitRows::Add("indicators-page", [] { return InEditorArea(new StationEditorPanel); });
+    FitRows::Add("port-table", [] { return PortTableInSection(); });
     // The DMX trigger of each type, with its own rows.
     for (const qint64 mode : {DMXTrigResource::kRange, DMXTrigResource::kSubmaster, DMXTrigResource::kChange}) {
       FitRows::Add(QStringLiteral("dmx-trigger-properties-type%1").arg(mode), [mode] {

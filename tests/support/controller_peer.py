@@ -21,6 +21,8 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      PLAY number state mode stack name: a playback record with the state byte
                      and mode given in decimal and the names in hexadecimal UTF-8 ("-" for none)
   hex HEX            sends the bytes written in hexadecimal as one message
+  flood N MS HEX     sends those bytes N times, one message every MS milliseconds, in the
+                     background (answers DONE at once)
   drop               drops every live connection without closing handshake
   upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
                      bracketed lines), errorpage (200 with a web page), warning (a line with a
@@ -687,7 +689,29 @@ async def command(line):
     elif name == "maxopen":
         say("MAXOPEN %d" % most_open)
         most_open = open_requests
+    elif name == "flood":
+        start_flood(rest.split())
     say("DONE")
+
+
+# A steady stream of one record, for the benchmarks of the live views.
+flood_tasks = set()
+
+
+def start_flood(words):
+    count, interval, data = int(words[0]), int(words[1]) / 1000.0, bytes.fromhex(words[2])
+
+    async def flood():
+        loop = asyncio.get_running_loop()
+        due = loop.time()
+        for _ in range(count):
+            await asyncio.gather(*(ws.send(data) for ws in clients), return_exceptions=True)
+            due += interval
+            await asyncio.sleep(max(0.0, due - loop.time()))
+
+    task = asyncio.get_running_loop().create_task(flood())
+    flood_tasks.add(task)
+    task.add_done_callback(flood_tasks.discard)
 
 
 # The live views' records and information replies.
