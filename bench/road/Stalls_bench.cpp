@@ -1,25 +1,44 @@
 // How long the UI thread goes without running its event loop (the stall probe's longest gap)
 // while the program's windows do their network work against the controller simulator. The goal
 // is under 50 ms for each. Discovery needs multicast, so run it in a venue network under an X
-// server:
+// server (as root: the sACN monitor's load comes from OLA's daemon in a namespace beside it):
 //
 //   tests/support/venue_network.sh xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/bench_road
+//
+// VS_BENCH_SECONDS sets how long the status page's views and the sACN monitor are watched
+// (default 60 and 10).
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 #include "App.h"
 #include "ControllerSimulator.h"
+#include "DMXEditorPanel.h"
+#include "DMXFixtureEditorPanel.h"
 #include "EventLoopWait.h"
+#include "FileHelpers.h"
+#include "OLASource.h"
+#include "PluginsEditorPanel.h"
 #include "RecordingPresenter.h"
+#include "SACNMonitorWindow.h"
 #include "StallProbe.h"
+#include "StatusEditorPanel.h"
 #include "TestRegistry.h"
 #include "Transfers.h"
+#include "base/SuperListBox.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
 #include "dialogs/PasswordWindow.h"
+#include "editor/ShowEditorWindow.h"
+#include "fixtures/FixtureLibrary.h"
 #include "navigator/NavigatorWindow.h"
 
 namespace {
@@ -43,13 +62,33 @@ class StallsBench : public QObject {
     Vestro* vestro = nullptr;
     const bool answering = EventLoopWait::Until(
         [&] {
-          vestro = qobject_cast<Vestro*>(navigator.DeviceList()->FindDeviceBySerial(mSimulator.identity().serialNumber));
+          vestro =
+              qobject_cast<Vestro*>(navigator.DeviceList()->FindDeviceBySerial(mSimulator.identity().serialNumber));
           return vestro && vestro->onlineState == Device::kStateAnswering;
         },
         20000);
     if (!answering) return nullptr;
     vestro->httpAuthCache = PasswordWindow::Credential(mSimulator.card().userName(), mSimulator.card().password());
     return vestro;
+  }
+
+  // The show editor window the program opens on a show of the simulated controller, once shown.
+  static ShowEditorWindow* OpenEditor(App& app, Vestro* vestro, const QString& show) {
+    app.InvokeEditorWindow(vestro, QStringLiteral("shows/") + show + u'/');
+    ShowEditorWindow* editor = nullptr;
+    EventLoopWait::Until(
+        [&] {
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<ShowEditorWindow*>(top); window && window->isVisible()) editor = window;
+          return editor != nullptr;
+        },
+        20000);
+    if (editor) editor->resize(1000, 760);
+    return editor;
+  }
+
+  static int Seconds(int fallback) {
+    return qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : fallback;
   }
 
   static std::unique_ptr<App> StartProgram() {
@@ -64,7 +103,32 @@ class StallsBench : public QObject {
   void initTestCase() {
     qputenv("XDG_CONFIG_HOME", mHome.filePath(QStringLiteral("config")).toUtf8());
     qputenv("HOME", mHome.path().toUtf8());
-    QVERIFY2(mSimulator.Start({}, 80), qPrintable(mSimulator.errorText()));
+    // The shows the editor windows open: "Rig", the controller's running show, with a patch of
+    // 2,000 fixtures of an example definition in the user's library.
+    const QString library = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
+    QDir().mkpath(library);
+    const QDir examples(FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures");
+    for (const QString& name : examples.entryList({"*.gdtf"}, QDir::Files))
+      QFile::copy(examples.filePath(name), library + "/" + name);
+    ControllerSimulator::Identity identity;
+    identity.activeShow = QStringLiteral("Rig");
+    QVERIFY2(mSimulator.Start(identity, 80), qPrintable(mSimulator.errorText()));
+    QByteArray universes;
+    for (int u = 0; u < 16; ++u) universes += QByteArray(u ? ", " : "") + "{ channels = 512; }";
+    QVERIFY(mSimulator.card().WriteFile(
+        QStringLiteral("shows/Rig/show.cfg"),
+        "name = \"Rig\";\ndmx = {\n  universeCount = 16;\n  channelCount = 8192;\n  universes = ( " + universes +
+            " );\n};\n"));
+    QByteArray patch = "patch = (\n";
+    for (int i = 0; i < 2000; ++i)
+      patch += "  { fixture = " + QByteArray::number(i + 1) + "; channel = " + QByteArray::number(1 + i * 4) +
+               "; uuid = \"00001234\"; }" + (i < 1999 ? ",\n" : "\n");
+    QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Rig/fixtures/patch.cfg"), patch + ");\n"));
+    QVERIFY(mSimulator.card().MakeFolder(QStringLiteral("shows/Rig/plugins")));
+    DMXEditorPanel::Register();
+    DMXFixtureEditorPanel::Register();
+    PluginsEditorPanel::Register();
+    StatusEditorPanel::Register();
   }
 
   // 200 controllers answer the discovery ping at once; the navigator lists them all.
@@ -74,7 +138,9 @@ class StallsBench : public QObject {
       ControllerSimulator::Identity identity;
       identity.serialNumber = QStringLiteral("VS2-%1").arg(30000 + i);
       identity.deviceName = QStringLiteral("Truss %1").arg((i * 7919) % 200);
-      identity.macAddress = QStringLiteral("00:1a:2b:00:%1:%2").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0'));
+      identity.macAddress = QStringLiteral("00:1a:2b:00:%1:%2")
+                                .arg(i / 256, 2, 16, QLatin1Char('0'))
+                                .arg(i % 256, 2, 16, QLatin1Char('0'));
       replies << ControllerSimulator::DiscoveryReply(identity, mSimulator.address());
     }
     mSimulator.AnswerDiscoveryWith({});
@@ -144,6 +210,162 @@ class StallsBench : public QObject {
     list.viewport()->repaint();
     probe.Stop();
     Report("listing of 10,000 shows", "the navigator", clock.elapsed(), probe);
+  }
+
+  // The Fixture Patch page opened on a patch of 2,000 fixtures: read, listed and drawn.
+  void patchListOfTwoThousandFixtures() {
+    std::unique_ptr<App> app = StartProgram();
+    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
+    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
+    Vestro* vestro = AnsweringController(*navigator);
+    QVERIFY(vestro);
+    ShowEditorWindow* editor = OpenEditor(*app, vestro, QStringLiteral("Rig"));
+    QVERIFY(editor);
+    editor->SelectItemByName(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
+    auto* section = dynamic_cast<DMXEditorPanel*>(editor->currentPanel());
+    QVERIFY(section && EventLoopWait::Until([&] { return section->config != nullptr; }, 10000));
+    QVERIFY(EventLoopWait::Until([&] { return !app->fixtureLibrary().isLoading(); }, 20000));
+    SuperListBox* items = section->UniverseListBox();
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    items->setSelectedRow(items->FindRowByName(QStringLiteral("  Fixture Patch"), 0));
+    auto* page = dynamic_cast<DMXFixtureEditorPanel*>(section->currentPage());
+    QVERIFY(page);
+    QVERIFY2(
+        probe.RunUntil([&] { return page->patch().size() == 2000 && page->FixtureList()->RowCount() >= 2000; }, 60000),
+        qPrintable(QStringLiteral("%1 fixtures").arg(page->patch().size())));
+    page->FixtureList()->viewport()->repaint();
+    probe.Stop();
+    Report("patch list of 2,000 fixtures", "the Fixture Patch page", clock.elapsed(), probe);
+    editor->close();
+  }
+
+  // The sACN monitor while OLA's daemon sends 10 universes at 44 packets a second each.
+  void sacnMonitorUnderLoad() {
+    constexpr int kUniverses = 10;
+    constexpr int kRate = 44;
+    OLASource console;
+    const QString why = console.Start(1, QStringLiteral("Console"), kUniverses);
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    QList<int> clients;
+    for (int universe = 1; universe <= kUniverses; ++universe) clients << console.Stream(universe - 1, universe, 100);
+    QVERIFY(!clients.contains(-1));
+    SACNMonitorWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.DisplayUniverse(1);
+    qint64 frames = 0;
+    QElapsedTimer wall;
+    QTimer feed;
+    feed.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+      for (const qint64 due = wall.elapsed() * kRate / 1000; frames < due; ++frames) {
+        QByteArray values(512, '\0');
+        for (int slot = 0; slot < values.size(); ++slot) values[slot] = char((frames + slot) & 0xFF);
+        for (const int client : clients) console.Send(client, values);
+      }
+    });
+    wall.start();
+    feed.start(1000 / kRate);
+    QVERIFY(EventLoopWait::Until([&] { return window.UniverseList()->count() == kUniverses; }, 10000));
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    probe.RunUntil([] { return false; }, Seconds(10) * 1000);
+    probe.Stop();
+    feed.stop();
+    Report("sACN monitor under 440 packets a second", "the sACN monitor", clock.elapsed(), probe);
+  }
+
+  // The Status page of the running show, each of its views in turn for a share of a minute.
+  void statusPageViews() {
+    std::unique_ptr<App> app = StartProgram();
+    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
+    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
+    Vestro* vestro = AnsweringController(*navigator);
+    QVERIFY(vestro);
+    ShowEditorWindow* editor = OpenEditor(*app, vestro, QStringLiteral("Rig"));
+    QVERIFY(editor);
+    editor->SelectItemByName(QStringLiteral("Status"), QStringLiteral("LIVE"));
+    auto* status = dynamic_cast<StatusEditorPanel*>(editor->currentPanel());
+    QVERIFY(status);
+    const QStringList views{QStringLiteral("Front Panel"), QStringLiteral("System Clock"),
+                            QStringLiteral("Timecode"),    QStringLiteral("Variables"),
+                            QStringLiteral("CPU Info"),    QStringLiteral("System Log")};
+    const int each = Seconds(60) * 1000 / int(views.size());
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    for (const QString& view : views) {
+      status->ShowPanelByName(view);
+      probe.RunUntil([] { return false; }, each);
+    }
+    probe.Stop();
+    Report("status page's six views in turn", "the Status page", clock.elapsed(), probe);
+    editor->close();
+  }
+
+  // A plugin package of 200 files dropped on the Plugins page: from the drop to the reload line.
+  void pluginInstallOfTwoHundredFiles() {
+    QTemporaryDir source;
+    QVERIFY(source.isValid());
+    QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("meta.json"), R"({"name": "Big", "version": "1.0", "brief": "Big"})"}};
+    for (int i = 1; i < 200; ++i)
+      files.append({QStringLiteral("lib/%1/file%2.js").arg(i % 10).arg(i), QByteArray(2000, 'x')});
+    for (const auto& [file, data] : files) {
+      QDir().mkpath(QFileInfo(source.filePath(file)).path());
+      QFile out(source.filePath(file));
+      QVERIFY(out.open(QIODevice::WriteOnly) && out.write(data) == data.size());
+    }
+    QProcess tar;
+    tar.setWorkingDirectory(source.path());
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), QStringLiteral("-"), QStringLiteral(".")});
+    QVERIFY(tar.waitForFinished(30000) && tar.exitCode() == 0);
+    const QString package = mHome.filePath(QStringLiteral("Big.v2p"));
+    {
+      QFile out(package);
+      const QByteArray data = QByteArray("Vestro 2 Plugin Package\n") + '\0' + tar.readAllStandardOutput();
+      QVERIFY(out.open(QIODevice::WriteOnly) && out.write(data) == data.size());
+    }
+    std::unique_ptr<App> app = StartProgram();
+    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
+    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
+    Vestro* vestro = AnsweringController(*navigator);
+    QVERIFY(vestro);
+    ShowEditorWindow* editor = OpenEditor(*app, vestro, QStringLiteral("Rig"));
+    QVERIFY(editor);
+    editor->SelectItemByName(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
+    auto* plugins = dynamic_cast<PluginsEditorPanel*>(editor->currentPanel());
+    QVERIFY(plugins && EventLoopWait::Until([&] { return plugins->LoadingPlacard()->isHidden(); }, 15000));
+    mSimulator.controller().Clear();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(package)});
+    QWidget* viewport = plugins->List()->viewport();
+    const QPoint at(viewport->width() / 2, viewport->height() / 2);
+    StallProbe probe;
+    QElapsedTimer clock;
+    probe.Start();
+    clock.start();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &drop);
+    bool told = false;
+    QVERIFY(probe.RunUntil(
+        [&] {
+          told = told ||
+                 mSimulator.controller().Pending().contains(QStringLiteral("EXE usr=-1 cmd=[_pluginReload('Big');]"));
+          return told;
+        },
+        300000));
+    probe.Stop();
+    Report("plugin install of 200 files", "the Plugins page", clock.elapsed(), probe);
+    editor->close();
   }
 };
 VS_TEST(StallsBench)

@@ -3,53 +3,110 @@
 // controller on a venue network of the test's own, under a real X server (xcb). The steps run in
 // order on one controller and one program, each starting where the one before left off; the
 // simulator's files are the proof of what the program stored.
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <nlohmann/json.hpp>
 
 #include "../editors/cues/CueEditorTestSupport.h"
 #include "../editors/rules/RulesEditorTestSupport.h"
 #include "../ui/rules/RuleViewTestSupport.h"
+#include "AddFixtureWindow.h"
 #include "App.h"
-#include "CueResource.h"
+#include "ConsoleContainer.h"
+#include "ConsoleLog.h"
+#include "ConsoleSettingsPanel.h"
 #include "CuePropertiesPanel.h"
+#include "CueResource.h"
 #include "CuesEditorPanel.h"
-#include "RulePropertiesPanel.h"
-#include "RulesEditorPanel.h"
-#include "ScriptedChooser.h"
-#include "WebEngineTest.h"
-#include "WebLibViewer.h"
-#include "WebPageScript.h"
-#include "base/SuperSpriteButton.h"
-#include "base/SuperTextField.h"
-#include "bundle/DownloadBundleWindow.h"
-#include "lists/VSResourceListBox.h"
+#include "DMXEditorPanel.h"
+#include "DMXFixtureEditorPanel.h"
+#include "DMXKeys.h"
+#include "DMXSettingsEditorPanel.h"
+#include "DMXUniverseDetailsWindow.h"
+#include "DMXUniversesEditorPanel.h"
+#include "DeviceSettingsDialogs.h"
+#include "DisclosureListBox.h"
+#include "FileHelpers.h"
+#include "FixtureResource.h"
+#include "FunctionResource.h"
+#include "FunctionsAddEventWindow.h"
+#include "FunctionsEditorPanel.h"
+#include "GeneralEditorPanel.h"
+#include "HardwareEditorPanel.h"
+#include "LCDDisplayEditorPanel.h"
+#include "LiveWindows.h"
+#include "MacroPropertiesPanel.h"
+#include "MacrosEditorPanel.h"
+#include "NetworkSettingsAdvancedWindow.h"
+#include "NetworkSettingsWindow.h"
+#include "NetworkWindow.h"
+#include "OLASource.h"
+#include "PluginResource.h"
+#include "PluginTabPanels.h"
+#include "PluginsEditorPanel.h"
 #include "RecordingPresenter.h"
 #include "RoadTestSupport.h"
+#include "RulePropertiesPanel.h"
+#include "RulesEditorPanel.h"
+#include "SACNMonitorWindow.h"
+#include "ScriptedChooser.h"
 #include "StallProbe.h"
+#include "StationEditorPanel.h"
+#include "StatusEditorPanel.h"
+#include "TestRegistry.h"
 #include "TextResources.h"
 #include "TimerPanelHeader.h"
 #include "TimerPanelTime.h"
 #include "TimerResource.h"
 #include "TimersEditorPanel.h"
-#include "TestRegistry.h"
+#include "WebEngineTest.h"
+#include "WebLibViewer.h"
+#include "WebPageScript.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextArea.h"
+#include "base/SuperTextField.h"
+#include "base/UniverseVisualizer.h"
+#include "bundle/DownloadBundleWindow.h"
 #include "catalogue/Device.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
-#include "base/SuperPushButton.h"
-#include "dialogs/WindowShield.h"
 #include "dialogs/PasswordWindow.h"
+#include "dialogs/WindowShield.h"
+#include "discovery/CommandMulticast.h"
 #include "discovery/DeviceManager.h"
+#include "editor/ConsoleView.h"
 #include "editor/ShowEditorWindow.h"
+#include "fixtures/FixtureLibrary.h"
+#include "graphs/BarGraph.h"
+#include "help/HelpRegionControl.h"
+#include "lists/VSResourceListBox.h"
 #include "navigator/NavigatorWindow.h"
+#include "popovers/ColorPropertyButton.h"
+#include "popovers/ColorPropertyPalette.h"
+#include "popovers/ColorPropertyWindow.h"
 #include "sourcelist/SourceList.h"
 #include "view/VSRuleView.h"
+#include "views/CPUInfoViewPanel.h"
+#include "views/LogViewPanel.h"
 
 namespace {
 const QString kPassword = QStringLiteral("gala-2026");
+// The venue's controller model and an LCD brightness no whole percentage stands for.
 const QByteArray kGalaConfig =
-    "name = \"Gala\";\ndmx = {\n    universeCount = 1;\n    universes = (\n        {\n"
+    "name = \"Gala\";\npreferredModel = 224;\nlcd = {\n    backlight = 127;\n};\ndmx = {\n"
+    "    universeCount = 1;\n    universes = (\n        {\n"
     "            name = \"Universe 1\";\n            channels = 512;\n        }\n    );\n};\n";
 // A cue's record file with levels on some channels (channel -> level).
 QByteArray CueFile(qint64 id, const QString& name, const QMap<qint64, qint64>& levels) {
@@ -58,7 +115,8 @@ QByteArray CueFile(qint64 id, const QString& name, const QMap<qint64, qint64>& l
   cue.mask = QByteArray(int(cue.channels / 8), '\0');
   cue.levels = QByteArray(int(cue.channels), '\0');
   for (auto it = levels.cbegin(); it != levels.cend(); ++it) {
-    cue.mask[int((it.key() - 1) / 8)] = char(quint8(cue.mask.at(int((it.key() - 1) / 8))) | (0x80 >> ((it.key() - 1) % 8)));
+    cue.mask[int((it.key() - 1) / 8)] =
+        char(quint8(cue.mask.at(int((it.key() - 1) / 8))) | (0x80 >> ((it.key() - 1) % 8)));
     cue.levels[int(it.key() - 1)] = char(it.value());
   }
   return cue.StringValue();
@@ -154,6 +212,53 @@ class MainRoadTest : public QObject {
     return true;
   }
 
+  // Clicks an item of the editor window's navigator, as the user opens an editor: the panel it
+  // shows, none when it is not of that kind. The navigator's rows are 20 high; the window is tall
+  // enough to show them all unscrolled.
+  template <typename Panel>
+  Panel* OpenItem(const QString& item, const QString& section) {
+    mEditor->activateWindow();
+    QApplication::setActiveWindow(mEditor);
+    SourceList* list = mEditor->SourceListControl();
+    const qint64 row = list->RowNumberOfItem(list->ChildWithParent(item, section));
+    if (row < 0 || (row + 1) * 20 > list->height()) return nullptr;
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, int(row) * 20 + 10));
+    return dynamic_cast<Panel*>(mEditor->currentPanel());
+  }
+  // A settings section once its configuration has arrived.
+  template <typename Panel>
+  Panel* OpenSection(const QString& item) {
+    auto* panel = OpenItem<Panel>(item, QStringLiteral("SETTINGS"));
+    return panel && QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000) ? panel : nullptr;
+  }
+  // Clicks a row of a settings section's page list: the page it shows, none when it is not one of
+  // that kind.
+  template <typename Page, typename Section>
+  static Page* ChoosePage(Section* section, SuperListBox* list, qint64 row) {
+    if (row < 0) return nullptr;
+    Road::ClickRow(*list, row, 0);
+    return dynamic_cast<Page*>(section->currentPage());
+  }
+  // Presses a section's Apply and waits for the controller to be told to load the file again: the
+  // stored "/show.cfg" as libconfig reads it.
+  Road::Config ApplySettings(QAbstractButton* apply, const QString& reload = QStringLiteral("LOAD CONFIG")) {
+    mSimulator.controller().Clear();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    if (!mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=") + reload, 10000)) return Road::Config("!");
+    return Road::Config(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/show.cfg")));
+  }
+  // Follows a link of a panel's help page, as the help popover hands it to the panel's region.
+  static bool FollowHelpLink(HelpRegionControl* region, const QString& link) {
+    return region && region->HandleInternalLinkEvent(link);
+  }
+  // Moves the pointer onto the button at the right of a list row and clicks it.
+  static void ClickRowButton(SuperListBox& list, qint64 row) {
+    const QRect rect = list.visualItemRect(list.topLevelItem(int(row)));
+    const QPoint at(list.columnViewportPosition(0) + list.columnWidth(0) - 10, rect.center().y());
+    QTest::mouseMove(list.viewport(), at);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+  }
+
   // The cue stack editor of the window on the named stack, once it has listed and loaded its
   // cues; none when it did not.
   static CuesEditorPanel* OpenStack(ShowEditorWindow* window, const QString& name, int cues) {
@@ -185,12 +290,33 @@ class MainRoadTest : public QObject {
     // Messages are answered as a cautious user does (Cancel), and every one is kept: the road
     // meets none.
     mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
-    // The editors the program registers as it starts.
+    // The user's fixture library holds the example definitions the program ships, copied there
+    // from the Example Fixtures folder.
+    const QString library = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
+    QVERIFY(QDir().mkpath(library));
+    const QDir examples(FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures");
+    for (const QString& name : examples.entryList({"*.gdtf"}, QDir::Files))
+      QVERIFY(QFile::copy(examples.filePath(name), library + "/" + name));
+
+    // The editors, windows and tools the program registers as it starts.
     CuesEditorPanel::Register();
     RulesEditorPanel::Register();
+    ConsoleContainer::Register();
+    DMXEditorPanel::Register();
+    DMXFixtureEditorPanel::Register();
+    FunctionsEditorPanel::Register();
+    GeneralEditorPanel::Register();
+    HardwareEditorPanel::Register();
+    MacrosEditorPanel::Register();
+    PluginsEditorPanel::Register();
+    StatusEditorPanel::Register();
     App::Services services;
     services.internetTest = [] { return false; };
+    services.showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
     mApp = std::make_unique<App>(std::move(services));
+    mApp->SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
+    mApp->SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
+    LiveWindows::Register(*mApp);
     mApp->Event_Opening();
     mNavigator = dynamic_cast<NavigatorWindow*>(mApp->NavigatorWindow());
     QVERIFY(mNavigator);
@@ -200,8 +326,13 @@ class MainRoadTest : public QObject {
   void cleanupTestCase() {
     for (ShowEditorWindow* editor : Road::Windows<ShowEditorWindow>()) editor->close();
     mApp.reset();
-    for (const char* kind : {EditorPanelRegistry::kCues, EditorPanelRegistry::kRules, EditorPanelRegistry::kTimers})
+    for (const char* kind : {EditorPanelRegistry::kCues, EditorPanelRegistry::kRules, EditorPanelRegistry::kTimers,
+                             EditorPanelRegistry::kDMX, EditorPanelRegistry::kFunctions, EditorPanelRegistry::kGeneral,
+                             EditorPanelRegistry::kHardware, EditorPanelRegistry::kMacros,
+                             EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStatus})
       EditorPanelRegistry::Register(QLatin1String(kind), nullptr);
+    DMXEditorPanel::SetFixturePatchMaker(nullptr);
+    ConsoleView::SetContainerMaker(nullptr);
   }
 
   // Discovery finds the controller by multicast; opened, it asks for the password once and
@@ -215,8 +346,10 @@ class MainRoadTest : public QObject {
     QCOMPARE(Devices().CellText(row, VSDeviceListBox::kAddress), QStringLiteral("127.0.0.1"));
     QCOMPARE(Devices().CellText(row, VSDeviceListBox::kVersion), mSimulator.identity().firmware);
     // The live channel comes up through the card's server to the fake controller.
-    QVERIFY2(QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000),
-             qPrintable(QStringLiteral("state %1; controller: %2").arg(State()).arg(mSimulator.controller().Pending().join(u' '))));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return State() == Device::kStateAnswering; }, 15000),
+        qPrintable(
+            QStringLiteral("state %1; controller: %2").arg(State()).arg(mSimulator.controller().Pending().join(u' '))));
 
     OpenControllerRow();
     QVERIFY2(AnswerPasswordPrompt(QStringLiteral("password-prompt")), "no password prompt");
@@ -269,12 +402,14 @@ class MainRoadTest : public QObject {
     for (const auto& cue : typed) {
       QTest::mouseClick(stack->NewButton(), Qt::LeftButton);
       stack->ShowTabPanel(1);
-      QVERIFY(WebPageScript::WaitFor(*page->page(), QStringLiteral("document.querySelector('.command-input') && "
-                                                                   "!document.querySelector('.command-input').disabled")));
+      QVERIFY(
+          WebPageScript::WaitFor(*page->page(), QStringLiteral("document.querySelector('.command-input') && "
+                                                               "!document.querySelector('.command-input').disabled")));
       WebPageScript::TypeLine(*page->page(), QStringLiteral(".command-input"), cue.line);
       QVERIFY(EventLoopWait::Until([&] { return stack->ApplyButton()->isEnabled(); }, 20000));
       QTest::mouseClick(stack->ApplyButton(), Qt::LeftButton);
-      QVERIFY(EventLoopWait::Until([&] { return mSimulator.card().Exists(QStringLiteral("shows/Gala/cues/Finale/") + cue.file); }, 20000));
+      QVERIFY(EventLoopWait::Until(
+          [&] { return mSimulator.card().Exists(QStringLiteral("shows/Gala/cues/Finale/") + cue.file); }, 20000));
     }
     QVERIFY(Road::Picture(mEditor, QStringLiteral("cue-stack-editor")));
     // The content page was the window's first web panel: the window kept its native window and
@@ -397,7 +532,9 @@ class MainRoadTest : public QObject {
 
     const QDateTime before = QFileInfo(bundle).lastModified();
     offline->close();
-    QVERIFY(QTest::qWaitFor([&] { return Road::Windows<ShowEditorWindow>().size() == 1 && QFileInfo(bundle).lastModified() != before; }, 20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return Road::Windows<ShowEditorWindow>().size() == 1 && QFileInfo(bundle).lastModified() != before; },
+        20000));
     const QByteArray listing = Road::Tar(bundle, {QStringLiteral("-tvf"), QStringLiteral("-")});
     QVERIFY2(listing.contains("./cues/Main/1.00.cue\n") && listing.contains("./show.cfg\n"), listing.constData());
     const std::shared_ptr<CueResource> edited = CueEditorTest::Decoded(
@@ -437,6 +574,489 @@ class MainRoadTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return ShowRows() == QStringList{"Gala", "Rehearsal"}; }, 15000));
     QVERIFY(QTest::qWaitFor([&] { return !mEditor->OfflineWindowShield()->isVisible(); }, 5000));
     QCOMPARE(mPrompts, 1);
+  }
+
+  // General and Hardware settings for the venue: the Talvic console served by TELNET on port 2323
+  // with a password, one default indicator colour picked in its popover, and one corner of the
+  // LCD changed with its brightness left alone; each section applied on its own. "/show.cfg" read
+  // with libconfig holds the new values and keeps the backlight exactly as stored (127, which no
+  // whole percentage stands for); "LOAD CONFIG" followed each store.
+  void settingsSetForTheVenue() {
+    QVERIFY(mEditor);
+    auto* general = OpenSection<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(general);
+    auto* talvic = ChoosePage<ConsoleSettingsPanel>(general, general->SettingListBox(), GeneralEditorPanel::kTalvicRow);
+    QVERIFY(talvic);
+    QVERIFY(Road::PickText(talvic->ServerModePopup(), QStringLiteral("TELNET")));
+    QVERIFY(talvic->ServerPortField()->isEnabled());
+    Road::Retype(talvic->ServerPortField(), QStringLiteral("2323"));
+    Road::Retype(talvic->ServerPasswordField(), QStringLiteral("house-9"));
+    QVERIFY(general->touched());
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("general-talvic")));
+
+    auto* indicators =
+        ChoosePage<StationEditorPanel>(general, general->SettingListBox(), GeneralEditorPanel::kIndicatorsRow);
+    QVERIFY(indicators);
+    // "User 2" starts red; its popover's palette makes it green.
+    ColorPropertyButton* user2 = indicators->Indicator(1);
+    QTest::mouseClick(user2, Qt::LeftButton, {}, QPoint(8, user2->height() / 2));
+    QPointer<ColorPropertyWindow> popover = user2->colorWindow();
+    QVERIFY(popover && QTest::qWaitForWindowExposed(popover));
+    QVERIFY(Road::Picture(popover, QStringLiteral("indicator-colour-popover")));
+    QTest::mouseClick(popover->Palette(), Qt::LeftButton, {}, QPoint(11 * 4 + 7, 11 * 3 + 7));
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("SET dst=stcol&user2=00FF00"), 5000));
+    QTest::mouseClick(popover->DoneButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !popover || !popover->isVisible(); }, 5000));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("general-indicators")));
+    {
+      const Road::Config stored = ApplySettings(general->ApplyButton());
+      QVERIFY2(stored.ok, qPrintable(stored.error));
+      QCOMPARE(stored.Int("talvic.protocol"), 2);
+      QCOMPARE(stored.Int("talvic.port"), 2323);
+      QCOMPARE(stored.Text("talvic.password"), QStringLiteral("house-9"));
+      QCOMPARE(stored.Text("station.user2"), QStringLiteral("00FF00"));
+      QCOMPARE(stored.Text("station.user1"), QStringLiteral("00FF00"));
+      QCOMPARE(stored.Int("lcd.backlight"), 127);
+      QCOMPARE(stored.Text("dmx.universes.[0].name"), QStringLiteral("Universe 1"));
+    }
+    QVERIFY(!general->touched());
+
+    auto* hardware = OpenSection<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(hardware);
+    auto* lcd =
+        ChoosePage<LCDDisplayEditorPanel>(hardware, hardware->SettingListBox(), HardwareEditorPanel::kDisplayRow);
+    QVERIFY(lcd);
+    QCOMPARE(lcd->BrightnessSlider()->value(), 49);
+    // The top-left corner shows the time.
+    QVERIFY(Road::PickTag(lcd->CornerMenu(1), 9));
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("SET dst=lcd&field=1&id=9"), 5000));
+    QVERIFY(hardware->touched());
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("hardware-display")));
+    const Road::Config stored = ApplySettings(hardware->ApplyButton());
+    QVERIFY2(stored.ok, qPrintable(stored.error));
+    QCOMPARE(stored.Int("lcd.top-left"), 9);
+    QCOMPARE(stored.Int("lcd.backlight"), 127);
+    // What the General section stored before is kept.
+    QCOMPARE(stored.Int("talvic.port"), 2323);
+    QCOMPARE(stored.Text("station.user2"), QStringLiteral("00FF00"));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // The DMX section: 4 channel blocks and 8 playbacks set on the graphs, the first universe sending
+  // sACN universe 5 and a new one receiving Art-Net 1:2:3, applied and read back with libconfig;
+  // then four fixtures of a shipped example definition added from the add-fixture dialog, one
+  // renumbered in place, applied: "fixtures/patch.cfg" and the definition's profile folder are on
+  // the card, and "LOAD PATCH" followed the store.
+  void dmxAndPatchSetUp() {
+    QVERIFY(mEditor);
+    auto* dmx = OpenSection<DMXEditorPanel>(QStringLiteral("DMX"));
+    QVERIFY(dmx);
+    SuperListBox* items = dmx->UniverseListBox();
+    auto* resources =
+        ChoosePage<DMXSettingsEditorPanel>(dmx, items, items->FindRowByName(QStringLiteral("  Resources"), 0));
+    QVERIFY(resources);
+    for (BarGraphControl* graph : {resources->UniversesGraph(), resources->PlaybacksGraph()}) {
+      const qint64 segment = graph == resources->UniversesGraph() ? 3 : 7;
+      QTest::mouseClick(graph, Qt::LeftButton, {}, graph->SegmentRect(segment).center().toPoint());
+    }
+    QCOMPARE(resources->ChannelsLabel()->text(), QStringLiteral("(2048 channels)"));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("dmx-resources")));
+
+    auto* universes =
+        ChoosePage<DMXUniversesEditorPanel>(dmx, items, items->FindRowByName(QStringLiteral("  Universe Patch"), 0));
+    QVERIFY(universes);
+    QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
+    QCOMPARE(universes->UniverseList()->RowCount(), 2);
+    // Return on a row opens its details popover; Escape closes it.
+    const auto details = [&](qint64 row, const QString& picture,
+                             const std::function<bool(DMXUniverseDetailsWindow*)>& edit) {
+      Road::ClickRow(*universes->UniverseList(), row, 0);
+      QTest::keyClick(universes->UniverseList(), Qt::Key_Return);
+      QPointer<DMXUniverseDetailsWindow> window = mEditor->findChild<DMXUniverseDetailsWindow*>();
+      if (!window || window->index() != row || !edit(window)) return false;
+      if (!picture.isEmpty() && !Road::Picture(window, picture)) return false;
+      QTest::keyClick(window, Qt::Key_Escape);
+      return QTest::qWaitFor([&] { return window.isNull(); }, 5000);
+    };
+    QVERIFY(details(0, QStringLiteral("dmx-universe-details"), [](DMXUniverseDetailsWindow* window) {
+      if (!Road::PickTag(window->TxProtocolMenu(), DMXKeys::kSACN)) return false;
+      Road::Retype(window->TxUniverseField(), QStringLiteral("5"));
+      return true;
+    }));
+    QVERIFY(details(1, QString(), [](DMXUniverseDetailsWindow* window) {
+      return Road::PickTag(window->RxProtocolMenu(), DMXKeys::kArtNet) && Road::PickTag(window->RxArtNetMenu(), 1) &&
+             Road::PickTag(window->RxArtSubMenu(), 2) && Road::PickTag(window->RxArtUnivMenu(), 3);
+    }));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("dmx-universes")));
+    {
+      const Road::Config stored = ApplySettings(dmx->ApplyButton());
+      QVERIFY2(stored.ok, qPrintable(stored.error));
+      QCOMPARE(stored.Int("dmx.channelCount"), 2048);
+      QCOMPARE(stored.Int("dmx.playbackCount"), 8);
+      QCOMPARE(stored.Int("dmx.universeCount"), 2);
+      QCOMPARE(stored.Int("dmx.universes.[0].tx_protocol"), 1);
+      QCOMPARE(stored.Int("dmx.universes.[0].tx_universe"), 5);
+      QCOMPARE(stored.Int("dmx.universes.[1].rx_protocol"), 4);
+      // Net 1, subnet 2, universe 3.
+      QCOMPARE(stored.Int("dmx.universes.[1].rx_universe"), 1 * 256 + 2 * 16 + 3);
+      QCOMPARE(stored.Int("talvic.port"), 2323);
+      QCOMPARE(stored.Int("lcd.backlight"), 127);
+    }
+
+    auto* patch =
+        ChoosePage<DMXFixtureEditorPanel>(dmx, items, items->FindRowByName(QStringLiteral("  Fixture Patch"), 0));
+    QVERIFY(patch);
+    FixtureLibrary& library = App::Instance()->fixtureLibrary();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return !library.isLoading() && mEditor->fixtures()->IsValid() && !patch->rows().empty() &&
+                 patch->patchReadable();
+        },
+        20000));
+    QTest::mouseClick(patch->NewButton(), Qt::LeftButton);
+    QPointer<AddFixtureWindow> dialog = patch->findChild<AddFixtureWindow*>();
+    QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+    // Found by name, then taken from the tree with the keys: the maker, opened; the fixture,
+    // opened; its first mode.
+    QTest::keyClicks(dialog->SearchField(), QStringLiteral("LED PAR"));
+    QTreeWidget* tree = dialog->FixtureTree();
+    QTreeWidgetItem* maker = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !maker; ++i)
+      if (!tree->topLevelItem(i)->isHidden()) maker = tree->topLevelItem(i);
+    QVERIFY(maker);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(maker).center());
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) QTest::keyClick(tree, key);
+    const DMXMode* mode = dialog->SelectedMode();
+    QVERIFY2(mode, qPrintable(tree->currentItem() ? tree->currentItem()->text(0) : QStringLiteral("nothing")));
+    QVERIFY(mode->channels > 0);
+    Road::Retype(dialog->CountField(), QStringLiteral("4"));
+    QVERIFY(Road::Picture(dialog, QStringLiteral("add-fixture-dialog")));
+    QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+    QCOMPARE(int(patch->patch().size()), 4);
+    // Fixture 2 renumbered 12 in its number cell: a double click opens it, Enter ends it.
+    SuperListBox* fixtures = patch->FixtureList();
+    qint64 second = -1;
+    for (qint64 row = 0; row < qint64(patch->rows().size()); ++row) {
+      const PatchList::Row& r = patch->rows()[size_t(row)];
+      if (r.kind == PatchList::kFixtureRow && patch->patch()[size_t(r.fixtureIndex)].fixtureNumber == 2) second = row;
+    }
+    QVERIFY(second >= 0);
+    mEditor->activateWindow();
+    QApplication::setActiveWindow(mEditor);
+    fixtures->scrollToItem(fixtures->topLevelItem(int(second)));
+    const QPoint cell = fixtures->visualRect(fixtures->model()->index(int(second), 0)).center();
+    QTest::mouseClick(fixtures->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(fixtures->viewport(), Qt::LeftButton, {}, cell);
+    QLineEdit* number = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          for (QLineEdit* field : fixtures->findChildren<QLineEdit*>())
+            if (field->isVisible()) number = field;
+          return number != nullptr;
+        },
+        2000));
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("12"));
+    QTest::keyClick(number, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(QTest::qWaitFor([&] { return patch->patch()[1].fixtureNumber == 12; }, 5000));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("fixture-patch")));
+
+    mSimulator.controller().Clear();
+    QTest::mouseClick(dmx->ApplyButton(), Qt::LeftButton);
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    const Road::Config stored(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/fixtures/patch.cfg")));
+    QVERIFY2(stored.ok, qPrintable(stored.error));
+    const QString uuid = QStringLiteral("%1").arg(mode->uuid, 8, 16, QLatin1Char('0')).toUpper();
+    const qint64 numbers[] = {1, 12, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+      const QByteArray at = "patch.[" + QByteArray::number(i) + "].";
+      QCOMPARE(stored.Int(at + "fixture"), numbers[i]);
+      QCOMPARE(stored.Int(at + "channel"), 1 + i * mode->channels);
+      QCOMPARE(stored.Text(at + "uuid"), uuid);
+    }
+    QVERIFY(!stored.Exists("patch.[4]"));
+    const QString profile = QStringLiteral("shows/Gala/fixtures/") + uuid + QStringLiteral("/");
+    QVERIFY(mSimulator.card().Exists(profile + QStringLiteral("profile.json")));
+    const Road::Config profileConfig(mSimulator.card().ReadFile(profile + QStringLiteral("profile.cfg")));
+    QVERIFY2(profileConfig.ok, qPrintable(profileConfig.error));
+    QVERIFY(!dmx->touched());
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // Programming: the example macro made from the help page's link, tested (its lines reach the
+  // controller) and applied: "macros/1.macro" decodes to it and "LOAD MACROS" followed. Then a
+  // function made from the JavaScript example, a built-in call inserted at its end from the
+  // picker, applied: "functions/Example.code" holds it and the reload notice came after the store.
+  void macroAndFunctionProgrammed() {
+    QVERIFY(mEditor);
+    auto* macros = OpenItem<MacrosEditorPanel>(QStringLiteral("Macros"), QStringLiteral("RESOURCES"));
+    QVERIFY(macros && RulesEditorTest::Show::Loaded(macros, 0));
+    QVERIFY(FollowHelpLink(macros->TitleHelpRegion(), QStringLiteral("help://macros//Example/")));
+    QCOMPARE(macros->newResource(), 1);
+    MacroPropertiesPanel* macro = macros->propertiesPanel();
+    QCOMPARE(macro->NameField()->mText(), QStringLiteral("Example Macro"));
+    mSimulator.controller().Clear();
+    QTest::mouseClick(macro->TestButton(), Qt::LeftButton);
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=Playback 1 Cue 1 Go<LF>Playback 2 Clear")));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("macros-editor")));
+    const auto stored =
+        ApplyAndRead<MacroResource>(macros, QStringLiteral("macros/1.macro"), QStringLiteral("LOAD MACROS"));
+    QVERIFY(stored);
+    QCOMPARE(stored->name, QStringLiteral("Example Macro"));
+    QCOMPARE(stored->action.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts),
+             QStringList({QStringLiteral("Playback 1 Cue 1 Go"), QStringLiteral("Playback 2 Clear")}));
+    QVERIFY(stored->enabled);
+
+    auto* functions = OpenItem<FunctionsEditorPanel>(QStringLiteral("Functions"), QStringLiteral("RESOURCES"));
+    QVERIFY(functions);
+    QVERIFY(QTest::qWaitFor([&] { return functions->LoadingPlacard()->isHidden(); }, 15000));
+    QVERIFY(FollowHelpLink(functions->TitleHelpRegion(), QStringLiteral("http://localhost//example2/")));
+    QVERIFY(functions->shownFunction());
+    QCOMPARE(functions->shownFunction()->name, QStringLiteral("Example"));
+    // The new row's name is open for typing; Return keeps the name it has.
+    QVERIFY(QTest::qWaitFor([&] { return functions->List()->editingRow() >= 0; }, 2000));
+    QLineEdit* name = nullptr;
+    for (QLineEdit* candidate : functions->List()->viewport()->findChildren<QLineEdit*>())
+      if (!candidate->isHidden()) name = candidate;
+    QVERIFY(name);
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return functions->List()->editingRow() < 0; }, 2000));
+    // The call goes at the end of the code, where the text cursor is put.
+    SuperTextArea* code = functions->CodeField();
+    QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(code, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return functions->InsertFunctionButton()->isEnabled(); }, 2000));
+    QTest::mouseClick(functions->InsertFunctionButton(), Qt::LeftButton);
+    FunctionsAddEventWindow* picker = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (picker = Road::Window<FunctionsAddEventWindow>()) != nullptr; }, 5000));
+    SuperListBox* modules = picker->PluginList();
+    QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Built-In"), 0) >= 0; }, 10000));
+    // The built-in modules open under their row with the Right key.
+    Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Built-In"), 0), 0);
+    QTest::keyClick(modules, Qt::Key_Right);
+    QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Channels"), 0) >= 0; }, 5000));
+    Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Channels"), 0), 0);
+    SuperListBox* calls = picker->HandlerList();
+    const qint64 call = calls->FindRowByNameStartsWith(QStringLiteral("setChannelLevel("), 0);
+    QVERIFY2(call >= 0, qPrintable(QString::number(calls->RowCount())));
+    Road::ClickRow(*calls, call, 0);
+    QVERIFY(picker->AddButton()->isEnabled());
+    QVERIFY(Road::Picture(picker, QStringLiteral("function-picker")));
+    QTest::mouseClick(picker->AddButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return Road::Window<FunctionsAddEventWindow>() == nullptr; }, 5000));
+    const QString written = code->toPlainText();
+    QCOMPARE(written.count(QStringLiteral("setChannelLevel(")), 2);
+    QVERIFY2(written.endsWith(QStringLiteral("setChannelLevel(__playback__, __channel__, __level__);")),
+             qPrintable(written));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("functions-editor")));
+
+    mSimulator.controller().Clear();
+    QTest::mouseClick(functions->ApplyButton(), Qt::LeftButton);
+    const QString path = QStringLiteral("shows/Gala/functions/Example.code");
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=[_functionReload('Example');]"), 10000));
+    // The notice came once the file was stored.
+    QVERIFY(mSimulator.card().Exists(path));
+    const nlohmann::json file = nlohmann::json::parse(mSimulator.card().ReadFile(path).toStdString(), nullptr, false);
+    QVERIFY(file.is_object());
+    QCOMPARE(QString::fromStdString(file.value("name", std::string())), QStringLiteral("Example"));
+    QCOMPARE(QString::fromStdString(file.value("language", std::string())), QStringLiteral("JavaScript"));
+    QCOMPARE(QString::fromStdString(file.value("params", std::string())), QStringLiteral("srcChannel, dstChannel"));
+    QCOMPARE(QString::fromStdString(file.value("code", std::string())), written);
+    QVERIFY(!functions->touched());
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // The console, shown from the Edit menu: a command typed in it reaches the controller, and the
+  // controller's reply is written under it in the log.
+  void consoleCommandAnswered() {
+    QVERIFY(mEditor);
+    QVERIFY(Road::ChooseMenuItem(mEditor, QStringLiteral("EditTalvic")));
+    auto* console = dynamic_cast<ConsoleContainer*>(mEditor->Console()->container());
+    QVERIFY(console && QTest::qWaitFor([&] { return console->TalvicInputField()->isVisible(); }, 5000));
+    QTest::keyClicks(console->TalvicInputField(), QStringLiteral("Playback 1 Cue 2 Go"));
+    QTest::keyClick(console->TalvicInputField(), Qt::Key_Return);
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=0 cmd=Playback 1 Cue 2 Go"), 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return console->TalvicLogField()->AllText().endsWith(
+              QStringLiteral("# Playback 1 Cue 2 Go \u2192 OK Playback 1 Cue 2 Go"));
+        },
+        10000));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("console")));
+    QVERIFY(Road::ChooseMenuItem(mEditor, QStringLiteral("EditHideConsole")));
+  }
+
+  // A plugin package made with GNU tar, dropped on the Plugins list: "plugins/<name>/" is on the
+  // card with every file by the time the controller is told to reload it, and its Information tab
+  // shows its readme.
+  void pluginDroppedAndInstalled() {
+    QVERIFY(mEditor);
+    auto* plugins = OpenItem<PluginsEditorPanel>(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
+    QVERIFY(plugins);
+    QVERIFY(QTest::qWaitFor([&] { return plugins->LoadingPlacard()->isHidden(); }, 15000));
+    QCOMPARE(plugins->List()->count(), 0);
+    const QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("meta.json"),
+         R"({"name": "Stagehand", "version": "1.0", "author": "Crew", "brief": "Cues the crew"})"},
+        {QStringLiteral("plugin.js"), "// stagehand 1.0\n"},
+        {QStringLiteral("readme.md"), "# Stagehand\n\nCues the *crew* over the intercom.\n"},
+        {QStringLiteral("lib/calls.js"), "// calls\n"}};
+    QTemporaryDir source;
+    for (const auto& [file, data] : files) {
+      QVERIFY(QDir().mkpath(QFileInfo(source.filePath(file)).path()));
+      QFile out(source.filePath(file));
+      QVERIFY(out.open(QIODevice::WriteOnly) && out.write(data) == data.size());
+    }
+    QProcess tar;
+    tar.setWorkingDirectory(source.path());
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), QStringLiteral("-"), QStringLiteral(".")});
+    QVERIFY(tar.waitForFinished(10000) && tar.exitCode() == 0);
+    const QString package = mHome.filePath(QStringLiteral("Stagehand.v2p"));
+    {
+      QFile out(package);
+      const QByteArray data = QByteArray("Vestro 2 Plugin Package\n") + '\0' + tar.readAllStandardOutput();
+      QVERIFY(out.open(QIODevice::WriteOnly) && out.write(data) == data.size());
+    }
+    mSimulator.controller().Clear();
+    QVERIFY(Road::Drop(plugins->List()->viewport(), {package}));
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=[_pluginReload('Stagehand');]"), 20000));
+    // Told after the move: the folder is in place with every file.
+    QVERIFY(!mSimulator.card().Exists(QStringLiteral("shows/Gala/plugins/.TEMP_Stagehand/")));
+    for (const auto& [file, data] : files)
+      QCOMPARE(mSimulator.card().ReadFile(QStringLiteral("shows/Gala/plugins/Stagehand/") + file), data);
+    QVERIFY(QTest::qWaitFor([&] { return plugins->List()->count() == 1; }, 10000));
+    QListWidgetItem* row = plugins->List()->item(0);
+    QTest::mouseClick(plugins->List()->viewport(), Qt::LeftButton, {}, plugins->List()->visualItemRect(row).center());
+    QVERIFY(QTest::qWaitFor([&] { return plugins->DisplayedPlugin() != nullptr; }, 5000));
+    QCOMPARE(plugins->DisplayedPlugin()->name, QStringLiteral("Stagehand"));
+    QTabBar* tabs = plugins->TabButtons();
+    int information = -1;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+      if (tabs->tabText(tab) == QStringLiteral("Information")) information = tab;
+    QVERIFY(information >= 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(information).center());
+    QVERIFY(QTest::qWaitFor([&] { return plugins->InfoPanel() != nullptr; }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return plugins->InfoPanel()->View()->toPlainText().simplified() ==
+                 QStringLiteral("Stagehand Cues the crew over the intercom.");
+        },
+        5000));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("plugins-information")));
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
+  }
+
+  // LIVE > Status: the CPU information and the system log of the controller in the page's views;
+  // the row's button opens the controller's own CPU info window beside the editor.
+  void liveStatusOfTheController() {
+    QVERIFY(mEditor);
+    auto* status = OpenItem<StatusEditorPanel>(QStringLiteral("Status"), QStringLiteral("LIVE"));
+    QVERIFY(status);
+    SuperListBox* rows = status->SourceListBox();
+    const qint64 cpuRow = rows->FindRowByName(QStringLiteral("CPU Info"), 0);
+    QVERIFY(cpuRow >= 0);
+    Road::ClickRow(*rows, cpuRow, 0);
+    auto* cpu = qobject_cast<CPUInfoViewPanel*>(status->currentPanel());
+    QVERIFY(cpu);
+    QVERIFY(QTest::qWaitFor([&] { return cpu->UptimeLabel()->text() == QStringLiteral("1 hour, 0 minutes"); }, 10000));
+    QCOMPARE(cpu->MemoryLabel()->text(), QStringLiteral("7.7%"));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("status-cpu-info")));
+    Road::ClickRow(*rows, rows->FindRowByName(QStringLiteral("System Log"), 0), 0);
+    auto* log = qobject_cast<LogViewPanel*>(status->currentPanel());
+    QVERIFY(log);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return log->LogField()->toPlainText().contains(QStringLiteral("line one\nline two")); }, 10000));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("status-system-log")));
+
+    ClickRowButton(*rows, cpuRow);
+    QWidget* window = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (window = Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)"))) != nullptr; }, 5000));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* own = window->findChild<CPUInfoViewPanel*>();
+    QVERIFY(own);
+    QVERIFY(QTest::qWaitFor([&] { return own->UptimeLabel()->text() == QStringLiteral("1 hour, 0 minutes"); }, 10000));
+    // Beside the editor: a window of its own, not over the page that opened it.
+    QVERIFY(window != mEditor->window());
+    QVERIFY(Road::Picture(window, QStringLiteral("cpu-info-window")));
+    window->close();
+    QVERIFY(QTest::qWaitFor([] { return !Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)")); }, 5000));
+  }
+
+  // The network and diagnostics: the controller's network settings dialog, opened from the Device
+  // menu, renames it; the multicast receiver hears the "#SET|" line. With OLA's daemon sending a
+  // universe from a namespace joined to the venue, Network Information lists the venue's
+  // interfaces and the sACN monitor lists that universe and its source.
+  void networkAndDiagnostics() {
+    QVERIFY(mNavigator && mController);
+    Road::ClickRow(Devices(), ControllerRow());
+    QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("VestroNetworkSettings")));
+    NetworkSettingsWindow* settings = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (settings = Road::Window<NetworkSettingsWindow>()) != nullptr; }, 5000));
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    QCOMPARE(settings->DeviceNameField()->text(), mSimulator.identity().deviceName);
+    Road::Retype(settings->DeviceNameField(), QStringLiteral("Gala Stage"));
+    QVERIFY(Road::Picture(settings, QStringLiteral("network-settings")));
+    // The receiver listens from just before OK; it ends a second after the last datagram.
+    QProcess receiver;
+    receiver.start(
+        QStringLiteral("/usr/bin/python3"),
+        {TestSupport::SupportDir() + QStringLiteral("/multicast_receiver.py"),
+         QString::fromLatin1(VestroDeviceExtensions::kCommandGroup),
+         QString::number(VestroDeviceExtensions::kCommandPort), QStringLiteral("1.0"), QStringLiteral("127.0.0.1")});
+    QVERIFY(receiver.waitForReadyRead(10000) && receiver.readLine().trimmed() == "ready");
+    QTest::mouseClick(settings->OKButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([] { return Road::Window<NetworkSettingsWindow>() == nullptr; }, 5000));
+    QVERIFY(receiver.waitForFinished(10000));
+    QList<QByteArray> heard;
+    for (const QByteArray& line : receiver.readAllStandardOutput().split('\n')) {
+      const QList<QByteArray> fields = line.trimmed().split(' ');
+      if (fields.size() == 2) heard << QByteArray::fromHex(fields.at(1));
+    }
+    QCOMPARE(heard.size(), 1);
+    QVERIFY2(heard.at(0).startsWith("#SET|") && heard.at(0).contains("|Gala Stage|"), heard.at(0).constData());
+
+    OLASource console;
+    const QString why = console.Start(1, QStringLiteral("Road Console"), 1);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const int stream = console.Stream(0, 7, 120);
+    QVERIFY(stream >= 0);
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [&] { console.Send(stream, QByteArray::fromHex("FF8040")); });
+    frames.start(25);
+
+    QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("DiagnosticsShowNetworkInfo")));
+    NetworkWindow* info = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (info = Road::Window<NetworkWindow>()) != nullptr; }, 5000));
+    QVERIFY(Road::PickText(info->ModeMenu(), info->ModeMenu()->itemText(1)));
+    const QString interfaces = info->NetworkTextArea()->toPlainText();
+    QVERIFY2(interfaces.contains(QStringLiteral("(lo):")) && interfaces.contains(QStringLiteral("(vsola1):")),
+             qPrintable(interfaces));
+    QVERIFY2(interfaces.contains(QStringLiteral("10.77.1.1")), qPrintable(interfaces));
+    QVERIFY(Road::Picture(info, QStringLiteral("network-information")));
+    info->close();
+
+    QVERIFY(Road::ChooseMenuItem(mNavigator, QStringLiteral("DiagnosticsSACN")));
+    SACNMonitorWindow* monitor = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (monitor = Road::Window<SACNMonitorWindow>()) != nullptr; }, 5000));
+    QVERIFY2(monitor->SocketLabel()->isHidden(), qPrintable(monitor->SocketLabel()->text()));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !monitor->UniverseList()->findItems(QStringLiteral("7"), Qt::MatchExactly).isEmpty(); }, 15000));
+    QListWidgetItem* seven = monitor->UniverseList()->findItems(QStringLiteral("7"), Qt::MatchExactly).first();
+    QTest::mouseClick(monitor->UniverseList()->viewport(), Qt::LeftButton, {},
+                      monitor->UniverseList()->visualItemRect(seven).center());
+    QVERIFY(QTest::qWaitFor([&] { return monitor->SourceList()->rowCount() == 1; }, 5000));
+    QCOMPARE(monitor->SourceList()->item(0, 0)->text(), console.address());
+    QCOMPARE(monitor->SourceList()->item(0, 1)->text(), QStringLiteral("120"));
+    QCOMPARE(monitor->SourceList()->item(0, 3)->text(), QStringLiteral("Road Console"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return monitor->Visualizer()->data().left(3) == QByteArray::fromHex("FF8040"); }, 5000));
+    QVERIFY(Road::Picture(monitor, QStringLiteral("sacn-monitor")));
+    frames.stop();
+    monitor->close();
+    QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
   }
 };
 VS_TEST(MainRoadTest)

@@ -5,15 +5,21 @@
 // windows of a kind, clicks and keys on list rows, and pictures of each window in the light and
 // the dark desktop appearance.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <libconfig.h++>
 
 #include "ControllerSimulator.h"
 #include "DesktopAppearance.h"
@@ -105,5 +111,79 @@ inline QByteArray Tar(const QString& projectFile, const QStringList& arguments) 
   if (!tar.waitForFinished(30000) || tar.exitCode() != 0) return {};
   return tar.readAllStandardOutput();
 }
+
+// Picks a row of a closed menu as a keyboard user does: focus, then the arrow keys until the row
+// is current (each step is a user change). False when no key reaches it.
+inline bool PickRow(QComboBox* menu, int target) {
+  if (target < 0 || target >= menu->count()) return false;
+  menu->setFocus(Qt::TabFocusReason);
+  for (int step = 0; step <= menu->count() && menu->currentIndex() != target; ++step)
+    QTest::keyClick(menu, menu->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  return menu->currentIndex() == target;
+}
+// The row whose tag (item data) is `tag`.
+inline bool PickTag(QComboBox* menu, qint64 tag) {
+  for (int row = 0; row < menu->count(); ++row)
+    if (menu->itemData(row).isValid() && menu->itemData(row).toLongLong() == tag) return PickRow(menu, row);
+  return false;
+}
+inline bool PickText(QComboBox* menu, const QString& text) { return PickRow(menu, menu->findText(text)); }
+
+// Types over a field's whole text and leaves it, as a user does.
+template <typename Field>
+void Retype(Field* field, const QString& text) {
+  field->setFocus(Qt::TabFocusReason);
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  field->clearFocus();
+}
+
+// Drops local files on a widget as the desktop does: the drag enters, then the drop.
+inline bool Drop(QWidget* target, const QStringList& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  data.setUrls(urls);
+  const QPoint at(target->width() / 2, target->height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// The visible top-level window with that title; none when there is none.
+inline QWidget* WindowTitled(const QString& title) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle() == title) return top;
+  return nullptr;
+}
+
+// A configuration file as libconfig reads it, the independent reader of what the program stored.
+struct Config {
+  libconfig::Config config;
+  bool ok = false;
+  QString error;
+  explicit Config(const QByteArray& text) {
+    try {
+      config.readString(text.toStdString());
+      ok = true;
+    } catch (const libconfig::ParseException& e) {
+      error = QStringLiteral("line %1: %2").arg(e.getLine()).arg(QString::fromUtf8(e.getError()));
+    }
+  }
+  bool Exists(const char* path) const { return config.exists(path); }
+  long long Int(const char* path) const {
+    long long value = 0;
+    if (config.lookupValue(path, value)) return value;
+    int small = 0;
+    return config.lookupValue(path, small) ? small : -999999;
+  }
+  QString Text(const char* path) const {
+    std::string value;
+    return config.lookupValue(path, value) ? QString::fromStdString(value) : QStringLiteral("<absent>");
+  }
+};
 
 }  // namespace Road
