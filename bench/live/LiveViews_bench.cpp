@@ -5,6 +5,7 @@
 // flood of ten variable notices a second (requests open at once). VS_BENCH_SECONDS sets how long
 // each runs (default 10).
 #include <sys/resource.h>
+#include <time.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPlainTextEdit>
@@ -25,6 +26,13 @@ double LiveBenchCPUSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of this thread in milliseconds.
+double LiveBenchThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 int LiveBenchSeconds() {
@@ -102,17 +110,33 @@ class LiveViewsBench : public QObject {
     int replaced = 0;
     QObject::connect(view->LogField(), &QPlainTextEdit::textChanged, [&] { ++replaced; });
     StallProbe probe;
+    // On a loaded machine a gap may be time the thread waited for a processor: beside each gap's
+    // wall time, the processor time the thread used in it.
+    double lastCPU = LiveBenchThreadMs();
+    double busiest = 0;
+    QTimer busy;
+    busy.setTimerType(Qt::PreciseTimer);
+    busy.setInterval(1);
+    QObject::connect(&busy, &QTimer::timeout, [&] {
+      const double now = LiveBenchThreadMs();
+      busiest = std::max(busiest, now - lastCPU);
+      lastCPU = now;
+    });
     for (int poll = 0; poll < 4; ++poll) {
       // A log that changes between polls, so that each reply replaces the text.
       const int size = 5000000 - 1000 * poll;
       QVERIFY(controller.peer.Command(QStringLiteral("live log size %1").arg(size)));
       probe.Start();
+      busiest = 0;
+      lastCPU = LiveBenchThreadMs();
+      busy.start();
       if (poll == 0) view->ActivatePanel();
       const int before = replaced;
-      probe.RunUntil([&] { return replaced > before; }, 20000);
+      probe.RunUntil([&] { return replaced > before && !view->filling(); }, 20000);
       probe.Stop();
-      qInfo("log of %d bytes, poll %d: longest stall %lld ms", size, poll + 1,
-            static_cast<long long>(probe.LongestGapMs()));
+      busy.stop();
+      qInfo("log of %d bytes, poll %d: longest stall %lld ms, longest busy gap %.1f ms of processor", size, poll + 1,
+            static_cast<long long>(probe.LongestGapMs()), busiest);
     }
     view->DeactivatePanel();
   }

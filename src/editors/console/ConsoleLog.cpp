@@ -45,10 +45,16 @@ void ConsoleLog::Enqueue(Entry entry) {
   mQueue.push_back(std::move(entry));
   // Whatever lies before the last kConsoleLogLines commands would be pushed out of the log by
   // them: it is dropped unwritten.
+  if (mQueuedCommands <= kConsoleLogLines) {
+    if (!mWriter.isActive()) mWriter.start();
+    return;
+  }
   while (mQueuedCommands > kConsoleLogLines) {
     if (mQueue.front().command) --mQueuedCommands;
     mQueue.pop_front();
   }
+  // So are the replies to the commands dropped.
+  while (!mQueue.front().command) mQueue.pop_front();
   if (!mWriter.isActive()) mWriter.start();
 }
 

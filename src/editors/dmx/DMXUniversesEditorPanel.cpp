@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include "ColorExtensions.h"
@@ -177,28 +176,27 @@ DMXKeys::EntryPosition DMXUniversesEditorPanel::Position(const ShowConfig& tree,
   return row >= 0 && row < qint64(mPositions.size()) ? mPositions[size_t(row)] : DMXKeys::EntryPosition{};
 }
 
-void DMXUniversesEditorPanel::PaintTile(QPainter& g, int left, int top, int width, int height, double hue) {
+void DMXUniversesEditorPanel::PaintTile(QPainter& g, int left, int top, int width, int height, double hue) const {
   if (width <= 0 || height <= 0) return;
   const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
-  // The plain tile follows the appearance; a tinted one is the same in both.
-  const QString key = QStringLiteral("DMXUniverseTile:%1:%2:%3:%4:%5")
-                          .arg(width)
-                          .arg(height)
-                          .arg(hue)
-                          .arg(hue < 0 && ColorExtensions::IsDarkAppearance())
-                          .arg(ratio);
-  QPixmap tile;
-  if (!QPixmapCache::find(key, &tile)) {
-    tile = QPixmap(QSize(width, height) * ratio);
+  // Size, tint, pixel ratio and, for the plain tile, the appearance it follows.
+  const quint64 key = quint64(qMin(width, 0xFFFF)) | quint64(qMin(height, 0xFFFF)) << 16 |
+                      quint64(qRound(hue * 1000) + 1000) << 32 | quint64(qRound(ratio * 100) & 0x3FF) << 44 |
+                      quint64(hue < 0 && ColorExtensions::IsDarkAppearance()) << 54;
+  auto found = mTiles.constFind(key);
+  if (found == mTiles.constEnd()) {
+    // A resized list brings new sizes; the old ones are not drawn again.
+    if (mTiles.size() >= 64) mTiles.clear();
+    QPixmap tile(QSize(width, height) * ratio);
     tile.setDevicePixelRatio(ratio);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
     painter.setRenderHints(g.renderHints());
     VestroUIHelpers::DrawPanelBackground(painter, 0, 0, width, height, false, hue);
     painter.end();
-    QPixmapCache::insert(key, tile);
+    found = mTiles.insert(key, tile);
   }
-  g.drawPixmap(left, top, tile);
+  g.drawPixmap(left, top, *found);
 }
 
 bool DMXUniversesEditorPanel::PaintCellBackground(QPainter& g, qint64 row) {

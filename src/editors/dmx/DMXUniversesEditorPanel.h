@@ -4,6 +4,8 @@
 // input and output tiles tinted by protocol. Universes and extra outputs are added, inserted and
 // deleted here; a double click (or "Edit…") opens the entry's details popover. Every change goes
 // straight into the section's tree.
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 
 #include "DMXKeys.h"
@@ -75,10 +77,11 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
   // walk over the entries above it for every row painted.
   DMXKeys::EntryPosition Position(const ShowConfig& tree, qint64 row) const;
   // A tile of the row (hue -1: the plain one), drawn once per size and look and then reused.
-  static void PaintTile(QPainter& g, int left, int top, int width, int height, double hue);
+  void PaintTile(QPainter& g, int left, int top, int width, int height, double hue) const;
 
   mutable std::vector<DMXKeys::EntryPosition> mPositions;
   mutable const ShowConfig* mPositionsTree = nullptr;
+  mutable QHash<quint64, QPixmap> mTiles;
   qint64 mAllocatedChannels = 0;
   qint64 mSelectRowAfterRebuild = -1;
 
