@@ -68,6 +68,7 @@
 #include "VariablesEditorPanel.h"
 #include "ZoneListPanel.h"
 #include "lists/VSPageMenu.h"
+#include "view/VSRuleView.h"
 
 namespace {
 // A window holding a property panel in a scrolling area as wide as the editor area beside the
@@ -484,6 +485,40 @@ class EditorFitTest : public QObject {
     FitRows::Add("timecode-properties", [] { return FitTrigger<TimecodePropertiesPanel, TimecodeResource>(1020304); });
   }
   void fits() { FitRows::Check(); }
+
+  // The rule rows of a cue at the narrowest its details go: every part the rule view draws lies
+  // inside the view (a menu that cannot show its whole label shows its start and "…").
+  void ruleRowsFit_data() {
+    QTest::addColumn<qreal>("points");
+    for (const qreal points : FitRows::PointSizes())
+      QTest::newRow(qPrintable(QStringLiteral("%1pt").arg(points))) << points;
+  }
+  void ruleRowsFit() {
+    QFETCH(qreal, points);
+    const WindowFit::ScopedFontSize font(points);
+    if (!CuePropertiesPanel::RuleViews()) CuePropertiesPanel::RuleViews() = &CueRuleView::Make;
+    auto panel = std::make_unique<CuePropertiesPanel>(true, nullptr);
+    auto cue = std::make_shared<CueResource>(250);
+    cue->rules = {CuePropertiesPanel::NewRuleText()};
+    cue->SetStringValue(cue->StringValue());
+    panel->CopyToFields(cue, false);
+    panel->show();
+    QCoreApplication::processEvents();
+    panel->resize(panel->minimumSizeHint().width(), panel->sizeHint().height());
+    QCoreApplication::processEvents();
+    auto* view = qobject_cast<VSRuleView*>(panel->RuleRowView(1));
+    QVERIFY(view);
+    WindowFit::SavePicture(*panel, QStringLiteral("fit-cue-rule-rows-%1pt").arg(points));
+    const QList<VSRuleView::Part>& parts = view->parts();
+    for (const VSRuleView::Part& part : parts) {
+      QVERIFY2(view->rect().contains(part->Bounds()), qPrintable(QStringLiteral("a part at %1 wide %2 in a view %3 wide")
+                                                                     .arg(part->x)
+                                                                     .arg(part->width)
+                                                                     .arg(view->width())));
+      // The event row, "Whenever This Cue Is Executed", is never cut.
+      if (part->y == parts.first()->y) QCOMPARE(part->width, part->NaturalWidth());
+    }
+  }
 };
 
 VS_TEST(EditorFitTest)

@@ -9,6 +9,32 @@
 #include "view/VSRuleView.h"
 
 namespace {
+// A rule's view at least as wide as its event row ("Whenever This Cue Is Executed"): the
+// details never narrow it so far that the event's menu is cut.
+class EventRowView final : public VSRuleView {
+ public:
+  using VSRuleView::VSRuleView;
+  QSize minimumSizeHint() const override {
+    qint64 right = 0;
+    for (qsizetype i = 0; i < parts().size() && (i == 0 || !parts().at(i)->newLine); ++i)
+      right = parts().at(i)->x + parts().at(i)->NaturalWidth();
+    return QSize(int(right) + kMargin, VSRuleView::minimumSizeHint().height());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    VSRuleView::resizeEvent(event);
+    // The parts were placed again: the panel's layout hears when the event row's width changed.
+    if (const int least = minimumSizeHint().width(); least != mLeast) {
+      mLeast = least;
+      updateGeometry();
+    }
+  }
+
+ private:
+  int mLeast = 0;
+};
+
 class RuleViewRow final : public CueRuleRowView {
  public:
   RuleViewRow(VSRuleView* view, const ShowEditorWindow* window) : mView(view), mLists(window) {
@@ -36,7 +62,7 @@ std::unique_ptr<CueRuleRowView> Make(QWidget* parent, const QString& ruleText, b
   } catch (const std::exception&) {
     return nullptr;
   }
-  auto* view = new VSRuleView(parent);
+  auto* view = new EventRowView(parent);
   view->setAccessibleName(QStringLiteral("Rule"));
   view->cueIdiom = cueIdiom;
   auto row = std::make_unique<RuleViewRow>(view, dynamic_cast<const ShowEditorWindow*>(editorWindow));

@@ -212,10 +212,15 @@ void VSRulePart::Place(qint64 left, qint64 top, qint64 surfaceWidth) {
     case StaticText:
       width = Metrics(variation).horizontalAdvance(text);
       break;
-    case Menu:
+    case Menu: {
       mLabel = MenuLabel(mLabelPlaceholder, mLabelHue);
-      width = Metrics(mLabelPlaceholder ? qint64(Italic) : 0).horizontalAdvance(mLabel) + 2 * kPillInset;
+      // A menu that would reach past the view's edge shows the start of its label, ending in "…".
+      const QFontMetrics& metrics = Metrics(mLabelPlaceholder ? qint64(Italic) : 0);
+      const qint64 room = surfaceWidth - x - 2 * kPillInset - kScriptRightRoom;
+      if (metrics.horizontalAdvance(mLabel) > room) mLabel = StringExtensions::Truncate(mLabel, metrics, room);
+      width = metrics.horizontalAdvance(mLabel) + 2 * kPillInset;
       break;
+    }
     case TextField:
       width = Metrics(Bold).horizontalAdvance(value) + 12;
       break;
@@ -233,6 +238,14 @@ void VSRulePart::Place(qint64 left, qint64 top, qint64 surfaceWidth) {
 }
 
 QRect VSRulePart::Bounds() const { return QRect(int(x), int(y), int(width), int(height)); }
+
+qint64 VSRulePart::NaturalWidth() const {
+  if (type != Menu) return width;
+  bool placeholder = false;
+  double hue = 0;
+  const QString label = MenuLabel(placeholder, hue);
+  return Metrics(placeholder ? qint64(Italic) : 0).horizontalAdvance(label) + 2 * kPillInset;
+}
 
 void VSRulePart::DrawPill(QPainter& painter, const QString& label, bool italic, double hue) const {
   using VestroUIHelpers::GetPopupButtonColor;

@@ -86,6 +86,8 @@ class VSRulePart : public std::enable_shared_from_this<VSRulePart> {
   // not a text field.
   void Draw(QPainter& painter, bool focused) const;
   QRect Bounds() const;
+  // The width the part takes with its whole label, whatever the room its row leaves it.
+  qint64 NaturalWidth() const;
 
   // Pointer and keys, as the view hands them on (see VSRuleView).
   bool MouseDown(qint64 px, qint64 py, bool altKey);
