@@ -153,6 +153,8 @@ void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant&
 void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* aListener,
                                                  const QVariant& userData) {
   if (!BeginNewRequest(aListener, userData)) return;
+  // The reply goes to the listing's reader as it arrives and is not kept.
+  mParser = HTTPResponseParser(HTTPResponseParser::kMaxBodyBytes, HTTPResponseParser::BodyUse::Streamed);
   mRequest.path = path;
   SetRequestHeader("Depth", "1");
   SendRequest("PROPFIND", MakePath(path), WebDAVListing::Query(), false);
@@ -566,10 +568,9 @@ void VSWebDAVSocket::ReadArrivingListing() {
     mListing = std::make_unique<WebDAVListing::Reader>(QStringLiteral("/sdcard/") + mPrefix,
                                                        mRequest.path.value_or(QString()));
   }
-  const QByteArray& body = mParser.body();
-  if (body.size() <= mListingFed) return;
-  mListing->Append(QByteArrayView(body).sliced(mListingFed), false);
-  mListingFed = body.size();
+  const QByteArray arrived = mParser.TakeBody();
+  if (arrived.isEmpty()) return;
+  mListing->Append(arrived, false);
   // Read from the event loop, not between the reads of the socket: one turn reads one slice.
   if (mListingSliceDue) return;
   mListingSliceDue = true;
@@ -595,14 +596,12 @@ void VSWebDAVSocket::Dispatch(const QByteArray& body) {
   KeepConnection();
   const QByteArray& method = mRequest.method;
   if (method == "PROPFIND") {
-    if (mListing) {
-      // Read as it arrived: the rest of it, and its end.
-      mListing->Append(QByteArrayView(body).sliced(mListingFed), true);
-      mListingFed = body.size();
-    } else {
-      mListing = std::make_unique<WebDAVListing::Reader>(body, QStringLiteral("/sdcard/") + mPrefix,
+    // Read as it arrived: the rest of it, and its end.
+    if (!mListing) {
+      mListing = std::make_unique<WebDAVListing::Reader>(QStringLiteral("/sdcard/") + mPrefix,
                                                          mRequest.path.value_or(QString()));
     }
+    mListing->Append(mParser.TakeBody(), true);
     ContinueListing();
     return;
   }
