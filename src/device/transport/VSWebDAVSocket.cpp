@@ -19,6 +19,11 @@
 #include "transport/WebDAVListing.h"
 
 namespace {
+// A listing's reply goes to its reader in pieces of at least this size (the rest with its end):
+// each piece taken leaves the parser fresh room to fill, so a piece per read would cost an
+// allocation per read.
+constexpr qsizetype kListingPieceBytes = 128 * 1024;
+
 QString gDefaultUserName = QStringLiteral("admin");
 QString gDefaultPassword;
 
@@ -568,9 +573,8 @@ void VSWebDAVSocket::ReadArrivingListing() {
     mListing = std::make_unique<WebDAVListing::Reader>(QStringLiteral("/sdcard/") + mPrefix,
                                                        mRequest.path.value_or(QString()));
   }
-  const QByteArray arrived = mParser.TakeBody();
-  if (arrived.isEmpty()) return;
-  mListing->Append(arrived, false);
+  if (mParser.body().size() < kListingPieceBytes) return;
+  mListing->Append(mParser.TakeBody(), false);
   // Read from the event loop, not between the reads of the socket: one turn reads one slice.
   if (mListingSliceDue) return;
   mListingSliceDue = true;
