@@ -3,6 +3,8 @@
 // and a listing of 10,000 entries timed to its last callback beside curl fetching the same reply.
 // The store of a local file is timed from the call to its acknowledgement, reading the file
 // included, and its peak memory growth is given for two file sizes.
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -51,6 +53,14 @@ class Listener : public VSWebDAVListener {
 };
 
 double MBps(qint64 bytes, double seconds) { return seconds > 0 ? bytes / seconds / 1e6 : 0; }
+
+// Processor time of this process in seconds.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // curl's transfer time in seconds, or -1. output: where curl puts what it reads.
 double Curl(const QStringList& arguments, const QString& output = QStringLiteral("/dev/null")) {
@@ -219,11 +229,16 @@ class VSWebDAVSocketBench : public QObject {
     QVERIFY(query.open());
     query.write(WebDAVListing::Query());
     query.flush();
-    QList<double> times, curl;
-    for (int run = 0; run < kRuns; ++run) {
+    // More runs than the transfers: a run is short, and the server's time varies a lot on a busy
+    // machine.
+    constexpr int kListingRuns = 11;
+    QList<double> times, curl, processor;
+    for (int run = 0; run < kListingRuns; ++run) {
       Listener listener;
+      const double processorBefore = ProcessorSeconds();
       const double seconds =
           Time([](VSWebDAVSocket& s, Listener* l) { s.GetDirectoryListingFromPath("many/", l, 0); }, listener);
+      processor.append(ProcessorSeconds() - processorBefore);
       QVERIFY(seconds > 0);
       // The entries and the end item; the folder's own entry is none.
       QCOMPARE(listener.items, 10001);
@@ -236,11 +251,12 @@ class VSWebDAVSocketBench : public QObject {
     }
     qInfo().noquote() << QStringLiteral(
                              "PROPFIND of 10,000 entries, median of %1: %2 ms to the last callback, curl %3 ms, "
-                             "ratio %4")
-                             .arg(kRuns)
+                             "ratio %4; the program's processor time %5 ms")
+                             .arg(kListingRuns)
                              .arg(Median(times) * 1000, 0, 'f', 1)
                              .arg(Median(curl) * 1000, 0, 'f', 1)
-                             .arg(Median(times) / Median(curl), 0, 'f', 2);
+                             .arg(Median(times) / Median(curl), 0, 'f', 2)
+                             .arg(Median(processor) * 1000, 0, 'f', 1);
   }
 };
 VS_TEST(VSWebDAVSocketBench)

@@ -1,7 +1,7 @@
 // The cue stack editor against Apache (file channel) and the fake controller: opening a stack of
-// 1,000 cues to a fully loaded list (on the loop-back, and with every reply 10 ms late), beside
-// curl fetching the same 1,000 files in turn on one kept-alive connection; repainting a list of
-// 1,000 cues, applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"),
+// 1,000 cues to a fully loaded list (on the loop-back, and with every reply 10 ms late, with the
+// number of connections the server counted), beside curl fetching the same 1,000 files in turn on
+// one kept-alive connection; repainting a list of 1,000 cues, applying 100 edited cues one after another (Apply to the controller's "LOAD CUES"),
 // and polling the cue-stack-info record over a long run (requests per second, and the process's
 // resident memory early and late in the run). VS_BENCH_POLL_SECONDS sets the polling run's length
 // (600 by default). Every wait runs the event loop freely.
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +71,13 @@ double Median(QList<double> values) {
   return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
+// The connections the server was asked on so far, told apart by the client's port in its log.
+qsizetype ServerConnections(const ApachePeer& apache) {
+  QSet<QByteArray> ports;
+  for (const QByteArray& line : apache.AccessLog()) ports.insert(line.left(line.indexOf(' ')));
+  return ports.size();
+}
+
 // Resident memory of this process in kB.
 qint64 ResidentKB() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -101,6 +109,7 @@ class CuesEditorBench : public QObject {
     constexpr int kCues = 1000;
     QList<double> opened;
     QList<double> processor;
+    QList<double> connections;
     double curl = 0;
     for (int run = 0; run < 5; ++run) {
       Show show;
@@ -117,6 +126,7 @@ class CuesEditorBench : public QObject {
       QVERIFY(AllLoaded(panel, kCues, 300000));
       opened << double(clock.nsecsElapsed()) / 1e9;
       processor << ProcessorSeconds() - processorBefore;
+      connections << double(ServerConnections(show.apache));
       if (run == 0 && delay == 0) {
         // The same files in turn on one kept-alive connection.
         QStringList arguments{
@@ -133,7 +143,8 @@ class CuesEditorBench : public QObject {
     std::printf("opening a stack of %d cues%s: %.2f s to a fully loaded list (median of %lld, fastest %.2f s)", kCues,
                 delay ? qPrintable(QStringLiteral(", every reply %1 ms late").arg(delay)) : " on the loop-back",
                 Median(opened), qlonglong(opened.size()), *std::min_element(opened.begin(), opened.end()));
-    std::printf(", the program's processor time %.2f s (median)", Median(processor));
+    std::printf(", the program's processor time %.2f s (median), %.0f connections to the server (median)",
+                Median(processor), Median(connections));
     if (curl > 0) std::printf("; curl fetching the same files in turn: %.2f s", curl);
     std::printf("\n");
     std::fflush(stdout);

@@ -356,7 +356,7 @@ class VSWebDAVSocketApacheTest : public QObject {
       QVERIFY(mPeer->WriteFile(QStringLiteral("many/file %1.cue").arg(i, 5, 10, QChar(u'0')), QByteArray::number(i)));
     }
     QStringList events = Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("many/", l, 8); });
-    QCOMPARE(events.size(), 10001);
+    QVERIFY2(events.size() == 10001, qPrintable(events.first()));
     QCOMPARE(events.takeLast(), QStringLiteral("END 8"));
     std::sort(events.begin(), events.end());
     for (int i = 0; i < 10000; ++i) {

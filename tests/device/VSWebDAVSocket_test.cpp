@@ -998,6 +998,28 @@ class VSWebDAVSocketTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return owner.IdleConnections().idleCount() == 0; }, 5000));
   }
 
+  // An idle connection is closed by the program itself once it has waited its time, before a
+  // server would close it while a request is on the way.
+  void idleConnectionExpires() {
+    KeptAlivePeer peer;
+    Owner owner;
+    owner.address = peer.address();
+    Recorder listener;
+    VSWebDAVSocket socket(&owner, QString());
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    socket.GetDataForObjectAtPath(QStringLiteral("a"), QVariant(), &listener, 1);
+    QVERIFY(WaitReleased(socket, released));
+    QElapsedTimer idle;
+    idle.start();
+    QCOMPARE(owner.IdleConnections().idleCount(), 1);
+    QVERIFY(EventLoopWait::Until([&] { return owner.IdleConnections().idleCount() == 0; },
+                                 FileChannelConnections::kIdleMs + 3000));
+    QVERIFY2(idle.elapsed() >= FileChannelConnections::kIdleMs - 100, qPrintable(QString::number(idle.elapsed())));
+    // The server sees the close.
+    QVERIFY(EventLoopWait::Until(
+        [&] { return !peer.open.first() || peer.open.first()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  }
+
   // However many reads end at once, the pool keeps no more than its bound.
   void idleConnectionsBounded() {
     KeptAlivePeer peer;

@@ -39,7 +39,7 @@ QTcpSocket* FileChannelConnections::Take(const Key& key) {
     socket->disconnect(this);
     if (!QuietAndOpen(socket)) {
       socket->abort();
-      delete socket;
+      socket->deleteLater();
       continue;
     }
     socket->setParent(nullptr);
@@ -53,8 +53,9 @@ void FileChannelConnections::Give(const Key& key, QTcpSocket* socket) {
   if (!socket) return;
   socket->setParent(this);
   if (!QuietAndOpen(socket)) {
+    // Given from inside its own signals, so not deleted at once.
     socket->abort();
-    delete socket;
+    socket->deleteLater();
     return;
   }
   // Anything the peer sends to an idle connection, its close included, ends it.
@@ -78,7 +79,6 @@ void FileChannelConnections::Drop(QTcpSocket* socket) {
     mIdle.removeAt(i);
     socket->disconnect(this);
     socket->abort();
-    // Dropped from inside its own signals too.
     socket->deleteLater();
     return;
   }

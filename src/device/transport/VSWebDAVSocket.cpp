@@ -19,6 +19,11 @@
 #include "transport/WebDAVListing.h"
 
 namespace {
+// A listing's reply goes to its reader in pieces of at least this size (the rest with its end):
+// each piece taken leaves the parser fresh room to fill, so a piece per read would cost an
+// allocation per read.
+constexpr qsizetype kListingPieceBytes = 128 * 1024;
+
 QString gDefaultUserName = QStringLiteral("admin");
 QString gDefaultPassword;
 
@@ -153,6 +158,8 @@ void VSWebDAVSocket::GetDataForObjectAtPath(const QString& path, const QVariant&
 void VSWebDAVSocket::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* aListener,
                                                  const QVariant& userData) {
   if (!BeginNewRequest(aListener, userData)) return;
+  // The reply goes to the listing's reader as it arrives and is not kept.
+  mParser = HTTPResponseParser(HTTPResponseParser::kMaxBodyBytes, HTTPResponseParser::BodyUse::Streamed);
   mRequest.path = path;
   SetRequestHeader("Depth", "1");
   SendRequest("PROPFIND", MakePath(path), WebDAVListing::Query(), false);
@@ -566,10 +573,8 @@ void VSWebDAVSocket::ReadArrivingListing() {
     mListing = std::make_unique<WebDAVListing::Reader>(QStringLiteral("/sdcard/") + mPrefix,
                                                        mRequest.path.value_or(QString()));
   }
-  const QByteArray& body = mParser.body();
-  if (body.size() <= mListingFed) return;
-  mListing->Append(QByteArrayView(body).sliced(mListingFed), false);
-  mListingFed = body.size();
+  if (mParser.body().size() < kListingPieceBytes) return;
+  mListing->Append(mParser.TakeBody(), false);
   // Read from the event loop, not between the reads of the socket: one turn reads one slice.
   if (mListingSliceDue) return;
   mListingSliceDue = true;
@@ -595,14 +600,12 @@ void VSWebDAVSocket::Dispatch(const QByteArray& body) {
   KeepConnection();
   const QByteArray& method = mRequest.method;
   if (method == "PROPFIND") {
-    if (mListing) {
-      // Read as it arrived: the rest of it, and its end.
-      mListing->Append(QByteArrayView(body).sliced(mListingFed), true);
-      mListingFed = body.size();
-    } else {
-      mListing = std::make_unique<WebDAVListing::Reader>(body, QStringLiteral("/sdcard/") + mPrefix,
+    // Read as it arrived: the rest of it, and its end.
+    if (!mListing) {
+      mListing = std::make_unique<WebDAVListing::Reader>(QStringLiteral("/sdcard/") + mPrefix,
                                                          mRequest.path.value_or(QString()));
     }
+    mListing->Append(mParser.TakeBody(), true);
     ContinueListing();
     return;
   }

@@ -191,8 +191,9 @@ class VSWebDAVSocket : public QObject {
   // Reads the listing reply and hands its entries over, a slice per turn of the event loop;
   // a reply that is not a listing fails the request.
   void ContinueListing();
-  // Hands what has arrived of a listing's reply to its reader, which reads it a slice at a time
-  // from the event loop (its entries go to the listener only once the whole reply has been read).
+  // Hands what has arrived of a listing's reply (which is not kept) to its reader, which reads it
+  // a slice at a time from the event loop (its entries go to the listener only once the whole
+  // reply has been read).
   void ReadArrivingListing();
   void ReadListingSlice();
 
@@ -216,7 +217,6 @@ class VSWebDAVSocket : public QObject {
   std::unique_ptr<WebDAVListing::Reader> mListing;
   QList<WebDAVListing::Entry> mListed;
   qsizetype mListedNext = 0;      // the next entry of mListed to hand over
-  qsizetype mListingFed = 0;      // the bytes of the reply's body handed to mListing so far
   bool mListingSliceDue = false;  // a slice of reading is asked for
   static constexpr int kListingSliceMs = 8;
   static constexpr int kReadSliceMs = 8;

@@ -71,8 +71,8 @@ bool IsFolderItself(QStringView path, QStringView folder) {
   return path.compare(folder, Qt::CaseInsensitive) == 0;
 }
 
-void Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStringView folder, const QTimeZone& localZone,
-            QList<Entry>& entries) {
+void Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStringView folder,
+            const QDateTime& modified, QList<Entry>& entries) {
   if (!pending.hasHref) {
     DebugExtensions::Log(QStringLiteral("Directory listing entry without href skipped"));
     return;
@@ -87,7 +87,7 @@ void Finish(const Reader::PendingEntry& pending, const QString& hrefPrefix, QStr
   if (path.isEmpty() || IsFolderItself(path, folder)) return;
   Entry entry;
   entry.path = path.toString();
-  entry.modified = ParseDate(pending.date, localZone);
+  entry.modified = modified;
   entry.size = pending.size;
   entry.isDirectory = pending.isDirectory;
   entries.append(entry);
@@ -145,16 +145,19 @@ Reader::~Reader() = default;
 
 void Reader::Append(QByteArrayView bytes, bool last) {
   if (mStatus == Status::Done || mStatus == Status::Failed) return;
-  mHeld.append(bytes);
   // The scanner goes on from the token it could not finish: a piece holds those bytes again.
   // Until as many new bytes have come as it holds, they wait, so no byte is scanned more than
   // a few times however long a token is.
   const QByteArrayView unread = mXml->unread();
-  if (!last && mHeld.size() < unread.size()) return;
+  if (!last && mHeld.size() + bytes.size() < unread.size()) {
+    mHeld.append(bytes);
+    return;
+  }
   QByteArray piece;
-  piece.reserve(unread.size() + mHeld.size());
+  piece.reserve(unread.size() + mHeld.size() + bytes.size());
   piece.append(unread);
   piece.append(mHeld);
+  piece.append(bytes);
   mHeld.clear();
   mPieces.append(piece);
   mXml->Continue(mPieces.constLast(), last);
@@ -196,7 +199,11 @@ void Reader::Step() {
         mGathering = Text::None;
       }
       if (mOpen.takeLast() == Place::Response) {
-        Finish(mPending, mHrefPrefix, mFolder, mLocalZone, mEntries);
+        // Files stored together share their date's text, and the conversion to the computer's
+        // zone is the dearest part of an entry: the last date read is kept.
+        if (!mLastDate || mPending.date != mLastDate->first)
+          mLastDate = {mPending.date, ParseDate(mPending.date, mLocalZone)};
+        Finish(mPending, mHrefPrefix, mFolder, mLastDate->second, mEntries);
         ++mResponses;
       }
       return;

@@ -83,6 +83,8 @@ class Reader {
   qsizetype mGatheringDepth = 0;
   QByteArray mText;
   qsizetype mResponses = 0;
+  // The text of the last date read, and the date.
+  std::optional<std::pair<QString, QDateTime>> mLastDate;
 };
 
 // Reads a multistatus reply. hrefPrefix ("/sdcard/" + prefix) is cut off every href after it is
