@@ -3,7 +3,9 @@
 // controller on a venue network of the test's own, under a real X server (xcb). The steps run in
 // order on one controller and one program, each starting where the one before left off; the
 // simulator's files are the proof of what the program stored.
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
@@ -14,6 +16,7 @@
 #include "App.h"
 #include "CueResource.h"
 #include "CuePropertiesPanel.h"
+#include "CueCapturePanel.h"
 #include "CuesEditorPanel.h"
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
@@ -289,6 +292,14 @@ class MainRoadTest : public QObject {
         QCOMPARE(stored->ChannelValue(channel), cue.channels.contains(channel) ? cue.level : qint64(-1));
     }
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CUES"), 10000));
+    // The Capture tab of the last cue: the running show's output captured into its channels.
+    QTest::mouseClick(stack->TabButtons(), Qt::LeftButton, {}, stack->TabButtons()->tabRect(2).center());
+    CueCapturePanel* capture = stack->CapturePanel();
+    QVERIFY(capture && capture->active());
+    QVERIFY(EventLoopWait::Until([&] { return capture->SnapshotButton()->isEnabled(); }, 10000));
+    QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=0 cmd=Update Stack \"Finale\" Cue 3"), 10000));
+    QVERIFY(EventLoopWait::Until([&] { return capture->SnapshotSuccessLabel()->isVisible(); }, 10000));
   }
 
   // In the global rules editor a new rule from the "+" button, named and built in its rule view
