@@ -14,6 +14,7 @@
 #include "ScrollContainer.h"
 #include "VSShowConfig.h"
 #include "ZoneResource.h"
+#include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
 
