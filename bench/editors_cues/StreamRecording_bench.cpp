@@ -63,8 +63,8 @@ class StreamRecordingBench : public QObject {
     probe.Start();
     probe.RunUntil([] { return false; }, seconds * 1000);
     probe.Stop();
-    const QString most = show.controller.Ask("maxopen", "MAXOPEN");
     const qint64 polls = LinesStartingWith(show.controller, QStringLiteral("GET req=rs"));
+    const QString most = show.controller.Ask("maxopen", "MAXOPEN");
 
     QElapsedTimer clock;
     clock.start();

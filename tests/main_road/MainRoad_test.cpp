@@ -5,7 +5,9 @@
 // simulator's files are the proof of what the program stored.
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
@@ -27,6 +29,7 @@
 #include "ConsoleSettingsPanel.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueCapturePanel.h"
 #include "CuesEditorPanel.h"
 #include "DMXEditorPanel.h"
 #include "DMXFixtureEditorPanel.h"
@@ -424,6 +427,14 @@ class MainRoadTest : public QObject {
         QCOMPARE(stored->ChannelValue(channel), cue.channels.contains(channel) ? cue.level : qint64(-1));
     }
     QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CUES"), 10000));
+    // The Capture tab of the last cue: the running show's output captured into its channels.
+    QTest::mouseClick(stack->TabButtons(), Qt::LeftButton, {}, stack->TabButtons()->tabRect(2).center());
+    CueCapturePanel* capture = stack->CapturePanel();
+    QVERIFY(capture && capture->active());
+    QVERIFY(EventLoopWait::Until([&] { return capture->SnapshotButton()->isEnabled(); }, 10000));
+    QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("EXE usr=0 cmd=Update Stack \"Finale\" Cue 3"), 10000));
+    QVERIFY(EventLoopWait::Until([&] { return capture->SnapshotSuccessLabel()->isVisible(); }, 10000));
   }
 
   // In the global rules editor a new rule from the "+" button, named and built in its rule view

@@ -99,6 +99,8 @@ void CueCapturePanel::BuildForm() {
   mOfflineLabel = new QLabel(QStringLiteral("Capture is only available to active shows."));
   mOfflineLabel->setAlignment(Qt::AlignCenter);
   mOfflineLabel->setWordWrap(true);
+  // Where the tabs would stand, not at the very top.
+  mOfflineLabel->setContentsMargins(0, 90, 0, 0);
   mOfflineLabel->hide();
   mPanel = new QTabWidget;
   mPanel->setObjectName(QStringLiteral("Panel"));

@@ -12,13 +12,20 @@ std::optional<QString> Quoted(const QString& name) { return QuotedName(name); }
 // tags no row carries.
 QString ModeWord(qint64 mode) {
   switch (mode) {
-    case 0: return QStringLiteral("All ");
-    case 1: return QStringLiteral("Selected ");
-    case 3: return QStringLiteral("Active ");
-    case 4: return QStringLiteral("Empty ");
-    case 5: return QStringLiteral("Merge Active ");
-    case 6: return QStringLiteral("Merge Selected ");
-    default: return QString();
+    case 0:
+      return QStringLiteral("All ");
+    case 1:
+      return QStringLiteral("Selected ");
+    case 3:
+      return QStringLiteral("Active ");
+    case 4:
+      return QStringLiteral("Empty ");
+    case 5:
+      return QStringLiteral("Merge Active ");
+    case 6:
+      return QStringLiteral("Merge Selected ");
+    default:
+      return QString();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "AsyncItem.h"
 #include "ChannelGroups.h"
+#include "CueCommandLines.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
@@ -72,6 +73,11 @@ void CueZonePanel::PanelDidOpen() {
   mPlaybackMenu->setItemIndex(-1);
   mChannelsField->setEnabled(false);
   mChannelsField->setMText(QString());
+  // A name that could lead out of "presets/" reads and writes nothing: the controls stay disabled.
+  if (!mStackName.isEmpty() && !CueCommandLines::QuotedName(mStackName)) {
+    DebugExtensions::Log(QStringLiteral("No zone settings for the zone name %1").arg(mStackName));
+    return;
+  }
   mZone = std::make_shared<ZoneResource>(-1);
   mZone->resID = 0;
   mZone->directory = QStringLiteral("presets/") + (mStackName.isEmpty() ? QString() : mStackName + u'/');

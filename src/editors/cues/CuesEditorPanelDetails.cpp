@@ -4,18 +4,19 @@
 #include <QTabBar>
 
 #include "CueCapturePanel.h"
-#include "CueContentData.h"
 #include "CueCommandLines.h"
+#include "CueContentData.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
 #include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
-#include "editor/ShowEditorWindow.h"
 #include "DebugExtensions.h"
 #include "ScrollContainer.h"
 #include "VSShowConfig.h"
 #include "ZoneResource.h"
+#include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
+#include "editor/ShowEditorWindow.h"
 
 namespace {
 enum Tab : int { kGeneral = 0, kContents = 1, kCapture = 2, kZoneSettings = 3 };
@@ -85,7 +86,7 @@ void CuesEditorPanel::ShowTabPanel(int index) {
     mZonePanel->OverrideTouched = [this](bool touched, bool release) { OverrideTouchedHandler(touched, release); };
     // Called after a store, which may end after this editor has gone.
     mZonePanel->ZoneUpdated = [guard = QPointer<CuesEditorPanel>(this)](const std::shared_ptr<ZoneResource>& zone,
-                                                                           bool stored) {
+                                                                        bool stored) {
       if (guard) guard->ZoneUpdatedHandler(zone, stored);
     };
     mZonePanel->PanelDidOpen();

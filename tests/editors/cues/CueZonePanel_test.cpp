@@ -6,6 +6,7 @@
 #include "ChannelGroups.h"
 #include "CueEditorTestSupport.h"
 #include "CueZonePanel.h"
+#include "../../show/ShowTestDoubles.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -164,6 +165,32 @@ class CueZonePanelTest : public QObject {
     QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
     QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
              QStringLiteral("5"));
+  }
+
+  // A zone name that would lead out of "presets/" is neither read nor written.
+  void namesOutsidePresetsTouchNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "..";
+    QTest::newRow("path") << "../cues";
+    QTest::newRow("absolute") << "/etc";
+    QTest::newRow("quote") << "a\"b";
+  }
+  void namesOutsidePresetsTouchNothing() {
+    QFETCH(QString, name);
+    struct CountingWindow : NullEditorWindow {
+      bool RequestLoadResource(const std::shared_ptr<Resource>&, VSWebDAVListener*, const QVariant&) override {
+        ++requests;
+        return false;
+      }
+      void AsyncAdd(std::shared_ptr<AsyncItem>, bool) override { ++requests; }
+      int requests = 0;
+    } window;
+    CueZonePanel panel(&window, name);
+    panel.PanelDidOpen();
+    panel.DoApply();
+    panel.PanelWillClose();
+    QCOMPARE(window.requests, 0);
+    QVERIFY(!panel.ChannelsField()->isEnabled());
   }
 };
 VS_TEST(CueZonePanelTest)
