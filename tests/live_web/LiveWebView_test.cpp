@@ -43,7 +43,7 @@ const QByteArray kLivePatch =
     ");\n";
 
 // Keeps what the page receives from now on in window.seen, emptied on every call.
-void LiveRecord(WebLibViewer& viewer) {
+void LiveSeenFromNow(WebLibViewer& viewer) {
   if (Evaluate(viewer, QStringLiteral("Array.isArray(window.seen)")).toBool())
     Evaluate(viewer, QStringLiteral("window.seen = []"));
   else
@@ -91,7 +91,7 @@ struct LiveHost {
                  QStringLiteral("document.body.dataset.route === '%1' && !document.querySelector('.live-loading')")
                      .arg(route)))
       return false;
-    LiveRecord(viewer());
+    LiveSeenFromNow(viewer());
     return true;
   }
   QString Text(const QString& selector) {
@@ -280,7 +280,7 @@ class LiveWebViewTest : public QObject {
   void applyAndRevertGoToThePage() {
     LiveHost& host = Layouts();
     // The page has nothing pending: both leave the flag false, as the page says.
-    LiveRecord(host.viewer());
+    LiveSeenFromNow(host.viewer());
     Request(host.viewer(), QStringLiteral("touchedChanged"), QStringLiteral(R"({"value":true})"));
     host.panel->ApplyButton()->click();
     QVERIFY(WaitFor(host.viewer(), "window.seen.some(m => m[0] === 'saveLayout')"));
@@ -400,7 +400,7 @@ class LiveWebViewTest : public QObject {
   void refusedCommandsReachNoController() {
     QFETCH(QString, line);
     LiveHost& host = Layouts();
-    LiveRecord(host.viewer());
+    LiveSeenFromNow(host.viewer());
     mController.peer.Clear();
     const QJsonObject reply =
         Request(host.viewer(), QStringLiteral("sendCommand"), Text(QJsonObject{{"line", line}, {"uuid", "u7"}}));
@@ -414,6 +414,40 @@ class LiveWebViewTest : public QObject {
     QVERIFY(WaitFor(host.viewer(),
                     "[...document.querySelectorAll('.notice-error')].some(n => n.textContent.startsWith('Not sent'))"));
     QVERIFY(mController.Printed(QStringLiteral("EXE"), 200).isEmpty());
+  }
+
+  // Files of the show that do not read are reported on the page, never half shown.
+  void unreadableFilesAreReported_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("group not closed") << "playbacks"
+                                      << "show.cfg" << QByteArray("dmx = { playbacks = ( { name = \"x\"; }")
+                                      << "The show could not be read: A list is not closed";
+    QTest::newRow("nested too deeply") << "playbacks"
+                                       << "show.cfg"
+                                       << QByteArray("a = ") + QByteArray(200, '(') + QByteArray(200, ')') + ";"
+                                       << "The show could not be read: The settings are nested too deeply";
+    QTest::newRow("string not closed") << "stage"
+                                       << "fixtures/patch.cfg" << QByteArray("patch = ( { name = \"x }")
+                                       << "The show could not be read: A string is not closed";
+    QTest::newRow("plan not JSON") << "stage"
+                                   << "stageplan.json" << QByteArray("{\"fixtures\": [")
+                                   << "The stage plan could not be read; it starts empty.";
+  }
+  void unreadableFilesAreReported() {
+    QFETCH(QString, route);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, shown);
+    LiveHost host(device(), route);
+    host.window.controller.files.insert(file, content);
+    QVERIFY(EventLoopWait::Until([&] { return !host.viewer().isHidden(); }, kTimeout));
+    QVERIFY2(WaitFor(host.viewer(), QStringLiteral("[...document.querySelectorAll('.live-error, .notice-error')]"
+                                                   ".some(e => e.textContent.startsWith(%1))")
+                                        .arg(Quoted(shown))),
+             qPrintable(host.Text(".live-body")));
   }
 
   // The controller's palettes: one panel each on its route, launched with the window for the

@@ -103,6 +103,7 @@ class Reader {
         this.at += 1;
         return list;
       }
+      if (next === undefined) this.fail(close === ")" ? "A list is not closed" : "An array is not closed");
       this.fail("Expected \",\" or \"" + close + "\"");
     }
   }
