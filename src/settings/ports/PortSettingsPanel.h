@@ -59,7 +59,7 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void CheckSyncButtonVisibility();
   // Records the tooltip areas anew at the next paint.
   void RebuildToolTips();
-  // Recomputes the column edges from the list's width and moves the headings over them.
+  // Recomputes the column edges from the list's width.
   void LayoutColumns();
 
   // The editors of a row's cells.

@@ -19,6 +19,7 @@ namespace {
 constexpr qint64 kPortAlternateFill = 1;
 constexpr qint64 kPortPlainFill = 2;
 constexpr qint64 kPortLabelColour = 22;
+constexpr qint64 kPortSecondaryLabel = 28;
 constexpr qint64 kPortSelectedFill = 30;
 constexpr qint64 kPortHeaderDash = 42;
 constexpr qint64 kPortUnemphasizedFill = 46;
@@ -30,9 +31,10 @@ QImage PortThemedPicture(const QString& name) {
   return PortPicture(ColorExtensions::IsDarkAppearance() ? name + QStringLiteral("_Dark") : name);
 }
 
-void PortFont(QPainter& g, double points, bool bold) {
+// The cells keep their drawn sizes whatever the application's font: the rows are 48 high.
+void PortFont(QPainter& g, int designSize, bool bold) {
   QFont font = g.font();
-  font.setPointSizeF(points);
+  font.setPixelSize(designSize + 2);
   font.setBold(bold);
   g.setFont(font);
 }
@@ -177,7 +179,7 @@ void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, in
   if (text.isEmpty()) {
     text = QStringLiteral("Port ") + PortTable::PortLetter(port);
     // The placeholder is dimmed, still readable on the tile.
-    shown = ColorExtensions::UIColor(23);
+    shown = ColorExtensions::UIColor(kPortSecondaryLabel);
     if (open && !ColorExtensions::IsDarkAppearance()) shown = ink;
   }
   g.setPen(shown);
@@ -200,14 +202,16 @@ void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64
   g.drawImage(QPointF(5, 5), PortPicture(cell.picture));
   PortFont(g, 10, false);
   g.setPen(ink);
-  const int x = 42 + (mColumns.typeWidth - 56) / 2;
-  const int textWidth = width - 42 - 20;
-  auto fit = [&](const QString& text) { return StringExtensions::Truncate(text, g.fontMetrics(), textWidth); };
+  // The lines are centred between the picture and the marker, and end in "…" where they do not fit.
+  const bool marked = cell.warned || open || RowIsSelected(row);
+  const int right = width - (marked ? 20 : 4);
+  const int x = (42 + right) / 2;
+  auto fit = [&](const QString& text) { return StringExtensions::Truncate(text, g.fontMetrics(), right - 42); };
   if (cell.line2.isEmpty()) {
     GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2);
   } else {
-    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2 - 6);
-    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line2), x, height / 2 + 6);
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2 - 7);
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line2), x, height / 2 + 7);
   }
 }
 
