@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -113,6 +114,7 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   connect(mList, &SuperListBox::DoublePressed, this, &PortSettingsPanel::PortList_DoublePressed);
   connect(mList, &SuperListBox::Opening, this, &PortSettingsPanel::LayoutColumns);
   mList->installEventFilter(this);
+  mList->viewport()->installEventFilter(this);
   layout->addWidget(mList, 1);
   auto* caption = new ListControlFillerBar(this);
   caption->setObjectName(QStringLiteral("ListCaption"));
@@ -160,6 +162,7 @@ void PortSettingsPanel::CopyToFields(const QVariant&, bool) {
   mIsActive = window && window->isActive();
   mToolTipRebuild = true;
   mModelID = mConfig->PreferredModel();
+  ForgetCells();
   mTitle->setText(PortTable::Title(mModelID));
   mList->DeleteAllRows();
   for (const PortTable::Row& row : PortTable::Rows(mModelID, mConfig->PortCount())) {
@@ -199,6 +202,7 @@ void PortSettingsPanel::RepaintPort(qint64 port) { RepaintRow(RowOfPort(port)); 
 
 void PortSettingsPanel::ChangePortType(qint64 port, qint64 type) {
   if (!mConfig || !PortTypeRules::ChangePortType(*mConfig, int(port), type)) return;
+  ForgetCells();
   CheckSyncButtonVisibility();
 }
 
@@ -277,7 +281,14 @@ void PortSettingsPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
 }
 
 void PortSettingsPanel::LEDTick() {
-  for (int port : mLive.Tick(PortTable::PhysicalPorts(mModelID))) RepaintPort(port);
+  // A blink changes only the LED: only the Port column of its row is redrawn.
+  for (int port : mLive.Tick(PortTable::PhysicalPorts(mModelID))) {
+    const qint64 row = RowOfPort(port);
+    if (row < 0) continue;
+    ++mRepaintedRows;
+    const QRect cell = mList->visualRect(mList->model()->index(int(row), 0));
+    mList->viewport()->update(QRect(cell.left() + mColumns.portLeft, cell.top(), mColumns.portWidth, cell.height()));
+  }
 }
 
 void PortSettingsPanel::Notify(void*, const QString& message, const QVariant& value) {
@@ -310,11 +321,14 @@ void PortSettingsPanel::Notify(void*, const QString& message, const QVariant& va
 
 bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mList && event->type() == QEvent::Resize) LayoutColumns();
+  if (watched == mList->viewport() && event->type() == QEvent::Paint)
+    mPaintRegion = static_cast<QPaintEvent*>(event)->region();
   return VSEditorPanel::eventFilter(watched, event);
 }
 
 void PortSettingsPanel::LayoutColumns() {
   mColumns = PortTable::Layout(mList->width());
+  ForgetCells();
   mList->InvalidateAllCells();
 }
 
@@ -504,6 +518,7 @@ void PortSettingsPanel::RebuildToolTips() {
   mToolTipStrings.clear();
   mToolTipActiveRect = QRectF();
   mToolTipRebuild = true;
+  ForgetCells();
   mList->InvalidateAllCells();
 }
 
