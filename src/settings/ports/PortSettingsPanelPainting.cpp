@@ -209,9 +209,9 @@ void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, in
   QColor shown = ink;
   if (text.isEmpty()) {
     text = QStringLiteral("Port ") + PortTable::PortLetter(port);
-    // The placeholder is dimmed, still readable on the tile.
-    shown = ColorExtensions::UIColor(kPortSecondaryLabel);
-    if (open && !ColorExtensions::IsDarkAppearance()) shown = ink;
+    // The placeholder is dimmed, still readable on the tile; on the selection-coloured tile of an
+    // open cell it takes the cell's ink.
+    if (!open) shown = ColorExtensions::UIColor(kPortSecondaryLabel);
   }
   g.setPen(shown);
   GraphicsExtensions::DrawFullyCenteredString(g, StringExtensions::Truncate(text, g.fontMetrics(), width - 24),
