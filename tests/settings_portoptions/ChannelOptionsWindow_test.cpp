@@ -184,6 +184,24 @@ class ChannelOptionsWindowTest : public QObject {
     window->Close();
   }
 
+  // Escape typed into a number field closes the dialog; the number typed before stays.
+  void escapeInAField() {
+    PopoverTest::ManualCloseTrigger trigger;
+    Host host;
+    const auto config = PortTree("type = 21; direction = 21; channels = ( { mode = 2; io = 4; } );");
+    RecordingDelegate delegate;
+    QPointer<ChannelOptionsWindow> window = OpenChannels(true, host.anchor, config, &delegate);
+    SuperTextField* field = window->ChannelField(0);
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, '2');
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    QCOMPARE(delegate.messages, QStringList{QStringLiteral("WINDOW_CLOSED")});
+    QCOMPARE(PortSettings(*config), (QStringList{"channels.0.io=42", "channels.0.mode=2", "direction=21", "type=21"}));
+  }
+
   // Deleting the whole number stores 1 and shows it at once.
   void emptiedFieldStoresOne() {
     PopoverTest::ManualCloseTrigger trigger;

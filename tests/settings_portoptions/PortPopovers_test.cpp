@@ -17,7 +17,7 @@ using namespace PortOptionsTest;
 namespace {
 using PopoverMaker = std::function<PortPopover*(QWidget*, std::shared_ptr<ShowConfig>, SuperDelegate*)>;
 
-enum class CloseBy { Escape, ClickElsewhere, Code };
+enum class CloseBy { Escape, EscapeInControl, ClickElsewhere, Code };
 
 struct PopoverRow {
   const char* name;
@@ -84,8 +84,10 @@ class PortPopoversTest : public QObject {
     PopoverColumns();
     QTest::addColumn<CloseBy>("by");
     for (const PopoverRow& row : PopoverRows()) {
-      for (const auto& [way, by] : QList<QPair<const char*, CloseBy>>{
-               {"escape", CloseBy::Escape}, {"click elsewhere", CloseBy::ClickElsewhere}, {"code", CloseBy::Code}})
+      for (const auto& [way, by] : QList<QPair<const char*, CloseBy>>{{"escape", CloseBy::Escape},
+                                                                      {"escape in a control", CloseBy::EscapeInControl},
+                                                                      {"click elsewhere", CloseBy::ClickElsewhere},
+                                                                      {"code", CloseBy::Code}})
         QTest::addRow("%s, %s", row.name, way) << row.make << row.port << row.opening << by;
     }
   }
@@ -110,6 +112,15 @@ class PortPopoversTest : public QObject {
       case CloseBy::Escape:
         QTest::keyClick(popover.data(), Qt::Key_Escape);
         break;
+      case CloseBy::EscapeInControl: {
+        // The key reaches the first control (a menu or a field) before the window.
+        QWidget* control = nullptr;
+        for (QWidget* child : popover->findChildren<QWidget*>())
+          if (!control && child->isEnabled() && child->focusPolicy() != Qt::NoFocus) control = child;
+        QVERIFY(control);
+        QTest::keyClick(control, Qt::Key_Escape);
+        break;
+      }
       case CloseBy::ClickElsewhere:
         trigger.Fire();
         break;

@@ -31,7 +31,7 @@ ModulePortOptionsWindow::ModulePortOptionsWindow(QWidget* anchor, std::shared_pt
   layout->addWidget(mHeading);
   auto* rows = new QGridLayout();
   rows->setContentsMargins(24, 0, 0, 0);
-  rows->setHorizontalSpacing(4);
+  rows->setHorizontalSpacing(8);
   rows->setVerticalSpacing(5);
   rows->setColumnStretch(2, 1);
   layout->addLayout(rows);
