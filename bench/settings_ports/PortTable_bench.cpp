@@ -166,11 +166,12 @@ class PortTableBench : public QObject {
       total += ms;
       most = std::max(most, ms);
     }
-    qInfo("Port table, %d rows, LEDs flashing, %d s: %lld paints for %.0f ticks; painting %.2f ms per tick "
-          "(goal < 5 ms), %.2f ms per paint, longest paint %.2f ms; %lld row repaints asked; %.1f %% of one core",
-          int(ports->PortList()->RowCount()), seconds, qint64(paints.milliseconds.size()), ticks, total / ticks,
-          total / double(paints.milliseconds.size()), most, ports->repaintedRows() - rowsBefore,
-          100.0 * cpu / (double(wall.elapsed()) / 1000.0));
+    qInfo(
+        "Port table, %d rows, LEDs flashing, %d s: %lld paints for %.0f ticks; painting %.2f ms per tick "
+        "(goal < 5 ms), %.2f ms per paint, longest paint %.2f ms; %lld row repaints asked; %.1f %% of one core",
+        int(ports->PortList()->RowCount()), seconds, qint64(paints.milliseconds.size()), ticks, total / ticks,
+        total / double(paints.milliseconds.size()), most, ports->repaintedRows() - rowsBefore,
+        100.0 * cpu / (double(wall.elapsed()) / 1000.0));
     HardwareEditorPanel::SetPortsMaker(nullptr);
   }
 
@@ -195,9 +196,7 @@ class PortTableBench : public QObject {
     qint64 longest = 0;
     QTimer heartbeat;
     heartbeat.setInterval(5);
-    connect(&heartbeat, &QTimer::timeout, this, [&] {
-      longest = std::max(longest, beat.restart());
-    });
+    connect(&heartbeat, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
     QVERIFY(peer.controller.Command(
         QStringLiteral("flood %1 25 %2").arg(seconds * 40).arg(QString::fromLatin1(record.toHex()))));
     const double cpuBefore = PortBenchCPUSeconds();
@@ -211,9 +210,10 @@ class PortTableBench : public QObject {
     auto* page = qobject_cast<IOLogSubpanel*>(view->Subpanel());
     QVERIFY(page);
     QCOMPARE(page->List->RowCount(), 64);
-    qInfo("MIDI flood, 4,640-byte records at 40 Hz for %d s: %.1f %% of one core (goal < 10 %%), longest "
-          "stall %lld ms beyond the 5 ms beat (goal < 50 ms)",
-          seconds, 100.0 * cpu / (double(wall.elapsed()) / 1000.0), std::max<qint64>(0, longest - 5));
+    qInfo(
+        "MIDI flood, 4,640-byte records at 40 Hz for %d s: %.1f %% of one core (goal < 10 %%), longest "
+        "stall %lld ms beyond the 5 ms beat (goal < 50 ms)",
+        seconds, 100.0 * cpu / (double(wall.elapsed()) / 1000.0), std::max<qint64>(0, longest - 5));
     delete view;
   }
 };

@@ -7,9 +7,11 @@
 #include <QtEndian>
 
 #include "../settings_pages/SettingsPagesTestSupport.h"
+#include "DesktopAppearance.h"
 #include "HardwareEditorPanel.h"
 #include "PortSettingsPanel.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "options/ChannelOptionsWindow.h"
@@ -257,6 +259,41 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(read.ok);
     QCOMPARE(read.config.lookup("dmx.ports").getLength(), 4);
     QCOMPARE(read.Int("dmx.ports.[3].portID"), 1);
+  }
+
+  // The page with a selected row and its open popovers, light and dark, left in the test output:
+  // the open row's tile takes the selection colour, its text stays readable.
+  void pictures() {
+    QVERIFY(OpenPorts(kPortsConfig));
+    for (const bool dark : {false, true}) {
+      const DesktopAppearance::ScopedAppearance appearance(dark);
+      const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+      // Presses right after a popover closed are that close's: press until one opens.
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            Press(1, FunctionX());
+            return ports->functionPopover() != nullptr;
+          },
+          5000));
+      PortPopover* popover = ports->functionPopover();
+      QVERIFY(
+          ports->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-function-open-%1.png").arg(theme)));
+      QVERIFY(
+          popover->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-io-popover-%1.png").arg(theme)));
+      popover->Close();
+      QVERIFY(QTest::qWaitFor([&] { return !ports->functionPopover(); }, 5000));
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            Press(3, LabelX());
+            return ports->labelPopover() != nullptr;
+          },
+          5000));
+      QVERIFY(
+          ports->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-label-open-%1.png").arg(theme)));
+      ports->labelPopover()->Close();
+      QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
+      ports->PortList()->setSelectedRow(-1);
+    }
   }
 
   // Records that are short or hostile change nothing outside their bounds; a port beyond the

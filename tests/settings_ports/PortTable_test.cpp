@@ -24,8 +24,8 @@ std::shared_ptr<ShowConfig> Tree(const QByteArray& text) {
 }
 
 QByteArray WithPorts(qint64 model, const QByteArray& ports, int universes = 2) {
-  return "preferredModel = " + QByteArray::number(model) + ";\ndmx = {\n  universeCount = " +
-         QByteArray::number(universes) + ";\n  ports = ( " + ports + " );\n};\n";
+  return "preferredModel = " + QByteArray::number(model) +
+         ";\ndmx = {\n  universeCount = " + QByteArray::number(universes) + ";\n  ports = ( " + ports + " );\n};\n";
 }
 
 QString Plain(const Runs& runs) {
@@ -107,38 +107,86 @@ class PortTableTest : public QObject {
     QTest::addColumn<qint64>("port");
     QTest::addColumn<int>("module");
     QTest::addColumn<QStringList>("menu");
-    const QStringList others{"Empty", "Fixed RJ45 Jack", "DMX 5-pin XLR Female", "DMX 5-pin XLR Male",
-                             "DMX 3-pin XLR Female", "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
-                             "8 Channel I/O Module", "MIDI Module", "Quad Relay Module", "RS-232 Module",
-                             "RS-485 Module", "2 Wire Station Bus Module", "5 Wire Station Bus Module"};
+    const QStringList others{"Empty",
+                             "Fixed RJ45 Jack",
+                             "DMX 5-pin XLR Female",
+                             "DMX 5-pin XLR Male",
+                             "DMX 3-pin XLR Female",
+                             "DMX 3-pin XLR Male",
+                             "DMX Terminal Block",
+                             "DMX Ethercon RJ45",
+                             "8 Channel I/O Module",
+                             "MIDI Module",
+                             "Quad Relay Module",
+                             "RS-232 Module",
+                             "RS-485 Module",
+                             "2 Wire Station Bus Module",
+                             "5 Wire Station Bus Module"};
     // The fixed terminals of a VM-3E take the terminal block only.
     QTest::newRow("VM-3E terminal") << WithPorts(kVM3E, "{ }, { }, { }, { }, { type = 1; }") << qint64(4) << 240
                                     << QStringList{"[Available for This Model (VM-3E):]", "Fixed Terminal Block ✓",
                                                    "--", "[Available for Other Vestro Models:]"} +
                                            others;
     // The installed module stands first and in no other section; no stored type checks the default.
-    QTest::newRow("installed module")
-        << WithPorts(kVM2A, "{ }") << qint64(0) << 14
-        << QStringList{"[Installed Module:]", "DMX 5-pin XLR Female", "--", "[Available for This Model (VM-2A):]",
-                       "Empty ✓", "DMX 5-pin XLR Male", "DMX 3-pin XLR Female", "DMX 3-pin XLR Male",
-                       "DMX Terminal Block", "DMX Ethercon RJ45", "--", "[Available for Other Vestro Models:]",
-                       "Fixed Terminal Block", "Fixed RJ45 Jack", "8 Channel I/O Module", "MIDI Module",
-                       "Quad Relay Module", "RS-232 Module", "RS-485 Module", "2 Wire Station Bus Module",
-                       "5 Wire Station Bus Module"};
+    QTest::newRow("installed module") << WithPorts(kVM2A, "{ }") << qint64(0) << 14
+                                      << QStringList{"[Installed Module:]",
+                                                     "DMX 5-pin XLR Female",
+                                                     "--",
+                                                     "[Available for This Model (VM-2A):]",
+                                                     "Empty ✓",
+                                                     "DMX 5-pin XLR Male",
+                                                     "DMX 3-pin XLR Female",
+                                                     "DMX 3-pin XLR Male",
+                                                     "DMX Terminal Block",
+                                                     "DMX Ethercon RJ45",
+                                                     "--",
+                                                     "[Available for Other Vestro Models:]",
+                                                     "Fixed Terminal Block",
+                                                     "Fixed RJ45 Jack",
+                                                     "8 Channel I/O Module",
+                                                     "MIDI Module",
+                                                     "Quad Relay Module",
+                                                     "RS-232 Module",
+                                                     "RS-485 Module",
+                                                     "2 Wire Station Bus Module",
+                                                     "5 Wire Station Bus Module"};
     // When the model offers nothing but the installed type, its heading and the separator go.
-    QTest::newRow("nothing else for the model")
-        << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 136
-        << QStringList{"[Physical Port:]", "Fixed Terminal Block ✓", "--", "[Available for Other Vestro Models:]",
-                       "Empty", "Fixed RJ45 Jack", "DMX 5-pin XLR Female", "DMX 5-pin XLR Male",
-                       "DMX 3-pin XLR Female", "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
-                       "8 Channel I/O Module", "MIDI Module", "Quad Relay Module", "RS-232 Module", "RS-485 Module",
-                       "2 Wire Station Bus Module", "5 Wire Station Bus Module"};
+    QTest::newRow("nothing else for the model") << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 136
+                                                << QStringList{"[Physical Port:]",
+                                                               "Fixed Terminal Block ✓",
+                                                               "--",
+                                                               "[Available for Other Vestro Models:]",
+                                                               "Empty",
+                                                               "Fixed RJ45 Jack",
+                                                               "DMX 5-pin XLR Female",
+                                                               "DMX 5-pin XLR Male",
+                                                               "DMX 3-pin XLR Female",
+                                                               "DMX 3-pin XLR Male",
+                                                               "DMX Terminal Block",
+                                                               "DMX Ethercon RJ45",
+                                                               "8 Channel I/O Module",
+                                                               "MIDI Module",
+                                                               "Quad Relay Module",
+                                                               "RS-232 Module",
+                                                               "RS-485 Module",
+                                                               "2 Wire Station Bus Module",
+                                                               "5 Wire Station Bus Module"};
     QTest::newRow("no model") << WithPorts(0, "{ type = 24; }") << qint64(0) << 240
-                              << QStringList{"Empty", "Fixed Terminal Block", "Fixed RJ45 Jack",
-                                             "DMX 5-pin XLR Female", "DMX 5-pin XLR Male", "DMX 3-pin XLR Female",
-                                             "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
-                                             "8 Channel I/O Module", "MIDI Module ✓", "Quad Relay Module",
-                                             "RS-232 Module", "RS-485 Module", "2 Wire Station Bus Module",
+                              << QStringList{"Empty",
+                                             "Fixed Terminal Block",
+                                             "Fixed RJ45 Jack",
+                                             "DMX 5-pin XLR Female",
+                                             "DMX 5-pin XLR Male",
+                                             "DMX 3-pin XLR Female",
+                                             "DMX 3-pin XLR Male",
+                                             "DMX Terminal Block",
+                                             "DMX Ethercon RJ45",
+                                             "8 Channel I/O Module",
+                                             "MIDI Module ✓",
+                                             "Quad Relay Module",
+                                             "RS-232 Module",
+                                             "RS-485 Module",
+                                             "2 Wire Station Bus Module",
                                              "5 Wire Station Bus Module"};
   }
   void typeMenu() {
@@ -173,8 +221,9 @@ class PortTableTest : public QObject {
     QTest::addColumn<QString>("tooltip");
     QTest::newRow("RS-232 in a DMX slot") << WithPorts(kVM3D, "{ type = 22; }") << QList<int>{14}
                                           << QStringLiteral("Port_Mod_RS232") << QStringLiteral("RS-232|Module")
-                                          << QStringLiteral("This port type does not match the physically "
-                                                            "installed hardware");
+                                          << QStringLiteral(
+                                                 "This port type does not match the physically "
+                                                 "installed hardware");
     QTest::newRow("not on this model") << WithPorts(kVM2A, "{ type = 22; }") << QList<int>{240}
                                        << QStringLiteral("Port_Mod_RS232") << QStringLiteral("RS-232|Module")
                                        << QStringLiteral("This port type is not available on the VM-2A");
@@ -220,17 +269,17 @@ class PortTableTest : public QObject {
     QTest::newRow("output 7 is 40 Hz") << WithPorts(kVM2A, "{ type = 10; direction = 2; speed = 7; }") << text
                                        << QStringLiteral("Port_Function_DMX_Output")
                                        << QStringLiteral("*DMX Output\\n*Universe: *1*, Speed: *40Hz*") << QString();
-    QTest::newRow("universe beyond count") << WithPorts(kVM2A, "{ type = 10; direction = 2; universe = 9; }") << text
-                                           << QStringLiteral("Port_Function_DMX_Output")
-                                           << QStringLiteral("*DMX Output\\n*Universe: *9*, Speed: *40Hz*")
-                                           << QStringLiteral("This port is set to an invalid universe number");
+    QTest::newRow("universe beyond count")
+        << WithPorts(kVM2A, "{ type = 10; direction = 2; universe = 9; }") << text
+        << QStringLiteral("Port_Function_DMX_Output") << QStringLiteral("*DMX Output\\n*Universe: *9*, Speed: *40Hz*")
+        << QStringLiteral("This port is set to an invalid universe number");
     QTest::newRow("input on an output") << WithPorts(kVM2C, "{ }, { type = 1; direction = 1; }") << text
                                         << QStringLiteral("Port_Function_DMX_Input")
                                         << QStringLiteral("*DMX Input\\n*Universe: *1*")
                                         << QStringLiteral("This port can not be set to this function");
     QTest::newRow("RS-485 COM8") << WithPorts(kVM2A, "{ type = 23; direction = 23; portID = 7; }") << text
-                                 << QStringLiteral("Port_Function_Serial")
-                                 << QStringLiteral("*RS-485\\n*Port: *COM8*") << QString();
+                                 << QStringLiteral("Port_Function_Serial") << QStringLiteral("*RS-485\\n*Port: *COM8*")
+                                 << QString();
     QTest::newRow("station, any hub") << WithPorts(kVM2A, "{ type = 30; direction = 30; }") << text
                                       << QStringLiteral("Port_Function_Station")
                                       << QStringLiteral("*Station Bus\\n*Hub ID: *Any*") << QString();
@@ -274,13 +323,11 @@ class PortTableTest : public QObject {
     const QByteArray io = WithPorts(kVM3D,
                                     "{ type = 20; direction = 20; channels = ( { mode = 1; io = 5; }, { mode = 2; "
                                     "io = 12; }, { mode = 0; } ); }");
-    QTest::newRow("I/O narrow") << io << 100 << 32
-                                << QStringList{"1: *C5\\n*2: *O12\\n*", "3: -\\n4: -\\n"};
+    QTest::newRow("I/O narrow") << io << 100 << 32 << QStringList{"1: *C5\\n*2: *O12\\n*", "3: -\\n4: -\\n"};
     QTest::newRow("I/O medium") << io << 225 << 45 << QStringList{"1: *Con5\\n*2: *Out12\\n*", "3: -\\n4: -\\n"};
     QTest::newRow("I/O wide") << io << 350 << 70 << QStringList{"1: *Contact 5\\n*2: *Output 12\\n*", "3: -\\n4: -\\n"};
-    QTest::newRow("relay medium")
-        << WithPorts(kVM3D, "{ type = 21; channels = ( { }, { }, { mode = 2; io = 12; } ); }") << 135 << 45
-        << QStringList{"A: -\\nB: -\\n", "C: *Out12\\n*D: -\\n"};
+    QTest::newRow("relay medium") << WithPorts(kVM3D, "{ type = 21; channels = ( { }, { }, { mode = 2; io = 12; } ); }")
+                                  << 135 << 45 << QStringList{"A: -\\nB: -\\n", "C: *Out12\\n*D: -\\n"};
     QTest::newRow("relay wide") << WithPorts(kVM3D, "{ type = 21; }") << 210 << 70
                                 << QStringList{"A: -\\nB: -\\n", "C: -\\nD: -\\n"};
   }

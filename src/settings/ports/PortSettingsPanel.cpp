@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -23,8 +24,8 @@
 #include "decorations/DrawnDecorations.h"
 #include "editor/ShowEditorWindow.h"
 #include "live/LiveRecords.h"
-#include "options/DMXOptionsWindow.h"
 #include "options/ChannelOptionsWindow.h"
+#include "options/DMXOptionsWindow.h"
 #include "options/ModulePortOptionsWindow.h"
 #include "options/PortNameEditorWindow.h"
 #include "panels/PanelTitle.h"
@@ -50,9 +51,10 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   mTitle = PanelTitle::Add(layout, this, PortTable::Title(0), QStringLiteral("module-settings"));
   mTitle->setObjectName(QStringLiteral("TitleLabel"));
 
-  // The headings stand over the columns the list draws; LayoutColumns gives each its column's width.
+  // The headings stand over the columns the list draws: the Type column is 120 wide, and Port,
+  // Label and Function share the rest as 15 : 35 : 50, as LayoutColumns shares the list's width.
   mHeadings = new QHBoxLayout;
-  mHeadings->setContentsMargins(4, 0, 0, 0);
+  mHeadings->setContentsMargins(4, 0, 38, 0);
   mHeadings->setSpacing(4);
   const QStringList names{QStringLiteral("Port"), QStringLiteral("Label"), QStringLiteral("Type"),
                           QStringLiteral("Function")};
@@ -81,10 +83,13 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
     }
     row->addStretch(1);
     cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    mHeadings->addWidget(cell);
+    static const int kPortHeadingStretch[] = {15, 35, 0, 50};
+    const int column = int(mHeadingCells.size());
+    if (column == 2) cell->setMinimumWidth(120);
+    if (column == 2) cell->setMaximumWidth(120);
+    mHeadings->addWidget(cell, kPortHeadingStretch[column]);
     mHeadingCells.append(cell);
   }
-  mHeadings->addStretch(1);
   layout->addLayout(mHeadings);
 
   mList = new SuperListBox(this);
@@ -109,6 +114,7 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   connect(mList, &SuperListBox::DoublePressed, this, &PortSettingsPanel::PortList_DoublePressed);
   connect(mList, &SuperListBox::Opening, this, &PortSettingsPanel::LayoutColumns);
   mList->installEventFilter(this);
+  mList->viewport()->installEventFilter(this);
   layout->addWidget(mList, 1);
   auto* caption = new ListControlFillerBar(this);
   caption->setObjectName(QStringLiteral("ListCaption"));
@@ -156,6 +162,7 @@ void PortSettingsPanel::CopyToFields(const QVariant&, bool) {
   mIsActive = window && window->isActive();
   mToolTipRebuild = true;
   mModelID = mConfig->PreferredModel();
+  ForgetCells();
   mTitle->setText(PortTable::Title(mModelID));
   mList->DeleteAllRows();
   for (const PortTable::Row& row : PortTable::Rows(mModelID, mConfig->PortCount())) {
@@ -195,6 +202,7 @@ void PortSettingsPanel::RepaintPort(qint64 port) { RepaintRow(RowOfPort(port)); 
 
 void PortSettingsPanel::ChangePortType(qint64 port, qint64 type) {
   if (!mConfig || !PortTypeRules::ChangePortType(*mConfig, int(port), type)) return;
+  ForgetCells();
   CheckSyncButtonVisibility();
 }
 
@@ -212,7 +220,8 @@ void PortSettingsPanel::DoModuleSync() {
 }
 
 void PortSettingsPanel::CheckSyncButtonVisibility() {
-  const bool mismatch = mConfig && (mConfig->PortWarnings(-1, mLive.moduleMap()) & ShowConfig::kWarningTypeNotForModule);
+  const bool mismatch =
+      mConfig && (mConfig->PortWarnings(-1, mLive.moduleMap()) & ShowConfig::kWarningTypeNotForModule);
   mSyncButton->setEnabled(mismatch);
   mSyncButton->setVisible(mIsActive);
 }
@@ -272,7 +281,14 @@ void PortSettingsPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
 }
 
 void PortSettingsPanel::LEDTick() {
-  for (int port : mLive.Tick(PortTable::PhysicalPorts(mModelID))) RepaintPort(port);
+  // A blink changes only the LED: only the Port column of its row is redrawn.
+  for (int port : mLive.Tick(PortTable::PhysicalPorts(mModelID))) {
+    const qint64 row = RowOfPort(port);
+    if (row < 0) continue;
+    ++mRepaintedRows;
+    const QRect cell = mList->visualRect(mList->model()->index(int(row), 0));
+    mList->viewport()->update(QRect(cell.left() + mColumns.portLeft, cell.top(), mColumns.portWidth, cell.height()));
+  }
 }
 
 void PortSettingsPanel::Notify(void*, const QString& message, const QVariant& value) {
@@ -305,16 +321,14 @@ void PortSettingsPanel::Notify(void*, const QString& message, const QVariant& va
 
 bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mList && event->type() == QEvent::Resize) LayoutColumns();
+  if (watched == mList->viewport() && event->type() == QEvent::Paint)
+    mPaintRegion = static_cast<QPaintEvent*>(event)->region();
   return VSEditorPanel::eventFilter(watched, event);
 }
 
 void PortSettingsPanel::LayoutColumns() {
   mColumns = PortTable::Layout(mList->width());
-  const int widths[] = {mColumns.portWidth, mColumns.labelWidth, mColumns.typeWidth, mColumns.functionWidth};
-  for (int i = 0; i < mHeadingCells.size(); ++i) {
-    mHeadingCells[i]->setMinimumWidth(std::max(0, widths[i]));
-    mHeadingCells[i]->setMaximumWidth(std::max(0, widths[i]));
-  }
+  ForgetCells();
   mList->InvalidateAllCells();
 }
 
@@ -396,8 +410,8 @@ void PortSettingsPanel::PopupFunctionWindow(qint64 row) {
 }
 
 bool PortSettingsPanel::MouseDownInVirtualPortHeader(qint64 x, qint64 y, qint64 right) {
-  const QImage mark = ResourcePictures::Picture(ColorExtensions::IsDarkAppearance() ? QStringLiteral("Delete_Sprite_Dark")
-                                                                                     : QStringLiteral("Delete_Sprite"));
+  const QImage mark = ResourcePictures::Picture(
+      ColorExtensions::IsDarkAppearance() ? QStringLiteral("Delete_Sprite_Dark") : QStringLiteral("Delete_Sprite"));
   const QRect hit(int(right - 26), 22, mark.width(), mark.width());
   if (!hit.contains(int(x), int(y)) || !mConfig) return false;
   const qint64 physical = PortTable::PhysicalPorts(mModelID);
@@ -412,7 +426,8 @@ bool PortSettingsPanel::MouseDownInVirtualPortHeader(qint64 x, qint64 y, qint64 
   dialog.cancelVisible = true;
   QPointer<PortSettingsPanel> alive(this);
   if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action || !alive) return true;
-  for (qint64 port = count - 1; port >= physical; --port) mConfig->RemoveValue(QStringLiteral("dmx,ports,%1").arg(port));
+  for (qint64 port = count - 1; port >= physical; --port)
+    mConfig->RemoveValue(QStringLiteral("dmx,ports,%1").arg(port));
   CheckTouched();
   CopyToFields(QVariant(), false);
   RebuildToolTips();
@@ -492,8 +507,7 @@ void PortSettingsPanel::PortList_MouseExit() {
 
 void PortSettingsPanel::ShowToolTip(int index) {
   if (index < 0 || index >= mToolTipAreas.size() || index >= mToolTipStrings.size()) return;
-  const QRectF area =
-      mToolTipAreas[index].translated(0, -double(mList->RowHeight() * mList->ScrollPosition()));
+  const QRectF area = mToolTipAreas[index].translated(0, -double(mList->RowHeight() * mList->ScrollPosition()));
   const QPoint at(int(area.left()), int(area.bottom()));
   QToolTip::showText(mList->viewport()->mapToGlobal(at), mToolTipStrings[index], mList->viewport());
 }
@@ -504,6 +518,7 @@ void PortSettingsPanel::RebuildToolTips() {
   mToolTipStrings.clear();
   mToolTipActiveRect = QRectF();
   mToolTipRebuild = true;
+  ForgetCells();
   mList->InvalidateAllCells();
 }
 

@@ -6,8 +6,10 @@
 // function's option popover. While shown it follows the controller's installed modules ("STAT")
 // and port LEDs ("FPIN"), and offers to bring the port types in line with the modules.
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QTimer>
 #include <memory>
 
@@ -59,7 +61,7 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void CheckSyncButtonVisibility();
   // Records the tooltip areas anew at the next paint.
   void RebuildToolTips();
-  // Recomputes the column edges from the list's width and moves the headings over them.
+  // Recomputes the column edges from the list's width.
   void LayoutColumns();
 
   // The editors of a row's cells.
@@ -121,12 +123,21 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void DrawFunctionColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   void AddToolTip(const QPointF& point, int width, int height, const QString& text);
   bool RowIsSelected(qint64 row) const;
+  // What the Type and Function cells of a port show, worked out once after each change of the
+  // tree, the modules or the columns, not at every LED tick.
+  const PortTable::TypeCell& TypeCellOf(qint64 port);
+  const PortTable::FunctionCell& FunctionCellOf(qint64 port);
+  void ForgetCells();
 
   std::shared_ptr<ShowConfig> mConfig;
   qint64 mModelID = 0;
   bool mIsActive = false;
   PortLiveState mLive;
   PortTable::Columns mColumns;
+  // The part of the list being painted: columns outside it are not drawn at all.
+  QRegion mPaintRegion;
+  QHash<qint64, PortTable::TypeCell> mTypeCells;
+  QHash<qint64, PortTable::FunctionCell> mFunctionCells;
 
   QTimer mLEDTimer;
   QTimer mToolTipTimer;

@@ -1,6 +1,7 @@
 // The port table's drawing: row backgrounds and headings, then per port row its Port, Label, Type
 // and Function cells, each clipped to its column. Painting only reads the tree; while the tooltips
 // are being rebuilt it records the warned cells' areas.
+#include <QHash>
 #include <functional>
 
 #include "ColorExtensions.h"
@@ -19,20 +20,28 @@ namespace {
 constexpr qint64 kPortAlternateFill = 1;
 constexpr qint64 kPortPlainFill = 2;
 constexpr qint64 kPortLabelColour = 22;
+constexpr qint64 kPortSecondaryLabel = 28;
 constexpr qint64 kPortSelectedFill = 30;
 constexpr qint64 kPortHeaderDash = 42;
 constexpr qint64 kPortUnemphasizedFill = 46;
 constexpr double kPortWarningHue = 0.1;
 
-QImage PortPicture(const QString& name) { return ResourcePictures::Picture(name); }
+// Pictures converted for drawing once, then kept: the LED timer repaints rows eight times a second.
+const QPixmap& PortPicture(const QString& name) {
+  static QHash<QString, QPixmap> pictures;
+  auto found = pictures.constFind(name);
+  if (found == pictures.constEnd()) found = pictures.insert(name, QPixmap::fromImage(ResourcePictures::Picture(name)));
+  return *found;
+}
 
-QImage PortThemedPicture(const QString& name) {
+const QPixmap& PortThemedPicture(const QString& name) {
   return PortPicture(ColorExtensions::IsDarkAppearance() ? name + QStringLiteral("_Dark") : name);
 }
 
-void PortFont(QPainter& g, double points, bool bold) {
+// The cells keep their drawn sizes whatever the application's font: the rows are 48 high.
+void PortFont(QPainter& g, int designSize, bool bold) {
   QFont font = g.font();
-  font.setPointSizeF(points);
+  font.setPixelSize(designSize + 2);
   font.setBold(bold);
   g.setFont(font);
 }
@@ -47,8 +56,8 @@ void PortMenuTriangle(QPainter& g, int width, int height, const QColor& ink) {
 }
 
 void PortWarningMarker(QPainter& g, int width, int height) {
-  const QImage marker = PortPicture(QStringLiteral("Bullet_Warning"));
-  g.drawImage(QPointF(width - 18, height / 2 - marker.height() / 2), marker);
+  const QPixmap& marker = PortPicture(QStringLiteral("Bullet_Warning"));
+  g.drawPixmap(QPointF(width - 18, height / 2 - marker.height() / 2), marker);
 }
 
 void PortPrintRuns(QPainter& g, const PortTable::Runs& runs) {
@@ -62,6 +71,27 @@ void PortPrintRuns(QPainter& g, const PortTable::Runs& runs) {
 }  // namespace
 
 bool PortSettingsPanel::RowIsSelected(qint64 row) const { return mList->RowSelected(row); }
+
+const PortTable::TypeCell& PortSettingsPanel::TypeCellOf(qint64 port) {
+  auto found = mTypeCells.constFind(port);
+  if (found == mTypeCells.constEnd())
+    found = mTypeCells.insert(port, PortTable::DescribeType(*mConfig, port, mLive.moduleMap()));
+  return *found;
+}
+
+const PortTable::FunctionCell& PortSettingsPanel::FunctionCellOf(qint64 port) {
+  auto found = mFunctionCells.constFind(port);
+  if (found == mFunctionCells.constEnd()) {
+    found = mFunctionCells.insert(
+        port, PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), mColumns.functionWidth));
+  }
+  return *found;
+}
+
+void PortSettingsPanel::ForgetCells() {
+  mTypeCells.clear();
+  mFunctionCells.clear();
+}
 
 void PortSettingsPanel::AddToolTip(const QPointF& point, int width, int height, const QString& text) {
   if (!mToolTipRebuild) return;
@@ -92,7 +122,7 @@ bool PortSettingsPanel::PortList_PaintCellBackground(QPainter& g, qint64 row) {
     // A port the model does not have: a faint striped overlay.
     g.save();
     g.setOpacity(0.05);
-    GraphicsExtensions::TilePicture(g, QPixmap::fromImage(PortThemedPicture(QStringLiteral("Stripes_48"))));
+    GraphicsExtensions::TilePicture(g, PortThemedPicture(QStringLiteral("Stripes_48")));
     g.restore();
   }
   return true;
@@ -118,8 +148,8 @@ void PortSettingsPanel::DrawSpecialHeader(QPainter& g, qint64 tag, int width, in
   g.drawText(QPointF(12, 36), StringExtensions::Truncate(title, g.fontMetrics(), right - 12));
   if (tag != PortTable::kVirtualHeader) return;
   // The delete mark: the top frame of the sprite strip.
-  const QImage mark = PortThemedPicture(QStringLiteral("Delete_Sprite"));
-  g.drawImage(QPointF(width - 26, 22), mark, QRectF(0, 0, mark.width(), mark.width()));
+  const QPixmap& mark = PortThemedPicture(QStringLiteral("Delete_Sprite"));
+  g.drawPixmap(QPointF(width - 26, 22), mark, QRectF(0, 0, mark.width(), mark.width()));
 }
 
 bool PortSettingsPanel::PortList_PaintCellText(QPainter& g, qint64 row) {
@@ -129,7 +159,10 @@ bool PortSettingsPanel::PortList_PaintCellText(QPainter& g, qint64 row) {
   const double top = double(row * height);
   const int cellHeight = height - 8;
   // Each painter draws in its own column, and what it sets stays there.
+  const QRect rowRect = mList->visualRect(mList->model()->index(int(row), 0));
   auto paint = [&](int left, int width, const std::function<void(int)>& painter) {
+    const QRect shown(rowRect.left() + left, rowRect.top(), width, height);
+    if (!mPaintRegion.isEmpty() && !mPaintRegion.intersects(shown)) return;
     const GraphicsExtensions::Clip area(g, QRectF(left, 4, width, cellHeight));
     painter(width);
   };
@@ -176,9 +209,9 @@ void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, in
   QColor shown = ink;
   if (text.isEmpty()) {
     text = QStringLiteral("Port ") + PortTable::PortLetter(port);
-    // The placeholder is dimmed, still readable on the tile.
-    shown = ColorExtensions::UIColor(23);
-    if (open && !ColorExtensions::IsDarkAppearance()) shown = ink;
+    // The placeholder is dimmed, still readable on the tile; on the selection-coloured tile of an
+    // open cell it takes the cell's ink.
+    if (!open) shown = ColorExtensions::UIColor(kPortSecondaryLabel);
   }
   g.setPen(shown);
   GraphicsExtensions::DrawFullyCenteredString(g, StringExtensions::Truncate(text, g.fontMetrics(), width - 24),
@@ -188,7 +221,7 @@ void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, in
 void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
                                        int height) {
   const bool open = row == mSelectedTypeRow;
-  const PortTable::TypeCell cell = PortTable::DescribeType(*mConfig, port, mLive.moduleMap());
+  const PortTable::TypeCell& cell = TypeCellOf(port);
   VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, cell.warned ? kPortWarningHue : -1);
   const QColor ink = PortCellInk(open);
   if (cell.warned) {
@@ -197,24 +230,26 @@ void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64
   } else if (open || RowIsSelected(row)) {
     PortMenuTriangle(g, width, height, ink);
   }
-  g.drawImage(QPointF(5, 5), PortPicture(cell.picture));
+  g.drawPixmap(QPointF(5, 5), PortPicture(cell.picture));
   PortFont(g, 10, false);
   g.setPen(ink);
-  const int x = 42 + (mColumns.typeWidth - 56) / 2;
-  const int textWidth = width - 42 - 20;
-  auto fit = [&](const QString& text) { return StringExtensions::Truncate(text, g.fontMetrics(), textWidth); };
+  // The lines are centred between the picture and the marker, and end in "…" where they do not fit.
+  const bool marked = cell.warned || open || RowIsSelected(row);
+  const int right = width - (marked ? 20 : 4);
+  const int x = (42 + right) / 2;
+  auto fit = [&](const QString& text) { return StringExtensions::Truncate(text, g.fontMetrics(), right - 42); };
   if (cell.line2.isEmpty()) {
     GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2);
   } else {
-    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2 - 6);
-    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line2), x, height / 2 + 6);
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2 - 7);
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line2), x, height / 2 + 7);
   }
 }
 
 void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
                                            int height) {
   const bool open = row == mSelectedFunctionRow;
-  const PortTable::FunctionCell cell = PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), width);
+  const PortTable::FunctionCell& cell = FunctionCellOf(port);
   if (cell.kind == PortTable::FunctionCell::kBlank) return;
   VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, cell.tinted ? kPortWarningHue : -1);
   if (cell.kind == PortTable::FunctionCell::kTileOnly) return;
@@ -226,7 +261,7 @@ void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qi
   } else if (open || RowIsSelected(row)) {
     PortMenuTriangle(g, width, height, ink);
   }
-  if (!cell.picture.isEmpty()) g.drawImage(QPointF(5, 5), PortPicture(cell.picture));
+  if (!cell.picture.isEmpty()) g.drawPixmap(QPointF(5, 5), PortPicture(cell.picture));
   PortFont(g, 10, false);
   // Text stops short of the marker; what does not fit ends in "…".
   const int right = width - 20;

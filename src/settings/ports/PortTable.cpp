@@ -163,7 +163,7 @@ QList<Row> Rows(qint64 model, qint64 configuredPorts) {
 QString Title(qint64 model) {
   if (model == 0) return QStringLiteral("Port/Module Settings");
   return VestroDeviceExtensions::IsDeviceModuleBased(model) ? QStringLiteral("Module Settings")
-                                                             : QStringLiteral("DMX Port Settings");
+                                                            : QStringLiteral("DMX Port Settings");
 }
 
 Columns Layout(int listWidth) {
