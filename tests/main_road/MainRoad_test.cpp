@@ -21,6 +21,10 @@
 #include "../editors/rules/RulesEditorTestSupport.h"
 #include "../ui/rules/RuleViewTestSupport.h"
 #include "AddFixtureWindow.h"
+#include "AppDeviceWindows.h"
+#include "editor/FileOperationQueue.h"
+#include "ScopedInstall.h"
+#include "catalogue/DeviceWindowPresenter.h"
 #include "App.h"
 #include "ConsoleContainer.h"
 #include "ConsoleLog.h"
@@ -130,6 +134,9 @@ class MainRoadTest : public QObject {
   ControllerSimulator mSimulator;
   std::unique_ptr<RecordingPresenter> mPresenter;
   ScriptedChooser mChooser;
+  // The device windows the navigator's Device menu opens, as the program installs them.
+  AppDeviceWindows mDeviceWindows;
+  ScopedInstall<DeviceWindowPresenter> mDeviceWindowsInstalled{&mDeviceWindows};
   std::unique_ptr<App> mApp;
   QPointer<NavigatorWindow> mNavigator;
   QPointer<Vestro> mController;
@@ -217,6 +224,8 @@ class MainRoadTest : public QObject {
   // enough to show them all unscrolled.
   template <typename Panel>
   Panel* OpenItem(const QString& item, const QString& section) {
+    // Large enough for the whole navigator, as a technician makes it.
+    if (mEditor->width() < 1000 || mEditor->height() < 760) mEditor->resize(1000, 760);
     mEditor->activateWindow();
     QApplication::setActiveWindow(mEditor);
     SourceList* list = mEditor->SourceListControl();
@@ -225,18 +234,28 @@ class MainRoadTest : public QObject {
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, int(row) * 20 + 10));
     return dynamic_cast<Panel*>(mEditor->currentPanel());
   }
+  // The row of a list whose first cell reads exactly so (indentation included); -1 when none.
+  static qint64 RowReading(SuperListBox* list, const QString& text) {
+    for (qint64 row = 0; row < list->RowCount(); ++row)
+      if (list->CellText(row, 0) == text) return row;
+    return -1;
+  }
   // A settings section once its configuration has arrived.
   template <typename Panel>
   Panel* OpenSection(const QString& item) {
     auto* panel = OpenItem<Panel>(item, QStringLiteral("SETTINGS"));
-    return panel && QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000) ? panel : nullptr;
+    // Loaded, and nothing more on its way from the card.
+    return panel && QTest::qWaitFor([&] { return panel->config != nullptr && mEditor->Queue().idle(); }, 10000)
+               ? panel
+               : nullptr;
   }
   // Clicks a row of a settings section's page list: the page it shows, none when it is not one of
   // that kind.
   template <typename Page, typename Section>
   static Page* ChoosePage(Section* section, SuperListBox* list, qint64 row) {
     if (row < 0) return nullptr;
-    Road::ClickRow(*list, row, 0);
+    list->scrollToItem(list->topLevelItem(int(row)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(row), 0)).center());
     return dynamic_cast<Page*>(section->currentPage());
   }
   // Presses a section's Apply and waits for the controller to be told to load the file again: the
@@ -583,6 +602,7 @@ class MainRoadTest : public QObject {
   // whole percentage stands for); "LOAD CONFIG" followed each store.
   void settingsSetForTheVenue() {
     QVERIFY(mEditor);
+
     auto* general = OpenSection<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(general);
     auto* talvic = ChoosePage<ConsoleSettingsPanel>(general, general->SettingListBox(), GeneralEditorPanel::kTalvicRow);
@@ -653,7 +673,7 @@ class MainRoadTest : public QObject {
     QVERIFY(dmx);
     SuperListBox* items = dmx->UniverseListBox();
     auto* resources =
-        ChoosePage<DMXSettingsEditorPanel>(dmx, items, items->FindRowByName(QStringLiteral("  Resources"), 0));
+        ChoosePage<DMXSettingsEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Resources")));
     QVERIFY(resources);
     for (BarGraphControl* graph : {resources->UniversesGraph(), resources->PlaybacksGraph()}) {
       const qint64 segment = graph == resources->UniversesGraph() ? 3 : 7;
@@ -663,7 +683,7 @@ class MainRoadTest : public QObject {
     QVERIFY(Road::Picture(mEditor, QStringLiteral("dmx-resources")));
 
     auto* universes =
-        ChoosePage<DMXUniversesEditorPanel>(dmx, items, items->FindRowByName(QStringLiteral("  Universe Patch"), 0));
+        ChoosePage<DMXUniversesEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Universe Patch")));
     QVERIFY(universes);
     QTest::mouseClick(universes->NewButton(), Qt::LeftButton);
     QCOMPARE(universes->UniverseList()->RowCount(), 2);
@@ -704,7 +724,7 @@ class MainRoadTest : public QObject {
     }
 
     auto* patch =
-        ChoosePage<DMXFixtureEditorPanel>(dmx, items, items->FindRowByName(QStringLiteral("  Fixture Patch"), 0));
+        ChoosePage<DMXFixtureEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Fixture Patch")));
     QVERIFY(patch);
     FixtureLibrary& library = App::Instance()->fixtureLibrary();
     QVERIFY(QTest::qWaitFor(
@@ -837,10 +857,17 @@ class MainRoadTest : public QObject {
     Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Built-In"), 0), 0);
     QTest::keyClick(modules, Qt::Key_Right);
     QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Channels"), 0) >= 0; }, 5000));
+    // The module's group of calls, under it.
     Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Channels"), 0), 0);
+    QTest::keyClick(modules, Qt::Key_Right);
+    QVERIFY(QTest::qWaitFor([&] { return modules->FindRowByName(QStringLiteral("Levels"), 0) >= 0; }, 5000));
+    Road::ClickRow(*modules, modules->FindRowByName(QStringLiteral("Levels"), 0), 0);
     SuperListBox* calls = picker->HandlerList();
     const qint64 call = calls->FindRowByNameStartsWith(QStringLiteral("setChannelLevel("), 0);
-    QVERIFY2(call >= 0, qPrintable(QString::number(calls->RowCount())));
+    QStringList moduleRows;
+    for (qint64 row = 0; row < modules->RowCount(); ++row)
+      moduleRows << modules->CellText(row, 0) + (modules->RowSelected(row) ? QStringLiteral("*") : QString());
+    QVERIFY2(call >= 0, qPrintable(QString::number(calls->RowCount()) + u' ' + moduleRows.join(u'|')));
     Road::ClickRow(*calls, call, 0);
     QVERIFY(picker->AddButton()->isEnabled());
     QVERIFY(Road::Picture(picker, QStringLiteral("function-picker")));
@@ -966,8 +993,13 @@ class MainRoadTest : public QObject {
     Road::ClickRow(*rows, rows->FindRowByName(QStringLiteral("System Log"), 0), 0);
     auto* log = qobject_cast<LogViewPanel*>(status->currentPanel());
     QVERIFY(log);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return log->LogField()->toPlainText().contains(QStringLiteral("line one\nline two")); }, 10000));
+    // This firmware sends its log over the live channel when asked: the controller answers with
+    // a log record.
+    QVERIFY(mSimulator.controller().WaitFor(QStringLiteral("RLOG text="), 10000));
+    QVERIFY(mSimulator.controller().Command(QStringLiteral("push LOGREC 1 pos-1 line one\\nline two\\n")));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return log->LogField()->toPlainText().contains(QStringLiteral("line one\nline two")); }, 10000),
+             qPrintable(log->LogField()->toPlainText() + u'\n' + mSimulator.controller().Pending().join(u'\n')));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("status-system-log")));
 
     ClickRowButton(*rows, cpuRow);
