@@ -21,11 +21,8 @@
 #include "../editors/rules/RulesEditorTestSupport.h"
 #include "../ui/rules/RuleViewTestSupport.h"
 #include "AddFixtureWindow.h"
-#include "AppDeviceWindows.h"
-#include "editor/FileOperationQueue.h"
-#include "ScopedInstall.h"
-#include "catalogue/DeviceWindowPresenter.h"
 #include "App.h"
+#include "AppDeviceWindows.h"
 #include "ConsoleContainer.h"
 #include "ConsoleLog.h"
 #include "ConsoleSettingsPanel.h"
@@ -63,6 +60,7 @@
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
 #include "SACNMonitorWindow.h"
+#include "ScopedInstall.h"
 #include "ScriptedChooser.h"
 #include "StallProbe.h"
 #include "StationEditorPanel.h"
@@ -84,6 +82,7 @@
 #include "base/UniverseVisualizer.h"
 #include "bundle/DownloadBundleWindow.h"
 #include "catalogue/Device.h"
+#include "catalogue/DeviceWindowPresenter.h"
 #include "controller/Vestro.h"
 #include "devicelist/VSDeviceListBox.h"
 #include "dialogs/PasswordWindow.h"
@@ -91,6 +90,7 @@
 #include "discovery/CommandMulticast.h"
 #include "discovery/DeviceManager.h"
 #include "editor/ConsoleView.h"
+#include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
 #include "graphs/BarGraph.h"
@@ -255,7 +255,8 @@ class MainRoadTest : public QObject {
   static Page* ChoosePage(Section* section, SuperListBox* list, qint64 row) {
     if (row < 0) return nullptr;
     list->scrollToItem(list->topLevelItem(int(row)));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(row), 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(int(row), 0)).center());
     return dynamic_cast<Page*>(section->currentPage());
   }
   // Presses a section's Apply and waits for the controller to be told to load the file again: the
@@ -271,11 +272,18 @@ class MainRoadTest : public QObject {
     return region && region->HandleInternalLinkEvent(link);
   }
   // Moves the pointer onto the button at the right of a list row and clicks it.
-  static void ClickRowButton(SuperListBox& list, qint64 row) {
+  static bool ClickRowButton(SuperListBox& list, qint64 row) {
     const QRect rect = list.visualItemRect(list.topLevelItem(int(row)));
     const QPoint at(list.columnViewportPosition(0) + list.columnWidth(0) - 10, rect.center().y());
+    // The pointer moves over the window on top there: the list's own.
+    list.window()->raise();
+    list.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(list.window())) return false;
     QTest::mouseMove(list.viewport(), at);
+    // The button lights up under the pointer, then takes the click.
+    if (!QTest::qWaitFor([&] { return list.hoverButtonRow() == row; }, 5000)) return false;
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    return true;
   }
 
   // The cue stack editor of the window on the named stack, once it has listed and loaded its
@@ -672,13 +680,26 @@ class MainRoadTest : public QObject {
     auto* dmx = OpenSection<DMXEditorPanel>(QStringLiteral("DMX"));
     QVERIFY(dmx);
     SuperListBox* items = dmx->UniverseListBox();
-    auto* resources =
-        ChoosePage<DMXSettingsEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Resources")));
+    auto* resources = ChoosePage<DMXSettingsEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Resources")));
     QVERIFY(resources);
-    for (BarGraphControl* graph : {resources->UniversesGraph(), resources->PlaybacksGraph()}) {
-      const qint64 segment = graph == resources->UniversesGraph() ? 3 : 7;
-      QTest::mouseClick(graph, Qt::LeftButton, {}, graph->SegmentRect(segment).center().toPoint());
+    // A show that stores neither count lets each bar reach only as far as the other allows: one
+    // block first, then the 8 playbacks, then the 4 blocks.
+    const std::pair<BarGraphControl*, qint64> picks[] = {
+        {resources->UniversesGraph(), 0}, {resources->PlaybacksGraph(), 7}, {resources->UniversesGraph(), 3}};
+    for (const auto& pick : picks) {
+      BarGraphControl* graph = pick.first;
+      const qint64 segment = pick.second;
+      // The page settles its layout just after it opens: a click that lands before then picks
+      // nothing, and the user clicks again.
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            if (graph->isVisible() && graph->SegmentRect(segment).width() > 2)
+              QTest::mouseClick(graph, Qt::LeftButton, {}, graph->SegmentRect(segment).center().toPoint());
+            return graph->value() == segment;
+          },
+          5000));
     }
+    QCOMPARE(resources->PlaybacksGraph()->value(), 7);
     QCOMPARE(resources->ChannelsLabel()->text(), QStringLiteral("(2048 channels)"));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("dmx-resources")));
 
@@ -723,8 +744,7 @@ class MainRoadTest : public QObject {
       QCOMPARE(stored.Int("lcd.backlight"), 127);
     }
 
-    auto* patch =
-        ChoosePage<DMXFixtureEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Fixture Patch")));
+    auto* patch = ChoosePage<DMXFixtureEditorPanel>(dmx, items, RowReading(items, QStringLiteral("  Fixture Patch")));
     QVERIFY(patch);
     FixtureLibrary& library = App::Instance()->fixtureLibrary();
     QVERIFY(QTest::qWaitFor(
@@ -738,12 +758,15 @@ class MainRoadTest : public QObject {
     QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
     // Found by name, then taken from the tree with the keys: the maker, opened; the fixture,
     // opened; its first mode.
-    QTest::keyClicks(dialog->SearchField(), QStringLiteral("LED PAR"));
+    QTest::keyClicks(dialog->SearchField(), QStringLiteral("PAR"));
     QTreeWidget* tree = dialog->FixtureTree();
     QTreeWidgetItem* maker = nullptr;
     for (int i = 0; i < tree->topLevelItemCount() && !maker; ++i)
       if (!tree->topLevelItem(i)->isHidden()) maker = tree->topLevelItem(i);
-    QVERIFY(maker);
+    QVERIFY2(maker, qPrintable(QStringLiteral("%1 makers, %2 definitions in %3")
+                                   .arg(tree->topLevelItemCount())
+                                   .arg(library.availableFixtureDefinitions().size())
+                                   .arg(FileExtensions::GetDocumentsFolder()->absoluteFilePath())));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(maker).center());
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) QTest::keyClick(tree, key);
     const DMXMode* mode = dialog->SelectedMode();
@@ -1002,7 +1025,7 @@ class MainRoadTest : public QObject {
              qPrintable(log->LogField()->toPlainText() + u'\n' + mSimulator.controller().Pending().join(u'\n')));
     QVERIFY(Road::Picture(mEditor, QStringLiteral("status-system-log")));
 
-    ClickRowButton(*rows, cpuRow);
+    QVERIFY(ClickRowButton(*rows, cpuRow));
     QWidget* window = nullptr;
     QVERIFY(QTest::qWaitFor(
         [&] { return (window = Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)"))) != nullptr; }, 5000));
