@@ -65,6 +65,13 @@ function(vs_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINK" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB_RECURSE _cpp CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A subfolder with a CMakeLists.txt of its own is a library of its own.
+  file(GLOB_RECURSE _own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_list IN LISTS _own)
+    get_filename_component(_dir "${_list}" DIRECTORY)
+    list(FILTER _src EXCLUDE REGEX "^${_dir}/")
+    list(FILTER _cpp EXCLUDE REGEX "^${_dir}/")
+  endforeach()
   if(NOT _cpp)
     # A library still made of headers alone.
     add_library(${name} INTERFACE)

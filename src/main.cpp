@@ -25,12 +25,14 @@
 #include "InstanceHandover.h"
 #include "MIDIEditorPanel.h"
 #include "LiveWindows.h"
+#include "web/LiveWebViewPanel.h"
 #include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
 #include "PluginsEditorPanel.h"
+#include "PortSettingsPanel.h"
 #include "RulesEditorPanel.h"
 #include "SerialEditorPanel.h"
 #include "SoundsEditorPanel.h"
@@ -83,10 +85,12 @@ int main(int argc, char** argv) {
   PluginsEditorPanel::Register();
   GeneralEditorPanel::Register();
   HardwareEditorPanel::Register();
+  HardwareEditorPanel::SetPortsMaker([](EditorWindow*) { return new PortSettingsPanel; });
   RulesEditorPanel::Register();
   SoundsEditorPanel::Register();
   StationsEditorPanel::Register();
   StatusEditorPanel::Register();
+  LiveWebViewPanel::Register();
   StatusEditorPanel::SetIOModulesMaker([](EditorWindow*) { return new IOModuleViewPanel; });
   DMXTriggersEditorPanel::Register();
   VariablesEditorPanel::Register();

@@ -1,6 +1,8 @@
 // The universe patch list and its details popover: a full repaint of a 128-entry list (every row
 // drawn, and one window's worth of rows) and opening the details popover of a row until it has
 // painted. Goals: a repaint within one frame (16 ms) and the popover within 50 ms.
+#include <time.h>
+
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTest>
@@ -42,6 +44,14 @@ struct Page {
   }
 };
 
+// Processor time of this thread in milliseconds: on a loaded machine the wall time of a paint
+// also counts the time the thread waited for a processor.
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double Median(QList<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
@@ -69,16 +79,18 @@ class DMXUniversesBench : public QObject {
       list->resize(list->width(), area.height() + 4);
     }
     QPixmap target(viewport->size());
-    QList<double> samples;
+    QList<double> samples, processor;
     for (int i = 0; i < 30; ++i) {
       QElapsedTimer timer;
+      const double cpu = ThreadMs();
       timer.start();
       viewport->render(&target);
       samples << double(timer.nsecsElapsed()) / 1e6;
+      processor << ThreadMs() - cpu;
     }
-    qInfo("%s: %d rows drawn, median %.2f ms, worst %.2f ms (goal < 16 ms)", QTest::currentDataTag(),
-          everyRow ? int(list->RowCount()) : int(viewport->height() / list->RowHeight() + 1), Median(samples),
-          *std::max_element(samples.begin(), samples.end()));
+    qInfo("%s: %d rows drawn, median %.2f ms (processor %.2f ms), worst %.2f ms (goal < 16 ms)",
+          QTest::currentDataTag(), everyRow ? int(list->RowCount()) : int(viewport->height() / list->RowHeight() + 1),
+          Median(samples), Median(processor), *std::max_element(samples.begin(), samples.end()));
   }
 
   void openPopover() {

@@ -6,6 +6,7 @@
 // each runs (default 10).
 #include <sys/resource.h>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -42,12 +43,16 @@ std::unique_ptr<View> LiveBenchView(Vestro* vestro) {
   return view;
 }
 
-// Processor time of this process as a share of the wall time while `run` lasts `seconds`.
+// Processor time of this process as a share of the wall time while the event loop runs for
+// `seconds`. The loop is left by one timer: a wait that checks every millisecond would itself
+// wake the process a thousand times a second and be counted as the view's work.
 double LiveBenchLoad(int seconds) {
   const double cpu = LiveBenchCPUSeconds();
   QElapsedTimer wall;
   wall.start();
-  EventLoopWait::Pause(seconds * 1000);
+  QEventLoop loop;
+  QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+  loop.exec();
   return 100.0 * (LiveBenchCPUSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
 }
 }  // namespace

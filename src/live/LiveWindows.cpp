@@ -12,6 +12,7 @@
 #include "views/StatusViewPanel.h"
 #include "views/TimecodeViewPanel.h"
 #include "views/VariableViewPanel.h"
+#include "web/WebLibPaletteWindow.h"
 
 LiveViewWindow::LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSize size, QSize minimum)
     : mPanel(panel), mMinimum(minimum) {
@@ -104,5 +105,9 @@ void LiveWindows::Register(App& app) {
   for (LiveWindowKind kind : {LiveWindowKind::FrontPanel, LiveWindowKind::SystemClock, LiveWindowKind::Timecode,
                               LiveWindowKind::Variables, LiveWindowKind::CPUInfo, LiveWindowKind::SystemLog}) {
     app.SetLiveWindowMaker(kind, [kind](Vestro* vestro) -> LiveWindow* { return Make(kind, vestro); });
+  }
+  for (LiveWindowKind kind : {LiveWindowKind::Stage, LiveWindowKind::Playbacks, LiveWindowKind::Zones}) {
+    app.SetLiveWindowMaker(kind,
+                           [kind](Vestro* vestro) -> LiveWindow* { return LivePaletteWindow::Make(kind, vestro); });
   }
 }

@@ -2,7 +2,7 @@
 // The controller's own windows of the live views, one of each kind per controller (the controller
 // makes, remembers and forgets them): each hosts one view, bound to the controller and active from
 // its opening to its closing. The status views' windows are made here; the palettes (stage,
-// playbacks, zones) by the live web view.
+// playbacks, zones) by web/WebLibPaletteWindow.
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -40,7 +40,7 @@ class LiveViewWindow : public LiveWindow {
 };
 
 namespace LiveWindows {
-// Registers the makers of the six status views' windows with the application.
+// Registers the makers of the nine windows with the application.
 void Register(App& app);
 // A new, hidden window of a status kind; none for the palettes. vestro: the controller of the
 // kinds built with it (the front panel).

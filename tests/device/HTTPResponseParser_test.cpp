@@ -138,6 +138,55 @@ class HTTPResponseParserTest : public QObject {
     }
   }
 
+  // Only a complete reply whose end is known without the close, of HTTP/1.1, not asking for the
+  // close and with nothing after it leaves its connection for another request.
+  void keepsConnection_data() {
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") << true;
+    QTest::newRow("chunked") << QByteArray("HTTP/1.1 207 M\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n")
+                             << true;
+    QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << true;
+    QTest::newRow("after interim") << QByteArray(
+                                          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 C\r\nContent-Length: 0\r\n\r\n")
+                                   << true;
+    QTest::newRow("keep-alive named") << QByteArray(
+                                             "HTTP/1.1 200 OK\r\nConnection: Keep-Alive\r\nContent-Length: 0\r\n\r\n")
+                                      << true;
+    QTest::newRow("close asked") << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 0\r\n\r\n")
+                                 << false;
+    QTest::newRow("close among tokens")
+        << QByteArray("HTTP/1.1 200 OK\r\nconnection: keep-alive , CLOSE\r\nContent-Length: 0\r\n\r\n") << false;
+    QTest::newRow("second connection header")
+        << QByteArray("HTTP/1.1 200 OK\r\nConnection: x\r\nConnection: close\r\nContent-Length: 0\r\n\r\n") << false;
+    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok") << false;
+    QTest::newRow("interim 1.1, final 1.0")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n") << false;
+    QTest::newRow("framed by the close") << QByteArray("HTTP/1.1 200 OK\r\n\r\nall") << false;
+    QTest::newRow("body unread") << QByteArray("HTTP/1.1 404 NF\r\nContent-Length: 9\r\n\r\nnot") << false;
+    QTest::newRow("bytes after it") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokHTTP/1.1 200")
+                                    << false;
+    QTest::newRow("failed") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n") << false;
+  }
+
+  void keepsConnection() {
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, keeps);
+    for (qsizetype step : {raw.size(), qsizetype(1), qsizetype(5)}) {
+      HTTPResponseParser parser;
+      for (qsizetype pos = 0; pos < raw.size(); pos += step)
+        parser.Consume(QByteArrayView(raw).sliced(pos, qMin(step, raw.size() - pos)));
+      if (raw.endsWith("all")) parser.FinishAtClose();
+      QCOMPARE(parser.KeepsConnection(), keeps);
+      HTTPResponseParser direct;
+      FeedDirect(direct, raw, step);
+      if (raw.endsWith("all")) direct.FinishAtClose();
+      // Bytes after the end are not offered to a direct read; the receiver sees them as the
+      // connection's next bytes.
+      if (!raw.endsWith("HTTP/1.1 200")) QCOMPARE(direct.KeepsConnection(), keeps);
+    }
+  }
+
   // A direct read is offered exactly the bytes the framing still expects, so nothing of what
   // follows the body is taken, and the response is complete on the read that ends it.
   void directReadsStopAtTheFraming() {
@@ -246,8 +295,7 @@ class HTTPResponseParserTest : public QObject {
     QCOMPARE(parser.body().size(), kLimit);
     // The room's own cost varies with the machine's load (tests run side by side); a few times
     // it is still far below copying the body at every step, which the storage check above rules out.
-    QVERIFY2(longestMs < 4 * roomMs + 1000,
-             qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
+    QVERIFY2(longestMs < 4 * roomMs + 1000, qPrintable(QStringLiteral("%1 ms, room %2 ms").arg(longestMs).arg(roomMs)));
     QVERIFY2(memory.GrowthBytes() <= kLimit + HTTPResponseParser::kMaxBodyGrowthBytes + 1024 * 1024,
              qPrintable(QString::number(memory.GrowthBytes())));
     parser.Consume(beyond);

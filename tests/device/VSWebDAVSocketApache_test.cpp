@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ApachePeer.h"
+#include "EventLoopWait.h"
 #include "PeakMemory.h"
 #include "TestRegistry.h"
 #include "WebDAVTestDoubles.h"
@@ -47,6 +48,32 @@ class PortForwarder : public QObject {
  private:
   QTcpServer mServer;
 };
+
+// A request the server logged: the connection (the client's port), the number of requests that
+// connection carried before it, the method and the path.
+struct Logged {
+  QByteArray port;
+  int before = 0;
+  QByteArray method;
+  QByteArray path;
+};
+
+// The server's log lines of the requests for paths below `below`, once there are `count` of them.
+QList<Logged> LoggedRequests(const ApachePeer& peer, const QByteArray& below, qsizetype count) {
+  QList<Logged> logged;
+  EventLoopWait::Until(
+      [&] {
+        logged.clear();
+        for (const QByteArray& line : peer.AccessLog()) {
+          const QList<QByteArray> fields = line.split(' ');
+          if (fields.size() == 4 && fields.at(3).startsWith(below))
+            logged.append({fields.at(0), fields.at(1).toInt(), fields.at(2), fields.at(3)});
+        }
+        return logged.size() >= count;
+      },
+      10000);
+  return logged;
+}
 
 QByteArray FilePattern(qsizetype size, int seed) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -383,6 +410,70 @@ class VSWebDAVSocketApacheTest : public QObject {
              QStringList{"ERR 404 missing.txt 1"});
     QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("missing/", l, 1); }),
              QStringList{"ERR 404 missing/ 1"});
+  }
+
+  // Reads and listings in turn share one kept-alive connection, as the server counts them; each
+  // change goes on a new connection, which it leaves for the next read.
+  void keptAliveConnection() {
+    QVERIFY(mPeer->WriteFile(QStringLiteral("kept/a.txt"), "a"));
+    mOwner.IdleConnections().Clear();
+    for (int n = 0; n < 10; ++n) {
+      QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDataForObjectAtPath("kept/a.txt", QVariant(), l, 1); }),
+               QStringList{"DATA a 1"});
+    }
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDirectoryListingFromPath("kept/", l, 2); }).size(), 2);
+    const QStringList changes = {"PUT", "MKCOL", "COPY", "MOVE", "DELETE"};
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.PutDataAtPath("kept/b.txt", "b", l, 3); }).size(), 1);
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.CreateDirectory("kept/d/", l, 3); }).size(), 1);
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.CopyFile("kept/b.txt", "kept/c.txt", l, 3); }).size(), 1);
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.MoveFile("kept/c.txt", "kept/e.txt", l, 3); }).size(), 1);
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.DeleteFileAtPath("kept/e.txt", l, 3); }).size(), 1);
+    QCOMPARE(Run([](VSWebDAVSocket& s, Recorder* l) { s.GetDataForObjectAtPath("kept/b.txt", QVariant(), l, 4); }),
+             QStringList{"DATA b 4"});
+    QVERIFY(!mPeer->Exists(QStringLiteral("kept/e.txt")));
+
+    const QList<Logged> logged = LoggedRequests(*mPeer, "/sdcard/kept/", 17);
+    QCOMPARE(logged.size(), 17);
+    for (int n = 0; n < 11; ++n) {
+      QCOMPARE(logged.at(n).method, QByteArray(n < 10 ? "GET" : "PROPFIND"));
+      QCOMPARE(logged.at(n).port, logged.first().port);
+      QCOMPARE(logged.at(n).before, n);
+    }
+    for (int n = 0; n < changes.size(); ++n) {
+      const Logged& change = logged.at(11 + n);
+      QCOMPARE(change.method, changes.at(n).toLatin1());
+      QCOMPARE(change.before, 0);
+      QVERIFY(change.port != logged.first().port);
+    }
+    QCOMPARE(logged.last().method, QByteArray("GET"));
+    QVERIFY(logged.last().before > 0);
+  }
+
+  // A server that closes idle connections soon: the close is noticed while idle, and the next
+  // read goes on a new connection without any failure.
+  void serverClosesIdleConnections() {
+    ApachePeer peer;
+    peer.CloseIdleConnectionsAfter(100);
+    QVERIFY2(peer.Start(), qPrintable(peer.errorText()));
+    QVERIFY(peer.WriteFile(QStringLiteral("idle/a.txt"), "a"));
+    Owner owner;
+    owner.address = peer.address();
+    owner.httpAuthCache = Basic(peer.userName(), peer.password());
+    for (int n = 1; n <= 2; ++n) {
+      Recorder listener;
+      VSWebDAVSocket socket(&owner, QString());
+      QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+      socket.GetDataForObjectAtPath(QStringLiteral("idle/a.txt"), QVariant(), &listener, n);
+      QVERIFY(WaitReleased(socket, released));
+      QCOMPARE(listener.events, QStringList{QStringLiteral("DATA a %1").arg(n)});
+      QCOMPARE(owner.IdleConnections().idleCount(), 1);
+      QVERIFY(EventLoopWait::Until([&] { return owner.IdleConnections().idleCount() == 0; }, 5000));
+    }
+    const QList<Logged> logged = LoggedRequests(peer, "/sdcard/idle/", 2);
+    QCOMPARE(logged.size(), 2);
+    QVERIFY(logged.at(0).port != logged.at(1).port);
+    QCOMPARE(logged.at(0).before, 0);
+    QCOMPARE(logged.at(1).before, 0);
   }
 
   // The eight connections of a controller's pool at once.

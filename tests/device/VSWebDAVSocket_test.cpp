@@ -10,10 +10,11 @@
 #include <cerrno>
 #include <memory>
 
+#include "EventLoopWait.h"
 #include "TestRegistry.h"
+#include "WebDAVTestDoubles.h"
 #include "transport/VSWebDAVSocket.h"
 #include "transport/WebDAVListing.h"
-#include "WebDAVTestDoubles.h"
 
 using namespace WebDAVTest;
 
@@ -91,6 +92,60 @@ class ScriptedPeer : public QObject {
   QTcpServer mServer;
   QPointer<QTcpSocket> mConnection;
   bool mAnswering = false;
+};
+
+// A file-channel server that keeps its connections open and answers every request on any of
+// them with the next scripted reply (200 "ok" when none is left); an empty reply closes the
+// connection without answering. It writes down each request as "connection method path",
+// connections numbered from 0 in the order they came.
+class KeptAlivePeer : public QObject {
+ public:
+  KeptAlivePeer() {
+    mServer.listen(QHostAddress::LocalHost);
+    connect(&mServer, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* connection = mServer.nextPendingConnection()) {
+        const int number = connections++;
+        open << connection;
+        auto buffer = std::make_shared<QByteArray>();
+        connect(connection, &QTcpSocket::readyRead, this,
+                [this, connection, number, buffer] { OnRead(connection, number, *buffer); });
+      }
+    });
+  }
+  QString address() const { return QStringLiteral("127.0.0.1:%1").arg(mServer.serverPort()); }
+
+  QList<QByteArray> replies;
+  QStringList requests;
+  int connections = 0;
+  QList<QPointer<QTcpSocket>> open;  // the server's side of each connection
+
+ private:
+  void OnRead(QTcpSocket* connection, int number, QByteArray& buffer) {
+    buffer += connection->readAll();
+    for (;;) {
+      const qsizetype end = buffer.indexOf("\r\n\r\n");
+      if (end < 0) return;
+      qint64 length = 0;
+      for (const QByteArray& line : buffer.left(end).split('\n')) {
+        if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+      }
+      if (buffer.size() < end + 4 + length) return;
+      const QList<QByteArray> words = buffer.left(buffer.indexOf("\r\n")).split(' ');
+      requests << QStringLiteral("%1 %2 %3")
+                      .arg(number)
+                      .arg(QString::fromLatin1(words.value(0)), QString::fromLatin1(words.value(1)));
+      buffer.remove(0, end + 4 + length);
+      const QByteArray reply =
+          replies.isEmpty() ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok") : replies.takeFirst();
+      if (reply.isEmpty()) {
+        connection->abort();
+        return;
+      }
+      connection->write(reply);
+    }
+  }
+
+  QTcpServer mServer;
 };
 
 QByteArray Status(int code, const QByteArray& body = QByteArray()) {
@@ -830,6 +885,141 @@ class VSWebDAVSocketTest : public QObject {
     QVERIFY2(listener.events.first().startsWith(u"ERR ") &&
                  !listener.events.first().startsWith(QStringLiteral("ERR %1 ").arg(ListenerErrors::kNoAnswer)),
              qPrintable(listener.events.first()));
+  }
+
+  // A reply that leaves its connection usable lets the next read go on it; any other reply
+  // ends it, and the next read opens a new one.
+  void connectionKeptAfterUsableReply_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QString>("firstEvent");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("kept") << Status(200, "one") << "DATA one 1" << 1;
+    QTest::newRow("close asked") << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 3\r\n\r\none")
+                                 << "DATA one 1" << 2;
+    QTest::newRow("HTTP/1.0") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\none") << "DATA one 1" << 2;
+    QTest::newRow("error status") << Status(404, "gone") << "ERR 404 a 1" << 2;
+    QTest::newRow("more than the reply") << Status(200, "one") + Status(200, "unasked") << "DATA one 1" << 2;
+  }
+
+  void connectionKeptAfterUsableReply() {
+    QFETCH(QByteArray, first);
+    QFETCH(QString, firstEvent);
+    QFETCH(int, connections);
+    KeptAlivePeer peer;
+    peer.replies = {first, Status(200, "two")};
+    Owner owner;
+    owner.address = peer.address();
+    QStringList events;
+    for (int n = 1; n <= 2; ++n) {
+      Recorder listener;
+      VSWebDAVSocket socket(&owner, QString());
+      QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+      socket.GetDataForObjectAtPath(n == 1 ? QStringLiteral("a") : QStringLiteral("b"), QVariant(), &listener, n);
+      QVERIFY(WaitReleased(socket, released));
+      events += listener.events;
+    }
+    QCOMPARE(events, (QStringList{firstEvent, QStringLiteral("DATA two 2")}));
+    QCOMPARE(peer.connections, connections);
+    QCOMPARE(peer.requests.size(), 2);
+  }
+
+  // A read or a listing that meets a kept connection the server has just closed goes once more
+  // on a fresh connection; a change is never sent twice.
+  void closedKeptConnection_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QList<QByteArray>>("replies");  // to the second request on
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("requests");  // the second request on
+    QTest::newRow("read again") << "get" << QList<QByteArray>{"", Status(200, "again")} << QStringList{"DATA again 7"}
+                                << QStringList{"0 GET /sdcard/a%2Bb%25.txt", "1 GET /sdcard/a%2Bb%25.txt"};
+    QTest::newRow("listed again") << "list" << QList<QByteArray>{"", Status(207, kListing)} << kListingEvents
+                                  << QStringList{"0 PROPFIND /sdcard/cues/", "1 PROPFIND /sdcard/cues/"};
+    QTest::newRow("read again only once")
+        << "get" << QList<QByteArray>{"", ""} << QStringList{QStringLiteral("ERR %1 a+b%.txt 7").arg(ECONNRESET)}
+        << QStringList{"0 GET /sdcard/a%2Bb%25.txt", "1 GET /sdcard/a%2Bb%25.txt"};
+    // A change goes on a fresh connection; when that one ends unanswered, it fails.
+    for (const char* change : {"put", "delete", "move", "mkcol", "copy"}) {
+      QTest::newRow(change) << change << QList<QByteArray>{""} << QStringList{"ERR"} << QStringList{"1"};
+    }
+  }
+
+  void closedKeptConnection() {
+    QFETCH(QString, operation);
+    QFETCH(QList<QByteArray>, replies);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, requests);
+    KeptAlivePeer peer;
+    peer.replies = QList<QByteArray>{Status(200, "first")} + replies;
+    Owner owner;
+    owner.address = peer.address();
+    {
+      Recorder listener;
+      VSWebDAVSocket socket(&owner, QString());
+      QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+      socket.GetDataForObjectAtPath(QStringLiteral("first"), QVariant(), &listener, 0);
+      QVERIFY(WaitReleased(socket, released));
+      QCOMPARE(owner.IdleConnections().idleCount(), 1);
+    }
+    Recorder listener;
+    VSWebDAVSocket socket(&owner, QString());
+    QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+    Start(socket, operation, &listener);
+    QVERIFY(WaitReleased(socket, released));
+    const QStringList sent = peer.requests.mid(1);
+    if (events == QStringList{"ERR"}) {
+      // Exactly one attempt, on a connection of its own.
+      QCOMPARE(listener.events.size(), 1);
+      QVERIFY2(listener.events.first().startsWith(u"ERR "), qPrintable(listener.events.first()));
+      QCOMPARE(sent.size(), 1);
+      QVERIFY2(sent.first().startsWith(requests.first() + u' '), qPrintable(sent.first()));
+    } else {
+      QCOMPARE(listener.events, events);
+      QCOMPARE(sent, requests);
+    }
+  }
+
+  // Idle connections that the server closes leave the pool as soon as the close arrives.
+  void serverClosesIdleConnection() {
+    KeptAlivePeer peer;
+    Owner owner;
+    owner.address = peer.address();
+    {
+      Recorder listener;
+      VSWebDAVSocket socket(&owner, QString());
+      QSignalSpy released(&socket, &VSWebDAVSocket::Released);
+      peer.replies = {Status(200, "one")};
+      socket.GetDataForObjectAtPath(QStringLiteral("a"), QVariant(), &listener, 1);
+      QVERIFY(WaitReleased(socket, released));
+    }
+    QCOMPARE(owner.IdleConnections().idleCount(), 1);
+    // The server ends the idle connection: the pool lets it go without being asked.
+    QCOMPARE(peer.open.size(), 1);
+    peer.open.first()->disconnectFromHost();
+    QVERIFY(EventLoopWait::Until([&] { return owner.IdleConnections().idleCount() == 0; }, 5000));
+  }
+
+  // However many reads end at once, the pool keeps no more than its bound.
+  void idleConnectionsBounded() {
+    KeptAlivePeer peer;
+    Owner owner;
+    owner.address = peer.address();
+    constexpr int kReads = FileChannelConnections::kMaxIdle + 4;
+    Recorder listener;
+    std::vector<std::unique_ptr<VSWebDAVSocket>> sockets;
+    for (int n = 0; n < kReads; ++n) {
+      sockets.push_back(std::make_unique<VSWebDAVSocket>(&owner, QString()));
+      sockets.back()->GetDataForObjectAtPath(QStringLiteral("f%1").arg(n), QVariant(), &listener, n);
+    }
+    QVERIFY(EventLoopWait::Until([&] { return listener.events.size() == kReads; }, 10000));
+    QCOMPARE(peer.connections, kReads);
+    QCOMPARE(owner.IdleConnections().idleCount(), FileChannelConnections::kMaxIdle);
+    // The next reads take the kept ones.
+    for (int n = 0; n < 3; ++n) {
+      sockets.push_back(std::make_unique<VSWebDAVSocket>(&owner, QString()));
+      sockets.back()->GetDataForObjectAtPath(QStringLiteral("g%1").arg(n), QVariant(), &listener, n);
+    }
+    QVERIFY(EventLoopWait::Until([&] { return listener.events.size() == kReads + 3; }, 10000));
+    QCOMPARE(peer.connections, kReads);
   }
 
   void secretsNeverLogged() {

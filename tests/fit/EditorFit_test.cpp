@@ -8,7 +8,9 @@
 #include "ConsoleSettingsPanel.h"
 #include "../show/ShowTestDoubles.h"
 #include "ControlsEditorPanel.h"
+#include "CueCapturePanel.h"
 #include "CuePropertiesPanel.h"
+#include "CueZonePanel.h"
 #include "CueResource.h"
 #include "CueRuleView.h"
 #include "CueStackDialogs.h"
@@ -40,6 +42,8 @@
 #include "RulePropertiesPanel.h"
 #include "RulesEditorPanel.h"
 #include "StationEditorPanel.h"
+#include "PortSettingsPanel.h"
+#include "panels/VSConfigEditorPanel.h"
 #include "ShowConfig.h"
 #include "SerialEditorPanel.h"
 #include "SerialPropertiesPanel.h"
@@ -58,6 +62,8 @@
 #include "TouchscreenEditorPanel.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
+#include "ZoneResource.h"
+#include "controller/Vestro.h"
 #include "TriggerResource.h"
 #include "VariablesEditorPanel.h"
 #include "ZoneListPanel.h"
@@ -78,6 +84,29 @@ FitRows::Made InEditorArea(QWidget* panel) {
   layout->addWidget(area);
   window->resize(620, 520);
   return FitRows::Made(window);
+}
+
+// The hardware section's Ports page, stretched to the section's view as the section shows it: a
+// VM-3E with two more configured ports than it has, long labels and a warned type.
+FitRows::Made PortTableInSection() {
+  auto* section = new VSConfigEditorPanel;
+  section->setWindowTitle(QStringLiteral("PortSettingsPanel"));
+  const QByteArray file =
+      "preferredModel = 8368;\ndmx = {\n  universeCount = 2;\n  ports = ( { type = 10; direction = 2; "
+      "name = \"Front of house truss, stage left\"; }, { type = 20; direction = 20; channels = ( { mode = 1; "
+      "io = 12; }, { mode = 2; io = 3; } ); }, { type = 24; direction = 24; }, { type = 31; direction = 30; "
+      "hubID = 4; }, { type = 1; direction = 1; universe = 9; }, { type = 1; }, { type = 22; }, { type = 1; }, "
+      "{ type = 21; }, { type = 23; direction = 23; portID = 7; } );\n};\n";
+  section->config = LibConfig::ParseText<ShowConfig>(file, section->path).tree;
+  section->configBackup = LibConfig::ParseText<ShowConfig>(file, section->path).tree;
+  auto* page = new PortSettingsPanel;
+  page->parentPanel = section;
+  auto* layout = new QVBoxLayout(section);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page);
+  page->CopyToFields(QVariant(), false);
+  section->resize(560, 480);
+  return FitRows::Made(section);
 }
 
 // A configuration page showing the file's text as if it had just arrived.
@@ -108,6 +137,30 @@ FitRows::Made CueEditor(bool tall) {
   auto* panel = new CuesEditorPanel(true);
   if (panel->tallLayout() != tall) QTest::qFail("the editor is not in the stored layout", __FILE__, __LINE__);
   return Editor(panel);
+}
+
+// The Capture tab of a cue stack (or of a zone's presets) of the running show, filled from a record
+// of the type given; `touched` shows the save warning. Without `active` the show is another one.
+FitRows::Made CaptureTab(bool cueIdiom, qint64 type, bool touched, bool active = true) {
+  static NullEditorWindow window;
+  // The controller outlives every row: a panel going tells it to forget its requests.
+  static Vestro* const vestro = [] {
+    auto* device = new Vestro;
+    device->activeEditorWindow = &window;
+    return device;
+  }();
+  const auto config = LibConfig::ParseText<ShowConfig>(
+                          "dmx = { channelCount = 512; playbackCount = 4; };\n", QStringLiteral("/show.cfg"))
+                          .tree;
+  auto* panel = new CueCapturePanel(cueIdiom, vestro, active ? &window : nullptr, config,
+                                    QStringLiteral("Main stage, act one"));
+  auto cue = std::make_shared<CueResource>(type == CueResource::kPreset ? 7 : 1250);
+  cue->type = type;
+  cue->streamDuration = 3620;
+  cue->SetStringValue(cue->StringValue());
+  panel->CopyToFields(cue, false);
+  panel->ChangeTouchedState(touched, false);
+  return InEditorArea(panel);
 }
 
 // A loaded service plugin with long texts and a settings definition, as the plugin editors show it.
@@ -255,6 +308,28 @@ class EditorFitTest : public QObject {
           return InEditorArea(panel);
         },
         EditorSizes());
+    // The Capture tab: a cue's snapshot with the save warning, a stream cue's Stream page, a zone
+    // preset's snapshot, and another show than the running one.
+    FitRows::Add(
+        "cue-capture-snapshot", [] { return CaptureTab(true, CueResource::kCue, true); }, EditorSizes());
+    FitRows::Add(
+        "cue-capture-stream", [] { return CaptureTab(true, CueResource::kStreamCue, false); }, EditorSizes());
+    FitRows::Add("preset-capture", [] { return CaptureTab(false, CueResource::kPreset, false); });
+    FitRows::Add("cue-capture-offline", [] { return CaptureTab(true, CueResource::kCue, false, false); });
+    // The Zone Settings tab with a zone's record as loaded.
+    FitRows::Add(
+        "cue-zone-settings",
+        [] {
+          static NullEditorWindow window;
+          auto* panel = new CueZonePanel(&window, QStringLiteral("Stage"));
+          panel->PanelDidOpen();
+          auto zone = std::make_shared<ZoneResource>(0);
+          for (int channel = 0; channel < 40; channel += 3) zone->mask[channel / 8] |= char(0x80 >> (channel % 8));
+          zone->SetStringValue(zone->StringValue());
+          panel->FILE_ReceiveObjectData(QVariant::fromValue(std::static_pointer_cast<Resource>(zone)), QVariant());
+          return InEditorArea(panel);
+        },
+        EditorSizes());
     // A stream cue's longer fade caption, an open note and a rule row.
     FitRows::Add(
         "stream-cue-properties",
@@ -385,6 +460,7 @@ class EditorFitTest : public QObject {
     FitRows::Add("javascript-page",
                  [] { return InEditorArea(new ConsoleSettingsPanel(ConsoleSettingsPanel::kJavaScript)); });
     FitRows::Add("indicators-page", [] { return InEditorArea(new StationEditorPanel); });
+    FitRows::Add("port-table", [] { return PortTableInSection(); });
     // The DMX trigger of each type, with its own rows.
     for (const qint64 mode : {DMXTrigResource::kRange, DMXTrigResource::kSubmaster, DMXTrigResource::kChange}) {
       FitRows::Add(QStringLiteral("dmx-trigger-properties-type%1").arg(mode), [mode] {

@@ -10,6 +10,8 @@
 #include "StatusEditorPanel.h"
 #include "TestRegistry.h"
 #include "panels/EditorPanelView.h"
+#include "web/LiveWebViewPanel.h"
+#include "web/WebLibPaletteWindow.h"
 
 namespace {
 // The live windows made for the rows; each goes when its window has gone.
@@ -26,6 +28,38 @@ FitRows::Made LiveFitWindow(LiveWindowKind kind) {
   QWidget* shown = window->window();
   // The window is deleted by the table; the object holding it lets go of it then.
   return FitRows::Made(shown);
+}
+
+// The palettes' handles; each palette goes with the table, its handle then holds nothing.
+std::vector<std::unique_ptr<LivePaletteWindow>>& LiveFitPalettes() {
+  static std::vector<std::unique_ptr<LivePaletteWindow>> palettes;
+  return palettes;
+}
+
+FitRows::Made LiveFitPalette(LiveWindowKind kind) {
+  LivePaletteWindow* window = LivePaletteWindow::Make(kind, nullptr);
+  LiveFitPalettes().emplace_back(window);
+  window->SetTitle(QStringLiteral("Palette (Main Stage)"));
+  // As the controller opens it: the window first, then its panel.
+  window->Show();
+  window->ShowPanel();
+  return FitRows::Made(window->palette());
+}
+
+// The editor window's web items' panel with Apply and Revert, as "Stage Layouts" shows it.
+FitRows::Made LiveFitWebView() {
+  auto* window = new QWidget;
+  window->setWindowTitle(QStringLiteral("Stage Layouts"));
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new LiveWebViewPanel;
+  panel->Constructor(QStringLiteral("layouts"));
+  layout->addWidget(panel);
+  panel->EmbedWithin(window);
+  panel->setApplyRevertVisible(true);
+  panel->setVisible(true);
+  window->resize(LiveWebViewPanel::kDesignWidth, LiveWebViewPanel::kDesignHeight);
+  return FitRows::Made(window);
 }
 
 FitRows::Made LiveFitStatusPage(const QString& view) {
@@ -48,7 +82,10 @@ FitRows::Made LiveFitStatusPage(const QString& view) {
 class LiveFitTest : public QObject {
   Q_OBJECT
  private slots:
-  void cleanupTestCase() { LiveFitWindows().clear(); }
+  void cleanupTestCase() {
+    LiveFitWindows().clear();
+    LiveFitPalettes().clear();
+  }
 
   void fits_data() {
     FitRows::Columns();
@@ -63,6 +100,14 @@ class LiveFitTest : public QObject {
     };
     for (const auto& [name, kind] : windows)
       FitRows::Add(QLatin1String(name), [kind = kind] { return LiveFitWindow(kind); });
+    const QList<QPair<const char*, LiveWindowKind>> palettes = {
+        {"stage-window", LiveWindowKind::Stage},
+        {"playbacks-window", LiveWindowKind::Playbacks},
+        {"zones-window", LiveWindowKind::Zones},
+    };
+    for (const auto& [name, kind] : palettes)
+      FitRows::Add(QLatin1String(name), [kind = kind] { return LiveFitPalette(kind); });
+    FitRows::Add(QStringLiteral("live-web-view"), [] { return LiveFitWebView(); });
   }
   void fits() { FitRows::Check(); }
 };

@@ -318,7 +318,8 @@ class LogViewTest : public QObject {
     // A log of more lines than the field keeps: its last lines, ending where the log ends.
     QVERIFY(older.peer.Command(QStringLiteral("live log size 505601")));
     view->timer()->setInterval(50);
-    QTRY_VERIFY(view->LogField()->toPlainText().size() > 3000);
+    // It goes into the field a slice a turn; once in, the field holds exactly the last lines.
+    QTRY_VERIFY(view->LogField()->toPlainText().size() > 3000 && !view->filling());
     const QString kept = view->LogField()->toPlainText();
     QCOMPARE(view->LogField()->document()->blockCount(), LogViewPanel::kMaximumLines);
     QVERIFY(kept.startsWith(QLatin1String("Dec 17")));

@@ -1,11 +1,7 @@
 // Pictures of the Plugins page with each of its tabs and the metadata editor, in the light and dark
-// desktop palettes, at 800×600 and at a larger window size, with 10 pt and 12 pt application fonts,
-// left in the test-output folder for a person to look at; every control stays inside the page,
-// no label is cut, and the list's texts are measured for contrast.
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
+// desktop palettes, at 800×600, a larger window size and 1600×1000, with 10 pt and 12 pt
+// application fonts, left in the test-output folder for a person to look at. Each fits as the fit
+// table checks, and the list's texts are measured for contrast.
 #include <QTabBar>
 #include <QTest>
 
@@ -18,44 +14,12 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 
 using PluginsTest::Meta;
 using PluginsTest::Show;
 
 namespace {
-
-class ScopedFont {
- public:
-  explicit ScopedFont(int points) : mPrevious(QApplication::font()) {
-    QFont font = mPrevious;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-  }
-  ~ScopedFont() { QApplication::setFont(mPrevious); }
-
- private:
-  QFont mPrevious;
-};
-
-void CheckFits(QWidget* page, const QString& name) {
-  // What lies in a scrolling area may reach past it: the area shows it by scrolling.
-  const auto scrolled = [page](QWidget* child) {
-    for (QWidget* parent = child->parentWidget(); parent && parent != page; parent = parent->parentWidget())
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
-        return true;
-    return false;
-  };
-  for (QWidget* child : page->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(page) || child->width() == 0 || scrolled(child)) continue;
-    const QRect inPage(child->mapTo(page, QPoint(0, 0)), child->size());
-    QVERIFY2(inPage.left() >= 0 && inPage.right() <= page->width() && inPage.bottom() <= page->height(),
-             qPrintable(QStringLiteral("%1: %2 reaches outside").arg(name, child->metaObject()->className())));
-    if (auto* label = qobject_cast<QLabel*>(child);
-        label && !label->wordWrap() && !label->text().isEmpty() && label->textFormat() != Qt::RichText)
-      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
-  }
-}
 
 const QByteArray kReadme =
     "# Weather\n\nShows the **forecast** of a city on the stations.\n\n## Settings\n\n"
@@ -96,44 +60,36 @@ class PluginsPicturesTest : public QObject {
     QVERIFY(panel);
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
     panel->setDeveloperMode(true);  // the Edit buttons, the Code tab and the metadata editor
-    for (const int points : {10, 12}) {
-      ScopedFont font(points);
-      for (const QSize size : {QSize(800, 600), QSize(1100, 760)}) {
-        show.window->resize(size);
-        for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInstances),
-                              int(PluginsEditorPanel::kInformation), int(PluginsEditorPanel::kCode),
-                              int(PluginsEditorPanel::kMetaEditor)}) {
-          if (tab == PluginsEditorPanel::kMetaEditor) {
-            panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
-            QTest::mouseClick(panel->OverviewPanel()->EditButton(), Qt::LeftButton);
-            QVERIFY(panel->MetaEditorPanel());
-          } else {
-            panel->TabButtons()->setCurrentIndex(tab);
-            panel->ShowTabPanel(tab);  // also from the metadata editor, which leaves Overview selected
-          }
-          if (tab == PluginsEditorPanel::kInstances) panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
-          QTest::qWait(50);
-          const QString name = QStringLiteral("Plugins-%1-%2-%3x%4-%5pt")
-                                   .arg(tab == PluginsEditorPanel::kOverview      ? "Overview"
-                                        : tab == PluginsEditorPanel::kInstances   ? "Instances"
-                                        : tab == PluginsEditorPanel::kInformation ? "Information"
-                                        : tab == PluginsEditorPanel::kCode        ? "Code"
-                                                                                  : "Metadata",
-                                        DesktopAppearance::Name(dark))
-                                   .arg(size.width())
-                                   .arg(size.height())
-                                   .arg(points);
-          QDir().mkpath(TestSupport::OutputDir());
-          QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() + u'/' + name + QStringLiteral(".png")));
-          CheckFits(panel, name);
-          // The first row's name and credit read on the list's background.
-          QListWidget* list = panel->List();
-          const QRect row = list->visualItemRect(list->item(0)).adjusted(44, 2, -2, -2);
-          const DesktopAppearance::TextSample seen =
-              DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
-          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(name + u' ' + seen.Describe()));
-        }
+    for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInstances),
+                          int(PluginsEditorPanel::kInformation), int(PluginsEditorPanel::kCode),
+                          int(PluginsEditorPanel::kMetaEditor)}) {
+      if (tab == PluginsEditorPanel::kMetaEditor) {
+        panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+        QTest::mouseClick(panel->OverviewPanel()->EditButton(), Qt::LeftButton);
+        QVERIFY(panel->MetaEditorPanel());
+      } else {
+        panel->TabButtons()->setCurrentIndex(tab);
+        panel->ShowTabPanel(tab);  // also from the metadata editor, which leaves Overview selected
       }
+      if (tab == PluginsEditorPanel::kInstances) panel->SettingsPanel()->InstanceList()->setCurrentRow(0);
+      QTest::qWait(50);
+      const QString name = QStringLiteral("Plugins-%1-%2")
+                               .arg(tab == PluginsEditorPanel::kOverview      ? "Overview"
+                                    : tab == PluginsEditorPanel::kInstances   ? "Instances"
+                                    : tab == PluginsEditorPanel::kInformation ? "Information"
+                                    : tab == PluginsEditorPanel::kCode        ? "Code"
+                                                                              : "Metadata",
+                                    DesktopAppearance::Name(dark));
+      // The first row's name and credit read on the list's background.
+      const auto readable = [panel](const QImage&, const QString& shot) {
+        QListWidget* list = panel->List();
+        const QRect row = list->visualItemRect(list->item(0)).adjusted(44, 2, -2, -2);
+        const DesktopAppearance::TextSample seen =
+            DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
+        QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(shot + u' ' + seen.Describe()));
+      };
+      const QStringList problems = WindowFit::Shoot(*show.window, name, QSize(1100, 760), readable);
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
   }
 };

@@ -1,9 +1,6 @@
 // Every settings dialog in its main states, light and dark, with 10 and 12 point fonts, at its
-// default size and at 800×600: nothing reaches outside the window, no caption is cut and the
-// notes read on the window. The pictures are left in the test-output folder to be looked at.
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
+// default size, at 800×600 and at 1600×1000: each fits as the fit table checks and its labels
+// read on the window. The pictures are left in the test-output folder to be looked at.
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,55 +19,34 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TimeSettingsWindow.h"
+#include "WindowFit.h"
 #include "catalogue/Node.h"
 #include "catalogue/Touchscreen.h"
 #include "controller/Vestro.h"
 #include "help/HelpRegionControl.h"
 
 namespace {
-QImage GrabSettings(QWidget& widget) {
-  QPixmap pixmap = widget.grab();
-  pixmap.setDevicePixelRatio(1);
-  return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The window's children stay inside it, captions are not cut, and the labels read.
-void CheckWindow(QWidget* window, const QString& name) {
-  const QImage image = GrabSettings(*window);
-  image.save(QDir(TestSupport::OutputDir()).filePath(QStringLiteral("settings-") + name + QStringLiteral(".png")));
-  const QRect inside = window->rect();
-  for (QWidget* child : window->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(window) || child->isWindow()) continue;
-    const QRect area(child->mapTo(window, QPoint(0, 0)), child->size());
-    QVERIFY2(inside.contains(area),
-             qPrintable(name + u' ' + child->metaObject()->className() + u' ' + child->objectName()));
-    auto* label = qobject_cast<QLabel*>(child);
-    if (!label || label->text().isEmpty()) continue;
-    if (!label->wordWrap())
-      QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
-               qPrintable(name + QStringLiteral(" cut: ") + label->text()));
-    const auto seen = DesktopAppearance::MeasureText(image, area);
+// The labels read on a picture of the window.
+void CheckReadable(QWidget* window, const QImage& picture, const QString& name) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
+    const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+    const auto seen = DesktopAppearance::MeasureText(picture, area);
     QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast,
              qPrintable(name + QStringLiteral(" \"") + label->text() + QStringLiteral("\" ") + seen.Describe()));
   }
 }
 
-void Settle(QWidget* window) {
+// The window at 800×600, its default size and 1600×1000 with both fonts, as the fit table checks
+// it, its labels readable.
+void CheckSizes(QWidget* window, const QString& name) {
   window->show();
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-}
-
-// The default size, then 800×600 where the window can be that large.
-void CheckSizes(QWidget* window, const QString& name) {
-  Settle(window);
   QVERIFY2(window->minimumSizeHint().width() <= 800 && window->minimumSizeHint().height() <= 600,
            qPrintable(name + QStringLiteral(" needs more than 800×600")));
-  window->resize(window->sizeHint());
-  Settle(window);
-  CheckWindow(window, name);
-  window->resize(800, 600);
-  Settle(window);
-  CheckWindow(window, name + QStringLiteral("-800x600"));
+  const auto readable = [window](const QImage& picture, const QString& shot) { CheckReadable(window, picture, shot); };
+  const QStringList problems = WindowFit::Shoot(*window, QStringLiteral("settings-") + name, QSize(), readable);
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void DualController(Vestro& vestro) {
@@ -92,30 +68,17 @@ void DualController(Vestro& vestro) {
 class SettingsPicturesTest : public QObject {
   Q_OBJECT
 
-  QFont mFont;
-
  private slots:
-  void initTestCase() {
-    mFont = QApplication::font();
-    HelpExtensions::HelpTextDatabaseInit();
-  }
-  void cleanup() { QApplication::setFont(mFont); }
+  void initTestCase() { HelpExtensions::HelpTextDatabaseInit(); }
 
   void pictures_data() {
     QTest::addColumn<bool>("dark");
-    QTest::addColumn<int>("points");
-    for (bool dark : {false, true})
-      for (int points : {10, 12})
-        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + QString::number(points))) << dark << points;
+    for (bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
   }
   void pictures() {
     QFETCH(bool, dark);
-    QFETCH(int, points);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    QFont font = mFont;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-    const QString suffix = u'-' + DesktopAppearance::Name(dark) + QString::number(points);
+    const QString suffix = u'-' + DesktopAppearance::Name(dark);
 
     Vestro dual;
     DualController(dual);
@@ -125,9 +88,16 @@ class SettingsPicturesTest : public QObject {
     // The pointer over a caption shows its information icon beside the text.
     HelpRegionControl* help = network->findChildren<HelpRegionControl*>().value(0);
     QVERIFY(help);
-    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
-    QCoreApplication::sendEvent(help, &enter);
-    CheckWindow(network, QStringLiteral("network-help-hover") + suffix);
+    for (const qreal points : WindowFit::ShotPoints()) {
+      const WindowFit::ScopedFontSize font(points);
+      const QStringList problems = WindowFit::ShowAndCheck(*network, QSize());
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+      QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+      QCoreApplication::sendEvent(help, &enter);
+      const QString name = QStringLiteral("settings-network-help-hover%1-%2pt").arg(suffix).arg(points);
+      QVERIFY(!WindowFit::SavePicture(*network, name).isEmpty());
+      CheckReadable(network, network->grab().toImage(), name);
+    }
     network->SubnetFieldA()->setText(QStringLiteral("255.255.255"));
     network->OKButton()->click();
     CheckSizes(network, QStringLiteral("network-refused") + suffix);

@@ -1,6 +1,7 @@
 // The clock settings dialog against the fake controller: its time information read into the
 // menus, the settings written back by "/set.cgi?dst=time" for a controller added by address, and
 // the "#TIME|" command heard by the project's receiver on a venue network of its own.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "SettingsTestSupport.h"
 #include "TestRegistry.h"
 #include "TimeSettingsWindow.h"
+#include "base/SuperPopupMenu.h"
 #include "controller/Vestro.h"
 #include "help/HelpRegionControl.h"
 
@@ -137,6 +139,34 @@ class TimeSettingsWindowTest : public QObject {
              qPrintable(mPeer.Pending().join(u'\n')));
     QVERIFY(EventLoopWait::Until([&] { return !window || !window->isVisible(); }, 5000));
     delete window;
+  }
+
+  // Every menu of the dialog is reached with Tab, and the way the clock is set is chosen with an
+  // arrow key: the NTP section replaces the manual one.
+  void menusFromTheKeyboard() {
+    Vestro vestro;
+    QPointer<TimeSettingsWindow> window = Open(vestro, QStringLiteral("|Europe/Berlin"));
+    const auto close = qScopeGuard([&] { delete window; });
+    QVERIFY(EventLoopWait::Until([&] { return window && window->timeInfoArrived(); }, 5000));
+    QVERIFY(window->NTPGroup()->isHidden());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->RegionPopup()->setFocus(Qt::TabFocusReason);
+    QSet<QWidget*> reached;
+    for (int press = 0; press < 40; ++press) {
+      reached << QApplication::focusWidget();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QList<QComboBox*> menus = {window->RegionPopup(), window->CityPopup(),   window->SetTimePopup(),
+                                     window->MonthPopup(),  window->DayPopup(),    window->YearPopup(),
+                                     window->HourPopup(),   window->MinutePopup(), window->SecondPopup()};
+    for (QComboBox* menu : menus) QVERIFY2(reached.contains(menu), qPrintable(menu->currentText()));
+    window->SetTimePopup()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->SetTimePopup(), Qt::Key_Up);
+    QCOMPARE(window->SetTimePopup()->itemIndex(), 0);
+    QVERIFY(!window->NTPGroup()->isHidden());
+    QVERIFY(window->ManualGroup()->isHidden());
+    QCOMPARE(window->NTPIntervalPopup()->currentText(), QStringLiteral("1 hour"));
   }
 
   void manualSend_data() {

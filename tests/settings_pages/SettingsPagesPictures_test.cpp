@@ -1,10 +1,8 @@
 // Pictures of every page of the Hardware and General sections in the light and dark desktop
-// palettes, at 800×600 and at the window's default size, with 10 pt and 12 pt application fonts,
-// left in the test-output folder for a person to look at. Every control stays inside its page and
-// no label is cut.
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
+// palettes, at 800×600, the window's default size and 1600×1000, with 10 pt and 12 pt application
+// fonts, left in the test-output folder for a person to look at. Each fits as the fit table checks:
+// every page within its scrolled view, every control inside its page and no label cut.
+#include <QPointer>
 #include <QTest>
 
 #include "DesktopAppearance.h"
@@ -14,7 +12,7 @@
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
-#include "panels/EditorPanelScrollContainer.h"
+#include "WindowFit.h"
 
 using SettingsTest::Section;
 
@@ -27,55 +25,24 @@ const QByteArray kPictureConfig =
     "smpte = { skipEnable = 1; skipSeconds = 120; inputSource = 1; };\n"
     "dmx = { playbackCount = 8; };\ntalvic = { protocol = 2; ip = \"192.168.1.20\"; password = \"abc\"; udp = 1; };\n";
 
-class ScopedFont {
- public:
-  explicit ScopedFont(int points) : mPrevious(QApplication::font()) {
-    QFont font = mPrevious;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-  }
-  ~ScopedFont() { QApplication::setFont(mPrevious); }
-
- private:
-  QFont mPrevious;
-};
-
-// Every visible control lies inside `area` horizontally, and every label shows its whole text.
-void CheckFits(QWidget* page, const QWidget* area, const QString& name) {
-  for (QWidget* child : page->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(page) || child->width() == 0) continue;
-    const QRect inArea(child->mapTo(area, QPoint(0, 0)), child->size());
-    QVERIFY2(inArea.left() >= 0 && inArea.right() <= area->width(),
-             qPrintable(QStringLiteral("%1: %2 %3 reaches outside")
-                            .arg(name, child->metaObject()->className(), child->objectName())));
-    if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap() && !label->text().isEmpty()) {
-      QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-               qPrintable(QStringLiteral("%1: the label \"%2\" is cut").arg(name, label->text())));
-    }
-  }
-}
-
 template <typename Panel>
-void Pictures(Section& section, const QString& item, const QList<std::pair<qint64, QString>>& rows,
-              const QString& suffix) {
+void Pictures(Section& section, const QString& item, const QList<std::pair<qint64, QString>>& rows, bool dark) {
   auto* panel = section.Open<Panel>(item);
   QVERIFY(panel);
-  for (const QSize size : {QSize(800, 600), QSize(1000, 700)}) {
-    section.window->resize(size);
-    for (const auto& [row, name] : rows) {
-      Section::Click(panel->SettingListBox(), row);
-      QTest::qWait(30);
-      VSEditorPanel* page = panel->currentPage();
-      QVERIFY(page);
-      const QString picture =
-          QStringLiteral("%1-%2-%3x%4-%5").arg(item, name).arg(size.width()).arg(size.height()).arg(suffix);
-      QDir().mkpath(TestSupport::OutputDir());
-      QVERIFY(section.window->grab().toImage().save(TestSupport::OutputDir() + QStringLiteral("/%1.png").arg(picture)));
-      // The whole page too, with what lies below the scrolled area.
-      QVERIFY(page->grab().toImage().save(TestSupport::OutputDir() + QStringLiteral("/%1-page.png").arg(picture)));
-      CheckFits(page, panel->ScrollView(), picture);
-      CheckFits(panel, panel, picture);
-    }
+  for (const auto& [row, name] : rows) {
+    Section::Click(panel->SettingListBox(), row);
+    QTest::qWait(30);
+    QPointer<VSEditorPanel> page = panel->currentPage();
+    QVERIFY(page);
+    // The whole page too, with what lies below the scrolled area.
+    const auto wholePage = [page](const QImage&, const QString& shot) {
+      if (page) QVERIFY(!WindowFit::SavePicture(*page, shot + QStringLiteral("-page")).isEmpty());
+    };
+    const QStringList problems =
+        WindowFit::Shoot(*section.window, QStringLiteral("%1-%2-%3").arg(item, name, DesktopAppearance::Name(dark)),
+                         QSize(1000, 700), wholePage);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(panel->currentPage(), page.data());
   }
 }
 }  // namespace
@@ -86,18 +53,11 @@ class SettingsPicturesTest : public QObject {
   void initTestCase() { HelpExtensions::HelpTextDatabaseInit(QStringLiteral(VS_SOURCE_DIR "/resources")); }
   void pages_data() {
     QTest::addColumn<bool>("dark");
-    QTest::addColumn<int>("points");
-    for (const bool dark : {false, true})
-      for (const int points : {10, 12})
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
-            << dark << points;
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
   }
   void pages() {
     QFETCH(bool, dark);
-    QFETCH(int, points);
     DesktopAppearance::ScopedAppearance appearance(dark);
-    ScopedFont font(points);
-    const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
     {
       Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
       QVERIFY(section.Start(kPictureConfig));
@@ -106,7 +66,7 @@ class SettingsPicturesTest : public QObject {
                                      {HardwareEditorPanel::kAudioRow, QStringLiteral("Audio")},
                                      {HardwareEditorPanel::kDisplayRow, QStringLiteral("LCD")},
                                      {HardwareEditorPanel::kPortsRow, QStringLiteral("Ports")}},
-                                    suffix);
+                                    dark);
     }
     {
       // A touchscreen model's Display page.
@@ -115,7 +75,7 @@ class SettingsPicturesTest : public QObject {
       Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
       QVERIFY(section.Start(touchscreen));
       Pictures<HardwareEditorPanel>(section, QStringLiteral("Hardware"),
-                                    {{HardwareEditorPanel::kDisplayRow, QStringLiteral("Touchscreen")}}, suffix);
+                                    {{HardwareEditorPanel::kDisplayRow, QStringLiteral("Touchscreen")}}, dark);
     }
     {
       Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
@@ -127,7 +87,7 @@ class SettingsPicturesTest : public QObject {
                                     {GeneralEditorPanel::kTimecodeRow, QStringLiteral("Timecode")},
                                     {GeneralEditorPanel::kWebRow, QStringLiteral("Web")},
                                     {GeneralEditorPanel::kLocationRow, QStringLiteral("Location")}},
-                                   suffix);
+                                   dark);
     }
   }
 };

@@ -52,6 +52,14 @@ QString ApachePeer::ErrorLog() const {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QList<QByteArray> ApachePeer::AccessLog() const {
+  QFile file(mDir.filePath(QStringLiteral("access.log")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QList<QByteArray> lines = file.readAll().split('\n');
+  lines.removeAll(QByteArray());
+  return lines;
+}
+
 bool ApachePeer::HandToServer(const QString& path) const {
   if (mServerUid < 0) return true;
   return ::chown(QFile::encodeName(path).constData(), uid_t(mServerUid), gid_t(mServerGid)) == 0;
@@ -108,6 +116,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   config += "DefaultRuntimeDir \"" + base + "/run\"\n";
   config += "ErrorLog \"" + base + "/error.log\"\n";
   config += "LogLevel warn\n";
+  config += "CustomLog \"" + base + "/access.log\" \"%{remote}p %k %m %U\"\n";
   const char* const loaded[][2] = {
       {"mpm_event_module", "mod_mpm_event.so"},   {"authn_core_module", "mod_authn_core.so"},
       {"authn_file_module", "mod_authn_file.so"}, {"authz_core_module", "mod_authz_core.so"},
@@ -119,6 +128,7 @@ bool ApachePeer::Start(const QString& userName, const QString& password) {
   }
   config += userLines;
   config += "Timeout 30\nKeepAlive On\nLimitRequestBody 0\n";
+  config += "KeepAliveTimeout " + QByteArray::number(mKeepAliveMs) + "ms\n";
   config += "DAVLockDB \"" + base + "/lock/DAVLock\"\n";
   config += "Alias /sdcard \"" + base + "/sdcard\"\n";
   config += "<Directory \"" + base + "/sdcard\">\n";

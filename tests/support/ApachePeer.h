@@ -8,6 +8,7 @@
 // root), and every file the test puts in the served folder is handed to that user so the
 // server may change it; run as anyone else, it works as that user.
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -32,6 +33,9 @@ class ApachePeer {
   // Before Start: requests of the method ("PUT", "DELETE", "GET", ...) for the served path
   // (relative to "/sdcard/") are refused (403), so a test can make one request fail.
   void Refuse(const QByteArray& method, const QString& relativePath);
+  // Before Start: the server closes a kept-alive connection after this many milliseconds
+  // without a request (Apache's default is five seconds).
+  void CloseIdleConnectionsAfter(int milliseconds) { mKeepAliveMs = milliseconds; }
   void Stop();
 
   QString errorText() const { return mError; }
@@ -39,6 +43,10 @@ class ApachePeer {
   const QProcess& process() const { return mProcess; }
   // The server's error log so far, for failure messages.
   QString ErrorLog() const;
+  // One line for each request the server has logged so far (it logs a request once it has
+  // answered it): the client's port, which tells the connection, the number of requests that
+  // connection carried before it, the method and the path, separated by spaces.
+  QList<QByteArray> AccessLog() const;
 
   quint16 port() const { return mPort; }
   // "127.0.0.1:port", the form a test gives a device as its address.
@@ -63,6 +71,7 @@ class ApachePeer {
   QProcess mProcess;
   quint16 mPort = 0;
   quint16 mForwardPort = 0;
+  int mKeepAliveMs = 5000;
   QByteArray mRefusals;
   QString mUserName;
   QString mPassword;

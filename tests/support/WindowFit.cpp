@@ -292,14 +292,19 @@ QStringList WindowFit::Shoot(QWidget& window, const QString& name, const QSize& 
   for (const QSize& size : ShotSizes(defaultSize)) {
     for (const qreal points : ShotPoints()) {
       const ScopedFontSize font(points);
-      const QString shot = QStringLiteral("%1-%2x%3-%4pt").arg(name).arg(size.width()).arg(size.height()).arg(points);
+      const QString sizeName =
+          size.isEmpty() ? QStringLiteral("default") : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+      const QString shot = QStringLiteral("%1-%2-%3pt").arg(name, sizeName).arg(points);
+      // An empty size is the size the window asks for in this font.
+      if (!window.isVisible()) window.show();
+      WindowFitSettle(window);
+      const QSize wanted = size.isEmpty() ? window.sizeHint() : size;
       if (settle) {
-        if (!window.isVisible()) window.show();
-        window.resize(size);
+        window.resize(wanted);
         WindowFitSettle(window);
         settle();
       }
-      const QStringList found = ShowAndCheck(window, size);
+      const QStringList found = ShowAndCheck(window, wanted);
       for (const QString& line : std::as_const(found)) problems << shot + QStringLiteral(": ") + line;
       SavePicture(window, shot);
       if (each) each(window.grab().toImage(), shot);

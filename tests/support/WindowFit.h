@@ -59,17 +59,18 @@ QString Describe(const QWidget& widget);
 // (empty when it could not be written).
 QString SavePicture(QWidget& window, const QString& name);
 
-// The sizes a pictures test shoots a window at: 800×600, `defaultSize` and 1600×1000; and the
-// application fonts: 10 and 12 points.
+// The sizes a pictures test shoots a window at: 800×600, `defaultSize` and 1600×1000 (an empty
+// `defaultSize` is the size the window asks for in each font); and the application fonts: 10 and
+// 12 points.
 QList<QSize> ShotSizes(const QSize& defaultSize);
 QList<qreal> ShotPoints();
 
 // The pictures of a window for a person to look at, each checked as the fit table checks: the
 // window at every size of ShotSizes with every font of ShotPoints, in the caller's appearance.
 // Each shot settles the window (and runs `settle`, which may wait for it to lay out again), is
-// saved as "<name>-<W>x<H>-<P>pt.png", checked with Problems() and handed to `each` with its name
-// for the caller's own checks (contrast, texts). Answers the problems of every shot, each line
-// starting with the shot's name.
+// saved as "<name>-<W>x<H>-<P>pt.png" ("<name>-default-<P>pt.png" for the size it asks for),
+// checked with Problems() and handed to `each` with its name for the caller's own checks
+// (contrast, texts). Answers the problems of every shot, each line starting with the shot's name.
 using ShotCheck = std::function<void(const QImage& picture, const QString& shot)>;
 QStringList Shoot(QWidget& window, const QString& name, const QSize& defaultSize, const ShotCheck& each = {},
                   const std::function<void()>& settle = {});

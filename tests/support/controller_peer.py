@@ -21,6 +21,8 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      PLAY number state mode stack name: a playback record with the state byte
                      and mode given in decimal and the names in hexadecimal UTF-8 ("-" for none)
   hex HEX            sends the bytes written in hexadecimal as one message
+  flood N MS HEX     sends those bytes N times, one message every MS milliseconds, in the
+                     background (answers DONE at once)
   drop               drops every live connection without closing handshake
   upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
                      bracketed lines), errorpage (200 with a web page), warning (a line with a
@@ -58,6 +60,13 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      (back to the default answer)
   livemax            prints "LIVEMAX N", the most of those requests open at one time so far, and
                      starts counting afresh
+  rs STATE ELAPSED   the stream-recording status answered to req=rs from now on: state and time
+                     (fortieths of a second); "rs late MS" answers it MS milliseconds late, "rs short"
+                     with its first 15 bytes, "rs hex HEX" with exactly these bytes, "rs errorpage"
+                     with a web page (status 200), "rs clear" back to the recorded state. A stream
+                     start line ("Update Stack "N" ...Stream C") sets state 1 (2 with a trigger
+                     channel) with the time counting from then, "Record Stop" sets state 0 with
+                     the time recorded; req=rs requests count in "maxopen" too
 Each command is acknowledged with "DONE" once carried out.
 
 HTTP on the same port, one line printed per request:
@@ -543,6 +552,8 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                 return http.HTTPStatus.OK, [], b"line one\nline two\n"
             if request == "ti":
                 return await time_info_reply()
+            if request == "rs":
+                return await stream_status_reply()
             if request in ("csi", "pzi"):
                 return http.HTTPStatus.OK, [], csi_reply if csi_reply is not None else cue_stack_info(["0", "0"])
             return http.HTTPStatus.OK, [], b"INFO " + url.query.encode()
@@ -560,6 +571,7 @@ class ControllerProtocol(websockets.legacy.server.WebSocketServerProtocol):
                 shown = command.replace("\r", "<CR>").replace("\n", "<LF>")
                 say("EXE usr=%s cmd=%s" % (query.get("usr", [""])[0], shown))
                 reply = show_command(command)
+                stream_command(command)
                 if command == "EMPTY":
                     body = b""
                 elif reply is not None:
@@ -672,10 +684,34 @@ async def command(line):
         global live_most_open
         say("LIVEMAX %d" % live_most_open)
         live_most_open = live_open
+    elif name == "rs":
+        set_stream_status(rest.split())
     elif name == "maxopen":
         say("MAXOPEN %d" % most_open)
         most_open = open_requests
+    elif name == "flood":
+        start_flood(rest.split())
     say("DONE")
+
+
+# A steady stream of one record, for the benchmarks of the live views.
+flood_tasks = set()
+
+
+def start_flood(words):
+    count, interval, data = int(words[0]), int(words[1]) / 1000.0, bytes.fromhex(words[2])
+
+    async def flood():
+        loop = asyncio.get_running_loop()
+        due = loop.time()
+        for _ in range(count):
+            await asyncio.gather(*(ws.send(data) for ws in clients), return_exceptions=True)
+            due += interval
+            await asyncio.sleep(max(0.0, due - loop.time()))
+
+    task = asyncio.get_running_loop().create_task(flood())
+    flood_tasks.add(task)
+    task.add_done_callback(flood_tasks.discard)
 
 
 # The live views' records and information replies.
@@ -789,6 +825,57 @@ async def live_info_reply(request):
         return http.HTTPStatus.OK, [], entry["body"]
     finally:
         live_open -= 1
+
+
+# The stream recording: its state as the command lines left it, or a reply set by "rs".
+stream = {"state": 0, "elapsed": 0, "since": None, "late": 0.0, "body": None}
+STREAM_START = re.compile(r'^Update Stack "[^"]*" (Channel [0-9.]+)?(Time [0-9.]+)?Stream [0-9.]+$')
+
+
+def stream_elapsed():
+    if stream["since"] is None:
+        return stream["elapsed"]
+    return stream["elapsed"] + int((asyncio.get_running_loop().time() - stream["since"]) * 40)
+
+
+def stream_command(command):
+    match = STREAM_START.match(command)
+    if match:
+        stream.update(state=2 if match.group(1) else 1, elapsed=0, since=asyncio.get_running_loop().time())
+    elif command == "Record Stop":
+        stream.update(state=0, elapsed=stream_elapsed(), since=None)
+
+
+def stream_record():
+    return b"VS" + struct.pack("<hII", 1, stream_elapsed(), 0) + bytes([stream["state"], 0, 0, 0])
+
+
+def set_stream_status(words):
+    if words[0] == "late":
+        stream["late"] = int(words[1]) / 1000.0
+    elif words[0] == "short":
+        stream["body"] = stream_record()[:15]
+    elif words[0] == "hex":
+        stream["body"] = bytes.fromhex("".join(words[1:]))
+    elif words[0] == "errorpage":
+        stream["body"] = b"<html>500 Internal Server Error</html>"
+    elif words[0] == "clear":
+        stream["body"] = None
+    else:
+        stream.update(state=int(words[0]), elapsed=int(words[1]), since=None, body=None)
+
+
+async def stream_status_reply():
+    """The stream-recording status, late as told; counted among the requests open at once."""
+    global open_requests, most_open
+    open_requests += 1
+    most_open = max(most_open, open_requests)
+    try:
+        if stream["late"]:
+            await asyncio.sleep(stream["late"])
+        return http.HTTPStatus.OK, [], stream["body"] if stream["body"] is not None else stream_record()
+    finally:
+        open_requests -= 1
 
 
 async def main():

@@ -1,6 +1,7 @@
 // The console receiving 100,000 command replies, a hundred to each turn of the event loop: the
-// time per appended line, the UI thread's longest stall and the memory once the log's bound is
-// reached (it must stay flat from there on).
+// time per appended line (until the last one is written), the UI thread's longest stall, the time
+// the feeding turns take and the memory once the log's bound is reached (it must stay flat from
+// there on).
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -53,7 +54,7 @@ class ConsoleLogBench : public QObject {
     clock.start();
     probe.Start();
     feeder.start();
-    QVERIFY(EventLoopWait::Until([&] { return sent >= kReplies; }, 600000));
+    QVERIFY(EventLoopWait::Until([&] { return sent >= kReplies && console.TalvicLogField()->queued() == 0; }, 600000));
     feeder.stop();
     EventLoopWait::Pause(50);
     probe.Stop();

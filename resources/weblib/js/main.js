@@ -20,7 +20,7 @@ bridge.on("error", showError);
 applyScheme(matchMedia && matchMedia("(prefers-color-scheme: dark)").matches ? "dark" : "light");
 window.addEventListener("unhandledrejection", (event) => showError(event.reason));
 
-const titles = { stage: "The stage view", playbacks: "The playbacks view", zones: "The zones view" };
+const liveRoutes = ["stage", "playbacks", "zones", "layouts"];
 
 async function start() {
   const address = parseAddress();
@@ -33,18 +33,23 @@ async function start() {
   } else if (address.route === "station") {
     const { StationEditor } = await import("./station.js");
     view = new StationEditor(root, bridge, address);
+  } else if (liveRoutes.includes(address.route)) {
+    const { LiveView } = await import("./live.js");
+    view = new LiveView(root, bridge, address);
+    view.placeholder(address.route);
   } else {
-    unavailableView(root, titles[address.route] || "This view");
+    unavailableView(root, "This view");
   }
   window.vestroView = view;
   await bridge.connect();
+  if (view && view.show) await view.show(address.route);
   // The viewer stays hidden while the title is "WebLib".
   document.title = "Vestro Studio — " + (address.route || "web library");
   document.body.classList.add("ready");
 }
 
 // A new route or show in the same viewer changes only the fragment of the address: the page
-// starts afresh for it.
+// starts afresh for it. The live routes change their route in place ("loadPath").
 window.addEventListener("hashchange", () => location.reload());
 
 start().catch(showError);

@@ -105,6 +105,9 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   void NotifyEditorWindowsOnline(bool online);
   QList<EditorWindow*> editorWindows;
   EditorWindow* activeEditorWindow = nullptr;
+  // The capture source last chosen in a capture panel of this controller (0 DMX input, 1 and up
+  // a playback, 254 live, 255 DMX output); kept while the object lives.
+  qint64 lastCaptureSource = 255;
   // The show of the latest request to open an editor; the open gate writes it.
   QString showPath;
 

@@ -84,7 +84,8 @@ class FixedRecord {
   FixedRecord() : mBytes(Size, '\0') {}
   // The first kSize bytes of the record (all of a shorter one; the rest stay zero).
   explicit FixedRecord(QByteArrayView bytes) : mBytes(Size, '\0') {
-    std::memcpy(mBytes.data(), bytes.data(), size_t(std::min(Size, bytes.size())));
+    // An empty record has no data pointer at all: nothing is copied.
+    if (!bytes.isEmpty()) std::memcpy(mBytes.data(), bytes.data(), size_t(std::min(Size, bytes.size())));
   }
   // The structure's bytes in wire order.
   const QByteArray& StringValue() const { return mBytes; }

@@ -190,6 +190,7 @@ bool HTTPResponseParser::Step() {
         return false;
       }
       mStatus = code.toInt();
+      mMinorVersion = line.at(7);
       mState = State::Headers;
       return true;
     }
@@ -278,6 +279,11 @@ qsizetype HTTPResponseParser::Consume(QByteArrayView data) {
     mBuffer.append(input.first(piece));
     input = input.sliced(piece);
   }
+  // Bytes past the end of the response belong to nothing we asked for.
+  if (mState == State::Done) {
+    mBytesAfterEnd += input.size() + (mBuffer.size() - mPos);
+    mPos = mBuffer.size();
+  }
   // Drop what has been read so the buffer holds only the unread tail.
   if (mPos > 0 && (mPos >= mBuffer.size() || mPos > 64 * 1024)) {
     mBuffer.remove(0, mPos);
@@ -296,6 +302,20 @@ QByteArray HTTPResponseParser::Feed(QByteArrayView data) {
 QByteArray HTTPResponseParser::TakeBody() {
   mBodyTaken += mBody.size();
   return std::exchange(mBody, QByteArray());
+}
+
+bool HTTPResponseParser::KeepsConnection() const {
+  // Done is reached only by a stated length, chunks or a reply without body; a body framed by
+  // the close stays in UntilClose.
+  if (mOutcome != Outcome::Complete || mState != State::Done || mMinorVersion != '1' || mBytesAfterEnd > 0)
+    return false;
+  for (const auto& [key, value] : mHeaders) {
+    if (key.compare("Connection", Qt::CaseInsensitive) != 0) continue;
+    for (const QByteArray& token : value.split(',')) {
+      if (token.trimmed().compare("close", Qt::CaseInsensitive) == 0) return false;
+    }
+  }
+  return true;
 }
 
 void HTTPResponseParser::FinishAtClose() {

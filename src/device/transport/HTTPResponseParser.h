@@ -76,6 +76,10 @@ class HTTPResponseParser {
   QByteArray TakeBody();
   // True once the final response's headers are in (interim responses do not count).
   bool HeadersRead() const { return mStatus != 0 && mState != State::StatusLine && mState != State::Headers; }
+  // True when the connection may carry another request after this response: it is complete,
+  // framed by its length or chunks (not by the close), an HTTP/1.1 response without
+  // "Connection: close", and the peer sent nothing after it.
+  bool KeepsConnection() const;
   qint64 maxBodyBytes() const { return mMaxBodyBytes; }
 
  private:
@@ -111,6 +115,8 @@ class HTTPResponseParser {
   Outcome mOutcome = Outcome::NeedMore;
   int mError = 0;
   int mStatus = 0;
+  char mMinorVersion = 0;     // of the final response's "HTTP/1.x"
+  qint64 mBytesAfterEnd = 0;  // received after the response had ended
   QList<QPair<QByteArray, QByteArray>> mHeaders;
   qint64 mRemaining = 0;  // bytes left of the fixed body or of the current chunk
   QByteArray mBody;

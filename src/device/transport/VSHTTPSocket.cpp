@@ -158,6 +158,7 @@ void VSHTTPSocket::Start(const QByteArray& method, const QString& url, const QBy
   mRequest =
       method + ' ' + target->path + " HTTP/1.1\r\nHost: " + target->hostHeader + "\r\n" + extraHeaders + "\r\n" + body;
   mSocket = new QTcpSocket(this);
+  mSocket->setReadBufferSize(kReadPieceBytes);
   connect(mSocket, &QTcpSocket::connected, this, &VSHTTPSocket::OnConnected);
   connect(mSocket, &QTcpSocket::readyRead, this, &VSHTTPSocket::OnReadyRead);
   connect(mSocket, &QTcpSocket::disconnected, this, &VSHTTPSocket::OnDisconnected);

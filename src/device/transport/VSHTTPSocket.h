@@ -109,6 +109,9 @@ class VSHTTPSocket : public QObject {
   // How much of the body may wait in the socket's send buffer, and the piece read at a time.
   static constexpr qint64 kWriteAheadBytes = 1024 * 1024;
   static constexpr qint64 kFilePieceBytes = 256 * 1024;
+  // The most a reply hands over in one turn of the event loop: a reply of megabytes taken in at
+  // once (copied twice, into fresh memory) would hold the interface up for a hundred milliseconds.
+  static constexpr qint64 kReadPieceBytes = 256 * 1024;
   HTTPResponseParser mParser;
   bool mFinished = false;
   bool mReleased = false;

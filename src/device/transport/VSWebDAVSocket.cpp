@@ -57,6 +57,10 @@ class ReleaseAtExit {
 };
 }  // namespace
 
+VSWebDAVOwner::VSWebDAVOwner() : mIdleConnections(std::make_unique<FileChannelConnections>()) {}
+
+VSWebDAVOwner::~VSWebDAVOwner() = default;
+
 VSWebDAVSocket::VSWebDAVSocket(VSWebDAVOwner* owner, const QString& prefix, QObject* parent)
     : QObject(parent),
       mOwner(owner),
@@ -253,9 +257,25 @@ void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, b
   if (!HasHeader(mRequest.headers, "Content-Type")) SetRequestHeader("Content-Type", "text/plain");
   SetRequestHeader("Content-Length", QByteArray::number(mBodySize));
   SetRequestHeader("Accept", "*/*");
+  mAddress = address;
+  mPort = port;
+  // Only a request that may be sent twice goes on a kept-alive connection: the server may have
+  // closed it meanwhile, and the request must then go again.
+  mRepeatable = method == "GET" || method == "PROPFIND";
+  OpenConnection(mRepeatable && !waitUntilSent);
+  if (waitUntilSent) WaitUntilSent();
+}
 
-  mSocket = new QTcpSocket(this);
-  connect(mSocket, &QTcpSocket::connected, this, &VSWebDAVSocket::WriteRequestPacket);
+void VSWebDAVSocket::OpenConnection(bool mayReuse) {
+  mReusedConnection = false;
+  if (mayReuse && mOwner) {
+    mSocket = mOwner->IdleConnections().Take({mAddress, mPort, mOwner->httpAuthCache});
+    mReusedConnection = mSocket != nullptr;
+  }
+  if (mSocket)
+    mSocket->setParent(this);
+  else
+    mSocket = new QTcpSocket(this);
   connect(mSocket, &QTcpSocket::readyRead, this, &VSWebDAVSocket::OnReadyRead);
   connect(mSocket, &QTcpSocket::disconnected, this, &VSWebDAVSocket::OnDisconnected);
   connect(mSocket, &QTcpSocket::errorOccurred, this, &VSWebDAVSocket::OnSocketError);
@@ -263,10 +283,39 @@ void VSWebDAVSocket::SendRequest(const QByteArray& method, const QString& url, b
   connect(mSocket, &QTcpSocket::bytesWritten, mInactivityTimer, qOverload<>(&QTimer::start));
   connect(mSocket, &QTcpSocket::bytesWritten, this, &VSWebDAVSocket::WriteMoreBody);
   mInactivityTimer->start();
+  if (mReusedConnection) {
+    // Written from the event loop, as on a new connection: no outcome comes inside the call.
+    QMetaObject::invokeMethod(this, &VSWebDAVSocket::WriteRequestPacket, Qt::QueuedConnection);
+    return;
+  }
+  connect(mSocket, &QTcpSocket::connected, this, &VSWebDAVSocket::WriteRequestPacket);
   // Unbuffered: a read takes the bytes straight from the system, so a file's body is copied
   // once, into its place in memory.
-  mSocket->connectToHost(address, port, QIODevice::ReadWrite | QIODevice::Unbuffered);
-  if (waitUntilSent) WaitUntilSent();
+  mSocket->connectToHost(mAddress, mPort, QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+bool VSWebDAVSocket::RetriedOnFreshConnection() {
+  if (!mReusedConnection || mReplyStarted || mRetried || mFinished || !mRepeatable) return false;
+  mRetried = true;
+  mSocket->disconnect(this);
+  mSocket->disconnect(mInactivityTimer);
+  mSocket->abort();
+  mSocket->deleteLater();
+  mSocket = nullptr;
+  mRateClock.invalidate();
+  mRateTimer->stop();
+  mRequestWritten = false;
+  mPutSent = 0;
+  OpenConnection(false);
+  return true;
+}
+
+void VSWebDAVSocket::KeepConnection() {
+  if (!mOwner || !mSocket || !mRequestWritten || !mParser.KeepsConnection()) return;
+  mSocket->disconnect(this);
+  mSocket->disconnect(mInactivityTimer);
+  mOwner->IdleConnections().Give({mAddress, mPort, mSentCredentials}, mSocket);
+  mSocket = nullptr;
 }
 
 void VSWebDAVSocket::WaitUntilSent() {
@@ -294,12 +343,14 @@ void VSWebDAVSocket::WaitUntilSent() {
 }
 
 void VSWebDAVSocket::WriteRequestPacket() {
+  if (mFinished || !mSocket) return;
   // The head and the body go out as separate writes: without this the body would wait for the
   // server's delayed acknowledgement of the head.
   mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   mRequest.headers.removeIf(
       [](const auto& header) { return header.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
   const QString credentials = mOwner ? mOwner->httpAuthCache : QString();
+  mSentCredentials = credentials;
   if (!credentials.isEmpty()) SetRequestHeader("Authorization", "Basic " + credentials.toUtf8());
   QByteArray head = mRequest.method + ' ' + mLocalPath.toUtf8() + " HTTP/1.1\r\n";
   bool safe = IsSafeHeaderText(head.chopped(2));
@@ -355,7 +406,8 @@ void VSWebDAVSocket::WriteMoreBody() {
     mInactivityTimer->start();
   }
   if (mPutSent < mBodySize) return;
-  mPutData.clear();
+  // A request that may go again keeps its (small) body until it ends.
+  if (!mRepeatable) mPutData.clear();
   mPutFile.reset();
   mFilePiece = QByteArray();
   mRequestWritten = true;
@@ -427,13 +479,16 @@ void VSWebDAVSocket::OnDisconnected() {
   if (mFinished) return;
   // What is left is read to its end now (a read stops after its slice).
   const QPointer<VSWebDAVSocket> alive(this);
+  const QTcpSocket* ended = mSocket;
   for (qint64 left = mSocket->bytesAvailable(); left > 0;) {
     OnReadyRead();
-    if (!alive || mFinished) return;
+    // Finished, or gone again on a fresh connection.
+    if (!alive || mFinished || mSocket != ended) return;
     const qint64 now = mSocket->bytesAvailable();
     if (now >= left) break;
     left = now;
   }
+  if (RetriedOnFreshConnection()) return;
   // A body framed by the end of the connection is complete now; anything else was cut short.
   mParser.FinishAtClose();
   Judge();
@@ -445,6 +500,7 @@ void VSWebDAVSocket::OnSocketError() {
     OnDisconnected();
     return;
   }
+  if (RetriedOnFreshConnection()) return;
   Fail(SocketErrors::ErrorNumber(mSocket->error()));
 }
 
@@ -536,6 +592,7 @@ void VSWebDAVSocket::Dispatch(const QByteArray& body) {
   mFinished = true;
   mInactivityTimer->stop();
   mRateTimer->stop();
+  KeepConnection();
   const QByteArray& method = mRequest.method;
   if (method == "PROPFIND") {
     if (mListing) {

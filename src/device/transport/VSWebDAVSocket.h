@@ -1,7 +1,11 @@
 #pragma once
 // One request on a controller's file channel, its WebDAV server: copy, create a folder, delete,
-// read, list, move or store (from memory or streamed from a local file). The request is written
-// on a fresh connection to the controller and ends in exactly one outcome for its listener: an
+// read, list, move or store (from memory or streamed from a local file). A read or a listing
+// goes on a kept-alive connection of its owner's when there is one (and once more on a fresh
+// connection when that one turns out to have been closed by the server before any reply came);
+// a request that changes something always opens a fresh connection, as it must not be sent
+// twice. A connection goes back to the owner after a complete reply that leaves it usable. The
+// request ends in exactly one outcome for its listener: an
 // acknowledgement, the data read, the listing's entries followed by its end item (an empty path),
 // or one FILE_ReceiveError (ListenerErrors.h: the HTTP status, a platform error number, or
 // kNoAnswer when the controller sent nothing for the inactivity time-out or moved the bytes too
@@ -19,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "transport/FileChannelConnections.h"
 #include "transport/HTTPResponseParser.h"
 #include "transport/WebDAVListing.h"
 
@@ -31,7 +36,10 @@ class VSWebDAVListener;
 // shared by all its requests and brought up to date by every reply.
 class VSWebDAVOwner {
  public:
-  virtual ~VSWebDAVOwner() = default;
+  VSWebDAVOwner();
+  virtual ~VSWebDAVOwner();
+  VSWebDAVOwner(const VSWebDAVOwner&) = delete;
+  VSWebDAVOwner& operator=(const VSWebDAVOwner&) = delete;
   // The controller's address ("10.0.0.5"); a ":port" after it replaces port 80 (and is then sent
   // in the Host header too, so a device behind port forwarding knows the address it was given).
   virtual QString FileChannelAddress() const = 0;
@@ -42,6 +50,11 @@ class VSWebDAVOwner {
   qint64 authFailCount = 0;
   // False after a 401, true after a success.
   bool httpUnlocked = false;
+  // The kept-alive connections its requests leave for the next ones.
+  FileChannelConnections& IdleConnections() { return *mIdleConnections; }
+
+ private:
+  std::unique_ptr<FileChannelConnections> mIdleConnections;
 };
 
 class VSWebDAVSocket : public QObject {
@@ -153,6 +166,15 @@ class VSWebDAVSocket : public QObject {
   void Fail(qint64 code);
   void FailLater(qint64 code);
 
+  // Puts the request on a connection: a kept-alive one when reuse is allowed and there is one,
+  // else a new one.
+  void OpenConnection(bool mayReuse);
+  // A read or listing sent on a kept-alive connection that ended before any reply byte came goes
+  // once more on a fresh connection; true when it did.
+  bool RetriedOnFreshConnection();
+  // Hands the connection to the owner when the complete reply leaves it usable.
+  void KeepConnection();
+
   void OnReadyRead();
   void OnDisconnected();
   void OnSocketError();
@@ -193,8 +215,8 @@ class VSWebDAVSocket : public QObject {
   bool mSendDirectoryTerminate = false;
   std::unique_ptr<WebDAVListing::Reader> mListing;
   QList<WebDAVListing::Entry> mListed;
-  qsizetype mListedNext = 0;  // the next entry of mListed to hand over
-  qsizetype mListingFed = 0;  // the bytes of the reply's body handed to mListing so far
+  qsizetype mListedNext = 0;      // the next entry of mListed to hand over
+  qsizetype mListingFed = 0;      // the bytes of the reply's body handed to mListing so far
   bool mListingSliceDue = false;  // a slice of reading is asked for
   static constexpr int kListingSliceMs = 8;
   static constexpr int kReadSliceMs = 8;
@@ -203,6 +225,12 @@ class VSWebDAVSocket : public QObject {
   bool mReleased = false;
 
   QTcpSocket* mSocket = nullptr;
+  QString mAddress;  // where the request goes
+  quint16 mPort = 80;
+  QString mSentCredentials;        // the login the request was written with
+  bool mRepeatable = false;        // a read or a listing, which may be sent twice
+  bool mReusedConnection = false;  // mSocket carried an earlier request
+  bool mRetried = false;           // the request has gone once more on a fresh connection
   QTimer* mInactivityTimer = nullptr;
   QTimer* mRateTimer = nullptr;
   QElapsedTimer mRateClock;  // since the first byte of the current direction

@@ -372,14 +372,14 @@ void ConsoleContainer::SubmitTalvic(const QString& line) {
   // behind it.
   mLog->AppendCommand(id, line);
   if (!send) return;
-  if (!mVestro->SendTalvic(line, this, QVariant(id), 0) && mLog->document()->lastBlock().userState() == int(id) &&
-      !mLog->document()->lastBlock().text().contains(u'\u2192'))
+  if (!mVestro->SendTalvic(line, this, QVariant(id), 0) && mLastAnswered != id)
     mLog->AppendReply(id, QStringLiteral("Error: the command could not be sent"), true);
 }
 
 void ConsoleContainer::HTTP_ReceiveResponse(const QByteArray& text, qint64, const QVariant& userData,
                                             qint64 errorCode) {
   const qint64 id = userData.toLongLong();
+  mLastAnswered = id;
   if (errorCode != 0) {
     DebugExtensions::Log(QStringLiteral("Received error %1 in ConsoleContainer HTTP_ReceiveResponse").arg(errorCode));
     mLog->AppendReply(id,

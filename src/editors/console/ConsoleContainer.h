@@ -111,6 +111,8 @@ class ConsoleContainer : public QWidget, public ConsoleContainerControl, public 
   QStringList mVSHistory;
   QStringList mJSHistory;
   qint64 mNextCommand = 1;
+  // The command whose reply or failure came last, to tell whether a refused send was reported.
+  qint64 mLastAnswered = 0;
 
   CommandContextView* mContextView = nullptr;
   QToolButton* mSettingsButton = nullptr;

@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QTabBar>
 
+#include "CueCapturePanel.h"
 #include "CueColumnWidths.h"
 #include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueZonePanel.h"
 #include "DebugExtensions.h"
 #include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
@@ -62,6 +64,8 @@ CuesEditorPanel::~CuesEditorPanel() {
 }
 
 CuePropertiesPanel* CuesEditorPanel::PropertiesPanel() const { return mPropertiesPanel; }
+CueCapturePanel* CuesEditorPanel::CapturePanel() const { return mCapturePanel; }
+CueZonePanel* CuesEditorPanel::ZonePanel() const { return mZonePanel; }
 
 ShowEditorWindow* CuesEditorPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
 
@@ -132,11 +136,15 @@ void CuesEditorPanel::CreateControls() {
   mTabButtons->setFocusPolicy(Qt::NoFocus);
   mTabButtons->setDrawBase(false);
   mTabButtons->setExpanding(false);
-  // Capture and Zone Settings come with the capture and zone panels; General and Contents now.
-  for (const char* tab : {"General", "Contents"}) mTabButtons->addTab(QLatin1String(tab));
-  mTabButtons->setEnabled(false);
+  // Four tabs do not fit a narrow detail side with a large font: their names end in "…" there.
+  mTabButtons->setElideMode(Qt::ElideRight);
+  mTabButtons->setUsesScrollButtons(false);
+  for (const char* tab : {"General", "Contents", "Capture"}) mTabButtons->addTab(QLatin1String(tab));
+  // The zone's own settings, for a zone's presets only.
+  if (!mCueIdiom) mTabButtons->addTab(QStringLiteral("Zone Settings"));
+  EnableRecordTabs(false);
   connect(mTabButtons, &QTabBar::tabBarClicked, this, [this](int index) {
-    if (index >= 0) ShowTabPanel(index);
+    if (index >= 0 && mTabButtons->isTabEnabled(index)) ShowTabPanel(index);
   });
 
   if (ContentPages()) {
@@ -225,6 +233,7 @@ void CuesEditorPanel::PanelDidResume() {
 }
 
 bool CuesEditorPanel::PanelWillBeSuspended() {
+  if (mCapturePanel) mCapturePanel->HandlePanelSuspended();
   if (mContentPage) mContentPage->SendMessage(QStringLiteral("cueEditorSuspended"), {});
   StopPolling();
   Subscribe(false);
@@ -233,6 +242,8 @@ bool CuesEditorPanel::PanelWillBeSuspended() {
 }
 
 void CuesEditorPanel::PanelWillBecomeInactive() {
+  // The zone's unapplied settings are stored and a recording is stopped as the tabs close.
+  CloseTabPanels(-1);
   if (touched()) DoApply(SelectedRow());
   Subscribe(false);
 }

@@ -28,7 +28,9 @@
 #include "transport/VSHTTPListener.h"
 #include "transport/VSWebDAVListener.h"
 
+class CueCapturePanel;
 class CuePropertiesPanel;
+class CueZonePanel;
 class CueResource;
 class QLabel;
 class QMenu;
@@ -102,6 +104,9 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   SuperPushButton* ApplyButton() const { return mApplyButton; }
   SuperPushButton* RevertButton() const { return mRevertButton; }
   CuePropertiesPanel* PropertiesPanel() const;
+  // The Capture and Zone Settings tabs' panels while their tab is shown; null otherwise.
+  CueCapturePanel* CapturePanel() const;
+  CueZonePanel* ZonePanel() const;
   bool tallLayout() const { return mTall; }
 
   // ---- Records
@@ -203,6 +208,12 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void DeleteCueStackShowDialog(const QString& name);
 
   // Tabs and content.
+  // Enables the tabs of a record while one is shown; Zone Settings is the zone's, always there.
+  void EnableRecordTabs(bool enabled);
+  // Ends the Capture and Zone Settings panels, unless `keep` is their tab.
+  void CloseTabPanels(int keep);
+  void OverrideTouchedHandler(bool touched, bool release);
+  void ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zone, bool stored);
   void SendCueDataToWebLib();
   void SendRequestCueDataToWebLib();
   void ReceiveDataFromContentEditor(const QJsonValue& data);
@@ -223,6 +234,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   qint64 mNewResource = -1;
   std::shared_ptr<ZoneResource> mZone;
   QPointer<CuePropertiesPanel> mPropertiesPanel;
+  QPointer<CueCapturePanel> mCapturePanel;
+  QPointer<CueZonePanel> mZonePanel;
+  // The zone panel holds the Apply and Revert buttons.
+  bool mTouchedOverride = false;
   QTimer mTimer;
   std::optional<CueStackInfo> mCSI;
   bool mTouchedCache = false;

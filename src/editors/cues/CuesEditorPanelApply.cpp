@@ -3,9 +3,11 @@
 
 #include "AsyncItem.h"
 #include "CueCommandLines.h"
+#include "CueCapturePanel.h"
 #include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -202,7 +204,13 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qin
 
 void CuesEditorPanel::CueChangedCallback() { Send(CueCommandLines::Reload(mCueIdiom, mStackName)); }
 
-void CuesEditorPanel::ApplyButton_Pressed() { DoApply(SelectedRow()); }
+void CuesEditorPanel::ApplyButton_Pressed() {
+  if (mTouchedOverride) {
+    if (mZonePanel) mZonePanel->DoApply();
+    return;
+  }
+  DoApply(SelectedRow());
+}
 
 void CuesEditorPanel::CheckTouched() {
   const VSResourceListRowDataPtr d = mObjectList->rowData(SelectedRow());
@@ -218,6 +226,9 @@ void CuesEditorPanel::TouchedChanged(bool touched) {
 }
 
 void CuesEditorPanel::UpdateTouched(bool touched) {
+  if (mCapturePanel) mCapturePanel->ChangeTouchedState(touched, mNewResource >= 0);
+  // The zone panel holds the buttons while its tab is shown.
+  if (mTouchedOverride) return;
   const VSResourceListRowDataPtr d = mObjectList->rowData(SelectedRow());
   const bool hasCopy = SelectedRow() >= 0 && d && d->resCopy;
   const bool isNew = mNewResource >= 0;

@@ -1,27 +1,57 @@
-// The detail area: the General tab (the cue properties panel) and the Contents tab (the content
-// editor page of the web library), and the messages between the panel and that page.
+// The detail area: the General tab (the cue properties panel), the Contents tab (the content
+// editor page of the web library), the Capture tab and, for a zone's presets, the Zone Settings
+// tab; and the messages between the panel and the content page.
 #include <QTabBar>
 
+#include "CueCapturePanel.h"
 #include "CueContentData.h"
 #include "CueCommandLines.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
+#include "editor/ShowEditorWindow.h"
 #include "DebugExtensions.h"
 #include "ScrollContainer.h"
+#include "VSShowConfig.h"
 #include "ZoneResource.h"
 #include "controller/Vestro.h"
 
 namespace {
-enum Tab : int { kGeneral = 0, kContents = 1 };
+enum Tab : int { kGeneral = 0, kContents = 1, kCapture = 2, kZoneSettings = 3 };
 }  // namespace
 
+void CuesEditorPanel::EnableRecordTabs(bool enabled) {
+  for (int tab : {kGeneral, kContents, kCapture}) mTabButtons->setTabEnabled(tab, enabled);
+  if (mTabButtons->count() > kZoneSettings) mTabButtons->setTabEnabled(kZoneSettings, true);
+}
+
+void CuesEditorPanel::CloseTabPanels(int keep) {
+  if (keep != kCapture && mCapturePanel) {
+    // Closing stops a recording it may have started.
+    delete mCapturePanel;
+  }
+  if (keep != kZoneSettings && mZonePanel) {
+    CueZonePanel* zone = mZonePanel;
+    zone->PanelWillClose();
+    delete zone;
+    mTouchedOverride = false;
+  }
+}
+
 void CuesEditorPanel::ShowTabPanel(int index) {
-  // Capture and the zone's settings come with the capture panels; until then General stands in.
-  if (index != kContents) index = kGeneral;
+  if (index < kGeneral || index >= mTabButtons->count()) index = kGeneral;
+  CloseTabPanels(index);
   mShownTab = index;
   mTabButtons->setCurrentIndex(index);
   if (mCue) mCue->newResource = mNewResource >= 0 && mCue->resID == mNewResource;
+  if (index == kContents) {
+    mScrollView->hide();
+    if (mContentPage) mContentPage->widget()->show();
+    return;
+  }
+  if (mContentPage) mContentPage->widget()->hide();
+  if (mPropertiesPanel) mPropertiesPanel->setVisible(index == kGeneral);
   if (index == kGeneral) {
     if (!mPropertiesPanel) {
       mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, editorWindow());
@@ -37,15 +67,51 @@ void CuesEditorPanel::ShowTabPanel(int index) {
       connect(mPropertiesPanel, &CuePropertiesPanel::SizeChanged, this,
               [this](CuePropertiesPanel* sender) { mScrollView->setContentHeight(sender->contentHeight()); });
       mPropertiesPanel->TestScript = [this](const QString& script) { return vestro() && vestro()->TestTalvic(script); };
-      mScrollView->EmbedPanel(mPropertiesPanel, 0, 0, true);
     }
+    // Embedded again after another tab's panel: the area fits the panel it holds last.
+    mScrollView->EmbedPanel(mPropertiesPanel, 0, 0, true);
     mPropertiesPanel->CopyToFields(mCue, false);
-    if (mContentPage) mContentPage->widget()->hide();
-    mScrollView->show();
-  } else {
-    mScrollView->hide();
-    if (mContentPage) mContentPage->widget()->show();
+  } else if (index == kCapture) {
+    if (!mCapturePanel) {
+      ShowEditorWindow* editor = window();
+      mCapturePanel = new CueCapturePanel(mCueIdiom, vestro(), editor,
+                                          editor && editor->config ? editor->config->config() : nullptr, mStackName);
+      mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
+    }
+    mCapturePanel->CopyToFields(mCue, false);
+    mCapturePanel->ChangeTouchedState(touched(), mNewResource >= 0);
+  } else if (index == kZoneSettings && !mZonePanel) {
+    mZonePanel = new CueZonePanel(editorWindow(), mStackName);
+    mZonePanel->OverrideTouched = [this](bool touched, bool release) { OverrideTouchedHandler(touched, release); };
+    // Called after a store, which may end after this editor has gone.
+    mZonePanel->ZoneUpdated = [guard = QPointer<CuesEditorPanel>(this)](const std::shared_ptr<ZoneResource>& zone,
+                                                                           bool stored) {
+      if (guard) guard->ZoneUpdatedHandler(zone, stored);
+    };
+    mZonePanel->PanelDidOpen();
+    mScrollView->EmbedPanel(mZonePanel, 0, 0, true);
   }
+  mScrollView->show();
+}
+
+void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {
+  if (release) {
+    mTouchedOverride = false;
+    UpdateTouched(this->touched());
+    return;
+  }
+  mTouchedOverride = true;
+  mApplyButton->setText(QStringLiteral("Apply"));
+  mRevertButton->setText(QStringLiteral("Revert"));
+  mApplyButton->setEnabled(touched);
+  mApplyButton->setDefault(touched);
+  mRevertButton->setEnabled(touched);
+}
+
+void CuesEditorPanel::ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zone, bool stored) {
+  mZone = zone;
+  if (stored) Send(CueCommandLines::kLoadZones);
+  SendCueDataToWebLib();
 }
 
 void CuesEditorPanel::SendCueDataToWebLib() {

@@ -9,6 +9,7 @@
 #include "CueNumbering.h"
 #include "CuePropertiesPanel.h"
 #include "CueResource.h"
+#include "CueZonePanel.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -184,22 +185,29 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 
 void CuesEditorPanel::ShowRecord(const std::shared_ptr<CueResource>& record, bool redisplay) {
   mViewPath = record ? record->Path() : QString();
-  mTabButtons->setEnabled(true);
+  EnableRecordTabs(true);
   mCue = record;
   if (mCue) mCue->newResource = mNewResource >= 0 && mCue->resID == mNewResource;
   if (mPropertiesPanel) mPropertiesPanel->CopyToFields(record, redisplay);
+  if (mCapturePanel) {
+    mCapturePanel->CopyToFields(record, redisplay);
+    mCapturePanel->ChangeTouchedState(touched(), mNewResource >= 0);
+  }
   SendCueDataToWebLib();
 }
 
 void CuesEditorPanel::ClearRecord() {
   mViewPath.clear();
   mCue.reset();
-  mTabButtons->setEnabled(false);
+  EnableRecordTabs(false);
   if (mPropertiesPanel) mPropertiesPanel->ClearFields();
+  if (mCapturePanel) mCapturePanel->ClearFields();
   SendCueDataToWebLib();
   mDeleteButton->setEnabled(false);
-  mApplyButton->setEnabled(false);
-  mRevertButton->setEnabled(false);
+  if (!mTouchedOverride) {
+    mApplyButton->setEnabled(false);
+    mRevertButton->setEnabled(false);
+  }
   setTouched(false);
 }
 
@@ -277,6 +285,10 @@ void CuesEditorPanel::DeleteSelectedCue() {
 }
 
 void CuesEditorPanel::RevertButton_Pressed() {
+  if (mTouchedOverride) {
+    if (mZonePanel) mZonePanel->DoRevert();
+    return;
+  }
   mLastCueData.clear();
   const qint64 row = SelectedRow();
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);

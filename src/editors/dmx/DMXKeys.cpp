@@ -205,26 +205,35 @@ qint64 DMXKeys::TotalChannelsUsed(const Config& config) {
   return used;
 }
 
-DMXKeys::EntryPosition DMXKeys::PositionOf(const Config& config, qint64 row) {
-  EntryPosition position;
-  if (row < 0 || row >= EntryCount(config)) return position;
-  // The list node once, its entries by position: a row's paint reads every entry above it.
+namespace {
+// Channels of the entries in list order, read from the list node once (absent counts: 512).
+std::vector<qint64> EntryChannels(const DMXKeys::Config& config, qint64 count) {
+  std::vector<qint64> channels(size_t(std::max<qint64>(count, 0)), 512);
   const LibConfig::ConfigRef list = config.GetConfigValue(QStringLiteral("dmx,universes"));
-  const auto channelsOf = [&](qint64 i) -> qint64 {
-    qint64 channels = -1;
-    if (list && i < list->list().size() && list->list()[i].IsNode())
-      channels = list->list()[i].Node()->GetIntValue(QLatin1String(kChannels), -1);
-    return channels < 0 ? 512 : channels;
-  };
-  position.first = 0;
-  for (qint64 i = 0; i < row; ++i) {
-    const qint64 channels = channelsOf(i);
-    position.first += channels;
-    if (channels != 0) ++position.number;
+  for (qint64 i = 0; list && i < count && i < list->list().size(); ++i) {
+    if (!list->list()[i].IsNode()) continue;
+    const qint64 stored = list->list()[i].Node()->GetIntValue(QLatin1String(DMXKeys::kChannels), -1);
+    if (stored >= 0) channels[size_t(i)] = stored;
   }
-  position.channels = channelsOf(row);
-  if (position.channels != 0) ++position.number;
-  return position;
+  return channels;
+}
+}  // namespace
+
+std::vector<DMXKeys::EntryPosition> DMXKeys::Positions(const Config& config) {
+  const std::vector<qint64> channels = EntryChannels(config, EntryCount(config));
+  std::vector<EntryPosition> positions(channels.size());
+  qint64 first = 0, number = 0;
+  for (size_t i = 0; i < channels.size(); ++i) {
+    if (channels[i] != 0) ++number;
+    positions[i] = {number, first, channels[i]};
+    first += channels[i];
+  }
+  return positions;
+}
+
+DMXKeys::EntryPosition DMXKeys::PositionOf(const Config& config, qint64 row) {
+  if (row < 0 || row >= EntryCount(config)) return {};
+  return Positions(config)[size_t(row)];
 }
 
 qint64 DMXKeys::ParentIndex(const Config& config, qint64 index) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 #include "LibConfig.h"
 
@@ -119,6 +120,8 @@ struct EntryPosition {
   qint64 channels = -1;
 };
 EntryPosition PositionOf(const Config& config, qint64 row);
+// Every entry's position, in one pass over the list.
+std::vector<EntryPosition> Positions(const Config& config);
 // The entry an extra output belongs to: the nearest one above it that is no extra output; the
 // entry itself when there is none.
 qint64 ParentIndex(const Config& config, qint64 index);

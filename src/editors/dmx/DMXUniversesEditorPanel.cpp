@@ -4,9 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
-#include "panels/PanelTitle.h"
 #include "ColorExtensions.h"
 #include "DMXKeys.h"
 #include "DMXUniverseDetailsWindow.h"
@@ -23,6 +24,7 @@
 #include "base/SystemBeep.h"
 #include "base/VestroUIHelpers.h"
 #include "decorations/DrawnDecorations.h"
+#include "panels/PanelTitle.h"
 #include "panels/VSConfigEditorPanel.h"
 
 namespace {
@@ -167,10 +169,42 @@ void DMXUniversesEditorPanel::LayoutColumns() {
   txColumnX = rxColumnX + rxColumnWidth + 4;
 }
 
+DMXKeys::EntryPosition DMXUniversesEditorPanel::Position(const ShowConfig& tree, qint64 row) const {
+  if (mPositionsTree != &tree) {
+    mPositions = DMXKeys::Positions(tree);
+    mPositionsTree = &tree;
+  }
+  return row >= 0 && row < qint64(mPositions.size()) ? mPositions[size_t(row)] : DMXKeys::EntryPosition{};
+}
+
+void DMXUniversesEditorPanel::PaintTile(QPainter& g, int left, int top, int width, int height, double hue) {
+  if (width <= 0 || height <= 0) return;
+  const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
+  // The plain tile follows the appearance; a tinted one is the same in both.
+  const QString key = QStringLiteral("DMXUniverseTile:%1:%2:%3:%4:%5")
+                          .arg(width)
+                          .arg(height)
+                          .arg(hue)
+                          .arg(hue < 0 && ColorExtensions::IsDarkAppearance())
+                          .arg(ratio);
+  QPixmap tile;
+  if (!QPixmapCache::find(key, &tile)) {
+    tile = QPixmap(QSize(width, height) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHints(g.renderHints());
+    VestroUIHelpers::DrawPanelBackground(painter, 0, 0, width, height, false, hue);
+    painter.end();
+    QPixmapCache::insert(key, tile);
+  }
+  g.drawPixmap(left, top, tile);
+}
+
 bool DMXUniversesEditorPanel::PaintCellBackground(QPainter& g, qint64 row) {
   const ShowConfig* tree = Tree();
   if (!tree || row >= mList->RowCount()) return false;
-  const qint64 number = DMXKeys::PositionOf(*tree, row).number;
+  const qint64 number = Position(*tree, row).number;
   const QRectF cell = g.clipBoundingRect();
   g.fillRect(cell, ColorExtensions::UIColor(number % 2 ? kUniverseStripeOdd : kUniverseStripeEven));
   return false;
@@ -186,7 +220,7 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   const int yTop = h / 2 - line;
   const int yMid = h / 2;
   const int yBottom = h / 2 + line;
-  const DMXKeys::EntryPosition position = DMXKeys::PositionOf(*tree, row);
+  const DMXKeys::EntryPosition position = Position(*tree, row);
   const qint64 first = position.first;
   const qint64 channels = position.channels;
   const DMXKeys::ListStatus status{0, 0, 0, mAllocatedChannels};
@@ -203,7 +237,7 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
     DrawFullyCenteredString(g, QString::number(position.number), univColumnX, yMid);
     g.setFont(base);
     const int left = int(chanColumnX - chanColumnWidth / 2);
-    VestroUIHelpers::DrawPanelBackground(g, left, 4, int(chanColumnWidth), h - 8, false, -1);
+    PaintTile(g, left, 4, int(chanColumnWidth), h - 8, -1);
     const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, -1);
     g.setPen(label);
     QFont boldFont = base;
@@ -251,8 +285,7 @@ void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, const QColor& 
   const qint64 protocol = value(DMXKeys::kRxProtocol, -1);
   const qint64 universe = value(DMXKeys::kRxUniverse, -1);
   const double hue = DMXKeys::HueForProtocol(protocol);
-  VestroUIHelpers::DrawPanelBackground(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8,
-                                       false, hue);
+  PaintTile(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8, hue);
   g.setPen(TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue));
   PrintOrigin(g, rxColumnX + 6, base, rxColumnWidth - 10);
   const auto anyOr = [](qint64 u) { return u == -1 ? QStringLiteral("Any") : QString::number(u); };
@@ -311,8 +344,7 @@ void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, const QColor&
   const qint64 universe = value(DMXKeys::kTxUniverse, -1);
   const quint32 ip = DMXKeys::StoredAddress(tree, row);
   const double hue = DMXKeys::HueForProtocol(protocol);
-  VestroUIHelpers::DrawPanelBackground(g, int(txColumnX), 4, int(txColumnWidth), int(g.clipBoundingRect().height()) - 8,
-                                       false, hue);
+  PaintTile(g, int(txColumnX), 4, int(txColumnWidth), int(g.clipBoundingRect().height()) - 8, hue);
   const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
   g.setPen(label);
   PrintOrigin(g, txColumnX + 6, base, txColumnWidth - 10);
@@ -490,6 +522,8 @@ void DMXUniversesEditorPanel::SettingsMenuAction(qint64 tag) {
 }
 
 void DMXUniversesEditorPanel::UpdateUIState() {
+  // Every change of the list ends here: the positions are read again at the next paint.
+  mPositionsTree = nullptr;
   const ShowConfig* tree = Tree();
   const DMXKeys::ListStatus status = tree ? DMXKeys::Status(*tree) : DMXKeys::ListStatus{};
   mAllocatedChannels = status.allocated;

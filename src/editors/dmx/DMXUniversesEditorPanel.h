@@ -6,6 +6,7 @@
 // straight into the section's tree.
 #include <QPointer>
 
+#include "DMXKeys.h"
 #include "panels/VSEditorPanel.h"
 
 class BackdropCanvas;
@@ -70,7 +71,14 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
   void PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
   void PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
   void UniverseChangedHandler();
+  // Where a row's entry stands, from a table made once per change of the list rather than a
+  // walk over the entries above it for every row painted.
+  DMXKeys::EntryPosition Position(const ShowConfig& tree, qint64 row) const;
+  // A tile of the row (hue -1: the plain one), drawn once per size and look and then reused.
+  static void PaintTile(QPainter& g, int left, int top, int width, int height, double hue);
 
+  mutable std::vector<DMXKeys::EntryPosition> mPositions;
+  mutable const ShowConfig* mPositionsTree = nullptr;
   qint64 mAllocatedChannels = 0;
   qint64 mSelectRowAfterRebuild = -1;
 

@@ -10,7 +10,7 @@
 #include "controller/Vestro.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSStationMenu.h"
-#include "menus/MenuDispatcher.h"
+#include "menus/WebViewEditing.h"
 
 namespace {
 // The page keeps this title until it has drawn itself.
@@ -30,31 +30,13 @@ LayoutEditorPanel::LayoutEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   connect(mStationView, &WebLibViewer::DocumentComplete, this, &LayoutEditorPanel::StationView_DocumentComplete);
   connect(mStationView, &QWebEngineView::titleChanged, this, &LayoutEditorPanel::StationView_TitleChanged);
   connect(mStationView, &WebLibViewer::WebLibMessage, this, &LayoutEditorPanel::HandleMessageFromWebLib);
-  RouteEditMenu();
+  WebViewEditing::Route(mStationView);
   VSEditorPanel::setVisible(false);
 }
 
 LayoutEditorPanel::~LayoutEditorPanel() {
   // The viewer goes after this object: its last signals must not reach it.
   mStationView->disconnect(this);
-}
-
-void LayoutEditorPanel::RouteEditMenu() {
-  const auto route = [this](const char* item, QWebEnginePage::WebAction action) {
-    MenuDispatcher::AddHandler(mStationView, QString::fromLatin1(item), [this, action] {
-      mStationView->triggerPageAction(action);
-      return true;
-    });
-  };
-  route("EditCopy", QWebEnginePage::Copy);
-  route("EditCut", QWebEnginePage::Cut);
-  route("EditPaste", QWebEnginePage::Paste);
-  route("EditSelectAll", QWebEnginePage::SelectAll);
-  // The engine has no action of its own for deleting the selection; the page's editing command is.
-  MenuDispatcher::AddHandler(mStationView, QStringLiteral("EditClear"), [this] {
-    mStationView->page()->runJavaScript(QStringLiteral("document.execCommand('delete')"));
-    return true;
-  });
 }
 
 void LayoutEditorPanel::ShowPage(qint64 station, qint64 page) {

@@ -77,7 +77,6 @@ class LayoutEditorPanel : public VSEditorPanel {
   void StationView_Opening();
   void StationView_DocumentComplete();
   void StationView_TitleChanged(const QString& title);
-  void RouteEditMenu();
 
   WebLibViewer* mStationView = nullptr;
   qint64 mStation = 0;

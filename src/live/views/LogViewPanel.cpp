@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -78,6 +79,10 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   connect(mDebug, &QPushButton::clicked, this, &LogViewPanel::ChooseDebugCategories);
   connect(mReset, &QPushButton::clicked, this, &LogViewPanel::ResetLog);
 
+  mFill.setSingleShot(true);
+  mFill.setInterval(0);
+  connect(&mFill, &QTimer::timeout, this, &LogViewPanel::FillSlice);
+
   mTimer.setInterval(kPollMs);
   connect(&mTimer, &QTimer::timeout, this, [this] {
     if (holdsControls()) RequestLog();
@@ -120,6 +125,7 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   const std::optional<LogRecordFrame> frame = LogRecordFrame::Read(data);
   if (!frame) return;
   mLogCursor = QString::fromUtf8(frame->cursor);
+  StopFill();
   const bool follow = FollowsEnd();
   if (qint64(frame->session) == mLogSession) {
     // Appended as it came: the text carries its own line breaks.
@@ -139,10 +145,49 @@ void LogViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
   if (errorCode != 0) return;
   if (text != mPolledText) {
     mPolledText = text;
-    mField->setPlainText(QString::fromUtf8(LogLastLines(text, kMaximumLines)));
-    ScrollToEnd();
+    FillWith(QString::fromUtf8(LogLastLines(text, kMaximumLines)));
   }
   mLoadIndicator->setVisible(false);
+}
+
+void LogViewPanel::FillWith(const QString& text) {
+  StopFill();
+  mField->clear();
+  if (text.isEmpty()) return;
+  mFilling = text;
+  FillSlice();
+}
+
+void LogViewPanel::FillSlice() {
+  if (mFilling.isEmpty()) return;
+  // A few hundred lines between looks at the clock.
+  constexpr int kLinesPerPiece = 200;
+  QElapsedTimer spent;
+  spent.start();
+  QTextCursor end(mField->document());
+  end.movePosition(QTextCursor::End);
+  end.beginEditBlock();
+  while (mFilled < mFilling.size() && spent.elapsed() < kFillSliceMs) {
+    qsizetype to = mFilled;
+    for (int lines = 0; lines < kLinesPerPiece && to < mFilling.size(); ++lines) {
+      const qsizetype next = mFilling.indexOf(u'\n', to);
+      to = next < 0 ? mFilling.size() : next + 1;
+    }
+    end.insertText(QStringView(mFilling).sliced(mFilled, to - mFilled).toString());
+    mFilled = to;
+  }
+  end.endEditBlock();
+  if (mFilled >= mFilling.size())
+    StopFill();
+  else
+    mFill.start();
+  ScrollToEnd();
+}
+
+void LogViewPanel::StopFill() {
+  mFill.stop();
+  mFilling.clear();
+  mFilled = 0;
 }
 
 bool LogViewPanel::FollowsEnd() const {
@@ -160,7 +205,10 @@ void LogViewPanel::Send(const QString& line) {
   if (Vestro* controller = device()) controller->SendTalvic(line, nullptr, QVariant(), -1);
 }
 
-void LogViewPanel::CopyToClipboard() { QApplication::clipboard()->setText(mField->toPlainText()); }
+void LogViewPanel::CopyToClipboard() {
+  // A log still going into the field is copied whole.
+  QApplication::clipboard()->setText(filling() ? mFilling : mField->toPlainText());
+}
 
 void LogViewPanel::AddMark() { Send(LogCommands::Mark()); }
 

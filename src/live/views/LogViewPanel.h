@@ -25,6 +25,9 @@ class LogViewPanel : public LiveViewPanel {
   // The field keeps the log's last lines only: a controller's whole log (megabytes on the poll
   // route) would hold the interface up while the field lays it out.
   static constexpr int kMaximumLines = 5000;
+  // A whole log fetched on the poll route goes into the field a slice at a time, at most this long
+  // in one turn of the event loop, so that laying out thousands of lines never holds it up.
+  static constexpr int kFillSliceMs = 8;
 
   QPlainTextEdit* LogField() const { return mField; }
   QPushButton* ClearButton() const { return mClear; }
@@ -36,6 +39,8 @@ class LogViewPanel : public LiveViewPanel {
   QWidget* LoadIndicator() const { return mLoadIndicator; }
   QTimer* timer() { return &mTimer; }
   bool logRequested() const { return mLogRequested; }
+  // True while a fetched log is still going into the field.
+  bool filling() const { return !mFilling.isEmpty(); }
 
   // The button actions (the buttons call them).
   void CopyToClipboard();
@@ -56,6 +61,10 @@ class LogViewPanel : public LiveViewPanel {
   void Send(const QString& line);
   bool FollowsEnd() const;
   void ScrollToEnd();
+  // Replaces the field's text by `text`, the first slice now and the rest in later turns.
+  void FillWith(const QString& text);
+  void FillSlice();
+  void StopFill();
 
   QPlainTextEdit* mField;
   QPushButton *mClear, *mMark, *mText, *mCopy, *mDebug, *mReset;
@@ -69,4 +78,8 @@ class LogViewPanel : public LiveViewPanel {
   quint16 mDebugFlags = 0;
   // The whole log last fetched on the poll route, to see whether a fetch changed anything.
   QByteArray mPolledText;
+  // The text going into the field, and how much of it is in.
+  QString mFilling;
+  qsizetype mFilled = 0;
+  QTimer mFill;
 };

@@ -1,6 +1,5 @@
 #include "TimeSettingsWindow.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
 #include <QFormLayout>
@@ -20,6 +19,7 @@
 #include "DeviceCommands.h"
 #include "NetworkFields.h"
 #include "TimeTexts.h"
+#include "base/SuperPopupMenu.h"
 #include "controller/Vestro.h"
 #include "discovery/CommandMulticast.h"
 
@@ -40,10 +40,19 @@ QWidget* ClockSection(QWidget* parent, QFormLayout*& form) {
   return section;
 }
 
-QComboBox* NumberMenu(QWidget* parent, int first, int count, bool twoDigits) {
-  auto* menu = new QComboBox(parent);
+// The rows of a menu whose tags are their places, 0 first.
+QString Rows(const QStringList& texts) { return texts.join(QLatin1Char('\r')); }
+
+QStringList Numbers(int first, int count, bool twoDigits) {
+  QStringList texts;
   for (int value = first; value < first + count; ++value)
-    menu->addItem(twoDigits ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value));
+    texts << (twoDigits ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value));
+  return texts;
+}
+
+SuperPopupMenu* NumberMenu(QWidget* parent, int first, int count, bool twoDigits) {
+  auto* menu = new SuperPopupMenu(parent);
+  menu->BuildMenu(Rows(Numbers(first, count, twoDigits)));
   return menu;
 }
 }  // namespace
@@ -92,9 +101,9 @@ void TimeSettingsWindow::CreateControls() {
 
   outer->addWidget(NetworkFields::Heading(QStringLiteral("Time Zone"), this));
   QFormLayout* zone = form(this);
-  mRegionPopup = new QComboBox(this);
-  mCityPopup = new QComboBox(this);
-  for (QComboBox* menu : {mRegionPopup, mCityPopup}) {
+  mRegionPopup = new SuperPopupMenu(this);
+  mCityPopup = new SuperPopupMenu(this);
+  for (SuperPopupMenu* menu : {mRegionPopup, mCityPopup}) {
     menu->setMinimumWidth(276);
     menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   }
@@ -106,10 +115,9 @@ void TimeSettingsWindow::CreateControls() {
   mFormatGroup = ClockSection(this, formats);
   auto* formatHeading = NetworkFields::Heading(QStringLiteral("Display Formats"), mFormatGroup);
   formats->addRow(formatHeading);
-  mFormatDatePopup = new QComboBox(mFormatGroup);
-  mFormatTimePopup = new QComboBox(mFormatGroup);
-  mFormatTimePopup->addItem(QStringLiteral("12-hour (6:59:59 PM)"));
-  mFormatTimePopup->addItem(QStringLiteral("24-hour (18:59:59)"));
+  mFormatDatePopup = new SuperPopupMenu(mFormatGroup);
+  mFormatTimePopup = new SuperPopupMenu(mFormatGroup);
+  mFormatTimePopup->BuildMenu(Rows({QStringLiteral("12-hour (6:59:59 PM)"), QStringLiteral("24-hour (18:59:59)")}));
   formats->addRow(ClockCaption(QStringLiteral("Date:"), QStringLiteral("time-date-format"), mFormatGroup),
                   mFormatDatePopup);
   formats->addRow(ClockCaption(QStringLiteral("Time:"), QStringLiteral("time-time-format"), mFormatGroup),
@@ -118,18 +126,18 @@ void TimeSettingsWindow::CreateControls() {
 
   outer->addWidget(NetworkFields::Heading(QStringLiteral("Date & Time"), this));
   QFormLayout* source = form(this);
-  mSetTimePopup = new QComboBox(this);
-  mSetTimePopup->addItem(QStringLiteral("Automatically (using NTP)"));
-  mSetTimePopup->addItem(QStringLiteral("Manually"));
+  mSetTimePopup = new SuperPopupMenu(this);
+  mSetTimePopup->BuildMenu(Rows({QStringLiteral("Automatically (using NTP)"), QStringLiteral("Manually")}));
   source->addRow(ClockCaption(QStringLiteral("Set Date & Time:"), QStringLiteral("time-source"), this), mSetTimePopup);
   outer->addLayout(source);
 
   QFormLayout* ntp = nullptr;
   mNTPGroup = ClockSection(this, ntp);
-  mNTPIntervalPopup = new QComboBox(mNTPGroup);
+  mNTPIntervalPopup = new SuperPopupMenu(mNTPGroup);
+  QStringList intervals;
   for (qint64 maxPoll = ClockTexts::kFirstMaxPoll; maxPoll <= ClockTexts::kLastMaxPoll; ++maxPoll)
-    mNTPIntervalPopup->addItem(ClockTexts::MaxPollText(maxPoll), maxPoll);
-  mNTPIntervalPopup->setCurrentIndex(-1);
+    intervals << QStringLiteral("%1|%2").arg(maxPoll).arg(ClockTexts::MaxPollText(maxPoll));
+  mNTPIntervalPopup->BuildMenu(Rows(intervals));
   auto* intervalRow = new QHBoxLayout;
   intervalRow->addWidget(mNTPIntervalPopup);
   intervalRow->addStretch(1);
@@ -173,9 +181,11 @@ void TimeSettingsWindow::CreateControls() {
 
   QFormLayout* manual = nullptr;
   mManualGroup = ClockSection(this, manual);
-  mMonthPopup = new QComboBox(mManualGroup);
+  mMonthPopup = new SuperPopupMenu(mManualGroup);
+  QStringList months;
   for (int month = 1; month <= 12; ++month)
-    mMonthPopup->addItem(QLocale(QLocale::English).standaloneMonthName(month, QLocale::LongFormat));
+    months << QLocale(QLocale::English).standaloneMonthName(month, QLocale::LongFormat);
+  mMonthPopup->BuildMenu(Rows(months));
   mDayPopup = NumberMenu(mManualGroup, 1, 31, false);
   mYearPopup = NumberMenu(mManualGroup, kFirstYear, kYearCount, false);
   auto* dateRow = new QHBoxLayout;
@@ -186,9 +196,8 @@ void TimeSettingsWindow::CreateControls() {
   mHourPopup = NumberMenu(mManualGroup, 1, 12, false);
   mMinutePopup = NumberMenu(mManualGroup, 0, 60, true);
   mSecondPopup = NumberMenu(mManualGroup, 0, 60, true);
-  mAMPMPopup = new QComboBox(mManualGroup);
-  mAMPMPopup->addItem(QStringLiteral("AM"));
-  mAMPMPopup->addItem(QStringLiteral("PM"));
+  mAMPMPopup = new SuperPopupMenu(mManualGroup);
+  mAMPMPopup->BuildMenu(Rows({QStringLiteral("AM"), QStringLiteral("PM")}));
   auto* timeRow = new QHBoxLayout;
   timeRow->addWidget(mHourPopup, 1);
   timeRow->addWidget(new QLabel(QStringLiteral(":"), mManualGroup));
@@ -201,7 +210,7 @@ void TimeSettingsWindow::CreateControls() {
   mSetTimeButton->setAutoDefault(false);
   manual->addRow(new QLabel(mManualGroup), mSetTimeButton);
   outer->addWidget(mManualGroup);
-  for (QComboBox* menu : {mMonthPopup, mDayPopup, mYearPopup, mHourPopup, mMinutePopup, mSecondPopup, mAMPMPopup})
+  for (SuperPopupMenu* menu : {mMonthPopup, mDayPopup, mYearPopup, mHourPopup, mMinutePopup, mSecondPopup, mAMPMPopup})
     menu->installEventFilter(this);
 
   mNoteLabel = NetworkFields::Note(this);
@@ -222,11 +231,12 @@ void TimeSettingsWindow::CreateControls() {
   for (QWidget* caption : std::as_const(mCaptions)) captionWidth = qMax(captionWidth, caption->minimumWidth());
   for (QWidget* caption : std::as_const(mCaptions)) caption->setMinimumWidth(captionWidth);
 
-  connect(mRegionPopup, &QComboBox::currentIndexChanged, this, [this] {
+  connect(mRegionPopup, &SuperPopupMenu::UserChanged, this, [this] {
     BuildCityMenu(mRegionPopup->currentText());
-    if (mCityPopup->count() > 0) mCityPopup->setCurrentIndex(0);
+    if (mCityPopup->count() > 0) mCityPopup->setItemIndex(0);
   });
-  connect(mSetTimePopup, &QComboBox::activated, this, [this](int row) { ChangeNTPMode(row == kAutomaticRow); });
+  connect(mSetTimePopup, &SuperPopupMenu::UserChanged, this,
+          [this] { ChangeNTPMode(mSetTimePopup->itemIndex() == kAutomaticRow); });
   connect(mSetTimeButton, &QPushButton::clicked, this, [this] { SetTimeButton_Pressed(); });
   connect(mOKButton, &QPushButton::clicked, this, [this] { OKButton_Pressed(); });
   connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -237,34 +247,29 @@ void TimeSettingsWindow::Opening() {
   mManualGroup->hide();
   mNTPGroup->hide();
   m24HourLocale = TimeUtilities::Locale24Hour();
-  if (m24HourLocale) {
-    mHourPopup->clear();
-    for (int hour = 0; hour < 24; ++hour) mHourPopup->addItem(QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')));
-  }
+  if (m24HourLocale) mHourPopup->BuildMenu(Rows(Numbers(0, 24, true)));
   const QString year = QString::number(QDate::currentDate().year() - 2000);
+  QStringList dateFormats;
   for (const char* format : kClockDateFormats)
-    mFormatDatePopup->addItem(QString::fromLatin1(format).replace(QStringLiteral("XX"), year));
+    dateFormats << QString::fromLatin1(format).replace(QStringLiteral("XX"), year);
+  mFormatDatePopup->BuildMenu(Rows(dateFormats));
   const quint8 flags = vestro ? vestro->formatFlags : 0;
   // A date format no row has leaves the menu unselected.
   const int dateFormat = flags & 15;
-  mFormatDatePopup->setCurrentIndex(dateFormat < mFormatDatePopup->count() ? dateFormat : -1);
-  mFormatTimePopup->setCurrentIndex((flags & 16) ? 1 : 0);
-  mSetTimePopup->setCurrentIndex(-1);
+  mFormatDatePopup->setItemIndex(dateFormat);
+  mFormatTimePopup->setItemIndex((flags & 16) ? 1 : 0);
+  mSetTimePopup->ClearSelection();
   ShowNote(QStringLiteral("Reading the controller's clock settings…"), false);
   AdjustHeight();
 }
 
 void TimeSettingsWindow::BuildRegionMenu() {
   const QSignalBlocker blocker(mRegionPopup);
-  mRegionPopup->clear();
-  mRegionPopup->addItems(ClockTexts::TimeZoneList::Shipped().Regions());
-  mRegionPopup->setCurrentIndex(-1);
+  mRegionPopup->BuildMenu(Rows(ClockTexts::TimeZoneList::Shipped().Regions()));
 }
 
 void TimeSettingsWindow::BuildCityMenu(const QString& region) {
-  mCityPopup->clear();
-  mCityPopup->addItems(ClockTexts::TimeZoneList::Shipped().Locations(region));
-  mCityPopup->setCurrentIndex(-1);
+  mCityPopup->BuildMenu(Rows(ClockTexts::TimeZoneList::Shipped().Locations(region)));
 }
 
 QString TimeSettingsWindow::GetTimezone() const {
@@ -272,16 +277,13 @@ QString TimeSettingsWindow::GetTimezone() const {
 }
 
 void TimeSettingsWindow::SetTimezone(const QString& zone) {
-  const int region = mRegionPopup->findText(ClockTexts::TimeZoneList::RegionOf(zone), Qt::MatchFixedString);
-  if (region >= 0) mRegionPopup->setCurrentIndex(region);
+  mRegionPopup->SelectItemByName(ClockTexts::TimeZoneList::RegionOf(zone), 0, false);
   BuildCityMenu(mRegionPopup->currentText());
   const QString location = ClockTexts::TimeZoneList::LocationOf(zone).replace(u'_', u' ');
-  mCityPopup->setCurrentIndex(mCityPopup->findText(location, Qt::MatchFixedString));
+  mCityPopup->SelectItemByName(location, 0, false);
 }
 
-void TimeSettingsWindow::SelectMaxPoll(qint64 maxPoll) {
-  mNTPIntervalPopup->setCurrentIndex(mNTPIntervalPopup->findData(maxPoll));
-}
+void TimeSettingsWindow::SelectMaxPoll(qint64 maxPoll) { mNTPIntervalPopup->setItemIndex(maxPoll); }
 
 void TimeSettingsWindow::ChangeNTPMode(bool automatic) {
   mSentTimeManually = false;
@@ -292,22 +294,22 @@ void TimeSettingsWindow::SetNTPMode(bool automatic) {
   if (automatic) {
     mManualGroup->hide();
     mNTPGroup->show();
-    mSetTimePopup->setCurrentIndex(kAutomaticRow);
+    mSetTimePopup->setItemIndex(kAutomaticRow);
     if (mNTPServersField->toPlainText().isEmpty())
       mNTPServersField->setPlainText(ClockTexts::DefaultNTPHosts().join(u'\n'));
-    if (mNTPIntervalPopup->currentIndex() < 0) SelectMaxPoll(ClockTexts::kDefaultMaxPoll);
+    if (mNTPIntervalPopup->itemIndex() < 0) SelectMaxPoll(ClockTexts::kDefaultMaxPoll);
   } else {
     mNTPGroup->hide();
     mManualGroup->show();
     mAMPMPopup->setVisible(!m24HourLocale);
-    mSetTimePopup->setCurrentIndex(kManualClockRow);
+    mSetTimePopup->setItemIndex(kManualClockRow);
   }
   AdjustHeight();
 }
 
 QString TimeSettingsWindow::GetNTPServerList() const {
   if (mNTPGroup->isHidden()) return {};
-  const qint64 maxPoll = mNTPIntervalPopup->currentIndex() < 0 ? -1 : mNTPIntervalPopup->currentData().toLongLong();
+  const qint64 maxPoll = mNTPIntervalPopup->itemIndex();
   return ClockTexts::BuildNTPText(mNTPServersField->toPlainText().split(u'\n'), maxPoll, mUseTimesyncd);
 }
 
@@ -323,35 +325,38 @@ void TimeSettingsWindow::TimerAction() {
   const QDateTime now = QDateTime::currentDateTime();
   const QDate date = now.date();
   const QTime time = now.time();
-  mMonthPopup->setCurrentIndex(date.month() - 1);
-  mDayPopup->setCurrentIndex(date.day() - 1);
+  mMonthPopup->setItemIndex(date.month() - 1);
+  mDayPopup->setItemIndex(date.day() - 1);
   // A year outside the menu leaves it unselected; it is never sent as another year.
   const int yearRow = date.year() - kFirstYear;
-  mYearPopup->setCurrentIndex(yearRow >= 0 && yearRow < kYearCount ? yearRow : -1);
+  if (yearRow >= 0 && yearRow < kYearCount)
+    mYearPopup->setItemIndex(yearRow);
+  else
+    mYearPopup->ClearSelection();
   if (m24HourLocale) {
-    mHourPopup->setCurrentIndex(time.hour());
+    mHourPopup->setItemIndex(time.hour());
   } else {
-    mHourPopup->setCurrentIndex(int(ClockTexts::ShownHour12(time.hour())) - 1);
-    mAMPMPopup->setCurrentIndex(ClockTexts::IsPM(time.hour()) ? 1 : 0);
+    mHourPopup->setItemIndex(int(ClockTexts::ShownHour12(time.hour())) - 1);
+    mAMPMPopup->setItemIndex(ClockTexts::IsPM(time.hour()) ? 1 : 0);
   }
-  mMinutePopup->setCurrentIndex(time.minute());
-  mSecondPopup->setCurrentIndex(time.second());
+  mMinutePopup->setItemIndex(time.minute());
+  mSecondPopup->setItemIndex(time.second());
 }
 
 qint64 TimeSettingsWindow::GetHour() const {
-  if (m24HourLocale) return mHourPopup->currentIndex();
-  return ClockTexts::HourFrom12(mHourPopup->currentIndex() + 1, mAMPMPopup->currentIndex() != 0);
+  if (m24HourLocale) return mHourPopup->itemIndex();
+  return ClockTexts::HourFrom12(mHourPopup->itemIndex() + 1, mAMPMPopup->itemIndex() != 0);
 }
 
 qint64 TimeSettingsWindow::GetFormatFlags() const {
-  return ClockTexts::FormatFlags(qMax(0, mFormatDatePopup->currentIndex()), mFormatTimePopup->currentIndex() > 0);
+  return ClockTexts::FormatFlags(qMax(0, mFormatDatePopup->itemIndex()), mFormatTimePopup->itemIndex() > 0);
 }
 
 bool TimeSettingsWindow::SendTIME(SendKind kind) {
   if (!vestro) return false;
   const bool automatic = kind == SendKind::Apply && !mNTPGroup->isHidden();
   // The zone must be whole: "/" or a region alone would replace the controller's zone by nothing.
-  if (mRegionPopup->currentIndex() < 0 || (mCityPopup->count() > 0 && mCityPopup->currentIndex() < 0)) {
+  if (mRegionPopup->itemIndex() < 0 || (mCityPopup->count() > 0 && mCityPopup->itemIndex() < 0)) {
     ShowNote(mTimeInfoArrived ? QStringLiteral("Choose the time zone's region and location.")
                               : QStringLiteral("The controller's clock settings have not been read: choose the time "
                                                "zone and how the clock is set first."),
@@ -364,7 +369,7 @@ bool TimeSettingsWindow::SendTIME(SendKind kind) {
   }
   DeviceCommands::ClockSetting setting;
   setting.serialNumber = vestro->serialNumber;
-  if (mYearPopup->currentIndex() < 0 || mMonthPopup->currentIndex() < 0 || mDayPopup->currentIndex() < 0) {
+  if (mYearPopup->itemIndex() < 0 || mMonthPopup->itemIndex() < 0 || mDayPopup->itemIndex() < 0) {
     if (!automatic) {
       ShowNote(QStringLiteral("Choose the date: the year must be %1 to %2.")
                    .arg(kFirstYear)
@@ -373,7 +378,7 @@ bool TimeSettingsWindow::SendTIME(SendKind kind) {
       return false;
     }
   }
-  if (automatic && mYearPopup->currentIndex() < 0) {
+  if (automatic && mYearPopup->itemIndex() < 0) {
     // The clock follows NTP: the date only fills its fields, with the computer's own.
     const QDateTime now = QDateTime::currentDateTime();
     setting.year = now.date().year();
@@ -383,12 +388,12 @@ bool TimeSettingsWindow::SendTIME(SendKind kind) {
     setting.minute = now.time().minute();
     setting.second = now.time().second();
   } else {
-    setting.year = mYearPopup->currentIndex() + kFirstYear;
-    setting.month = mMonthPopup->currentIndex() + 1;
-    setting.day = mDayPopup->currentIndex() + 1;
+    setting.year = mYearPopup->itemIndex() + kFirstYear;
+    setting.month = mMonthPopup->itemIndex() + 1;
+    setting.day = mDayPopup->itemIndex() + 1;
     setting.hour = GetHour();
-    setting.minute = mMinutePopup->currentIndex();
-    setting.second = mSecondPopup->currentIndex();
+    setting.minute = mMinutePopup->itemIndex();
+    setting.second = mSecondPopup->itemIndex();
   }
   setting.ntpText = automatic ? GetNTPServerList() : QString();
   setting.timeZone = GetTimezone();

@@ -13,11 +13,11 @@
 
 #include "transport/VSHTTPListener.h"
 
-class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class SuperPopupMenu;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -35,24 +35,24 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
   explicit TimeSettingsWindow(Vestro* vestro, QWidget* parent = nullptr);
   ~TimeSettingsWindow() override;
 
-  QComboBox* RegionPopup() const { return mRegionPopup; }
-  QComboBox* CityPopup() const { return mCityPopup; }
+  SuperPopupMenu* RegionPopup() const { return mRegionPopup; }
+  SuperPopupMenu* CityPopup() const { return mCityPopup; }
   QWidget* FormatGroup() const { return mFormatGroup; }
-  QComboBox* FormatDatePopup() const { return mFormatDatePopup; }
-  QComboBox* FormatTimePopup() const { return mFormatTimePopup; }
-  QComboBox* SetTimePopup() const { return mSetTimePopup; }
+  SuperPopupMenu* FormatDatePopup() const { return mFormatDatePopup; }
+  SuperPopupMenu* FormatTimePopup() const { return mFormatTimePopup; }
+  SuperPopupMenu* SetTimePopup() const { return mSetTimePopup; }
   QWidget* NTPGroup() const { return mNTPGroup; }
-  QComboBox* NTPIntervalPopup() const { return mNTPIntervalPopup; }
+  SuperPopupMenu* NTPIntervalPopup() const { return mNTPIntervalPopup; }
   QPlainTextEdit* NTPServersField() const { return mNTPServersField; }
   QToolButton* SettingsButton() const { return mSettingsButton; }
   QWidget* ManualGroup() const { return mManualGroup; }
-  QComboBox* MonthPopup() const { return mMonthPopup; }
-  QComboBox* DayPopup() const { return mDayPopup; }
-  QComboBox* YearPopup() const { return mYearPopup; }
-  QComboBox* HourPopup() const { return mHourPopup; }
-  QComboBox* MinutePopup() const { return mMinutePopup; }
-  QComboBox* SecondPopup() const { return mSecondPopup; }
-  QComboBox* AMPMPopup() const { return mAMPMPopup; }
+  SuperPopupMenu* MonthPopup() const { return mMonthPopup; }
+  SuperPopupMenu* DayPopup() const { return mDayPopup; }
+  SuperPopupMenu* YearPopup() const { return mYearPopup; }
+  SuperPopupMenu* HourPopup() const { return mHourPopup; }
+  SuperPopupMenu* MinutePopup() const { return mMinutePopup; }
+  SuperPopupMenu* SecondPopup() const { return mSecondPopup; }
+  SuperPopupMenu* AMPMPopup() const { return mAMPMPopup; }
   QPushButton* SetTimeButton() const { return mSetTimeButton; }
   QLabel* NoteLabel() const { return mNoteLabel; }
   QPushButton* CancelButton() const { return mCancelButton; }
@@ -118,24 +118,24 @@ class TimeSettingsWindow : public QDialog, public VSHTTPListener {
   SendKind mPendingKind = SendKind::Apply;
   QTimer* mTimer = nullptr;
 
-  QComboBox* mRegionPopup = nullptr;
-  QComboBox* mCityPopup = nullptr;
+  SuperPopupMenu* mRegionPopup = nullptr;
+  SuperPopupMenu* mCityPopup = nullptr;
   QWidget* mFormatGroup = nullptr;
-  QComboBox* mFormatDatePopup = nullptr;
-  QComboBox* mFormatTimePopup = nullptr;
-  QComboBox* mSetTimePopup = nullptr;
+  SuperPopupMenu* mFormatDatePopup = nullptr;
+  SuperPopupMenu* mFormatTimePopup = nullptr;
+  SuperPopupMenu* mSetTimePopup = nullptr;
   QWidget* mNTPGroup = nullptr;
-  QComboBox* mNTPIntervalPopup = nullptr;
+  SuperPopupMenu* mNTPIntervalPopup = nullptr;
   QPlainTextEdit* mNTPServersField = nullptr;
   QToolButton* mSettingsButton = nullptr;
   QWidget* mManualGroup = nullptr;
-  QComboBox* mMonthPopup = nullptr;
-  QComboBox* mDayPopup = nullptr;
-  QComboBox* mYearPopup = nullptr;
-  QComboBox* mHourPopup = nullptr;
-  QComboBox* mMinutePopup = nullptr;
-  QComboBox* mSecondPopup = nullptr;
-  QComboBox* mAMPMPopup = nullptr;
+  SuperPopupMenu* mMonthPopup = nullptr;
+  SuperPopupMenu* mDayPopup = nullptr;
+  SuperPopupMenu* mYearPopup = nullptr;
+  SuperPopupMenu* mHourPopup = nullptr;
+  SuperPopupMenu* mMinutePopup = nullptr;
+  SuperPopupMenu* mSecondPopup = nullptr;
+  SuperPopupMenu* mAMPMPopup = nullptr;
   QPushButton* mSetTimeButton = nullptr;
   QLabel* mNoteLabel = nullptr;
   QList<QWidget*> mCaptions;

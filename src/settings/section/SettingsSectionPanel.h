@@ -1,36 +1,22 @@
 #pragma once
 // A settings section of the show editor window: "/show.cfg" loaded into one tree that the page on
-// its right edits in place, chosen in the list of pages on its left. Apply stores the file (the
-// page shown writes its values first) and has the controller reload it; Revert returns the page
-// and the tree to the text last loaded or stored. Leaving a page or the section with changes
-// stores them without asking. The page chosen last is kept in the window, so that the same page
-// opens again.
-#include <QPointer>
+// its right edits in place, chosen in the list of pages on its left. A page whose values are
+// refused is not left and nothing is stored. The page chosen last is kept in the window, so that
+// the same page opens again.
+#include "panels/ConfigSectionPanel.h"
 
-#include "panels/VSConfigEditorPanel.h"
-
-class EditorPanelScrollContainer;
 class ShowEditorWindow;
-class SuperListBox;
-class SuperPushButton;
 
-class SettingsSectionPanel : public VSConfigEditorPanel {
+class SettingsSectionPanel : public ConfigSectionPanel {
   Q_OBJECT
  public:
   // Stores the file unless the page shown refuses its values.
   void ApplyChanges() override;
-  void CopyFromFields(const QVariant& data) override;
-  void CopyToFields(const QVariant& data, bool flag) override;
 
   // Opens the page of a row; a row without a page closes the page shown.
   void SelectRow(qint64 row);
 
-  SuperPushButton* ApplyButton() const { return mApplyButton; }
-  SuperPushButton* RevertButton() const { return mRevertButton; }
-  SuperListBox* SettingListBox() const { return mList; }
-  EditorPanelScrollContainer* ScrollView() const { return mScrollView; }
-  // The page shown; none when none is.
-  VSEditorPanel* currentPage() const { return mPanel; }
+  SuperListBox* SettingListBox() const { return sectionList(); }
 
  protected:
   // `rows`: the list's rows in order, section headers starting with "-"; a row's text is its
@@ -45,34 +31,18 @@ class SettingsSectionPanel : public VSConfigEditorPanel {
   virtual QString* LastPanelName() = 0;
   // After the rows are built, and on every reload of the tree.
   virtual void UpdateRows() {}
-  // The section became active (true) or inactive (false).
-  virtual void SectionActivated(bool) {}
   // The page of the row was opened from the name the window kept.
   virtual void PageRestored() {}
 
   ShowEditorWindow* window() const;
   const QStringList& rowNames() const { return mRowNames; }
 
-  void PanelDidBecomeActive() override;
-  void PanelWillBecomeInactive() override;
-  void TouchedChanged(bool touched) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void BuildSourceList() override;
+  bool PageCanApply() override;
 
  private:
-  // False when the page shown refused its values.
-  bool ApplyPage();
-  void BuildSourceList();
   void SettingListBox_UserChanged();
-  void RevertButton_Pressed();
-  void AdjustLayout();
 
   const QStringList mRowNames;
-  QPointer<VSEditorPanel> mPanel;
-  bool mAllowPanelScrolling = false;
   qint64 mLastRow = -1;
-
-  SuperListBox* mList = nullptr;
-  EditorPanelScrollContainer* mScrollView = nullptr;
-  SuperPushButton* mApplyButton = nullptr;
-  SuperPushButton* mRevertButton = nullptr;
 };

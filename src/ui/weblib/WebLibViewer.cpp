@@ -108,7 +108,10 @@ void WebLibViewer::changeEvent(QEvent* event) {
   AppearanceChanged();
 }
 
-EditorWindow* WebLibViewer::editorWindow() const { return VestroUIHelpers::GetEditorWindow(parent()); }
+EditorWindow* WebLibViewer::editorWindow() const {
+  if (EditorWindow* window = VestroUIHelpers::GetEditorWindow(parent())) return window;
+  return mEditorWindowLookup ? mEditorWindowLookup() : nullptr;
+}
 
 WebLibViewer::Reply WebLibViewer::HandleRequest(const QString& name, const QVariantList& params) {
   const WebLibRequest::Parsed parsed = WebLibRequest::Parse(name, params);

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <functional>
 
 #include "base/SuperHTMLViewer.h"
 
@@ -84,8 +85,10 @@ class WebLibViewer : public SuperHTMLViewer {
   // answers "handleChooseFixture" (at once, or after the profile's files are stored).
   void AddFixture(const DMXMode& mode);
 
-  // The show editor window that holds the viewer, if any.
+  // The show editor window that holds the viewer; without one, the window the lookup names (a
+  // viewer in a window of its own may work on a show that is open elsewhere), if any.
   EditorWindow* editorWindow() const;
+  void setEditorWindowLookup(std::function<EditorWindow*()> lookup) { mEditorWindowLookup = std::move(lookup); }
 
  signals:
   void Closing();
@@ -107,4 +110,5 @@ class WebLibViewer : public SuperHTMLViewer {
   WebLibBridge* mBridge;
   QWebChannel* mChannel;
   bool mDark = false;
+  std::function<EditorWindow*()> mEditorWindowLookup;
 };

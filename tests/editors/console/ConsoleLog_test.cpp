@@ -7,6 +7,7 @@
 
 #include "ConsoleContainer.h"
 #include "ConsoleLog.h"
+#include "EventLoopWait.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 
@@ -51,10 +52,43 @@ class ConsoleLogTest : public QObject {
   void boundedLines() {
     ConsoleLog log;
     for (int i = 1; i <= ConsoleLog::kConsoleLogLines + 500; ++i) log.AppendCommand(i, QString::number(i));
+    log.Flush();
     QCOMPARE(log.document()->blockCount(), ConsoleLog::kConsoleLogLines);
     QCOMPARE(LogLines(log).first(), QStringLiteral("# 501"));
     log.AppendReply(ConsoleLog::kConsoleLogLines + 500, "ok", false);
     QVERIFY(log.AllText().endsWith(QStringLiteral("\u2192 ok")));
+  }
+
+  // A flood of replies is written from the event loop a slice a turn, never in the turn it
+  // arrived; what waits is never more than the log could show, and the log ends as if every line
+  // had been written at once.
+  void floodIsWrittenInSlices() {
+    constexpr int kLines = ConsoleLog::kConsoleLogLines;
+    constexpr int kFlood = 4 * kLines;
+    ConsoleLog log;
+    log.AppendCommand(1, "before");
+    log.Flush();
+    for (int i = 2; i <= kFlood; ++i) {
+      log.AppendCommand(i, QString::number(i));
+      log.AppendReply(i, QStringLiteral("ok %1").arg(i), false);
+    }
+    QCOMPARE(log.queued(), 2 * kLines);
+    QCOMPARE(log.document()->blockCount(), 1);
+    QVERIFY(EventLoopWait::Until([&] { return log.queued() < 2 * kLines; }, 10000));
+    QVERIFY2(log.queued() > 0, "the whole flood was written in one turn");
+    QVERIFY(EventLoopWait::Until([&] { return log.queued() == 0; }, 60000));
+    QCOMPARE(log.document()->blockCount(), kLines);
+    const QStringList lines = log.toPlainText().split(u'\n');
+    QCOMPARE(lines.first(), QStringLiteral("# %1 \u2192 ok %1").arg(kFlood - kLines + 1));
+    QCOMPARE(lines.last(), QStringLiteral("# %1 \u2192 ok %1").arg(kFlood));
+    // A reply to a command still waiting goes behind it too, and Clear drops what waits.
+    log.AppendCommand(kFlood + 1, "A");
+    log.AppendReply(kFlood + 1, "a", false);
+    QVERIFY(log.AllText().endsWith(QStringLiteral("# A \u2192 a")));
+    log.AppendCommand(kFlood + 2, "B");
+    log.Clear();
+    QCOMPARE(log.queued(), 0);
+    QCOMPARE(log.AllText(), QString());
   }
 
   void copyTakesTheWholeLog() {

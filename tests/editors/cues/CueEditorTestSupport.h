@@ -45,6 +45,9 @@ class FakePage : public CueContentPage {
   std::function<void(const QString&, const QJsonValue&)> mMessage;
 };
 
+// The line the fake controller prints for a command line it ran.
+inline QString Exe(const QString& line, int user = -1) { return QStringLiteral("EXE usr=%1 cmd=").arg(user) + line; }
+
 // A cue's record file.
 inline QByteArray CueFile(qint64 id, const QString& name, qint64 type = CueResource::kCue) {
   CueResource cue(id);

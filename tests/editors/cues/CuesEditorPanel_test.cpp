@@ -14,10 +14,6 @@
 
 using namespace CueEditorTest;
 
-namespace {
-QString Exe(const QString& line) { return QStringLiteral("EXE usr=-1 cmd=") + line; }
-}  // namespace
-
 class CuesEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:

@@ -29,9 +29,9 @@ class WebLibRoutesTest : public QObject {
     const QString offline = QStringLiteral("ip=0&path=%2F");
     QTest::newRow("cue editor") << "cue-editor" << "10.0.0.5" << "No cue selected" << device;
     QTest::newRow("station") << "station" << "" << "No station page chosen" << offline;
-    QTest::newRow("stage") << "stage" << "10.0.0.5" << "The stage view is not available yet" << device;
-    QTest::newRow("playbacks") << "playbacks" << "" << "The playbacks view is not available yet" << offline;
-    QTest::newRow("zones") << "zones" << "10.0.0.5" << "The zones view is not available yet" << device;
+    QTest::newRow("stage") << "stage" << "10.0.0.5" << "Stage" << device;
+    QTest::newRow("playbacks") << "playbacks" << "" << "There is no show to show" << offline;
+    QTest::newRow("zones") << "zones" << "10.0.0.5" << "Zones" << device;
     QTest::newRow("unknown") << "mixer" << "" << "This view is not available yet" << offline;
   }
   void everyRouteShowsItsView() {

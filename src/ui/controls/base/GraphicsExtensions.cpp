@@ -50,14 +50,17 @@ void PrintPiece(QPainter& g, const QString& text, qint64 fieldWidth, qint64 wrap
   if (fieldWidth >= 1) c.limitX = qint64(double(fieldWidth) + c.printX + 1);
   QString shown = text;
   qsizetype n = text.size();
+  // Measured once per candidate: measuring lays the text out, which costs more than drawing it.
+  double width = TextWidth(g, shown);
   // Reaching the limit counts as too wide; "…" alone is drawn even when it does not fit.
-  while (n >= 1 && TextWidth(g, shown) + c.printX >= double(c.limitX)) {
+  while (n >= 1 && width + c.printX >= double(c.limitX)) {
     --n;
     shown = text.left(n) + kEllipsis;
+    width = TextWidth(g, shown);
     if (fieldWidth < 0) c.truncated = true;
   }
   DrawText(g, shown, c.printX, c.printY, wrapWidth);
-  c.printX += TextWidth(g, shown);
+  c.printX += width;
   c.limitX = savedLimit;
 }
 

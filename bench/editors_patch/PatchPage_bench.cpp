@@ -1,0 +1,215 @@
+// The Fixture Patch page in the show editor window with a full show (2,000 fixtures over 32
+// universes of 512 channels) against Apache and the fake controller: switching to each view (rows
+// rebuilt and the list repainted, goal < 100 ms), a full repaint of the list, and a committed cell
+// edit until the rebuilt list has painted (goal < 50 ms); and the add-fixture dialog's preview of a
+// manufacturer with 300 fixtures, the first time (thumbnails read) and the second (reused).
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include "../../tests/editors/dmx/DMXTestSupport.h"
+#include "../../tests/editors/patch/PatchTestSupport.h"
+#include "AddFixtureWindow.h"
+#include "DMXFixtureEditorPanel.h"
+#include "EventLoopWait.h"
+#include "FileHelpers.h"
+#include "StallProbe.h"
+#include "TestRegistry.h"
+#include "base/SuperListBox.h"
+#include "fixtures/FixtureLibrary.h"
+
+namespace {
+double PatchBenchMedian(QList<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+QByteArray PatchBenchShowConfig() {
+  QByteArray text =
+      "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 32;\n"
+      "  channelCount = 16384;\n  universes = (";
+  for (int u = 0; u < 32; ++u) text += QByteArray(u ? ", " : " ") + "{ channels = 512; }";
+  return text + " );\n};\n";
+}
+
+// 2,000 fixtures of eight channels, scattered numbers with gaps.
+QByteArray PatchBenchPatch() {
+  QByteArray text = "patch = (";
+  for (int i = 0; i < 2000; ++i) {
+    text += QByteArray(i ? ",\n" : "\n") + "  { fixture = " + QByteArray::number((i * 7919) % 4000 + 1) +
+            "; channel = " + QByteArray::number(1 + 8 * i) + "; uuid = \"" +
+            QByteArray::number(0x10000000 + i % 40, 16).toUpper() + "\"; name = \"Fixture " + QByteArray::number(i) +
+            "\"; }";
+  }
+  return text + "\n);\n";
+}
+
+// Makes 300 definitions of one manufacturer, each with its own thumbnail, from a shipped example.
+bool PatchBenchManufacturer(const QString& folder, int count) {
+  const QString example = FileExtensions::GetResourcesFolder().absoluteFilePath() +
+                          QStringLiteral("/Example Fixtures/Generic RGB LED PAR.gdtf");
+  const QString script = QStringLiteral(R"(
+import re, sys, zipfile, io
+source, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with zipfile.ZipFile(source) as z:
+    files = {n: z.read(n) for n in z.namelist()}
+xml = files["description.xml"].decode("utf-8")
+pngs = [n for n in files if n.lower().endswith(".png")]
+for i in range(count):
+    text = re.sub(r'Manufacturer="[^"]*"', 'Manufacturer="Bench Lights"', xml, count=1)
+    text = re.sub(r'(<FixtureType[^>]*?) Name="[^"]*"', r'\1 Name="Bench Fixture %d"' % i, text, count=1)
+    text = re.sub(r'FixtureTypeID="[^"]*"', 'FixtureTypeID="BE0C%04X-0000-4000-8000-%012X"' % (i, i), text, count=1)
+    text = re.sub(r'Thumbnail="[^"]*"', 'Thumbnail="thumb%d"' % i, text, count=1)
+    with zipfile.ZipFile("%s/Bench Fixture %d.gdtf" % (folder, i), "w") as out:
+        out.writestr("description.xml", text)
+        if pngs:
+            out.writestr("thumb%d.png" % i, files[pngs[0]])
+)");
+  return QProcess::execute(QStringLiteral("python3"),
+                           {QStringLiteral("-c"), script, example, folder, QString::number(count)}) == 0;
+}
+
+QLineEdit* PatchBenchOpenCell(SuperListBox* list) {
+  for (QLineEdit* field : list->findChildren<QLineEdit*>())
+    if (field->isVisible()) return field;
+  return nullptr;
+}
+}  // namespace
+
+class PatchPageBench : public QObject {
+  Q_OBJECT
+ private slots:
+  void fullPatch() {
+    PatchTest::Home home;
+    DMXTest::Section s;
+    DMXFixtureEditorPanel::Register();
+    QVERIFY(s.controller.Start());
+    s.apache.ForwardOtherRequestsTo(s.controller.port());
+    QVERIFY(s.apache.Start());
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/patch.cfg", PatchBenchPatch()));
+    QVERIFY(s.apache.WriteFile(s.kShow + "show.cfg", PatchBenchShowConfig()));
+    s.vestro = EditorTest::Controller(s.apache, s.kShow);
+    s.window = EditorTest::Open(s.vestro.get(), s.kShow);
+    QVERIFY(s.window);
+    s.window->resize(1000, 700);
+    s.window->show();
+    DMXEditorPanel* section = s.Open();
+    QVERIFY(section);
+    auto* page = DMXTest::Section::Choose<DMXFixtureEditorPanel>(section, QStringLiteral("  Fixture Patch"));
+    QVERIFY(page);
+    QVERIFY(EventLoopWait::Until([&] { return page->patch().size() == 2000 && !page->rows().empty(); }, 30000));
+    SuperListBox* list = page->FixtureList();
+    QWidget* viewport = list->viewport();
+    EventLoopWait::Pause(200);
+
+    static const char* const kViews[] = {"channel", "fixture", "type"};
+    for (int view : {1, 2, 0}) {
+      QList<double> samples;
+      for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        page->ViewControl()->button(view)->click();
+        viewport->repaint();
+        samples << double(timer.nsecsElapsed()) / 1e6;
+      }
+      qInfo("%s view: %zu rows, built and painted: median %.1f ms, worst %.1f ms (goal < 100 ms)", kViews[view],
+            page->rows().size(), PatchBenchMedian(samples), *std::max_element(samples.begin(), samples.end()));
+    }
+
+    QList<double> paints;
+    for (int i = 0; i < 30; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      viewport->repaint();
+      paints << double(timer.nsecsElapsed()) / 1e6;
+    }
+    qInfo("repaint of the list (%d x %d): median %.2f ms, worst %.2f ms", viewport->width(), viewport->height(),
+          PatchBenchMedian(paints), *std::max_element(paints.begin(), paints.end()));
+
+    // Committed cell edits in the middle of the list: the name of a fixture, typed and ended with
+    // Enter, until the rebuilt list shows it.
+    QList<double> edits;
+    qint64 longest = 0;
+    for (int i = 0; i < 5; ++i) {
+      qint64 row = -1;
+      for (qint64 r = qint64(page->rows().size()) / 2; r < qint64(page->rows().size()); ++r)
+        if (page->rows()[size_t(r)].kind == PatchList::kFixtureRow) {
+          row = r;
+          break;
+        }
+      QVERIFY(row >= 0);
+      list->scrollToItem(list->topLevelItem(int(row)));
+      const QRect cell = list->visualRect(list->model()->index(int(row), 2));
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+      QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());
+      QVERIFY(EventLoopWait::Until([&] { return PatchBenchOpenCell(list) != nullptr; }, 5000));
+      QLineEdit* editor = PatchBenchOpenCell(list);
+      const QString name = QStringLiteral("Edited %1").arg(i);
+      editor->setText(name);
+      const qint64 index = page->rows()[size_t(row)].fixtureIndex;
+      StallProbe probe;
+      probe.Start();
+      QElapsedTimer timer;
+      timer.start();
+      QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+      QVERIFY(EventLoopWait::Until(
+          [&] {
+            for (qint64 r = 0; r < qint64(page->rows().size()); ++r)
+              if (page->rows()[size_t(r)].kind == PatchList::kFixtureRow &&
+                  page->rows()[size_t(r)].fixtureIndex == index)
+                return list->CellText(r, 2) == name;
+            return false;
+          },
+          5000));
+      viewport->repaint();
+      edits << double(timer.nsecsElapsed()) / 1e6;
+      probe.Stop();
+      longest = std::max(longest, probe.LongestGapMs());
+    }
+    qInfo(
+        "committed cell edit to the repainted list: median %.1f ms, worst %.1f ms, longest stall %lld ms (goal < 50 "
+        "ms)",
+        PatchBenchMedian(edits), *std::max_element(edits.begin(), edits.end()), static_cast<long long>(longest));
+    DMXEditorPanel::SetFixturePatchMaker(nullptr);
+  }
+
+  void manufacturerPreview() {
+    PatchTest::Home home;
+    const QString folder = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
+    QVERIFY(PatchBenchManufacturer(folder, 300));
+    FixtureLibrary library;
+    bool loaded = false;
+    connect(&library, &FixtureLibrary::Loaded, this, [&] { loaded = true; });
+    library.LoadAvailableFixtures();
+    QVERIFY(EventLoopWait::Until([&] { return loaded; }, 120000));
+    AddFixtureWindow dialog(library, 1, 1, 0);
+    dialog.resize(900, 600);
+    dialog.show();
+    EventLoopWait::Pause(100);
+    QTreeWidgetItem* manufacturer = nullptr;
+    for (int i = 0; i < dialog.FixtureTree()->topLevelItemCount(); ++i)
+      if (dialog.FixtureTree()->topLevelItem(i)->text(0) == QStringLiteral("Bench Lights"))
+        manufacturer = dialog.FixtureTree()->topLevelItem(i);
+    QVERIFY(manufacturer);
+    QTreeWidgetItem* other = dialog.FixtureTree()->topLevelItem(manufacturer == dialog.FixtureTree()->topLevelItem(0));
+    for (const char* time : {"first", "second", "third"}) {
+      QElapsedTimer timer;
+      timer.start();
+      dialog.FixtureTree()->setCurrentItem(manufacturer);
+      dialog.PreviewView()->viewport()->repaint();
+      qInfo("preview of a manufacturer with %d fixtures, %s time: %.1f ms", manufacturer->childCount(), time,
+            double(timer.nsecsElapsed()) / 1e6);
+      dialog.FixtureTree()->setCurrentItem(other);
+      EventLoopWait::Pause(50);
+    }
+  }
+};
+
+VS_TEST(PatchPageBench)
+#include "PatchPage_bench.moc"

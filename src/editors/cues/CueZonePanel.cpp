@@ -1,0 +1,181 @@
+#include "CueZonePanel.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "AsyncItem.h"
+#include "ChannelGroups.h"
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "EditorWindow.h"
+#include "VSShowConfig.h"
+#include "ZoneResource.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+#include "editor/ShowEditorWindow.h"
+
+CueZonePanel::CueZonePanel(EditorWindow* editorWindow, const QString& stackName, QWidget* parent)
+    : QWidget(parent), mEditorWindow(editorWindow), mStackName(stackName) {
+  setObjectName(QStringLiteral("CueZonePanel"));
+  mIntroLabel = new QLabel(QStringLiteral("The following settings affect all presets in this zone:"), this);
+  mIntroLabel->setWordWrap(true);
+  mPlaybackMenu = new SuperPopupMenu(this);
+  mPlaybackMenu->setObjectName(QStringLiteral("PlaybackMenu"));
+  mPlaybackMenu->setMinimumWidth(80);
+  mChannelsField = new SuperTextField(this);
+  mChannelsField->setObjectName(QStringLiteral("ChannelsField"));
+  mChannelsField->selectAllOnFocus = true;
+  mChannelsField->setMinimumWidth(120);
+
+  auto* form = new QFormLayout;
+  form->setContentsMargins(24, 0, 0, 0);
+  form->setHorizontalSpacing(12);
+  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  form->addRow(QStringLiteral("Playback for Presets:"), mPlaybackMenu);
+  form->addRow(QStringLiteral("Channels in Zone:"), mChannelsField);
+  // The menu keeps its own width; the channels field grows with the panel.
+  mPlaybackMenu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 20, 8);
+  layout->setSpacing(12);
+  layout->addWidget(mIntroLabel);
+  layout->addLayout(form);
+  layout->addStretch(1);
+
+  connect(mChannelsField, &SuperTextField::TextChanged, this, [this] {
+    if (!mZone) return;
+    mZone->mask = StringConversions::GroupFromString(mChannelsField->text());
+    UpdateTouched();
+  });
+  connect(mPlaybackMenu, &SuperPopupMenu::UserChanged, this, [this] {
+    const qint64 tag = mPlaybackMenu->itemIndex();
+    if (!mZone || tag < 0 || tag > 255) return;
+    mZone->playbackIndex = quint8(tag);
+    UpdateTouched();
+  });
+}
+
+CueZonePanel::~CueZonePanel() {
+  if (mEditorWindow) mEditorWindow->CancelRequestsForListener(this);
+}
+
+qint64 CueZonePanel::Playbacks() const {
+  const auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
+  return window && window->config ? window->config->Playbacks() : 0;
+}
+
+void CueZonePanel::PanelDidOpen() {
+  mPlaybackMenu->setEnabled(false);
+  mPlaybackMenu->setItemIndex(-1);
+  mChannelsField->setEnabled(false);
+  mChannelsField->setMText(QString());
+  mZone = std::make_shared<ZoneResource>(-1);
+  mZone->resID = 0;
+  mZone->directory = QStringLiteral("presets/") + (mStackName.isEmpty() ? QString() : mStackName + u'/');
+  if (mEditorWindow) mEditorWindow->RequestLoadResource(mZone, this, QVariant());
+  QStringList rows;
+  for (qint64 i = 1; i <= Playbacks(); ++i) rows << QStringLiteral("%1|%2").arg(i - 1).arg(i);
+  mPlaybackMenu->itemList = rows.join(u'\r');
+  mPlaybackMenu->BuildMenu(mPlaybackMenu->itemList);
+  UpdateTouched();
+}
+
+void CueZonePanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant&) {
+  const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
+  if (!zone) return;
+  mZone = zone;
+  if (!mZone->valid) {
+    DebugExtensions::Log(QStringLiteral("The zone record of %1 is not one").arg(mStackName));
+    return;
+  }
+  mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
+  PopulateUIWithData(mZone);
+}
+
+void CueZonePanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) {
+  if (code == 404 && mZone) {
+    // No record yet: an empty zone is offered, and the first Apply creates the file.
+    mZone->valid = true;
+    mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
+    PopulateUIWithData(mOriginalZone);
+    return;
+  }
+  DebugExtensions::Log(QStringLiteral("Error %1 occurred while loading %2").arg(code).arg(path));
+}
+
+void CueZonePanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
+
+void CueZonePanel::PopulateUIWithData(const std::shared_ptr<ZoneResource>& zone) {
+  if (!zone || !zone->valid) return;
+  mPlaybackMenu->setEnabled(true);
+  mPlaybackMenu->setItemIndex(zone->playbackIndex);
+  mChannelsField->setEnabled(true);
+  mChannelsField->setMText(StringConversions::GroupString(zone->mask, 1));
+  UpdateTouched();
+}
+
+void CueZonePanel::UpdateTouched() {
+  mTouched = mZone && mOriginalZone && mZone->StringValue() != mOriginalZone->StringValue();
+  if (mTouched) {
+    if (auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow)) window->MarkZoneDirty(mStackName);
+  }
+  if (OverrideTouched) OverrideTouched(mTouched, false);
+}
+
+void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
+  if (!mEditorWindow || !mZone) return;
+  // The copy applied is what is written, whatever is typed while the store waits in the queue.
+  const auto applied = std::static_pointer_cast<ZoneResource>(mZone->Clone());
+  const QPointer<CueZonePanel> guard(this);
+  const auto updated = ZoneUpdated;
+  const QString name = mStackName;
+  mEditorWindow->AsyncAdd(
+      AsyncItem::StoreResource(
+          applied, QVariant(),
+          [guard, updated, name, before](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+            const auto zone = std::static_pointer_cast<ZoneResource>(stored);
+            if (result == AsyncItem::kResultSuccess) {
+              if (updated) updated(zone, true);
+              return;
+            }
+            // The settings stay unapplied where they can still be applied.
+            if (guard && guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue()) {
+              guard->mOriginalZone = before;
+              guard->UpdateTouched();
+            }
+            MessageDialog dialog;
+            dialog.icon = MessageDialog::Icon::Caution;
+            dialog.message = QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name);
+            dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(result);
+            DialogPresenter::Ask(dialog);
+          }),
+      false);
+  if (ZoneUpdated) ZoneUpdated(mZone, false);
+}
+
+void CueZonePanel::DoApply() {
+  if (!mZone || !mOriginalZone) return;
+  const std::shared_ptr<ZoneResource> before = mOriginalZone;
+  mOriginalZone = std::static_pointer_cast<ZoneResource>(mZone->Clone());
+  mTouched = false;
+  if (OverrideTouched) OverrideTouched(false, false);
+  Store(before);
+}
+
+void CueZonePanel::DoRevert() {
+  if (!mOriginalZone) return;
+  mZone = std::static_pointer_cast<ZoneResource>(mOriginalZone->Clone());
+  PopulateUIWithData(mZone);
+  mTouched = false;
+  if (OverrideTouched) OverrideTouched(false, false);
+}
+
+void CueZonePanel::PanelWillClose() {
+  if (!mZone) return;
+  if (mTouched) Store(mOriginalZone);
+  mTouched = false;
+  if (OverrideTouched) OverrideTouched(false, true);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The "Zone Settings" tab of the cue stack editor while it shows a zone's presets: the playback
+// the zone's presets play on and the channels that belong to the zone, kept in the zone record
+// "presets/<zone>/0.zone". While the tab is shown the panel holds the editor's Apply and Revert
+// buttons; leaving the tab with unapplied changes stores them.
+//
+// Stores go through the window's queue with a copy of the record as applied, so what is written
+// is what was applied, and their outcome is handled even after the tab has been left: a stored
+// record makes the editor reload the zones, a failed store is reported to the user (and the panel,
+// when it is still shown, counts as unapplied again).
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "transport/VSWebDAVListener.h"
+
+class EditorWindow;
+class QLabel;
+class SuperPopupMenu;
+class SuperTextField;
+class ZoneResource;
+
+class CueZonePanel : public QWidget, public VSWebDAVListener {
+  Q_OBJECT
+ public:
+  CueZonePanel(EditorWindow* editorWindow, const QString& stackName, QWidget* parent = nullptr);
+  ~CueZonePanel() override;
+
+  // Prepares the controls and asks for the zone record.
+  void PanelDidOpen();
+  // Stores unapplied changes and gives the Apply and Revert buttons back.
+  void PanelWillClose();
+  void DoApply();
+  void DoRevert();
+
+  // Raised with release false while the panel holds the editor's buttons (enabled exactly when
+  // touched), with release true when it gives them back.
+  std::function<void(bool touched, bool release)> OverrideTouched;
+  // The zone record was handed over for storing (stored false) or its store succeeded (stored
+  // true). May be called after the panel has gone: it must not capture the panel.
+  std::function<void(const std::shared_ptr<ZoneResource>& zone, bool stored)> ZoneUpdated;
+
+  bool touched() const { return mTouched; }
+  std::shared_ptr<ZoneResource> zone() const { return mZone; }
+  // Design height of the form.
+  static constexpr int contentHeight = 114;
+
+  SuperPopupMenu* PlaybackMenu() const { return mPlaybackMenu; }
+  SuperTextField* ChannelsField() const { return mChannelsField; }
+
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
+  void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override;
+
+ private:
+  void PopulateUIWithData(const std::shared_ptr<ZoneResource>& zone);
+  void UpdateTouched();
+  // Queues the store of a copy of the zone; `before` is the record taken as stored until then,
+  // which counts again when the store fails.
+  void Store(const std::shared_ptr<ZoneResource>& before);
+  qint64 Playbacks() const;
+
+  EditorWindow* mEditorWindow;
+  QString mStackName;
+  std::shared_ptr<ZoneResource> mZone;
+  std::shared_ptr<ZoneResource> mOriginalZone;
+  bool mTouched = false;
+
+  QLabel* mIntroLabel = nullptr;
+  SuperPopupMenu* mPlaybackMenu = nullptr;
+  SuperTextField* mChannelsField = nullptr;
+};

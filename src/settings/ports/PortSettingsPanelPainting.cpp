@@ -1,0 +1,244 @@
+// The port table's drawing: row backgrounds and headings, then per port row its Port, Label, Type
+// and Function cells, each clipped to its column. Painting only reads the tree; while the tooltips
+// are being rebuilt it records the warned cells' areas.
+#include <functional>
+
+#include "ColorExtensions.h"
+#include "IndicatorCore.h"
+#include "PortSettingsPanel.h"
+#include "ResourcePictures.h"
+#include "ShowConfig.h"
+#include "StringExtensionsTruncate.h"
+#include "VestroUIHelpersDrawing.h"
+#include "base/GraphicsExtensions.h"
+#include "base/SuperListBox.h"
+#include "catalogue/DeviceExtensions.h"
+
+namespace {
+// Entries of the interface colour table.
+constexpr qint64 kPortAlternateFill = 1;
+constexpr qint64 kPortPlainFill = 2;
+constexpr qint64 kPortLabelColour = 22;
+constexpr qint64 kPortSelectedFill = 30;
+constexpr qint64 kPortHeaderDash = 42;
+constexpr qint64 kPortUnemphasizedFill = 46;
+constexpr double kPortWarningHue = 0.1;
+
+QImage PortPicture(const QString& name) { return ResourcePictures::Picture(name); }
+
+QImage PortThemedPicture(const QString& name) {
+  return PortPicture(ColorExtensions::IsDarkAppearance() ? name + QStringLiteral("_Dark") : name);
+}
+
+void PortFont(QPainter& g, double points, bool bold) {
+  QFont font = g.font();
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  g.setFont(font);
+}
+
+// White on the selection-coloured tile of an open cell in the light appearance; else the label colour.
+QColor PortCellInk(bool open) {
+  return open && !ColorExtensions::IsDarkAppearance() ? QColor(Qt::white) : ColorExtensions::UIColor(kPortLabelColour);
+}
+
+void PortMenuTriangle(QPainter& g, int width, int height, const QColor& ink) {
+  g.fillPath(Polygons::MenuTriangle(width - 10, height / 2), ink);
+}
+
+void PortWarningMarker(QPainter& g, int width, int height) {
+  const QImage marker = PortPicture(QStringLiteral("Bullet_Warning"));
+  g.drawImage(QPointF(width - 18, height / 2 - marker.height() / 2), marker);
+}
+
+void PortPrintRuns(QPainter& g, const PortTable::Runs& runs) {
+  for (const PortTable::Run& run : runs) {
+    if (run.bold)
+      GraphicsExtensions::PrintBold(g, run.text);
+    else
+      GraphicsExtensions::Print(g, run.text);
+  }
+}
+}  // namespace
+
+bool PortSettingsPanel::RowIsSelected(qint64 row) const { return mList->RowSelected(row); }
+
+void PortSettingsPanel::AddToolTip(const QPointF& point, int width, int height, const QString& text) {
+  if (!mToolTipRebuild) return;
+  const QRectF area(point.x(), point.y(), width, height);
+  // A row painted twice in one rebuild keeps one area.
+  for (int i = 0; i < mToolTipAreas.size(); ++i)
+    if (mToolTipAreas[i] == area && mToolTipStrings.value(i) == text) return;
+  mToolTipAreas.append(area);
+  mToolTipStrings.append(text);
+}
+
+bool PortSettingsPanel::PortList_PaintCellBackground(QPainter& g, qint64 row) {
+  const QRect cell = g.clipBoundingRect().toAlignedRect();
+  const int width = cell.width(), height = cell.height();
+  if (row >= mList->RowCount()) return false;
+  const qint64 tag = mList->RowTag(row).toLongLong();
+  if (tag < 0) {
+    DrawSpecialHeader(g, tag, width, height);
+    return true;
+  }
+  qint64 fill = tag % 2 ? kPortAlternateFill : kPortPlainFill;
+  if (row == mSelectedLabelRow || row == mSelectedTypeRow || row == mSelectedFunctionRow)
+    fill = kPortUnemphasizedFill;
+  else if (RowIsSelected(row))
+    fill = mList->isActiveWindow() ? kPortSelectedFill : kPortUnemphasizedFill;
+  g.fillRect(QRect(0, 0, width, height), ColorExtensions::UIColor(fill));
+  if (tag >= PortTable::PhysicalPorts(mModelID)) {
+    // A port the model does not have: a faint striped overlay.
+    g.save();
+    g.setOpacity(0.05);
+    GraphicsExtensions::TilePicture(g, QPixmap::fromImage(PortThemedPicture(QStringLiteral("Stripes_48"))));
+    g.restore();
+  }
+  return true;
+}
+
+void PortSettingsPanel::DrawSpecialHeader(QPainter& g, qint64 tag, int width, int height) {
+  g.fillRect(QRect(0, 0, width, 16), ColorExtensions::UIColor(kPortPlainFill));
+  g.fillRect(QRect(0, 16, width, height - 16), ColorExtensions::UIColor(kPortAlternateFill));
+  QPen dash(ColorExtensions::UIColor(kPortHeaderDash), 2);
+  dash.setDashPattern({2, 2});
+  g.setPen(dash);
+  g.drawLine(0, 14, width, 14);
+  g.setPen(ColorExtensions::UIColor(kPortLabelColour));
+  QFont font = mList->font();
+  font.setBold(true);
+  g.setFont(font);
+  QString title;
+  if (tag == PortTable::kVirtualHeader)
+    title = QStringLiteral("Configured Ports Unavailable on ") + DeviceExtensions::GetModelFromID(mModelID);
+  else if (tag == PortTable::kFixedHeader)
+    title = QStringLiteral("Fixed Terminals");
+  const int right = tag == PortTable::kVirtualHeader ? width - 30 : width - 12;
+  g.drawText(QPointF(12, 36), StringExtensions::Truncate(title, g.fontMetrics(), right - 12));
+  if (tag != PortTable::kVirtualHeader) return;
+  // The delete mark: the top frame of the sprite strip.
+  const QImage mark = PortThemedPicture(QStringLiteral("Delete_Sprite"));
+  g.drawImage(QPointF(width - 26, 22), mark, QRectF(0, 0, mark.width(), mark.width()));
+}
+
+bool PortSettingsPanel::PortList_PaintCellText(QPainter& g, qint64 row) {
+  const qint64 port = mList->RowTag(row).toLongLong();
+  if (port < 0 || !mConfig) return false;
+  const int height = int(mList->RowHeight());
+  const double top = double(row * height);
+  const int cellHeight = height - 8;
+  // Each painter draws in its own column, and what it sets stays there.
+  auto paint = [&](int left, int width, const std::function<void(int)>& painter) {
+    const GraphicsExtensions::Clip area(g, QRectF(left, 4, width, cellHeight));
+    painter(width);
+  };
+  paint(mColumns.portLeft, mColumns.portWidth,
+        [&](int w) { DrawPortColumn(g, QPointF(mColumns.portLeft, top), row, port, w, cellHeight); });
+  paint(mColumns.labelLeft, mColumns.labelWidth, [&](int w) { DrawLabelColumn(g, row, port, w, cellHeight); });
+  paint(mColumns.typeLeft, mColumns.typeWidth,
+        [&](int w) { DrawTypeColumn(g, QPointF(mColumns.typeLeft, top), row, port, w, cellHeight); });
+  paint(mColumns.functionLeft, mColumns.functionWidth,
+        [&](int w) { DrawFunctionColumn(g, QPointF(mColumns.functionLeft, top), row, port, w, cellHeight); });
+  if (row == mList->RowCount() - 1) mToolTipRebuild = false;
+  return true;
+}
+
+void PortSettingsPanel::DrawPortColumn(QPainter& g, const QPointF& point, qint64, qint64 port, int width, int height) {
+  const bool physical = port < PortTable::PhysicalPorts(mModelID);
+  if (!physical) AddToolTip(point, width, height, QStringLiteral("This port does not physically exist on this model."));
+  if (mModelID == 224 && port < 4) {
+    static const char* const roles[] = {"1 In", "1 Out", "2 In", "2 Out"};
+    PortFont(g, 10, false);
+    GraphicsExtensions::DrawFullyCenteredString(g, QStringLiteral("DMX"), width / 2 - 18, height / 2 - 5);
+    GraphicsExtensions::DrawFullyCenteredString(g, QLatin1String(roles[port]), width / 2 - 18, height / 2 + 5);
+  } else {
+    PortFont(g, 22, true);
+    GraphicsExtensions::DrawFullyCenteredString(g, PortTable::PortLetter(port), width / 2 - 14, height / 2);
+  }
+  if (mIsActive && physical) {
+    IndicatorCore::DrawLED(g, mLive.shown(port), width / 2 + 14, height / 2, 10);
+    return;
+  }
+  QPen ring(QColor(0xCC, 0xCC, 0xCC));
+  ring.setDashPattern({4, 4});
+  g.setPen(ring);
+  GraphicsExtensions::DrawCenteredCircle(g, width / 2 + 14, height / 2, 10);
+}
+
+void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, int width, int height) {
+  const bool open = row == mSelectedLabelRow;
+  VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, -1);
+  const QColor ink = PortCellInk(open);
+  if (open || RowIsSelected(row)) PortMenuTriangle(g, width, height, ink);
+  PortFont(g, 14, true);
+  QString text = mConfig->GetStringValue(PortTable::PortPath(port) + QStringLiteral("name"), QString());
+  QColor shown = ink;
+  if (text.isEmpty()) {
+    text = QStringLiteral("Port ") + PortTable::PortLetter(port);
+    // The placeholder is dimmed, still readable on the tile.
+    shown = ColorExtensions::UIColor(23);
+    if (open && !ColorExtensions::IsDarkAppearance()) shown = ink;
+  }
+  g.setPen(shown);
+  GraphicsExtensions::DrawFullyCenteredString(g, StringExtensions::Truncate(text, g.fontMetrics(), width - 24),
+                                              width / 2, height / 2);
+}
+
+void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
+                                       int height) {
+  const bool open = row == mSelectedTypeRow;
+  const PortTable::TypeCell cell = PortTable::DescribeType(*mConfig, port, mLive.moduleMap());
+  VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, cell.warned ? kPortWarningHue : -1);
+  const QColor ink = PortCellInk(open);
+  if (cell.warned) {
+    PortWarningMarker(g, width, height);
+    AddToolTip(point, width, height, cell.tooltip);
+  } else if (open || RowIsSelected(row)) {
+    PortMenuTriangle(g, width, height, ink);
+  }
+  g.drawImage(QPointF(5, 5), PortPicture(cell.picture));
+  PortFont(g, 10, false);
+  g.setPen(ink);
+  const int x = 42 + (mColumns.typeWidth - 56) / 2;
+  const int textWidth = width - 42 - 20;
+  auto fit = [&](const QString& text) { return StringExtensions::Truncate(text, g.fontMetrics(), textWidth); };
+  if (cell.line2.isEmpty()) {
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2);
+  } else {
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2 - 6);
+    GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line2), x, height / 2 + 6);
+  }
+}
+
+void PortSettingsPanel::DrawFunctionColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
+                                           int height) {
+  const bool open = row == mSelectedFunctionRow;
+  const PortTable::FunctionCell cell = PortTable::DescribeFunction(*mConfig, port, mLive.moduleMap(), width);
+  if (cell.kind == PortTable::FunctionCell::kBlank) return;
+  VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, cell.tinted ? kPortWarningHue : -1);
+  if (cell.kind == PortTable::FunctionCell::kTileOnly) return;
+  const QColor ink = PortCellInk(open);
+  g.setPen(ink);
+  if (!cell.warning.isEmpty()) {
+    PortWarningMarker(g, width, height);
+    AddToolTip(point, width, height, cell.warning);
+  } else if (open || RowIsSelected(row)) {
+    PortMenuTriangle(g, width, height, ink);
+  }
+  if (!cell.picture.isEmpty()) g.drawImage(QPointF(5, 5), PortPicture(cell.picture));
+  PortFont(g, 10, false);
+  // Text stops short of the marker; what does not fit ends in "…".
+  const int right = width - 20;
+  if (cell.kind == PortTable::FunctionCell::kChannels) {
+    for (int column = 0; column < cell.columns.size(); ++column) {
+      const int left = 44 + column * cell.columnWidth;
+      if (left >= right) break;
+      GraphicsExtensions::PrintOrigin(g, left, 18, std::min(cell.columnWidth, right - left));
+      PortPrintRuns(g, cell.columns[column]);
+    }
+    return;
+  }
+  GraphicsExtensions::PrintOrigin(g, 44, cell.oneLine ? 24 : 18, std::max(0, right - 44));
+  PortPrintRuns(g, cell.text);
+}

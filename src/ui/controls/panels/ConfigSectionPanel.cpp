@@ -1,0 +1,144 @@
+#include "panels/ConfigSectionPanel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "DebugExtensions.h"
+#include "ResourcePictures.h"
+#include "base/BackdropCanvas.h"
+#include "base/SuperListBox.h"
+#include "base/SuperPushButton.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/EditorPanelScrollContainer.h"
+#include "panels/PanelTitle.h"
+
+ConfigSectionPanel::ConfigSectionPanel(const QString& title, const QString& help, const QString& icon,
+                                       const QString& listName, int listWidth, QWidget* parent)
+    : VSConfigEditorPanel(parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 8, 12, 12);
+  outer->setSpacing(10);
+  auto* titleRow = new QHBoxLayout();
+  titleRow->setSpacing(8);
+  auto* iconCanvas = new BackdropCanvas(this);
+  iconCanvas->setObjectName(QStringLiteral("IconCanvas"));
+  iconCanvas->setBackdrop(ResourcePictures::Picture(icon));
+  iconCanvas->setFixedSize(16, 16);
+  titleRow->addWidget(iconCanvas);
+  auto* titleColumn = new QVBoxLayout();
+  titleColumn->setContentsMargins(0, 0, 0, 0);
+  PanelTitle::Add(titleColumn, this, title, help);
+  titleRow->addLayout(titleColumn, 1);
+  outer->addLayout(titleRow);
+
+  auto* body = new QHBoxLayout();
+  body->setSpacing(12);
+  mList = new SuperListBox(this);
+  mList->setObjectName(listName);
+  mList->setColumnCount(1);
+  mList->setHeaderHidden(true);
+  mList->SetDefaultRowHeight(20);
+  mList->setSelectionMode(QAbstractItemView::SingleSelection);
+  mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mList->setTextElideMode(Qt::ElideRight);
+  mList->setMinimumWidth(120);
+  mList->setMaximumWidth(listWidth);
+  mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  body->addWidget(mList, 2);
+  mScrollView = new EditorPanelScrollContainer(this);
+  mScrollView->setObjectName(QStringLiteral("ScrollView"));
+  mScrollView->setBorderVisible(false);
+  mScrollView->setScrollBarVisible(false);
+  mScrollView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  body->addWidget(mScrollView, 5);
+  outer->addLayout(body, 1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+  mRevertButton->setEnabled(false);
+  mRevertButton->setAutoDefault(false);
+  mRevertButton->setMinimumWidth(80);
+  connect(mRevertButton, &QPushButton::clicked, this, &ConfigSectionPanel::RevertButton_Pressed);
+  buttons->addWidget(mRevertButton);
+  mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+  mApplyButton->setEnabled(false);
+  mApplyButton->setDefault(true);
+  mApplyButton->setMinimumWidth(80);
+  connect(mApplyButton, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+  buttons->addWidget(mApplyButton);
+  outer->addLayout(buttons);
+
+  setTabOrder(mList, mScrollView);
+  setTabOrder(mScrollView, mRevertButton);
+  setTabOrder(mRevertButton, mApplyButton);
+}
+
+void ConfigSectionPanel::PanelDidBecomeActive() {
+  SectionActivated(true);
+  mScrollView->vestro = vestro();
+  mScrollView->editorWindow = editorWindow();
+  mScrollView->parentPanel = this;
+  mScrollView->NotifyPanelDidBecomeActive();
+}
+
+void ConfigSectionPanel::PanelWillBecomeInactive() {
+  // Leaving the section stores its edits without asking.
+  if (touched()) ApplyChanges();
+  mScrollView->NotifyPanelWillBecomeInactive();
+  SectionActivated(false);
+}
+
+void ConfigSectionPanel::TouchedChanged(bool touched) {
+  mApplyButton->setEnabled(touched);
+  mRevertButton->setEnabled(touched);
+}
+
+void ConfigSectionPanel::resizeEvent(QResizeEvent* event) {
+  VSConfigEditorPanel::resizeEvent(event);
+  AdjustLayout();
+}
+
+void ConfigSectionPanel::ShowPage(VSEditorPanel* page, const QVariant& data, bool scrolls) {
+  mPanelScrolls = scrolls;
+  // Pages that keep their own height get at least what their layout needs.
+  if (page) page->resize(page->width(), std::max(page->height(), page->minimumSizeHint().height()));
+  mScrollView->ShowPanel(page, data, 0, 0);
+  mPanel = page;
+  AdjustLayout();
+}
+
+void ConfigSectionPanel::AdjustLayout() {
+  // A scrolling page is the view's to fit: its width is the view's canvas beside the bar, and the
+  // view asks the section's layout for the width the page needs at least.
+  if (!mPanel || mPanelScrolls) return;
+  const int height = std::max(200, mScrollView->height() - 16);
+  mPanel->resize(mPanel->width(), height);
+  mScrollView->setContentHeight(height);
+}
+
+void ConfigSectionPanel::ApplyChanges() { ApplyPage(); }
+
+bool ConfigSectionPanel::ApplyPage() {
+  if (!PageCanApply()) return false;
+  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(mPanel.data())) delegate->DoApply();
+  VSConfigEditorPanel::ApplyChanges();
+  return true;
+}
+
+void ConfigSectionPanel::RevertButton_Pressed() {
+  if (!config) return;
+  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(mPanel.data())) delegate->DoRevert();
+  RevertConfig();
+}
+
+void ConfigSectionPanel::CopyToFields(const QVariant& data, bool flag) {
+  mScrollView->NotifyCopyToFields(data, flag);
+  BuildSourceList();
+}
+
+void ConfigSectionPanel::CopyFromFields(const QVariant&) {
+  DebugExtensions::Assert(config != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
+  mScrollView->NotifyCopyFromFields(QVariant());
+}

@@ -1,0 +1,273 @@
+// The Capture tab against the fake controller: snapshot lines as captured, the stream recording
+// started, polled and always stopped, with a controller that answers late, fails, or answers with
+// something that is no status record.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CueCapturePanel.h"
+#include "CueEditorTestSupport.h"
+#include "LCDView.h"
+#include "StreamRecorder.h"
+#include "TestRegistry.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperTextField.h"
+#include "graphs/BarGraph.h"
+
+using namespace CueEditorTest;
+
+namespace {
+// A cue with channels 1 and 2 of its 512 set, or a stream cue of the given length.
+QByteArray MaskedCue(qint64 id, qint64 type = CueResource::kCue, qint64 streamDuration = 0) {
+  CueResource cue(id);
+  cue.type = type;
+  cue.name = QStringLiteral("Look");
+  cue.channels = 512;
+  cue.mask = QByteArray(64, '\0');
+  cue.levels = QByteArray(512, '\0');
+  cue.mask[0] = char(0xC0);
+  cue.streamDuration = streamDuration;
+  return cue.StringValue();
+}
+
+CueCapturePanel* OpenCapture(CuesEditorPanel* panel, qint64 row) {
+  Show::SelectRow(panel, row);
+  if (!QTest::qWaitFor([panel] { return panel->cue() && panel->cue()->valid; }, 10000)) return nullptr;
+  QTabBar* tabs = panel->TabButtons();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+  return panel->CapturePanel();
+}
+
+bool WaitForCaption(CueCapturePanel* capture, const QString& caption, int ms = 10000) {
+  return QTest::qWaitFor([&] { return capture->StatusCaption()->text() == caption; }, ms);
+}
+}  // namespace
+
+class CueCapturePanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // A zone's preset: one tab, no channel-mode row, the remembered source; the line sent is the one
+  // shown, and "Captured" follows the answer.
+  void snapshotIntoPreset() {
+    Show show;
+    if (!show.Start({{"presets/Stage/7.preset", CueFile(7, "Warm", CueResource::kPreset)}}))
+      QSKIP("peers could not start");
+    show.vestro->lastCaptureSource = 254;
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    QCOMPARE(capture->Panel()->count(), 1);
+    QVERIFY(!capture->ChannelsPopup()->isVisibleTo(capture));
+    QCOMPARE(capture->SourcePopup()->currentText(), QStringLiteral("Live"));
+    QCOMPARE(capture->SourceCaption()->text(), QStringLiteral("The Vestro's Live channels will be captured"));
+    QVERIFY(capture->SnapshotButton()->isEnabled());
+    QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe(R"(Update Zone "Stage" All Live Preset 7)", 0), 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(capture->SnapshotSuccessLabel()->isVisible(), 5000);
+    QVERIFY(!capture->SnapshotProgress()->isVisible());
+    // The user's choice of source is remembered by the controller, for the next panel.
+    capture->SourcePopup()->setCurrentIndex(0);
+    QCOMPARE(show.vestro->lastCaptureSource, qint64(0));
+  }
+
+  // Channel modes and sources per cue; existing channels from the output carry no words.
+  void snapshotOfCue() {
+    Show show;
+    if (!show.Start({{"cues/Main/12.50.cue", MaskedCue(1250)}})) QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    QCOMPARE(capture->Panel()->count(), 2);
+    QCOMPARE(capture->ChannelsPopup()->itemIndex(), qint64(2));
+    QCOMPARE(capture->ChannelsCaption()->text(), QStringLiteral("The 2 existing channels in the cue will be captured"));
+    QCOMPARE(capture->SourcePopup()->itemIndex(), qint64(255));
+    // The show has 4 playbacks: their rows stand between the separators.
+    QCOMPARE(capture->sourceList(), QStringLiteral("0|DMX Input\r-\r1|Playback 1\r2|Playback 2\r3|Playback 3\r"
+                                                   "4|Playback 4\r-\r254|Live\r255|DMX Output"));
+    QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe(R"(Update Stack "Main" Cue 12.5)", 0), 5000));
+
+    capture->ChannelsPopup()->setItemIndex(3);
+    capture->SourcePopup()->setItemIndex(2);
+    QCOMPARE(capture->ChannelsCaption()->text(),
+             QStringLiteral("Only active playback channels will be captured into the cue"));
+    QTest::mouseClick(capture->SnapshotButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe(R"(Update Stack "Main" Active Playback 2 Cue 12.5)", 0), 5000));
+
+    // Unapplied edits on the content page hold the capture back, with the warning.
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    QVERIFY(panel->touched());
+    QVERIFY(!capture->SnapshotButton()->isEnabled());
+    QVERIFY(capture->SaveWarningLabel()->isVisible());
+    QCOMPARE(capture->SaveWarningLabel()->text(), QStringLiteral("You must apply changes to this Cue before capturing"));
+  }
+
+  // Another show than the running one: only the offline note, and nothing is ever sent.
+  void offlineShow() {
+    Show show;
+    if (!show.Start({{"cues/Main/1.00.cue", MaskedCue(100)}}, false)) QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    QVERIFY(capture->OfflineLabel()->isVisible());
+    QVERIFY(!capture->Panel()->isVisible());
+    QVERIFY(!capture->active());
+    show.controller.Clear();
+    capture->DoCaptureNormalCue();
+    capture->DoRecordButton();
+    QTest::mouseClick(panel->TabButtons(), Qt::LeftButton, {}, panel->TabButtons()->tabRect(0).center());
+    for (const QString& line : show.controller.Pending(500)) QVERIFY2(!line.startsWith("EXE"), qPrintable(line));
+  }
+
+  // End to end against a controller that answers every status request a second late: never more
+  // than one status request open, the start line as typed, the state shown, and Stop reaching the
+  // controller ahead of the polls.
+  void recordAndStopWhileSlow() {
+    Show show;
+    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    // A stream cue opens on the Stream page with its length.
+    QCOMPARE(capture->Panel()->currentIndex(), int(CueCapturePanel::kStreamTab));
+    QCOMPARE(capture->LCDDisplay()->text(), QStringLiteral("00:00:10.00"));
+    QVERIFY(capture->polling());
+    QVERIFY(show.controller.Command("rs late 1000"));
+    QTest::keyClicks(capture->TriggerChannelField(), QStringLiteral("12"));
+    QTest::keyClicks(capture->RecordLengthField(), QStringLiteral("30"));
+    QCOMPARE(capture->StatusCaption()->text(), QStringLiteral("Ready (Wait for Channel 12, Stop after 30 seconds)"));
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe(R"(Update Stack "Main" Channel 12Time 30Stream 5)"), 5000));
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Waiting for Trigger Channel")));
+    QCOMPARE(capture->RecordButton()->text(), QStringLiteral(" Stop"));
+
+    // Polls alone for a while: one open at a time although the timer fires four times a second.
+    QVERIFY(show.controller.Command("maxopen"));
+    QTest::qWait(2500);
+    QCOMPARE(show.controller.Ask("maxopen", "MAXOPEN"), QStringLiteral("MAXOPEN 1"));
+
+    QVERIFY(show.controller.Command("delay 1000"));
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QCOMPARE(capture->StatusCaption()->text(), QStringLiteral("Stopping…"));
+    QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Ready (Wait for Channel 12, Stop after 30 seconds)")));
+    QCOMPARE(capture->RecordButton()->text(), QStringLiteral(" Record"));
+  }
+
+  // A recording is never left running: whichever way the panel goes, "Record Stop" follows.
+  void closingStopsTheRecording_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("another tab") << "tab";
+    QTest::newRow("snapshot page") << "page";
+    QTest::newRow("no record selected") << "clear";
+    QTest::newRow("window closed") << "window";
+  }
+  void closingStopsTheRecording() {
+    QFETCH(QString, how);
+    Show show;
+    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    // The controller answers slowly: the panel goes before it has seen the recording start.
+    QVERIFY(show.controller.Command("rs late 3000"));
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe(R"(Update Stack "Main" Stream 5)"), 5000));
+    QCOMPARE(capture->recordState(), qint64(0));
+    if (how == "tab") {
+      QTest::mouseClick(panel->TabButtons(), Qt::LeftButton, {}, panel->TabButtons()->tabRect(0).center());
+      QVERIFY(!panel->CapturePanel());
+    } else if (how == "page") {
+      capture->Panel()->setCurrentIndex(CueCapturePanel::kSnapshotTab);
+      QVERIFY(!capture->polling());
+    } else if (how == "clear") {
+      capture->ClearFields();
+    } else {
+      EditorTest::CloseAndWait(show.window);
+      show.window = nullptr;
+    }
+    QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
+  }
+
+  // "Record Stop" that the controller refuses is sent again until it is answered.
+  void stopIsRetried() {
+    Show show;
+    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    QVERIFY(show.controller.Command("rs 1 200"));
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Recording")));
+    QVERIFY(show.controller.Command("reply fail"));
+    StreamRecorder* recorder = StreamRecorder::Of(show.vestro.get());
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
+    QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
+    QVERIFY(recorder->stopPending());
+    QCOMPARE(capture->RecordButton()->text(), QStringLiteral(" Give Up"));
+    QVERIFY(show.controller.Command("reply ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->stopPending(), 5000);
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Ready to Record")));
+
+    // Given up, it is not sent again.
+    QVERIFY(show.controller.Command("rs 1 200"));
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Recording")));
+    QVERIFY(show.controller.Command("reply fail"));
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(capture->RecordButton()->text(), QStringLiteral(" Give Up"), 5000);
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QVERIFY(!recorder->stopPending());
+    show.controller.Clear();
+    QTest::qWait(4 * StreamRecorder::kRetryInterval);
+    QVERIFY(!show.controller.Pending().contains(Exe("Record Stop")));
+  }
+
+  // Status replies of every kind, as the page shows them; what is no status record is an error.
+  void statusReplies_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("bar");
+    QTest::newRow("recording half the length") << "rs 1 200" << "Recording" << "00:00:05.00" << true;
+    QTest::newRow("card error") << "rs 3 0" << "Stopped Due To Error" << "Card Error" << false;
+    QTest::newRow("unknown state") << "rs 7 40" << "Unknown Status (7)" << "00:00:01.00" << false;
+    // The status line and button keep what they showed.
+    QTest::newRow("short") << "rs short" << "Ready to Record (Will stop after 10 seconds)" << "Com Error" << false;
+    QTest::newRow("web page") << "rs errorpage" << "Ready to Record (Will stop after 10 seconds)" << "Com Error"
+                              << false;
+  }
+  void statusReplies() {
+    QFETCH(QString, reply);
+    QFETCH(QString, caption);
+    QFETCH(QString, display);
+    QFETCH(bool, bar);
+    Show show;
+    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    QTest::keyClicks(capture->RecordLengthField(), QStringLiteral("10"));
+    QVERIFY(show.controller.Command(reply));
+    QTRY_COMPARE_WITH_TIMEOUT(capture->LCDDisplay()->text(), display, 5000);
+    QCOMPARE(capture->StatusCaption()->text(), caption);
+    QCOMPARE(capture->RecordTimeGraph()->isVisible(), bar);
+    if (bar) QCOMPARE(capture->RecordTimeGraph()->value(), 0.5f);
+  }
+};
+VS_TEST(CueCapturePanelTest)
+#include "CueCapturePanel_test.moc"

@@ -1,0 +1,170 @@
+// The Zone Settings tab against Apache (the file channel) and the fake controller: the zone record
+// read, edited, stored and read back with the record decoder, and the controller told to reload.
+#include <QTabBar>
+#include <QTest>
+
+#include "ChannelGroups.h"
+#include "CueEditorTestSupport.h"
+#include "CueZonePanel.h"
+#include "TestRegistry.h"
+#include "base/SuperPopupMenu.h"
+#include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
+
+using namespace CueEditorTest;
+
+namespace {
+QByteArray ZoneFile(quint8 playbackIndex, const QList<int>& channels) {
+  ZoneResource zone(0);
+  zone.playbackIndex = playbackIndex;
+  for (const int channel : channels)
+    zone.mask[(channel - 1) / 8] = char(zone.mask[(channel - 1) / 8] | (0x80 >> ((channel - 1) % 8)));
+  return zone.StringValue();
+}
+
+std::shared_ptr<ZoneResource> DecodedZone(const QByteArray& file) {
+  auto zone = std::make_shared<ZoneResource>(0);
+  zone->SetStringValue(file);
+  return zone->valid ? zone : nullptr;
+}
+
+// Opens the zone's Zone Settings tab the way a user does, and waits for its record.
+CueZonePanel* OpenZoneSettings(CuesEditorPanel* panel) {
+  QTabBar* tabs = panel->TabButtons();
+  if (tabs->count() != 4 || tabs->tabText(3) != QLatin1String("Zone Settings")) return nullptr;
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+  CueZonePanel* zone = panel->ZonePanel();
+  if (!zone || !QTest::qWaitFor([zone] { return zone->ChannelsField()->isEnabled(); }, 10000)) return nullptr;
+  return zone;
+}
+
+void Type(SuperTextField* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+}  // namespace
+
+class CueZonePanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The stored settings shown; edits that name the same channels leave the zone untouched; a change
+  // applied is stored as typed and the controller reloads the zones.
+  void editAndApply() {
+    Show show;
+    if (!show.Start({{"presets/Stage/0.zone", ZoneFile(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})},
+                     {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    // A cue stack has no such tab.
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->PlaybackMenu()->count(), 4);
+    QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("4"));
+    QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("1-10, 12"));
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+
+    Type(zone->ChannelsField(), QStringLiteral("12,1-10"));
+    QVERIFY(!zone->touched());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    Type(zone->ChannelsField(), QStringLiteral("1-5, x, 7"));
+    QVERIFY(zone->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled() && panel->RevertButton()->isEnabled());
+    zone->PlaybackMenu()->setCurrentIndex(1);
+    QCOMPARE(zone->zone()->playbackIndex, quint8(1));
+
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(show.controller.WaitFor(Exe("LOAD ZONES"), 10000));
+    const std::shared_ptr<ZoneResource> stored = DecodedZone(show.File("presets/Stage/0.zone"));
+    QVERIFY(stored);
+    QCOMPARE(stored->playbackIndex, quint8(1));
+    // The letter ended the list: channels 1 to 5 only.
+    QCOMPARE(StringConversions::GroupString(stored->mask, 1), QStringLiteral("1-5"));
+    // Leaving for a preset's General tab ends the panel.
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
+    QCOMPARE(panel->ZonePanel(), zone);
+    QTest::mouseClick(panel->TabButtons(), Qt::LeftButton, {}, panel->TabButtons()->tabRect(0).center());
+    QVERIFY(!panel->ZonePanel());
+  }
+
+  // Revert shows the stored values again; leaving the tab with unapplied changes stores them.
+  void revertAndLeave() {
+    Show show;
+    if (!show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
+                     {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    Type(zone->ChannelsField(), QStringLiteral("1-3"));
+    QVERIFY(panel->RevertButton()->isEnabled());
+    QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+    QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("5"));
+    QVERIFY(!panel->ApplyButton()->isEnabled() && !panel->RevertButton()->isEnabled());
+
+    Type(zone->ChannelsField(), QStringLiteral("7-8"));
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
+    show.controller.Clear();
+    QTest::mouseClick(panel->TabButtons(), Qt::LeftButton, {}, panel->TabButtons()->tabRect(0).center());
+    QVERIFY(show.controller.WaitFor(Exe("LOAD ZONES"), 10000));
+    QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
+             QStringLiteral("7-8"));
+    // Each return to the tab reads the record anew.
+    zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("7-8"));
+  }
+
+  // A zone without its record: the first playback and no channels, untouched until edited; the
+  // first Apply creates the file.
+  void missingRecordIsCreated() {
+    Show show;
+    if (!show.Start({{"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("1"));
+    QCOMPARE(zone->ChannelsField()->text(), QString());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    Type(zone->ChannelsField(), QStringLiteral("20-21"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe("LOAD ZONES"), 10000));
+    const std::shared_ptr<ZoneResource> stored = DecodedZone(show.File("presets/Stage/0.zone"));
+    QVERIFY(stored);
+    QCOMPARE(stored->playbackIndex, quint8(0));
+    QCOMPARE(StringConversions::GroupString(stored->mask, 1), QStringLiteral("20-21"));
+  }
+
+  // A refused store is reported, the zone counts as unapplied again and no reload is sent.
+  void refusedStoreIsReported() {
+    Show show;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("presets/Stage/0.zone"));
+    if (!show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
+                     {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
+      QSKIP("peers could not start");
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    Type(zone->ChannelsField(), QStringLiteral("9"));
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages().value(0),
+                              QStringLiteral("The settings of the zone \"Stage\" could not be stored."), 10000);
+    QVERIFY(zone->touched());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
+    QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
+             QStringLiteral("5"));
+  }
+};
+VS_TEST(CueZonePanelTest)
+#include "CueZonePanel_test.moc"

@@ -1,0 +1,291 @@
+// The port table as Settings > Hardware > Ports shows it in a show editor window: the show on
+// Apache (the file channel), live records and commands through the fake controller, and every
+// "/show.cfg" stored read back with libconfig.
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QtEndian>
+
+#include "../settings_pages/SettingsPagesTestSupport.h"
+#include "HardwareEditorPanel.h"
+#include "PortSettingsPanel.h"
+#include "TestRegistry.h"
+#include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
+#include "options/ChannelOptionsWindow.h"
+#include "options/PortNameEditorWindow.h"
+
+using SettingsTest::Read;
+
+namespace {
+// A VM-3D (four module slots) with two configured ports it does not have.
+const QByteArray kPortsConfig =
+    "name = \"Demo\";\npreferredModel = 8352;\ndmx = {\n  universeCount = 2;\n  ports = (\n"
+    "    { type = 10; direction = 2; universe = 2; speed = 3; },\n"
+    "    { type = 20; direction = 20; channels = ( { mode = 1; io = 5; } ); },\n"
+    "    { },\n"
+    "    { type = 24; direction = 24; portID = 1; },\n"
+    "    { type = 30; direction = 30; hubID = 3; },\n"
+    "    { type = 1; name = \"Extra\"; }\n  );\n};\n";
+
+QByteArray PortsStatus(const QList<quint8>& modules) {
+  QByteArray record("STAT", 4);
+  record.resize(52, '\0');
+  qToBigEndian<quint32>(52, record.data() + 4);
+  qToBigEndian<quint16>(0xF000, record.data() + 12);
+  for (int i = 0; i < 8; ++i) record[32 + i] = char(i < modules.size() ? modules[i] : 0xFF);
+  return record;
+}
+
+QByteArray PortsFrontPanel(quint8 port0) {
+  QByteArray record("FPIN", 4);
+  record.resize(140, '\0');
+  qToBigEndian<quint32>(140, record.data() + 4);
+  record[12] = char(port0);
+  return record;
+}
+
+QList<qint64> Tags(const SuperListBox* list) {
+  QList<qint64> tags;
+  for (qint64 row = 0; row < list->RowCount(); ++row) tags << list->RowTag(row).toLongLong();
+  return tags;
+}
+}  // namespace
+
+class PortSettingsPanelTest : public QObject {
+  Q_OBJECT
+
+  const QString kShow = QStringLiteral("shows/Demo/");
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app;
+  // A controller of its own for each test: Apache in front of the fake controller.
+  std::unique_ptr<ControllerPeer> peer;
+  std::unique_ptr<ApachePeer> apache;
+  std::unique_ptr<Vestro> vestro;
+  QPointer<ShowEditorWindow> window;
+  HardwareEditorPanel* hardware = nullptr;
+  PortSettingsPanel* ports = nullptr;
+
+  bool Push(const QByteArray& record) { return peer->Command(QStringLiteral("hex ") + record.toHex()); }
+
+  // Opens the show with `file` and the Ports page of its Hardware section, live.
+  bool OpenPorts(const QByteArray& file) {
+    if (!apache->WriteFile(kShow + QStringLiteral("show.cfg"), file)) return false;
+    window = EditorTest::Open(vestro.get(), kShow);
+    if (!window) return false;
+    window->resize(1000, 700);
+    window->show();
+    window->SelectItemByName(QStringLiteral("Hardware"), QStringLiteral("SETTINGS"));
+    hardware = dynamic_cast<HardwareEditorPanel*>(window->currentPanel());
+    if (!hardware || !QTest::qWaitFor([&] { return hardware->config != nullptr; }, 10000)) return false;
+    SettingsTest::Section::Click(hardware->SettingListBox(), HardwareEditorPanel::kPortsRow);
+    ports = dynamic_cast<PortSettingsPanel*>(hardware->currentPage());
+    return ports != nullptr;
+  }
+
+  // Presses a cell of a row as the user does: x is in the list's row coordinates.
+  void Press(qint64 row, int x) {
+    SuperListBox* list = ports->PortList();
+    list->scrollToItem(list->topLevelItem(int(row)));
+    const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+  }
+  int LabelX() const { return ports->columns().labelLeft + ports->columns().labelWidth / 2; }
+  int TypeX() const { return ports->columns().typeLeft + ports->columns().typeWidth / 2; }
+  int FunctionX() const { return ports->columns().functionLeft + 20; }
+
+  // Chooses the entry of the type menu that the next press opens.
+  void ChooseTypeOnOpen(const QString& entry) {
+    QTimer::singleShot(0, this, [entry] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu);
+      for (QAction* action : menu->actions()) {
+        if (action->text().trimmed() != entry) continue;
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+      menu->close();
+      QFAIL(qPrintable(QStringLiteral("no entry ") + entry));
+    });
+  }
+
+  bool Apply() {
+    peer->Clear();
+    QTest::mouseClick(hardware->ApplyButton(), Qt::LeftButton);
+    return peer->WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000);
+  }
+
+ private slots:
+  void initTestCase() {
+    HardwareEditorPanel::Register();
+    HardwareEditorPanel::SetPortsMaker([](EditorWindow*) { return new PortSettingsPanel; });
+    app = EditorTest::MakeApp();
+  }
+
+  void init() {
+    peer = std::make_unique<ControllerPeer>();
+    apache = std::make_unique<ApachePeer>();
+    QVERIFY(peer->Start());
+    apache->ForwardOtherRequestsTo(peer->port());
+    QVERIFY(apache->Start());
+    vestro = EditorTest::Controller(*apache, kShow);
+    // A controller whose live channel opens once it has an address.
+    vestro->model = 100;
+    vestro->setIPAddress(QString());
+    vestro->setIPAddress(apache->address());
+    QVERIFY(peer->WaitFor(QStringLiteral("OPEN"), 10000));
+  }
+
+  void cleanup() {
+    if (window) EditorTest::CloseAndWait(window);
+    presenter.shown.clear();
+    presenter.answers.clear();
+    vestro.reset();
+    apache.reset();
+    peer.reset();
+  }
+
+  void cleanupTestCase() {
+    HardwareEditorPanel::SetPortsMaker(nullptr);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+  // The rows, the live modules and LEDs, a type change through the menu, the sync, a label typed
+  // in its popover: one Apply stores them all, and nothing else of the file changes.
+  void editsReachTheFile() {
+    QVERIFY(OpenPorts(kPortsConfig));
+    SuperListBox* list = ports->PortList();
+    QCOMPARE(Tags(list), (QList<qint64>{0, 1, 2, 3, -1, 4, 5}));
+    QCOMPARE(ports->TitleLabel()->text(), QStringLiteral("Module Settings"));
+    // The show is the controller's active show: the sync button shows, and goes with that.
+    QVERIFY(ports->isActive());
+    QVERIFY(ports->TypeSyncButton()->isVisible());
+    window->setIsActive(false);
+    QVERIFY(!ports->isActive());
+    QVERIFY(!ports->TypeSyncButton()->isVisible());
+    window->setIsActive(true);
+    QVERIFY(ports->isActive());
+    QVERIFY(ports->TypeSyncButton()->isVisible());
+    QVERIFY(!ports->TypeSyncButton()->isEnabled());
+    // Slot 4 (the relay module) does not fit port 4's MIDI type.
+    QVERIFY(Push(PortsStatus({14, 4, 255, 5})));
+    QVERIFY(QTest::qWaitFor([&] { return ports->live().moduleMap()[3] == 5; }, 5000));
+    QVERIFY(ports->TypeSyncButton()->isEnabled());
+    QVERIFY(Push(PortsFrontPanel(1)));
+    QVERIFY(QTest::qWaitFor([&] { return ports->live().shown(0) != QColor(Qt::black); }, 5000));
+
+    QTest::mouseClick(ports->TypeSyncButton(), Qt::LeftButton);
+    QVERIFY(!ports->TypeSyncButton()->isEnabled());
+    QVERIFY(hardware->touched());
+
+    // The first press selects; the next on the Type cell opens the menu.
+    Press(0, TypeX());
+    QCOMPARE(list->selectedRow(), 0);
+    ChooseTypeOnOpen(QStringLiteral("DMX 5-pin XLR Male"));
+    Press(0, TypeX());
+    QCOMPARE(ports->selectedTypeRow(), -1);
+
+    Press(1, LabelX());
+    Press(1, LabelX());
+    PortNameEditorWindow* label = ports->labelPopover();
+    QVERIFY(label);
+    QCOMPARE(ports->selectedLabelRow(), 1);
+    QTest::keyClicks(label->NameField(), QStringLiteral("Stage"));
+    QTest::keyClick(label->NameField(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover() && ports->selectedLabelRow() == -1; }, 5000));
+
+    QVERIFY(Apply());
+    const Read read(apache->ReadFile(kShow + QStringLiteral("show.cfg")));
+    QVERIFY(read.ok);
+    QCOMPARE(read.Int("dmx.ports.[0].type"), 11);
+    QCOMPARE(read.Int("dmx.ports.[0].direction"), 1);
+    QCOMPARE(read.Int("dmx.ports.[0].universe"), 2);
+    QVERIFY(!read.Exists("dmx.ports.[0].speed"));
+    std::string name;
+    QVERIFY(read.config.lookupValue("dmx.ports.[1].name", name));
+    QCOMPARE(QString::fromStdString(name), QStringLiteral("Stage"));
+    QCOMPARE(read.Int("dmx.ports.[1].channels.[0].io"), 5);
+    QCOMPARE(read.Int("dmx.ports.[2].type"), 0);
+    QCOMPARE(read.Int("dmx.ports.[3].type"), 21);
+    QCOMPARE(read.Int("dmx.ports.[3].direction"), 21);
+    QVERIFY(!read.Exists("dmx.ports.[3].portID"));
+    // The sync also reaches the configured ports the model does not have: slots 5 and 6 are empty.
+    QCOMPARE(read.Int("dmx.ports.[4].type"), 0);
+    QVERIFY(!read.Exists("dmx.ports.[4].hubID"));
+    QVERIFY(read.config.lookupValue("dmx.ports.[5].name", name));
+    QCOMPARE(QString::fromStdString(name), QStringLiteral("Extra"));
+    QCOMPARE(read.Int("dmx.universeCount"), 2);
+  }
+
+  // The option popover of an I/O port opens on its Function cell, highlights its row while open,
+  // and an empty port opens none.
+  void functionPopoverFollowsThePortType() {
+    QVERIFY(OpenPorts(kPortsConfig));
+    // Port 3 has no type on a model whose ports default to empty.
+    Press(2, FunctionX());
+    QCOMPARE(ports->PortList()->selectedRow(), 2);
+    Press(2, FunctionX());
+    QVERIFY(!ports->functionPopover());
+    QCOMPARE(ports->selectedFunctionRow(), -1);
+    Press(1, FunctionX());
+    Press(1, FunctionX());
+    QVERIFY(qobject_cast<IOOptionsWindow*>(ports->functionPopover()));
+    QCOMPARE(ports->selectedFunctionRow(), 1);
+    ports->functionPopover()->Close();
+    QVERIFY(QTest::qWaitFor([&] { return !ports->functionPopover() && ports->selectedFunctionRow() == -1; }, 5000));
+    QVERIFY(!hardware->touched());
+  }
+
+  // The ports the model does not have go only when the user agrees, all of them at once.
+  void virtualPortsAreRemovedAfterAsking() {
+    QVERIFY(OpenPorts(kPortsConfig));
+    SuperListBox* list = ports->PortList();
+    const qint64 header = 4;
+    const QRect cell = list->visualRect(list->model()->index(int(header), 0));
+    const QPoint mark(list->viewport()->width() - 26 + 7, cell.top() + 22 + 7);
+    presenter.answers = {DialogPresenter::Button::Cancel};
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark);
+    QCOMPARE(presenter.shown.size(), 1);
+    QCOMPARE(Tags(list), (QList<qint64>{0, 1, 2, 3, -1, 4, 5}));
+    QVERIFY(!hardware->touched());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark);
+    QCOMPARE(presenter.shown.size(), 2);
+    QCOMPARE(Tags(list), (QList<qint64>{0, 1, 2, 3}));
+    QVERIFY(Apply());
+    const Read read(apache->ReadFile(kShow + QStringLiteral("show.cfg")));
+    QVERIFY(read.ok);
+    QCOMPARE(read.config.lookup("dmx.ports").getLength(), 4);
+    QCOMPARE(read.Int("dmx.ports.[3].portID"), 1);
+  }
+
+  // Records that are short or hostile change nothing outside their bounds; a port beyond the
+  // eight module slots has a type menu of its own; a double press opens the port's module view.
+  void portsBeyondTheSlotsAndBadRecords() {
+    QByteArray many = "name = \"Demo\";\npreferredModel = 8256;\ndmx = {\n  ports = ( ";
+    for (int i = 0; i < 10; ++i) many += i ? ", { type = 10; }" : "{ type = 10; }";
+    many += " );\n};\n";
+    QVERIFY(OpenPorts(many));
+    SuperListBox* list = ports->PortList();
+    QCOMPARE(list->RowCount(), 11);
+    window->setIsActive(true);
+    QVERIFY(Push(PortsStatus({22, 22, 22, 22, 22, 22, 22, 22}).left(20)));
+    QVERIFY(Push(QByteArray("FPIN\0\0\0\x08", 8)));
+    QVERIFY(Push(PortsStatus({1})));
+    QVERIFY(QTest::qWaitFor([&] { return ports->live().moduleMap()[0] == 1; }, 5000));
+    Press(10, TypeX());
+    ChooseTypeOnOpen(QStringLiteral("RS-485 Module"));
+    Press(10, TypeX());
+    QCOMPARE(ports->selectedTypeRow(), -1);
+    QCOMPARE(hardware->config->GetIntValue(QStringLiteral("dmx,ports,9,type"), -1), 23);
+    QCOMPARE(hardware->config->GetIntValue(QStringLiteral("dmx,ports,9,direction"), -1), 23);
+
+    list->setSelectedRow(7);
+    emit list->DoublePressed();
+    QCOMPARE(window->lastStatusPanelName, QStringLiteral("I/O Modules"));
+    QCOMPARE(window->lastStatusSubpanelName, QStringLiteral("7"));
+  }
+};
+
+VS_TEST(PortSettingsPanelTest)
+#include "PortSettingsPanel_test.moc"

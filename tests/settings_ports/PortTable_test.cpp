@@ -1,0 +1,327 @@
+// What the port table shows, without drawing: its rows per model, its columns, each port's type
+// menu, and the Type and Function cells read from "/show.cfg" texts.
+#include <QTest>
+
+#include "LibConfig.h"
+#include "PortTable.h"
+#include "ShowConfig.h"
+#include "TestRegistry.h"
+
+using namespace PortTable;
+
+namespace {
+constexpr qint64 kVM2A = 0x0A0;   // 4 module ports
+constexpr qint64 kVM2B = 0x0B0;   // 2 module ports
+constexpr qint64 kVM2C = 0x0E0;   // 4 fixed terminal ports
+constexpr qint64 kVM3A = 0x2040;  // no ports
+constexpr qint64 kVM3D = 0x20A0;  // 4 module ports
+constexpr qint64 kVM3E = 0x20B0;  // 4 module ports, then 4 fixed terminals
+constexpr qint64 kUnknownModel = 0x2030;
+
+std::shared_ptr<ShowConfig> Tree(const QByteArray& text) {
+  auto parsed = LibConfig::ParseText<ShowConfig>(text, QStringLiteral("/show.cfg"));
+  return parsed.tree;
+}
+
+QByteArray WithPorts(qint64 model, const QByteArray& ports, int universes = 2) {
+  return "preferredModel = " + QByteArray::number(model) + ";\ndmx = {\n  universeCount = " +
+         QByteArray::number(universes) + ";\n  ports = ( " + ports + " );\n};\n";
+}
+
+QString Plain(const Runs& runs) {
+  QString text;
+  for (const Run& run : runs) text += run.bold ? QStringLiteral("*%1*").arg(run.text) : run.text;
+  return text;
+}
+
+// Four columns of two I/O channels, two of two relays.
+qsizetype PortChannelColumns(const QByteArray& file) { return file.contains("type = 21") ? 2 : 4; }
+
+QStringList MenuTexts(const QList<MenuEntry>& menu) {
+  QStringList texts;
+  for (const MenuEntry& entry : menu) {
+    switch (entry.kind) {
+      case MenuEntry::kSeparator:
+        texts << QStringLiteral("--");
+        break;
+      case MenuEntry::kHeading:
+        texts << QStringLiteral("[%1]").arg(entry.text);
+        break;
+      case MenuEntry::kType:
+        texts << entry.text.trimmed() + (entry.checked ? QStringLiteral(" ✓") : QString());
+    }
+  }
+  return texts;
+}
+}  // namespace
+
+class PortTableTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void rows_data() {
+    QTest::addColumn<qint64>("model");
+    QTest::addColumn<qint64>("configured");
+    QTest::addColumn<QList<qint64>>("tags");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no model") << qint64(0) << qint64(3) << QList<qint64>{-1, 0, 1, 2}
+                              << QStringLiteral("Port/Module Settings");
+    QTest::newRow("unknown model") << kUnknownModel << qint64(2) << QList<qint64>{-1, 0, 1}
+                                   << QStringLiteral("DMX Port Settings");
+    QTest::newRow("VM-3E") << kVM3E << qint64(10) << QList<qint64>{0, 1, 2, 3, -2, 4, 5, 6, 7, -1, 8, 9}
+                           << QStringLiteral("Module Settings");
+    QTest::newRow("VM-3A") << kVM3A << qint64(1) << QList<qint64>{-1, 0} << QStringLiteral("DMX Port Settings");
+    QTest::newRow("fewer configured") << kVM2A << qint64(2) << QList<qint64>{0, 1, 2, 3}
+                                      << QStringLiteral("Module Settings");
+    QTest::newRow("more configured") << kVM2B << qint64(5) << QList<qint64>{0, 1, -1, 2, 3, 4}
+                                     << QStringLiteral("Module Settings");
+  }
+  void rows() {
+    QFETCH(qint64, model);
+    QFETCH(qint64, configured);
+    QFETCH(QList<qint64>, tags);
+    QList<qint64> found;
+    for (const Row& row : Rows(model, configured)) {
+      found << row.tag;
+      QCOMPARE(row.text, row.tag == kVirtualHeader ? QStringLiteral("-") : QStringLiteral(" "));
+    }
+    QCOMPARE(found, tags);
+    QTEST(Title(model), "title");
+  }
+
+  void layout_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("edges");
+    QTest::newRow("design") << 384 << QList<int>{0, 35, 39, 81, 124, 120, 248, 106};
+    QTest::newRow("wide") << 600 << QList<int>{0, 67, 71, 157, 232, 120, 356, 214};
+  }
+  void layout() {
+    QFETCH(int, width);
+    const Columns c = Layout(width);
+    QTEST((QList<int>{c.portLeft, c.portWidth, c.labelLeft, c.labelWidth, c.typeLeft, c.typeWidth, c.functionLeft,
+                      c.functionWidth}),
+          "edges");
+  }
+
+  void typeMenu_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("port");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QStringList>("menu");
+    const QStringList others{"Empty", "Fixed RJ45 Jack", "DMX 5-pin XLR Female", "DMX 5-pin XLR Male",
+                             "DMX 3-pin XLR Female", "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
+                             "8 Channel I/O Module", "MIDI Module", "Quad Relay Module", "RS-232 Module",
+                             "RS-485 Module", "2 Wire Station Bus Module", "5 Wire Station Bus Module"};
+    // The fixed terminals of a VM-3E take the terminal block only.
+    QTest::newRow("VM-3E terminal") << WithPorts(kVM3E, "{ }, { }, { }, { }, { type = 1; }") << qint64(4) << 240
+                                    << QStringList{"[Available for This Model (VM-3E):]", "Fixed Terminal Block ✓",
+                                                   "--", "[Available for Other Vestro Models:]"} +
+                                           others;
+    // The installed module stands first and in no other section; no stored type checks the default.
+    QTest::newRow("installed module")
+        << WithPorts(kVM2A, "{ }") << qint64(0) << 14
+        << QStringList{"[Installed Module:]", "DMX 5-pin XLR Female", "--", "[Available for This Model (VM-2A):]",
+                       "Empty ✓", "DMX 5-pin XLR Male", "DMX 3-pin XLR Female", "DMX 3-pin XLR Male",
+                       "DMX Terminal Block", "DMX Ethercon RJ45", "--", "[Available for Other Vestro Models:]",
+                       "Fixed Terminal Block", "Fixed RJ45 Jack", "8 Channel I/O Module", "MIDI Module",
+                       "Quad Relay Module", "RS-232 Module", "RS-485 Module", "2 Wire Station Bus Module",
+                       "5 Wire Station Bus Module"};
+    // When the model offers nothing but the installed type, its heading and the separator go.
+    QTest::newRow("nothing else for the model")
+        << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 136
+        << QStringList{"[Physical Port:]", "Fixed Terminal Block ✓", "--", "[Available for Other Vestro Models:]",
+                       "Empty", "Fixed RJ45 Jack", "DMX 5-pin XLR Female", "DMX 5-pin XLR Male",
+                       "DMX 3-pin XLR Female", "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
+                       "8 Channel I/O Module", "MIDI Module", "Quad Relay Module", "RS-232 Module", "RS-485 Module",
+                       "2 Wire Station Bus Module", "5 Wire Station Bus Module"};
+    QTest::newRow("no model") << WithPorts(0, "{ type = 24; }") << qint64(0) << 240
+                              << QStringList{"Empty", "Fixed Terminal Block", "Fixed RJ45 Jack",
+                                             "DMX 5-pin XLR Female", "DMX 5-pin XLR Male", "DMX 3-pin XLR Female",
+                                             "DMX 3-pin XLR Male", "DMX Terminal Block", "DMX Ethercon RJ45",
+                                             "8 Channel I/O Module", "MIDI Module ✓", "Quad Relay Module",
+                                             "RS-232 Module", "RS-485 Module", "2 Wire Station Bus Module",
+                                             "5 Wire Station Bus Module"};
+  }
+  void typeMenu() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, port);
+    QFETCH(int, module);
+    const auto tree = Tree(file);
+    QVERIFY(tree);
+    const QList<MenuEntry> entries = TypeMenu(*tree, port, quint8(module));
+    QTEST(MenuTexts(entries), "menu");
+    for (const MenuEntry& entry : entries) {
+      if (entry.kind == MenuEntry::kType) QVERIFY(entry.text.startsWith(QStringLiteral("    ")));
+    }
+  }
+
+  void appendTypesForModel() {
+    QList<MenuEntry> menu;
+    QCOMPARE(AppendTypesForModel(menu, kVM3E, -1, true, 0, 1), 1);
+    QCOMPARE(menu.first().text, QStringLiteral("    Fixed Terminal Block"));
+    QVERIFY(!menu.first().checked);
+    QCOMPARE(AppendTypesForModel(menu, kVM3E, -1, true, 1, 1), 0);
+    menu.clear();
+    QCOMPARE(AppendTypesForModel(menu, 0, 0, true, -1, 0), 0);
+    QCOMPARE(AppendTypesForModel(menu, 0, 0, false, 20, 0), 15);
+  }
+
+  void typeCell_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("modules");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("RS-232 in a DMX slot") << WithPorts(kVM3D, "{ type = 22; }") << QList<int>{14}
+                                          << QStringLiteral("Port_Mod_RS232") << QStringLiteral("RS-232|Module")
+                                          << QStringLiteral("This port type does not match the physically "
+                                                            "installed hardware");
+    QTest::newRow("not on this model") << WithPorts(kVM2A, "{ type = 22; }") << QList<int>{240}
+                                       << QStringLiteral("Port_Mod_RS232") << QStringLiteral("RS-232|Module")
+                                       << QStringLiteral("This port type is not available on the VM-2A");
+    QTest::newRow("empty") << WithPorts(kVM2A, "{ type = 0; }") << QList<int>{} << QStringLiteral("Port_Mod_Blank")
+                           << QStringLiteral("Empty|") << QString();
+    QTest::newRow("no type in use") << WithPorts(0, "{ direction = 1; }") << QList<int>{}
+                                    << QStringLiteral("Port_Mod_Unknown") << QStringLiteral("Unknown|") << QString();
+  }
+  void typeCell() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, modules);
+    QList<quint8> map;
+    for (int module : modules) map << quint8(module);
+    const TypeCell cell = DescribeType(*Tree(file), 0, map);
+    QTEST(cell.picture, "picture");
+    QTEST(cell.line1 + QLatin1Char('|') + cell.line2, "lines");
+    QTEST(cell.tooltip, "tooltip");
+    QCOMPARE(cell.warned, !cell.tooltip.isEmpty());
+  }
+
+  void functionCell_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    const int text = FunctionCell::kText;
+    QTest::newRow("empty port") << WithPorts(kVM2A, "{ type = 0; }") << int(FunctionCell::kBlank) << QString()
+                                << QString() << QString();
+    QTest::newRow("pixel driver") << WithPorts(kVM2A, "{ type = 40; }") << int(FunctionCell::kTileOnly) << QString()
+                                  << QString() << QString();
+    QTest::newRow("DMX off") << WithPorts(kVM2A, "{ type = 10; }") << text << QStringLiteral("Port_Function_None")
+                             << QStringLiteral("Off") << QString();
+    QTest::newRow("input, no type") << WithPorts(kVM2A, "{ direction = 1; }") << text
+                                    << QStringLiteral("Port_Function_DMX_Input")
+                                    << QStringLiteral("*DMX Input\\n*Universe: *1*") << QString();
+    QTest::newRow("output, no speed") << WithPorts(kVM2A, "{ type = 10; direction = 2; universe = 2; }") << text
+                                      << QStringLiteral("Port_Function_DMX_Output")
+                                      << QStringLiteral("*DMX Output\\n*Universe: *2*, Speed: *40Hz*") << QString();
+    QTest::newRow("output 20 Hz") << WithPorts(kVM2A, "{ type = 10; direction = 2; speed = 4; }") << text
+                                  << QStringLiteral("Port_Function_DMX_Output")
+                                  << QStringLiteral("*DMX Output\\n*Universe: *1*, Speed: *20Hz*") << QString();
+    QTest::newRow("output 7 is 40 Hz") << WithPorts(kVM2A, "{ type = 10; direction = 2; speed = 7; }") << text
+                                       << QStringLiteral("Port_Function_DMX_Output")
+                                       << QStringLiteral("*DMX Output\\n*Universe: *1*, Speed: *40Hz*") << QString();
+    QTest::newRow("universe beyond count") << WithPorts(kVM2A, "{ type = 10; direction = 2; universe = 9; }") << text
+                                           << QStringLiteral("Port_Function_DMX_Output")
+                                           << QStringLiteral("*DMX Output\\n*Universe: *9*, Speed: *40Hz*")
+                                           << QStringLiteral("This port is set to an invalid universe number");
+    QTest::newRow("input on an output") << WithPorts(kVM2C, "{ }, { type = 1; direction = 1; }") << text
+                                        << QStringLiteral("Port_Function_DMX_Input")
+                                        << QStringLiteral("*DMX Input\\n*Universe: *1*")
+                                        << QStringLiteral("This port can not be set to this function");
+    QTest::newRow("RS-485 COM8") << WithPorts(kVM2A, "{ type = 23; direction = 23; portID = 7; }") << text
+                                 << QStringLiteral("Port_Function_Serial")
+                                 << QStringLiteral("*RS-485\\n*Port: *COM8*") << QString();
+    QTest::newRow("station, any hub") << WithPorts(kVM2A, "{ type = 30; direction = 30; }") << text
+                                      << QStringLiteral("Port_Function_Station")
+                                      << QStringLiteral("*Station Bus\\n*Hub ID: *Any*") << QString();
+    QTest::newRow("station hub 12") << WithPorts(kVM2A, "{ type = 31; direction = 30; hubID = 12; }") << text
+                                    << QStringLiteral("Port_Function_Station")
+                                    << QStringLiteral("*Station Bus\\n*Hub ID: *12*") << QString();
+    QTest::newRow("unknown direction") << WithPorts(kVM2A, "{ type = 14; direction = 9; }") << text << QString()
+                                       << QStringLiteral("Unknown") << QString();
+    QTest::newRow("MIDI without port") << WithPorts(kVM2A, "{ type = 24; }") << text
+                                       << QStringLiteral("Port_Function_MIDI")
+                                       << QStringLiteral("*MIDI Interface\\n*Port: *MIDI1*") << QString();
+    QTest::newRow("RS-232 COM3") << WithPorts(kVM2A, "{ type = 22; portID = 2; }") << text
+                                 << QStringLiteral("Port_Function_Serial")
+                                 << QStringLiteral("*RS-232 Serial\\n*Port: *COM3*") << QString();
+  }
+  void functionCell() {
+    QFETCH(QByteArray, file);
+    const auto tree = Tree(file);
+    QVERIFY(tree);
+    // The last port of the file is the one described.
+    const FunctionCell cell = DescribeFunction(*tree, tree->PortCount() - 1, {}, 200);
+    QTEST(int(cell.kind), "kind");
+    QTEST(cell.picture, "picture");
+    QTEST(Plain(cell.text), "text");
+    QTEST(cell.warning, "warning");
+  }
+
+  // The function 224 cannot drive: a tinted tile and the marker's first message only.
+  void directionWarningWins() {
+    const auto tree = Tree(WithPorts(kVM2C, "{ }, { type = 1; direction = 1; universe = 9; }"));
+    const FunctionCell cell = DescribeFunction(*tree, 1, {}, 200);
+    QVERIFY(cell.tinted);
+    QCOMPARE(cell.warning, QStringLiteral("This port can not be set to this function"));
+  }
+
+  void channelColumns_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<QStringList>("columns");
+    const QByteArray io = WithPorts(kVM3D,
+                                    "{ type = 20; direction = 20; channels = ( { mode = 1; io = 5; }, { mode = 2; "
+                                    "io = 12; }, { mode = 0; } ); }");
+    QTest::newRow("I/O narrow") << io << 100 << 32
+                                << QStringList{"1: *C5\\n*2: *O12\\n*", "3: -\\n4: -\\n"};
+    QTest::newRow("I/O medium") << io << 225 << 45 << QStringList{"1: *Con5\\n*2: *Out12\\n*", "3: -\\n4: -\\n"};
+    QTest::newRow("I/O wide") << io << 350 << 70 << QStringList{"1: *Contact 5\\n*2: *Output 12\\n*", "3: -\\n4: -\\n"};
+    QTest::newRow("relay medium")
+        << WithPorts(kVM3D, "{ type = 21; channels = ( { }, { }, { mode = 2; io = 12; } ); }") << 135 << 45
+        << QStringList{"A: -\\nB: -\\n", "C: *Out12\\n*D: -\\n"};
+    QTest::newRow("relay wide") << WithPorts(kVM3D, "{ type = 21; }") << 210 << 70
+                                << QStringList{"A: -\\nB: -\\n", "C: -\\nD: -\\n"};
+  }
+  void channelColumns() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, width);
+    QFETCH(QStringList, columns);
+    const auto tree = Tree(file);
+    const FunctionCell cell = DescribeFunction(*tree, 0, {}, width);
+    QCOMPARE(int(cell.kind), int(FunctionCell::kChannels));
+    QTEST(cell.columnWidth, "columnWidth");
+    QCOMPARE(cell.columns.size(), PortChannelColumns(file));
+    for (int i = 0; i < columns.size(); ++i) QCOMPARE(Plain(cell.columns.value(i)), columns[i]);
+  }
+
+  void channelDetails_data() {
+    QTest::addColumn<bool>("relay");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("io");
+    QTest::addColumn<int>("detail");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("contact short") << false << 0 << 1 << 5 << 1 << QStringLiteral("1: *C5\\n*");
+    QTest::newRow("relay out") << true << 2 << 2 << 12 << 3 << QStringLiteral("C: *Out12\\n*");
+    QTest::newRow("long words") << false << 7 << 1 << 64 << 10 << QStringLiteral("8: *Contact 64\\n*");
+    QTest::newRow("any other level") << true << 3 << 2 << 1 << 0 << QStringLiteral("D: *Output 1\\n*");
+    QTest::newRow("relay contact") << true << 0 << 1 << 3 << 1 << QStringLiteral("A: *C3\\n*");
+    QTest::newRow("off") << false << 1 << 0 << 9 << 3 << QStringLiteral("2: -\\n");
+    QTest::newRow("mode 5") << false << 1 << 5 << 9 << 10 << QStringLiteral("2: -\\n");
+  }
+  void channelDetails() {
+    QFETCH(bool, relay);
+    QFETCH(int, channel);
+    QFETCH(int, mode);
+    QFETCH(int, io);
+    QFETCH(int, detail);
+    const Runs runs =
+        relay ? RelayChannelDetails(channel, mode, io, detail) : IOChannelDetails(channel, mode, io, detail);
+    QTEST(Plain(runs), "text");
+  }
+};
+
+VS_TEST(PortTableTest)
+#include "PortTable_test.moc"
