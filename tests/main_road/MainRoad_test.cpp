@@ -104,6 +104,7 @@
 #include "view/VSRuleView.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/LogViewPanel.h"
+#include "web/LiveWebViewPanel.h"
 
 namespace {
 const QString kPassword = QStringLiteral("gala-2026");
@@ -337,6 +338,7 @@ class MainRoadTest : public QObject {
     MacrosEditorPanel::Register();
     PluginsEditorPanel::Register();
     StatusEditorPanel::Register();
+    LiveWebViewPanel::Register();
     App::Services services;
     services.internetTest = [] { return false; };
     services.showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
@@ -353,10 +355,11 @@ class MainRoadTest : public QObject {
   void cleanupTestCase() {
     for (ShowEditorWindow* editor : Road::Windows<ShowEditorWindow>()) editor->close();
     mApp.reset();
-    for (const char* kind : {EditorPanelRegistry::kCues, EditorPanelRegistry::kRules, EditorPanelRegistry::kTimers,
-                             EditorPanelRegistry::kDMX, EditorPanelRegistry::kFunctions, EditorPanelRegistry::kGeneral,
-                             EditorPanelRegistry::kHardware, EditorPanelRegistry::kMacros,
-                             EditorPanelRegistry::kPlugins, EditorPanelRegistry::kStatus})
+    for (const char* kind :
+         {EditorPanelRegistry::kCues, EditorPanelRegistry::kRules, EditorPanelRegistry::kTimers,
+          EditorPanelRegistry::kDMX, EditorPanelRegistry::kFunctions, EditorPanelRegistry::kGeneral,
+          EditorPanelRegistry::kHardware, EditorPanelRegistry::kMacros, EditorPanelRegistry::kPlugins,
+          EditorPanelRegistry::kStatus, EditorPanelRegistry::kLiveWebView})
       EditorPanelRegistry::Register(QLatin1String(kind), nullptr);
     DMXEditorPanel::SetFixturePatchMaker(nullptr);
     ConsoleView::SetContainerMaker(nullptr);
@@ -999,7 +1002,8 @@ class MainRoadTest : public QObject {
   }
 
   // LIVE > Status: the CPU information and the system log of the controller in the page's views;
-  // the row's button opens the controller's own CPU info window beside the editor.
+  // the row's button opens the controller's own CPU info window beside the editor. LIVE >
+  // Playbacks shows the running show's playbacks.
   void liveStatusOfTheController() {
     QVERIFY(mEditor);
     auto* status = OpenItem<StatusEditorPanel>(QStringLiteral("Status"), QStringLiteral("LIVE"));
@@ -1038,6 +1042,22 @@ class MainRoadTest : public QObject {
     QVERIFY(Road::Picture(window, QStringLiteral("cpu-info-window")));
     window->close();
     QVERIFY(QTest::qWaitFor([] { return !Road::WindowTitled(QStringLiteral("CPU Info (Main Stage)")); }, 5000));
+
+    // LIVE > Playbacks: the running show's eight playbacks, set up in the DMX section before.
+    auto* playbacks = OpenItem<LiveWebViewPanel>(QStringLiteral("Playbacks"), QStringLiteral("LIVE"));
+    QVERIFY(playbacks);
+    QWebEnginePage& page = *playbacks->WebLibView()->page();
+    QVERIFY(QTest::qWaitFor([&] { return !playbacks->WebLibView()->isHidden(); }, 20000));
+    QVERIFY(WebPageScript::WaitFor(page, QStringLiteral("document.body.dataset.route === 'playbacks' && "
+                                                        "document.querySelector('.live-title') && "
+                                                        "!document.querySelector('.live-loading')")));
+    QVERIFY(
+        WebPageScript::WaitFor(page, QStringLiteral("document.querySelectorAll('tr[data-playback]').length === 8")));
+    QCOMPARE(WebPageScript::Evaluate(page, QStringLiteral("[...document.querySelectorAll('tr[data-playback]')]"
+                                                          ".map(row => row.dataset.playback).join(',')"))
+                 .toString(),
+             QStringLiteral("1,2,3,4,5,6,7,8"));
+    QVERIFY(Road::Picture(mEditor, QStringLiteral("live-playbacks")));
   }
 
   // The network and diagnostics: the controller's network settings dialog, opened from the Device
