@@ -230,7 +230,13 @@ class StallsBench : public QObject {
     QElapsedTimer clock;
     probe.Start();
     clock.start();
-    items->setSelectedRow(items->FindRowByName(QStringLiteral("  Fixture Patch"), 0));
+    // The row as the user picks it (the list reads its rows' texts indented).
+    qint64 patchRow = -1;
+    for (qint64 row = 0; row < items->RowCount(); ++row)
+      if (items->CellText(row, 0) == QStringLiteral("  Fixture Patch")) patchRow = row;
+    items->forceUserChanged = true;
+    items->setSelectedRow(patchRow);
+    items->forceUserChanged = false;
     auto* page = dynamic_cast<DMXFixtureEditorPanel*>(section->currentPage());
     QVERIFY(page);
     QVERIFY2(
