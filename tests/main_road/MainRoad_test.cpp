@@ -328,13 +328,26 @@ class MainRoadTest : public QObject {
     for (const QString& name : examples.entryList({"*.gdtf"}, QDir::Files))
       QVERIFY(QFile::copy(examples.filePath(name), library + "/" + name));
 
-    // The editors the program registers as it starts (those of the later steps with them).
+    // The editors, console and windows the program registers as it starts.
     CuesEditorPanel::Register();
     RulesEditorPanel::Register();
+    ConsoleContainer::Register();
+    DMXEditorPanel::Register();
+    DMXFixtureEditorPanel::Register();
+    FunctionsEditorPanel::Register();
+    GeneralEditorPanel::Register();
+    HardwareEditorPanel::Register();
+    MacrosEditorPanel::Register();
+    PluginsEditorPanel::Register();
+    LiveWebViewPanel::Register();
+    StatusEditorPanel::Register();
     App::Services services;
     services.internetTest = [] { return false; };
     services.showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
     mApp = std::make_unique<App>(std::move(services));
+    mApp->SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
+    mApp->SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
+    LiveWindows::Register(*mApp);
     mApp->Event_Opening();
     mNavigator = dynamic_cast<NavigatorWindow*>(mApp->NavigatorWindow());
     QVERIFY(mNavigator);
@@ -611,19 +624,6 @@ class MainRoadTest : public QObject {
   // whole percentage stands for); "LOAD CONFIG" followed each store.
   void settingsSetForTheVenue() {
     QVERIFY(mEditor);
-    // The editors, windows and tools of the steps from here on, as the program registers them.
-    // (Registered from the start, the step before, where the controller goes silent, did not see
-    // it answer again within its time; not explained yet.)
-    DMXEditorPanel::Register();
-    DMXFixtureEditorPanel::Register();
-    FunctionsEditorPanel::Register();
-    GeneralEditorPanel::Register();
-    HardwareEditorPanel::Register();
-    MacrosEditorPanel::Register();
-    PluginsEditorPanel::Register();
-    LiveWebViewPanel::Register();
-    mApp->SetToolWindowMaker(QStringLiteral("DiagnosticsShowNetworkInfo"), [] { return new NetworkWindow; });
-    mApp->SetToolWindowMaker(QStringLiteral("DiagnosticsSACN"), [] { return new SACNMonitorWindow; });
     // The venue's controller model, and an LCD brightness that no whole percentage stands for.
     QVERIFY(mSimulator.card().WriteFile(QStringLiteral("shows/Gala/show.cfg"),
                                         "preferredModel = 224;\nlcd = {\n    backlight = 127;\n};\n" + kGalaConfig));
@@ -939,12 +939,6 @@ class MainRoadTest : public QObject {
   // controller's reply is written under it in the log.
   void consoleCommandAnswered() {
     QVERIFY(mEditor);
-    // The console area is made with the editor window, so its maker must be registered before the
-    // window opens. With it registered from the start, the step where the controller goes silent
-    // never sees the controller answer again after it is back: until that is mended the console is
-    // left out of the road.
-    if (!mEditor->Console()->container())
-      QSKIP("the console area is left out: with it, a controller that was silent is not seen answering again");
     QVERIFY(Road::ChooseMenuItem(mEditor, QStringLiteral("EditTalvic")));
     auto* console = dynamic_cast<ConsoleContainer*>(mEditor->Console()->container());
     QVERIFY(console && QTest::qWaitFor([&] { return console->TalvicInputField()->isVisible(); }, 5000));
@@ -1026,10 +1020,6 @@ class MainRoadTest : public QObject {
   // Playbacks shows the running show's playbacks.
   void liveStatusOfTheController() {
     QVERIFY(mEditor);
-    // Registered here: with them in place from the start, the step where the controller goes
-    // silent measured stalls of 1.1 to 1.6 s (not explained yet).
-    StatusEditorPanel::Register();
-    LiveWindows::Register(*mApp);
     auto* status = OpenItem<StatusEditorPanel>(QStringLiteral("Status"), QStringLiteral("LIVE"));
     QVERIFY(status);
     SuperListBox* rows = status->SourceListBox();
