@@ -1,5 +1,7 @@
 // The add-fixture dialog's preview: pages escape every text of a definition, the grid holds three
-// fixtures to a row, and a grid link selects that fixture in the dialog's list.
+// fixtures to a row, a grid link selects that fixture in the dialog's list, and pictures are laid
+// out at the size the page gives and read only as they come into view.
+#include <QDir>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -8,10 +10,12 @@
 #include <QTreeWidget>
 
 #include "AddFixtureWindow.h"
+#include "DesktopAppearance.h"
 #include "FixturePreview.h"
 #include "FixturePreviewView.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "fixtures/FixtureLibrary.h"
 
 using FixturePreview::Cell;
@@ -113,6 +117,70 @@ class FixturePreviewTest : public QObject {
     view.grab();
     QVERIFY(asked.contains("thumbnail:299"));
     QVERIFY2(asked.size() <= 60, qPrintable(QString::number(asked.size())));
+  }
+
+  // The dialog reads a thumbnail only when it comes into view; a thumbnail that cannot be read
+  // leaves its cell without a picture, or empty space when only its header reads.
+  void dialogReadsThumbnailsInView_data() {
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+  }
+  void dialogReadsThumbnailsInView() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PatchTest::Home home;
+    QVERIFY(PatchTest::MakeManufacturer(
+        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions", 30, 64));
+    FixtureLibrary library;
+    QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
+    library.LoadAvailableFixtures();
+    QVERIFY(loaded.wait(20000));
+    auto thumbnail = [&library](int n) {
+      for (const FixtureLibrary::Definition& definition : library.availableFixtureDefinitions())
+        if (definition->name == QStringLiteral("Bench Fixture %1").arg(n))
+          return definition->directory + "/" + definition->thumbnail + ".png";
+      return QString();
+    };
+    // Not a picture at all, and a picture whose header reads but whose data is cut off.
+    QFile garbage(thumbnail(3));
+    QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate) && garbage.write("not a picture") > 0);
+    garbage.close();
+    QVERIFY(QFile::resize(thumbnail(28), 60));
+
+    AddFixtureWindow dialog(library, 1, 1, 0);
+    dialog.resize(900, 600);
+    dialog.show();
+    QTreeWidget* tree = dialog.FixtureTree();
+    QTreeWidgetItem* manufacturer = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == QStringLiteral("Bench Lights")) manufacturer = tree->topLevelItem(i);
+    QVERIFY(manufacturer);
+    tree->setCurrentItem(manufacturer);
+    QTextBrowser* view = dialog.PreviewView();
+    QCOMPARE(view->toHtml().count("<img"), 29);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    const QImage top = view->viewport()->grab().toImage();
+    QDir().mkpath(TestSupport::OutputDir());
+    QVERIFY(
+        dialog.grab().save(TestSupport::OutputDir() +
+                           QStringLiteral("/Patch-AddFixture-Thumbnails-%1.png").arg(DesktopAppearance::Name(dark))));
+
+    // Replaced before it was ever in view, the last thumbnail shows as it is now.
+    const QColor green(0, 200, 0);
+    QImage replacement(64, 64, QImage::Format_RGB32);
+    replacement.fill(green);
+    QVERIFY(QFile::remove(thumbnail(29)));
+    QVERIFY(replacement.save(thumbnail(29), "PNG"));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    const QImage bottom = view->viewport()->grab().toImage();
+    auto greenPixels = [&green](const QImage& image) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == green;
+      return n;
+    };
+    QCOMPARE(greenPixels(top), 0);
+    QVERIFY2(greenPixels(bottom) > 100, qPrintable(QString::number(greenPixels(bottom))));
   }
 
   void gridLinkSelectsTheFixture() {
