@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -47,34 +46,6 @@ QByteArray PatchBenchPatch() {
             "\"; }";
   }
   return text + "\n);\n";
-}
-
-// Makes 300 definitions of one manufacturer, each with its own thumbnail, from a shipped example.
-bool PatchBenchManufacturer(const QString& folder, int count) {
-  const QString example = FileExtensions::GetResourcesFolder().absoluteFilePath() +
-                          QStringLiteral("/Example Fixtures/Generic RGB LED PAR.gdtf");
-  const QString script = QStringLiteral(R"(
-import re, struct, sys, zipfile, zlib
-source, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
-with zipfile.ZipFile(source) as z:
-    xml = z.read("description.xml").decode("utf-8")
-def png(i, side=256):
-    rows = b"".join(b"\0" + bytes(((i * 37 + y) % 256, (y * 3) % 256, (i * 11) % 256)) * side for y in range(side))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    head = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
-for i in range(count):
-    text = re.sub(r'Manufacturer="[^"]*"', 'Manufacturer="Bench Lights"', xml, count=1)
-    text = re.sub(r'(<FixtureType[^>]*?) Name="[^"]*"', r'\1 Name="Bench Fixture %d"' % i, text, count=1)
-    text = re.sub(r'FixtureTypeID="[^"]*"', 'FixtureTypeID="BE0C%04X-0000-4000-8000-%012X"' % (i, i), text, count=1)
-    text = re.sub(r'Thumbnail="[^"]*"', 'Thumbnail="thumb%d"' % i, text, count=1)
-    with zipfile.ZipFile("%s/Bench Fixture %d.gdtf" % (folder, i), "w") as out:
-        out.writestr("description.xml", text)
-        out.writestr("thumb%d.png" % i, png(i))
-)");
-  return QProcess::execute(QStringLiteral("python3"),
-                           {QStringLiteral("-c"), script, example, folder, QString::number(count)}) == 0;
 }
 
 QLineEdit* PatchBenchOpenCell(SuperListBox* list) {
@@ -185,7 +156,7 @@ class PatchPageBench : public QObject {
   void manufacturerPreview() {
     PatchTest::Home home;
     const QString folder = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
-    QVERIFY(PatchBenchManufacturer(folder, 300));
+    QVERIFY(PatchTest::MakeManufacturer(folder, 300, 256));
     FixtureLibrary library;
     bool loaded = false;
     connect(&library, &FixtureLibrary::Loaded, this, [&] { loaded = true; });

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include "AddFixtureDefinitionsWindow.h"
 #include "FixturePreview.h"
+#include "FixturePreviewView.h"
 #include "PatchList.h"
 #include "fixtures/FixtureLibrary.h"
 
@@ -25,23 +27,6 @@ namespace {
 constexpr int kAddFixtureModeRole = Qt::UserRole + 1;
 constexpr int kAddFixtureFilledRole = Qt::UserRole + 2;
 constexpr int kAddFixtureDefinitionRole = Qt::UserRole + 3;
-
-// A viewer whose pictures come from the dialog's own cache, never from a path or the network.
-class AddFixturePreviewBrowser : public QTextBrowser {
- public:
-  AddFixturePreviewBrowser(const QHash<QString, QImage>& pictures, QWidget* parent)
-      : QTextBrowser(parent), mPictures(pictures) {}
-  QVariant loadResource(int type, const QUrl& name) override {
-    if (type == QTextDocument::ImageResource) {
-      const auto found = mPictures.constFind(name.toString());
-      if (found != mPictures.constEnd()) return *found;
-    }
-    return QVariant();
-  }
-
- private:
-  const QHash<QString, QImage>& mPictures;
-};
 }  // namespace
 
 AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixture, qint64 startingChannel,
@@ -62,7 +47,7 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   mTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   mTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   mTree->setMinimumSize(240, 160);
-  mPreview = new AddFixturePreviewBrowser(mPictures, this);
+  mPreview = new FixturePreviewView([this](const QString& address) { return PreviewPicture(address); }, this);
   mPreview->setObjectName(QStringLiteral("PreviewView"));
   // Links select a fixture of the grid; nothing is followed or run.
   mPreview->setOpenLinks(false);
@@ -209,18 +194,34 @@ bool AddFixtureWindow::SelectMode(quint32 uuid) {
   return false;
 }
 
-QString AddFixtureWindow::Thumbnail(const AvailableFixtureDefinition* definition) {
-  if (!definition || definition->thumbnail.isEmpty()) return QString();
+FixturePreview::Picture AddFixtureWindow::Thumbnail(const AvailableFixtureDefinition* definition) {
+  if (!definition || definition->thumbnail.isEmpty()) return {};
   const QString file = definition->directory + QLatin1Char('/') + definition->thumbnail + QStringLiteral(".png");
   const QString address = QStringLiteral("thumbnail:%1").arg(qHash(file));
-  // Each picture is read and scaled once; later pages of the dialog reuse it.
-  if (!mThumbnails.contains(file)) {
-    const QImage picture(file);
-    mThumbnails.insert(file, !picture.isNull());
-    if (!picture.isNull())
-      mPictures.insert(address, picture.width() > 320 ? picture.scaledToWidth(320, Qt::SmoothTransformation) : picture);
+  // Only the picture's header is read here, for its size; the picture itself when it comes into view.
+  if (!mThumbnails.contains(address)) {
+    const QSize size = QImageReader(file).size();
+    mThumbnails.insert(address, {file, size.isValid() && !size.isEmpty() ? size : QSize(), QImage()});
   }
-  return mThumbnails.value(file) ? address : QString();
+  const QSize size = mThumbnails.value(address).size;
+  return size.isValid() ? FixturePreview::Picture{address, size} : FixturePreview::Picture{};
+}
+
+QImage AddFixtureWindow::PreviewPicture(const QString& address) {
+  const auto known = mThumbnails.find(address);
+  if (known == mThumbnails.end() || !known->size.isValid()) return {};
+  // Each picture is read and scaled once; later pages of the dialog reuse it.
+  if (known->picture.isNull()) {
+    QImage picture(known->file);
+    if (picture.isNull()) {
+      // A picture whose header reads but whose data does not: an empty space of its size, not the
+      // viewer's broken-picture sign.
+      picture = QImage(known->size.boundedTo(QSize(320, 320)), QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::transparent);
+    }
+    known->picture = picture.width() > 320 ? picture.scaledToWidth(320, Qt::SmoothTransformation) : picture;
+  }
+  return known->picture;
 }
 
 void AddFixtureWindow::DisplayPreview() {

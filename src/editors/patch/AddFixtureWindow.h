@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QImage>
 
+#include "FixturePreview.h"
+
 class AvailableFixtureDefinition;
 class DMXMode;
 class QTextBrowser;
@@ -55,8 +57,10 @@ class AddFixtureWindow : public QDialog {
 
  private:
   void DisplayPreview();
-  // The address of the definition's thumbnail in the preview; empty when it has none.
-  QString Thumbnail(const AvailableFixtureDefinition* definition);
+  // The definition's thumbnail in the preview; an empty address when it has none or it cannot be read.
+  FixturePreview::Picture Thumbnail(const AvailableFixtureDefinition* definition);
+  // The picture at an address of the preview, read on first use; null for an unknown address.
+  QImage PreviewPicture(const QString& address);
   void Fill();
   void FillManufacturer(QTreeWidgetItem* item);
   void UpdateState();
@@ -75,6 +79,10 @@ class AddFixtureWindow : public QDialog {
   QWidget* mPlacement = nullptr;
   QTextBrowser* mPreview = nullptr;
   QString mCurrentManufacturer;
-  QHash<QString, bool> mThumbnails;  // picture file → whether it could be read
-  QHash<QString, QImage> mPictures;  // address in the preview → picture
+  struct PreviewThumbnail {
+    QString file;
+    QSize size;      // invalid when the file is no readable picture
+    QImage picture;  // null until the viewer first shows it
+  };
+  QHash<QString, PreviewThumbnail> mThumbnails;  // address in the preview → its picture
 };

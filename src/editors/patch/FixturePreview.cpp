@@ -17,9 +17,20 @@ QString PreviewEscape(const QString& text) {
   return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
 }
 
-QString PreviewPicture(const QString& picture) {
-  return picture.isEmpty() ? QString()
-                           : QStringLiteral("<p align='center'><img src='%1' width='160'></p>").arg(picture);
+// The picture at the given width, its height in proportion.
+QString PreviewImage(const Picture& picture, int width) {
+  if (picture.address.isEmpty() || picture.size.isEmpty()) return QString();
+  const qint64 height =
+      qMax<qint64>(1, (qint64(width) * picture.size.height() + picture.size.width() / 2) / picture.size.width());
+  return QStringLiteral("<img src='%1' width='%2' height='%3'>")
+      .arg(PreviewEscape(picture.address))
+      .arg(width)
+      .arg(height);
+}
+
+QString PreviewPicture(const Picture& picture) {
+  const QString image = PreviewImage(picture, 160);
+  return image.isEmpty() ? QString() : QStringLiteral("<p align='center'>%1</p>").arg(image);
 }
 }  // namespace
 
@@ -38,20 +49,21 @@ QString ManufacturerPage(const QList<Cell>& fixtures, const Colours& colours) {
     if (i % 3 == 0) page += (i > 0 ? QStringLiteral("</tr>") : QString()) + QStringLiteral("<tr>");
     const Cell& cell = fixtures[i];
     page += QStringLiteral("<td><a href='%1'>").arg(CellLink(i));
-    if (!cell.picture.isEmpty()) page += QStringLiteral("<img src='%1' width='72'><br>").arg(cell.picture);
+    const QString image = PreviewImage(cell.picture, 72);
+    if (!image.isEmpty()) page += image + QStringLiteral("<br>");
     page += PreviewEscape(cell.name) + QStringLiteral("</a></td>");
   }
   return page + QStringLiteral("</tr></table></body></html>");
 }
 
-QString FixturePage(const QString& picture, const QString& manufacturer, const QString& name,
+QString FixturePage(const Picture& picture, const QString& manufacturer, const QString& name,
                     const QString& description, const Colours& colours) {
   return PreviewHead(colours) + PreviewPicture(picture) +
          QStringLiteral("<p>%1<br><b>%2</b></p><p>%3</p></body></html>")
              .arg(PreviewEscape(manufacturer), PreviewEscape(name), PreviewEscape(description));
 }
 
-QString ModePage(const QString& picture, const QString& manufacturer, const QString& fixture, const QString& mode,
+QString ModePage(const Picture& picture, const QString& manufacturer, const QString& fixture, const QString& mode,
                  qint64 channels, const Colours& colours) {
   return PreviewHead(colours) + PreviewPicture(picture) +
          QStringLiteral("<p>%1<br><b>%2</b><br>%3<br>%4 channel%5</p></body></html>")

@@ -1,17 +1,25 @@
 // The add-fixture dialog's preview: pages escape every text of a definition, the grid holds three
-// fixtures to a row, and a grid link selects that fixture in the dialog's list.
+// fixtures to a row, a grid link selects that fixture in the dialog's list, and pictures are laid
+// out at the size the page gives and read only as they come into view.
+#include <QDir>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "AddFixtureWindow.h"
+#include "DesktopAppearance.h"
 #include "FixturePreview.h"
+#include "FixturePreviewView.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "fixtures/FixtureLibrary.h"
 
 using FixturePreview::Cell;
+using FixturePreview::Picture;
 
 class FixturePreviewTest : public QObject {
   Q_OBJECT
@@ -19,23 +27,24 @@ class FixturePreviewTest : public QObject {
   void textsAreEscaped() {
     const FixturePreview::Colours colours{"#ffffff", "#272727", "#dcdcdc"};
     const QString hostile = "<script>alert('x')</script> & \"q\"";
-    for (const QString& page : {FixturePreview::ManufacturerPage({Cell{hostile, QString()}}, colours),
-                                FixturePreview::FixturePage(QString(), hostile, hostile, hostile, colours),
-                                FixturePreview::ModePage(QString(), hostile, hostile, hostile, 1, colours)}) {
+    for (const QString& page : {FixturePreview::ManufacturerPage({Cell{hostile, {}}}, colours),
+                                FixturePreview::FixturePage({}, hostile, hostile, hostile, colours),
+                                FixturePreview::ModePage({}, hostile, hostile, hostile, 1, colours)}) {
       QVERIFY(!page.contains("<script"));
       QVERIFY(page.contains("&lt;script&gt;alert("));
       QVERIFY(page.contains("&amp;"));
       QVERIFY(page.contains("&quot;q&quot;"));
       QVERIFY(page.contains("alert(&#39;x&#39;)"));
     }
-    QVERIFY(FixturePreview::ModePage(QString(), "M", "F", "8ch", 1, colours).contains("1 channel<"));
-    QVERIFY(FixturePreview::ModePage(QString(), "M", "F", "8ch", 8, colours).contains("8 channels"));
+    QVERIFY(FixturePreview::ModePage({}, "M", "F", "8ch", 1, colours).contains("1 channel<"));
+    QVERIFY(FixturePreview::ModePage({}, "M", "F", "8ch", 8, colours).contains("8 channels"));
   }
 
   void gridOfThree() {
     const FixturePreview::Colours colours{"#1e1e1e", "#dcdcdc", "#464646"};
     QList<Cell> cells;
-    for (int i = 0; i < 7; ++i) cells.append({QStringLiteral("F%1").arg(i), i == 2 ? "thumbnail:1" : QString()});
+    for (int i = 0; i < 7; ++i)
+      cells.append({QStringLiteral("F%1").arg(i), i == 2 ? Picture{"thumbnail:1", QSize(64, 64)} : Picture{}});
     const QString page = FixturePreview::ManufacturerPage(cells, colours);
     QCOMPARE(page.count("<tr>"), 3);
     QCOMPARE(page.count("<td>"), 7);
@@ -45,6 +54,133 @@ class FixturePreviewTest : public QObject {
     QCOMPARE(FixturePreview::CellFromLink("https://example.com/"), -1);
     QCOMPARE(FixturePreview::CellFromLink("select:-2"), -1);
     QCOMPARE(FixturePreview::ManufacturerPage({}, colours).count("<td>"), 0);
+  }
+
+  // Every picture carries its size, so that the viewer lays the page out without reading it.
+  void picturesCarryTheirSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("square") << QSize(256, 256) << "width='72' height='72'"
+                            << "width='160' height='160'";
+    QTest::newRow("wide") << QSize(300, 100) << "width='72' height='24'"
+                          << "width='160' height='53'";
+    QTest::newRow("tall") << QSize(10, 40) << "width='72' height='288'"
+                          << "width='160' height='640'";
+    QTest::newRow("one line") << QSize(4000, 1) << "width='72' height='1'"
+                              << "width='160' height='1'";
+    QTest::newRow("no size") << QSize() << QString() << QString();
+  }
+  void picturesCarryTheirSize() {
+    QFETCH(QSize, size);
+    QFETCH(QString, grid);
+    QFETCH(QString, page);
+    const FixturePreview::Colours colours{"#ffffff", "#272727", "#dcdcdc"};
+    const Picture picture{"thumbnail:7", size};
+    const QString gridPage = FixturePreview::ManufacturerPage({Cell{"A", picture}, Cell{"B", {}}}, colours);
+    const QStringList pages = {FixturePreview::FixturePage(picture, "M", "F", "D", colours),
+                               FixturePreview::ModePage(picture, "M", "F", "8ch", 8, colours)};
+    if (grid.isEmpty()) {
+      QVERIFY(!gridPage.contains("<img"));
+      for (const QString& text : pages) QVERIFY(!text.contains("<img"));
+      return;
+    }
+    QCOMPARE(gridPage.count("<img"), 1);
+    QVERIFY2(gridPage.contains("<img src='thumbnail:7' " + grid + ">"), qPrintable(gridPage));
+    for (const QString& text : pages) QVERIFY2(text.contains("<img src='thumbnail:7' " + page + ">"), qPrintable(text));
+  }
+
+  // A grid of many fixtures reads only the pictures in view; the others as they are scrolled to.
+  void offScreenPicturesAreNotRead() {
+    const FixturePreview::Colours colours{"#ffffff", "#272727", "#dcdcdc"};
+    QList<Cell> cells;
+    for (int i = 0; i < 300; ++i)
+      cells.append(
+          {QStringLiteral("Fixture %1").arg(i), Picture{QStringLiteral("thumbnail:%1").arg(i), QSize(256, 256)}});
+    // The dialog's viewer, its pictures from a source that notes each one it is asked for.
+    QSet<QString> asked;
+    FixturePreviewView view([&asked](const QString& address) {
+      asked.insert(address);
+      QImage picture(256, 256, QImage::Format_RGB32);
+      picture.fill(Qt::red);
+      return picture;
+    });
+    view.resize(320, 240);
+    view.setHtml(FixturePreview::ManufacturerPage(cells, colours));
+    view.grab();
+    QVERIFY(asked.contains("thumbnail:0"));
+    QVERIFY2(asked.size() <= 30, qPrintable(QString::number(asked.size())));
+    QVERIFY(!asked.contains("thumbnail:299"));
+    // The page is as tall as its pictures say, before they are read.
+    QVERIFY(view.document()->size().height() > 100 * 72);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    view.grab();
+    QVERIFY(asked.contains("thumbnail:299"));
+    QVERIFY2(asked.size() <= 60, qPrintable(QString::number(asked.size())));
+  }
+
+  // The dialog reads a thumbnail only when it comes into view; a thumbnail that cannot be read
+  // leaves its cell without a picture, or empty space when only its header reads.
+  void dialogReadsThumbnailsInView_data() {
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+  }
+  void dialogReadsThumbnailsInView() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PatchTest::Home home;
+    QVERIFY(PatchTest::MakeManufacturer(
+        FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions", 30, 64));
+    FixtureLibrary library;
+    QSignalSpy loaded(&library, &FixtureLibrary::Loaded);
+    library.LoadAvailableFixtures();
+    QVERIFY(loaded.wait(20000));
+    auto thumbnail = [&library](int n) {
+      for (const FixtureLibrary::Definition& definition : library.availableFixtureDefinitions())
+        if (definition->name == QStringLiteral("Bench Fixture %1").arg(n))
+          return definition->directory + "/" + definition->thumbnail + ".png";
+      return QString();
+    };
+    // Not a picture at all, and a picture whose header reads but whose data is cut off.
+    QFile garbage(thumbnail(3));
+    QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate) && garbage.write("not a picture") > 0);
+    garbage.close();
+    QVERIFY(QFile::resize(thumbnail(28), 60));
+
+    AddFixtureWindow dialog(library, 1, 1, 0);
+    dialog.resize(900, 600);
+    dialog.show();
+    QTreeWidget* tree = dialog.FixtureTree();
+    QTreeWidgetItem* manufacturer = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == QStringLiteral("Bench Lights")) manufacturer = tree->topLevelItem(i);
+    QVERIFY(manufacturer);
+    tree->setCurrentItem(manufacturer);
+    QTextBrowser* view = dialog.PreviewView();
+    QCOMPARE(view->toHtml().count("<img"), 29);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    const QImage top = view->viewport()->grab().toImage();
+    QDir().mkpath(TestSupport::OutputDir());
+    QVERIFY(
+        dialog.grab().save(TestSupport::OutputDir() +
+                           QStringLiteral("/Patch-AddFixture-Thumbnails-%1.png").arg(DesktopAppearance::Name(dark))));
+
+    // Replaced before it was ever in view, the last thumbnail shows as it is now.
+    const QColor green(0, 200, 0);
+    QImage replacement(64, 64, QImage::Format_RGB32);
+    replacement.fill(green);
+    QVERIFY(QFile::remove(thumbnail(29)));
+    QVERIFY(replacement.save(thumbnail(29), "PNG"));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    const QImage bottom = view->viewport()->grab().toImage();
+    auto greenPixels = [&green](const QImage& image) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == green;
+      return n;
+    };
+    QCOMPARE(greenPixels(top), 0);
+    QVERIFY2(greenPixels(bottom) > 100, qPrintable(QString::number(greenPixels(bottom))));
   }
 
   void gridLinkSelectsTheFixture() {

@@ -1,8 +1,9 @@
 #pragma once
 // What the fixture patch tests share: a home of the test's own whose fixture folder holds the
-// example definitions shipped with the program.
+// example definitions shipped with the program, and a manufacturer of many generated definitions.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "FileHelpers.h"
@@ -22,5 +23,34 @@ struct Home {
   }
   ~Home() { qputenv("HOME", oldHome); }
 };
+
+// Makes count definitions of the manufacturer "Bench Lights" ("Bench Fixture 0", 1, …), each with
+// its own thumbnail of side × side pixels, from a shipped example.
+inline bool MakeManufacturer(const QString& folder, int count, int side) {
+  const QString example = FileExtensions::GetResourcesFolder().absoluteFilePath() +
+                          QStringLiteral("/Example Fixtures/Generic RGB LED PAR.gdtf");
+  const QString script = QStringLiteral(R"(
+import re, struct, sys, zipfile, zlib
+source, folder, count, side = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+with zipfile.ZipFile(source) as z:
+    xml = z.read("description.xml").decode("utf-8")
+def png(i):
+    rows = b"".join(b"\0" + bytes(((i * 37 + y) % 256, (y * 3) % 256, (i * 11) % 256)) * side for y in range(side))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    head = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+for i in range(count):
+    text = re.sub(r'Manufacturer="[^"]*"', 'Manufacturer="Bench Lights"', xml, count=1)
+    text = re.sub(r'(<FixtureType[^>]*?) Name="[^"]*"', r'\1 Name="Bench Fixture %d"' % i, text, count=1)
+    text = re.sub(r'FixtureTypeID="[^"]*"', 'FixtureTypeID="BE0C%04X-0000-4000-8000-%012X"' % (i, i), text, count=1)
+    text = re.sub(r'Thumbnail="[^"]*"', 'Thumbnail="thumb%d"' % i, text, count=1)
+    with zipfile.ZipFile("%s/Bench Fixture %d.gdtf" % (folder, i), "w") as out:
+        out.writestr("description.xml", text)
+        out.writestr("thumb%d.png" % i, png(i))
+)");
+  return QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), script, example, folder,
+                                                       QString::number(count), QString::number(side)}) == 0;
+}
 
 }  // namespace PatchTest
