@@ -4,6 +4,7 @@
 // raw record, for the message logs) and never reads beyond the record or beyond a field.
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ struct DMXTexts {
   QString protocol;     // "DMX-512 Output" or "DMX-512 Input"
   QString packetLabel;  // "Packets Sent:" or "Packets Received:"
   QString packets;
-  QString channels;     // "-" when the packet holds no slot at all
+  QString channels;  // "-" when the packet holds no slot at all
   QString rate;
   bool rateShown = true;  // output ports only
   QByteArray values;      // channel 1 first
@@ -57,6 +58,18 @@ struct LogTexts {
 // The entries are read from the record's ring of 64 slots, starting at the newest. At most 64 rows;
 // a ring position of 64 or more, or a slot the record does not hold, ends the rows there.
 LogTexts Log(LogKind kind, const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
+// The same texts for a stream of records, each ring entry formatted once: an entry the previous
+// record held already keeps its row, so a record costs only its new entries.
+class LogFormatter {
+ public:
+  explicit LogFormatter(LogKind kind) : mKind(kind) {}
+  LogTexts Format(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
+
+ private:
+  LogKind mKind;
+  QDate mDay;                            // the rows' times are written against this day
+  QHash<QByteArray, QStringList> mRows;  // the previous record's rows by their entries' bytes
+};
 inline const QString kReceiveError = QStringLiteral("Receive Error");
 // The first `length` bytes of a message (never more than the field holds).
 QString MIDIChannel(const QByteArray& message, int length);
