@@ -218,6 +218,11 @@ void IOModuleViewPanel::HandlePortStatusMessage(const QByteArray& data) {
     ShowMessage(QStringLiteral("There is no module installed in this slot."));
     return;
   }
+  // A module sends its record at a steady rate whether or not a message came: a log record the
+  // page shows already changes nothing.
+  for (IOLogSubpanel* log : {mMIDISubpanel.data(), mSerialSubpanel.data()}) {
+    if (log && log->formatter.Formatted(data)) return;
+  }
   // A record too short for what its port function holds leaves the page as it was.
   const std::optional<PortStatusReport> report = ReadPortStatus(data);
   if (!report) return;

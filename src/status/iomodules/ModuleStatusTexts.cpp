@@ -231,6 +231,7 @@ LogTexts Log(LogKind kind, const QByteArray& record, const QDateTime& now) {
 
 LogTexts LogFormatter::Format(const QByteArray& record, const QDateTime& now) {
   LogTexts texts;
+  mRecord.clear();
   const auto report = ReadPortStatus(record);
   if (!report) return texts;
   const PortSerialStatus* port = nullptr;
@@ -274,6 +275,7 @@ LogTexts LogFormatter::Format(const QByteArray& record, const QDateTime& now) {
     slot = (slot + 1) % kRingSlots;
   }
   mRows = std::move(rows);
+  mRecord = record;
   return texts;
 }
 

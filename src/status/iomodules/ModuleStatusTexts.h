@@ -64,9 +64,14 @@ class LogFormatter {
  public:
   explicit LogFormatter(LogKind kind) : mKind(kind) {}
   LogTexts Format(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
+  // Whether the record is the one formatted last, on the same day: its texts are those already made.
+  bool Formatted(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime()) const {
+    return !mRecord.isNull() && record == mRecord && now.date() == mDay;
+  }
 
  private:
   LogKind mKind;
+  QByteArray mRecord;
   QDate mDay;                            // the rows' times are written against this day
   QHash<QByteArray, QStringList> mRows;  // the previous record's rows by their entries' bytes
 };
