@@ -31,60 +31,26 @@ class ModuleStatusTextsTest : public QObject {
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("hex");
-    QTest::newRow("note on") << Hex("904064") << 3 << "1"
-                             << "Note On 64 @ 100"
-                             << "90 40 64 ";
-    QTest::newRow("note on velocity 0") << Hex("904000") << 3 << "1"
-                                        << "Note Off 64"
-                                        << "90 40 00 ";
-    QTest::newRow("note off") << Hex("804000") << 3 << "1"
-                              << "Note Off 64 @ 0"
-                              << "80 40 00 ";
-    QTest::newRow("channel 16") << Hex("9F3C01") << 3 << "16"
-                                << "Note On 60 @ 1"
-                                << "9F 3C 01 ";
-    QTest::newRow("program") << Hex("C507") << 2 << "6"
-                             << "Program 7"
-                             << "C5 07 ";
-    QTest::newRow("pressure") << Hex("A10203") << 3 << "2"
-                              << "Pressure 2 @ 3"
-                              << "A1 02 03 ";
-    QTest::newRow("control") << Hex("B00740") << 3 << "1"
-                             << "Control 7 @ 64"
-                             << "B0 07 40 ";
-    QTest::newRow("channel pressure") << Hex("D27F") << 2 << "3"
-                                      << "Channel Pressure 127"
-                                      << "D2 7F ";
-    QTest::newRow("bend centre") << Hex("E00040") << 3 << "1"
-                                 << "Pitch Bend 8192"
-                                 << "E0 00 40 ";
-    QTest::newRow("bend top") << Hex("E07F7F") << 3 << "1"
-                              << "Pitch Bend 16383"
-                              << "E0 7F 7F ";
-    QTest::newRow("clock") << Hex("F8") << 1 << "-"
-                           << "Clock"
-                           << "F8 ";
-    QTest::newRow("undefined real-time") << Hex("F9") << 1 << "-"
-                                         << "Unknown Real-Time"
-                                         << "F9 ";
-    QTest::newRow("start") << Hex("FA") << 1 << "-"
-                           << "Start"
-                           << "FA ";
-    QTest::newRow("reset") << Hex("FF") << 1 << "-"
-                           << "System Reset"
-                           << "FF ";
-    QTest::newRow("sysex") << Hex("F07E7F0901F7") << 6 << "-"
-                           << "Unknown"
-                           << "F0 7E 7F 09 01 F7 ";
-    QTest::newRow("data byte first") << Hex("40") << 1 << "-"
-                                     << "Unknown"
-                                     << "40 ";
-    QTest::newRow("receive error") << Hex("904064") << 0 << "-"
-                                   << "Receive Error"
-                                   << "";
+    QTest::newRow("note on") << Hex("904064") << 3 << "1" << "Note On 64 @ 100" << "90 40 64 ";
+    QTest::newRow("note on velocity 0") << Hex("904000") << 3 << "1" << "Note Off 64" << "90 40 00 ";
+    QTest::newRow("note off") << Hex("804000") << 3 << "1" << "Note Off 64 @ 0" << "80 40 00 ";
+    QTest::newRow("channel 16") << Hex("9F3C01") << 3 << "16" << "Note On 60 @ 1" << "9F 3C 01 ";
+    QTest::newRow("program") << Hex("C507") << 2 << "6" << "Program 7" << "C5 07 ";
+    QTest::newRow("pressure") << Hex("A10203") << 3 << "2" << "Pressure 2 @ 3" << "A1 02 03 ";
+    QTest::newRow("control") << Hex("B00740") << 3 << "1" << "Control 7 @ 64" << "B0 07 40 ";
+    QTest::newRow("channel pressure") << Hex("D27F") << 2 << "3" << "Channel Pressure 127" << "D2 7F ";
+    QTest::newRow("bend centre") << Hex("E00040") << 3 << "1" << "Pitch Bend 8192" << "E0 00 40 ";
+    QTest::newRow("bend top") << Hex("E07F7F") << 3 << "1" << "Pitch Bend 16383" << "E0 7F 7F ";
+    QTest::newRow("clock") << Hex("F8") << 1 << "-" << "Clock" << "F8 ";
+    QTest::newRow("undefined real-time") << Hex("F9") << 1 << "-" << "Unknown Real-Time" << "F9 ";
+    QTest::newRow("start") << Hex("FA") << 1 << "-" << "Start" << "FA ";
+    QTest::newRow("reset") << Hex("FF") << 1 << "-" << "System Reset" << "FF ";
+    QTest::newRow("sysex") << Hex("F07E7F0901F7") << 6 << "-" << "Unknown" << "F0 7E 7F 09 01 F7 ";
+    QTest::newRow("data byte first") << Hex("40") << 1 << "-" << "Unknown" << "40 ";
+    QTest::newRow("receive error") << Hex("904064") << 0 << "-" << "Receive Error" << "";
     // The field holds 64 bytes: a longer stated length shows the field and no more.
-    QTest::newRow("length beyond field") << QByteArray(64, '\x11') << 200 << "-"
-                                         << "Unknown" << QStringLiteral("11 ").repeated(64);
+    QTest::newRow("length beyond field") << QByteArray(64, '\x11') << 200 << "-" << "Unknown"
+                                         << QStringLiteral("11 ").repeated(64);
   }
 
   void midiMessages() {
@@ -212,22 +178,16 @@ class ModuleStatusTextsTest : public QObject {
     QTest::addColumn<bool>("rateShown");
     QTest::addColumn<QString>("channels");
     QTest::addColumn<int>("values");
-    QTest::newRow("output 512") << Hex("0000010087D61200") << 513 << "DMX-512 Output"
-                                << "1,234,567"
-                                << "38Hz" << true << "512" << 512;
-    QTest::newRow("input") << Hex("01000400FFFFFFFF") << 25 << "DMX-512 Input"
-                           << "4,294,967,295"
-                           << "20Hz" << false << "24" << 24;
-    QTest::newRow("input 255, rate code 5") << Hex("FF00050000000000") << 1 << "DMX-512 Input"
-                                            << "0"
-                                            << "40Hz" << false << "0" << 0;
-    QTest::newRow("no slots") << Hex("0000000000000000") << 0 << "DMX-512 Output"
-                              << "0"
-                              << "40Hz" << true << "-" << 0;
+    QTest::newRow("output 512") << Hex("0000010087D61200") << 513 << "DMX-512 Output" << "1,234,567" << "38Hz" << true
+                                << "512" << 512;
+    QTest::newRow("input") << Hex("01000400FFFFFFFF") << 25 << "DMX-512 Input" << "4,294,967,295" << "20Hz" << false
+                           << "24" << 24;
+    QTest::newRow("input 255, rate code 5") << Hex("FF00050000000000") << 1 << "DMX-512 Input" << "0" << "40Hz"
+                                            << false << "0" << 0;
+    QTest::newRow("no slots") << Hex("0000000000000000") << 0 << "DMX-512 Output" << "0" << "40Hz" << true << "-" << 0;
     // The count comes from the wire: never more channels than the 516-byte field holds.
-    QTest::newRow("count beyond the field") << Hex("0000030000000000") << 600 << "DMX-512 Output"
-                                            << "0"
-                                            << "30Hz" << true << "515" << 515;
+    QTest::newRow("count beyond the field") << Hex("0000030000000000") << 600 << "DMX-512 Output" << "0" << "30Hz"
+                                            << true << "515" << 515;
   }
 
   void dmx() {
@@ -326,9 +286,8 @@ class ModuleStatusTextsTest : public QObject {
 
   void stations() {
     QByteArray body = StationBody();
-    PutStation(
-        body, 3,
-        {.flags = 0x03, .buttons = 8, .lastButton = 3, .type = 10150, .pressTime = 1, .calHigh = 2700, .calLow = 1200});
+    PutStation(body, 3, {.flags = 0x03, .buttons = 8, .lastButton = 3, .type = 10150, .pressTime = 1,
+                         .calHigh = 2700, .calLow = 1200});
     PutStation(body, 17, {.flags = 0x02, .type = 10124, .errors = 5, .errorTime = 1, .calHigh = 2500, .calLow = 1500});
     PutStation(body, 20, {.flags = 0x01, .calHigh = 1, .calLow = 1});                 // not known: no row
     PutStation(body, 30, {.flags = 0x03, .buttons = 6, .type = 4242});                // both 0: no pair
@@ -401,7 +360,7 @@ class StationCalibrationTest : public QObject {
         if (s.number == expected) QCOMPARE(run.CellText(s), QStringLiteral("Calibrating"));
       }
       QCOMPARE(run.Observe(Bus(old)).kind, StationCalibration::Step::kNothing);  // finished: fresh pair
-      step = run.Observe(Bus(old));                                              // advances a record later
+      step = run.Observe(Bus(old));                                               // advances a record later
       if (next) {
         QCOMPARE(step.kind, StationCalibration::Step::kCalibrate);
         QCOMPARE(step.station, next);
