@@ -244,37 +244,36 @@ LogTexts LogFormatter::Format(const QByteArray& record, const QDateTime& now) {
   const quint16 count = port->entryCount();
   texts.caption = QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count);
   // A time is written without its date on its own day only: a new day formats every entry afresh.
-  if (now.date() != mDay) {
-    mRows.clear();
+  if (now.date() != mDay || mSlots.size() != kRingSlots) {
+    mSlots = QList<Slot>(kRingSlots);
     mDay = now.date();
   }
-  QHash<QByteArray, QStringList> rows;
   const qsizetype end = std::min<qsizetype>(record.size(), report->header.length());
   qsizetype slot = port->value12();
+  texts.rows.reserve(std::min<qsizetype>(count, kRingSlots));
   // A ring position outside the ring names no entry; later rows wrap within it.
   for (qsizetype row = 0; row < std::min<qsizetype>(count, kRingSlots) && slot < kRingSlots; ++row) {
     const qsizetype offset = kRingOffset + SerialLog::kSize * slot;
     if (offset + SerialLog::kSize > end) break;
-    const QByteArray bytes = record.mid(offset, SerialLog::kSize);
-    QStringList cells = rows.value(bytes);
-    if (cells.isEmpty()) cells = mRows.value(bytes);
-    if (cells.isEmpty()) {
+    const QByteArrayView bytes = QByteArrayView(record).sliced(offset, SerialLog::kSize);
+    Slot& known = mSlots[slot];
+    if (known.bytes.isNull() || bytes != QByteArrayView(known.bytes)) {
       const SerialLog entry(bytes);
       const QByteArray message = entry.message();
       const int length = entry.value6();
       const QString time = DateText(entry.timeStamp(), now);
       const QString direction = DirectionText(entry.byte4());
       if (mKind == LogKind::MIDI) {
-        cells = {time, direction, MIDIChannel(message, length), MIDIEvent(message, length), HexBytes(message, length)};
+        known.cells = {time, direction, MIDIChannel(message, length), MIDIEvent(message, length),
+                       HexBytes(message, length)};
       } else {
-        cells = {time, direction, SerialData(message, length)};
+        known.cells = {time, direction, SerialData(message, length)};
       }
+      known.bytes = bytes.toByteArray();
     }
-    rows.insert(bytes, cells);
-    texts.rows.append(cells);
+    texts.rows.append(known.cells);
     slot = (slot + 1) % kRingSlots;
   }
-  mRows = std::move(rows);
   mRecord = record;
   return texts;
 }

@@ -4,7 +4,6 @@
 // raw record, for the message logs) and never reads beyond the record or beyond a field.
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,8 +57,8 @@ struct LogTexts {
 // The entries are read from the record's ring of 64 slots, starting at the newest. At most 64 rows;
 // a ring position of 64 or more, or a slot the record does not hold, ends the rows there.
 LogTexts Log(LogKind kind, const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
-// The same texts for a stream of records, each ring entry formatted once: an entry the previous
-// record held already keeps its row, so a record costs only its new entries.
+// The same texts for a stream of records, each ring entry formatted once: a slot holding the
+// entry it held before keeps its row, so a record costs only its new entries.
 class LogFormatter {
  public:
   explicit LogFormatter(LogKind kind) : mKind(kind) {}
@@ -72,8 +71,13 @@ class LogFormatter {
  private:
   LogKind mKind;
   QByteArray mRecord;
-  QDate mDay;                            // the rows' times are written against this day
-  QHash<QByteArray, QStringList> mRows;  // the previous record's rows by their entries' bytes
+  QDate mDay;  // the rows' times are written against this day
+  // Each ring slot's entry as last formatted, and its row.
+  struct Slot {
+    QByteArray bytes;
+    QStringList cells;
+  };
+  QList<Slot> mSlots;
 };
 inline const QString kReceiveError = QStringLiteral("Receive Error");
 // The first `length` bytes of a message (never more than the field holds).
