@@ -258,7 +258,7 @@ void IOModuleViewPanel::HandlePortStatusMessage(const QByteArray& data) {
       const bool midi = function == kPortMIDI;
       auto* page = midi ? Shown(mMIDISubpanel, LogKind::MIDI) : Shown(mSerialSubpanel, LogKind::Serial);
       connect(page, &IOLogSubpanel::ResetPressed, this, &IOModuleViewPanel::DoResetStatistics, Qt::UniqueConnection);
-      page->Show(page->formatter.Format(data));
+      page->Show(page->formatter.Format(data, *report));
       return;
     }
     case kPortStation:

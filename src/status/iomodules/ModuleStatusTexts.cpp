@@ -230,13 +230,20 @@ LogTexts Log(LogKind kind, const QByteArray& record, const QDateTime& now) {
 }
 
 LogTexts LogFormatter::Format(const QByteArray& record, const QDateTime& now) {
+  const auto report = ReadPortStatus(record);
+  if (!report) {
+    mRecord.clear();
+    return {};
+  }
+  return Format(record, *report, now);
+}
+
+LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& report, const QDateTime& now) {
   LogTexts texts;
   mRecord.clear();
-  const auto report = ReadPortStatus(record);
-  if (!report) return texts;
   const PortSerialStatus* port = nullptr;
-  if (const auto* serial = std::get_if<PortSerialStatus>(&report->port)) port = serial;
-  if (const auto* midi = std::get_if<PortMIDIStatus>(&report->port)) port = midi;
+  if (const auto* serial = std::get_if<PortSerialStatus>(&report.port)) port = serial;
+  if (const auto* midi = std::get_if<PortMIDIStatus>(&report.port)) port = midi;
   if (!port) return texts;
   texts.received = CountText(port->counter(0));
   texts.sent = CountText(port->counter(1));
@@ -248,7 +255,7 @@ LogTexts LogFormatter::Format(const QByteArray& record, const QDateTime& now) {
     mSlots = QList<Slot>(kRingSlots);
     mDay = now.date();
   }
-  const qsizetype end = std::min<qsizetype>(record.size(), report->header.length());
+  const qsizetype end = std::min<qsizetype>(record.size(), report.header.length());
   qsizetype slot = port->value12();
   texts.rows.reserve(std::min<qsizetype>(count, kRingSlots));
   // A ring position outside the ring names no entry; later rows wrap within it.

@@ -63,6 +63,9 @@ class LogFormatter {
  public:
   explicit LogFormatter(LogKind kind) : mKind(kind) {}
   LogTexts Format(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
+  // The same for a record already read by ReadPortStatus into `report`.
+  LogTexts Format(const QByteArray& record, const LiveRecords::PortStatusReport& report,
+                  const QDateTime& now = QDateTime::currentDateTime());
   // Whether the record is the one formatted last, on the same day: its texts are those already made.
   bool Formatted(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime()) const {
     return !mRecord.isNull() && record == mRecord && now.date() == mDay;
