@@ -86,11 +86,14 @@ QByteArray PortBenchStatus(const QList<quint8>& modules) {
   return record;
 }
 
-QByteArray PortBenchMIDIRecord() {
+// A full ring of 64 messages; `latest` changes the message in the first slot, so that records
+// of two latest values in turn each bring one message the one before did not hold.
+QByteArray PortBenchMIDIRecord(quint32 latest) {
   using namespace ModuleRecordBuilder;
-  QByteArray body = LogBody(1000, 20, 0, 10, 64);
+  QByteArray body = LogBody(1000 + latest, 20, 0, 10, 64);
   for (int slot = 0; slot < 64; ++slot)
     PutLogEntry(body, slot, quint32(slot * 40), 1, 3, QByteArray::fromHex(slot % 2 ? "904064" : "b00741"));
+  PutLogEntry(body, 0, latest, 1, 3, QByteArray::fromHex("904064"));
   return ModuleRecord(LiveRecords::kPortMIDI, body);
 }
 
@@ -187,8 +190,8 @@ class PortTableBench : public QObject {
     QVERIFY(peer.controller.Command(QStringLiteral("hex ") + PortBenchStatus({3}).toHex()));
     QVERIFY(EventLoopWait::Until([&] { return view->moduleMap().first() == 3; }, 5000));
     view->SelectSubpanel(QStringLiteral("1"));
-    const QByteArray record = PortBenchMIDIRecord();
-    QCOMPARE(record.size(), 4640);
+    const QByteArray records[] = {PortBenchMIDIRecord(3000), PortBenchMIDIRecord(3001)};
+    QCOMPARE(records[0].size(), 4640);
 
     const int seconds = PortBenchSeconds(60);
     // A 5 ms heartbeat on the event loop: the longest gap between its beats is the longest stall.
@@ -197,8 +200,12 @@ class PortTableBench : public QObject {
     QTimer heartbeat;
     heartbeat.setInterval(5);
     connect(&heartbeat, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
-    QVERIFY(peer.controller.Command(
-        QStringLiteral("flood %1 25 %2").arg(seconds * 40).arg(QString::fromLatin1(record.toHex()))));
+    // Two streams at 20 Hz half a period apart: every record differs from the one before.
+    for (const QByteArray& record : records) {
+      QVERIFY(peer.controller.Command(
+          QStringLiteral("flood %1 50 %2").arg(seconds * 20).arg(QString::fromLatin1(record.toHex()))));
+      EventLoopWait::Until([] { return false; }, 25);
+    }
     const double cpuBefore = PortBenchCPUSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -211,7 +218,8 @@ class PortTableBench : public QObject {
     QVERIFY(page);
     QCOMPARE(page->List->RowCount(), 64);
     qInfo(
-        "MIDI flood, 4,640-byte records at 40 Hz for %d s: %.1f %% of one core (goal < 10 %%), longest "
+        "MIDI flood, 4,640-byte records at 40 Hz, each with a new message, for %d s: %.1f %% of one core (goal < 10 "
+        "%%), longest "
         "stall %lld ms beyond the 5 ms beat (goal < 50 ms)",
         seconds, 100.0 * cpu / (double(wall.elapsed()) / 1000.0), std::max<qint64>(0, longest - 5));
     delete view;

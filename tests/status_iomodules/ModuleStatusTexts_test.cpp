@@ -131,6 +131,44 @@ class ModuleStatusTextsTest : public QObject {
     QVERIFY(Log(LogKind::MIDI, ModuleRecord(kPortMIDI, body), kNow).rows.isEmpty());
   }
 
+  // A flood of records, each one message on from the last: the formatter reuses rows, yet every
+  // record shows exactly its own latest 64 messages, newest first, as a fresh reading would.
+  void logFormatterFollowsAFlood() {
+    auto recordAfter = [](int latest) {
+      // Message n sits in the ring slot before message n - 1's; the head names the newest.
+      const int head = (64 - latest % 64) % 64;
+      QByteArray body = LogBody(quint32(latest), 0, 0, quint16(head), quint16(std::min(latest + 1, 64)));
+      for (int n = std::max(0, latest - 63); n <= latest; ++n) {
+        const char message[] = {char(0x90), char(n % 128), 0x64};
+        PutLogEntry(body, (64 - n % 64) % 64, quint32(1000 + n), 1, 3, QByteArray(message, 3));
+      }
+      return ModuleRecord(kPortMIDI, body);
+    };
+    LogFormatter formatter(LogKind::MIDI);
+    for (int latest = 0; latest < 150; ++latest) {
+      const QByteArray record = recordAfter(latest);
+      QVERIFY(!formatter.Formatted(record, kNow));
+      const LogTexts texts = formatter.Format(record, kNow);
+      QCOMPARE(texts.rows, Log(LogKind::MIDI, record, kNow).rows);
+      QCOMPARE(texts.rows.size(), std::min(latest + 1, 64));
+      for (qsizetype row = 0; row < texts.rows.size(); ++row)
+        QCOMPARE(texts.rows[row][3], QStringLiteral("Note On %1 @ 100").arg((latest - row) % 128));
+      QVERIFY(formatter.Formatted(record, kNow));
+    }
+    // The same record on another day is written afresh: its times are no longer today's.
+    const QByteArray last = recordAfter(149);
+    QVERIFY(!formatter.Formatted(last, kNow.addDays(1)));
+    const QDateTime epochDay(QDate(1970, 1, 1), QTime(12, 0), QTimeZone::utc());
+    const QString timeOnly = formatter.Format(last, epochDay).rows.first().first();
+    QCOMPARE(timeOnly, DateText(1000 + 149, epochDay));
+    QCOMPARE(formatter.Format(last, kNow).rows.first().first(), DateText(1000 + 149, kNow));
+    QVERIFY(timeOnly != DateText(1000 + 149, kNow));
+    // A record it refuses is not one it has formatted.
+    const QByteArray cut = last.left(20);
+    QVERIFY(formatter.Format(cut, kNow).rows.isEmpty());
+    QVERIFY(!formatter.Formatted(cut, kNow));
+  }
+
   void dmx_data() {
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<int>("slotCount");

@@ -77,6 +77,8 @@ class IOLogSubpanel : public VSEditorPanel {
   void Show(const ModuleStatusTexts::LogTexts& texts);
 
   const ModuleStatusTexts::LogKind kind;
+  // Formats this page's records, keeping the rows of entries it has formatted already.
+  ModuleStatusTexts::LogFormatter formatter{kind};
   IOValueRow received, sent, errors;
   QLabel* MostRecentLabel;
   SuperPushButton* ResetButton;

@@ -55,8 +55,7 @@ IOModuleViewPanel::IOModuleViewPanel(QWidget* parent) : VSEditorPanel(parent) {
   mLEDTimer.setInterval(125);
   connect(&mLEDTimer, &QTimer::timeout, this, &IOModuleViewPanel::LEDTick);
   mCalibrationTimer.setSingleShot(true);
-  connect(&mCalibrationTimer, &QTimer::timeout, this,
-          [this] { FollowCalibration(mCalibration.TimedOut()); });
+  connect(&mCalibrationTimer, &QTimer::timeout, this, [this] { FollowCalibration(mCalibration.TimedOut()); });
 }
 
 IOModuleViewPanel::~IOModuleViewPanel() { ActivatePanel(false); }
@@ -171,9 +170,10 @@ void IOModuleViewPanel::LEDTick() {
 }
 
 QWidget* IOModuleViewPanel::Subpanel() const {
-  for (QWidget* page : {static_cast<QWidget*>(mDMXSubpanel.data()), static_cast<QWidget*>(mIO8Subpanel.data()),
-                        static_cast<QWidget*>(mMIDISubpanel.data()), static_cast<QWidget*>(mRelaySubpanel.data()),
-                        static_cast<QWidget*>(mSerialSubpanel.data()), static_cast<QWidget*>(mStationSubpanel.data())}) {
+  for (QWidget* page :
+       {static_cast<QWidget*>(mDMXSubpanel.data()), static_cast<QWidget*>(mIO8Subpanel.data()),
+        static_cast<QWidget*>(mMIDISubpanel.data()), static_cast<QWidget*>(mRelaySubpanel.data()),
+        static_cast<QWidget*>(mSerialSubpanel.data()), static_cast<QWidget*>(mStationSubpanel.data())}) {
     if (page) return page;
   }
   return nullptr;
@@ -218,6 +218,11 @@ void IOModuleViewPanel::HandlePortStatusMessage(const QByteArray& data) {
     ShowMessage(QStringLiteral("There is no module installed in this slot."));
     return;
   }
+  // A module sends its record at a steady rate whether or not a message came: a log record the
+  // page shows already changes nothing.
+  for (IOLogSubpanel* log : {mMIDISubpanel.data(), mSerialSubpanel.data()}) {
+    if (log && log->formatter.Formatted(data)) return;
+  }
   // A record too short for what its port function holds leaves the page as it was.
   const std::optional<PortStatusReport> report = ReadPortStatus(data);
   if (!report) return;
@@ -253,7 +258,7 @@ void IOModuleViewPanel::HandlePortStatusMessage(const QByteArray& data) {
       const bool midi = function == kPortMIDI;
       auto* page = midi ? Shown(mMIDISubpanel, LogKind::MIDI) : Shown(mSerialSubpanel, LogKind::Serial);
       connect(page, &IOLogSubpanel::ResetPressed, this, &IOModuleViewPanel::DoResetStatistics, Qt::UniqueConnection);
-      page->Show(Log(page->kind, data));
+      page->Show(page->formatter.Format(data, *report));
       return;
     }
     case kPortStation:
@@ -283,7 +288,8 @@ void IOModuleViewPanel::ShowStations(const QList<StationStatus>& records) {
   // A station that finished moves the run on before this record's rows are drawn.
   FollowCalibration(mCalibration.Observe(bus));
   QList<QStringList> rows;
-  for (const StationEntry& station : bus.stations) rows.append(station.texts + QStringList{mCalibration.CellText(station)});
+  for (const StationEntry& station : bus.stations)
+    rows.append(station.texts + QStringList{mCalibration.CellText(station)});
   page->Show(mModuleMap[mSelectedModuleIndex] == 7, ConfiguredThreshold(), rows, bus.trimLow, bus.trimHigh,
              mCalibration.Busy());
 }
@@ -350,10 +356,10 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
         dialog.title = QStringLiteral("Calibrate Stations");
         QStringList failed;
         for (int station : step.failed) failed << QString::number(station);
-        const QString gaveUp =
-            failed.isEmpty() ? QString()
-                             : QStringLiteral("\n\nNo calibration values came from station %1 in time.")
-                                   .arg(failed.join(QStringLiteral(", ")));
+        const QString gaveUp = failed.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("\n\nNo calibration values came from station %1 in time.")
+                                         .arg(failed.join(QStringLiteral(", ")));
         if (!step.recommended) {
           dialog.message = QStringLiteral("No Receive Threshold Can Be Recommended.");
           dialog.explanation =
@@ -362,10 +368,11 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
           DialogPresenter::Ask(dialog);
           return;
         }
-        dialog.message = failed.isEmpty() ? QStringLiteral("All Stations Calibrated.")
-                                          : QStringLiteral("Calibration Finished.");
-        dialog.explanation = QStringLiteral("Reliable communication was established with all stations between %1 and "
-                                            "%2.\n\nThe recommended Receive Threshold is %3.  Do you want to set it now?")
+        dialog.message =
+            failed.isEmpty() ? QStringLiteral("All Stations Calibrated.") : QStringLiteral("Calibration Finished.");
+        dialog.explanation = QStringLiteral(
+                                 "Reliable communication was established with all stations between %1 and "
+                                 "%2.\n\nThe recommended Receive Threshold is %3.  Do you want to set it now?")
                                  .arg(step.trimLow)
                                  .arg(step.trimHigh)
                                  .arg(*step.recommended) +

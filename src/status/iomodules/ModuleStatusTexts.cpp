@@ -14,18 +14,18 @@ namespace ModuleStatusTexts {
 namespace {
 // Measured curves of the module's voltage inputs, one entry per raw reading.
 constexpr std::array<double, 170> kIOCurve = {
-    0,      0.096,  0.192,  0.288,  0.383,  0.479,  0.575,  0.671,  0.767,  0.863,  0.959,  1.055,  1.15,   1.246,
-    1.342,  1.438,  1.534,  1.63,   1.726,  1.822,  1.917,  2.013,  2.109,  2.205,  2.301,  2.397,  2.493,  2.588,
-    2.684,  2.78,   2.876,  2.972,  3.068,  3.164,  3.26,   3.355,  3.451,  3.547,  3.643,  3.739,  3.835,  3.931,
-    4.027,  4.122,  4.218,  4.314,  4.41,   4.503,  4.597,  4.69,   4.783,  4.877,  4.97,   5.063,  5.157,  5.25,
-    5.353,  5.455,  5.558,  5.66,   5.763,  5.865,  5.968,  6.07,   6.161,  6.252,  6.343,  6.434,  6.526,  6.617,
-    6.708,  6.799,  6.89,   6.988,  7.085,  7.183,  7.28,   7.378,  7.475,  7.573,  7.67,   7.776,  7.881,  7.987,
-    8.092,  8.198,  8.303,  8.409,  8.514,  8.62,   8.72,   8.82,   8.92,   9.02,   9.12,   9.22,   9.32,   9.43,
-    9.54,   9.65,   9.76,   9.87,   9.98,   10.09,  10.2,   10.309, 10.417, 10.526, 10.634, 10.743, 10.851, 10.96,
-    11.092, 11.223, 11.355, 11.487, 11.618, 11.75,  11.9,   12.05,  12.2,   12.35,  12.5,   12.65,  12.804, 12.958,
-    13.112, 13.266, 13.42,  13.608, 13.795, 13.983, 14.17,  14.373, 14.575, 14.778, 14.98,  15.223, 15.467, 15.71,
-    15.97,  16.23,  16.49,  16.763, 17.037, 17.31,  17.61,  17.91,  18.21,  18.54,  18.87,  19.185, 19.5,   19.91,
-    20.32,  20.735, 21.15,  21.68,  22.21,  22.9,   23.7,   24.5,   25.2,   25.9,   26.6,   27.2,   27.8,   28.5,
+    0,      0.096,  0.192,  0.288,  0.383,  0.479,  0.575, 0.671,  0.767,  0.863,  0.959,  1.055,  1.15,   1.246,
+    1.342,  1.438,  1.534,  1.63,   1.726,  1.822,  1.917, 2.013,  2.109,  2.205,  2.301,  2.397,  2.493,  2.588,
+    2.684,  2.78,   2.876,  2.972,  3.068,  3.164,  3.26,  3.355,  3.451,  3.547,  3.643,  3.739,  3.835,  3.931,
+    4.027,  4.122,  4.218,  4.314,  4.41,   4.503,  4.597, 4.69,   4.783,  4.877,  4.97,   5.063,  5.157,  5.25,
+    5.353,  5.455,  5.558,  5.66,   5.763,  5.865,  5.968, 6.07,   6.161,  6.252,  6.343,  6.434,  6.526,  6.617,
+    6.708,  6.799,  6.89,   6.988,  7.085,  7.183,  7.28,  7.378,  7.475,  7.573,  7.67,   7.776,  7.881,  7.987,
+    8.092,  8.198,  8.303,  8.409,  8.514,  8.62,   8.72,  8.82,   8.92,   9.02,   9.12,   9.22,   9.32,   9.43,
+    9.54,   9.65,   9.76,   9.87,   9.98,   10.09,  10.2,  10.309, 10.417, 10.526, 10.634, 10.743, 10.851, 10.96,
+    11.092, 11.223, 11.355, 11.487, 11.618, 11.75,  11.9,  12.05,  12.2,   12.35,  12.5,   12.65,  12.804, 12.958,
+    13.112, 13.266, 13.42,  13.608, 13.795, 13.983, 14.17, 14.373, 14.575, 14.778, 14.98,  15.223, 15.467, 15.71,
+    15.97,  16.23,  16.49,  16.763, 17.037, 17.31,  17.61, 17.91,  18.21,  18.54,  18.87,  19.185, 19.5,   19.91,
+    20.32,  20.735, 21.15,  21.68,  22.21,  22.9,   23.7,  24.5,   25.2,   25.9,   26.6,   27.2,   27.8,   28.5,
     29.3,   30};
 constexpr std::array<double, 162> kVINCurve = {
     0,      0.124,  0.248,  0.372,  0.497,  0.621,  0.745,  0.869,  0.993,  1.117,  1.241,  1.365,  1.49,   1.614,
@@ -136,8 +136,8 @@ IO8Texts IO8(const PortIO8Status& port, const QList<IO8Status>& points, const QD
       closed = point.value(0);
       opened = point.value(1);
     }
-    texts.rows.append({QString::number(n + 1), DirectionText(input), status,
-                       VoltText(IOVoltage(quint8(bytes[3]))), DateText(closed, now), DateText(opened, now)});
+    texts.rows.append({QString::number(n + 1), DirectionText(input), status, VoltText(IOVoltage(quint8(bytes[3]))),
+                       DateText(closed, now), DateText(opened, now)});
   }
   return texts;
 }
@@ -146,8 +146,7 @@ QList<QStringList> Relays(const QList<RelayStatus>& relays, const QDateTime& now
   QList<QStringList> rows;
   for (qsizetype n = 0; n < relays.size(); ++n) {
     const RelayStatus& relay = relays[n];
-    rows.append({QString::number(n + 1),
-                 relay.StringValue()[0] ? QStringLiteral("Closed") : QStringLiteral("Open"),
+    rows.append({QString::number(n + 1), relay.StringValue()[0] ? QStringLiteral("Closed") : QStringLiteral("Open"),
                  DateText(relay.value(0), now), DateText(relay.value(1), now)});
   }
   return rows;
@@ -227,43 +226,66 @@ QString SerialData(const QByteArray& message, int length) {
 }
 
 LogTexts Log(LogKind kind, const QByteArray& record, const QDateTime& now) {
-  LogTexts texts;
+  return LogFormatter(kind).Format(record, now);
+}
+
+LogTexts LogFormatter::Format(const QByteArray& record, const QDateTime& now) {
   const auto report = ReadPortStatus(record);
-  if (!report) return texts;
+  if (!report) {
+    mRecord.clear();
+    return {};
+  }
+  return Format(record, *report, now);
+}
+
+LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& report, const QDateTime& now) {
+  LogTexts texts;
+  mRecord.clear();
   const PortSerialStatus* port = nullptr;
-  if (const auto* serial = std::get_if<PortSerialStatus>(&report->port)) port = serial;
-  if (const auto* midi = std::get_if<PortMIDIStatus>(&report->port)) port = midi;
+  if (const auto* serial = std::get_if<PortSerialStatus>(&report.port)) port = serial;
+  if (const auto* midi = std::get_if<PortMIDIStatus>(&report.port)) port = midi;
   if (!port) return texts;
   texts.received = CountText(port->counter(0));
   texts.sent = CountText(port->counter(1));
   texts.errors = CountText(port->counter(2));
   const quint16 count = port->entryCount();
   texts.caption = QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count);
-  const qsizetype end = std::min<qsizetype>(record.size(), report->header.length());
+  // A time is written without its date on its own day only: a new day formats every entry afresh.
+  if (now.date() != mDay || mSlots.size() != kRingSlots) {
+    mSlots = QList<Slot>(kRingSlots);
+    mDay = now.date();
+  }
+  const qsizetype end = std::min<qsizetype>(record.size(), report.header.length());
   qsizetype slot = port->value12();
+  texts.rows.reserve(std::min<qsizetype>(count, kRingSlots));
   // A ring position outside the ring names no entry; later rows wrap within it.
   for (qsizetype row = 0; row < std::min<qsizetype>(count, kRingSlots) && slot < kRingSlots; ++row) {
     const qsizetype offset = kRingOffset + SerialLog::kSize * slot;
     if (offset + SerialLog::kSize > end) break;
-    const SerialLog entry(QByteArrayView(record).sliced(offset, SerialLog::kSize));
-    const QByteArray message = entry.message();
-    const int length = entry.value6();
-    const QString time = DateText(entry.timeStamp(), now);
-    const QString direction = DirectionText(entry.byte4());
-    if (kind == LogKind::MIDI) {
-      texts.rows.append({time, direction, MIDIChannel(message, length), MIDIEvent(message, length),
-                         HexBytes(message, length)});
-    } else {
-      texts.rows.append({time, direction, SerialData(message, length)});
+    const QByteArrayView bytes = QByteArrayView(record).sliced(offset, SerialLog::kSize);
+    Slot& known = mSlots[slot];
+    if (known.bytes.isNull() || bytes != QByteArrayView(known.bytes)) {
+      const SerialLog entry(bytes);
+      const QByteArray message = entry.message();
+      const int length = entry.value6();
+      const QString time = DateText(entry.timeStamp(), now);
+      const QString direction = DirectionText(entry.byte4());
+      if (mKind == LogKind::MIDI) {
+        known.cells = {time, direction, MIDIChannel(message, length), MIDIEvent(message, length),
+                       HexBytes(message, length)};
+      } else {
+        known.cells = {time, direction, SerialData(message, length)};
+      }
+      known.bytes = bytes.toByteArray();
     }
+    texts.rows.append(known.cells);
     slot = (slot + 1) % kRingSlots;
   }
+  mRecord = record;
   return texts;
 }
 
-bool IsValidPair(quint16 calLow, quint16 calHigh) {
-  return calLow < kNoCalibration && !(calLow == 0 && calHigh == 0);
-}
+bool IsValidPair(quint16 calLow, quint16 calHigh) { return calLow < kNoCalibration && !(calLow == 0 && calHigh == 0); }
 
 QString StationType(quint16 type, quint8 buttonCount) {
   QString name;

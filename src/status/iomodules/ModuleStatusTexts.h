@@ -29,7 +29,7 @@ struct DMXTexts {
   QString protocol;     // "DMX-512 Output" or "DMX-512 Input"
   QString packetLabel;  // "Packets Sent:" or "Packets Received:"
   QString packets;
-  QString channels;     // "-" when the packet holds no slot at all
+  QString channels;  // "-" when the packet holds no slot at all
   QString rate;
   bool rateShown = true;  // output ports only
   QByteArray values;      // channel 1 first
@@ -57,6 +57,31 @@ struct LogTexts {
 // The entries are read from the record's ring of 64 slots, starting at the newest. At most 64 rows;
 // a ring position of 64 or more, or a slot the record does not hold, ends the rows there.
 LogTexts Log(LogKind kind, const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
+// The same texts for a stream of records, each ring entry formatted once: a slot holding the
+// entry it held before keeps its row, so a record costs only its new entries.
+class LogFormatter {
+ public:
+  explicit LogFormatter(LogKind kind) : mKind(kind) {}
+  LogTexts Format(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime());
+  // The same for a record already read by ReadPortStatus into `report`.
+  LogTexts Format(const QByteArray& record, const LiveRecords::PortStatusReport& report,
+                  const QDateTime& now = QDateTime::currentDateTime());
+  // Whether the record is the one formatted last, on the same day: its texts are those already made.
+  bool Formatted(const QByteArray& record, const QDateTime& now = QDateTime::currentDateTime()) const {
+    return !mRecord.isNull() && record == mRecord && now.date() == mDay;
+  }
+
+ private:
+  LogKind mKind;
+  QByteArray mRecord;
+  QDate mDay;  // the rows' times are written against this day
+  // Each ring slot's entry as last formatted, and its row.
+  struct Slot {
+    QByteArray bytes;
+    QStringList cells;
+  };
+  QList<Slot> mSlots;
+};
 inline const QString kReceiveError = QStringLiteral("Receive Error");
 // The first `length` bytes of a message (never more than the field holds).
 QString MIDIChannel(const QByteArray& message, int length);
