@@ -239,6 +239,48 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(!hardware->touched());
   }
 
+  // Without a mouse: arrows choose the port, F2 edits its label, Space opens its type menu and
+  // Return its options; with no port chosen, or an empty one, the keys open nothing.
+  void keyboardReachesEveryCell() {
+    QVERIFY(OpenPorts(kPortsConfig));
+    SuperListBox* list = ports->PortList();
+    list->setFocus();
+    list->setSelectedRow(0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->selectedRow(), 1);
+
+    QTest::keyClick(list, Qt::Key_F2);
+    PortNameEditorWindow* label = ports->labelPopover();
+    QVERIFY(label);
+    QCOMPARE(ports->selectedLabelRow(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return label->NameField()->hasFocus(); }, 5000));
+    QTest::keyClicks(label->NameField(), QStringLiteral("Desk"));
+    QTest::keyClick(label->NameField(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
+    QCOMPARE(hardware->config->GetStringValue(QStringLiteral("dmx,ports,1,name"), QString()), QStringLiteral("Desk"));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(qobject_cast<IOOptionsWindow*>(ports->functionPopover()));
+    ports->functionPopover()->Close();
+    QVERIFY(QTest::qWaitFor([&] { return !ports->functionPopover(); }, 5000));
+
+    list->setFocus();
+    list->setSelectedRow(0);
+    ChooseTypeOnOpen(QStringLiteral("DMX 5-pin XLR Male"));
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(hardware->config->GetIntValue(QStringLiteral("dmx,ports,0,type"), -1), 11);
+    QCOMPARE(ports->selectedTypeRow(), -1);
+
+    // Port 3 has no type: no options.
+    list->setSelectedRow(2);
+    QVERIFY(!ports->OpenCellEditorForKey(Qt::Key_Return));
+    QVERIFY(!ports->functionPopover());
+    list->setSelectedRow(-1);
+    for (const int key : {Qt::Key_F2, Qt::Key_Space, Qt::Key_Return}) QVERIFY(!ports->OpenCellEditorForKey(key));
+    QVERIFY(!ports->labelPopover());
+    QVERIFY(!ports->functionPopover());
+  }
+
   // The ports the model does not have go only when the user agrees, all of them at once.
   void virtualPortsAreRemovedAfterAsking() {
     QVERIFY(OpenPorts(kPortsConfig));

@@ -151,4 +151,10 @@ QString GetPortTypeThumbnail(qint64 portType) { return QLatin1String(PortTypeOf(
 bool IsPortTypeDMX(qint64 portType) { return PortTypeOf(portType).dmx; }
 
 bool IsPortTypeStation(qint64 portType) { return PortTypeOf(portType).station; }
+
+QString DMXRateText(qint64 code) {
+  static const char* const kRates[kDMXRateCount] = {"40Hz", "38Hz", "35Hz", "30Hz", "20Hz"};
+  return QLatin1String(kRates[code > 0 && code < kDMXRateCount ? code : 0]);
+}
+
 }  // namespace VestroDeviceExtensions

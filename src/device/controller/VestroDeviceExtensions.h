@@ -27,4 +27,8 @@ QString GetPortTypeThumbnail(qint64 portType);
 bool IsPortTypeDMX(qint64 portType);
 // The button-station buses.
 bool IsPortTypeStation(qint64 portType);
+// The DMX output rates a port's "speed" code stands for, fastest first; a code beyond them
+// reads as the fastest.
+constexpr qint64 kDMXRateCount = 5;
+QString DMXRateText(qint64 code);
 }  // namespace VestroDeviceExtensions

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPaintEvent>
@@ -321,6 +322,11 @@ void PortSettingsPanel::Notify(void*, const QString& message, const QVariant& va
 
 bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mList && event->type() == QEvent::Resize) LayoutColumns();
+  if (watched == mList && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+      if (OpenCellEditorForKey(key->key())) return true;
+  }
   if (watched == mList->viewport() && event->type() == QEvent::Paint)
     mPaintRegion = static_cast<QPaintEvent*>(event)->region();
   return VSEditorPanel::eventFilter(watched, event);
@@ -455,21 +461,11 @@ bool PortSettingsPanel::PortList_MouseDown(qint64 x, qint64 y) {
   if (row != mList->selectedRow() || tag < 0) return false;
   auto within = [x](int left, int width) { return x >= left && x <= left + width; };
   if (within(mColumns.labelLeft, mColumns.labelWidth)) {
-    mList->setFocus();
-    mSelectedLabelRow = row;
-    RepaintRow(row);
-    PopupLabelWindow(row);
+    EditLabel(row);
     return true;
   }
   if (within(mColumns.typeLeft, mColumns.typeWidth)) {
-    mList->setFocus();
-    mSelectedTypeRow = row;
-    RepaintRow(row);
-    QPointer<PortSettingsPanel> alive(this);
-    PopupTypeMenu(row);
-    if (!alive) return true;
-    RepaintRow(mSelectedTypeRow);
-    mSelectedTypeRow = -1;
+    EditType(row);
     return true;
   }
   if (within(mColumns.functionLeft, mColumns.functionWidth)) {
@@ -477,6 +473,45 @@ bool PortSettingsPanel::PortList_MouseDown(qint64 x, qint64 y) {
     return true;
   }
   return false;
+}
+
+void PortSettingsPanel::EditLabel(qint64 row) {
+  mList->setFocus();
+  mSelectedLabelRow = row;
+  RepaintRow(row);
+  PopupLabelWindow(row);
+}
+
+void PortSettingsPanel::EditType(qint64 row) {
+  mList->setFocus();
+  mSelectedTypeRow = row;
+  RepaintRow(row);
+  QPointer<PortSettingsPanel> alive(this);
+  PopupTypeMenu(row);
+  if (!alive) return;
+  RepaintRow(mSelectedTypeRow);
+  mSelectedTypeRow = -1;
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+bool PortSettingsPanel::OpenCellEditorForKey(int key) {
+  const qint64 row = mList->selectedRow();
+  if (row < 0 || mList->RowTag(row).toLongLong() < 0) return false;
+  switch (key) {
+    case Qt::Key_F2:
+      EditLabel(row);
+      return true;
+    case Qt::Key_Space:
+      EditType(row);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      PopupFunctionWindow(row);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void PortSettingsPanel::PortList_MouseMove(qint64 x, qint64 y) {

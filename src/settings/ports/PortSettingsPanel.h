@@ -3,8 +3,8 @@
 // columns (Port with its live LED, Label, Type, Function) over "dmx,ports" of the hardware
 // section's configuration tree, which it edits in place; the section stores "/show.cfg". A press
 // on a cell of the selected row opens its editor: the label popover, the type menu or the
-// function's option popover. While shown it follows the controller's installed modules ("STAT")
-// and port LEDs ("FPIN"), and offers to bring the port types in line with the modules.
+// function's option popover (from the keyboard: F2, Space, Return). While shown it follows the controller's installed
+// modules ("STAT") and port LEDs ("FPIN"), and offers to bring the port types in line with the modules.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
@@ -68,6 +68,9 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void PopupTypeMenu(qint64 row);
   void PopupLabelWindow(qint64 row);
   void PopupFunctionWindow(qint64 row);
+  // The keyboard's way to the selected port's cells: F2 its label, Space its type menu, Return
+  // its options. Answers whether the key opened one.
+  bool OpenCellEditorForKey(int key);
   // A press in the heading of the ports the model does not have (y from the row's top): on its
   // delete mark it removes them all, after asking.
   bool MouseDownInVirtualPortHeader(qint64 x, qint64 y, qint64 right);
@@ -106,6 +109,9 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void ShowToolTip(int index);
   // Places the popovers' anchor in the middle of a cell, 4 pixels above the row's bottom.
   void PlaceAnchor(qint64 row, int columnLeft, int columnWidth);
+  // Opens the label popover or the type menu of a row, marking its cell while it is open.
+  void EditLabel(qint64 row);
+  void EditType(qint64 row);
 
   // The list's events.
   bool PortList_MouseDown(qint64 x, qint64 y);

@@ -25,21 +25,6 @@ Runs TwoLines(const QString& title, const QString& label, const QString& value) 
   return {{title + kPortTableNewLine, true}, {label, false}, {value, true}};
 }
 
-QString RateText(qint64 speed) {
-  switch (speed) {
-    case 1:
-      return QStringLiteral("38Hz");
-    case 2:
-      return QStringLiteral("35Hz");
-    case 3:
-      return QStringLiteral("30Hz");
-    case 4:
-      return QStringLiteral("20Hz");
-    default:
-      return QStringLiteral("40Hz");
-  }
-}
-
 Runs ChannelDetails(const QString& name, qint64 mode, qint64 io, int detail) {
   Runs runs{{name + QStringLiteral(": "), false}};
   const QString number = QString::number(io) + kPortTableNewLine;
@@ -77,7 +62,8 @@ void DescribeDMXFunction(const ShowConfig& config, qint64 port, quint32 warnings
     case 2:
       cell.picture = QStringLiteral("Port_Function_DMX_Output");
       cell.text = TwoLines(QStringLiteral("DMX Output"), QStringLiteral("Universe: "), universe);
-      cell.text.append({{QStringLiteral(", Speed: "), false}, {RateText(value("speed", -1)), true}});
+      cell.text.append(
+          {{QStringLiteral(", Speed: "), false}, {VestroDeviceExtensions::DMXRateText(value("speed", -1)), true}});
       return;
     case 23:
       cell.picture = QStringLiteral("Port_Function_Serial");

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "NumberNotations.h"
+#include "controller/VestroDeviceExtensions.h"
 
 using namespace LiveRecords;
 
@@ -83,21 +84,6 @@ QString VoltText(double volts) {
   return QString::number(double(hundredths) / 100, 'f', 2) + QLatin1Char('V');
 }
 
-QString DMXRateText(quint8 code) {
-  switch (code) {
-    case 1:
-      return QStringLiteral("38Hz");
-    case 2:
-      return QStringLiteral("35Hz");
-    case 3:
-      return QStringLiteral("30Hz");
-    case 4:
-      return QStringLiteral("20Hz");
-    default:
-      return QStringLiteral("40Hz");
-  }
-}
-
 DMXTexts DMX(const PortDMXStatus& port, const DMXPacket& packet) {
   DMXTexts texts;
   const bool input = port.direction() != 0;
@@ -105,7 +91,7 @@ DMXTexts DMX(const PortDMXStatus& port, const DMXPacket& packet) {
   texts.packetLabel = input ? QStringLiteral("Packets Received:") : QStringLiteral("Packets Sent:");
   texts.rateShown = !input;
   texts.packets = CountText(port.packetCount());
-  texts.rate = DMXRateText(port.rateCode());
+  texts.rate = VestroDeviceExtensions::DMXRateText(port.rateCode());
   const QByteArray values = packet.slotValues();
   // The slot count comes from the wire: never more channels than the field holds.
   const qsizetype count = std::min<qsizetype>(packet.slotCount(), values.size());

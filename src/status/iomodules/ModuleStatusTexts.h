@@ -35,7 +35,6 @@ struct DMXTexts {
   QByteArray values;      // channel 1 first
 };
 DMXTexts DMX(const LiveRecords::PortDMXStatus& port, const LiveRecords::DMXPacket& packet);
-QString DMXRateText(quint8 code);
 
 struct IO8Texts {
   QString supply;

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "LibConfig.h"
 #include "base/SuperPopupMenu.h"
@@ -22,21 +21,7 @@ ChannelOptionsWindow::ChannelOptionsWindow(QWidget* anchor, std::shared_ptr<LibC
                                            const Module& module)
     : PortFunctionOptionsWindow(anchor, std::move(config), path, vestro, delegate, QVariant()),
       mDirection(module.direction) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->setSpacing(8);
-  mHeading = new QLabel(QLatin1String(module.heading), this);
-  QFont bold = font();
-  bold.setBold(true);
-  mHeading->setFont(bold);
-  layout->addWidget(mHeading);
-  auto* rows = new QGridLayout();
-  rows->setContentsMargins(24, 0, 0, 0);
-  rows->setHorizontalSpacing(8);
-  rows->setVerticalSpacing(5);
-  rows->setColumnStretch(1, 1);
-  layout->addLayout(rows);
-  layout->addStretch(1);
+  QGridLayout* rows = BuildFrame(QLatin1String(module.heading), 1);
 
   const QFont small = SmallFont(font());
   const int fieldWidth = QFontMetrics(small).horizontalAdvance(QStringLiteral("000")) + 14;

@@ -27,7 +27,6 @@ class ChannelOptionsWindow : public PortFunctionOptionsWindow {
   };
 
   int channelCount() const { return int(mMenus.size()); }
-  QLabel* Heading() const { return mHeading; }
   QLabel* ChannelLabel(int index) const { return mLabels.value(index); }
   SuperPopupMenu* ChannelMenu(int index) const { return mMenus.value(index); }
   SuperTextField* ChannelField(int index) const { return mFields.value(index); }
@@ -47,7 +46,6 @@ class ChannelOptionsWindow : public PortFunctionOptionsWindow {
   void ChannelField_TextChanged(int index);
 
   qint64 mDirection = 0;
-  QLabel* mHeading = nullptr;
   QList<QLabel*> mLabels;
   QList<SuperPopupMenu*> mMenus;
   QList<SuperTextField*> mFields;

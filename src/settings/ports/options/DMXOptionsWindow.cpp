@@ -1,11 +1,10 @@
 #include "DMXOptionsWindow.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "LibConfig.h"
 #include "base/SuperPopupMenu.h"
+#include "controller/VestroDeviceExtensions.h"
 
 namespace {
 // Port functions ("direction").
@@ -32,6 +31,13 @@ QString Lines(std::initializer_list<const char*> lines) {
   return list.join(u'\r');
 }
 
+QString RateItems() {
+  QStringList lines;
+  for (qint64 code = 0; code < VestroDeviceExtensions::kDMXRateCount; ++code)
+    lines << QStringLiteral("%1|%2").arg(code).arg(VestroDeviceExtensions::DMXRateText(code));
+  return lines.join(u'\r');
+}
+
 QString HubItems() {
   QStringList lines{QStringLiteral("0|Any"), QStringLiteral("-")};
   for (int hub = 1; hub <= 32; ++hub) lines << QStringLiteral("%1|%1").arg(hub);
@@ -50,35 +56,17 @@ DMXOptionsWindow::DMXOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::C
                                    Vestro* vestro, SuperDelegate* delegate, const QVariant& userData)
     : PortFunctionOptionsWindow(anchor, std::move(config), path, vestro, delegate, userData) {
   setObjectName(QStringLiteral("DMXOptionsWindow"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->setSpacing(8);
-  mHeading = new QLabel(QStringLiteral("DMX Module Options:"), this);
-  QFont bold = font();
-  bold.setBold(true);
-  mHeading->setFont(bold);
-  layout->addWidget(mHeading);
-  auto* rows = new QGridLayout();
-  rows->setContentsMargins(24, 0, 0, 0);
-  rows->setHorizontalSpacing(8);
-  rows->setVerticalSpacing(5);
-  rows->setColumnStretch(2, 1);
-  layout->addLayout(rows);
-  layout->addStretch(1);
+  BuildFrame(QStringLiteral("DMX Module Options:"), 2);
 
   mDirectionMenu = AddRow(QStringLiteral("Function"), QStringLiteral("Function:"), 120);
   mDirectionMenu->BuildMenu(Lines({"0|Off", "1|DMX Input", "2|DMX Output", "-", "30|Station Bus", "23|RS-485 Serial"}));
   mUniverseMenu = AddRow(QStringLiteral("Universe"), QStringLiteral("Universe:"), 64);
   mRateMenu = AddRow(QStringLiteral("Rate"), QStringLiteral("Rate:"), 64);
-  mRateMenu->BuildMenu(Lines({"0|40Hz", "1|38Hz", "2|35Hz", "3|30Hz", "4|20Hz"}));
+  mRateMenu->BuildMenu(RateItems());
   mHubIDMenu = AddRow(QStringLiteral("Hub ID"), QStringLiteral("Hub ID:"), 64);
   mHubIDMenu->BuildMenu(HubItems());
   mPortMenu = AddRow(QStringLiteral("Port"), QStringLiteral("Port:"), 64);
   mPortMenu->BuildMenu(Lines({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}));
-  for (int i = 0; i < mRows.size(); ++i) {
-    rows->addWidget(mRows[i].label, i, 0);
-    rows->addWidget(mRows[i].menu, i, 1);
-  }
 
   connect(mDirectionMenu, &SuperPopupMenu::UserChanged, this, [this] { DirectionMenu_UserChanged(); });
   connect(mUniverseMenu, &SuperPopupMenu::UserChanged, this,
@@ -90,16 +78,10 @@ DMXOptionsWindow::DMXOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::C
 }
 
 SuperPopupMenu* DMXOptionsWindow::AddRow(const QString& name, const QString& caption, int menuWidth) {
-  auto* label = new QLabel(caption, this);
-  label->setFont(SmallFont(font()));
-  label->setMinimumWidth(60);
-  auto* menu = new SuperPopupMenu(this);
-  menu->setObjectName(QString(name).remove(u' ') + QStringLiteral("Menu"));
-  menu->setFont(SmallFont(font()));
-  menu->setMinimumWidth(menuWidth);
-  label->setBuddy(menu);
-  mRows.append({name, label, menu});
-  return menu;
+  const MenuRow row = AddMenuRow(caption, menuWidth);
+  row.menu->setObjectName(QString(name).remove(u' ') + QStringLiteral("Menu"));
+  mRows.append({name, row.label, row.menu});
+  return row.menu;
 }
 
 void DMXOptionsWindow::SetRowShown(const QString& name, bool shown) {
@@ -120,14 +102,14 @@ QStringList DMXOptionsWindow::ShownRows() const {
 void DMXOptionsWindow::Opening() {
   const qint64 type = userData().toLongLong();
   if (type == kTwoWireBus) {
-    mHeading->setText(QStringLiteral("2 Wire Station Bus Module Options"));
+    Heading()->setText(QStringLiteral("2 Wire Station Bus Module Options"));
     mDirectionMenu->BuildMenu(Lines({"0|Off", "30|Station Bus"}));
   } else if (type == kFiveWireBus) {
-    mHeading->setText(QStringLiteral("5 Wire Station Bus Module Options"));
+    Heading()->setText(QStringLiteral("5 Wire Station Bus Module Options"));
     mDirectionMenu->BuildMenu(
         Lines({"0|Off", "30|Station Bus", "-", "1|DMX Input", "2|DMX Output", "23|RS-485 Serial"}));
   } else if (type == kRS485Module) {
-    mHeading->setText(QStringLiteral("RS-485 Module Options"));
+    Heading()->setText(QStringLiteral("RS-485 Module Options"));
     mDirectionMenu->BuildMenu(
         Lines({"0|Off", "23|RS-485 Serial", "-", "1|DMX Input", "2|DMX Output", "30|Station Bus"}));
   }

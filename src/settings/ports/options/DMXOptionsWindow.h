@@ -17,7 +17,6 @@ class DMXOptionsWindow : public PortFunctionOptionsWindow {
   DMXOptionsWindow(QWidget* anchor, std::shared_ptr<LibConfig::Config> config, const QString& path, Vestro* vestro,
                    SuperDelegate* delegate, const QVariant& userData);
 
-  QLabel* Heading() const { return mHeading; }
   SuperPopupMenu* DirectionMenu() const { return mDirectionMenu; }
   SuperPopupMenu* UniverseMenu() const { return mUniverseMenu; }
   SuperPopupMenu* RateMenu() const { return mRateMenu; }
@@ -43,7 +42,6 @@ class DMXOptionsWindow : public PortFunctionOptionsWindow {
   void DirectionMenu_UserChanged();
   void ChoiceMenu_UserChanged(SuperPopupMenu* menu, const char* key);
 
-  QLabel* mHeading = nullptr;
   SuperPopupMenu* mDirectionMenu = nullptr;
   SuperPopupMenu* mUniverseMenu = nullptr;
   SuperPopupMenu* mRateMenu = nullptr;

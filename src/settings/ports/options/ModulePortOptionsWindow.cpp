@@ -1,9 +1,5 @@
 #include "ModulePortOptionsWindow.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include "LibConfig.h"
 #include "base/SuperPopupMenu.h"
 
@@ -21,36 +17,10 @@ ModulePortOptionsWindow::ModulePortOptionsWindow(QWidget* anchor, std::shared_pt
                                                  const QString& heading, const QString& portPrefix,
                                                  const QString& functionRow)
     : PortFunctionOptionsWindow(anchor, std::move(config), path, vestro, delegate, QVariant()) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->setSpacing(8);
-  mHeading = new QLabel(heading, this);
-  QFont bold = font();
-  bold.setBold(true);
-  mHeading->setFont(bold);
-  layout->addWidget(mHeading);
-  auto* rows = new QGridLayout();
-  rows->setContentsMargins(24, 0, 0, 0);
-  rows->setHorizontalSpacing(8);
-  rows->setVerticalSpacing(5);
-  rows->setColumnStretch(2, 1);
-  layout->addLayout(rows);
-  layout->addStretch(1);
-
-  const QFont small = SmallFont(font());
-  int nextRow = 0;
-  auto addRow = [&](const QString& caption, int menuWidth, const QString& items) {
-    auto* label = new QLabel(caption, this);
-    label->setFont(small);
-    label->setMinimumWidth(60);
-    auto* menu = new SuperPopupMenu(this);
-    menu->setFont(small);
-    menu->setMinimumWidth(menuWidth);
+  BuildFrame(heading, 2);
+  auto addRow = [this](const QString& caption, int menuWidth, const QString& items) {
+    SuperPopupMenu* menu = AddMenuRow(caption, menuWidth).menu;
     menu->BuildMenu(items);
-    label->setBuddy(menu);
-    rows->addWidget(label, nextRow, 0);
-    rows->addWidget(menu, nextRow, 1);
-    ++nextRow;
     return menu;
   };
   if (!functionRow.isEmpty()) {

@@ -4,13 +4,11 @@
 // one function, "RS-232 Serial", which writes nothing.
 #include "PortFunctionOptionsWindow.h"
 
-class QLabel;
 class SuperPopupMenu;
 
 class ModulePortOptionsWindow : public PortFunctionOptionsWindow {
   Q_OBJECT
  public:
-  QLabel* Heading() const { return mHeading; }
   SuperPopupMenu* PortMenu() const { return mPortMenu; }
 
   // Selects the stored port (and the serial function) and sends "DATA_CHANGED".
@@ -28,7 +26,6 @@ class ModulePortOptionsWindow : public PortFunctionOptionsWindow {
  private:
   void PortMenu_UserChanged();
 
-  QLabel* mHeading = nullptr;
   SuperPopupMenu* mPortMenu = nullptr;
 };
 
