@@ -62,7 +62,7 @@ DMXFixtureEditorPanel::DMXFixtureEditorPanel(EditorWindow* window, QWidget* pare
 // never touches it while being destroyed.
 DMXFixtureEditorPanel::~DMXFixtureEditorPanel() {
   // A store under way finishes without the page: the patch lives on with the window until then.
-  if (mStoresUnderWay > 0 && mPatch)
+  if (!mStoresUnderWay->empty() && mPatch)
     if (auto* owner = dynamic_cast<QObject*>(mEditorWindow)) mPatch.release()->setParent(owner);
 }
 
@@ -228,6 +228,26 @@ void DMXFixtureEditorPanel::Opening() {
 void DMXFixtureEditorPanel::ConnectPatch() {
   connect(mPatch.get(), &VSPatchConfig::ConfigLoaded, this, &DMXFixtureEditorPanel::PatchLoaded);
   connect(mPatch.get(), &VSPatchConfig::ConfigError, this, &DMXFixtureEditorPanel::PatchError);
+  // What follows a store is the patch's own business, so that it happens also when the page was
+  // left meanwhile: the reload and the removal of unused profiles, only when it succeeded, and
+  // for the text that store carried.
+  EditorWindow* window = mEditorWindow;
+  QPointer<DMXFixtureEditorPanel> self(this);
+  VSPatchConfig* patch = mPatch.get();
+  const std::shared_ptr<std::deque<QByteArray>> underWay = mStoresUnderWay;
+  connect(patch, &VSPatchConfig::ConfigStored, patch, [=](qint64 result) {
+    if (underWay->empty()) return;
+    const QByteArray stored = underWay->front();
+    underWay->pop_front();
+    if (result == 0) {
+      window->SendTalvic(QStringLiteral("LOAD PATCH"));
+      RemoveUnusedProfiles(window, stored);
+    }
+    if (self)
+      self->PatchStored(result, stored);
+    else if (underWay->empty())
+      patch->deleteLater();
+  });
 }
 
 PatchList::Universes DMXFixtureEditorPanel::ReadUniverses() const {
@@ -354,31 +374,11 @@ void DMXFixtureEditorPanel::DoApply() {
   if (!patchReadable() || !mEditorWindow) return;
   const QByteArray stored = PatchText(mPatch.get());
   // The same text on its way to the device already is not sent twice.
-  if (mStoresUnderWay > 0 && stored == mPatchStoringText) return;
+  if (!mStoresUnderWay->empty() && stored == mPatchStoringText) return;
   mPatchStoringText = stored;
-  // What follows the store is the patch's own business, so that it happens also when the page
-  // was left meanwhile: the reload and the removal of unused profiles, only when it succeeded.
-  EditorWindow* window = mEditorWindow;
-  QPointer<DMXFixtureEditorPanel> self(this);
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  VSPatchConfig* patch = mPatch.get();
-  *connection = connect(patch, &VSPatchConfig::ConfigStored, patch, [=](qint64 result) {
-    QObject::disconnect(*connection);
-    if (result == 0) {
-      window->SendTalvic(QStringLiteral("LOAD PATCH"));
-      RemoveUnusedProfiles(window, stored);
-    }
-    if (self) {
-      --self->mStoresUnderWay;
-      self->PatchStored(result, stored);
-    } else {
-      patch->deleteLater();
-    }
-  });
-  if (mPatch->StoreConfig())
-    ++mStoresUnderWay;
-  else
-    QObject::disconnect(*connection);
+  // Queued first: in an offline project the outcome can come before StoreConfig returns.
+  mStoresUnderWay->push_back(stored);
+  if (!mPatch->StoreConfig()) mStoresUnderWay->pop_back();
 }
 
 void DMXFixtureEditorPanel::PatchStored(qint64 result, const QByteArray& stored) {

@@ -5,6 +5,7 @@
 // names edited in place, and fixtures deleted. Apply stores the patch and, once the store has
 // succeeded, has the controller reload it and removes the profiles no fixture uses any more.
 #include <QPointer>
+#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -110,7 +111,10 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   std::unique_ptr<VSPatchConfig> mPatch;
   QByteArray mPatchOrigText;     // the patch as loaded or last stored
   QByteArray mPatchStoringText;  // the text of the last store asked for
-  qint64 mStoresUnderWay = 0;
+  // The texts of the stores queued and not yet finished, oldest first: the patch's stores finish
+  // in the order they were queued, so each outcome belongs to the front one. Shared with the
+  // patch's handler of their outcomes, which outlives the page.
+  std::shared_ptr<std::deque<QByteArray>> mStoresUnderWay = std::make_shared<std::deque<QByteArray>>();
   bool mSubscribed = false;
   bool mLoadFailed = false;
   bool mLoading = true;

@@ -18,6 +18,7 @@
 #include "FixtureResource.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
+#include "VSPatchConfig.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "fixtures/FixtureLibrary.h"
@@ -243,6 +244,48 @@ class PatchPageTest : public QObject {
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
     QCOMPARE(Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Int("patch.[0].channel"), 33);
     QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
+  }
+
+  // Two stores queued behind each other each have their own outcome: the profile the first
+  // patch still uses stays until the second patch, which no longer uses it, is stored, and each
+  // store is followed by a "LOAD PATCH" of its own.
+  void storesQueuedBehindEachOther() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/0000ABCD"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/0000ABCD/profile.json",
+                               R"({"uuid":"0000ABCD","srcType":"GDTF 4","channelCount":4})"));
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; uuid = \"0000ABCD\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const auto profileListed = [&] {
+      for (const std::shared_ptr<Resource>& resource : s.window->fixtures()->List())
+        if (auto profile = std::dynamic_pointer_cast<FixtureResource>(resource); profile && profile->uuid == 0xABCD)
+          return true;
+      return false;
+    };
+    QVERIFY(profileListed());
+    VSPatchConfig* patch = page->patchConfig();
+    std::optional<PatchedFixture> moved = patch->PatchedFixture(0);
+    QVERIFY(moved);
+    moved->startChannel = 33;
+    patch->PatchedFixture(0, moved);
+    page->DoApply();
+    patch->PatchedFixture(0, std::nullopt);
+    page->DoApply();
+    // Told after the page has handled each outcome.
+    QList<qint64> results;
+    QList<bool> listedAfterEach;
+    connect(patch, &VSPatchConfig::ConfigStored, this, [&](qint64 result) {
+      results << result;
+      listedAfterEach << profileListed();
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 10000);
+    QCOMPARE(results, (QList<qint64>{0, 0}));
+    QCOMPARE(listedAfterEach, (QList<bool>{true, false}));
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    QVERIFY(!Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Exists("patch.[0]"));
   }
 
   // A library load with errors shows the "Fixture Errors" button, which lists them.
