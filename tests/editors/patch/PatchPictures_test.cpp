@@ -148,12 +148,14 @@ class PatchPicturesTest : public QObject {
     errors.show();
     QTest::qWait(20);
     PatchSave(errors.grab().toImage(), QStringLiteral("FixtureErrors-%1").arg(suffix));
+    PatchCheckFits(&errors, QStringLiteral("FixtureErrors"));
     QCOMPARE(errors.windowTitle(), QStringLiteral("2 Fixture Definition Errors"));
     QCOMPARE(FixtureErrorWindow::Title(1), QStringLiteral("1 Fixture Definition Error"));
     AddFixtureDefinitionsWindow definitions;
     definitions.show();
     QTest::qWait(20);
     PatchSave(definitions.grab().toImage(), QStringLiteral("AddFixtureDefinitions-%1").arg(suffix));
+    PatchCheckFits(&definitions, QStringLiteral("AddFixtureDefinitions"));
   }
 };
 
