@@ -19,6 +19,7 @@
 #include "AsyncItem.h"
 #include "ColorExtensions.h"
 #include "DMXEditorPanel.h"
+#include "DMXKeys.h"
 #include "FixtureChooser.h"
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
@@ -256,7 +257,9 @@ PatchList::Universes DMXFixtureEditorPanel::ReadUniverses() const {
   if (!window || !window->config) return universes;
   universes.channels = window->config->UniverseChannels();
   universes.names = window->config->UniverseNames();
-  universes.universeCount = window->config->Universes();
+  // The count comes from the file: a count past what the universe list can hold is no list of
+  // universe rows to build.
+  universes.universeCount = std::min(window->config->Universes(), DMXKeys::kMostEntries);
   return universes;
 }
 

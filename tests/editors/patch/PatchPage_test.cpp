@@ -14,6 +14,7 @@
 #include "../dmx/DMXTestSupport.h"
 #include "AddFixtureWindow.h"
 #include "DMXFixtureEditorPanel.h"
+#include "DMXKeys.h"
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "PatchTestSupport.h"
@@ -286,6 +287,23 @@ class PatchPageTest : public QObject {
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
     QVERIFY(!Read(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg")).Exists("patch.[0]"));
+  }
+
+  // A universe count from the file far past what a show can hold opens the page at once, with
+  // the universe rows the show can have.
+  void hugeUniverseCountIsBounded() {
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures"));
+    QVERIFY(s.Start("name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 2000000000;\n};\n"));
+    QElapsedTimer opening;
+    opening.start();
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QVERIFY2(opening.elapsed() < 20000, qPrintable(QString::number(opening.elapsed())));
+    qint64 headers = 0;
+    for (const PatchList::Row& row : page->rows()) headers += row.kind == PatchList::kUniverseHeader;
+    QCOMPARE(headers, DMXKeys::kMostEntries);
   }
 
   // A library load with errors shows the "Fixture Errors" button, which lists them.
