@@ -2,8 +2,8 @@
 // controller behind it for commands and the live channel) and over an offline project folder:
 // its sections, navigation, panels, cue-stack and zone items, warning badges, status record,
 // menus, the show configuration store and closing.
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
@@ -410,10 +410,12 @@ class ShowEditorWindowTest : public QObject {
     QTest::addColumn<qint64>("model");
     QTest::addColumn<quint32>("flags");
     const QByteArray universes = "universeCount = 2;\n    universes = ( { channels = 100; }, { } );\n";
-    QTest::newRow("612 used, 600 there") << "dmx = {\n    channelCount = 600;\n    " + universes + "};\n" << false
-                                         << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
-    QTest::newRow("612 used, 612 there") << "dmx = {\n    channelCount = 612;\n    " + universes + "};\n" << false
-                                         << qint64(0) << quint32(0);
+    QTest::newRow("612 used, 600 there") << "dmx = {\n    channelCount = 600;\n    " + universes + "};\n"
+                                         << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
+    QTest::newRow("612 used, 612 there") << "dmx = {\n    channelCount = 612;\n    " + universes + "};\n"
+                                         << false << qint64(0) << quint32(0);
+    QTest::newRow("612 used, allocation not set") << "dmx = {\n    " + universes + "};\n"
+                                                  << false << qint64(0) << quint32(0);
     // Rows past the list are full universes, counted without reading each one.
     const QByteArray threeRows = "universeCount = 3;\n    universes = ( { channels = 100; }, { } );\n};\n";
     QTest::newRow("three rows, two defined, 1124 there")
@@ -424,8 +426,9 @@ class ShowEditorWindowTest : public QObject {
     QTest::newRow("two billion universes")
         << "dmx = {\n    channelCount = 1000000000;\n    universeCount = 2000000000;\n    " + universes + "};\n"
         << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);
-    QTest::newRow("model differs on a controller") << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n")
-                                                   << true << qint64(8200) << quint32(ShowWarnings::kModelDiffers);
+    QTest::newRow("model differs on a controller")
+        << QByteArray("preferredModel = 8448;\ndmx = { channelCount = 0; };\n") << true << qint64(8200)
+        << quint32(ShowWarnings::kModelDiffers);
     QTest::newRow("model masked equal") << QByteArray("preferredModel = 8192;\ndmx = { channelCount = 0; };\n") << true
                                         << qint64(8200) << quint32(0);
     QTest::newRow("offline never differs")

@@ -25,7 +25,9 @@ qint64 TotalChannelsUsed(const ShowConfig& tree) {
 quint32 Flags(const ShowConfig* tree, bool realDevice, qint64 model, const QList<quint8>& moduleMap) {
   if (!tree) return 0;
   quint32 flags = 0;
-  if (tree->GetIntValue(QStringLiteral("dmx,channelCount"), -1) < TotalChannelsUsed(*tree)) flags |= kChannelsExceeded;
+  // A show that has not set its allocation yet exceeds nothing: no warning from a missing count.
+  const qint64 allocated = tree->GetIntValue(QStringLiteral("dmx,channelCount"), -1);
+  if (allocated >= 0 && allocated < TotalChannelsUsed(*tree)) flags |= kChannelsExceeded;
   if (realDevice && tree->PreferredModel() != (model & 0xF0F0)) flags |= kModelDiffers;
   if (tree->PortWarnings(-1, moduleMap) != 0) flags |= kPortWarning;
   return flags;
