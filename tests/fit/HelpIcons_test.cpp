@@ -1,11 +1,13 @@
 // The help icons of the record panels' captions: each topic has one icon, shown right after the
 // text of the caption, check box or button it explains (never over it, never far from it), inside
-// the panel, on a topic the help-text table holds; at 10 and 12 point fonts, as the panel grows.
+// the panel, on a topic the help-text table holds; at 10 and 12 point fonts, as the panel grows;
+// and a panel title's icon after its title as the font or the title changes.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "FitRows.h"
@@ -18,6 +20,7 @@
 #include "TimerPanelHeader.h"
 #include "TimerResource.h"
 #include "help/HelpRegionControl.h"
+#include "panels/PanelTitle.h"
 
 namespace {
 // Where the text a control shows ends, in its parent's coordinates.
@@ -133,6 +136,33 @@ class HelpIconsTest : public QObject {
                 QStringLiteral("%1 at %2, its caption's text ends at %3").arg(topic).arg(region.x()).arg(textEnd)));
       }
     }
+  }
+
+  // A panel's title row keeps its help icon just after the title when the application font or
+  // the title's text changes after the panel was made.
+  void titleIconFollowsItsTitle() {
+    QWidget panel;
+    auto* layout = new QVBoxLayout(&panel);
+    QLabel* title =
+        PanelTitle::Add(layout, &panel, QStringLiteral("Universe Patch"), QStringLiteral("module-settings"));
+    layout->addStretch(1);
+    const auto regions = panel.findChildren<HelpRegionControl*>();
+    QCOMPARE(regions.size(), 1);
+    const HelpRegionControl& region = *regions.first();
+    const auto iconFollows = [&] {
+      const int textEnd = HelpIconsTextEnd(*title);
+      return region.isVisible() && region.y() == title->y() && region.x() >= textEnd && region.x() <= textEnd + 8;
+    };
+    const WindowFit::ScopedFontSize small(10);
+    QVERIFY(WindowFit::ShowAndCheck(panel, QSize(600, 300)).isEmpty());
+    QVERIFY(iconFollows());
+    {
+      const WindowFit::ScopedFontSize large(14);
+      QTRY_VERIFY(iconFollows());
+      title->setText(QStringLiteral("Module Settings of the Second Controller"));
+      QTRY_VERIFY(iconFollows());
+    }
+    QTRY_VERIFY(iconFollows());
   }
 };
 

@@ -1,7 +1,6 @@
 #include "PanelTitle.h"
 
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QLabel>
 
 #include "ResourcePictures.h"
@@ -21,23 +20,20 @@ QLabel* Add(QBoxLayout* layout, QWidget* owner, const QString& title, const QStr
     picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(picture);
   }
-  auto* cell = new QGridLayout();
   auto* label = new QLabel(title, owner);
   label->setObjectName(QStringLiteral("TitleLabel"));
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
   label->setMinimumHeight(20);
-  cell->addWidget(label, 0, 0);
+  row->addWidget(label);
   if (!helpTopic.isEmpty()) {
+    // The icon follows the title's text as its font or its text changes.
     auto* region = new HelpRegionControl(owner);
     region->helpIcon = true;
     region->setUri(helpTopic);
-    // Room for the help icon the region draws after the title.
-    region->setMinimumWidth(label->sizeHint().width() + 24);
-    cell->addWidget(region, 0, 0);
+    region->Cover(label);
   }
-  row->addLayout(cell);
   row->addStretch(1);
   layout->addLayout(row);
   return label;
