@@ -1,6 +1,7 @@
 // Pictures of the console area with both consoles and the command-context strip, in the light and
 // dark desktop palettes, left in the test-output folder for a person to look at; the log's texts
-// are measured for contrast on the console's dark ground.
+// are measured for contrast on the console's dark ground, and the window with each console is
+// checked for fit at every size and font of the fit table.
 #include <QDir>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "controller/VestroLive.h"
 
 class ConsolePicturesTest : public QObject {
@@ -50,6 +52,11 @@ class ConsolePicturesTest : public QObject {
     const QImage strip = show.console->TalvicContextView()->grab().toImage();
     const DesktopAppearance::TextSample label = DesktopAppearance::MeasureText(strip, QRect(0, 0, 60, strip.height()));
     QVERIFY2(label.ratio >= DesktopAppearance::kTextContrast, qPrintable(label.Describe()));
+    // The window with the console area at every size and font, checked as the fit table checks.
+    const QStringList talvicProblems =
+        WindowFit::Shoot(*show.window, QStringLiteral("ConsoleTalvicFit-%1").arg(name), QSize(900, 700));
+    QVERIFY2(talvicProblems.isEmpty(), qPrintable(talvicProblems.join(u'\n')));
+    show.window->resize(900, 700);
 
     show.console->setFocusField(2);
     QVERIFY(show.controller.WaitFor(QStringLiteral("CONSOLE"), 20000));
@@ -58,6 +65,9 @@ class ConsolePicturesTest : public QObject {
     QTest::qWait(200);
     QVERIFY(show.window->grab().toImage().save(TestSupport::OutputDir() +
                                                QStringLiteral("/ConsoleJavaScript-%1.png").arg(name)));
+    const QStringList javaScriptProblems =
+        WindowFit::Shoot(*show.window, QStringLiteral("ConsoleJavaScriptFit-%1").arg(name), QSize(900, 700));
+    QVERIFY2(javaScriptProblems.isEmpty(), qPrintable(javaScriptProblems.join(u'\n')));
   }
 };
 
