@@ -273,8 +273,9 @@ class PortSettingsPanelTest : public QObject {
 
     // Port 3 has no type: no options.
     list->setSelectedRow(2);
-    QVERIFY(!ports->OpenCellEditorForKey(Qt::Key_Return));
+    QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(!ports->functionPopover());
+    QCOMPARE(window->currentPanel(), hardware);
     list->setSelectedRow(-1);
     for (const int key : {Qt::Key_F2, Qt::Key_Space, Qt::Key_Return}) QVERIFY(!ports->OpenCellEditorForKey(key));
     QVERIFY(!ports->labelPopover());

@@ -69,7 +69,8 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void PopupLabelWindow(qint64 row);
   void PopupFunctionWindow(qint64 row);
   // The keyboard's way to the selected port's cells: F2 its label, Space its type menu, Return
-  // its options. Answers whether the key opened one.
+  // its options. Answers whether the key was one of these with a port selected; it is then taken,
+  // even when the port has nothing to open.
   bool OpenCellEditorForKey(int key);
   // A press in the heading of the ports the model does not have (y from the row's top): on its
   // delete mark it removes them all, after asking.
