@@ -1,5 +1,6 @@
 #include "PluginReadme.h"
 
+#include <QRegularExpression>
 #include <cstdlib>
 #include <memory>
 
@@ -42,6 +43,22 @@ unsigned ConversionFlags() { return kStyleFlags | MKD_NOHTML | MKD_NOSTYLE | MKD
 std::optional<QString> BodyHtml(const QString& markdown) {
   QString text = markdown;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  // Control characters have no place in a readme, and discount skips some of them where it looks
+  // for a code fence.
+  static const QRegularExpression kControls(QStringLiteral("[\\x00-\\x08\\x0b-\\x1f\\x7f]"));
+  text.remove(kControls);
+  // discount writes a code fence's language into the class attribute as it stands, even without
+  // raw HTML, and finds fences in quotes and list items too: a quote there would end the attribute
+  // and let a tag through. So whatever follows three backticks or tildes on a line loses these
+  // characters; a language needs none of them.
+  static const QRegularExpression kFence(QStringLiteral("(?:`{3,}|~{3,})([^\\n]*)"));
+  static const QRegularExpression kMarkup(QStringLiteral("[\"'<>&]"));
+  for (QRegularExpressionMatchIterator fences = kFence.globalMatch(text); fences.hasNext();) {
+    const QRegularExpressionMatch fence = fences.next();
+    if (!fence.captured(1).contains(kMarkup)) continue;
+    text.replace(fence.capturedStart(1), fence.capturedLength(1), fence.captured(1).remove(kMarkup));
+    fences = kFence.globalMatch(text, fence.capturedStart(1));
+  }
   const QByteArray utf8 = text.toUtf8();
   std::unique_ptr<MMIOT, DocumentFree> document(mkd_string(utf8.constData(), int(utf8.size()), ConversionFlags()));
   if (!document || !mkd_compile(document.get(), ConversionFlags())) return std::nullopt;

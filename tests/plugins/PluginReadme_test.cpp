@@ -29,7 +29,11 @@ const char kHostile[] =
     "<img src=\"x\" onerror=\"document.title='owned'\">\n\n"
     "[click](javascript:document.title='owned')\n\n"
     "<style>body { display:none }</style>\n\n"
-    "![local](file:///etc/passwd)\n";
+    "![local](file:///etc/passwd)\n\n"
+    "~~~ \"><script>\nx\n~~~\n\n"
+    "~~~~ x\"><style>body { display:none }</style>\ncode\n~~~~\n\n"
+    "> ~~~ \"><iframe src=\"x\">\n> x\n> ~~~\n\n"
+    "1. `\x01\x01`` \"><iframe src=\"y\">\n   x\n   ```\n";
 
 }  // namespace
 
@@ -42,6 +46,7 @@ class PluginReadmeTest : public QObject {
     QTest::newRow("headings and emphasis") << "# Weather\n\nShows **today** and _tomorrow_.\n";
     QTest::newRow("bare address") << "See https://example.com/docs for more.\n";
     QTest::newRow("fenced code") << "```\nvar x = 1;\n```\n";
+    QTest::newRow("fenced code with its language") << "~~~ javascript\nvar x = 1;\n~~~\n";
     QTest::newRow("footnote") << "Text[^1].\n\n[^1]: The note.\n";
     QTest::newRow("tab stop") << "\tindented code\n";
     QTest::newRow("raw html is text") << "<b>bold</b> <div onclick=\"x()\">d</div>\n";
@@ -75,13 +80,15 @@ class PluginReadmeTest : public QObject {
     QVERIFY(page.endsWith(QStringLiteral("</style></head><body></body></html>")));
   }
 
-  // The script, the handler, the style block and the javascript: link arrive as text or not at
-  // all; the viewer loads no resource, and a followed link never changes what it shows.
+  // The script, the handler, the style block and the javascript: link, also in a code fence's
+  // language, arrive as text or not at all; the viewer loads no resource, and a followed link never changes what it
+  // shows.
   void hostileReadme() {
     const QString html = *PluginReadme::BodyHtml(QString::fromLatin1(kHostile));
     QVERIFY(!html.contains(QStringLiteral("<script")));
     QVERIFY(!html.contains(QStringLiteral("<img src=\"x\"")));
     QVERIFY(!html.contains(QStringLiteral("<style")));
+    QVERIFY(!html.contains(QStringLiteral("<iframe")));
     QVERIFY(!html.contains(QStringLiteral("href=\"javascript:")));
 
     ReadmeView view;
