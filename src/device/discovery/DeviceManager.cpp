@@ -169,13 +169,13 @@ qint64 DeviceManager::InterfaceNumber(const QStringList& fields, const QString& 
 void DeviceManager::DiscoverySocketDataAvailable(QUdpSocket* socket) {
   const QPointer<QUdpSocket> alive(socket);
   // A burst of a large venue's replies is taken a slice at a time, the event loop turning
-  // between slices; the socket holds the rest meanwhile.
+  // between slices; the socket holds the rest meanwhile and says so again at the next turn.
+  // Only this handler may read: a reader of its own that empties the socket between the event
+  // loop's look at it and its notice leaves the notice finding nothing, and Qt then never
+  // gives notice again (the replies pile up unread).
   const QDeadlineTimer slice(kDiscoveryReadSliceMs);
   while (alive && socket->hasPendingDatagrams()) {
-    if (slice.hasExpired()) {
-      QTimer::singleShot(0, socket, [this, socket] { DiscoverySocketDataAvailable(socket); });
-      return;
-    }
+    if (slice.hasExpired()) return;
     const QNetworkDatagram datagram = socket->receiveDatagram();
     const std::optional<QStringList> fields = SplitReply(datagram.data());
     if (!fields) continue;
