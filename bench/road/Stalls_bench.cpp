@@ -307,8 +307,15 @@ class StallsBench : public QObject {
     probe.Start();
     clock.start();
     for (const QString& view : views) {
+      // Each view's own longest gap, from its choosing on, names the view that stalls.
+      StallProbe own;
+      own.Start();
       status->ShowPanelByName(view);
       probe.RunUntil([] { return false; }, each);
+      own.Stop();
+      std::printf("stall: the Status page's %s view: longest gap %lld ms\n", qPrintable(view),
+                  static_cast<long long>(own.LongestGapMs()));
+      std::fflush(stdout);
     }
     probe.Stop();
     Report("status page's six views in turn", "the Status page", clock.elapsed(), probe);
