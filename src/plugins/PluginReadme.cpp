@@ -53,12 +53,18 @@ std::optional<QString> BodyHtml(const QString& markdown) {
   // characters; a language needs none of them.
   static const QRegularExpression kFence(QStringLiteral("(?:`{3,}|~{3,})([^\\n]*)"));
   static const QRegularExpression kMarkup(QStringLiteral("[\"'<>&]"));
+  // One pass that copies the text: a readme of many such lines costs no more than one of few.
+  QString cleaned;
+  cleaned.reserve(text.size());
+  qsizetype copied = 0;
   for (QRegularExpressionMatchIterator fences = kFence.globalMatch(text); fences.hasNext();) {
     const QRegularExpressionMatch fence = fences.next();
-    if (!fence.captured(1).contains(kMarkup)) continue;
-    text.replace(fence.capturedStart(1), fence.capturedLength(1), fence.captured(1).remove(kMarkup));
-    fences = kFence.globalMatch(text, fence.capturedStart(1));
+    cleaned += QStringView(text).sliced(copied, fence.capturedStart(1) - copied);
+    cleaned += fence.captured(1).remove(kMarkup);
+    copied = fence.capturedEnd(1);
   }
+  cleaned += QStringView(text).sliced(copied);
+  text = std::move(cleaned);
   const QByteArray utf8 = text.toUtf8();
   std::unique_ptr<MMIOT, DocumentFree> document(mkd_string(utf8.constData(), int(utf8.size()), ConversionFlags()));
   if (!document || !mkd_compile(document.get(), ConversionFlags())) return std::nullopt;

@@ -1,6 +1,7 @@
 // The Information tab's readme: the HTML matches what discount's own "markdown" command makes with
 // the same options, and a hostile readme can neither run script nor load anything nor navigate
 // the viewer.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +60,18 @@ class PluginReadmeTest : public QObject {
     const std::optional<QString> html = PluginReadme::BodyHtml(markdown);
     QVERIFY(html);
     QCOMPARE(html->trimmed(), Reference(markdown).trimmed());
+  }
+
+  // A readme of a megabyte made of fences that all need cleaning reads in one pass, not one copy
+  // of the text per fence.
+  void manyFencesReadInOnePass() {
+    const QString markdown = QStringLiteral("~~~ \"<b>\n").repeated(40000);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QString> html = PluginReadme::BodyHtml(markdown);
+    QVERIFY(html);
+    QVERIFY(!html->contains(QStringLiteral("<b>")));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
   }
 
   // CR LF and CR line endings read as LF.
