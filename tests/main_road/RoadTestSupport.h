@@ -19,11 +19,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <libconfig.h++>
 
 #include "ControllerSimulator.h"
 #include "DesktopAppearance.h"
 #include "EventLoopWait.h"
+#include "LibConfigRead.h"
 #include "TestSupport.h"
 #include "base/SuperListBox.h"
 #include "menus/MenuDispatcher.h"
@@ -161,29 +161,6 @@ inline QWidget* WindowTitled(const QString& title) {
 }
 
 // A configuration file as libconfig reads it, the independent reader of what the program stored.
-struct Config {
-  libconfig::Config config;
-  bool ok = false;
-  QString error;
-  explicit Config(const QByteArray& text) {
-    try {
-      config.readString(text.toStdString());
-      ok = true;
-    } catch (const libconfig::ParseException& e) {
-      error = QStringLiteral("line %1: %2").arg(e.getLine()).arg(QString::fromUtf8(e.getError()));
-    }
-  }
-  bool Exists(const char* path) const { return config.exists(path); }
-  long long Int(const char* path) const {
-    long long value = 0;
-    if (config.lookupValue(path, value)) return value;
-    int small = 0;
-    return config.lookupValue(path, small) ? small : -999999;
-  }
-  QString Text(const char* path) const {
-    std::string value;
-    return config.lookupValue(path, value) ? QString::fromStdString(value) : QStringLiteral("<absent>");
-  }
-};
+using Config = LibConfigRead;
 
 }  // namespace Road

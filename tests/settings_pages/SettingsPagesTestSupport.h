@@ -3,10 +3,10 @@
 // fake controller (commands, previews and the live channel) opened in a show editor window, and
 // libconfig as the independent reader of every "/show.cfg" the sections write.
 #include <QTest>
-#include <libconfig.h++>
 
 #include "../app_editor/EditorTestSupport.h"
 #include "ControllerPeer.h"
+#include "LibConfigRead.h"
 #include "RecordingPresenter.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
@@ -14,22 +14,7 @@
 
 namespace SettingsTest {
 
-struct Read {
-  libconfig::Config config;
-  bool ok = false;
-  explicit Read(const QByteArray& text) {
-    try {
-      config.readString(text.toStdString());
-      ok = true;
-    } catch (const libconfig::ParseException&) {
-    }
-  }
-  bool Exists(const char* path) const { return config.exists(path); }
-  long long Int(const char* path) const {
-    int value = 0;
-    return config.lookupValue(path, value) ? value : -999999;
-  }
-};
+using Read = LibConfigRead;
 
 // The requests of the controller's log that start with `prefix`, without it.
 inline QStringList Requests(const QStringList& log, const QString& prefix) {

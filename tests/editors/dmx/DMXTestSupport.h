@@ -2,9 +2,9 @@
 // What the DMX section's tests share: configuration trees made from text, and libconfig as the
 // independent reader of every "/show.cfg" the section writes.
 #include <QTest>
-#include <libconfig.h++>
 #include <memory>
 
+#include "LibConfigRead.h"
 #include "ShowConfig.h"
 
 namespace DMXTest {
@@ -23,36 +23,7 @@ inline std::shared_ptr<ShowConfig> Tree(const QByteArray& text) {
   return tree;
 }
 
-// The text read by libconfig; an empty optional-like flag when libconfig refuses it.
-struct Read {
-  libconfig::Config config;
-  bool ok = false;
-  QString error;
-  explicit Read(const QByteArray& text) {
-    try {
-      config.readString(text.toStdString());
-      ok = true;
-    } catch (const libconfig::ParseException& e) {
-      error = QStringLiteral("line %1: %2").arg(e.getLine()).arg(QString::fromUtf8(e.getError()));
-    }
-  }
-  bool Exists(const char* path) const { return config.exists(path); }
-  long long Int(const char* path) const {
-    long long value = 0;
-    if (config.lookupValue(path, value)) return value;
-    int small = 0;
-    return config.lookupValue(path, small) ? small : -999999;
-  }
-  QString Text(const char* path) const {
-    std::string value;
-    return config.lookupValue(path, value) ? QString::fromStdString(value) : QStringLiteral("<absent>");
-  }
-  bool Bool(const char* path, bool absent) const {
-    bool value = absent;
-    config.lookupValue(path, value);
-    return value;
-  }
-};
+using Read = LibConfigRead;
 
 }  // namespace DMXTest
 
