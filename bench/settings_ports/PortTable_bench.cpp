@@ -11,7 +11,6 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include "../../tests/settings_pages/SettingsPagesTestSupport.h"
 #include "../../tests/status_iomodules/ModuleRecordBuilder.h"
@@ -67,23 +66,6 @@ quint8 FlashingIndicator() {
     if (flash >= 1 && flash <= 4) return quint8(value);
   }
   return 1;
-}
-
-QByteArray PortBenchFrontPanel(quint8 indicator) {
-  QByteArray record("FPIN", 4);
-  record.resize(140, '\0');
-  qToBigEndian<quint32>(140, record.data() + 4);
-  for (int i = 0; i < 8; ++i) record[12 + i] = char(indicator);
-  return record;
-}
-
-QByteArray PortBenchStatus(const QList<quint8>& modules) {
-  QByteArray record("STAT", 4);
-  record.resize(52, '\0');
-  qToBigEndian<quint32>(52, record.data() + 4);
-  qToBigEndian<quint16>(0xF000, record.data() + 12);
-  for (int i = 0; i < 8; ++i) record[32 + i] = char(i < modules.size() ? modules[i] : 0xFF);
-  return record;
 }
 
 // A full ring of 64 messages; `latest` changes the message in the first slot, so that records
@@ -148,8 +130,11 @@ class PortTableBench : public QObject {
     SettingsTest::Section::Click(hardware->SettingListBox(), HardwareEditorPanel::kPortsRow);
     auto* ports = dynamic_cast<PortSettingsPanel*>(hardware->currentPage());
     QVERIFY(ports);
-    QVERIFY(peer.controller.Command(QStringLiteral("hex ") + PortBenchStatus({14, 4, 3, 5, 14, 4, 3, 5}).toHex()));
-    QVERIFY(peer.controller.Command(QStringLiteral("hex ") + PortBenchFrontPanel(FlashingIndicator()).toHex()));
+    QVERIFY(peer.controller.Command(QStringLiteral("hex ") +
+                                    ModuleRecordBuilder::StatusRecord({14, 4, 3, 5, 14, 4, 3, 5}).toHex()));
+    QVERIFY(peer.controller.Command(
+        QStringLiteral("hex ") +
+        ModuleRecordBuilder::FrontPanelRecord(QList<quint8>(8, quint8(FlashingIndicator()))).toHex()));
     QVERIFY(EventLoopWait::Until([&] { return ports->live().moduleMap()[7] == 5; }, 5000));
 
     PaintTimer paints;
@@ -187,7 +172,7 @@ class PortTableBench : public QObject {
     view->resize(800, 600);
     view->show();
     view->ActivatePanel(true);
-    QVERIFY(peer.controller.Command(QStringLiteral("hex ") + PortBenchStatus({3}).toHex()));
+    QVERIFY(peer.controller.Command(QStringLiteral("hex ") + ModuleRecordBuilder::StatusRecord({3}).toHex()));
     QVERIFY(EventLoopWait::Until([&] { return view->moduleMap().first() == 3; }, 5000));
     view->SelectSubpanel(QStringLiteral("1"));
     const QByteArray records[] = {PortBenchMIDIRecord(3000), PortBenchMIDIRecord(3001)};

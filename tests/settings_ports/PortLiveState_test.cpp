@@ -2,30 +2,14 @@
 // records without module information, the edited show not being the active one, short and
 // hostile records, and the flash cycle bounded by the LED table whatever the model's port count.
 #include <QTest>
-#include <QtEndian>
 
+#include "../status_iomodules/ModuleRecordBuilder.h"
 #include "IndicatorCore.h"
 #include "PortLiveState.h"
 #include "TestRegistry.h"
 
-namespace {
-QByteArray PortStatusRecord(quint16 board, const QList<quint8>& modules) {
-  QByteArray record("STAT", 4);
-  record.resize(52, '\0');
-  qToBigEndian<quint32>(52, record.data() + 4);
-  qToBigEndian<quint16>(board, record.data() + 12);
-  for (int i = 0; i < 8; ++i) record[32 + i] = char(i < modules.size() ? modules[i] : 0xFF);
-  return record;
-}
-
-QByteArray PortFrontPanelRecord(const QList<quint8>& leds) {
-  QByteArray record("FPIN", 4);
-  record.resize(140, '\0');
-  qToBigEndian<quint32>(140, record.data() + 4);
-  for (int i = 0; i < leds.size() && i < 8; ++i) record[12 + i] = char(leds[i]);
-  return record;
-}
-}  // namespace
+using ModuleRecordBuilder::FrontPanelRecord;
+using ModuleRecordBuilder::StatusRecord;
 
 class PortLiveStateTest : public QObject {
   Q_OBJECT
@@ -33,17 +17,17 @@ class PortLiveStateTest : public QObject {
   void statusFillsTheSlotsThatChanged() {
     PortLiveState state;
     QCOMPARE(state.moduleMap(), QList<quint8>(8, 240));
-    QCOMPARE(state.ApplyStatus(PortStatusRecord(0xF000, {3, 5, 7}), true), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(state.ApplyStatus(StatusRecord({3, 5, 7}, 0xF000), true), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(state.moduleMap().mid(0, 4), (QList<quint8>{3, 5, 7, 255}));
     // The same modules again change nothing.
-    QVERIFY(state.ApplyStatus(PortStatusRecord(0xF000, {3, 5, 7}), true).isEmpty());
-    QCOMPARE(state.ApplyStatus(PortStatusRecord(0x1000, {3, 4, 7}), true), QList<int>{1});
+    QVERIFY(state.ApplyStatus(StatusRecord({3, 5, 7}, 0xF000), true).isEmpty());
+    QCOMPARE(state.ApplyStatus(StatusRecord({3, 4, 7}, 0x1000), true), QList<int>{1});
   }
 
   // A board id below 4096 carries no module information.
   void statusWithoutModulesIsIgnored() {
     PortLiveState state;
-    QVERIFY(state.ApplyStatus(PortStatusRecord(0x0FFF, {3}), true).isEmpty());
+    QVERIFY(state.ApplyStatus(StatusRecord({3}, 0x0FFF), true).isEmpty());
     QCOMPARE(state.moduleMap(), QList<quint8>(8, 240));
     QCOMPARE(state.boardID(), quint16(0x0FFF));
   }
@@ -52,10 +36,10 @@ class PortLiveStateTest : public QObject {
   // next record stores the module.
   void inactiveShowMarksChangedSlotsUnknown() {
     PortLiveState state;
-    QVERIFY(state.ApplyStatus(PortStatusRecord(0xF000, QList<quint8>(8, 240)), false).isEmpty());
-    QCOMPARE(state.ApplyStatus(PortStatusRecord(0xF000, {4, 240, 240, 240, 240, 240, 240, 240}), false), QList<int>{0});
+    QVERIFY(state.ApplyStatus(StatusRecord(QList<quint8>(8, 240), 0xF000), false).isEmpty());
+    QCOMPARE(state.ApplyStatus(StatusRecord({4, 240, 240, 240, 240, 240, 240, 240}, 0xF000), false), QList<int>{0});
     QCOMPARE(state.moduleMap()[0], quint8(240));
-    QCOMPARE(state.ApplyStatus(PortStatusRecord(0xF000, {4, 240, 240, 240, 240, 240, 240, 240}), true), QList<int>{0});
+    QCOMPARE(state.ApplyStatus(StatusRecord({4, 240, 240, 240, 240, 240, 240, 240}, 0xF000), true), QList<int>{0});
     QCOMPARE(state.moduleMap()[0], quint8(4));
   }
 
@@ -64,27 +48,27 @@ class PortLiveStateTest : public QObject {
     PortLiveState state;
     QVERIFY(state.ApplyStatus(QByteArray("STAT"), true).isEmpty());
     QVERIFY(state.ApplyStatus(QByteArray(), true).isEmpty());
-    const QByteArray cut = PortStatusRecord(0xF000, {9, 9, 9, 9, 9, 9, 9, 9}).left(35);
+    const QByteArray cut = StatusRecord({9, 9, 9, 9, 9, 9, 9, 9}, 0xF000).left(35);
     QCOMPARE(state.ApplyStatus(cut, true).size(), 8);
     QCOMPARE(state.moduleMap().mid(0, 4), (QList<quint8>{9, 9, 9, 0}));
     // Indicator bytes of 0: every LED turns from black to the unlit grey.
     QCOMPARE(state.ApplyFrontPanel(QByteArray("FP")).size(), 8);
-    QCOMPARE(state.ApplyFrontPanel(PortFrontPanelRecord({1, 2}).left(13)), QList<int>{0});
+    QCOMPARE(state.ApplyFrontPanel(FrontPanelRecord({1, 2}).left(13)), QList<int>{0});
   }
 
   void frontPanelChangesOnlyWhatDiffers() {
     PortLiveState state;
-    const QList<int> first = state.ApplyFrontPanel(PortFrontPanelRecord({1, 0, 0, 0, 0, 0, 0, 0}));
+    const QList<int> first = state.ApplyFrontPanel(FrontPanelRecord({1, 0, 0, 0, 0, 0, 0, 0}));
     QVERIFY(!first.isEmpty());
-    QVERIFY(state.ApplyFrontPanel(PortFrontPanelRecord({1, 0, 0, 0, 0, 0, 0, 0})).isEmpty());
-    QCOMPARE(state.ApplyFrontPanel(PortFrontPanelRecord({1, 0, 1, 0, 0, 0, 0, 0})), QList<int>{2});
+    QVERIFY(state.ApplyFrontPanel(FrontPanelRecord({1, 0, 0, 0, 0, 0, 0, 0})).isEmpty());
+    QCOMPARE(state.ApplyFrontPanel(FrontPanelRecord({1, 0, 1, 0, 0, 0, 0, 0})), QList<int>{2});
   }
 
   // A steady LED is repainted only when its colour changes; a flashing one on the ticks it turns
   // on or off; eight ticks make one cycle.
   void ticksFollowTheFlashPattern() {
     PortLiveState state;
-    state.ApplyFrontPanel(PortFrontPanelRecord({1, 0, 0, 0, 0, 0, 0, 0}));
+    state.ApplyFrontPanel(FrontPanelRecord({1, 0, 0, 0, 0, 0, 0, 0}));
     QVERIFY(state.Tick(4).contains(0));
     QVERIFY(!state.Tick(4).contains(0));
     for (int i = 0; i < 6; ++i) state.Tick(4);
@@ -96,7 +80,7 @@ class PortLiveStateTest : public QObject {
       IndicatorCore::GetLEDInfoFromPCBValue(quint8(value), lit, second, flash);
       if (flash == 0) continue;
       PortLiveState flashing;
-      flashing.ApplyFrontPanel(PortFrontPanelRecord({quint8(value)}));
+      flashing.ApplyFrontPanel(FrontPanelRecord({quint8(value)}));
       bool wasLit = false;
       int changes = 0;
       for (int tick = 0; tick < 16; ++tick) {
@@ -115,7 +99,7 @@ class PortLiveStateTest : public QObject {
   // A model the catalogue does not know answers 255 ports: the tick stays within its table.
   void tickStaysWithinTheTable() {
     PortLiveState state;
-    state.ApplyFrontPanel(PortFrontPanelRecord({1, 1, 1, 1, 1, 1, 1, 1}));
+    state.ApplyFrontPanel(FrontPanelRecord({1, 1, 1, 1, 1, 1, 1, 1}));
     const QList<int> changed = state.Tick(255);
     QVERIFY(!changed.isEmpty());
     QVERIFY(*std::max_element(changed.begin(), changed.end()) < PortLiveState::kLEDs);

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <QtEndian>
 
 #include "../settings_pages/SettingsPagesTestSupport.h"
+#include "../status_iomodules/ModuleRecordBuilder.h"
 #include "DesktopAppearance.h"
 #include "HardwareEditorPanel.h"
 #include "PortSettingsPanel.h"
@@ -29,23 +29,6 @@ const QByteArray kPortsConfig =
     "    { type = 24; direction = 24; portID = 1; },\n"
     "    { type = 30; direction = 30; hubID = 3; },\n"
     "    { type = 1; name = \"Extra\"; }\n  );\n};\n";
-
-QByteArray PortsStatus(const QList<quint8>& modules) {
-  QByteArray record("STAT", 4);
-  record.resize(52, '\0');
-  qToBigEndian<quint32>(52, record.data() + 4);
-  qToBigEndian<quint16>(0xF000, record.data() + 12);
-  for (int i = 0; i < 8; ++i) record[32 + i] = char(i < modules.size() ? modules[i] : 0xFF);
-  return record;
-}
-
-QByteArray PortsFrontPanel(quint8 port0) {
-  QByteArray record("FPIN", 4);
-  record.resize(140, '\0');
-  qToBigEndian<quint32>(140, record.data() + 4);
-  record[12] = char(port0);
-  return record;
-}
 
 QList<qint64> Tags(const SuperListBox* list) {
   QList<qint64> tags;
@@ -171,10 +154,10 @@ class PortSettingsPanelTest : public QObject {
     QVERIFY(ports->TypeSyncButton()->isVisible());
     QVERIFY(!ports->TypeSyncButton()->isEnabled());
     // Slot 4 (the relay module) does not fit port 4's MIDI type.
-    QVERIFY(Push(PortsStatus({14, 4, 255, 5})));
+    QVERIFY(Push(ModuleRecordBuilder::StatusRecord({14, 4, 255, 5})));
     QVERIFY(QTest::qWaitFor([&] { return ports->live().moduleMap()[3] == 5; }, 5000));
     QVERIFY(ports->TypeSyncButton()->isEnabled());
-    QVERIFY(Push(PortsFrontPanel(1)));
+    QVERIFY(Push(ModuleRecordBuilder::FrontPanelRecord({1})));
     QVERIFY(QTest::qWaitFor([&] { return ports->live().shown(0) != QColor(Qt::black); }, 5000));
 
     QTest::mouseClick(ports->TypeSyncButton(), Qt::LeftButton);
@@ -349,9 +332,9 @@ class PortSettingsPanelTest : public QObject {
     SuperListBox* list = ports->PortList();
     QCOMPARE(list->RowCount(), 11);
     window->setIsActive(true);
-    QVERIFY(Push(PortsStatus({22, 22, 22, 22, 22, 22, 22, 22}).left(20)));
+    QVERIFY(Push(ModuleRecordBuilder::StatusRecord({22, 22, 22, 22, 22, 22, 22, 22}).left(20)));
     QVERIFY(Push(QByteArray("FPIN\0\0\0\x08", 8)));
-    QVERIFY(Push(PortsStatus({1})));
+    QVERIFY(Push(ModuleRecordBuilder::StatusRecord({1})));
     QVERIFY(QTest::qWaitFor([&] { return ports->live().moduleMap()[0] == 1; }, 5000));
     Press(10, TypeX());
     ChooseTypeOnOpen(QStringLiteral("RS-485 Module"));

@@ -151,26 +151,10 @@ class PortTableTest : public QObject {
                                                      "2 Wire Station Bus Module",
                                                      "5 Wire Station Bus Module"};
     // When the model offers nothing but the installed type, its heading and the separator go.
-    QTest::newRow("nothing else for the model") << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 136
-                                                << QStringList{"[Physical Port:]",
-                                                               "Fixed Terminal Block ✓",
-                                                               "--",
-                                                               "[Available for Other Vestro Models:]",
-                                                               "Empty",
-                                                               "Fixed RJ45 Jack",
-                                                               "DMX 5-pin XLR Female",
-                                                               "DMX 5-pin XLR Male",
-                                                               "DMX 3-pin XLR Female",
-                                                               "DMX 3-pin XLR Male",
-                                                               "DMX Terminal Block",
-                                                               "DMX Ethercon RJ45",
-                                                               "8 Channel I/O Module",
-                                                               "MIDI Module",
-                                                               "Quad Relay Module",
-                                                               "RS-232 Module",
-                                                               "RS-485 Module",
-                                                               "2 Wire Station Bus Module",
-                                                               "5 Wire Station Bus Module"};
+    QTest::newRow("nothing else for the model")
+        << WithPorts(kVM2C, "{ type = 1; }") << qint64(0) << 136
+        << QStringList{"[Physical Port:]", "Fixed Terminal Block ✓", "--", "[Available for Other Vestro Models:]"} +
+               others;
     QTest::newRow("no model") << WithPorts(0, "{ type = 24; }") << qint64(0) << 240
                               << QStringList{"Empty",
                                              "Fixed Terminal Block",

@@ -10,10 +10,10 @@
 #include "ModuleChooser.h"
 #include "ModuleRecordBuilder.h"
 #include "RecordingPresenter.h"
+#include "TestRegistry.h"
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "dialogs/SetThresholdWindow.h"
-#include "TestRegistry.h"
 
 using namespace ModuleRecordBuilder;
 using namespace LiveRecords;
@@ -22,16 +22,6 @@ namespace {
 const QByteArray kConfig =
     "name = \"Demo\";\npreferredModel = 0;\ndmx = {\n  universeCount = 1;\n  channelCount = 512;\n"
     "  ports = ( { type = 1; }, { type = 1; }, { type = 31; } );\n};\n";
-
-// A status record holding the module map, slot 1 first.
-QByteArray Status(const QList<quint8>& modules) {
-  QByteArray record("STAT", 4);
-  record.resize(52, '\0');
-  qToBigEndian<quint32>(52, record.data() + 4);
-  qToBigEndian<quint16>(0xF000, record.data() + 12);
-  for (int i = 0; i < 8; ++i) record[32 + i] = char(i < modules.size() ? modules[i] : 0xFF);
-  return record;
-}
 
 QByteArray MIDIRecord(quint16 count) {
   QByteArray body = LogBody(7, 8, 9, 0, count);
@@ -92,7 +82,7 @@ class IOModuleViewTest : public QObject {
     view->resize(620, 511);
     view->show();
     view->ActivatePanel(true);
-    QVERIFY(Push(Status({3, 5, 7})));
+    QVERIFY(Push(StatusRecord({3, 5, 7})));
     QVERIFY(QTest::qWaitFor([&] { return view->moduleMap().first() == 3; }, 5000));
   }
 
@@ -105,9 +95,7 @@ class IOModuleViewTest : public QObject {
     if (window) EditorTest::CloseAndWait(window);
   }
 
-  void slotsShowTheirPortTypes() {
-    QCOMPARE(view->ModuleList->moduleType.mid(0, 4), (QList<quint8>{24, 21, 31, 0}));
-  }
+  void slotsShowTheirPortTypes() { QCOMPARE(view->ModuleList->moduleType.mid(0, 4), (QList<quint8>{24, 21, 31, 0})); }
 
   void selectingASlotMovesTheSubscription() {
     view->SelectSubpanel(QStringLiteral("1"));
@@ -245,7 +233,7 @@ class IOModuleViewTest : public QObject {
     view->SelectSubpanel(QStringLiteral("1"));
     view->ActivatePanel(false);
     QVERIFY(Push(MIDIRecord(2)));
-    QVERIFY(Push(Status({0xFF})));
+    QVERIFY(Push(StatusRecord({0xFF})));
     QVERIFY(!view->Subpanel());
     QCOMPARE(view->moduleMap().first(), quint8(3));
   }

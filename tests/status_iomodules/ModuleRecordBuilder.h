@@ -1,7 +1,9 @@
 #pragma once
 // Module data records as a controller sends them: a big-endian header, then little-endian port
-// and item records.
+// and item records; and the status and front-panel records that name the modules in the slots and
+// light the port LEDs.
 #include <QByteArray>
+#include <QList>
 #include <QtEndian>
 
 namespace ModuleRecordBuilder {
@@ -11,6 +13,25 @@ inline void PutLE16(QByteArray& bytes, qsizetype offset, quint16 value) {
 }
 inline void PutLE32(QByteArray& bytes, qsizetype offset, quint32 value) {
   qToLittleEndian<quint32>(value, bytes.data() + offset);
+}
+
+// A status record holding the module map, slot 1 first (0xFF, an empty slot, past the list).
+inline QByteArray StatusRecord(const QList<quint8>& modules, quint16 board = 0xF000) {
+  QByteArray record("STAT", 4);
+  record.resize(52, '\0');
+  qToBigEndian<quint32>(52, record.data() + 4);
+  qToBigEndian<quint16>(board, record.data() + 12);
+  for (int i = 0; i < 8; ++i) record[32 + i] = char(i < modules.size() ? modules[i] : 0xFF);
+  return record;
+}
+
+// A front-panel record with the LED bytes of the first ports (at most eight), port 1 first.
+inline QByteArray FrontPanelRecord(const QList<quint8>& leds) {
+  QByteArray record("FPIN", 4);
+  record.resize(140, '\0');
+  qToBigEndian<quint32>(140, record.data() + 4);
+  for (int i = 0; i < leds.size() && i < 8; ++i) record[12 + i] = char(leds[i]);
+  return record;
 }
 
 inline QByteArray ModuleRecord(quint8 function, const QByteArray& body) {
