@@ -24,7 +24,8 @@ namespace {
 QByteArray StageZone() {
   ZoneResource zone(0);
   zone.playbackIndex = 2;
-  for (int channel = 0; channel < 24; ++channel) zone.mask[channel / 8] = char(zone.mask[channel / 8] | (0x80 >> (channel % 8)));
+  for (int channel = 0; channel < 24; ++channel)
+    zone.mask[channel / 8] = char(zone.mask[channel / 8] | (0x80 >> (channel % 8)));
   return zone.StringValue();
 }
 
@@ -71,7 +72,8 @@ class CaptureTabPicturesTest : public QObject {
     QTest::addColumn<qreal>("points");
     for (const bool dark : {false, true})
       for (const qreal points : {10.0, 12.0})
-        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + QStringLiteral(" %1 pt").arg(points))) << dark << points;
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + QStringLiteral(" %1 pt").arg(points)))
+            << dark << points;
   }
   void pictures() {
     QFETCH(bool, dark);
@@ -85,10 +87,9 @@ class CaptureTabPicturesTest : public QObject {
     const QString suffix = QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
 
     Show show;
-    if (!show.Start({{"presets/Stage/0.zone", StageZone()},
-                     {"presets/Stage/7.preset", CueFile(7, "Warm", CueResource::kPreset)},
-                     {"cues/Main/5.00.cue", RecordedCue()}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/0.zone", StageZone()},
+                        {"presets/Stage/7.preset", CueFile(7, "Warm", CueResource::kPreset)},
+                        {"cues/Main/5.00.cue", RecordedCue()}}));
 
     // Zone Settings.
     CuesEditorPanel* zones = show.Select("Stage", "Presets", 1);

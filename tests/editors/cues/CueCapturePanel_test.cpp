@@ -53,8 +53,7 @@ class CueCapturePanelTest : public QObject {
   // shown, and "Captured" follows the answer.
   void snapshotIntoPreset() {
     Show show;
-    if (!show.Start({{"presets/Stage/7.preset", CueFile(7, "Warm", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/7.preset", CueFile(7, "Warm", CueResource::kPreset)}}));
     show.vestro->lastCaptureSource = 254;
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
@@ -77,7 +76,7 @@ class CueCapturePanelTest : public QObject {
   // Channel modes and sources per cue; existing channels from the output carry no words.
   void snapshotOfCue() {
     Show show;
-    if (!show.Start({{"cues/Main/12.50.cue", MaskedCue(1250)}})) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/12.50.cue", MaskedCue(1250)}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     CueCapturePanel* capture = OpenCapture(panel, 0);
@@ -104,13 +103,14 @@ class CueCapturePanelTest : public QObject {
     QVERIFY(panel->touched());
     QVERIFY(!capture->SnapshotButton()->isEnabled());
     QVERIFY(capture->SaveWarningLabel()->isVisible());
-    QCOMPARE(capture->SaveWarningLabel()->text(), QStringLiteral("You must apply changes to this Cue before capturing"));
+    QCOMPARE(capture->SaveWarningLabel()->text(),
+             QStringLiteral("You must apply changes to this Cue before capturing"));
   }
 
   // Another show than the running one: only the offline note, and nothing is ever sent.
   void offlineShow() {
     Show show;
-    if (!show.Start({{"cues/Main/1.00.cue", MaskedCue(100)}}, false)) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", MaskedCue(100)}}, false));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     CueCapturePanel* capture = OpenCapture(panel, 0);
@@ -130,8 +130,7 @@ class CueCapturePanelTest : public QObject {
   // controller ahead of the polls.
   void recordAndStopWhileSlow() {
     Show show;
-    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     CueCapturePanel* capture = OpenCapture(panel, 0);
@@ -173,8 +172,7 @@ class CueCapturePanelTest : public QObject {
   void closingStopsTheRecording() {
     QFETCH(QString, how);
     Show show;
-    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     CueCapturePanel* capture = OpenCapture(panel, 0);
@@ -202,8 +200,7 @@ class CueCapturePanelTest : public QObject {
   // "Record Stop" that the controller refuses is sent again until it is answered.
   void stopIsRetried() {
     Show show;
-    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     CueCapturePanel* capture = OpenCapture(panel, 0);
@@ -241,13 +238,22 @@ class CueCapturePanelTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("display");
     QTest::addColumn<bool>("bar");
-    QTest::newRow("recording half the length") << "rs 1 200" << "Recording" << "00:00:05.00" << true;
-    QTest::newRow("card error") << "rs 3 0" << "Stopped Due To Error" << "Card Error" << false;
-    QTest::newRow("unknown state") << "rs 7 40" << "Unknown Status (7)" << "00:00:01.00" << false;
+    QTest::newRow("recording half the length") << "rs 1 200"
+                                               << "Recording"
+                                               << "00:00:05.00" << true;
+    QTest::newRow("card error") << "rs 3 0"
+                                << "Stopped Due To Error"
+                                << "Card Error" << false;
+    QTest::newRow("unknown state") << "rs 7 40"
+                                   << "Unknown Status (7)"
+                                   << "00:00:01.00" << false;
     // The status line and button keep what they showed.
-    QTest::newRow("short") << "rs short" << "Ready to Record (Will stop after 10 seconds)" << "Com Error" << false;
-    QTest::newRow("web page") << "rs errorpage" << "Ready to Record (Will stop after 10 seconds)" << "Com Error"
-                              << false;
+    QTest::newRow("short") << "rs short"
+                           << "Ready to Record (Will stop after 10 seconds)"
+                           << "Com Error" << false;
+    QTest::newRow("web page") << "rs errorpage"
+                              << "Ready to Record (Will stop after 10 seconds)"
+                              << "Com Error" << false;
   }
   void statusReplies() {
     QFETCH(QString, reply);
@@ -255,8 +261,7 @@ class CueCapturePanelTest : public QObject {
     QFETCH(QString, display);
     QFETCH(bool, bar);
     Show show;
-    if (!show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     CueCapturePanel* capture = OpenCapture(panel, 0);

@@ -19,7 +19,7 @@ class CueEditorPageTest : public QObject {
  private slots:
   void levelsTypedOnThePageAreStored() {
     Show show(Show::kRealPage);
-    if (!show.Start({{"cues/", {}}})) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/", {}}}));
     show.window->NavigateTo("Resources/Cues");
     auto* top = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
     QVERIFY(top);
@@ -36,8 +36,9 @@ class CueEditorPageTest : public QObject {
       panel->DoNewCue();
       panel->ShowTabPanel(1);
       QVERIFY(viewer->isVisible());
-      QVERIFY(WebPageScript::WaitFor(*viewer->page(), "document.querySelector('.command-input') && "
-                               "!document.querySelector('.command-input').disabled"));
+      QVERIFY(WebPageScript::WaitFor(*viewer->page(),
+                                     "document.querySelector('.command-input') && "
+                                     "!document.querySelector('.command-input').disabled"));
       WebPageScript::TypeLine(*viewer->page(), QStringLiteral(".command-input"), line);
       QVERIFY(EventLoopWait::Until([&] { return panel->ApplyButton()->isEnabled(); }, WebPageScript::kTimeoutMs));
       panel->ApplyButton_Pressed();

@@ -99,7 +99,7 @@ class CueEditorPicturesTest : public QObject {
     PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), tall ? 0 : 1);
     Show show;
     CuesEditorPanel* panel = OpenStack(show);
-    if (!panel) QSKIP("peers could not start");
+    QVERIFY(panel);
     QCOMPARE(panel->tallLayout(), tall);
     Show::SelectRow(panel, 1);
     QTRY_VERIFY(panel->cue() && panel->cue()->resID == 250);
@@ -167,7 +167,7 @@ class CueEditorPicturesTest : public QObject {
     QFETCH(QColor, colour);
     Show show;
     CuesEditorPanel* panel = OpenStack(show);
-    if (!panel) QSKIP("peers could not start");
+    QVERIFY(panel);
     VSResourceListBox* list = panel->ObjectList();
     const int middle = list->visualRect(list->model()->index(row, 0)).height() / 2;
     QCOMPARE(LivePixel(list, row, x, middle + dy), colour);
@@ -175,7 +175,7 @@ class CueEditorPicturesTest : public QObject {
   void playTriangleUnderThePointer() {
     Show show;
     CuesEditorPanel* panel = OpenStack(show);
-    if (!panel) QSKIP("peers could not start");
+    QVERIFY(panel);
     VSResourceListBox* list = panel->ObjectList();
     const QRect cell = list->visualRect(list->model()->index(3, 0));
     const int middle = cell.height() / 2;
@@ -191,10 +191,9 @@ class CueEditorPicturesTest : public QObject {
     QFETCH(bool, dark);
     DesktopAppearance::ScopedAppearance appearance(dark);
     Show show;
-    if (!show.Start({{"cues/Main/1.00.cue", RichCue(100, "House lights to half")},
-                     {"cues/Main/2.50.cue", RichCue(250, "Walk-in")}},
-                    false))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start(
+        {{"cues/Main/1.00.cue", RichCue(100, "House lights to half")}, {"cues/Main/2.50.cue", RichCue(250, "Walk-in")}},
+        false));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
     VSResourceListBox* list = panel->ObjectList();

@@ -3,10 +3,10 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "../../show/ShowTestDoubles.h"
 #include "ChannelGroups.h"
 #include "CueEditorTestSupport.h"
 #include "CueZonePanel.h"
-#include "../../show/ShowTestDoubles.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -53,9 +53,8 @@ class CueZonePanelTest : public QObject {
   // applied is stored as typed and the controller reloads the zones.
   void editAndApply() {
     Show show;
-    if (!show.Start({{"presets/Stage/0.zone", ZoneFile(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})},
-                     {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
     // A cue stack has no such tab.
@@ -95,9 +94,8 @@ class CueZonePanelTest : public QObject {
   // Revert shows the stored values again; leaving the tab with unapplied changes stores them.
   void revertAndLeave() {
     Show show;
-    if (!show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
-                     {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
     CueZonePanel* zone = OpenZoneSettings(panel);
@@ -126,8 +124,7 @@ class CueZonePanelTest : public QObject {
   // first Apply creates the file.
   void missingRecordIsCreated() {
     Show show;
-    if (!show.Start({{"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
     CueZonePanel* zone = OpenZoneSettings(panel);
@@ -148,9 +145,8 @@ class CueZonePanelTest : public QObject {
   void refusedStoreIsReported() {
     Show show;
     show.apache.Refuse("PUT", show.kShow + QStringLiteral("presets/Stage/0.zone"));
-    if (!show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
-                     {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
     CueZonePanel* zone = OpenZoneSettings(panel);

@@ -19,11 +19,10 @@ class CuesEditorPanelTest : public QObject {
  private slots:
   void listsTheStackAndShowsACue() {
     Show show;
-    if (!show.Start({{"cues/Main/1.50.cue", CueFile(150, "Intro")},
-                     {"cues/Main/12.00.cue", CueFile(1200, "Blackout")},
-                     {"cues/Main/notes.txt", "not a cue"},
-                     {"cues/Main/7.preset", CueFile(7, "Preset", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.50.cue", CueFile(150, "Intro")},
+                        {"cues/Main/12.00.cue", CueFile(1200, "Blackout")},
+                        {"cues/Main/notes.txt", "not a cue"},
+                        {"cues/Main/7.preset", CueFile(7, "Preset", CueResource::kPreset)}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
     QCOMPARE(panel->TitleLabel()->text(), QStringLiteral("Cue Stack : Main"));
@@ -46,7 +45,7 @@ class CuesEditorPanelTest : public QObject {
   // and the files read back.
   void newStackNewCuesStored() {
     Show show;
-    if (!show.Start({{"cues/", {}}})) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/", {}}}));
     show.window->NavigateTo("Resources/Cues");
     auto* top = dynamic_cast<CuesEditorPanel*>(show.window->currentPanel());
     QVERIFY(top);
@@ -82,10 +81,10 @@ class CuesEditorPanelTest : public QObject {
     QByteArray mask(64, '\0');
     mask[0] = char(0x80);
     mask[1] = char(0x40);
-    show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
-                                                .arg(QString::fromLatin1(mask.toBase64()),
-                                                     QString::fromLatin1(levels.toBase64()))
-                                                .toUtf8());
+    show.lastPage->Answer("currentCueData",
+                          QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                              .arg(QString::fromLatin1(mask.toBase64()), QString::fromLatin1(levels.toBase64()))
+                              .toUtf8());
     QVERIFY(show.controller.WaitFor(Exe("LOAD CUES"), 10000));
     const std::shared_ptr<CueResource> stored = Decoded(show.File("cues/Encore/1.00.cue"));
     QVERIFY(stored);
@@ -115,7 +114,7 @@ class CuesEditorPanelTest : public QObject {
   // Storing a new record under the number of one that exists asks; refusing keeps it unapplied.
   void newRecordOverAnExistingOneAsks() {
     Show show;
-    if (!show.Start({{"cues/Main/3.00.cue", CueFile(300, "Three")}})) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/3.00.cue", CueFile(300, "Three")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     panel->DoNewCue();
@@ -141,8 +140,7 @@ class CuesEditorPanelTest : public QObject {
   // unapplied; Overwrite stores under the new number and removes the old file.
   void renumberingAsksBeforeOverwriting() {
     Show show;
-    if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
@@ -177,8 +175,7 @@ class CuesEditorPanelTest : public QObject {
   // controller is not told to reload the stack.
   void failedStoreStaysUnapplied() {
     Show show;
-    if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue/", {}}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"cues/Main/5.00.cue/", {}}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     panel->DoNewCue();
@@ -200,8 +197,7 @@ class CuesEditorPanelTest : public QObject {
   // ignored and the markers stay.
   void liveMarkersAndPlaying() {
     Show show;
-    if (!show.Start({{"cues/Main/1.50.cue", CueFile(150, "Intro")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.50.cue", CueFile(150, "Intro")}, {"cues/Main/2.00.cue", CueFile(200, "Two")}}));
     QVERIFY(show.controller.Command("csi 0 0 150:1 150:3 1073742024:2"));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
     QVERIFY(panel);
@@ -254,9 +250,8 @@ class CuesEditorPanelTest : public QObject {
     ZoneResource zoneRecord(0);
     zoneRecord.mask[0] = char(0xF0);
     Show show;
-    if (!show.Start({{"presets/Stage/0.zone", zoneRecord.StringValue()},
-                     {"presets/Stage/4.preset", CueFile(4, "Warm", CueResource::kPreset)}}))
-      QSKIP("peers could not start");
+    QVERIFY(show.Start({{"presets/Stage/0.zone", zoneRecord.StringValue()},
+                        {"presets/Stage/4.preset", CueFile(4, "Warm", CueResource::kPreset)}}));
     QVERIFY(show.controller.Command("csi 1 3 4:2"));
     CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
     QVERIFY(panel);
@@ -293,7 +288,7 @@ class CuesEditorPanelTest : public QObject {
   // fails keeps its item, one deleted goes.
   void stacksAndZones() {
     Show show;
-    if (!show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"presets/", {}}})) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}, {"presets/", {}}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     panel->RenameCueStack(QStringLiteral("Main"), QStringLiteral("main"));
@@ -344,7 +339,7 @@ class CuesEditorPanelTest : public QObject {
     stream.streamData = data;
     stream.streamDuration = 400;
     Show show;
-    if (!show.Start({{"cues/Main/1.00.cue", stream.StringValue()}})) QSKIP("peers could not start");
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", stream.StringValue()}}));
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);

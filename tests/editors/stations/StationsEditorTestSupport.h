@@ -162,8 +162,8 @@ struct Show {
 
 }  // namespace StationsEditorTest
 
-// Starts the show and selects the panel, or skips where Apache cannot run.
-#define STATIONS_OPEN(show, panel, ...)                          \
-  if (!(show).Start(__VA_ARGS__)) QSKIP("peers could not start"); \
-  StationsEditorPanel* panel = (show).Select();                   \
+// Starts the show and selects the panel; peers that cannot start fail the test.
+#define STATIONS_OPEN(show, panel, ...)         \
+  QVERIFY((show).Start(__VA_ARGS__));           \
+  StationsEditorPanel* panel = (show).Select(); \
   QVERIFY(panel)
