@@ -87,6 +87,17 @@ class StallsBench : public QObject {
     return editor;
   }
 
+  // The program's navigator finds the simulated controller; its show "Rig" opens in an editor
+  // window showing the item of the section. None when a step does not come.
+  ShowEditorWindow* OpenRigAt(App& app, const QString& item, const QString& section) {
+    auto* navigator = dynamic_cast<NavigatorWindow*>(app.NavigatorWindow());
+    if (!navigator || !QTest::qWaitForWindowExposed(navigator)) return nullptr;
+    Vestro* vestro = AnsweringController(*navigator);
+    ShowEditorWindow* editor = vestro ? OpenEditor(app, vestro, QStringLiteral("Rig")) : nullptr;
+    if (editor) editor->SelectItemByName(item, section);
+    return editor;
+  }
+
   static int Seconds(int fallback) {
     return qEnvironmentVariableIsSet("VS_BENCH_SECONDS") ? qEnvironmentVariableIntValue("VS_BENCH_SECONDS") : fallback;
   }
@@ -215,13 +226,8 @@ class StallsBench : public QObject {
   // The Fixture Patch page opened on a patch of 2,000 fixtures: read, listed and drawn.
   void patchListOfTwoThousandFixtures() {
     std::unique_ptr<App> app = StartProgram();
-    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
-    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
-    Vestro* vestro = AnsweringController(*navigator);
-    QVERIFY(vestro);
-    ShowEditorWindow* editor = OpenEditor(*app, vestro, QStringLiteral("Rig"));
+    ShowEditorWindow* editor = OpenRigAt(*app, QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
     QVERIFY(editor);
-    editor->SelectItemByName(QStringLiteral("DMX"), QStringLiteral("SETTINGS"));
     auto* section = dynamic_cast<DMXEditorPanel*>(editor->currentPanel());
     QVERIFY(section && EventLoopWait::Until([&] { return section->config != nullptr; }, 10000));
     QVERIFY(EventLoopWait::Until([&] { return !app->fixtureLibrary().isLoading(); }, 20000));
@@ -289,13 +295,8 @@ class StallsBench : public QObject {
   // The Status page of the running show, each of its views in turn for a share of a minute.
   void statusPageViews() {
     std::unique_ptr<App> app = StartProgram();
-    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
-    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
-    Vestro* vestro = AnsweringController(*navigator);
-    QVERIFY(vestro);
-    ShowEditorWindow* editor = OpenEditor(*app, vestro, QStringLiteral("Rig"));
+    ShowEditorWindow* editor = OpenRigAt(*app, QStringLiteral("Status"), QStringLiteral("LIVE"));
     QVERIFY(editor);
-    editor->SelectItemByName(QStringLiteral("Status"), QStringLiteral("LIVE"));
     auto* status = dynamic_cast<StatusEditorPanel*>(editor->currentPanel());
     QVERIFY(status);
     const QStringList views{QStringLiteral("Front Panel"), QStringLiteral("System Clock"),
@@ -346,13 +347,8 @@ class StallsBench : public QObject {
       QVERIFY(out.open(QIODevice::WriteOnly) && out.write(data) == data.size());
     }
     std::unique_ptr<App> app = StartProgram();
-    auto* navigator = dynamic_cast<NavigatorWindow*>(app->NavigatorWindow());
-    QVERIFY(navigator && QTest::qWaitForWindowExposed(navigator));
-    Vestro* vestro = AnsweringController(*navigator);
-    QVERIFY(vestro);
-    ShowEditorWindow* editor = OpenEditor(*app, vestro, QStringLiteral("Rig"));
+    ShowEditorWindow* editor = OpenRigAt(*app, QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
     QVERIFY(editor);
-    editor->SelectItemByName(QStringLiteral("Plugins"), QStringLiteral("SETTINGS"));
     auto* plugins = dynamic_cast<PluginsEditorPanel*>(editor->currentPanel());
     QVERIFY(plugins && EventLoopWait::Until([&] { return plugins->LoadingPlacard()->isHidden(); }, 15000));
     mSimulator.controller().Clear();

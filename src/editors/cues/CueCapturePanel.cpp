@@ -16,8 +16,8 @@
 #include "DebugExtensions.h"
 #include "LCDView.h"
 #include "ResourcePictures.h"
-#include "StreamRecorder.h"
 #include "ShowConfig.h"
+#include "StreamRecorder.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
@@ -52,6 +52,17 @@ QLabel* Explanation() {
   label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
+}
+// A tab's controls as one column in the middle of its page, however wide it is, at its top.
+void CapturePageCentre(QWidget* page, QLayout* column) {
+  auto* centred = new QHBoxLayout;
+  centred->addStretch(1);
+  centred->addLayout(column);
+  centred->addStretch(1);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(12, 16, 12, 12);
+  outer->addLayout(centred);
+  outer->addStretch(1);
 }
 }  // namespace
 
@@ -180,7 +191,8 @@ QWidget* CueCapturePanel::BuildSnapshotPage() {
 
   // The wheel and the confirmation share the place beside the button, which keeps its own place
   // whether they show or not.
-  for (QWidget* mark : std::initializer_list<QWidget*>{mSnapshotProgress, mSnapshotSuccessIcon, mSnapshotSuccessLabel}) {
+  for (QWidget* mark :
+       std::initializer_list<QWidget*>{mSnapshotProgress, mSnapshotSuccessIcon, mSnapshotSuccessLabel}) {
     QSizePolicy policy = mark->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     mark->setSizePolicy(policy);
@@ -194,19 +206,11 @@ QWidget* CueCapturePanel::BuildSnapshotPage() {
   capture->addWidget(mSnapshotSuccessIcon, 0, 2, Qt::AlignCenter);
   capture->addWidget(mSnapshotSuccessLabel, 0, 3);
 
-  // The group stays in the middle of the page, however wide it is.
   auto* column = new QVBoxLayout;
   column->setSpacing(12);
   column->addLayout(menus);
   column->addLayout(capture);
-  auto* centred = new QHBoxLayout;
-  centred->addStretch(1);
-  centred->addLayout(column);
-  centred->addStretch(1);
-  auto* outer = new QVBoxLayout(page);
-  outer->setContentsMargins(12, 16, 12, 12);
-  outer->addLayout(centred);
-  outer->addStretch(1);
+  CapturePageCentre(page, column);
 
   connect(mChannelsPopup, &SuperPopupMenu::SelectionChanged, this, [this] { UpdateChannelsPopupCaption(); });
   connect(mSourcePopup, &SuperPopupMenu::SelectionChanged, this, [this] { UpdateSourcePopupCaption(); });
@@ -281,14 +285,7 @@ QWidget* CueCapturePanel::BuildStreamPage() {
   column->addLayout(display);
   column->addWidget(new QLabel(QStringLiteral("Advanced Options:")));
   column->addLayout(advanced);
-  auto* centred = new QHBoxLayout;
-  centred->addStretch(1);
-  centred->addLayout(column);
-  centred->addStretch(1);
-  auto* outer = new QVBoxLayout(page);
-  outer->setContentsMargins(12, 16, 12, 12);
-  outer->addLayout(centred);
-  outer->addStretch(1);
+  CapturePageCentre(page, column);
 
   connect(mTriggerChannelField, &SuperTextField::TextChanged, this, &CueCapturePanel::UpdateStreamRecordingCaption);
   connect(mRecordLengthField, &SuperTextField::TextChanged, this, &CueCapturePanel::UpdateStreamRecordingCaption);
