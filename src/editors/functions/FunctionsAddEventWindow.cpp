@@ -67,9 +67,12 @@ void MoveBar(QSplitter* splitter, const QWidget* window, qint64 position) {
 }
 }  // namespace
 
-FunctionsAddEventWindow::FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode, QWidget* parent)
-    : QDialog(parent), mEditorWindow(&editorWindow), mEventMode(eventMode) {
+FunctionsAddEventWindow::FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode)
+    : QDialog(&editorWindow), mEditorWindow(&editorWindow), mEventMode(eventMode) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // A window closes on its own (a memory card that cannot be written): the picker goes first,
+  // while the window it reads from is still whole.
+  connect(&editorWindow, &ShowEditorWindow::Closed, this, &QDialog::reject);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("Add Event Handler"));
   CreateControls();

@@ -40,8 +40,9 @@ class FunctionsAddEventWindow : public QDialog,
   using Json = nlohmann::ordered_json;
 
   // Handlers mode when eventMode is true, functions mode otherwise. The window opens (and
-  // follows the window's plugin list) when shown.
-  FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode, QWidget* parent = nullptr);
+  // follows the window's plugin list) when shown. The picker belongs to the editor window: it
+  // closes when the window has closed and never outlives it.
+  FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode);
   ~FunctionsAddEventWindow() override;
 
   // Centres the picker over `over`'s window and shows it application-modal; returns at once.

@@ -246,6 +246,28 @@ class FunctionsAddEventWindowTest : public QObject {
     QVERIFY(added.isEmpty() && text.isEmpty());
   }
 
+  void closesWithItsWindow_data() {
+    QTest::addColumn<bool>("eventMode");
+    QTest::newRow("handlers") << true;
+    QTest::newRow("functions") << false;
+  }
+
+  // The editor window closes on its own while the picker is open: the picker goes with it rather
+  // than reading from the window after it has gone.
+  void closesWithItsWindow() {
+    QFETCH(bool, eventMode);
+    Show show;
+    QVERIFY(show.Start());
+    QVERIFY(show.PluginsLoaded(1));
+    QPointer<FunctionsAddEventWindow> picker(OpenPicker(show, eventMode));
+    QTRY_VERIFY(Show::RowOf(picker->PluginList(), QStringLiteral("Lights")) >= 0);
+    QPointer<ShowEditorWindow> window(show.window);
+    show.window = nullptr;
+    window->CloseWindow();
+    QTRY_VERIFY(window.isNull());
+    QTRY_VERIFY(picker.isNull());
+  }
+
   // Size and splitter positions are kept as they change and restored by the next picker.
   void sizeAndSplittersRemembered() {
     Show show;
