@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 namespace {
 // Replies are looked for this far back from the end: further back they are appended at the end.
@@ -36,9 +37,34 @@ ConsoleLog::ConsoleLog(QWidget* parent) : QPlainTextEdit(parent) {
   });
 }
 
-void ConsoleLog::AppendCommand(qint64 id, const QString& line) { Enqueue({id, line, true, false}); }
+void ConsoleLog::AppendCommand(qint64 id, const QString& line) { Enqueue({id, Bounded(line), true, false}); }
 
-void ConsoleLog::AppendReply(qint64 id, const QString& text, bool failed) { Enqueue({id, text, false, failed}); }
+void ConsoleLog::AppendReply(qint64 id, const QString& text, bool failed) {
+  Enqueue({id, Bounded(text), false, failed});
+}
+
+QString ConsoleLog::Bounded(const QString& text) {
+  QStringView kept = QStringView(text).first(std::min(text.size(), kLongestEntry));
+  // Neither the cut nor a break parts the two halves of a character outside the basic plane.
+  if (kept.size() < text.size() && !kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+  QString bounded;
+  bounded.reserve(kept.size() + kept.size() / kLongestLine + 64);
+  qsizetype run = 0;
+  for (const QChar c : kept) {
+    if (c == u'\n') {
+      run = 0;
+    } else if (run >= kLongestLine && !c.isLowSurrogate()) {
+      bounded += u'\n';
+      run = 1;
+    } else {
+      ++run;
+    }
+    bounded += c;
+  }
+  if (kept.size() < text.size())
+    bounded += QStringLiteral("\n\u2026 (%1 more characters not shown)").arg(text.size() - kept.size());
+  return bounded;
+}
 
 void ConsoleLog::Enqueue(Entry entry) {
   if (entry.command) ++mQueuedCommands;

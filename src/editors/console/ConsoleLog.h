@@ -18,6 +18,11 @@ class ConsoleLog : public QPlainTextEdit {
   static constexpr int kConsoleLogLines = 5000;
   // The longest a turn of the event loop spends writing queued lines.
   static constexpr int kSliceMs = 8;
+  // Laying out one very long line takes time that grows faster than its length (a reply of 1 MB
+  // without a line break held the interface for many seconds): a line is broken after this many
+  // characters, and what a command or reply holds beyond kLongestEntry is left out, saying so.
+  static constexpr qsizetype kLongestLine = 1000;
+  static constexpr qsizetype kLongestEntry = 64 * 1024;
 
   explicit ConsoleLog(QWidget* parent = nullptr);
 
@@ -48,6 +53,8 @@ class ConsoleLog : public QPlainTextEdit {
   void Write(const Entry& entry) const;
   void Enqueue(Entry entry);
   void ScrollIfAsked() const;
+  // The text as the log writes it: lines broken and the whole bounded as above.
+  static QString Bounded(const QString& text);
 
   // Written lazily, also from the const readers: the queue is part of the log's text.
   mutable std::deque<Entry> mQueue;

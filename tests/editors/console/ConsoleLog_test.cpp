@@ -2,6 +2,7 @@
 // a bounded number of lines, and a copy of the whole log.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
 
@@ -89,6 +90,41 @@ class ConsoleLogTest : public QObject {
     log.Clear();
     QCOMPARE(log.queued(), 0);
     QCOMPARE(log.AllText(), QString());
+  }
+
+  // A reply of a megabyte without a line break is shown broken into lines and cut, and the log
+  // is written and drawn in well under the time its layout took as one line (many seconds).
+  void longReplyIsBrokenAndCut() {
+    ConsoleLog log;
+    log.resize(800, 400);
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    const QString reply(1024 * 1024, u'x');
+    QElapsedTimer spent;
+    spent.start();
+    log.AppendCommand(1, "DUMP");
+    log.AppendReply(1, reply, false);
+    log.AppendCommand(2, "NEXT");
+    log.AppendReply(2, "ok", false);
+    log.Flush();
+    log.repaint();
+    QCoreApplication::processEvents();
+    QVERIFY2(spent.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(spent.elapsed())));
+
+    const QStringList lines = LogLines(log);
+    const QString head = QStringLiteral("# DUMP \u2192 ");
+    QVERIFY(lines.first().startsWith(head + u'x'));
+    QCOMPARE(lines.first().size(), head.size() + ConsoleLog::kLongestLine);
+    qsizetype shown = 0;
+    for (const QString& line : lines.first(lines.size() - 2)) {
+      QVERIFY(line.size() <= head.size() + ConsoleLog::kLongestLine);
+      shown += line.count(u'x');
+    }
+    QCOMPARE(shown, ConsoleLog::kLongestEntry);
+    QCOMPARE(lines.value(lines.size() - 2),
+             QStringLiteral("\u2026 (%1 more characters not shown)").arg(reply.size() - ConsoleLog::kLongestEntry));
+    // The next reply still finds its own command.
+    QCOMPARE(lines.last(), QStringLiteral("# NEXT \u2192 ok"));
   }
 
   void copyTakesTheWholeLog() {
