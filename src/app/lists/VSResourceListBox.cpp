@@ -122,7 +122,9 @@ void VSResourceListBox::RefreshListing(qint64 selectID) {
   }
   UnvisitAllRows();
   const int column = int(std::max<qint64>(columnToSort, 0));
-  if (header()->sortIndicatorSection() != column || header()->sortIndicatorOrder() != Qt::AscendingOrder) {
+  // A sort the user chose by a heading stays.
+  if (sortColumn() < 0 &&
+      (header()->sortIndicatorSection() != column || header()->sortIndicatorOrder() != Qt::AscendingOrder)) {
     header()->setSortIndicator(column, Qt::AscendingOrder);
     mSorted = RowCount() < 2;
   }
@@ -624,7 +626,8 @@ void VSResourceListBox::ReorderRows(const QList<qint64>& order) {
 }
 
 void VSResourceListBox::SortWithNoUpdates() {
-  if (bool(RowComparison) != mSortedWithComparison) mSorted = false;
+  const std::pair<int, bool> by{std::max(0, header()->sortIndicatorSection()), sortAscending()};
+  if (bool(RowComparison) != mSortedWithComparison || by != mSortedBy) mSorted = false;
   if (mSorted) return;
   if (showHierarchical)
     SortCategories();
@@ -632,6 +635,7 @@ void VSResourceListBox::SortWithNoUpdates() {
     VSFileListbox::SortWithNoUpdates();
   mSorted = true;
   mSortedWithComparison = bool(RowComparison);
+  mSortedBy = by;
 }
 
 void VSResourceListBox::SortCategories() {

@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "lists/ResourceRowIndex.h"
 #include "lists/VSFileListbox.h"
@@ -261,6 +262,8 @@ class VSResourceListBox : public VSFileListbox, public VSController, public VSWe
   // Row order: false once a row is known to be out of its place; SortWithNoUpdates then sorts.
   bool mSorted = true;
   bool mSortedWithComparison = false;
+  // The column and direction of the last sort: another choice sorts again.
+  std::pair<int, bool> mSortedBy{0, true};
   // True while the list puts its own rows in place (their order needs no check then).
   bool mPlacingRows = false;
 

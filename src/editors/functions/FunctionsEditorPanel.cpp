@@ -112,6 +112,7 @@ void FunctionsEditorPanel::CreateControls() {
   mList->setHeaderHidden(false);
   mList->header()->setSectionsMovable(false);
   mList->header()->setStretchLastSection(true);
+  mList->setHeadingsPressable(true);
   mList->SetDefaultRowHeight(20);
   mList->setMinimumHeight(100);
   mList->setColumnWidth(0, 200);
@@ -312,7 +313,13 @@ bool FunctionsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
       if (row >= 0 && next >= 0 && next <= 2) {
         if (next == 0) mOriginalFunctionName = mList->CellText(row, 0);
         EditCell(row, next);
+        return true;
       }
+      // Past the row's first or last cell the edit ends and the key is the list's: the focus
+      // moves on from it.
+      QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->text());
+      mList->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      QCoreApplication::sendEvent(mList, &passed);
       return true;
     }
   }
@@ -462,6 +469,8 @@ void FunctionsEditorPanel::ApplyChanges() {
     self->SendNotice(FunctionTexts::ReloadNotice(eventMode, className, name));
   });
   RefreshRow(RowWithResource(function.get()));
+  // The applied row takes its place in the chosen order.
+  SortList();
   setTouched(false);
 }
 

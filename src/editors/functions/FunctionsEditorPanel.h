@@ -114,6 +114,7 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void ListAddResource(const std::shared_ptr<Resource>& resource);
   void ListRemoveResources(const ResourceManager::ResourceList& resources);
   void ListUpdateResources(const ResourceManager::ResourceList& resources);
+  void SortList();
   void UpdateListCaption();
   void RefreshRow(qint64 row);
   qint64 RowWithResource(const Resource* resource) const;

@@ -104,6 +104,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
   if (!OptionKey::Held()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
+    dialog.title = QStringLiteral("Confirm Delete");
     dialog.message =
         QStringLiteral("Are you sure you want to remove the function \"") + function->name + QStringLiteral("\"?");
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

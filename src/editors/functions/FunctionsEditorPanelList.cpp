@@ -52,10 +52,12 @@ void FunctionsEditorPanel::ResourceListChanged(qint64 code, const ResourceManage
   const ResourceManager::ResourceList list = resources;
   if (code == ResourceManager::kAdded) {
     for (const std::shared_ptr<Resource>& resource : list) ListAddResource(resource);
+    SortList();
   } else if (code == ResourceManager::kRemoved) {
     ListRemoveResources(list);
   } else if (code == ResourceManager::kUpdated) {
     ListUpdateResources(list);
+    SortList();
   }
   UpdateListCaption();
 }
@@ -160,6 +162,11 @@ void FunctionsEditorPanel::ListRemoveResources(const ResourceManager::ResourceLi
 void FunctionsEditorPanel::ListUpdateResources(const ResourceManager::ResourceList& resources) {
   for (const std::shared_ptr<Resource>& resource : resources) RefreshRow(RowWithResource(resource.get()));
   if (mFunction && resources.contains(mFunction)) DisplayFunction(mFunction);
+}
+
+// Until the user presses a heading the rows keep the order they came in (the manager's, by name).
+void FunctionsEditorPanel::SortList() {
+  if (mList->sortColumn() >= 0) mList->SortWithNoUpdates();
 }
 
 void FunctionsEditorPanel::UpdateListCaption() {

@@ -33,7 +33,6 @@ ListEditorPanel::Kind GroupsKind() {
                   QStringLiteral(" groups")};
   kind.reloadLine = QStringLiteral("LOAD GROUPS");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   kind.liveCodes = {ListEditorPanel::Code("STAT"), ListEditorPanel::Code("GRLC")};
   return kind;
 }
@@ -69,6 +68,7 @@ std::shared_ptr<Resource> GroupsEditorPanel::NewRecord(qint64 id, bool example) 
     group->setMask(QByteArray::fromHex("92000FC0"));
   } else {
     group->name = QStringLiteral("Untitled Group");
+    group->groupType = 1;
   }
   return group;
 }

@@ -212,6 +212,8 @@ void ListEditorPanel::ConfigureList() {
   list.header()->setMinimumSectionSize(0);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.SetColumnWidths(mKind.columnWidths);
+  // A press on a heading sorts by its column; the choice holds until the section is left.
+  list.setHeadingsPressable(true);
   // An empty list says in its middle what to do.
   list.setEmptyText(mKind.caption.none);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -288,6 +290,7 @@ void ListEditorPanel::PanelDidBecomeActive() {
   mLoading.clear();
   mNewResource = -1;
   mObjectList->columnToSort = 1;
+  mObjectList->SetSort(1, true);
   mObjectList->hoverColumn = 0;
   if (!mEditorsMade) {
     mEditorsMade = true;
@@ -332,6 +335,8 @@ void ListEditorPanel::WebSocketMessage(quint32 id, const QByteArray&) { LiveMess
 
 // ---------------------------------------------------------------------------------------------
 // The list
+
+QString ListEditorPanel::DetailsSortKey(const Resource& record) const { return SummaryTexts::Plain(Summary(record)); }
 
 qint64 ListEditorPanel::SelectedRow() const { return mObjectList->selectedRow(); }
 

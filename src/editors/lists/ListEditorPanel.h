@@ -59,7 +59,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     ListEditorTexts::CaptionWords caption;
     QString reloadLine;     // command line after a change was acknowledged
     bool reloadAfterDelete = false;  // also after a deletion or move
-    bool saveCancelForNew = false;   // Apply and Revert read "Save" and "Cancel" for a new record
     QList<quint32> liveCodes;
   };
 
@@ -141,8 +140,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   virtual QString NumberText(qint64 number) const { return QString::number(number); }
   // The Details line of a loaded record.
   virtual SummaryText Summary(const Resource& record) const = 0;
-  // What the Details column sorts by; empty sorts first.
-  virtual QString DetailsSortKey(const Resource&) const { return {}; }
+  // What the Details column sorts by; empty sorts first. Unless the kind keys it otherwise, the
+  // summary's text.
+  virtual QString DetailsSortKey(const Resource& record) const;
   // Drawn before the summary (the timers' disabled mark); answers the pixels it took.
   virtual qint64 PaintSummaryMark(QPainter&, const Resource&) const { return 0; }
   virtual void LiveMessage(quint32 id) = 0;
@@ -182,6 +182,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void Tell(const QString& message, const QString& explanation) const;
   void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
   void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
+  void RecordDeleted(const QString& path);
   void Reload();
   // Asks for the records of dirty rows, from the top, while fewer than kParallelLoads are on
   // their way; a refused request is asked again a little later.

@@ -1,6 +1,7 @@
 // The record shown, loading, apply and revert, new, duplicate and delete.
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QLabel>
 
 #include "AsyncItem.h"
@@ -76,10 +77,9 @@ void ListEditorPanel::UpdateButtons() {
   mApplyButton->setEnabled(touched());
   mApplyButton->setDefault(touched());
   mRevertButton->setEnabled(touched() && rd && (rd->resCopy || isNew));
-  if (mKind.saveCancelForNew) {
-    mApplyButton->setText(mNewResource >= 0 ? QStringLiteral("Save") : QStringLiteral("Apply"));
-    mRevertButton->setText(mNewResource >= 0 ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
-  }
+  // A record not stored yet is saved or cancelled; a stored one applied or reverted.
+  mApplyButton->setText(mNewResource >= 0 ? QStringLiteral("Save") : QStringLiteral("Apply"));
+  mRevertButton->setText(mNewResource >= 0 ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
 }
 
 void ListEditorPanel::DataChangedHandler(const std::shared_ptr<Resource>& record, bool refresh) {
@@ -415,14 +415,16 @@ void ListEditorPanel::DeleteSelected() {
   }
   const QPointer<ListEditorPanel> guard(this);
   const qint64 id = record->resID;
-  editor->AsyncAdd(AsyncItem::DeleteFile(record->Path(), QVariant(),
-                                         [this, guard, id](const QString&, qint64 result, const QVariant&) {
+  const QString path = record->Path();
+  editor->AsyncAdd(AsyncItem::DeleteFile(path, QVariant(),
+                                         [this, guard, id, path](const QString&, qint64 result, const QVariant&) {
                                            if (!guard) return;
                                            if (result != AsyncItem::kResultSuccess) {
                                              Tell(RecordName(id) + QStringLiteral(" could not be deleted."),
                                                   QStringLiteral("The controller answered with error %1.").arg(result));
                                              return;
                                            }
+                                           RecordDeleted(path);
                                            if (mKind.reloadAfterDelete) {
                                              Reload();
                                            } else {
@@ -431,6 +433,24 @@ void ListEditorPanel::DeleteSelected() {
                                          }),
                    false);
   setTouched(false);
+}
+
+// The deleted record leaves the list at once, edits and all: a row kept for its unapplied edits
+// would otherwise outlive the listing and be stored again when left. The panel showing it clears.
+// Both go by the file: the row's record may have been read again meanwhile.
+void ListEditorPanel::RecordDeleted(const QString& path) {
+  const qint64 row = RowOfPath(path);
+  const bool shown = !mViewPath.isEmpty() && mViewPath.compare(path, Qt::CaseInsensitive) == 0;
+  {
+    const QSignalBlocker quiet(mObjectList);
+    if (row >= 0) mObjectList->RemoveRow(row);
+    if (shown) mObjectList->setSelectedRow(-1);
+  }
+  if (shown) {
+    mObjectList->selectIDAfterRefresh = -1;
+    ClearFields();
+  }
+  UpdateListCaption();
 }
 
 void ListEditorPanel::DuplicateShowDialog() {

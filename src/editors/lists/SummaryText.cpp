@@ -12,4 +12,10 @@ QString Marked(const SummaryText& text) {
   }
   return out;
 }
+
+QString Plain(const SummaryText& text) {
+  QString out;
+  for (const SummaryPiece& piece : text) out += piece.text;
+  return out;
+}
 }  // namespace SummaryTexts

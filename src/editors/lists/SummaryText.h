@@ -16,4 +16,6 @@ using SummaryText = QList<SummaryPiece>;
 namespace SummaryTexts {
 // The pieces joined, bold as ‹text› and italic as _text_, for tests and logs.
 QString Marked(const SummaryText& text);
+// The pieces' texts joined, unmarked.
+QString Plain(const SummaryText& text);
 }  // namespace SummaryTexts

@@ -33,7 +33,6 @@ ListEditorPanel::Kind MacrosKind() {
                   QStringLiteral(" macros")};
   kind.reloadLine = QStringLiteral("LOAD MACROS");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   kind.liveCodes = {ListEditorPanel::Code("STAT")};
   return kind;
 }

@@ -31,7 +31,6 @@ ListEditorPanel::Kind ControlsKind() {
                   QStringLiteral(" controls")};
   kind.reloadLine = QStringLiteral("LOAD STATIONS");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   return kind;
 }
 
@@ -119,11 +118,15 @@ void ControlsEditorPanel::ShowInEditors(const std::shared_ptr<Resource>& record,
   if (!mProperties) return;
   auto control = std::dynamic_pointer_cast<TriggerResource>(record);
   mProperties->resID = control ? control->resID : -1;
+  mProperties->setEnabled(true);
   mProperties->CopyToFields(control, refresh);
 }
 
+// With no control shown nothing of the form can be used (its test button and keycap included).
 void ControlsEditorPanel::ClearEditors() {
-  if (mProperties) mProperties->ClearFields();
+  if (!mProperties) return;
+  mProperties->ClearFields();
+  mProperties->setEnabled(false);
 }
 
 void ControlsEditorPanel::FocusEditors() {

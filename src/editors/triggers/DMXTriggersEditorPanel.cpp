@@ -19,11 +19,10 @@ ListEditorPanel::Kind DMXTriggersKind() {
   kind.columnWidths = QStringLiteral("0,74,40%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonDMXTrig");
-  kind.caption = {QStringLiteral("No DMX triggers (Click \"+\" to add a new Rule)"), QStringLiteral(" DMX trigger"),
-                  QStringLiteral(" DMX triggers")};
+  kind.caption = {QStringLiteral("No DMX Triggers (Click \"+\" to add a new DMX Trigger)"),
+                  QStringLiteral(" DMX trigger"), QStringLiteral(" DMX triggers")};
   kind.reloadLine = QStringLiteral("LOAD DMXTRIG");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   return kind;
 }
 

@@ -22,7 +22,6 @@ ListEditorPanel::Kind MIDIKind() {
                   QStringLiteral(" MIDI Events")};
   kind.reloadLine = QStringLiteral("LOAD MIDI");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   return kind;
 }
 

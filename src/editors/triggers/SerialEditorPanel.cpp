@@ -22,7 +22,6 @@ ListEditorPanel::Kind SerialKind() {
                   QStringLiteral(" Serial Trigger"), QStringLiteral(" Serial Triggers")};
   kind.reloadLine = QStringLiteral("LOAD SERIAL");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   return kind;
 }
 

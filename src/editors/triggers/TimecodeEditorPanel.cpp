@@ -24,7 +24,6 @@ ListEditorPanel::Kind TimecodeKind() {
                   QStringLiteral(" Timecode Event"), QStringLiteral(" Timecode Events")};
   kind.reloadLine = QStringLiteral("LOAD TIMECODE");
   kind.reloadAfterDelete = true;
-  kind.saveCancelForNew = true;
   return kind;
 }
 

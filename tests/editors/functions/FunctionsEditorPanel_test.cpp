@@ -1,6 +1,7 @@
 // The functions editor against Apache (functions/, handlers/, plugins/) and the fake controller:
 // what is stored, what the controller is told and in which order, and the failures that must
 // never look like success.
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -257,6 +258,26 @@ class FunctionsEditorPanelTest : public QObject {
     }
   }
 
+  // Without Option the deletion asks first; declined, nothing goes.
+  void deletionAsks() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    show.presenter.answer = DialogPresenter::Button::Cancel;
+    panel->DeleteFunction(panel->shownFunction());
+    QCOMPARE(show.presenter.shown.size(), 1);
+    const MessageDialog& question = show.presenter.shown.first();
+    QCOMPARE(question.title, QStringLiteral("Confirm Delete"));
+    QCOMPARE(question.message, QStringLiteral("Are you sure you want to remove the function \"fade\"?"));
+    QCOMPARE(question.actionCaption, QStringLiteral("Delete"));
+    QVERIFY(question.cancelVisible);
+    QTest::qWait(200);
+    QVERIFY(show.Exists("functions/fade.code"));
+    QCOMPARE(panel->List()->RowCount(), 1);
+  }
+
   // A class name read from the controller that breaks the naming rule is listed and stored, but
   // never put into a notice.
   void hostileClassNameGetsNoNotice() {
@@ -307,6 +328,71 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(show.Select(true, 2));
     QVERIFY(show.Told("[_functionReload('fade');]"));
     QCOMPARE(Member(StoredFunction(show, "functions/fade.code"), "language"), QStringLiteral("JavaScript"));
+  }
+
+  // No order is chosen at first (the manager's, by name); a heading press sorts, a second the
+  // other way, and added and updated functions take their place in that order.
+  void headingsSortTheList() {
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("functions/fade.code"), FunctionFile(QString(), "fade", "GO")},
+                        {QStringLiteral("functions/alpha.code"), FunctionFile(QString(), "alpha", "GO")},
+                        {QStringLiteral("functions/zeta.code"), FunctionFile(QString(), "zeta", "GO")}}));
+    FunctionsEditorPanel* panel = show.Select(false, 3);
+    QVERIFY(panel);
+    SuperListBox* list = panel->List();
+    const auto names = [list] {
+      QStringList texts;
+      for (qint64 row = 0; row < list->RowCount(); ++row) texts << list->CellText(row, 0);
+      return texts;
+    };
+    QCOMPARE(list->sortColumn(), -1);
+    QCOMPARE(names(), QStringList({"alpha", "fade", "zeta"}));
+    QHeaderView* heading = list->header();
+    const QPoint name(heading->sectionViewportPosition(0) + 10, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, name);
+    QCOMPARE(names(), QStringList({"alpha", "fade", "zeta"}));
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, name);
+    QCOMPARE(names(), QStringList({"zeta", "fade", "alpha"}));
+
+    // Added (the example), then renamed and applied (updated).
+    QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("http://localhost//example1/")));
+    QCOMPARE(names(), QStringList({"zeta", "fade", "Example", "alpha"}));
+    TypeIntoCell(panel, QStringLiteral("yak"));
+    panel->ApplyButton()->click();
+    QTRY_COMPARE(names(), QStringList({"zeta", "yak", "fade", "alpha"}));
+    QTRY_VERIFY(show.Exists("functions/yak.code"));
+  }
+
+  // Tab in the Returns cell, and Shift+Tab in the Name cell, end the edit (kept) and leave the
+  // list to move the focus on.
+  void tabPastTheRowEndsTheEdit_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("Tab in Returns") << 2 << false;
+    QTest::newRow("Shift+Tab in Name") << 0 << true;
+  }
+  void tabPastTheRowEndsTheEdit() {
+    QFETCH(int, column);
+    QFETCH(bool, back);
+    Show show;
+    QVERIFY(show.Start());
+    QVERIFY(QTest::qWaitForWindowActive(show.window));
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    panel->List()->EditCellBegin(0, column);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* candidate : panel->List()->viewport()->findChildren<QLineEdit*>())
+      if (!candidate->isHidden()) editor = candidate;
+    QVERIFY(editor);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, "level");
+    QTest::keyClick(editor, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_COMPARE(panel->List()->editingRow(), qint64(-1));
+    QCOMPARE(panel->List()->CellText(0, column), QStringLiteral("level"));
+    QCOMPARE(column == 0 ? panel->shownFunction()->name : panel->shownFunction()->returns, QStringLiteral("level"));
+    QVERIFY(QApplication::focusWidget() != panel->List());
   }
 
   void revertRestores() {

@@ -7,7 +7,10 @@
 #include "ListControlFillerBar.h"
 #include "TestRegistry.h"
 #include "TriggersEditorTestSupport.h"
+#include "TriggerPropertiesPanel.h"
+#include "panels/CollapseGroup.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperTextField.h"
 #include "lists/ResourceBundle.h"
 
 using TriggersEditorTest::Show;
@@ -152,8 +155,15 @@ void ControlsEditorPanelTest::exampleStoredAndReadBack() {
       static_cast<ControlsEditorPanel*>(show.Select(QStringLiteral("Shared Controls"), QStringLiteral("TRIGGERS"), 0));
   QVERIFY(panel);
   QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("No Controls (Click \"+\" to add a new Control)"));
+  // No control, no form to use.
+  auto* properties = panel->findChild<TriggerPropertiesPanel*>();
+  QVERIFY(properties);
+  for (QWidget* control : std::initializer_list<QWidget*>{properties->NameField(), properties->TestButton()})
+    QVERIFY(!control->isEnabled());
+  QVERIFY(!properties->KeycapGroup()->isVisible());
   QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("help://controls//example/")));
   QCOMPARE(panel->newResource(), 1);
+  QVERIFY(properties->NameField()->isEnabled());
   panel->ApplyButton_Pressed();
   QVERIFY(show.Told(QStringLiteral("LOAD STATIONS")));
   QVERIFY(ListEditorTest::Show::Loaded(panel, 1));

@@ -432,6 +432,56 @@ class SuperListBoxTest : public QObject {
     QCOMPARE(list.CellText(0, 0), QString("c"));
   }
 
+  // A press on a heading sorts by its column, a second press the other way; a heading without
+  // text does nothing; deeper rows stay under the row they belong to; the selection stays.
+  void headingPressSorts() {
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.setHeaderLabels({"Name", "Size", " "});
+    list.setHeaderHidden(false);
+    list.setHeadingsPressable(true);
+    for (const QStringList& row : QList<QStringList>{{"b", "2", "x"}, {"c", "1", "y"}, {"a", "3", "z"}})
+      list.AddRow(row);
+    // "c" holds two rows of its own.
+    list.InsertRows(2, {{"c2", "9", ""}, {"c1", "8", ""}}, 1, {QVariant(), QVariant()});
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.sortColumn(), -1);
+    list.setSelectedRow(0);
+    QSignalSpy pressed(&list, &SuperListBox::HeadingPressed);
+    QSignalSpy user(&list, &SuperListBox::UserChanged);
+    const auto press = [&list](int column) {
+      QHeaderView* heading = list.header();
+      QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
+                        QPoint(heading->sectionViewportPosition(column) + 10, heading->height() / 2));
+    };
+    const auto column = [&list](int c) {
+      QStringList texts;
+      for (qint64 row = 0; row < list.RowCount(); ++row) texts << list.CellText(row, c);
+      return texts;
+    };
+    press(0);
+    QCOMPARE(column(0), QStringList({"a", "b", "c", "c1", "c2"}));
+    QCOMPARE(list.sortColumn(), 0);
+    QVERIFY(list.sortAscending());
+    press(0);
+    QCOMPARE(column(0), QStringList({"c", "c2", "c1", "b", "a"}));
+    QVERIFY(!list.sortAscending());
+    press(1);
+    QCOMPARE(column(0), QStringList({"c", "c1", "c2", "b", "a"}));
+    QCOMPARE(list.sortColumn(), 1);
+    QVERIFY(list.sortAscending());
+    press(2);
+    QCOMPARE(list.sortColumn(), 1);
+    QCOMPARE(pressed.count(), 3);
+    QCOMPARE(pressed.last().at(0).toLongLong(), 1);
+    QCOMPARE(list.GetSelectedItemName(), QString("b"));
+    QCOMPARE(user.count(), 0);
+    list.SetSort(-1, true);
+    QCOMPARE(list.sortColumn(), -1);
+  }
+
   void multipleSelection() {
     SuperListBox list;
     list.setSelectionMode(QAbstractItemView::MultiSelection);

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <functional>
 
 #include "ColorExtensions.h"
 #include "StringExtensionsTruncate.h"
@@ -674,21 +675,81 @@ void SuperListBox::GetRowColors(bool selected, QColor& text, QColor& background)
       ColorExtensions::UIColor(!selected ? kFieldBackground : (active ? kListSelection : kListUnemphasizedSelection));
 }
 
+void SuperListBox::setHeadingsPressable(bool pressable) {
+  header()->setSectionsClickable(pressable);
+  disconnect(header(), &QHeaderView::sectionPressed, this, nullptr);
+  disconnect(header(), &QHeaderView::sectionClicked, this, nullptr);
+  if (!pressable) return;
+  // The heading turns its own indicator before it reports the click: the sort is taken from how
+  // it stood when the press began.
+  connect(header(), &QHeaderView::sectionPressed, this, [this] { mSortAtPress = {sortColumn(), sortAscending()}; });
+  connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { HeadingPress(column); });
+}
+
+void SuperListBox::HeadingPress(int column) {
+  const auto [was, ascending] = mSortAtPress;
+  const QTreeWidgetItem* heading = headerItem();
+  if (!heading || heading->text(column).trimmed().isEmpty()) {
+    ShowSort(was, ascending);
+    return;
+  }
+  SetSort(column, was == column ? !ascending : true);
+  emit HeadingPressed(column);
+}
+
+void SuperListBox::ShowSort(qint64 column, bool ascending) {
+  header()->setSortIndicatorShown(column >= 0);
+  if (column >= 0) header()->setSortIndicator(int(column), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+qint64 SuperListBox::sortColumn() const {
+  return header()->isSortIndicatorShown() ? header()->sortIndicatorSection() : -1;
+}
+
+bool SuperListBox::sortAscending() const {
+  return !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
+}
+
+void SuperListBox::SetSort(qint64 column, bool ascending) {
+  ShowSort(column, ascending);
+  SortWithNoUpdates();
+}
+
 void SuperListBox::SortWithNoUpdates() {
   Restore<qint64> suppress(mSurpressUserChanged, mSurpressUserChanged + 1);
   const int column = std::max(0, header()->sortIndicatorSection());
-  const bool ascending = !header()->isSortIndicatorShown() || header()->sortIndicatorOrder() == Qt::AscendingOrder;
+  const bool ascending = sortAscending();
   const qint64 count = RowCount();
-  QList<qint64> order(count);
-  for (qint64 i = 0; i < count; ++i) order[i] = i;
   // Compared by their places before the sort, which the owner's comparison reads.
-  std::stable_sort(order.begin(), order.end(), [&](qint64 a, qint64 b) {
+  const auto before = [&](qint64 a, qint64 b) {
     qint64 result = 0;
     if (!(RowComparison && RowComparison(a, b, column, result))) {
       result = topLevelItem(int(a))->text(column).compare(topLevelItem(int(b))->text(column), Qt::CaseInsensitive);
     }
     return ascending ? result < 0 : result > 0;
-  });
+  };
+  // Each row takes the deeper rows below it along; the rows of one parent are sorted among
+  // themselves.
+  QList<qint64> open;  // the rows whose children are being collected, shallowest first
+  QList<QList<qint64>> children(count);
+  QList<qint64> roots;
+  for (qint64 i = 0; i < count; ++i) {
+    const qint64 depth = RowDepth(i);
+    while (!open.isEmpty() && RowDepth(open.last()) >= depth) open.removeLast();
+    (open.isEmpty() ? roots : children[open.last()]).append(i);
+    open.append(i);
+  }
+  const std::function<void(QList<qint64>&, QList<qint64>&)> arrange = [&](QList<qint64>& rows,
+                                                                          QList<qint64>& into) {
+    std::stable_sort(rows.begin(), rows.end(), before);
+    for (qint64 row : rows) {
+      into.append(row);
+      arrange(children[row], into);
+    }
+  };
+  QList<qint64> order;
+  order.reserve(count);
+  arrange(roots, order);
   const QList<qint64> selected = SelectedRows();
   QList<bool> wasSelected(count, false);
   for (qint64 row : selected) wasSelected[row] = true;

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct SuperListBoxButton {
   QPixmap buttonHover;
@@ -138,7 +139,17 @@ class SuperListBox : public QTreeWidget {
   virtual void InvalidateAllCells();
   void InvalidateCell(qint64 row, qint64 column);
   virtual void GetRowColors(bool selected, QColor& text, QColor& background) const;
+  // Sorts by the sort column (the heading's sort indicator; the first column, ascending, when none
+  // is shown): rows of one parent among themselves, each row's deeper rows staying under it.
   virtual void SortWithNoUpdates();
+  // Headings the user may press: a press sorts by that column, a press on the sort column the
+  // other way; a heading without text does nothing. Off by default.
+  void setHeadingsPressable(bool pressable);
+  // The column the list sorts by, -1 when none was chosen (the rows keep their order).
+  qint64 sortColumn() const;
+  bool sortAscending() const;
+  // Chooses the sort column and direction (-1: none) and sorts.
+  void SetSort(qint64 column, bool ascending);
 
   // Handlers of the list's own events; subclasses may extend them.
   virtual bool HandlePaintCellBackground(QPainter& g, qint64 row, qint64 column, int width, int height);
@@ -168,6 +179,8 @@ class SuperListBox : public QTreeWidget {
   void UserChanged();
   // The user dragged a column divider: ColumnWidths holds the column's new width.
   void ColumnResized(qint64 column);
+  // The user pressed a heading and the rows are sorted as sortColumn and sortAscending say.
+  void HeadingPressed(qint64 column);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -191,6 +204,8 @@ class SuperListBox : public QTreeWidget {
   void ScrollSelectionToMiddle();
   void ApplyColumnWidths();
   void KeepDraggedWidth(int column, int width);
+  void HeadingPress(int column);
+  void ShowSort(qint64 column, bool ascending);
   void OnPlatformSelectionChanged();
   void ReportSelection(bool doublePressed);
   qint64 MoveOffSectionRow();
@@ -217,4 +232,6 @@ class SuperListBox : public QTreeWidget {
   QString mEmptyText;
   bool mApplyingWidths = false;
   QPointer<QLineEdit> mEditor;
+  // The sort column and direction when a heading press began.
+  std::pair<qint64, bool> mSortAtPress{-1, true};
 };
