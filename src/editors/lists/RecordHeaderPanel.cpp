@@ -38,6 +38,8 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwn
     const qint64 typed = ListEditorTexts::TypedNumber(mNumberField->mText());
     if (typed < 0) return;
     mRecord->newResID = typed == mRecord->resID ? -1 : typed;
+    // The field shows the number taken: 0 for an emptied field, 7 for "007".
+    if (mNumberField->mText() != QString::number(typed)) mNumberField->setMText(QString::number(typed));
     Changed(false);
   });
   mNameLabel = Caption(QStringLiteral("Name:"), this);

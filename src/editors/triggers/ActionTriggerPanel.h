@@ -9,6 +9,7 @@
 
 #include "RecordHeaderPanel.h"
 #include "base/SuperCheckbox.h"
+#include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "help/HelpRegionControl.h"
 #include "popovers/VSScriptButton.h"
@@ -31,6 +32,8 @@ class ActionTriggerPanel : public RecordHeaderPanel {
   // topics of the captions begin with `help` ("midi": "midi-name", "midi-action").
   ActionTriggerPanel(const QString& word, const QString& help, bool testable, QWidget* parent)
       : RecordHeaderPanel(word, word, parent), mHelp(help) {
+    // Any text may be typed; the number it begins with is taken.
+    NumberField()->allowNumbersOnly = false;
     Help(NameLabel(), QStringLiteral("name"));
     if constexpr (kSwitchable) {
       mEnabled = new SuperCheckbox(QStringLiteral("Enabled"), this);
@@ -46,8 +49,10 @@ class ActionTriggerPanel : public RecordHeaderPanel {
     mActionButton = new VSScriptButton(this);
     mActionButton->setAccessibleName(QStringLiteral("Action"));
     mActionButton->setScript(QStringLiteral("Channel 1 > 512 @ FL; Button 1 On"));
-    if (testable)
+    if (testable) {
+      mActionButton->showTestScript = true;
       mActionButton->TestScript = [this](const QString& script) { return TestScript && TestScript(script); };
+    }
     QObject::connect(mActionButton, &VSScriptButton::UserChanged, this, [this] {
       if (Record* t = trigger()) {
         t->action = mActionButton->script();

@@ -36,6 +36,13 @@ SuperTextField* DMXNumberField(QWidget* parent, const QString& name, qint64 min,
   return field;
 }
 
+// Fills a field from the record; a filling again of the same record leaves the field the user is
+// typing in alone (a value pinned while typing would otherwise be written over the keys typed).
+void ShowDMXField(SuperTextField* field, const QString& text, bool again) {
+  if (again && field->hasFocus()) return;
+  field->setMText(text);
+}
+
 // A field and what follows it on its row, kept to the left.
 QWidget* DMXFieldRow(QWidget* parent, const QList<QWidget*>& widgets) {
   auto* row = new QWidget(parent);
@@ -79,7 +86,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   connect(mChannelField, &SuperTextField::TextChanged, this, [this] {
     if (DMXTrigResource* t = trigger()) {
       t->channel = mChannelField->numericValue() - 1;
-      Changed(false);
+      Changed(true);
     }
   });
   mGrid->addWidget(DMXFieldRow(mMore, {mChannelField}), 1, 1);
@@ -92,8 +99,8 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   connect(mModeMenu, &SuperPopupMenu::UserChanged, this, [this] {
     if (DMXTrigResource* t = trigger()) {
       t->mode = mModeMenu->itemIndex();
-      ShowMode(t);
-      Changed(false);
+      ShowMode(t, true);
+      Changed(true);
     }
   });
   mGrid->addWidget(DMXFieldRow(mMore, {mModeMenu}), 2, 1);
@@ -105,7 +112,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
     connect(field, &SuperTextField::TextChanged, this, [this, field] {
       if (DMXTrigResource* t = trigger()) {
         (field == mRangeLowField ? t->rangeLow : t->rangeHigh) = field->numericValue();
-        Changed(false);
+        Changed(true);
       }
     });
   }
@@ -132,7 +139,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
     if (DMXTrigResource* t = trigger()) {
       t->playback = mSubmasterField->numericValue() - 1;
       mSubmasterRange->hide();
-      Changed(false);
+      Changed(true);
     }
   });
   mSubmasterRange = new QLabel(mMore);
@@ -143,7 +150,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   connect(mInvertCheckbox, &SuperCheckbox::UserChanged, this, [this] {
     if (DMXTrigResource* t = trigger()) {
       t->invert = mInvertCheckbox->selected();
-      Changed(false);
+      Changed(true);
     }
   });
   mGrid->addWidget(mInvertCheckbox, 6, 1);
@@ -157,7 +164,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   connect(mActionButton, &VSScriptButton::UserChanged, this, [this] {
     if (DMXTrigResource* t = trigger()) {
       t->action = mActionButton->script();
-      Changed(false);
+      Changed(true);
     }
   });
   mGrid->addWidget(mActionButton, 7, 1);
@@ -165,7 +172,7 @@ DMXTriggersPropertiesPanel::DMXTriggersPropertiesPanel(QWidget* parent)
   connect(mDelayField, &SuperTextField::TextChanged, this, [this] {
     if (DMXTrigResource* t = trigger()) {
       t->delay = mDelayField->numericValue();
-      Changed(false);
+      Changed(true);
     }
   });
   QWidget* delayRow = DMXFieldRow(mMore, {mDelayField, new QLabel(QStringLiteral("milliseconds"))});
@@ -233,15 +240,17 @@ void DMXTriggersPropertiesPanel::ShowMore(Resource* record) {
   if (t && !t->valid) t = nullptr;
   for (QWidget* control : {static_cast<QWidget*>(mChannelField), static_cast<QWidget*>(mModeMenu)})
     control->setEnabled(t != nullptr);
-  mChannelField->setMText(t ? QString::number(t->channel + 1) : QString());
+  const bool again = t && t == mFilled;
+  mFilled = t;
+  ShowDMXField(mChannelField, t ? QString::number(t->channel + 1) : QString(), again);
   if (t)
     mModeMenu->setItemIndex(t->mode);
   else
     mModeMenu->ClearSelection();
-  ShowMode(t);
+  ShowMode(t, again);
 }
 
-void DMXTriggersPropertiesPanel::ShowMode(DMXTrigResource* t) {
+void DMXTriggersPropertiesPanel::ShowMode(DMXTrigResource* t, bool again) {
   const qint64 type = t ? t->mode : -1;
   for (QWidget* control : std::as_const(mRangeControls)) control->setVisible(type == DMXTrigResource::kRange);
   for (QWidget* control : std::as_const(mSubmasterControls)) control->setVisible(type == DMXTrigResource::kSubmaster);
@@ -250,14 +259,14 @@ void DMXTriggersPropertiesPanel::ShowMode(DMXTrigResource* t) {
   if (t) {
     switch (t->mode) {
       case DMXTrigResource::kRange:
-        mRangeLowField->setMText(QString::number(t->rangeLow));
-        mRangeHighField->setMText(QString::number(t->rangeHigh));
+        ShowDMXField(mRangeLowField, QString::number(t->rangeLow), again);
+        ShowDMXField(mRangeHighField, QString::number(t->rangeHigh), again);
         ShowRuleRows(t->rules);
         break;
       case DMXTrigResource::kSubmaster: {
         // Shown as it is: a submaster this panel cannot offer stays stored until one is typed.
         const bool inRange = t->playback >= 0 && t->playback < kSubmasters;
-        mSubmasterField->setMText(inRange ? QString::number(t->playback + 1) : QString());
+        ShowDMXField(mSubmasterField, inRange ? QString::number(t->playback + 1) : QString(), again);
         mSubmasterRange->setText(
             QStringLiteral("Submaster %1 is out of range (1–%2)").arg(t->playback + 1).arg(kSubmasters));
         mSubmasterRange->setVisible(!inRange);
@@ -266,7 +275,7 @@ void DMXTriggersPropertiesPanel::ShowMode(DMXTrigResource* t) {
       }
       case DMXTrigResource::kChange:
         mActionButton->setScript(t->action);
-        mDelayField->setMText(QString::number(t->delay));
+        ShowDMXField(mDelayField, QString::number(t->delay), again);
         break;
       default:
         break;
@@ -362,8 +371,8 @@ void DMXTriggersPropertiesPanel::AddRule(qint64 position) {
   DMXTrigResource* t = trigger();
   if (!t) return;
   t->rules.insert(qBound<qint64>(0, position, t->rules.size()), kNewRule);
-  ShowMode(t);
-  Changed(false);
+  ShowMode(t, true);
+  Changed(true);
 }
 
 void DMXTriggersPropertiesPanel::DeleteRule(qint64 row) {
@@ -375,6 +384,6 @@ void DMXTriggersPropertiesPanel::DeleteRule(qint64 row) {
     return;
   }
   t->rules.removeAt(row - 1);
-  ShowMode(t);
-  Changed(false);
+  ShowMode(t, true);
+  Changed(true);
 }

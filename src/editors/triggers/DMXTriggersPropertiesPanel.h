@@ -71,7 +71,8 @@ class DMXTriggersPropertiesPanel : public RecordHeaderPanel {
     QPointer<QLabel> error;
   };
   DMXTrigResource* trigger() const;
-  void ShowMode(DMXTrigResource* trigger);
+  // Shows the type's rows; `again` when the record shown is filled again (after an edit).
+  void ShowMode(DMXTrigResource* trigger, bool again);
   void ShowRuleRows(const QStringList& rules);
   void CloseRuleRows();
   QLabel* AddLabel(const QString& text, int row);
@@ -96,4 +97,6 @@ class DMXTriggersPropertiesPanel : public RecordHeaderPanel {
   VSScriptButton* mActionButton = nullptr;
   SuperTextField* mDelayField = nullptr;
   QList<RuleRow> mRows;
+  // The trigger last filled into the fields: filling it again spares the field being typed in.
+  const DMXTrigResource* mFilled = nullptr;
 };

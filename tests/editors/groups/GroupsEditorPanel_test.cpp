@@ -38,6 +38,7 @@ class GroupsEditorPanelTest : public QObject {
   void unreadableMemberTextIsRefused_data();
   void unreadableMemberTextIsRefused();
   void exampleGroupAndWizardChange();
+  void newGroupIsAFixturesGroup();
   void liveColumnAndGroupChanges();
   void failedStoreAndDeleteStayUnapplied();
 };
@@ -151,6 +152,22 @@ void GroupsEditorPanelTest::exampleGroupAndWizardChange() {
   QVERIFY(panel->touched());
   panel->ApplyButton_Pressed();
   QTRY_COMPARE(show.Stored(1)->mask().toHex(), QByteArray("92000fc555"));
+}
+
+void GroupsEditorPanelTest::newGroupIsAFixturesGroup() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("groups/"), {}}}));
+  GroupsEditorPanel* panel = show.Select(0);
+  QVERIFY(panel);
+  panel->DoNew(false);
+  GroupPropertiesPanel* properties = panel->propertiesPanel();
+  QCOMPARE(properties->NameField()->mText(), QStringLiteral("Untitled Group"));
+  QVERIFY(properties->FixturesButton()->selected());
+  QCOMPARE(properties->ChannelsLabel()->text(), QStringLiteral("Fixtures:"));
+  panel->ApplyButton_Pressed();
+  QTRY_VERIFY(show.Stored(1));
+  QCOMPARE(show.Stored(1)->name, QStringLiteral("Untitled Group"));
+  QCOMPARE(show.Stored(1)->groupType, quint8(1));
 }
 
 void GroupsEditorPanelTest::liveColumnAndGroupChanges() {

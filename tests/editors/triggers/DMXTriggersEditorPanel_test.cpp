@@ -2,11 +2,14 @@
 // type, the example trigger stored and read back, a submaster out of range shown without being
 // changed, and an unreadable rule kept. Its failures are in the table of every trigger editor.
 #include <QFile>
+#include <functional>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "DMXTriggersPropertiesPanel.h"
 #include "ListControlFillerBar.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TriggerSummaries.h"
 #include "TriggersEditorTestSupport.h"
@@ -39,6 +42,9 @@ const QList<std::pair<QString, QByteArray>> kTriggers = {
                                                        })},
     {QStringLiteral("dmxtriggers/notes.txt"), QByteArray("not a trigger")}};
 }  // namespace
+// An edit made on the DMX trigger properties panel.
+using DMXPanelEdit = std::function<void(DMXTriggersPropertiesPanel&)>;
+Q_DECLARE_METATYPE(DMXPanelEdit)
 
 class DMXTriggersEditorPanelTest : public QObject {
   Q_OBJECT
@@ -49,6 +55,8 @@ class DMXTriggersEditorPanelTest : public QObject {
   void submasterOutOfRangeIsShownUnchanged();
   void unreadableRuleIsKeptAndCanBeDeleted();
   void fileListedInCapitalsKeepsItsName();
+  void editsAskForTheRefill_data();
+  void editsAskForTheRefill();
 };
 
 // Files of other kinds are not listed; each row sorts its Details by the record read from its file.
@@ -215,6 +223,56 @@ void DMXTriggersEditorPanelTest::fileListedInCapitalsKeepsItsName() {
   panel->DeleteSelected();
   QTRY_VERIFY(!show.Exists(QStringLiteral("dmxtriggers/3.DMXTRIG")));
   QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({4}));
+}
+
+void DMXTriggersEditorPanelTest::editsAskForTheRefill_data() {
+  QTest::addColumn<DMXPanelEdit>("edit");
+  QTest::addColumn<qint64>("mode");
+  const auto type = [](SuperTextField* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromLatin1(text));
+  };
+  QTest::newRow("channel") << DMXPanelEdit([type](DMXTriggersPropertiesPanel& p) { type(p.ChannelField(), "12"); })
+                           << qint64(DMXTrigResource::kRange);
+  QTest::newRow("type") << DMXPanelEdit([](DMXTriggersPropertiesPanel& p) {
+    p.ModeMenu()->setItemIndex(DMXTrigResource::kChange);
+    emit p.ModeMenu()->UserChanged();
+  }) << qint64(DMXTrigResource::kRange);
+  QTest::newRow("range") << DMXPanelEdit([type](DMXTriggersPropertiesPanel& p) { type(p.RangeLowField(), "20"); })
+                         << qint64(DMXTrigResource::kRange);
+  QTest::newRow("add rule") << DMXPanelEdit([](DMXTriggersPropertiesPanel& p) { p.AddRule(1); })
+                            << qint64(DMXTrigResource::kRange);
+  QTest::newRow("delete rule") << DMXPanelEdit([](DMXTriggersPropertiesPanel& p) { p.DeleteRule(1); })
+                               << qint64(DMXTrigResource::kRange);
+  QTest::newRow("submaster") << DMXPanelEdit([type](DMXTriggersPropertiesPanel& p) { type(p.SubmasterField(), "3"); })
+                             << qint64(DMXTrigResource::kSubmaster);
+  QTest::newRow("invert") << DMXPanelEdit([](DMXTriggersPropertiesPanel& p) { p.SubmasterInvertCheckbox()->click(); })
+                          << qint64(DMXTrigResource::kSubmaster);
+  QTest::newRow("delay") << DMXPanelEdit([type](DMXTriggersPropertiesPanel& p) { type(p.DelayField(), "300"); })
+                         << qint64(DMXTrigResource::kChange);
+}
+
+// Every edit of the trigger's own fields and rule list asks its host to fill the panel again.
+void DMXTriggersEditorPanelTest::editsAskForTheRefill() {
+  QFETCH(DMXPanelEdit, edit);
+  QFETCH(qint64, mode);
+  RecordingPresenter presenter;
+  presenter.answer = DialogPresenter::Button::Action;
+  auto trigger = std::make_shared<DMXTrigResource>();
+  trigger->resID = 4;
+  trigger->valid = true;
+  trigger->mode = mode;
+  trigger->rules = {QStringLiteral("W:114\x1f"
+                                   "0\x1d\x1dT:901\x1fPlayback 1; Cue 1 Go")};
+  DMXTriggersPropertiesPanel panel;
+  panel.resize(600, 500);
+  panel.show();
+  panel.CopyToFields(trigger, false);
+  QSignalSpy changed(&panel, &RecordHeaderPanel::DataChanged);
+  edit(panel);
+  QVERIFY(!changed.isEmpty());
+  for (const QList<QVariant>& raised : changed) QVERIFY(raised.at(1).toBool());
 }
 
 VS_TEST(DMXTriggersEditorPanelTest)

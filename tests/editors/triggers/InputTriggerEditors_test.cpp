@@ -12,6 +12,8 @@
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
+#include "popovers/VSScriptButton.h"
+#include "popovers/VSScriptWindow.h"
 
 using TriggersEditorTest::Retype;
 using TriggersEditorTest::Show;
@@ -33,6 +35,8 @@ class InputTriggerEditorsTest : public QObject {
   void midiMessageEditedAndStored();
   void midiValuesNoMenuOffersAreKept();
   void serialPortAndStringStored();
+  void actionTestReachesTheController_data();
+  void actionTestReachesTheController();
 };
 
 void InputTriggerEditorsTest::examplesStoredAndReadBack_data() {
@@ -176,6 +180,40 @@ void InputTriggerEditorsTest::serialPortAndStringStored() {
   QVERIFY(Show::Loaded(panel, 1));
   // The Details column sorts by the action.
   QCOMPARE(panel->ObjectList()->CellText(0, 3), QStringLiteral("Button 2 On"));
+}
+
+void InputTriggerEditorsTest::actionTestReachesTheController_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QByteArray>("file");
+  const auto action = [](auto& trigger) { trigger.action = QStringLiteral("Playback 2 Go"); };
+  QTest::newRow("MIDI") << QStringLiteral("MIDI") << QStringLiteral("midi/4.midi")
+                        << TriggerFile<MIDIResource>(4, QStringLiteral("Pad"), action);
+  QTest::newRow("Serial") << QStringLiteral("Serial") << QStringLiteral("serial/4.serial")
+                          << TriggerFile<SerialResource>(4, QStringLiteral("Desk"), action);
+}
+
+// The action's script editor offers Test, which runs the script on the controller.
+void InputTriggerEditorsTest::actionTestReachesTheController() {
+  QFETCH(QString, item);
+  QFETCH(QString, path);
+  QFETCH(QByteArray, file);
+  Show show;
+  QVERIFY(show.Start({{path, file}}));
+  ListEditorPanel* panel = show.Select(item, QStringLiteral("TRIGGERS"), 1);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  VSScriptButton* action = nullptr;
+  for (VSScriptButton* button : panel->findChildren<VSScriptButton*>())
+    if (button->accessibleName() == QStringLiteral("Action")) action = button;
+  QVERIFY(action);
+  QTRY_COMPARE(action->script(), QStringLiteral("Playback 2 Go"));
+  action->OpenScriptEditor();
+  QVERIFY(action->scriptWindow());
+  QTRY_VERIFY(action->scriptWindow()->TestButton()->isVisible());
+  show.controller.Clear();
+  action->scriptWindow()->TestButton()->click();
+  QVERIFY(show.Told(QStringLiteral("Playback 2 Go")));
 }
 
 VS_TEST(InputTriggerEditorsTest)
