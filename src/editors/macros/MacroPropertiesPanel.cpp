@@ -79,6 +79,9 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
   auto* testLayout = new QHBoxLayout(testRow);
   testLayout->setContentsMargins(0, 0, 0, 0);
   testLayout->addStretch(1);
+  mTestResult = new QLabel(testRow);
+  mTestResult->setTextFormat(Qt::PlainText);
+  testLayout->addWidget(mTestResult);
   mTestButton = new SuperPushButton(QStringLiteral("Test Macro"), testRow);
   mTestButton->setAutoDefault(false);
   mTestButton->setEnabled(false);
@@ -121,6 +124,10 @@ void MacroPropertiesPanel::SetNote(Resource& record, const QString& note) {
 
 void MacroPropertiesPanel::ShowMore(Resource* record) {
   const MacroResource* macro = AsMacro(record);
+  if (record != mTested) {
+    mTested = nullptr;
+    mTestResult->clear();
+  }
   mEnabled->setSelected(macro && macro->enabled);
   mShowInLCD->setSelected(macro && (macro->showInMenu & 1) != 0);
   mAction->setMText(macro ? macro->action : QString());
@@ -140,7 +147,9 @@ void MacroPropertiesPanel::UpdateDisplay() {
 }
 
 void MacroPropertiesPanel::TestButton_Pressed() {
-  if (TestScript) TestScript(mAction->mText());
+  const bool sent = TestScript && TestScript(mAction->mText());
+  mTested = record().get();
+  mTestResult->setText(sent ? QStringLiteral("Sent") : QStringLiteral("Not sent"));
 }
 
 bool MacroPropertiesPanel::ActionField_EditPaste() {

@@ -23,6 +23,8 @@ class MacroPropertiesPanel : public RecordHeaderPanel {
   SuperTextArea* ActionField() const { return mAction; }
   TalvicDisplay* ScriptDisplay() const { return mDisplay; }
   SuperPushButton* TestButton() const { return mTestButton; }
+  // Beside "Test Macro": whether the script of the last test went to the controller.
+  QLabel* TestResultLabel() const { return mTestResult; }
 
   // Runs a script on the controller; asked with an empty script whether testing is possible at
   // all. Unset: false, and "Test Macro" stays disabled.
@@ -50,4 +52,7 @@ class MacroPropertiesPanel : public RecordHeaderPanel {
   SuperTextArea* mAction = nullptr;
   TalvicDisplay* mDisplay = nullptr;
   SuperPushButton* mTestButton = nullptr;
+  QLabel* mTestResult = nullptr;
+  // The record the result speaks of; another record clears it.
+  const Resource* mTested = nullptr;
 };

@@ -2,6 +2,7 @@
 // keys and paste, and "Test Macro" following the owner's answer.
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,8 +113,18 @@ void MacroPropertiesPanelTest::testButtonFollowsTheOwner() {
   panel.CopyToFields(macro, true);
   QVERIFY(panel.TestButton()->isEnabled());
   QCOMPARE(asked, QStringList({QString(), QString()}));
+  QCOMPARE(panel.TestResultLabel()->text(), QString());
   panel.TestButton()->click();
   QCOMPARE(asked.last(), QStringLiteral("abcdefgh"));
+  // The button says whether the script went, until another macro is shown.
+  QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Sent"));
+  panel.CopyToFields(macro, true);
+  QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Sent"));
+  possible = false;
+  panel.TestButton()->click();
+  QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Not sent"));
+  panel.CopyToFields(Macro(), false);
+  QCOMPARE(panel.TestResultLabel()->text(), QString());
 }
 
 VS_TEST(MacroPropertiesPanelTest)
