@@ -124,8 +124,8 @@ void MacroPropertiesPanel::SetNote(Resource& record, const QString& note) {
 
 void MacroPropertiesPanel::ShowMore(Resource* record) {
   const MacroResource* macro = AsMacro(record);
-  if (record != mTested) {
-    mTested = nullptr;
+  if (!record || record->resID != mTested) {
+    mTested = -1;
     mTestResult->clear();
   }
   mEnabled->setSelected(macro && macro->enabled);
@@ -148,7 +148,7 @@ void MacroPropertiesPanel::UpdateDisplay() {
 
 void MacroPropertiesPanel::TestButton_Pressed() {
   const bool sent = TestScript && TestScript(mAction->mText());
-  mTested = record().get();
+  mTested = record() ? record()->resID : -1;
   mTestResult->setText(sent ? QStringLiteral("Sent") : QStringLiteral("Not sent"));
 }
 

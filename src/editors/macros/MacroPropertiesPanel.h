@@ -53,6 +53,7 @@ class MacroPropertiesPanel : public RecordHeaderPanel {
   TalvicDisplay* mDisplay = nullptr;
   SuperPushButton* mTestButton = nullptr;
   QLabel* mTestResult = nullptr;
-  // The record the result speaks of; another record clears it.
-  const Resource* mTested = nullptr;
+  // The number of the macro the result speaks of (a fresh read of it keeps the result); another
+  // macro clears it.
+  qint64 mTested = -1;
 };

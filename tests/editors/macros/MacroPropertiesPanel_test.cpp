@@ -123,7 +123,12 @@ void MacroPropertiesPanelTest::testButtonFollowsTheOwner() {
   possible = false;
   panel.TestButton()->click();
   QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Not sent"));
+  // The same macro read again keeps it; another macro clears it.
   panel.CopyToFields(Macro(), false);
+  QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Not sent"));
+  auto other = Macro();
+  other->resID = 6;
+  panel.CopyToFields(other, false);
   QCOMPARE(panel.TestResultLabel()->text(), QString());
 }
 

@@ -1,6 +1,7 @@
 // Pictures of the macros editor with a macro selected, in the light and dark desktop palettes, at
 // 800×600 and its default size with 10 pt and 12 pt fonts; the properties fit their area and
 // the list's texts are measured for contrast.
+#include <QLabel>
 #include <QTest>
 
 #include "DesktopAppearance.h"
@@ -10,6 +11,7 @@
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
+#include "base/SuperPushButton.h"
 #include "WindowFit.h"
 #include "lists/VSResourceListBox.h"
 
@@ -42,6 +44,9 @@ class MacrosEditorPicturesTest : public QObject {
     QVERIFY(panel);
     Show::SelectRow(panel, 1);
     QTRY_VERIFY(panel->shownRecord() && panel->shownRecord()->resID == 2);
+    // The test's answer beside its button is in the pictures.
+    panel->propertiesPanel()->TestButton()->click();
+    QCOMPARE(panel->propertiesPanel()->TestResultLabel()->text(), QStringLiteral("Sent"));
     const QStringList problems = WindowFit::Shoot(
         *show.window, QStringLiteral("MacrosEditor-") + DesktopAppearance::Name(dark), QSize(1000, 760));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
