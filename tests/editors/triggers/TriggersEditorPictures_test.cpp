@@ -141,6 +141,29 @@ class TriggersEditorPicturesTest : public QObject {
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     MeasureRows(panel, 2);
   }
+
+  // Empty lists: what the list says in its middle, and a form that is not offered.
+  void emptyLists_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("item");
+    for (const bool dark : {false, true})
+      for (const char* item : {"DMX", "Shared Controls"})
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + u' ' + QLatin1String(item)))
+            << dark << QString::fromLatin1(item);
+  }
+  void emptyLists() {
+    QFETCH(bool, dark);
+    QFETCH(QString, item);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Show show;
+    QVERIFY(show.Start({{"dmxtriggers/", {}}, {"controls/", {}}}));
+    ListEditorPanel* panel = show.Select(item, QStringLiteral("TRIGGERS"), 0);
+    QVERIFY(panel);
+    const QStringList problems = WindowFit::Shoot(
+        *show.window,
+        QString(item).remove(u' ') + QStringLiteral("Empty-") + DesktopAppearance::Name(dark), QSize(1000, 760));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
 };
 
 VS_TEST(TriggersEditorPicturesTest)
