@@ -122,9 +122,17 @@ void ScrollContainer::UpdateScrollBars() {
 }
 
 void ScrollContainer::ScrollContentTo(qint64 value) {
-  // QWidget::scroll moves the embedded panels with their controls.
+  // QWidget::scroll moves the embedded panels with their controls, but only while the canvas is
+  // shown: a container resized while hidden (its section left, the window grown) moves them itself.
   const qint64 delta = currentValue - value;
-  if (delta != 0) ScrollCanvas->scroll(0, int(delta));
+  if (delta != 0) {
+    if (ScrollCanvas->isVisible()) {
+      ScrollCanvas->scroll(0, int(delta));
+    } else {
+      for (QWidget* panel : ScrollCanvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        panel->move(panel->x(), panel->y() + int(delta));
+    }
+  }
   currentValue = value;
 }
 

@@ -133,6 +133,22 @@ class ScrollContainerTest : public QObject {
     QCOMPARE(panel->y(), -102);
   }
 
+  // Scrolled to its end, then grown while hidden (its section left, the window made larger): shown
+  // again, the content starts at the top.
+  void growingWhileHiddenShowsTheContentFromItsTop() {
+    ScrollHost host;
+    QWidget* panel = host.Panel(500);
+    host.container.EmbedPanel(panel, 0, 0, true);
+    host.container.ScrollBarV->setValue(host.container.ScrollBarV->maximum());
+    QCOMPARE(panel->y(), -202);
+    host.container.hide();
+    host.container.setContentHeight(400);
+    host.container.resize(300, 900);
+    host.container.show();
+    QCOMPARE(host.container.currentValue, 0);
+    QCOMPARE(panel->y(), 0);
+  }
+
   void embeddingWhileScrolledPlacesAtContentPosition() {
     ScrollHost host;
     host.container.EmbedPanel(host.Panel(500), 0, 0, true);
