@@ -3,6 +3,15 @@
 #include "InputTriggerResources.h"
 #include "base/VestroUIHelpers.h"
 
+namespace {
+// A value of the Details line in bold; an empty one reads "None", in italics as the script
+// button shows it, rather than leaving its caption dangling.
+SummaryPiece SummaryValue(const QString& value) {
+  return value.isEmpty() ? SummaryPiece{SummaryPiece::Italic, QStringLiteral("None")}
+                         : SummaryPiece{SummaryPiece::Bold, value};
+}
+}  // namespace
+
 namespace TriggerSummaries {
 SummaryText DMX(const DMXTrigResource& record) {
   const DMXTrigResource* trigger = &record;
@@ -25,7 +34,7 @@ SummaryText DMX(const DMXTrigResource& record) {
       return text;
     case DMXTrigResource::kChange:
       text << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Act: ")}
-           << SummaryPiece{SummaryPiece::Bold, trigger->action}
+           << SummaryValue(trigger->action)
            << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Delay: ")}
            << SummaryPiece{SummaryPiece::Bold, number(trigger->delay)};
       return text;
@@ -70,7 +79,7 @@ SummaryText MIDI(const MIDIResource& trigger) {
   // A command this program does not know shows nothing.
   if (!command.isEmpty()) text << SummaryPiece{SummaryPiece::Bold, command};
   text << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Action: ")}
-       << SummaryPiece{SummaryPiece::Bold, trigger.action};
+       << SummaryValue(trigger.action);
   return text;
 }
 
@@ -79,8 +88,8 @@ SummaryText Serial(const SerialResource& trigger) {
           {SummaryPiece::Bold,
            trigger.port == 0 ? QStringLiteral("Any") : QStringLiteral("COM") + QString::number(trigger.port)},
           {SummaryPiece::Plain, QStringLiteral(", Trigger: ")},
-          {SummaryPiece::Bold, trigger.search},
+          SummaryValue(trigger.search),
           {SummaryPiece::Plain, QStringLiteral(", Action: ")},
-          {SummaryPiece::Bold, trigger.action}};
+          SummaryValue(trigger.action)};
 }
 }  // namespace TriggerSummaries

@@ -75,18 +75,27 @@ class TriggerSummariesTest : public QObject {
 
   void serial_data() {
     QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("details");
-    QTest::newRow("any port") << 0 << QStringLiteral("Port: ‹Any›, Trigger: ‹GO›, Action: ‹Button 1 On›");
-    QTest::newRow("COM3") << 3 << QStringLiteral("Port: ‹COM3›, Trigger: ‹GO›, Action: ‹Button 1 On›");
-    QTest::newRow("COM8") << 8 << QStringLiteral("Port: ‹COM8›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+    QTest::newRow("any port") << 0 << "GO" << "Button 1 On"
+                              << QStringLiteral("Port: ‹Any›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+    QTest::newRow("COM3") << 3 << "GO" << "Button 1 On"
+                          << QStringLiteral("Port: ‹COM3›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+    QTest::newRow("COM8") << 8 << "GO" << "Button 1 On"
+                          << QStringLiteral("Port: ‹COM8›, Trigger: ‹GO›, Action: ‹Button 1 On›");
+    // Empty values read "None" rather than leaving their captions dangling.
+    QTest::newRow("nothing set") << 0 << "" << "" << QStringLiteral("Port: ‹Any›, Trigger: _None_, Action: _None_");
   }
   void serial() {
     QFETCH(int, port);
+    QFETCH(QString, search);
+    QFETCH(QString, action);
     QFETCH(QString, details);
     SerialResource trigger;
     trigger.port = quint8(port);
-    trigger.search = QStringLiteral("GO");
-    trigger.action = QStringLiteral("Button 1 On");
+    trigger.search = search;
+    trigger.action = action;
     QCOMPARE(SummaryTexts::Marked(TriggerSummaries::Serial(trigger)), details);
   }
 
