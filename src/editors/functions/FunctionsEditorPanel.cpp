@@ -373,6 +373,10 @@ void FunctionsEditorPanel::TouchedChanged(bool touched) {
   mApplyButton->setEnabled(touched);
   mApplyButton->setDefault(touched);
   mRevertButton->setEnabled(touched);
+  // A function never stored is saved or cancelled; a stored one applied or reverted.
+  const bool unsaved = mFunction && !mFunction->mOriginalResource();
+  mApplyButton->setText(unsaved ? QStringLiteral("Save") : QStringLiteral("Apply"));
+  mRevertButton->setText(unsaved ? QStringLiteral("Cancel") : QStringLiteral("Revert"));
 }
 
 bool FunctionsEditorPanel::TitleHelpRegion_InternalLink(const QString& link) {
@@ -399,18 +403,18 @@ void FunctionsEditorPanel::DisplayFunction(const std::shared_ptr<FunctionResourc
     mLanguageMenu->setEnabled(true);
     TalvicDrawing::UpdateScriptDisplay(*mScriptDisplay, mCodeField->hasFocus() ? mCodeField : nullptr);
     mDeleteButton->setEnabled(true);
-    return;
+  } else {
+    mCodeField->setMText(QString());
+    mCodeField->setEnabled(false);
+    UpdateFunctionHeader(nullptr);
+    mInsertFunctionButton->setEnabled(false);
+    mLanguageMenu->setItemIndex(0);
+    mLanguageMenu->setEnabled(false);
+    mDeleteButton->setEnabled(false);
+    setTouched(false);
   }
-  mCodeField->setMText(QString());
-  mCodeField->setEnabled(false);
-  UpdateFunctionHeader(nullptr);
-  mInsertFunctionButton->setEnabled(false);
-  mLanguageMenu->setItemIndex(0);
-  mLanguageMenu->setEnabled(false);
-  mDeleteButton->setEnabled(false);
-  mApplyButton->setEnabled(false);
-  mRevertButton->setEnabled(false);
-  setTouched(false);
+  // The buttons follow the function shown (Save and Cancel for one never stored).
+  TouchedChanged(touched());
 }
 
 void FunctionsEditorPanel::UpdateFunctionHeader(const FunctionResource* function) {
@@ -476,6 +480,11 @@ void FunctionsEditorPanel::ApplyChanges() {
 
 void FunctionsEditorPanel::RevertChanges() {
   if (!mFunction) return;
+  // Cancel drops a function that was never stored: it has nothing to go back to.
+  if (!mFunction->mOriginalResource()) {
+    if (FunctionResourceManager* manager = mResourceManager()) manager->RemoveResource(mFunction);
+    return;
+  }
   mFunction->Revert();
   CheckTouched();
   RefreshRow(RowWithResource(mFunction.get()));

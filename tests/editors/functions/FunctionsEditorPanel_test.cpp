@@ -395,6 +395,32 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(QApplication::focusWidget() != panel->List());
   }
 
+  // A function never stored is saved or cancelled: Cancel drops it and stores nothing.
+  void newFunctionIsSavedOrCancelled() {
+    Show show;
+    QVERIFY(show.Start());
+    FunctionsEditorPanel* panel = show.Select(false, 1);
+    QVERIFY(panel);
+    Show::Choose(panel->List(), 0);
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Revert"));
+    QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("http://localhost//example1/")));
+    QCOMPARE(panel->List()->RowCount(), 2);
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Cancel"));
+    panel->RevertButton()->click();
+    QCOMPARE(panel->List()->RowCount(), 1);
+    QVERIFY(!panel->shownFunction());
+    QVERIFY(!panel->touched());
+
+    QVERIFY(panel->TitleHelpRegion_InternalLink(QStringLiteral("http://localhost//example1/")));
+    panel->ApplyButton()->click();
+    QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Revert"));
+    QTRY_VERIFY(show.Exists("functions/Example.code"));
+    QCOMPARE(panel->List()->RowCount(), 2);
+  }
+
   void revertRestores() {
     Show show;
     QVERIFY(show.Start());
