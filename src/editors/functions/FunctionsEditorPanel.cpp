@@ -214,7 +214,12 @@ void FunctionsEditorPanel::CreateControls() {
   mSplitter->setStretchFactor(1, 1);
   mSplitter->setSizes({270, 200});
 
-  setTabOrder(mList, mLanguageMenu);
+  // The list's buttons follow it in the Tab order.
+  for (SuperSpriteButton* button : {mNewButton, mDeleteButton, mSettingsButton}) button->setKeyboardReachable(true);
+  setTabOrder(mList, mNewButton);
+  setTabOrder(mNewButton, mDeleteButton);
+  setTabOrder(mDeleteButton, mSettingsButton);
+  setTabOrder(mSettingsButton, mLanguageMenu);
   setTabOrder(mLanguageMenu, mCodeField);
   setTabOrder(mCodeField, mRevertButton);
   setTabOrder(mRevertButton, mApplyButton);

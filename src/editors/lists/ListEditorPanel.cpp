@@ -192,7 +192,12 @@ void ListEditorPanel::CreateControls() {
     return true;
   });
 
-  setTabOrder(mObjectList, mScrollView);
+  // The list's buttons follow it in the Tab order.
+  for (SuperSpriteButton* button : {mNewButton, mDeleteButton, mSettingsButton}) button->setKeyboardReachable(true);
+  setTabOrder(mObjectList, mNewButton);
+  setTabOrder(mNewButton, mDeleteButton);
+  setTabOrder(mDeleteButton, mSettingsButton);
+  setTabOrder(mSettingsButton, mScrollView);
   setTabOrder(mScrollView, mRevertButton);
   setTabOrder(mRevertButton, mApplyButton);
 }

@@ -2,6 +2,7 @@
 // with and without unapplied edits, clears the panel, drops its row and leaves no file behind,
 // also after the section is left; the headings sort the list, and changed and new rows take
 // their place in that order.
+#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 
@@ -157,8 +158,8 @@ void AllListEditorsTest::emptyListAndNewRecord_data() {
     QTest::newRow(qPrintable(list.editor.item)) << list << empty.value(list.editor.item);
 }
 
-// An empty list says what to do, in its caption and in its middle; a new record is saved or
-// cancelled, and once stored applied or reverted.
+// An empty list says what to do, in its caption and in its middle; "+" is reached by Tab; a new
+// record is saved or cancelled, and once stored applied or reverted.
 void AllListEditorsTest::emptyListAndNewRecord() {
   QFETCH(ListEditor, list);
   QFETCH(QString, empty);
@@ -169,7 +170,13 @@ void AllListEditorsTest::emptyListAndNewRecord() {
   QVERIFY(panel);
   QCOMPARE(panel->ListCaption()->Text(), empty);
   QCOMPARE(panel->ObjectList()->emptyText(), empty);
-  panel->DoNew(false);
+  // "+" is the next stop after the list, and Space presses it.
+  QVERIFY(QTest::qWaitForWindowActive(show.window));
+  panel->ObjectList()->setFocus();
+  QTest::keyClick(panel->ObjectList(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->NewButton()));
+  QTest::keyClick(panel->NewButton(), Qt::Key_Space);
+  QCOMPARE(panel->newResource(), 1);
   QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Save"));
   QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Cancel"));
   panel->ApplyButton_Pressed();

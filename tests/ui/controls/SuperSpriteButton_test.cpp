@@ -1,4 +1,5 @@
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -235,6 +236,42 @@ class SuperSpriteButtonTest : public QObject {
     QVERIFY(!w.button.highlighted());
     QTest::mouseRelease(&w.button, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(action.size(), 0);
+  }
+
+  // Reached by Tab only when asked: Space and Return press it, its menu opens from the keyboard
+  // too, and a ring shows where the keyboard is.
+  void keyboardReachesItWhenAsked() {
+    SpriteWindow w(60);
+    auto* before = new QLineEdit(&w.window);
+    before->setGeometry(0, 0, 5, 5);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(!w.button.hasFocus());
+    const QImage unfocused = w.button.grab().toImage();
+
+    w.button.setKeyboardReachable(true);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(w.button.hasFocus());
+    QVERIFY(w.button.grab().toImage() != unfocused);
+    QSignalSpy action(&w.button, &SuperSpriteButton::Action);
+    QTest::keyClick(&w.button, Qt::Key_Space);
+    QTest::keyClick(&w.button, Qt::Key_Return);
+    QCOMPARE(action.size(), 2);
+    QVERIFY(!w.button.highlighted());
+
+    QString chosen;
+    connect(&w.button, &SuperSpriteButton::MenuAction, [&](QAction* item) { chosen = item->text(); });
+    w.button.BuildMenu = [] { return TwoItems(); };
+    MenuAnswer answer;
+    answer.button = &w.button;
+    answer.Arm("One");
+    QTest::keyClick(&w.button, Qt::Key_Space);
+    QVERIFY(answer.opened);
+    QCOMPARE(chosen, QString("One"));
+    QCOMPARE(action.size(), 2);
   }
 
   void menuChoiceRaisesMenuActionOnly() {

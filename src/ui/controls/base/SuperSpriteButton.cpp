@@ -1,8 +1,11 @@
 #include "base/SuperSpriteButton.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 
 #include "ColorExtensions.h"
@@ -69,6 +72,38 @@ void SuperSpriteButton::mouseReleaseEvent(QMouseEvent* event) {
   if (alive) SetHighlighted(false);
 }
 
+void SuperSpriteButton::setKeyboardReachable(bool reachable) {
+  setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void SuperSpriteButton::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (!hasFocus() || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // Pressed as the mouse presses it, so that a button with a menu opens it.
+  const QPointF middle = QRectF(rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, middle, mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  const QPointer<SuperSpriteButton> alive(this);
+  mousePressEvent(&press);
+  if (!alive || !mClickPress) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, middle, mapToGlobal(middle), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  mouseReleaseEvent(&release);
+}
+
+void SuperSpriteButton::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void SuperSpriteButton::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
 void SuperSpriteButton::enterEvent(QEnterEvent*) {
   if (!mHasHover) return;
   mHovering = true;
@@ -94,4 +129,10 @@ void SuperSpriteButton::paintEvent(QPaintEvent*) {
   if (strip.isNull()) return;
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), strip, QRect(0, frame * height(), width(), height()));
+  if (hasFocus()) {
+    // The keyboard's place, in the desktop's focus colour.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
 }

@@ -35,6 +35,10 @@ class SuperSpriteButton : public QWidget, public DictionaryInterface {
   std::shared_ptr<QVariantMap> dictionary() const override { return mDictionary; }
   void setDictionary(std::shared_ptr<QVariantMap> dictionary) override { mDictionary = std::move(dictionary); }
 
+  // Reached by Tab: Space or Return then presses it (opening its menu, when it has one), and a
+  // focus ring shows where the keyboard is. Off by default.
+  void setKeyboardReachable(bool reachable);
+
   // Asked at every press before anything else; unset or no menu keeps the press an ordinary click.
   std::function<std::unique_ptr<QMenu>()> BuildMenu;
 
@@ -51,6 +55,9 @@ class SuperSpriteButton : public QWidget, public DictionaryInterface {
   void leaveEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void SetHighlighted(bool highlighted);
