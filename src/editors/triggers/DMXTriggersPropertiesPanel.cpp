@@ -334,11 +334,13 @@ void DMXTriggersPropertiesPanel::ShowRuleRows(const QStringList& rules) {
       };
       follow();
       connect(view, &VSRuleView::SizeChanged, this, [follow] { follow(); });
-      connect(view, &VSRuleView::UserChanged, this, [this, member, view](bool) {
+      // Typing in a rule keeps the rows; any other change of it (a menu, its script) fills the
+      // panel again, the rows going once the view's event has returned.
+      connect(view, &VSRuleView::UserChanged, this, [this, member, view](bool structural) {
         DMXTrigResource* t = trigger();
         if (!t || !view->rule() || member > t->rules.size()) return;
         t->rules[member - 1] = view->rule()->StringValue();
-        Changed(false);
+        Changed(structural);
       });
       rowLayout->addWidget(view, 1);
       entry.view = view;

@@ -57,6 +57,7 @@ class DMXTriggersEditorPanelTest : public QObject {
   void fileListedInCapitalsKeepsItsName();
   void editsAskForTheRefill_data();
   void editsAskForTheRefill();
+  void ruleRowChangeSaysWhetherToRefill();
 };
 
 // Files of other kinds are not listed; each row sorts its Details by the record read from its file.
@@ -273,6 +274,25 @@ void DMXTriggersEditorPanelTest::editsAskForTheRefill() {
   edit(panel);
   QVERIFY(!changed.isEmpty());
   for (const QList<QVariant>& raised : changed) QVERIFY(raised.at(1).toBool());
+}
+
+// A rule row's change asks for the refill as the row says: not while its text is typed.
+void DMXTriggersEditorPanelTest::ruleRowChangeSaysWhetherToRefill() {
+  auto trigger = std::make_shared<DMXTrigResource>();
+  trigger->resID = 4;
+  trigger->valid = true;
+  trigger->mode = DMXTrigResource::kRange;
+  trigger->rules = {QStringLiteral("W:114\x1f"
+                                   "0\x1d\x1dT:901\x1fPlayback 1; Cue 1 Go")};
+  DMXTriggersPropertiesPanel panel;
+  panel.CopyToFields(trigger, false);
+  QVERIFY(panel.RuleRowView(1));
+  QSignalSpy changed(&panel, &RecordHeaderPanel::DataChanged);
+  emit panel.RuleRowView(1)->UserChanged(false);
+  emit panel.RuleRowView(1)->UserChanged(true);
+  QCOMPARE(changed.size(), 2);
+  QCOMPARE(changed.at(0).at(1).toBool(), false);
+  QCOMPARE(changed.at(1).at(1).toBool(), true);
 }
 
 VS_TEST(DMXTriggersEditorPanelTest)
