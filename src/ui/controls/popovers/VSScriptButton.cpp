@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "ColorExtensions.h"
 #include "base/VestroUIHelpers.h"
 #include "popovers/PillDrawing.h"
 #include "popovers/VSScriptWindow.h"
@@ -101,8 +102,10 @@ void VSScriptButton::paintEvent(QPaintEvent*) {
   const bool enabled = isEnabled();
   const bool pressed = highlighted();
   using VestroUIHelpers::GetPopupButtonColor;
-  PillDrawing::DrawPill(g, w, height(), 16, GetPopupButtonColor(0, kScriptHue, enabled, pressed, QString()),
-                        GetPopupButtonColor(1, kScriptHue, enabled, pressed, QString()));
-  // "None" stands apart by its italics; its colour is a script's, so that it reads as well.
-  PillDrawing::DrawPillText(g, shown, w, height(), GetPopupButtonColor(2, kScriptHue, enabled, pressed, shown));
+  const QColor fill = GetPopupButtonColor(0, kScriptHue, enabled, pressed, QString());
+  PillDrawing::DrawPill(g, w, height(), 16, fill, GetPopupButtonColor(1, kScriptHue, enabled, pressed, QString()));
+  // "None" stands apart by its italics; its colour is a script's, so that it reads as well. The
+  // text is kept readable on the pill's fill in both appearances, as the rule views' pills are.
+  PillDrawing::DrawPillText(g, shown, w, height(),
+                            ColorExtensions::Legible(GetPopupButtonColor(2, kScriptHue, enabled, pressed, shown), fill));
 }

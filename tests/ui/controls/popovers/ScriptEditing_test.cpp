@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "../DrawnControlTestSupport.h"
+#include "DesktopAppearance.h"
 #include "PopoverTestSupport.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -431,6 +432,13 @@ class ScriptEditingTest : public QObject {
     QTest::mousePress(buttons.last(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
     const QImage image = Grab(sheet);
     Keep(image, QStringLiteral("VSScriptButton") + suffix);
+    // The script, and "None", read on their pills.
+    for (int row : {0, 1, 2, 4}) {
+      const QRect pill = buttons.at(row)->geometry().adjusted(6, 2, -6, -2);
+      const QRect area(pill.topLeft() * image.devicePixelRatio(), pill.size() * image.devicePixelRatio());
+      const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(image, area);
+      QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(QString::number(row) + u' ' + seen.Describe()));
+    }
     QTest::mouseRelease(buttons.last(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
     QVERIFY(buttons.last()->scriptWindow());
     buttons.last()->scriptWindow()->CancelButton_Pressed();
