@@ -7,7 +7,7 @@ Live channel: a WebSocket at "/vsws/studio" with the subprotocol "vsws". Every b
 the program sends is cut into records and each record is checked against its layout; one line
 is printed per record:
   GSUB flags=XXXXXXXX          SUBL kind:number,...        PRSM
-  EXCS context=N flag=F text=T FPEV code x y               RLOG text=T
+  EXCS context=N flag=F text=T FPEV code x y               RLOG text=T, then RLOG hex=H
   BAD <reason>                 (a record that breaks its layout)
 Once a channel is open, "OPEN" is printed; when it ends, "CLOSED".
 
@@ -51,7 +51,7 @@ Commands on standard input, one a line (the peer ends when standard input closes
   push live records (for the status views): STATUS board debug revision count running expected
                      (a whole STAT, numbers in C notation) | FPANEL backlight ports TEXT | FBUF good|bad
                      (a touchscreen picture, or bytes that are none) | LOGREC session cursor TEXT
-                     (a framed log record, "\\n" for a line feed)
+                     (a framed log record, "\\n" for a line feed; a cursor "hex:HEX" gives its bytes)
   live REQ MODE      how req=ts, cpu, log, smpte and var are answered from now on: "record" (a good
                      one; ts: with the NTP text of tests/support/ntp/FILE when given as
                      "record FILE"), "short" (the record less its last byte), "fail" (500 error
@@ -261,7 +261,9 @@ def check(code, record):
             return "BAD FPEV"
         return "FPEV %d %d %d" % struct.unpack(">hhh", record[8:14])
     if code == "RLOG":
-        return "RLOG text=" + record[8:].decode()
+        # The marker as text up to its zero padding, then every byte of it in hexadecimal.
+        marker = record[8:]
+        return "RLOG text=%s\nRLOG hex=%s" % (marker.rstrip(b"\0").decode("utf-8", "backslashreplace"), marker.hex())
     return "BAD unknown code " + repr(code)
 
 
@@ -749,7 +751,8 @@ def live_frame(args):
 
 def live_log_record(args):
     text = " ".join(args[2:]).replace("\\n", "\n").encode()
-    return header("LOGR", 272 + len(text)) + struct.pack(">I", int(args[0])) + b"\0" * 4 + padded(args[1], 256) + text
+    cursor = bytes.fromhex(args[1][4:]) if args[1].startswith("hex:") else args[1].encode()
+    return header("LOGR", 272 + len(text)) + struct.pack(">I", int(args[0])) + b"\0" * 4 + padded_bytes(cursor, 256) + text
 
 
 LIVE_RECORDS = {"STATUS": live_status, "FPANEL": live_front_panel, "FBUF": live_frame, "LOGREC": live_log_record}

@@ -124,7 +124,7 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   if (id != LiveRecords::kLOGR || !mLogRequested) return;
   const std::optional<LogRecordFrame> frame = LogRecordFrame::Read(data);
   if (!frame) return;
-  mLogCursor = QString::fromUtf8(frame->cursor);
+  mLogCursor = frame->cursor;
   StopFill();
   const bool follow = FollowsEnd();
   if (qint64(frame->session) == mLogSession) {

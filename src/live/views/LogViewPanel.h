@@ -72,7 +72,7 @@ class LogViewPanel : public LiveViewPanel {
   QWidget* mLoadIndicator;
   QTimer mTimer;
   bool mLogRequested = false;
-  QString mLogCursor;
+  QByteArray mLogCursor;
   qint64 mLogSession = -1;
   qint64 mLastLogMessages = -1;
   quint16 mDebugFlags = 0;

@@ -347,10 +347,11 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
   }
   mCalibrationTimer.stop();
   if (mStationSubpanel) mStationSubpanel->SetCalibrationBusy(false);
-  // Asked once the record that ended the run has been shown.
+  // Asked once the record that ended the run has been shown. The view may go while the question
+  // is up (another status row chosen): the answer then sets nothing.
   QMetaObject::invokeMethod(
       this,
-      [this, step] {
+      [view = QPointer<IOModuleViewPanel>(this), step] {
         MessageDialog dialog;
         dialog.icon = MessageDialog::Icon::None;
         dialog.title = QStringLiteral("Calibrate Stations");
@@ -379,7 +380,8 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
                              gaveUp;
         dialog.actionCaption = QStringLiteral("Set Threshold");
         dialog.cancelVisible = true;
-        if (DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action) DoSetThreshold(*step.recommended);
+        if (DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action && view)
+          view->DoSetThreshold(*step.recommended);
       },
       Qt::QueuedConnection);
 }

@@ -234,7 +234,7 @@ LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& 
   texts.received = CountText(port->counter(0));
   texts.sent = CountText(port->counter(1));
   texts.errors = CountText(port->counter(2));
-  const quint16 count = port->entryCount();
+  const qsizetype count = std::min<qsizetype>(port->entryCount(), kRingSlots);
   texts.caption = QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count);
   // A time is written without its date on its own day only: a new day formats every entry afresh.
   if (now.date() != mDay || mSlots.size() != kRingSlots) {
@@ -243,9 +243,9 @@ LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& 
   }
   const qsizetype end = std::min<qsizetype>(record.size(), report.header.length());
   qsizetype slot = port->value12();
-  texts.rows.reserve(std::min<qsizetype>(count, kRingSlots));
+  texts.rows.reserve(count);
   // A ring position outside the ring names no entry; later rows wrap within it.
-  for (qsizetype row = 0; row < std::min<qsizetype>(count, kRingSlots) && slot < kRingSlots; ++row) {
+  for (qsizetype row = 0; row < count && slot < kRingSlots; ++row) {
     const qsizetype offset = kRingOffset + SerialLog::kSize * slot;
     if (offset + SerialLog::kSize > end) break;
     const QByteArrayView bytes = QByteArrayView(record).sliced(offset, SerialLog::kSize);
