@@ -1,6 +1,7 @@
 #include "SACNMonitorWindow.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -98,6 +100,11 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSourceList->horizontalHeader()->setSectionResizeMode(kPriorityColumn, QHeaderView::ResizeToContents);
   mSourceList->horizontalHeader()->setSectionResizeMode(kSequenceColumn, QHeaderView::ResizeToContents);
   sources->addWidget(mSourceList, 1);
+  mSourceLimitLabel = new QLabel(
+      QStringLiteral("Only the %1 most recently heard sources are listed.").arg(SACNTracking::kMaximumSources), this);
+  mSourceLimitLabel->setWordWrap(true);
+  mSourceLimitLabel->hide();
+  sources->addWidget(mSourceLimitLabel);
   lists->addLayout(sources, 1);
   layout->addLayout(lists, 1);
   mSocketLabel = new QLabel(this);
@@ -212,6 +219,10 @@ void SACNMonitorWindow::UniversePacketReceived(const QByteArray& data, const QHo
     ++row;
   bool first = false;
   if (row == mSources.size()) {
+    if (mSources.size() >= SACNTracking::kMaximumSources) {
+      DropLeastRecentSource();
+      row = mSources.size();
+    }
     SACNTracking::Source source;
     source.address = address;
     source.priority = packet->priority;
@@ -225,10 +236,27 @@ void SACNMonitorWindow::UniversePacketReceived(const QByteArray& data, const QHo
   }
   SACNTracking::Source& source = mSources[row];
   source.packet = *packet;
+  source.lastHeard = mClock.nsecsElapsed();
   mSourceList->item(int(row), kSequenceColumn)->setText(QString::number(packet->sequence));
   mSourceList->item(int(row), kNameColumn)->setText(packet->sourceName);
   if (row == mDisplayedSource) ShowSourceData(source);
   if (first) mSourceList->selectRow(0);
+}
+
+void SACNMonitorWindow::DropLeastRecentSource() {
+  const auto oldest = std::min_element(mSources.cbegin(), mSources.cend(), [](const auto& a, const auto& b) {
+    return a.lastHeard < b.lastHeard;
+  });
+  const int drop = int(oldest - mSources.cbegin());
+  if (drop == mDisplayedSource) DisplaySource(-1);
+  mSources.removeAt(drop);
+  if (mDisplayedSource > drop) --mDisplayedSource;
+  {
+    // The shown source keeps its selection; the row's removal says nothing to DisplaySource.
+    const QSignalBlocker quiet(mSourceList);
+    mSourceList->removeRow(drop);
+  }
+  mSourceLimitLabel->show();
 }
 
 void SACNMonitorWindow::DisplayUniverse(int universe) {
@@ -237,6 +265,7 @@ void SACNMonitorWindow::DisplayUniverse(int universe) {
     if (mUniverseSocket) mUniverseSocket->Leave(E131Packets::UniverseGroup(quint16(mDisplayedUniverse)));
     mSourceList->setRowCount(0);
     mSources.clear();
+    mSourceLimitLabel->hide();
     DisplaySource(-1);
   }
   if (universe > 0) {

@@ -10,6 +10,7 @@
 #include "DesktopAppearance.h"
 #include "LCDView.h"
 #include "LEDIndicator.h"
+#include "LiveRecordBytes.h"
 #include "LiveViewTestSupport.h"
 #include "RecordingPresenter.h"
 #include "ScopedLocale.h"
@@ -80,6 +81,11 @@ class ClockViewTest : public QObject {
     // The tally colours the row, kept legible on the list's background.
     const QColor star = view->NTPServerList()->topLevelItem(1)->foreground(3).color();
     QVERIFY(star.green() > star.red() && star.green() > star.blue());
+    // The next poll brings the same text: the rows stay as they are, not rebuilt.
+    view->NTPServerList()->topLevelItem(0)->setData(0, Qt::UserRole, 7);
+    view->TimeField()->setText(QString());
+    QTRY_COMPARE(view->TimeField()->text(), QStringLiteral("12:34:56"));
+    QCOMPARE(view->NTPServerList()->topLevelItem(0)->data(0, Qt::UserRole), QVariant(7));
     view->NTPServerTriangle()->setChecked(true);
     SaveLivePictures(*view, QStringLiteral("live-clock-peers"));
     view->DeactivatePanel();
@@ -111,6 +117,17 @@ class ClockViewTest : public QObject {
     QVERIFY(!view->ShowOnMapButton()->isEnabled());
     QCOMPARE(view->NTPServerList()->topLevelItemCount(), 0);
     view->DeactivatePanel();
+  }
+
+  // A time zone named as markup is shown as its text: no picture, no file read.
+  void hostileZoneNameShowsAsText() {
+    ClockViewPanel view;
+    LiveRecordBytes::TimeStatusFields fields;
+    fields.name = "<img src=/dev/zero>";
+    view.HTTP_ReceiveResponse(LiveRecordBytes::TimeStatus(fields), Vestro::kRequestTimeStatus, QVariant(), 0);
+    QCOMPARE(view.TimeZoneField()->text(), QStringLiteral("<img src=/dev/zero> (CET)"));
+    for (const QLabel* label : view.findChildren<QLabel*>())
+      if (label->text().contains(QLatin1Char('<'))) QCOMPARE(label->textFormat(), Qt::PlainText);
   }
 
   void replyAfterCloseChangesNothing() {
@@ -157,6 +174,23 @@ class CPUInfoViewTest : public QObject {
     QVERIFY(!view->ProcessLabel(6)->isVisible());
     SaveLivePictures(*view, QStringLiteral("live-cpu-lights"));
     view->DeactivatePanel();
+  }
+
+  // Versions named as markup are shown as their text.
+  void hostileReplyShowsAsText() {
+    CPUInfoViewPanel view;
+    LiveRecordBytes::CPUFields fields;
+    fields.iop = "<img src=/dev/zero>";
+    fields.core = "<img src=/dev/zero>";
+    fields.webLib = "<b>bold</b>";
+    view.HTTP_ReceiveResponse(LiveRecordBytes::CPUInfo(fields), Vestro::kRequestCPUInfo, QVariant(), 0);
+    int marked = 0;
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+      if (!label->text().contains(QLatin1Char('<'))) continue;
+      ++marked;
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(marked, 3);
   }
 
   void aShortRecordIsAnError() {
@@ -280,6 +314,15 @@ class LogViewTest : public QObject {
     QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 5 pos-1 fresh")));
     QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("fresh"));
     QVERIFY(!view->ClearButton()->isEnabled());
+    // A marker of zero and high bytes goes back byte for byte, its zero padding included.
+    const QByteArray marker = QByteArray::fromHex("00ff41c3002880") + QByteArray(248, '\0') + char(0x7F);
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 3 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-1")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 5 hex:") + QString::fromLatin1(marker.toHex()) +
+                                     QStringLiteral(" \\nmore")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("fresh\nmore"));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 4 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG hex=") + QString::fromLatin1(marker.toHex())));
     view->DeactivatePanel();
   }
 

@@ -19,6 +19,8 @@ namespace {
 QLabel* CPUValue(const QString& name, QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("-"), parent);
   label->setObjectName(name);
+  // The controller's texts (versions) are shown as they are, never read as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->setMinimumWidth(40);
@@ -52,6 +54,7 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   heading->addWidget(wheel);
   layout->addLayout(heading);
   mError = new QLabel(this);
+  mError->setTextFormat(Qt::PlainText);
   mError->setWordWrap(true);
   mError->setVisible(false);
   layout->addWidget(mError);

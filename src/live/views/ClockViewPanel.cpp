@@ -28,6 +28,8 @@ const QStringList kNTPHeadings = {QString(), "Remote", "Ref ID", "Strat",  "Type
 
 QLabel* ClockValue(QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("-"), parent);
+  // The controller's texts (its time zone's name) are shown as they are, never read as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setMinimumWidth(40);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -165,6 +167,7 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
       field->clear();
     mMapButton->setEnabled(false);
     mNTPList->clear();
+    mShownNTP.reset();
     return;
   }
   mTime->setText(data.TimeText());
@@ -186,7 +189,11 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
 }
 
 void ClockViewPanel::PopulateNTPServerList(const TimeStatusData& data) {
-  const NTPStatus status = NTPStatus::Read(data.ntpText, data.ntpSynchronized != 0);
+  // The same text as the last poll's shows the same rows: they are kept, not rebuilt.
+  const std::pair<QByteArray, bool> shown{data.ntpText, data.ntpSynchronized != 0};
+  if (mShownNTP == shown) return;
+  mShownNTP = shown;
+  const NTPStatus status = NTPStatus::Read(shown.first, shown.second);
   const int scroll = mNTPList->verticalScrollBar()->value();
   mNTPList->clear();
   const bool clockStatus = status.form == NTPStatus::Form::ClockStatus;

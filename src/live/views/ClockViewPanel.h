@@ -2,7 +2,10 @@
 // The clock view: a controller's time, date, time zone, daylight saving, offset from UTC, sun
 // times, current light and location, asked for once a second while the view is active, with the
 // state of its NTP service and, folded away unless the user opens it, its NTP peers.
+#include <QByteArray>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 #include "AppearanceListeners.h"
 #include "LiveViewPanel.h"
@@ -71,4 +74,6 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   bool mIsLight = false;
   float mLatitude = 0, mLongitude = 0;
   QString mLightPicture;
+  // The NTP text and synchronised flag the list shows; none while it shows nothing read.
+  std::optional<std::pair<QByteArray, bool>> mShownNTP;
 };
