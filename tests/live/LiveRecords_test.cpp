@@ -595,7 +595,7 @@ class VariableReplyTest : public QObject {
   void read() {
     QFETCH(QByteArray, body);
     QStringList texts;
-    for (const VariableRow& row : VariableReply::Read(body))
+    for (const VariableReplyRow& row : VariableReply::Read(body))
       texts << row.name + QLatin1Char('=') + row.value + (row.nonVolatile ? QStringLiteral("!") : QString());
     QTEST(texts.join(QLatin1Char(' ')), "rows");
   }

@@ -163,8 +163,8 @@ class CPUInfoViewTest : public QObject {
     QCOMPARE(view->LoadLabel(0)->text(), QStringLiteral("25.0%"));
     QCOMPARE(view->MemoryLabel()->text(), QStringLiteral("7.7%"));
     QVERIFY(view->CPUTempValue()->isVisible());
-    QCOMPARE(view->ValueLabel(QStringLiteral("Processor:"))->text(), QStringLiteral("Quad Core"));
-    QCOMPARE(view->ValueLabel(QStringLiteral("Revision:"))->text(), QStringLiteral("A"));
+    QCOMPARE(view->ValueLabel(QStringLiteral("CPUCoresValue"))->text(), QStringLiteral("Quad Core"));
+    QCOMPARE(view->ValueLabel(QStringLiteral("RevisionValue"))->text(), QStringLiteral("A"));
 
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x2001 0 0 0 0x1FDB 0x3FFB")));
     QTRY_COMPARE(view->ProcessLight(5)->onColor, QColor(0xFF0022));

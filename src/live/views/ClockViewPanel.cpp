@@ -31,8 +31,7 @@ QLabel* ClockValue(QWidget* parent) {
   // The controller's texts (its time zone's name) are shown as they are, never read as markup.
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setMinimumWidth(40);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   return label;
 }
 

@@ -7,6 +7,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "IOModuleSubpanels.h"
+#include "help/HelpRegionControl.h"
 #include "IndicatorCore.h"
 #include "ModuleChooser.h"
 #include "ShowConfig.h"
@@ -38,6 +39,10 @@ IOModuleViewPanel::IOModuleViewPanel(QWidget* parent) : VSEditorPanel(parent) {
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title);
+  auto* help = new HelpRegionControl(this);
+  help->helpIcon = true;
+  help->setUri(QStringLiteral("status-modules"));
+  help->Cover(title);
   ModuleList = new ModuleChooser;
   ModuleList->moduleCount = 8;
   ModuleList->setMinimumHeight(104);
