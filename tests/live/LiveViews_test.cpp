@@ -326,6 +326,39 @@ class LogViewTest : public QObject {
     view->DeactivatePanel();
   }
 
+  // A controller that leaves the request unanswered: the view says so in time and asks again on
+  // Try Again; the answer then clears the note.
+  void unansweredRequestSaysSo() {
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->answerTimeoutMs = 300;
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(view->LoadIndicator()->isVisible());
+    QTRY_VERIFY(view->NoAnswerLabel()->isVisible());
+    QVERIFY(view->RetryButton()->isVisible());
+    QVERIFY(!view->LoadIndicator()->isVisible());
+    SaveLivePictures(*view, QStringLiteral("live-log-unanswered"));
+    view->RetryButton()->click();
+    QVERIFY(!view->NoAnswerLabel()->isVisible());
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 9 pos-9 answered")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("answered"));
+    QTest::qWait(500);
+    QVERIFY(!view->NoAnswerLabel()->isVisible());
+    view->DeactivatePanel();
+  }
+
+  // The simulated controller answers the log request itself.
+  void answeringControllerFillsTheLog() {
+    QVERIFY(mController.peer.Command(QStringLiteral("livelog on")));
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("line one\nline two\n"));
+    QVERIFY(!view->LoadIndicator()->isVisible());
+    QVERIFY(mController.peer.Command(QStringLiteral("livelog off")));
+    view->DeactivatePanel();
+  }
+
   void commands() {
     RecordingPresenter presenter;
     auto view = Hosted<LogViewPanel>(mController.vestro.get());

@@ -27,6 +27,8 @@ Commands on standard input, one a line (the peer ends when standard input closes
   upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
                      bracketed lines), errorpage (200 with a web page), warning (a line with a
                      negative number among clean ones)
+  livelog on|off     whether each log request on the live channel is answered with a log record
+                     (the whole log the first time, nothing new after); off at the start
   heartbeat WORD SD  from now on every live channel gets "STAT WORD SD" when it opens and every
                      second after, as from a running controller; "heartbeat off" stops it
   shows ROOT         from now on the show commands act on ROOT/shows/ (a folder another server,
@@ -130,6 +132,8 @@ reply_mode = "ok"
 open_requests = 0
 most_open = 0
 time_info = {"body": b"|Etc/UTC", "fail": False, "late": 0.0}
+# Whether log requests on the live channel are answered, and the answers so far.
+live_log = {"on": False, "answers": 0}
 
 
 def say(line):
@@ -642,6 +646,8 @@ async def handler(ws):
         async for message in ws:
             if isinstance(message, bytes):
                 check_message(message)
+                if live_log["on"] and message[:4] == b"RLOG":
+                    await ws.send(live_log_answer())
             else:
                 say("BAD text message")
     except websockets.ConnectionClosed:
@@ -655,7 +661,9 @@ async def handler(ws):
 async def command(line):
     global upload_mode, shows_root, password, csi_reply, reply_delay, reply_mode, most_open, heartbeat
     name, _, rest = line.partition(" ")
-    if name == "push":
+    if name == "livelog":
+        live_log["on"] = rest.strip() == "on"
+    elif name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
         await asyncio.gather(*(ws.send(message) for ws in clients))
     elif name == "hex":
@@ -747,6 +755,14 @@ def live_png(width, height):
 def live_frame(args):
     picture = live_png(480, 128) if args[0] == "good" else b"not a picture at all"
     return header("FBUF", 16 + len(picture)) + b"\0" * 8 + picture
+
+
+def live_log_answer():
+    """The log record answering a live log request: the whole log first, nothing new after."""
+    live_log["answers"] += 1
+    text = b"line one\nline two\n" if live_log["answers"] == 1 else b""
+    marker = padded_bytes(b"pos-%d" % live_log["answers"], 256)
+    return header("LOGR", 272 + len(text)) + struct.pack(">I", 1) + b"\0" * 4 + marker + text
 
 
 def live_log_record(args):
