@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "DesktopAppearance.h"
 #include "LCDView.h"
@@ -117,6 +119,18 @@ class ClockViewTest : public QObject {
     QVERIFY(!view->ShowOnMapButton()->isEnabled());
     QCOMPARE(view->NTPServerList()->topLevelItemCount(), 0);
     view->DeactivatePanel();
+  }
+
+  // A press on the caption opens and closes the list as the triangle does.
+  void captionWorksTheTriangle() {
+    ClockViewPanel view;
+    view.show();
+    const bool shown = view.NTPServerTriangle()->isChecked();
+    QTest::mouseClick(view.NTPServerLabel(), Qt::LeftButton);
+    QCOMPARE(view.NTPServerTriangle()->isChecked(), !shown);
+    QCOMPARE(view.NTPServerList()->isVisible(), !shown);
+    QTest::mouseClick(view.NTPServerLabel(), Qt::LeftButton);
+    QCOMPARE(view.NTPServerList()->isVisible(), shown);
   }
 
   // A time zone named as markup is shown as its text: no picture, no file read.
@@ -433,6 +447,23 @@ class TimecodeViewTest : public QObject {
     view->StopButton()->click();
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=SMPTE STOP")));
     view->DeactivatePanel();
+  }
+
+  // A source other than the two leaves both buttons unchosen.
+  void otherSourceChoosesNeither() {
+    TimecodeViewPanel view;
+    const auto reply = [&](quint8 source) {
+      view.HTTP_ReceiveResponse(LiveRecordBytes::SMPTE(0x01020304, source, 1, 200, 72, true),
+                                Vestro::kRequestSMPTEInfo, QVariant(), 0);
+    };
+    reply(1);
+    QVERIFY(view.SourceAudio()->isChecked());
+    reply(2);
+    QVERIFY(!view.SourceAudio()->isChecked());
+    QVERIFY(!view.SourceInternal()->isChecked());
+    reply(0);
+    QVERIFY(view.SourceInternal()->isChecked());
+    QVERIFY(!view.SourceAudio()->isChecked());
   }
 
   void errors_data() {

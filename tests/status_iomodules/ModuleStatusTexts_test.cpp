@@ -114,8 +114,10 @@ class ModuleStatusTextsTest : public QObject {
     body.chop(cut);
     for (LogKind kind : {LogKind::MIDI, LogKind::Serial}) {
       const LogTexts texts = Log(kind, ModuleRecord(kind == LogKind::MIDI ? kPortMIDI : kPortSerialA, body), kNow);
-      QCOMPARE(texts.received, QStringLiteral("1,000,000"));
-      QCOMPARE(texts.sent, QStringLiteral("4,294,967,295"));
+      // MIDI counters are plain digits; serial ones grouped by thousands.
+      const bool midi = kind == LogKind::MIDI;
+      QCOMPARE(texts.received, midi ? QStringLiteral("1000000") : QStringLiteral("1,000,000"));
+      QCOMPARE(texts.sent, midi ? QStringLiteral("4294967295") : QStringLiteral("4,294,967,295"));
       QCOMPARE(texts.caption, QStringLiteral("Most Recent %1 Messages (latest on top):").arg(std::min(count, 64)));
       QList<int> shown;
       for (const QStringList& row : texts.rows) {

@@ -98,6 +98,8 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mTriangle->setAccessibleName(QStringLiteral("NTP Server Status (Advanced)"));
   mTriangleLabel = new QLabel(QStringLiteral("NTP Server Status (Advanced)"), this);
   mTriangleLabel->setBuddy(mTriangle);
+  // A press on the caption works the triangle, as a press on the triangle does.
+  mTriangleLabel->installEventFilter(this);
   ntpRow->addWidget(mTriangle);
   ntpRow->addWidget(mTriangleLabel, 1);
   grid->addLayout(ntpRow, 3, 0, 1, 3);
@@ -229,6 +231,14 @@ void ClockViewPanel::AppearanceChanged() {
   if (picture == mLightPicture) return;
   mLightPicture = picture;
   mLightIcon->setBackdrop(ResourcePictures::Picture(picture));
+}
+
+bool ClockViewPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched == mTriangleLabel) {
+    mTriangle->toggle();
+    return true;
+  }
+  return LiveViewPanel::eventFilter(watched, event);
 }
 
 void ClockViewPanel::changeEvent(QEvent* event) {

@@ -44,6 +44,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   QLabel* NTPStatusField() const { return mNTPStatus; }
   QPushButton* ShowOnMapButton() const { return mMapButton; }
   QToolButton* NTPServerTriangle() const { return mTriangle; }
+  QLabel* NTPServerLabel() const { return mTriangleLabel; }
   QTreeWidget* NTPServerList() const { return mNTPList; }
   ModifierKeyDetector* KeyDetector() const { return mKeys; }
   bool showsSun() const { return mIsLight; }
@@ -55,6 +56,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
  protected:
   void Reply(const QByteArray& text, qint64 errorCode) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PopulateUI(const TimeStatusData& data);

@@ -158,8 +158,12 @@ void TimecodeViewPanel::PopulateUI(const SMPTEInfo& info) {
       mInternal->setEnabled(true);
       mAudio->setEnabled(true);
     }
+    // Another source leaves both unchosen, which an exclusive group cannot do by itself.
+    QButtonGroup* group = mInternal->group();
+    group->setExclusive(false);
     mInternal->setChecked(info.source == 0);
     mAudio->setChecked(info.source == 1);
+    group->setExclusive(true);
   } else {
     --mSourceMenuLockout;
   }

@@ -231,9 +231,13 @@ LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& 
   if (const auto* serial = std::get_if<PortSerialStatus>(&report.port)) port = serial;
   if (const auto* midi = std::get_if<PortMIDIStatus>(&report.port)) port = midi;
   if (!port) return texts;
-  texts.received = CountText(port->counter(0));
-  texts.sent = CountText(port->counter(1));
-  texts.errors = CountText(port->counter(2));
+  // A serial port's counters are grouped by thousands; a MIDI port's are plain digits.
+  const auto counter = [this](quint32 value) {
+    return mKind == LogKind::MIDI ? QString::number(value) : CountText(value);
+  };
+  texts.received = counter(port->counter(0));
+  texts.sent = counter(port->counter(1));
+  texts.errors = counter(port->counter(2));
   const qsizetype count = std::min<qsizetype>(port->entryCount(), kRingSlots);
   texts.caption = QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count);
   // A time is written without its date on its own day only: a new day formats every entry afresh.
