@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "base/UniverseVisualizer.h"
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
+#include "ToolWindowMenus.h"
 
 namespace {
 enum SACNSourceColumn { kSourceColumn = 0, kPriorityColumn = 1, kSequenceColumn = 2, kNameColumn = 3 };
@@ -70,6 +72,7 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
       }) {
   setWindowTitle(QStringLiteral("sACN Network Monitor"));
   setAttribute(Qt::WA_DeleteOnClose);
+  ToolWindowMenus::AnswerFileClose(this);
   setMinimumSize(600, 350);
   resize(600, 350);
   mClock.start();
@@ -78,15 +81,32 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   auto* lists = new QHBoxLayout;
   auto* universes = new QVBoxLayout;
   universes->addWidget(SACNBoldLabel(QStringLiteral("Network:"), this));
+  // The list's heading, drawn as a list's column heading right above it.
+  mUniverseHeading = new QLabel(QStringLiteral("sACN Universes"), this);
+  mUniverseHeading->setFrameShape(QFrame::StyledPanel);
+  mUniverseHeading->setMargin(2);
+  mUniverseHeading->setMaximumWidth(140);
+  auto* headed = new QVBoxLayout;
+  headed->setSpacing(0);
+  headed->addWidget(mUniverseHeading);
   mUniverseList = new QListWidget(this);
   mUniverseList->setMinimumWidth(100);
   mUniverseList->setMaximumWidth(140);
   mUniverseList->setToolTip(QStringLiteral("sACN Universes"));
-  universes->addWidget(mUniverseList, 1);
+  headed->addWidget(mUniverseList, 1);
+  universes->addLayout(headed, 1);
   lists->addLayout(universes);
   auto* sources = new QVBoxLayout;
   mSourceLabel = SACNBoldLabel(QStringLiteral("No sACN Universe Selected"), this);
-  sources->addWidget(mSourceLabel);
+  auto* sourceHeading = new QHBoxLayout;
+  sourceHeading->addWidget(mSourceLabel, 1);
+  // Spins for as long as the window listens.
+  mWaiting = new QProgressBar(this);
+  mWaiting->setRange(0, 0);
+  mWaiting->setTextVisible(false);
+  mWaiting->setMaximumWidth(60);
+  sourceHeading->addWidget(mWaiting);
+  sources->addLayout(sourceHeading);
   mSourceList = new QTableWidget(0, 4, this);
   mSourceList->setHorizontalHeaderLabels(
       {QStringLiteral("Source"), QStringLiteral("Priority"), QStringLiteral("Seq. #"), QStringLiteral("Source Name")});

@@ -15,6 +15,7 @@ class QComboBox;
 class QHostAddress;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QTableWidget;
 class QTimer;
 class UniverseVisualizer;
@@ -29,6 +30,8 @@ class SACNMonitorWindow : public QWidget {
   QListWidget* UniverseList() const { return mUniverseList; }
   QTableWidget* SourceList() const { return mSourceList; }
   QLabel* SourceLabel() const { return mSourceLabel; }
+  QLabel* UniverseHeading() const { return mUniverseHeading; }
+  QProgressBar* WaitingIndicator() const { return mWaiting; }
   QLabel* SocketLabel() const { return mSocketLabel; }
   // Says that sources were dropped to keep the list at its bound.
   QLabel* SourceLimitLabel() const { return mSourceLimitLabel; }
@@ -70,6 +73,8 @@ class SACNMonitorWindow : public QWidget {
   QLabel* mSourceLabel = nullptr;
   QLabel* mSocketLabel = nullptr;
   QLabel* mSourceLimitLabel = nullptr;
+  QLabel* mUniverseHeading = nullptr;
+  QProgressBar* mWaiting = nullptr;
   UniverseVisualizer* mVisualizer = nullptr;
   QComboBox* mViewPopupMenu = nullptr;
   QLabel* mChannelsField = nullptr;

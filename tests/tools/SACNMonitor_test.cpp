@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -124,7 +125,10 @@ class SACNMonitorWindowTest : public QObject {
  private slots:
   void sources() {
     SACNMonitorWindow window(false);
+    window.show();
     QCOMPARE(window.SourceLabel()->text(), QStringLiteral("No sACN Universe Selected"));
+    QCOMPARE(window.UniverseHeading()->text(), QStringLiteral("sACN Universes"));
+    QVERIFY(window.WaitingIndicator()->isVisible());
     QVERIFY(window.ChannelsField()->text().isEmpty());
     QCOMPARE(window.ViewPopupMenu()->currentText(), QStringLiteral("Bar Graph"));
     window.DiscoveryPacketReceived(ToolsTest::E131Datagram(3, 100, 0, "A", 0, QByteArray(4, '\x01')));

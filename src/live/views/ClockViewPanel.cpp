@@ -42,6 +42,14 @@ QGroupBox* ClockSunBox(const QString& title, QLabel* value, QWidget* extra, QWid
   if (extra) layout->addWidget(extra);
   return box;
 }
+
+// A picture of the view (sun, moon, horizon, globe) at its own size.
+BackdropCanvas* ClockPicture(QWidget* parent) {
+  auto* picture = new BackdropCanvas(parent);
+  picture->setMinimumSize(24, 24);
+  picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return picture;
+}
 }  // namespace
 
 ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel", parent) {
@@ -73,14 +81,16 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mSunrise = ClockValue(this);
   mSunset = ClockValue(this);
   mLight = ClockValue(this);
-  mLightIcon = new BackdropCanvas(this);
-  mLightIcon->setMinimumSize(24, 24);
-  mLightIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  grid->addWidget(ClockSunBox(QStringLiteral("Sunrise"), mSunrise, nullptr, this), 1, 0);
-  grid->addWidget(ClockSunBox(QStringLiteral("Sunset"), mSunset, nullptr, this), 1, 1);
+  mLightIcon = ClockPicture(this);
+  mSunriseIcon = ClockPicture(this);
+  mSunsetIcon = ClockPicture(this);
+  mGlobeIcon = ClockPicture(this);
+  grid->addWidget(ClockSunBox(QStringLiteral("Sunrise"), mSunrise, mSunriseIcon, this), 1, 0);
+  grid->addWidget(ClockSunBox(QStringLiteral("Sunset"), mSunset, mSunsetIcon, this), 1, 1);
   grid->addWidget(ClockSunBox(QStringLiteral("Current Light"), mLight, mLightIcon, this), 1, 2);
 
   auto* locationRow = new QHBoxLayout;
+  locationRow->addWidget(mGlobeIcon);
   locationRow->addWidget(new QLabel(QStringLiteral("Location:"), this));
   mLocation = ClockValue(this);
   locationRow->addWidget(mLocation, 1);
@@ -112,7 +122,6 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mNTPList->setColumnWidth(0, 24);
   mNTPList->setSelectionMode(QAbstractItemView::NoSelection);
   mNTPList->setFocusPolicy(Qt::NoFocus);
-  mNTPList->setMinimumHeight(60);
   grid->addWidget(mNTPList, 4, 0, 1, 3);
   grid->setRowStretch(4, 1);
   grid->setRowStretch(5, 0);
@@ -137,12 +146,16 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
     if (holdsControls() && device()) device()->RequestTimeStatus(this, QVariant());
   });
   AppearanceListeners::Add(this);
+  AppearanceChanged();
 }
 
 ClockViewPanel::~ClockViewPanel() { AppearanceListeners::Remove(this); }
 
 void ClockViewPanel::ShowNTPList(bool shown) {
   mTriangle->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+  // Room for the heading and a few peers, so a window that grows to hold the list shows them.
+  constexpr int kPeerRowsShown = 4;
+  mNTPList->setMinimumHeight((fontMetrics().height() + 6) * (kPeerRowsShown + 1));
   mNTPList->setVisible(shown);
 }
 
@@ -227,10 +240,14 @@ void ClockViewPanel::PaintRowColours() {
 
 void ClockViewPanel::AppearanceChanged() {
   const bool dark = ColorExtensions::IsDarkAppearance();
-  const QString picture = QLatin1String(mIsLight ? "Astro_Sun" : "Astro_Moon") + QLatin1String(dark ? "_Dark" : "");
+  const QLatin1String suffix(dark ? "_Dark" : "");
+  const QString picture = QLatin1String(mIsLight ? "Astro_Sun" : "Astro_Moon") + suffix;
   if (picture == mLightPicture) return;
   mLightPicture = picture;
   mLightIcon->setBackdrop(ResourcePictures::Picture(picture));
+  mSunriseIcon->setBackdrop(ResourcePictures::Picture(QLatin1String("Astro_Sunrise") + suffix));
+  mSunsetIcon->setBackdrop(ResourcePictures::Picture(QLatin1String("Astro_Sunset") + suffix));
+  mGlobeIcon->setBackdrop(ResourcePictures::Picture(QLatin1String("Astro_Globe") + suffix));
 }
 
 bool ClockViewPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -66,7 +66,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
 
   QLabel *mTime, *mDate, *mZone, *mOffset, *mDST, *mNTPStatus, *mLocation;
   QLabel *mSunrise, *mSunset, *mLight;
-  BackdropCanvas* mLightIcon;
+  BackdropCanvas *mLightIcon, *mSunriseIcon, *mSunsetIcon, *mGlobeIcon;
   QPushButton* mMapButton;
   QToolButton* mTriangle;
   QLabel* mTriangleLabel;
