@@ -305,6 +305,14 @@ class StallsBench : public QObject {
     const int each = Seconds(60) * 1000 / int(views.size());
     StallProbe probe;
     QElapsedTimer clock;
+    // The window's first showing (its first whole repaint and the show it loads) is measured on
+    // its own: otherwise whichever view comes first is charged with it.
+    probe.Start();
+    clock.start();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    probe.RunUntil([] { return false; }, 1000);
+    probe.Stop();
+    Report("opening the show at its Status page", "the show editor window", clock.elapsed(), probe);
     probe.Start();
     clock.start();
     for (const QString& view : views) {

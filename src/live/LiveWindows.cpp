@@ -14,8 +14,9 @@
 #include "views/VariableViewPanel.h"
 #include "web/WebLibPaletteWindow.h"
 
-LiveViewWindow::LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSize size, QSize minimum)
-    : mPanel(panel), mMinimum(minimum) {
+LiveViewWindow::LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSize size, QSize minimum,
+                               QSize maximum)
+    : mPanel(panel), mMinimum(minimum), mMaximum(maximum) {
   auto* window = new QWidget(nullptr, Qt::Window);
   mWindow = window;
   window->setObjectName(QLatin1String(objectName));
@@ -26,8 +27,10 @@ LiveViewWindow::LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSi
   panel->EmbedWithin(window);
   layout->addWidget(panel);
   window->setMinimumSize(minimum);
+  window->setMaximumSize(maximum.expandedTo(minimum));
   window->resize(size);
   window->installEventFilter(this);
+  panel->installEventFilter(this);
   MainMenuBar::AttachShortcuts(window);
   MenuDispatcher::AddHandler(window, QStringLiteral("FileClose"), [window] {
     window->close();
@@ -55,9 +58,16 @@ void LiveViewWindow::BindPanel(Vestro* vestro) {
 void LiveViewWindow::ShowPanel() {
   if (!mPanel || !mWindow) return;
   mPanel->setVisible(true);
-  // The design's least size, or what the shown view needs with a larger font.
-  mWindow->setMinimumSize(mMinimum.expandedTo(mWindow->minimumSizeHint()));
-  mWindow->resize(mWindow->size().expandedTo(mWindow->minimumSize()));
+  Refit();
+}
+
+void LiveViewWindow::Refit() {
+  if (!mWindow) return;
+  // The design's sizes, or what the shown view needs with a larger font or a longer text.
+  const QSize least = mMinimum.expandedTo(mWindow->minimumSizeHint());
+  mWindow->setMinimumSize(least);
+  mWindow->setMaximumSize(mMaximum.expandedTo(least));
+  mWindow->resize(mWindow->size().expandedTo(least).boundedTo(mWindow->maximumSize()));
 }
 
 void LiveViewWindow::ActivatePanel(bool subscribe) {
@@ -69,6 +79,8 @@ void LiveViewWindow::ActivatePanel(bool subscribe) {
 }
 
 bool LiveViewWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The type first: the panel's own events come while it is being destroyed too.
+  if (event->type() == QEvent::LayoutRequest && watched == mPanel && mPanel->isVisible()) Refit();
   if (watched == mWindow && event->type() == QEvent::Close && !mClosing) {
     mClosing = true;
     // The view stops before the controller forgets the window.
@@ -89,11 +101,13 @@ LiveViewWindow* LiveWindows::Make(LiveWindowKind kind, Vestro* vestro) {
     case LiveWindowKind::SystemClock:
       return new LiveViewWindow(new ClockViewPanel, "SystemClockWindow", QSize(422, 368), QSize(64, 64));
     case LiveWindowKind::Timecode:
-      return new LiveViewWindow(new TimecodeViewPanel, "TimecodeWindow", QSize(468, 159), QSize(468, 159));
+      return new LiveViewWindow(new TimecodeViewPanel, "TimecodeWindow", QSize(468, 159), QSize(468, 159),
+                                QSize(468, 159));
     case LiveWindowKind::Variables:
       return new LiveViewWindow(new VariableViewPanel, "VariablesWindow", QSize(300, 400), QSize(220, 130));
     case LiveWindowKind::CPUInfo:
-      return new LiveViewWindow(new CPUInfoViewPanel, "CPUInfoWindow", QSize(620, 520), QSize(400, 160));
+      return new LiveViewWindow(new CPUInfoViewPanel, "CPUInfoWindow", QSize(620, 520), QSize(400, 160),
+                                QSize(620, 520));
     case LiveWindowKind::SystemLog:
       return new LiveViewWindow(new LogViewPanel, "SystemLogWindow", QSize(620, 430), QSize(380, 180));
     default:

@@ -15,8 +15,12 @@ class App;
 class LiveViewWindow : public LiveWindow {
   Q_OBJECT
  public:
-  // The window takes the panel; `size` is its design size, `minimum` the least it shrinks to.
-  LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSize size, QSize minimum);
+  // The window takes the panel; `size` is its design size, `minimum` the least it shrinks to and
+  // `maximum` the most it grows to, all at the default font: with a larger font, or a longer text
+  // shown, the window is at least what its view needs (a window whose least and most are the
+  // same stays at that size).
+  LiveViewWindow(LiveViewPanel* panel, const char* objectName, QSize size, QSize minimum,
+                 QSize maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   ~LiveViewWindow() override;
 
   void Show() override;
@@ -35,7 +39,11 @@ class LiveViewWindow : public LiveWindow {
  private:
   QPointer<QWidget> mWindow;
   QPointer<LiveViewPanel> mPanel;
+  // Sets the least and the most size from the design's and the view's needs.
+  void Refit();
+
   QSize mMinimum;
+  QSize mMaximum;
   bool mClosing = false;
 };
 

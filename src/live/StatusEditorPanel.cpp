@@ -1,8 +1,10 @@
 #include "StatusEditorPanel.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "ResourcePictures.h"
 #include "base/SuperListBox.h"
@@ -11,6 +13,7 @@
 #include "editor/ShowEditorWindow.h"
 #include "live/LiveRecords.h"
 #include "panels/EditorPanelView.h"
+#include "panels/PanelTitle.h"
 #include "records/StatusReading.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/ClockViewPanel.h"
@@ -39,6 +42,31 @@ class StatusNotAvailablePanel : public VSEditorPanel {
   }
 };
 
+// The host of the chosen view asks for the room the view's layout needs (its texts whole), so the
+// scroll area around it scrolls rather than the view cutting them; it asks again whenever the
+// view lays itself out anew (a longer text arrived).
+class StatusViewHost : public EditorPanelView {
+ public:
+  using EditorPanelView::EditorPanelView;
+  QSize minimumSizeHint() const override {
+    const VSEditorPanel* view = currentPanel();
+    // The border takes a pixel on each side; an empty host keeps room for its picture.
+    const QSize least(200, 200);
+    return view ? (view->minimumSizeHint() + QSize(2, 2)).expandedTo(least) : least;
+  }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+  void Follow(VSEditorPanel* view) {
+    if (view) view->installEventFilter(this);
+    updateGeometry();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && watched == currentPanel()) updateGeometry();
+    return EditorPanelView::eventFilter(watched, event);
+  }
+};
+
 bool StatusNameIs(const QString& name, const char* row) {
   return name.compare(QLatin1String(row), Qt::CaseInsensitive) == 0;
 }
@@ -54,29 +82,24 @@ void StatusEditorPanel::SetIOModulesMaker(IOModulesMaker maker) { IOModulesMaker
 StatusEditorPanel::StatusEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  auto* title = new QHBoxLayout;
-  auto* icon = new QLabel(this);
-  icon->setPixmap(StatusPicture("Nav_Live_Status"));
-  title->addWidget(icon);
-  auto* heading = new QLabel(QStringLiteral("Status"), this);
-  QFont font = heading->font();
-  font.setBold(true);
-  font.setPointSizeF(font.pointSizeF() * 1.3);
-  heading->setFont(font);
-  title->addWidget(heading, 1);
+  auto* title = new QVBoxLayout;
+  PanelTitle::Add(title, this, QStringLiteral("System Status"), QStringLiteral("status"),
+                  QStringLiteral("Nav_Live_Status"));
   layout->addLayout(title, 0, 0, 1, 2);
 
   mList = new SuperListBox(this);
   mList->setHeaderHidden(true);
   mList->SetDefaultRowHeight(20);
-  mList->setMinimumWidth(160);
   mList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   layout->addWidget(mList, 1, 0);
-  mHost = new EditorPanelView(this);
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  mHost = new StatusViewHost;
   mHost->setShowBorder(true);
-  mHost->setMinimumSize(200, 200);
   mHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  layout->addWidget(mHost, 1, 1);
+  scroller->setWidget(mHost);
+  layout->addWidget(scroller, 1, 1);
   layout->setColumnStretch(0, 0);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(1, 1);
@@ -121,6 +144,10 @@ void StatusEditorPanel::BuildSourceList() {
   // No window of its own exists for the I/O modules: that row has no button.
   if (vestro() && DeviceExtensions::IsVestro3(*vestro())) addRow("  I/O Modules", false);
   addRow("  System Log", true);
+  // As wide as its rows and their buttons need, so the view beside it has the rest.
+  constexpr int kListLeast = 160, kRowButtonRoom = 44;
+  const QAbstractItemView* rows = mList;
+  mList->setFixedWidth(std::max(kListLeast, rows->sizeHintForColumn(0) + kRowButtonRoom));
 }
 
 void StatusEditorPanel::PanelDidBecomeActive() {
@@ -182,6 +209,7 @@ void StatusEditorPanel::ShowPanelByName(const QString& name) {
   VSEditorPanel* previous = mCurrent;
   mCurrent = view;
   mHost->ShowPanel(view, QVariant());
+  static_cast<StatusViewHost*>(mHost)->Follow(view);
   // The page owns its views: the one that left goes.
   if (previous && previous != view) previous->deleteLater();
   if (view) {

@@ -3,7 +3,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <QDeadlineTimer>
 #include <QNetworkDatagram>
+#include <QPointer>
 
 namespace {
 QList<QNetworkInterface> MulticastInterfaces() {
@@ -79,7 +81,13 @@ void MulticastSocket::Leave(const QString& group) {
 }
 
 void MulticastSocket::ReadPending(QUdpSocket& socket) {
-  while (socket.hasPendingDatagrams()) {
+  // A flood is taken a slice at a time, the event loop turning between slices; the socket keeps
+  // the rest and gives notice again at the next turn. Only this handler reads the socket, so no
+  // notice ever finds it emptied by someone else (Qt would then give none again).
+  const QPointer<QUdpSocket> alive(&socket);
+  const QDeadlineTimer slice(kReadSliceMs);
+  while (alive && socket.hasPendingDatagrams()) {
+    if (slice.hasExpired()) return;
     const QNetworkDatagram datagram = socket.receiveDatagram();
     if (!datagram.isValid()) break;
     QHostAddress sender = datagram.senderAddress();

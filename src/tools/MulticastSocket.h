@@ -26,6 +26,9 @@ class MulticastSocket : public QObject {
   void Leave(const QString& group);
   QStringList errors() const { return mErrors; }
 
+  // The longest one turn of the event loop spends reading datagrams.
+  static constexpr int kReadSliceMs = 8;
+
  signals:
   void DatagramReceived(const QByteArray& data, const QHostAddress& sender);
   // A bind or join failed: the words of errors() changed.

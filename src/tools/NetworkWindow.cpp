@@ -13,10 +13,12 @@
 #include "LEDIndicator.h"
 #include "NetworkInterfaceListing.h"
 #include "discovery/NetworkUtilities.h"
+#include "ToolWindowMenus.h"
 
 NetworkWindow::NetworkWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Network Information"));
   setAttribute(Qt::WA_DeleteOnClose);
+  ToolWindowMenus::AnswerFileClose(this);
   setMinimumSize(300, 300);
   resize(400, 446);
   auto* layout = new QVBoxLayout(this);

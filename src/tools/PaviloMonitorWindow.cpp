@@ -17,9 +17,11 @@
 #include "App.h"
 #include "ColorExtensions.h"
 #include "MulticastSocket.h"
+#include "ResourcePictures.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
+#include "ToolWindowMenus.h"
 
 using StationEvents::Kind;
 using StationEvents::StationEvent;
@@ -46,10 +48,20 @@ class StationEventModel : public QAbstractTableModel {
       return StationEvents::Cells(event).at(index.column());
     }
     if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 4) return int(Qt::AlignCenter);
-    if (role == Qt::DecorationRole && index.column() == 1 && event.kind == Kind::Indicator)
-      return IndicatorDot(StationEvents::ColorFromValue(event.indicator));
+    if (role == Qt::DecorationRole && index.column() == 1) return EventBullet(event);
     if (role == Qt::UserRole) return event.kind == Kind::Mark;
     return {};
+  }
+  // A press, hold or release shows its bullet; an indicator its colour; a mark nothing.
+  static QVariant EventBullet(const StationEvent& event) {
+    const char* name = event.kind == Kind::Press     ? "Bullet_Arrow_Down"
+                       : event.kind == Kind::Hold    ? "Bullet_Elipsis"
+                       : event.kind == Kind::Release ? "Bullet_Arrow_Up"
+                                                     : nullptr;
+    if (event.kind == Kind::Indicator) return IndicatorDot(StationEvents::ColorFromValue(event.indicator));
+    if (!name) return {};
+    const QString suffix = ColorExtensions::IsDarkAppearance() ? QStringLiteral("_Dark") : QString();
+    return QPixmap::fromImage(ResourcePictures::Picture(QLatin1String(name) + suffix));
   }
   // The indicator's colour as a dot with a black rim.
   static QPixmap IndicatorDot(const QColor& colour) {
@@ -124,6 +136,7 @@ QString StationControllerName(const QHostAddress& sender) {
 PaviloMonitorWindow::PaviloMonitorWindow(bool listen, QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Pavilo Network Monitor"));
   setAttribute(Qt::WA_DeleteOnClose);
+  ToolWindowMenus::AnswerFileClose(this);
   setMinimumSize(540, 200);
   resize(540, 400);
   auto* layout = new QVBoxLayout(this);

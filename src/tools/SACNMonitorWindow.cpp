@@ -1,6 +1,7 @@
 #include "SACNMonitorWindow.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QProgressBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@
 #include "base/UniverseVisualizer.h"
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
+#include "ToolWindowMenus.h"
 
 namespace {
 enum SACNSourceColumn { kSourceColumn = 0, kPriorityColumn = 1, kSequenceColumn = 2, kNameColumn = 3 };
@@ -68,6 +72,7 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
       }) {
   setWindowTitle(QStringLiteral("sACN Network Monitor"));
   setAttribute(Qt::WA_DeleteOnClose);
+  ToolWindowMenus::AnswerFileClose(this);
   setMinimumSize(600, 350);
   resize(600, 350);
   mClock.start();
@@ -76,15 +81,32 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   auto* lists = new QHBoxLayout;
   auto* universes = new QVBoxLayout;
   universes->addWidget(SACNBoldLabel(QStringLiteral("Network:"), this));
+  // The list's heading, drawn as a list's column heading right above it.
+  mUniverseHeading = new QLabel(QStringLiteral("sACN Universes"), this);
+  mUniverseHeading->setFrameShape(QFrame::StyledPanel);
+  mUniverseHeading->setMargin(2);
+  mUniverseHeading->setMaximumWidth(140);
+  auto* headed = new QVBoxLayout;
+  headed->setSpacing(0);
+  headed->addWidget(mUniverseHeading);
   mUniverseList = new QListWidget(this);
   mUniverseList->setMinimumWidth(100);
   mUniverseList->setMaximumWidth(140);
   mUniverseList->setToolTip(QStringLiteral("sACN Universes"));
-  universes->addWidget(mUniverseList, 1);
+  headed->addWidget(mUniverseList, 1);
+  universes->addLayout(headed, 1);
   lists->addLayout(universes);
   auto* sources = new QVBoxLayout;
   mSourceLabel = SACNBoldLabel(QStringLiteral("No sACN Universe Selected"), this);
-  sources->addWidget(mSourceLabel);
+  auto* sourceHeading = new QHBoxLayout;
+  sourceHeading->addWidget(mSourceLabel, 1);
+  // Spins for as long as the window listens.
+  mWaiting = new QProgressBar(this);
+  mWaiting->setRange(0, 0);
+  mWaiting->setTextVisible(false);
+  mWaiting->setMaximumWidth(60);
+  sourceHeading->addWidget(mWaiting);
+  sources->addLayout(sourceHeading);
   mSourceList = new QTableWidget(0, 4, this);
   mSourceList->setHorizontalHeaderLabels(
       {QStringLiteral("Source"), QStringLiteral("Priority"), QStringLiteral("Seq. #"), QStringLiteral("Source Name")});
@@ -98,6 +120,11 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   mSourceList->horizontalHeader()->setSectionResizeMode(kPriorityColumn, QHeaderView::ResizeToContents);
   mSourceList->horizontalHeader()->setSectionResizeMode(kSequenceColumn, QHeaderView::ResizeToContents);
   sources->addWidget(mSourceList, 1);
+  mSourceLimitLabel = new QLabel(
+      QStringLiteral("Only the %1 most recently heard sources are listed.").arg(SACNTracking::kMaximumSources), this);
+  mSourceLimitLabel->setWordWrap(true);
+  mSourceLimitLabel->hide();
+  sources->addWidget(mSourceLimitLabel);
   lists->addLayout(sources, 1);
   layout->addLayout(lists, 1);
   mSocketLabel = new QLabel(this);
@@ -212,6 +239,10 @@ void SACNMonitorWindow::UniversePacketReceived(const QByteArray& data, const QHo
     ++row;
   bool first = false;
   if (row == mSources.size()) {
+    if (mSources.size() >= SACNTracking::kMaximumSources) {
+      DropLeastRecentSource();
+      row = mSources.size();
+    }
     SACNTracking::Source source;
     source.address = address;
     source.priority = packet->priority;
@@ -225,10 +256,27 @@ void SACNMonitorWindow::UniversePacketReceived(const QByteArray& data, const QHo
   }
   SACNTracking::Source& source = mSources[row];
   source.packet = *packet;
+  source.lastHeard = mClock.nsecsElapsed();
   mSourceList->item(int(row), kSequenceColumn)->setText(QString::number(packet->sequence));
   mSourceList->item(int(row), kNameColumn)->setText(packet->sourceName);
   if (row == mDisplayedSource) ShowSourceData(source);
   if (first) mSourceList->selectRow(0);
+}
+
+void SACNMonitorWindow::DropLeastRecentSource() {
+  const auto oldest = std::min_element(mSources.cbegin(), mSources.cend(), [](const auto& a, const auto& b) {
+    return a.lastHeard < b.lastHeard;
+  });
+  const int drop = int(oldest - mSources.cbegin());
+  if (drop == mDisplayedSource) DisplaySource(-1);
+  mSources.removeAt(drop);
+  if (mDisplayedSource > drop) --mDisplayedSource;
+  {
+    // The shown source keeps its selection; the row's removal says nothing to DisplaySource.
+    const QSignalBlocker quiet(mSourceList);
+    mSourceList->removeRow(drop);
+  }
+  mSourceLimitLabel->show();
 }
 
 void SACNMonitorWindow::DisplayUniverse(int universe) {
@@ -237,6 +285,7 @@ void SACNMonitorWindow::DisplayUniverse(int universe) {
     if (mUniverseSocket) mUniverseSocket->Leave(E131Packets::UniverseGroup(quint16(mDisplayedUniverse)));
     mSourceList->setRowCount(0);
     mSources.clear();
+    mSourceLimitLabel->hide();
     DisplaySource(-1);
   }
   if (universe > 0) {

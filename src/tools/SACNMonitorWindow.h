@@ -15,6 +15,7 @@ class QComboBox;
 class QHostAddress;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QTableWidget;
 class QTimer;
 class UniverseVisualizer;
@@ -29,7 +30,11 @@ class SACNMonitorWindow : public QWidget {
   QListWidget* UniverseList() const { return mUniverseList; }
   QTableWidget* SourceList() const { return mSourceList; }
   QLabel* SourceLabel() const { return mSourceLabel; }
+  QLabel* UniverseHeading() const { return mUniverseHeading; }
+  QProgressBar* WaitingIndicator() const { return mWaiting; }
   QLabel* SocketLabel() const { return mSocketLabel; }
+  // Says that sources were dropped to keep the list at its bound.
+  QLabel* SourceLimitLabel() const { return mSourceLimitLabel; }
   UniverseVisualizer* Visualizer() const { return mVisualizer; }
   QComboBox* ViewPopupMenu() const { return mViewPopupMenu; }
   QLabel* ChannelsField() const { return mChannelsField; }
@@ -50,6 +55,8 @@ class SACNMonitorWindow : public QWidget {
   void ShowSourceData(SACNTracking::Source& source);
   void RefreshUniverseList();
   void ShowSocketErrors();
+  // Makes room for a new source: the least recently heard one goes, and the window says so.
+  void DropLeastRecentSource();
 
   SACNTracking::Discovery mDiscovery;
   QList<SACNTracking::Source> mSources;
@@ -65,6 +72,9 @@ class SACNMonitorWindow : public QWidget {
   QTableWidget* mSourceList = nullptr;
   QLabel* mSourceLabel = nullptr;
   QLabel* mSocketLabel = nullptr;
+  QLabel* mSourceLimitLabel = nullptr;
+  QLabel* mUniverseHeading = nullptr;
+  QProgressBar* mWaiting = nullptr;
   UniverseVisualizer* mVisualizer = nullptr;
   QComboBox* mViewPopupMenu = nullptr;
   QLabel* mChannelsField = nullptr;

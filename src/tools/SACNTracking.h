@@ -15,6 +15,8 @@ constexpr int kFirstUniverse = 1;
 constexpr int kLastUniverse = 32;
 constexpr int kProbesAtOnce = 8;
 constexpr int kProbeTicks = 3;
+// The sources of a universe kept at once; past it the least recently heard one goes.
+constexpr int kMaximumSources = 64;
 
 class Discovery {
  public:
@@ -72,5 +74,7 @@ struct Source {
   E131Packets::DataPacket packet;
   std::array<bool, 256> startCodes{};
   PacketRate rate;
+  // When its last packet came, in nanoseconds on the window's clock.
+  qint64 lastHeard = 0;
 };
 }  // namespace SACNTracking

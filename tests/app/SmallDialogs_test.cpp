@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 #include "../device/ControllerPeer.h"
 #include "TestRegistry.h"
@@ -174,10 +175,21 @@ class SmallDialogsTest : public QObject {
     dialog->SetButton->click();
     QCOMPARE(set, QList<qint64>({4096, 4095}));
     QVERIFY(!dialog || !dialog->isVisible());
+    // Digits past what a 64-bit number holds reach the check as out of range, not as a wrapped value.
+    dialog = new SetThresholdWindow(accept, 0);
+    dialog->show();
+    dialog->ThresholdField->setText(QString(40, QLatin1Char('9')));
+    dialog->SetButton->click();
+    dialog->ThresholdField->setText(QLatin1Char('-') + QString(40, QLatin1Char('9')));
+    dialog->SetButton->click();
+    QCOMPARE(set.mid(2), QList<qint64>({std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}));
+    QVERIFY(dialog->isVisible());
+    delete dialog;
+    QVERIFY(!dialog || !dialog->isVisible());
     auto* cancelled = new SetThresholdWindow(accept, 0);
     cancelled->show();
     QTest::keyClick(cancelled, Qt::Key_Escape);
-    QCOMPARE(set.size(), 2);
+    QCOMPARE(set.size(), 4);
   }
 };
 

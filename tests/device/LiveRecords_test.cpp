@@ -502,6 +502,19 @@ class PortStatusRecordsTest : public QObject {
     }
   }
 
+  // A count above the module's 64 entries reads the 64 that are there.
+  void entryCountCappedAtTheModulesLog() {
+    for (quint8 function : {kPortSerialA, kPortMIDI}) {
+      QByteArray body = SerialBlock(1000);
+      for (quint32 i = 0; i < 64; ++i) body += LogEntry(i, "m");
+      const auto report = ReadPortStatus(ModuleRecord(function, body));
+      QVERIFY(report);
+      const qsizetype entries = function == kPortMIDI ? std::get<QList<MIDILog>>(report->items).size()
+                                                      : std::get<QList<SerialLog>>(report->items).size();
+      QCOMPARE(entries, qsizetype(64));
+    }
+  }
+
   void serialBothFunctions() {
     for (quint8 function : {kPortSerialA, kPortSerialB}) {
       const auto report = ReadPortStatus(ModuleRecord(function, SerialBlock(1) + LogEntry(9, "hello")));

@@ -23,7 +23,7 @@ bool Request(Vestro& vestro, const QString& which, VSHTTPListener* listener) {
   if (which == "p-1") return vestro.RequestPlaybackValues(listener, -1);
   if (which == "rs") return vestro.RequestRecordStreamInfo(listener);
   if (which == "smpte") return vestro.RequestSMPTEInfo(listener, data);
-  if (which == "log") return vestro.RequestSystemLog(listener, data, QStringLiteral("cursor"));
+  if (which == "log") return vestro.RequestSystemLog(listener, data, QByteArrayLiteral("cursor"));
   if (which == "ti") return vestro.RequestTimeInfo(listener, data);
   if (which == "ts") return vestro.RequestTimeStatus(listener, data);
   if (which == "var") return vestro.RequestVariables(listener, data);
@@ -130,14 +130,14 @@ class VestroInformationTest : public QObject {
     RecordingListener listener;
     vestro.setIPAddress(mPeer.Address());
     QVERIFY(mPeer.WaitFor(QStringLiteral("SUBL")));
-    QVERIFY(vestro.RequestSystemLog(&listener, 1, QStringLiteral("1234")));
-    QVERIFY(vestro.RequestSystemLog(&listener, 1, QString()));
+    QVERIFY(vestro.RequestSystemLog(&listener, 1, QByteArrayLiteral("1234")));
+    QVERIFY(vestro.RequestSystemLog(&listener, 1, QByteArray()));
     QVERIFY(mPeer.WaitFor(QStringLiteral("RLOG text=1234")));
     QVERIFY(mPeer.WaitFor(QStringLiteral("RLOG text=")));
     QVERIFY(!mPeer.Pending(100).join('\n').contains(QStringLiteral("GET")));
     QVERIFY(listener.calls.isEmpty());
     vestro.CloseWebSocket();
-    QVERIFY(!vestro.RequestSystemLog(&listener, 1, QStringLiteral("1234")));
+    QVERIFY(!vestro.RequestSystemLog(&listener, 1, QByteArrayLiteral("1234")));
   }
 };
 VS_TEST(VestroInformationTest)

@@ -1,19 +1,74 @@
 // The fit table of the live views: the Status page with a view beside its list, and each live
 // window of the controller with its view, at 800×600 and at their own sizes, with a 10 and a 12
 // point font, in the light and the dark palette.
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <memory>
 #include <vector>
 
+#include <QtEndian>
+
+#include "../live/LiveRecordBytes.h"
 #include "FitRows.h"
 #include "LiveWindows.h"
 #include "StatusEditorPanel.h"
 #include "TestRegistry.h"
+#include "live/LiveRecords.h"
+#include "views/CPUInfoViewPanel.h"
+#include "views/ClockViewPanel.h"
+#include "views/StatusViewPanel.h"
+#include "views/TimecodeViewPanel.h"
+#include "views/VariableViewPanel.h"
 #include "panels/EditorPanelView.h"
 #include "web/LiveWebViewPanel.h"
 #include "web/WebLibPaletteWindow.h"
 
 namespace {
+// What a controller sends each view, with the longest texts it can hold: what the view shows
+// must fit as well as its captions.
+void LiveFitFeed(VSEditorPanel* panel) {
+  using namespace LiveRecordBytes;
+  auto* view = dynamic_cast<LiveViewPanel*>(panel);
+  if (!view) return;
+  // Split ports name the lights "DMX Output 2" and the like.
+  StatusFields status;
+  status.board = 0x10E0;
+  view->WebSocketMessage(LiveRecords::kSTAT, Status(status));
+  if (dynamic_cast<StatusViewPanel*>(view)) {
+    QByteArray panelRecord("FPIN", 4);
+    panelRecord.resize(140, '\0');
+    qToBigEndian<quint32>(140, panelRecord.data() + 4);
+    panelRecord.replace(48, 80, QByteArray("Main Stage      Cue 12.5Playback 1 Running  Memory Card OK").leftJustified(80));
+    panelRecord[128] = char(255);
+    panelRecord[129] = 8;
+    view->WebSocketMessage(LiveRecords::kFPIN, panelRecord);
+  } else if (dynamic_cast<ClockViewPanel*>(view)) {
+    TimeStatusFields fields;
+    fields.name = "America/Argentina/ComodRivadavia";
+    fields.abbreviation = "-03";
+    fields.latitude = -34.6037f;
+    fields.longitude = -158.3816f;
+    view->HTTP_ReceiveResponse(TimeStatus(fields, NTPFile(QStringLiteral("ntpq-pn.txt"))),
+                               Vestro::kRequestTimeStatus, QVariant(), 0);
+  } else if (dynamic_cast<TimecodeViewPanel*>(view)) {
+    view->HTTP_ReceiveResponse(SMPTE(86399 * 30 + 29, 1, 1, 200, 20, true), Vestro::kRequestSMPTEInfo, QVariant(), 0);
+  } else if (dynamic_cast<CPUInfoViewPanel*>(view)) {
+    CPUFields fields;
+    fields.uptime = 100 * 86400 + 23 * 3600 + 59 * 60;
+    fields.core = "core-5.12.40-rc2";
+    fields.webLib = "5.12.40";
+    fields.iop = "12.34.56";
+    fields.cores = 4;
+    view->HTTP_ReceiveResponse(CPUInfo(fields), Vestro::kRequestCPUInfo, QVariant(), 0);
+  } else if (dynamic_cast<VariableViewPanel*>(view)) {
+    QByteArray body;
+    for (const char* text : {"StageManagerCueLight", "on air, standby for cue 12", "*", "*", "show_counter", "12345"})
+      body += QByteArray(text) + '\0';
+    view->HTTP_ReceiveResponse(body, Vestro::kRequestVariables, QVariant(), 0);
+  }
+}
+
 // The live windows made for the rows; each goes when its window has gone.
 std::vector<std::unique_ptr<LiveViewWindow>>& LiveFitWindows() {
   static std::vector<std::unique_ptr<LiveViewWindow>> windows;
@@ -25,6 +80,7 @@ FitRows::Made LiveFitWindow(LiveWindowKind kind) {
   LiveFitWindows().emplace_back(window);
   window->SetTitle(QStringLiteral("Live (Main Stage)"));
   window->ShowPanel();
+  LiveFitFeed(window->panel());
   QWidget* shown = window->window();
   // The window is deleted by the table; the object holding it lets go of it then.
   return FitRows::Made(shown);
@@ -65,8 +121,14 @@ FitRows::Made LiveFitWebView() {
 FitRows::Made LiveFitStatusPage(const QString& view) {
   auto* window = new QWidget;
   window->setWindowTitle(QStringLiteral("Status"));
-  auto* layout = new QVBoxLayout(window);
+  auto* layout = new QHBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
+  // Stands for the editor window's section list beside the page: the page has what is left.
+  auto* sections = new QListWidget(window);
+  sections->addItems({QStringLiteral("Status"), QStringLiteral("Shared Controls")});
+  sections->setMinimumWidth(160);
+  sections->setMaximumWidth(200);
+  layout->addWidget(sections);
   auto* page = new StatusEditorPanel;
   page->setVisible(false);
   page->EmbedWithin(window);
@@ -74,6 +136,7 @@ FitRows::Made LiveFitStatusPage(const QString& view) {
   page->setVisible(true);
   page->NotifyPanelDidBecomeActive();
   page->ShowPanelByName(view);
+  LiveFitFeed(page->currentPanel());
   window->resize(900, 640);
   return FitRows::Made(window);
 }

@@ -2,6 +2,8 @@
 // window it must pass.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +61,14 @@ class WindowFitTest : public QObject {
       auto* label = new QLabel(QStringLiteral("Automatically…"), &window);
       label->setGeometry(0, 0, 40, 30);
     }) << QString();
+    // A meter laid over the cell of its level text: the text fits its cell but cannot be read.
+    QTest::newRow("label covered by a neighbour") << WindowFitBuilder([](QWidget& window) {
+      auto* grid = new QGridLayout(&window);
+      auto* meter = new QFrame;
+      meter->setFrameShape(QFrame::Box);
+      grid->addWidget(meter, 0, 0, 1, 2);
+      grid->addWidget(new QLabel(QStringLiteral("-5.0 dBFS")), 0, 1);
+    }) << QStringLiteral("covers");
     QTest::newRow("wrapped label too low") << WindowFitBuilder([](QWidget& window) {
       auto* label = new QLabel(QString(QStringLiteral("A long explanation that wraps. ")).repeated(8), &window);
       label->setWordWrap(true);

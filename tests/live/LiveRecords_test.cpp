@@ -145,6 +145,13 @@ class NTPStatusTest : public QObject {
     QTest::newRow("nine fields, tabs")
         << QByteArray("h\nh\n*10.0.0.7 .PPS. 1 u 1 64 377 0.1 0.1\n*10.0.0.7\t.PPS.\t1\tu\t1\t64\t377\t0.1\t0.1\t0.1")
         << true << int(F::PeerTable) << 0 << QString("Initializing" + ellipsis);
+    // A controller has a few peers: a text of 100,000 lines still gives a short list.
+    QTest::newRow("clock status of many lines")
+        << QByteArray("System clock synchronized: yes\n").repeated(100000) << true << int(F::ClockStatus)
+        << int(NTPStatus::kMaximumRows) << "Synchronized";
+    QTest::newRow("peer table of many peers")
+        << QByteArray("h\nh\n") + QByteArray("+10.0.0.8 x 2 u 1 64 377 0.1 0.1 0.1\n").repeated(100000) << true
+        << int(F::PeerTable) << int(NTPStatus::kMaximumRows) << QString("Establishing" + ellipsis);
   }
   void forms() {
     QFETCH(QByteArray, text);
@@ -588,7 +595,7 @@ class VariableReplyTest : public QObject {
   void read() {
     QFETCH(QByteArray, body);
     QStringList texts;
-    for (const VariableRow& row : VariableReply::Read(body))
+    for (const VariableReplyRow& row : VariableReply::Read(body))
       texts << row.name + QLatin1Char('=') + row.value + (row.nonVolatile ? QStringLiteral("!") : QString());
     QTEST(texts.join(QLatin1Char(' ')), "rows");
   }
@@ -602,13 +609,23 @@ class LogRecordsTest : public QObject {
     const auto frame = LogRecordFrame::Read(LogRecord(7, "pos-9", "one\ntwo\n"));
     QVERIFY(frame);
     QCOMPARE(frame->session, quint32(7));
-    QCOMPARE(frame->cursor, QByteArray("pos-9"));
+    QCOMPARE(frame->cursor, QByteArray("pos-9") + QByteArray(251, '\0'));
     QCOMPARE(frame->text, QByteArray("one\ntwo\n"));
     // Bytes beyond the stated length are not part of the record.
     const auto trailing = LogRecordFrame::Read(LogRecord(7, "p", "abc") + "zzz");
     QVERIFY(trailing);
     QCOMPARE(trailing->text, QByteArray("abc"));
     QCOMPARE(LogRecordFrame::Read(LogRecord(1, "p", ""))->text, QByteArray());
+  }
+
+  // The position marker is opaque: all 256 bytes come back, zero and high bytes included.
+  void markerKeptWhole() {
+    QByteArray marker(256, '\0');
+    marker.replace(0, 6, QByteArray::fromHex("0a00ff80c3fe"));
+    marker[255] = char(0xA5);
+    const auto frame = LogRecordFrame::Read(LogRecord(7, marker, "x"));
+    QVERIFY(frame);
+    QCOMPARE(frame->cursor, marker);
   }
 
   void notRead_data() {

@@ -6,10 +6,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "DesktopAppearance.h"
 #include "LCDView.h"
 #include "LEDIndicator.h"
+#include "LiveRecordBytes.h"
 #include "LiveViewTestSupport.h"
 #include "RecordingPresenter.h"
 #include "ScopedLocale.h"
@@ -80,6 +83,11 @@ class ClockViewTest : public QObject {
     // The tally colours the row, kept legible on the list's background.
     const QColor star = view->NTPServerList()->topLevelItem(1)->foreground(3).color();
     QVERIFY(star.green() > star.red() && star.green() > star.blue());
+    // The next poll brings the same text: the rows stay as they are, not rebuilt.
+    view->NTPServerList()->topLevelItem(0)->setData(0, Qt::UserRole, 7);
+    view->TimeField()->setText(QString());
+    QTRY_COMPARE(view->TimeField()->text(), QStringLiteral("12:34:56"));
+    QCOMPARE(view->NTPServerList()->topLevelItem(0)->data(0, Qt::UserRole), QVariant(7));
     view->NTPServerTriangle()->setChecked(true);
     SaveLivePictures(*view, QStringLiteral("live-clock-peers"));
     view->DeactivatePanel();
@@ -111,6 +119,29 @@ class ClockViewTest : public QObject {
     QVERIFY(!view->ShowOnMapButton()->isEnabled());
     QCOMPARE(view->NTPServerList()->topLevelItemCount(), 0);
     view->DeactivatePanel();
+  }
+
+  // A press on the caption opens and closes the list as the triangle does.
+  void captionWorksTheTriangle() {
+    ClockViewPanel view;
+    view.show();
+    const bool shown = view.NTPServerTriangle()->isChecked();
+    QTest::mouseClick(view.NTPServerLabel(), Qt::LeftButton);
+    QCOMPARE(view.NTPServerTriangle()->isChecked(), !shown);
+    QCOMPARE(view.NTPServerList()->isVisible(), !shown);
+    QTest::mouseClick(view.NTPServerLabel(), Qt::LeftButton);
+    QCOMPARE(view.NTPServerList()->isVisible(), shown);
+  }
+
+  // A time zone named as markup is shown as its text: no picture, no file read.
+  void hostileZoneNameShowsAsText() {
+    ClockViewPanel view;
+    LiveRecordBytes::TimeStatusFields fields;
+    fields.name = "<img src=/dev/zero>";
+    view.HTTP_ReceiveResponse(LiveRecordBytes::TimeStatus(fields), Vestro::kRequestTimeStatus, QVariant(), 0);
+    QCOMPARE(view.TimeZoneField()->text(), QStringLiteral("<img src=/dev/zero> (CET)"));
+    for (const QLabel* label : view.findChildren<QLabel*>())
+      if (label->text().contains(QLatin1Char('<'))) QCOMPARE(label->textFormat(), Qt::PlainText);
   }
 
   void replyAfterCloseChangesNothing() {
@@ -146,8 +177,8 @@ class CPUInfoViewTest : public QObject {
     QCOMPARE(view->LoadLabel(0)->text(), QStringLiteral("25.0%"));
     QCOMPARE(view->MemoryLabel()->text(), QStringLiteral("7.7%"));
     QVERIFY(view->CPUTempValue()->isVisible());
-    QCOMPARE(view->ValueLabel(QStringLiteral("Processor:"))->text(), QStringLiteral("Quad Core"));
-    QCOMPARE(view->ValueLabel(QStringLiteral("Revision:"))->text(), QStringLiteral("A"));
+    QCOMPARE(view->ValueLabel(QStringLiteral("CPUCoresValue"))->text(), QStringLiteral("Quad Core"));
+    QCOMPARE(view->ValueLabel(QStringLiteral("RevisionValue"))->text(), QStringLiteral("A"));
 
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x2001 0 0 0 0x1FDB 0x3FFB")));
     QTRY_COMPARE(view->ProcessLight(5)->onColor, QColor(0xFF0022));
@@ -157,6 +188,23 @@ class CPUInfoViewTest : public QObject {
     QVERIFY(!view->ProcessLabel(6)->isVisible());
     SaveLivePictures(*view, QStringLiteral("live-cpu-lights"));
     view->DeactivatePanel();
+  }
+
+  // Versions named as markup are shown as their text.
+  void hostileReplyShowsAsText() {
+    CPUInfoViewPanel view;
+    LiveRecordBytes::CPUFields fields;
+    fields.iop = "<img src=/dev/zero>";
+    fields.core = "<img src=/dev/zero>";
+    fields.webLib = "<b>bold</b>";
+    view.HTTP_ReceiveResponse(LiveRecordBytes::CPUInfo(fields), Vestro::kRequestCPUInfo, QVariant(), 0);
+    int marked = 0;
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+      if (!label->text().contains(QLatin1Char('<'))) continue;
+      ++marked;
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(marked, 3);
   }
 
   void aShortRecordIsAnError() {
@@ -280,6 +328,48 @@ class LogViewTest : public QObject {
     QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 5 pos-1 fresh")));
     QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("fresh"));
     QVERIFY(!view->ClearButton()->isEnabled());
+    // A marker of zero and high bytes goes back byte for byte, its zero padding included.
+    const QByteArray marker = QByteArray::fromHex("00ff41c3002880") + QByteArray(248, '\0') + char(0x7F);
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 3 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-1")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 5 hex:") + QString::fromLatin1(marker.toHex()) +
+                                     QStringLiteral(" \\nmore")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("fresh\nmore"));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 4 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG hex=") + QString::fromLatin1(marker.toHex())));
+    view->DeactivatePanel();
+  }
+
+  // A controller that leaves the request unanswered: the view says so in time and asks again on
+  // Try Again; the answer then clears the note.
+  void unansweredRequestSaysSo() {
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->answerTimeoutMs = 300;
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(view->LoadIndicator()->isVisible());
+    QTRY_VERIFY(view->NoAnswerLabel()->isVisible());
+    QVERIFY(view->RetryButton()->isVisible());
+    QVERIFY(!view->LoadIndicator()->isVisible());
+    SaveLivePictures(*view, QStringLiteral("live-log-unanswered"));
+    view->RetryButton()->click();
+    QVERIFY(!view->NoAnswerLabel()->isVisible());
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 9 pos-9 answered")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("answered"));
+    QTest::qWait(500);
+    QVERIFY(!view->NoAnswerLabel()->isVisible());
+    view->DeactivatePanel();
+  }
+
+  // The simulated controller answers the log request itself.
+  void answeringControllerFillsTheLog() {
+    QVERIFY(mController.peer.Command(QStringLiteral("livelog on")));
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("line one\nline two\n"));
+    QVERIFY(!view->LoadIndicator()->isVisible());
+    QVERIFY(mController.peer.Command(QStringLiteral("livelog off")));
     view->DeactivatePanel();
   }
 
@@ -357,6 +447,23 @@ class TimecodeViewTest : public QObject {
     view->StopButton()->click();
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=SMPTE STOP")));
     view->DeactivatePanel();
+  }
+
+  // A source other than the two leaves both buttons unchosen.
+  void otherSourceChoosesNeither() {
+    TimecodeViewPanel view;
+    const auto reply = [&](quint8 source) {
+      view.HTTP_ReceiveResponse(LiveRecordBytes::SMPTE(0x01020304, source, 1, 200, 72, true),
+                                Vestro::kRequestSMPTEInfo, QVariant(), 0);
+    };
+    reply(1);
+    QVERIFY(view.SourceAudio()->isChecked());
+    reply(2);
+    QVERIFY(!view.SourceAudio()->isChecked());
+    QVERIFY(!view.SourceInternal()->isChecked());
+    reply(0);
+    QVERIFY(view.SourceInternal()->isChecked());
+    QVERIFY(!view.SourceAudio()->isChecked());
   }
 
   void errors_data() {

@@ -3,12 +3,14 @@
 // the row buttons opening one window of each kind, and every view ending its updates as it leaves.
 #include <QLabel>
 #include <QTest>
+#include <memory>
 
 #include "LiveViewTestSupport.h"
 #include "LiveWindows.h"
 #include "ScopedInstall.h"
 #include "StatusEditorPanel.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperListBox.h"
 #include "panels/EditorPanelView.h"
 #include "views/CPUInfoViewPanel.h"
@@ -195,6 +197,33 @@ class StatusPageTest : public QObject {
     for (const auto& made : factory.made)
       if (made) made->window()->close();
     QTRY_VERIFY(std::none_of(factory.made.begin(), factory.made.end(), [](const auto& w) { return !w.isNull(); }));
+  }
+
+  // The timecode window keeps one size and the CPU window has its largest; with a larger font both
+  // are at least what their view needs.
+  void windowSizeBounds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QSize>("most");
+    QTest::newRow("timecode") << int(LiveWindowKind::Timecode) << QSize(468, 159) << QSize(468, 159);
+    QTest::newRow("cpu info") << int(LiveWindowKind::CPUInfo) << QSize(400, 160) << QSize(620, 520);
+  }
+  void windowSizeBounds() {
+    QFETCH(int, kind);
+    QFETCH(QSize, least);
+    QFETCH(QSize, most);
+    for (const qreal points : {10.0, 16.0}) {
+      const WindowFit::ScopedFontSize font(points);
+      std::unique_ptr<LiveViewWindow> made(LiveWindows::Make(LiveWindowKind(kind), nullptr));
+      made->ShowPanel();
+      made->Show();
+      QCoreApplication::processEvents();
+      QWidget* window = made->window();
+      const QSize needed = window->minimumSizeHint();
+      QCOMPARE(window->minimumSize(), least.expandedTo(needed));
+      QCOMPARE(window->maximumSize(), most.expandedTo(least.expandedTo(needed)));
+      QVERIFY(window->width() >= needed.width() && window->height() >= needed.height());
+    }
   }
 };
 VS_TEST(StatusPageTest)

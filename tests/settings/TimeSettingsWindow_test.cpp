@@ -227,6 +227,40 @@ class TimeSettingsWindowTest : public QObject {
                                      "&timezone=Europe%2FRome&format=20")));
   }
 
+  // An answer that says nothing shows nothing as said: no zone is chosen, a blank zone beside a
+  // reported way of setting the clock is not replaced by another, and OK sends nothing until the
+  // user has chosen.
+  void emptyAnswerIsNotReported_data() {
+    QTest::addColumn<QString>("reply");
+    // Whether the way of setting the clock was reported (by hand, through timesyncd).
+    QTest::addColumn<bool>("modeReported");
+    QTest::newRow("empty body") << "" << false;
+    QTest::newRow("empty fields") << "|" << false;
+    QTest::newRow("blank fields") << " | " << false;
+    QTest::newRow("zone left out") << "+1024|" << true;
+  }
+  void emptyAnswerIsNotReported() {
+    QFETCH(QString, reply);
+    QFETCH(bool, modeReported);
+    Vestro vestro;
+    QPointer<TimeSettingsWindow> window = Open(vestro, reply);
+    const auto close = qScopeGuard([&] { delete window; });
+    const auto restore = qScopeGuard([&] { mPeer.Command(QStringLiteral("timeinfo |Etc/UTC")); });
+    QVERIFY(mPeer.WaitFor(QStringLiteral("GET req=ti")));
+    QVERIFY(EventLoopWait::Until([&] { return window->timeInfoArrived(); }, 5000));
+    QVERIFY2(window->NoteLabel()->isVisibleTo(window) &&
+                 window->NoteLabel()->text().contains(QStringLiteral("did not report")),
+             qPrintable(window->NoteLabel()->text()));
+    QCOMPARE(window->GetTimezone(), QStringLiteral("/"));
+    QCOMPARE(window->ManualGroup()->isHidden(), !modeReported);
+    QVERIFY(window->NTPGroup()->isHidden());
+    QCOMPARE(window->usesTimesyncd(), modeReported);
+    mPeer.Clear();
+    window->OKButton()->click();
+    QVERIFY(window->isVisible());
+    QVERIFY(mPeer.Pending(300).filter(QStringLiteral("dst=time")).isEmpty());
+  }
+
   void setRequestFails() {
     Vestro vestro;
     QPointer<TimeSettingsWindow> window = Open(vestro, QStringLiteral("|Europe/Paris"));

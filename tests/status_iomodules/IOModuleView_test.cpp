@@ -175,6 +175,31 @@ class IOModuleViewTest : public QObject {
     QVERIFY(stored.exists("dmx.ports.[0].type"));
   }
 
+  // Choosing another status row while the end-of-calibration question is up deletes the view;
+  // "Set Threshold" then sends nothing.
+  void calibrationQuestionOutlivesItsView() {
+    view->SelectSubpanel(QStringLiteral("3"));
+    QVERIFY(Push(BusRecord(1200, 2700, 1500, 2500)));
+    QVERIFY(QTest::qWaitFor([&] { return List() && List()->RowCount() == 2; }, 5000));
+    view->DoCalibrate(0);
+    QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=2")));
+    QVERIFY(Push(BusRecord(kCalibratingMarkForTest, 0, 1500, 2500)));
+    QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
+    QVERIFY(Push(BusRecord(1300, 2600, 1500, 2500)));
+    QVERIFY(Sent(QStringLiteral("MOD3;\"module.calibrate\"=5")));
+    presenter.during = [&] {
+      delete view;
+      view = nullptr;
+    };
+    QVERIFY(Push(BusRecord(1300, 2600, kCalibratingMarkForTest, 0)));
+    QVERIFY(Push(BusRecord(1300, 2600, 1400, 2400)));
+    QVERIFY(Push(BusRecord(1300, 2600, 1400, 2400)));
+    QVERIFY(QTest::qWaitFor([&] { return !presenter.shown.isEmpty(); }, 5000));
+    presenter.during = nullptr;
+    QCOMPARE(presenter.messages(), QStringList{QStringLiteral("All Stations Calibrated.")});
+    QVERIFY(!controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=MOD3;\"module.threshold\"=1900"), 300));
+  }
+
   void calibrationEndsWithTheSlot() {
     view->calibrationTimeout = 60000;
     view->SelectSubpanel(QStringLiteral("3"));

@@ -89,11 +89,14 @@ class ModuleStatusTextsTest : public QObject {
     QTest::addColumn<QList<int>>("ring");
     QTest::newRow("wraps at the ring's end") << 62 << 4 << 0 << QList<int>{62, 63, 0, 1};
     QTest::newRow("empty") << 5 << 0 << 0 << QList<int>{};
-    QTest::newRow("whole ring") << 0 << 64 << 0 << [] {
-      QList<int> all;
-      for (int i = 0; i < 64; ++i) all << i;
-      return all;
+    const QList<int> all = [] {
+      QList<int> ring;
+      for (int i = 0; i < 64; ++i) ring << i;
+      return ring;
     }();
+    QTest::newRow("whole ring") << 0 << 64 << 0 << all;
+    // The ring holds 64: a larger count shows each entry once.
+    QTest::newRow("count above the ring") << 0 << 1000 << 0 << all;
     // A position outside the ring names no entry.
     QTest::newRow("head beyond the ring") << 64 << 3 << 0 << QList<int>{};
     QTest::newRow("head far beyond") << 0xFFFF << 3 << 0 << QList<int>{};
@@ -111,9 +114,11 @@ class ModuleStatusTextsTest : public QObject {
     body.chop(cut);
     for (LogKind kind : {LogKind::MIDI, LogKind::Serial}) {
       const LogTexts texts = Log(kind, ModuleRecord(kind == LogKind::MIDI ? kPortMIDI : kPortSerialA, body), kNow);
-      QCOMPARE(texts.received, QStringLiteral("1,000,000"));
-      QCOMPARE(texts.sent, QStringLiteral("4,294,967,295"));
-      QCOMPARE(texts.caption, QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count));
+      // MIDI counters are plain digits; serial ones grouped by thousands.
+      const bool midi = kind == LogKind::MIDI;
+      QCOMPARE(texts.received, midi ? QStringLiteral("1000000") : QStringLiteral("1,000,000"));
+      QCOMPARE(texts.sent, midi ? QStringLiteral("4294967295") : QStringLiteral("4,294,967,295"));
+      QCOMPARE(texts.caption, QStringLiteral("Most Recent %1 Messages (latest on top):").arg(std::min(count, 64)));
       QList<int> shown;
       for (const QStringList& row : texts.rows) {
         const QString hex = kind == LogKind::MIDI ? row[4] : row[2].section(QLatin1Char(' '), 0, 0);

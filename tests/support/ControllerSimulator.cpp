@@ -82,9 +82,10 @@ bool ControllerSimulator::Start(const Identity& identity, quint16 port, const QS
     return false;
   }
   // Show commands (new, load, delete) and bundle downloads act on the card's shows; the live
-  // channel carries the status of a running controller with its card in order.
+  // channel carries the status of a running controller with its card in order, and answers the
+  // log view's requests.
   if (!mController.Command(QStringLiteral("shows ") + mCard.root()) ||
-      !mController.Command(QStringLiteral("heartbeat 1 1"))) {
+      !mController.Command(QStringLiteral("heartbeat 1 1")) || !mController.Command(QStringLiteral("livelog on"))) {
     mError = QStringLiteral("the fake controller does not take its shows folder");
     return false;
   }

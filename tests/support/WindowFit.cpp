@@ -171,7 +171,43 @@ const QScrollBar* WindowFitCanvasBar(const QWidget& parent) {
   return nullptr;
 }
 
+// Whether a layout (or one nested in it) places the widget.
+bool WindowFitLaidOut(const QLayout& layout, const QWidget& widget) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem* item = layout.itemAt(i);
+    if (item->widget() == &widget) return true;
+    if (const QLayout* inner = item->layout(); inner && WindowFitLaidOut(*inner, widget)) return true;
+  }
+  return false;
+}
+
+// Texts covered by a neighbour: two widgets the parent's layout places side by side overlap only
+// when the layout was squeezed below the room they need, and what lies beneath is cut.
+void WindowFitCheckOverlaps(const QWidget& parent, QStringList& problems) {
+  const QLayout* layout = parent.layout();
+  if (!layout) return;
+  QList<const QWidget*> placed;
+  for (const QObject* object : parent.children()) {
+    const auto* child = qobject_cast<const QWidget*>(object);
+    if (child && !child->isWindow() && child->isVisible() && !child->geometry().isEmpty() &&
+        WindowFitLaidOut(*layout, *child))
+      placed << child;
+  }
+  for (const QWidget* text : std::as_const(placed)) {
+    if (WindowFitShownText(*text).isEmpty()) continue;
+    for (const QWidget* other : std::as_const(placed)) {
+      if (other == text) continue;
+      const QRect shared = text->geometry().intersected(other->geometry());
+      // A pixel of touching frames is not a cut.
+      if (shared.width() > 1 && shared.height() > 1)
+        problems << WindowFitLine(*text, QStringLiteral("%1 covers %2 of it").arg(WindowFit::Describe(*other),
+                                                                                 WindowFitSize(shared.size())));
+    }
+  }
+}
+
 void WindowFitWalk(const QWidget& parent, QStringList& problems) {
+  WindowFitCheckOverlaps(parent, problems);
   const auto* scrollArea = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget());
   const bool scrolled = scrollArea && scrollArea->viewport() == &parent;
   const QScrollBar* canvasBar = WindowFitCanvasBar(parent);

@@ -1,7 +1,7 @@
 #pragma once
 // Whether a window's contents fit it: every visible child inside its parent's visible area, and
 // every caption (label, button, check box, radio button, group box title) given the room its text
-// needs in its font, unless it ends in "…".
+// needs in its font, unless it ends in "…", and no caption covered by a neighbour of its layout.
 //
 // Typical use in a table test:
 //

@@ -7,7 +7,7 @@ Live channel: a WebSocket at "/vsws/studio" with the subprotocol "vsws". Every b
 the program sends is cut into records and each record is checked against its layout; one line
 is printed per record:
   GSUB flags=XXXXXXXX          SUBL kind:number,...        PRSM
-  EXCS context=N flag=F text=T FPEV code x y               RLOG text=T
+  EXCS context=N flag=F text=T FPEV code x y               RLOG text=T, then RLOG hex=H
   BAD <reason>                 (a record that breaks its layout)
 Once a channel is open, "OPEN" is printed; when it ends, "CLOSED".
 
@@ -27,6 +27,8 @@ Commands on standard input, one a line (the peer ends when standard input closes
   upload MODE        how the next uploads are answered: ok, status (500 error page), clean (only
                      bracketed lines), errorpage (200 with a web page), warning (a line with a
                      negative number among clean ones)
+  livelog on|off     whether each log request on the live channel is answered with a log record
+                     (the whole log the first time, nothing new after); off at the start
   heartbeat WORD SD  from now on every live channel gets "STAT WORD SD" when it opens and every
                      second after, as from a running controller; "heartbeat off" stops it
   shows ROOT         from now on the show commands act on ROOT/shows/ (a folder another server,
@@ -51,7 +53,7 @@ Commands on standard input, one a line (the peer ends when standard input closes
   push live records (for the status views): STATUS board debug revision count running expected
                      (a whole STAT, numbers in C notation) | FPANEL backlight ports TEXT | FBUF good|bad
                      (a touchscreen picture, or bytes that are none) | LOGREC session cursor TEXT
-                     (a framed log record, "\\n" for a line feed)
+                     (a framed log record, "\\n" for a line feed; a cursor "hex:HEX" gives its bytes)
   live REQ MODE      how req=ts, cpu, log, smpte and var are answered from now on: "record" (a good
                      one; ts: with the NTP text of tests/support/ntp/FILE when given as
                      "record FILE"), "short" (the record less its last byte), "fail" (500 error
@@ -130,6 +132,8 @@ reply_mode = "ok"
 open_requests = 0
 most_open = 0
 time_info = {"body": b"|Etc/UTC", "fail": False, "late": 0.0}
+# Whether log requests on the live channel are answered, and the answers so far.
+live_log = {"on": False, "answers": 0}
 
 
 def say(line):
@@ -261,7 +265,9 @@ def check(code, record):
             return "BAD FPEV"
         return "FPEV %d %d %d" % struct.unpack(">hhh", record[8:14])
     if code == "RLOG":
-        return "RLOG text=" + record[8:].decode()
+        # The marker as text up to its zero padding, then every byte of it in hexadecimal.
+        marker = record[8:]
+        return "RLOG text=%s\nRLOG hex=%s" % (marker.rstrip(b"\0").decode("utf-8", "backslashreplace"), marker.hex())
     return "BAD unknown code " + repr(code)
 
 
@@ -640,6 +646,8 @@ async def handler(ws):
         async for message in ws:
             if isinstance(message, bytes):
                 check_message(message)
+                if live_log["on"] and message[:4] == b"RLOG":
+                    await ws.send(live_log_answer())
             else:
                 say("BAD text message")
     except websockets.ConnectionClosed:
@@ -653,7 +661,9 @@ async def handler(ws):
 async def command(line):
     global upload_mode, shows_root, password, csi_reply, reply_delay, reply_mode, most_open, heartbeat
     name, _, rest = line.partition(" ")
-    if name == "push":
+    if name == "livelog":
+        live_log["on"] = rest.strip() == "on"
+    elif name == "push":
         message = b"".join(build(part.split()) for part in rest.split("+"))
         await asyncio.gather(*(ws.send(message) for ws in clients))
     elif name == "hex":
@@ -747,9 +757,18 @@ def live_frame(args):
     return header("FBUF", 16 + len(picture)) + b"\0" * 8 + picture
 
 
+def live_log_answer():
+    """The log record answering a live log request: the whole log first, nothing new after."""
+    live_log["answers"] += 1
+    text = b"line one\nline two\n" if live_log["answers"] == 1 else b""
+    marker = padded_bytes(b"pos-%d" % live_log["answers"], 256)
+    return header("LOGR", 272 + len(text)) + struct.pack(">I", 1) + b"\0" * 4 + marker + text
+
+
 def live_log_record(args):
     text = " ".join(args[2:]).replace("\\n", "\n").encode()
-    return header("LOGR", 272 + len(text)) + struct.pack(">I", int(args[0])) + b"\0" * 4 + padded(args[1], 256) + text
+    cursor = bytes.fromhex(args[1][4:]) if args[1].startswith("hex:") else args[1].encode()
+    return header("LOGR", 272 + len(text)) + struct.pack(">I", int(args[0])) + b"\0" * 4 + padded_bytes(cursor, 256) + text
 
 
 LIVE_RECORDS = {"STATUS": live_status, "FPANEL": live_front_panel, "FBUF": live_frame, "LOGREC": live_log_record}

@@ -4,14 +4,21 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+
 #include "EventLoopWait.h"
+#include "MulticastSocket.h"
 #include "OLASource.h"
 #include "SACNMonitorWindow.h"
 #include "SACNTracking.h"
+#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "ToolsTestSupport.h"
@@ -118,7 +125,10 @@ class SACNMonitorWindowTest : public QObject {
  private slots:
   void sources() {
     SACNMonitorWindow window(false);
+    window.show();
     QCOMPARE(window.SourceLabel()->text(), QStringLiteral("No sACN Universe Selected"));
+    QCOMPARE(window.UniverseHeading()->text(), QStringLiteral("sACN Universes"));
+    QVERIFY(window.WaitingIndicator()->isVisible());
     QVERIFY(window.ChannelsField()->text().isEmpty());
     QCOMPARE(window.ViewPopupMenu()->currentText(), QStringLiteral("Bar Graph"));
     window.DiscoveryPacketReceived(ToolsTest::E131Datagram(3, 100, 0, "A", 0, QByteArray(4, '\x01')));
@@ -157,8 +167,82 @@ class SACNMonitorWindowTest : public QObject {
     QCOMPARE(window.SourceList()->rowCount(), 0);
     QVERIFY(window.ChannelsField()->text().isEmpty());
   }
+
+  // Senders beyond the bound: the least recently heard goes, the shown source stays, and the
+  // window says that the list is cut.
+  void sourcesAreBounded() {
+    SACNMonitorWindow window(false);
+    window.DisplayUniverse(5);
+    const auto send = [&window](int host) {
+      window.UniversePacketReceived(ToolsTest::E131Datagram(5, 100, 0, "S", 0, QByteArray(4, '\x01')),
+                                    QHostAddress(QStringLiteral("10.1.%1.%2").arg(host / 250).arg(host % 250 + 1)));
+    };
+    for (int host = 0; host < SACNTracking::kMaximumSources; ++host) send(host);
+    QCOMPARE(window.SourceList()->rowCount(), SACNTracking::kMaximumSources);
+    QVERIFY(window.SourceLimitLabel()->isHidden());
+    window.SourceList()->selectRow(3);
+    // Two senders keep sending while 4,000 others are heard once each.
+    for (int host = SACNTracking::kMaximumSources; host < 4000; ++host) {
+      if (host % 16 == 0) {
+        send(3);
+        send(0);
+      }
+      send(host);
+    }
+    QCOMPARE(window.SourceList()->rowCount(), SACNTracking::kMaximumSources);
+    QVERIFY(!window.SourceLimitLabel()->isHidden());
+    QStringList listed;
+    for (int row = 0; row < window.SourceList()->rowCount(); ++row) listed << window.SourceList()->item(row, 0)->text();
+    // The two heard again were kept; of the rest, the latest.
+    QCOMPARE(listed.mid(0, 2), QStringList({QStringLiteral("10.1.0.1"), QStringLiteral("10.1.0.4")}));
+    QCOMPARE(listed.last(), QStringLiteral("10.1.15.250"));
+    QVERIFY(!listed.contains(QStringLiteral("10.1.0.2")));
+    // The source being shown is still the selected row and still shown.
+    QCOMPARE(window.SourceList()->selectedRanges().value(0).topRow(), 1);
+    send(3);
+    QCOMPARE(window.ChannelsField()->text(), QStringLiteral("4"));
+    window.DisplayUniverse(6);
+    QVERIFY(window.SourceLimitLabel()->isHidden());
+  }
 };
 VS_TEST(SACNMonitorWindowTest)
+
+// A flood on a multicast socket is read a slice at a time: the event loop keeps turning.
+class MulticastSocketTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void floodIsReadInSlices() {
+    bool canMulticast = false;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
+      canMulticast |= interface.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::CanMulticast);
+    if (!canMulticast) QSKIP("No interface here can multicast, so the socket binds none.");
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    MulticastSocket socket;
+    QVERIFY(socket.Open(port));
+    int received = 0;
+    // Each datagram takes the receiver 2 ms: 100 of them read at once would hold the loop 200 ms.
+    QObject::connect(&socket, &MulticastSocket::DatagramReceived, [&received] {
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.nsecsElapsed() < 2000000) {
+      }
+      ++received;
+    });
+    QUdpSocket sender;
+    constexpr int kDatagrams = 100;
+    for (int i = 0; i < kDatagrams; ++i)
+      QCOMPARE(sender.writeDatagram(QByteArray(16, char(i)), QHostAddress::LocalHost, port), qint64(16));
+    StallProbe stalls;
+    stalls.Start();
+    QVERIFY(StallProbe::RunUntil([&] { return received == kDatagrams; }, 10000));
+    stalls.Stop();
+    QVERIFY2(stalls.LongestGapMs() < 60, qPrintable(QString::number(stalls.LongestGapMs())));
+  }
+};
+VS_TEST(MulticastSocketTest)
 
 // On a venue network of its own: two OLA consoles, each in a namespace of its own, send universe 2,
 // one at priority 100 and the other at 150, and the first also universe 1; the monitor discovers

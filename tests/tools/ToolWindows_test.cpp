@@ -16,11 +16,15 @@
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "EventLoopWait.h"
 #include "LEDIndicator.h"
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
+#include "SACNMonitorWindow.h"
+#include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "VenueNamespace.h"
@@ -85,6 +89,12 @@ class ToolWindowsTest : public QObject {
     window.MarkButton()->click();
     QCOMPARE(model->rowCount(), 5);
     QVERIFY(model->index(4, 1).data().toString().isEmpty());
+    // Each event but the mark has its bullet, a press another than a release.
+    QList<QImage> bullets;
+    for (int row = 0; row < 5; ++row) bullets << model->index(row, 1).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    for (int row = 0; row < 4; ++row) QVERIFY2(!bullets[row].isNull(), qPrintable(QString::number(row)));
+    QVERIFY(bullets[4].isNull());
+    QVERIFY(bullets[0] != bullets[3]);
 
     // Filters: a mark passes everything.
     for (QCheckBox* box : {window.FilterPress(), window.FilterHold(), window.FilterRelease(), window.FilterIndicator()})
@@ -113,6 +123,22 @@ class ToolWindowsTest : public QObject {
     // On a mark nothing changes.
     window.NarrowToRow(1);
     QCOMPARE(model->rowCount(), 2);
+  }
+
+  // File › Close (and its Ctrl+W) closes each tool window.
+  void closeFromTheFileMenu() {
+    const QList<std::function<QWidget*()>> makers = {
+        [] { return new NetworkWindow; }, [] { return new PaviloMonitorWindow(false); },
+        [] { return new SACNMonitorWindow(false); }};
+    for (const auto& make : makers) {
+      QPointer<QWidget> window = make();
+      window->show();
+      QVERIFY(window->actions().contains(MainMenuBar::FileClose()));
+      window->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      QVERIFY(MenuDispatcher::Dispatch(QStringLiteral("FileClose")));
+      QTRY_VERIFY(!window);
+    }
   }
 
   void stationStopAndLimit() {

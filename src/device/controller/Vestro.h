@@ -288,7 +288,7 @@ class Vestro : public Device, public VSWebDAVOwner, public VSHTTPListener, publi
   virtual bool RequestSMPTEInfo(VSHTTPListener* listener, const QVariant& userData);
   // With the live log (Supports "LOGR") an RLOG record carrying the cursor goes over the live
   // channel (false without one) and the lines come back as LOGR records; otherwise an HTTP GET.
-  virtual bool RequestSystemLog(VSHTTPListener* listener, const QVariant& userData, const QString& cursor);
+  virtual bool RequestSystemLog(VSHTTPListener* listener, const QVariant& userData, const QByteArray& cursor);
   virtual bool RequestTimeInfo(VSHTTPListener* listener, const QVariant& userData);
   virtual bool RequestTimeStatus(VSHTTPListener* listener, const QVariant& userData);
   virtual bool RequestVariables(VSHTTPListener* listener, const QVariant& userData);

@@ -55,11 +55,11 @@ bool Vestro::RequestSMPTEInfo(VSHTTPListener* listener, const QVariant& userData
   return SendHTTPRequest(listener, GetPath("smpte"), kRequestSMPTEInfo, userData);
 }
 
-bool Vestro::RequestSystemLog(VSHTTPListener* listener, const QVariant& userData, const QString& cursor) {
+bool Vestro::RequestSystemLog(VSHTTPListener* listener, const QVariant& userData, const QByteArray& cursor) {
   if (ipAddress().isEmpty()) return false;
   if (Supports(LiveRecords::kLOGR)) {
     if (!hasWebSocket()) return false;
-    mLive->Send(LiveRecords::LogRequest(cursor.toUtf8()));
+    mLive->Send(LiveRecords::LogRequest(cursor));
     return true;
   }
   return SendHTTPRequest(listener, GetPath("log"), kRequestSystemLog, userData);

@@ -1,5 +1,7 @@
 #include "live/PortStatusRecords.h"
 
+#include <algorithm>
+
 #include "DebugExtensions.h"
 
 namespace LiveRecords {
@@ -13,7 +15,8 @@ bool ReadPort(const QByteArray& record, qsizetype end, PortStatusReport& report,
   if (end - position < Block::kSize) return false;
   const Block block(QByteArrayView(record).sliced(position, Block::kSize));
   position += Block::kSize;
-  if constexpr (std::is_base_of_v<PortSerialStatus, Block>) count = block.entryCount();
+  if constexpr (std::is_base_of_v<PortSerialStatus, Block>)
+    count = std::min(block.entryCount(), PortSerialStatus::kMaximumEntries);
   // Compared by division so a count read from the wire cannot overflow the product.
   if ((end - position) / Item::kSize < count) return false;
   QList<Item> items;

@@ -65,7 +65,10 @@ class PortSerialStatus : public PortRecord<16> {
     return U32(4 * index);
   }
   quint16 value12() const { return U16(12); }
+  // The log entries the record says follow; a module keeps at most kMaximumEntries, so a count
+  // above that reads as the maximum (the rest would only repeat entries).
   quint16 entryCount() const { return U16(14); }
+  static constexpr quint16 kMaximumEntries = 64;
 };
 
 // Same layout as the serial block.

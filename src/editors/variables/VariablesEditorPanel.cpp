@@ -1,5 +1,8 @@
 #include "VariablesEditorPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +20,7 @@
 #include "DescriptionEditorPanel.h"
 #include "DialogPresenter.h"
 #include "ListControlFillerBar.h"
+#include "PreferencesModule.h"
 #include "ShowConfig.h"
 #include "StringExtensionsTruncate.h"
 #include "VariableStatements.h"
@@ -34,8 +38,12 @@
 namespace {
 const QString kVariablesPath = QStringLiteral("/variables.cfg");
 const QString kVariablesNone = QStringLiteral("(none)");
-// The design width of the Non-Volatile column; wider when its heading needs it.
-constexpr int kVariablesFlagColumnWidth = 80;
+// The widths the user dragged the columns to, kept for every show.
+const QString kVariablesColumnsKey = QStringLiteral("VariablesColumns");
+// A text column is as wide as its longest text, up to this many average characters, plus its
+// insets on either side of the text.
+constexpr int kVariablesWidestText = 40;
+constexpr int kVariablesTextPadding = 12;
 // Non-volatile rows are tinted with the system green at this opacity.
 constexpr int kVariablesTintAlpha = 64;
 
@@ -80,7 +88,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mList->setEmptyText(QStringLiteral("No variables. Press + to add one."));
-  mList->SetColumnWidths(QStringLiteral("*,*,*,%1").arg(kVariablesFlagColumnWidth));
+  FitColumns(true);
   mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
   };
@@ -118,6 +126,9 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
       ListboxEditCell(mList->lastRow, mList->lastColumn);
   });
   connect(mList, &SuperListBox::CellAction, this, &VariablesEditorPanel::CellEdited);
+  connect(mList, &SuperListBox::ColumnResized, this, &VariablesEditorPanel::KeepColumnWidths);
+  // Columns fitted to their texts share a list that changes its width.
+  mList->viewport()->installEventFilter(this);
   connect(mList, &SuperListBox::UserChanged, this,
           [this] { mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty()); });
   connect(mList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -303,18 +314,96 @@ void VariablesEditorPanel::WebSocketMessage(quint32 id, const QByteArray& data) 
 }
 
 bool VariablesEditorPanel::liveColumnVisible() const {
-  return mList->ColumnWidths().split(QLatin1Char(',')).value(VariablesTable::kCurrentColumn).trimmed() ==
-         QLatin1String("*");
+  return mList->ColumnWidths()
+             .section(QLatin1Char(','), VariablesTable::kCurrentColumn, VariablesTable::kCurrentColumn)
+             .trimmed() != QLatin1String("0");
 }
 
 void VariablesEditorPanel::ShowLiveColumn(bool show) {
   if (show == liveColumnVisible()) return;
-  QStringList widths = mList->ColumnWidths().split(QLatin1Char(','));
-  while (widths.size() < 4) widths << QStringLiteral("*");
-  widths[VariablesTable::kCurrentColumn] = show ? QStringLiteral("*") : QStringLiteral("0");
   if (!show && mTable.RemoveLiveOnly()) ShowRows();
-  for (QString& width : widths) width = width.trimmed();
-  mList->SetColumnWidths(widths.join(QStringLiteral(", ")));
+  FitColumns(show);
+}
+
+// ---- The columns
+
+int VariablesEditorPanel::TextColumnWidth(qint64 column) const {
+  // Measured in bold, as names and changed values are drawn, so that no text the column was
+  // fitted to is cut.
+  QFont bold = mList->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (const VariableRow& variable : mTable.rows) {
+    const bool none = (column == VariablesTable::kDefaultColumn && !variable.hasDefault) ||
+                      (column == VariablesTable::kCurrentColumn && !variable.hasCurrent);
+    const QString& text = none                                       ? kVariablesNone
+                          : column == VariablesTable::kNameColumn    ? variable.name
+                          : column == VariablesTable::kDefaultColumn ? variable.defaultValue
+                                                                     : variable.currentValue;
+    widest = std::max(widest, metrics.horizontalAdvance(text));
+  }
+  widest = std::min(widest, metrics.averageCharWidth() * kVariablesWidestText);
+  return std::max(mList->header()->sectionSizeHint(int(column)), widest + kVariablesTextPadding);
+}
+
+void VariablesEditorPanel::FitColumns(bool live) {
+  const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  QStringList widths =
+      prefs ? prefs->StringValue(kVariablesColumnsKey, QString()).split(QLatin1Char(',')) : QStringList();
+  if (widths.size() == VariablesTable::kNonVolatileColumn + 1) {
+    // Dragged widths stand; a current-value column dragged while it was hidden fits its texts.
+    QString& current = widths[VariablesTable::kCurrentColumn];
+    if (!live)
+      current = QStringLiteral("0");
+    else if (current.trimmed() == QLatin1String("0"))
+      current = QString::number(TextColumnWidth(VariablesTable::kCurrentColumn));
+  } else {
+    // Each text column as wide as its texts. Where the list is too narrow for them all beside the
+    // Non-Volatile heading, the values give up what they have beyond their headings first, alike,
+    // and the names last: a variable is known by its name.
+    QList<int> fitted;
+    int used = 0;
+    for (qint64 column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
+      fitted << (column == VariablesTable::kCurrentColumn && !live ? 0 : TextColumnWidth(column));
+      used += fitted.last();
+    }
+    int excess =
+        used - (mList->viewport()->width() - mList->header()->sectionSizeHint(VariablesTable::kNonVolatileColumn));
+    const QList<QList<qint64>> givers{{VariablesTable::kDefaultColumn, VariablesTable::kCurrentColumn},
+                                      {VariablesTable::kNameColumn}};
+    for (const QList<qint64>& columns : givers) {
+      int slack = 0;
+      for (const qint64 column : columns)
+        if (fitted[column] > 0) slack += fitted[column] - mList->header()->sectionSizeHint(int(column));
+      if (excess <= 0 || slack <= 0) continue;
+      const int given = std::min(excess, slack);
+      for (const qint64 column : columns) {
+        if (fitted[column] <= 0) continue;
+        const int spare = fitted[column] - mList->header()->sectionSizeHint(int(column));
+        fitted[column] -= int(std::ceil(double(spare) * given / slack));
+      }
+      excess -= given;
+    }
+    widths.clear();
+    for (const int width : fitted) widths << QString::number(width);
+    widths << QStringLiteral("*");
+  }
+  // The list sizes a column no narrower than its header's least section: a hidden one is hidden.
+  mList->setColumnHidden(VariablesTable::kCurrentColumn, !live);
+  const QString text = widths.join(QLatin1Char(','));
+  if (text != mList->ColumnWidths()) mList->SetColumnWidths(text);
+}
+
+void VariablesEditorPanel::KeepColumnWidths() {
+  PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  if (!prefs) return;
+  QStringList widths = mList->ColumnWidths().split(QLatin1Char(','));
+  // A hidden current-value column keeps the width it had.
+  const QStringList kept = prefs->StringValue(kVariablesColumnsKey, QString()).split(QLatin1Char(','));
+  if (!liveColumnVisible() && kept.size() == widths.size())
+    widths[VariablesTable::kCurrentColumn] = kept[VariablesTable::kCurrentColumn];
+  prefs->SetStringValue(kVariablesColumnsKey, widths.join(QLatin1Char(',')));
 }
 
 // ---- The list
@@ -338,6 +427,7 @@ void VariablesEditorPanel::ShowRows() {
     if (now != selected) mList->setSelectedRow(now);
   }
   mDeleteButton->setEnabled(!mList->SelectedRows().isEmpty());
+  FitColumns(liveColumnVisible());
   mList->viewport()->update();
 }
 
@@ -461,6 +551,10 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
 }
 
 bool VariablesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mList->viewport() && event->type() == QEvent::Resize) {
+    FitColumns(liveColumnVisible());
+    return VSConfigEditorPanel::eventFilter(watched, event);
+  }
   if (watched != mCellEditor || event->type() != QEvent::KeyPress || mEditingRow < 0)
     return VSConfigEditorPanel::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);

@@ -82,6 +82,11 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void ShowRows();
   void SortRows();
   void ShowLiveColumn(bool show);
+  // The widths the user dragged the columns to, or else each text column as wide as its texts
+  // (as far as the list has room); the Non-Volatile column takes the rest.
+  void FitColumns(bool live);
+  int TextColumnWidth(qint64 column) const;
+  void KeepColumnWidths();
   bool ValidateName(qint64 row, const QString& name) const;
   void CellEdited(qint64 row, qint64 column);
   void ReportFailure(const QString& message, const QString& explanation);

@@ -11,7 +11,6 @@ std::optional<LogRecordFrame> LogRecordFrame::Read(const QByteArray& record) {
   LogRecordFrame frame;
   frame.session = qFromBigEndian<quint32>(record.constData() + 8);
   frame.cursor = record.mid(16, 256);
-  if (const qsizetype end = frame.cursor.indexOf('\0'); end >= 0) frame.cursor.truncate(end);
   frame.text = record.mid(kHeadSize, qsizetype(length) - kHeadSize);
   return frame;
 }

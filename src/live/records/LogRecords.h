@@ -2,7 +2,8 @@
 // The system log's live records and the log commands the log view sends.
 //
 // A LOGR record: the 8-byte header, the log session (bytes 8-11), 4 bytes not read, the position
-// marker the next request continues from (bytes 16-271, up to its first zero byte), then the new log text up to the
+// marker the next request continues from (bytes 16-271, opaque: kept whole, zero bytes included, and
+// sent back unchanged), then the new log text up to the
 // record's length. A record whose length is below 272 or beyond the bytes received is not read.
 #include <QByteArray>
 #include <QString>

@@ -17,7 +17,15 @@ QString NTPTypeName(const QString& letter) {
 NTPStatus NTPStatus::Read(const QByteArray& bytes, bool synchronized) {
   NTPStatus status;
   const QString text = QString::fromUtf8(bytes);
-  const QStringList lines = text.split(QLatin1Char('\n'));
+  // The lines the rows can come from (two heading lines before a peer table's rows); past them the
+  // text is not split at all.
+  QList<QStringView> lines;
+  for (qsizetype from = 0; lines.size() < kMaximumRows + 2;) {
+    const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+    lines.append(QStringView(text).sliced(from, (end < 0 ? text.size() : end) - from));
+    if (end < 0) break;
+    from = end + 1;
+  }
   if (lines.size() < 3 || text.contains(QLatin1String("NTP service: inactive"), Qt::CaseInsensitive)) {
     status.form = lines.size() < 3 ? Form::NoNTP : Form::Off;
     status.rows.append({QStringLiteral(" "), QStringLiteral("NTP Disabled")});
@@ -26,14 +34,14 @@ NTPStatus NTPStatus::Read(const QByteArray& bytes, bool synchronized) {
   }
   if (text.contains(QLatin1String("System clock synchronized"), Qt::CaseInsensitive)) {
     status.form = Form::ClockStatus;
-    for (const QString& line : lines) status.rows.append({line.trimmed()});
+    for (qsizetype i = 0; i < lines.size() && i < kMaximumRows; ++i) status.rows.append({lines[i].trimmed().toString()});
     status.status = synchronized ? QStringLiteral("Synchronized") : QStringLiteral("Establishing") + kNTPEllipsis;
     return status;
   }
   status.form = Form::PeerTable;
   int best = 0;
   for (qsizetype i = 2; i < lines.size(); ++i) {
-    QStringList pieces = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList pieces = lines[i].toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (pieces.size() < 10) continue;
     const QChar first = pieces[0][0];
     if (first.isDigit() && first.unicode() < 128) {

@@ -1,7 +1,8 @@
 #pragma once
 // The NTP text after the time status record: what the controller's NTP service says about itself
 // (a peer table, a clock status, or that it is off), as the rows of the clock's NTP list and its
-// one-line status. Unusable lines are skipped; nothing in the text can make it fail.
+// one-line status. Unusable lines are skipped; nothing in the text can make it fail. A controller
+// has a few NTP peers: the rows stop at kMaximumRows, however long the text.
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -11,6 +12,7 @@
 
 struct NTPStatus {
   enum class Form { NoNTP, Off, ClockStatus, PeerTable };
+  static constexpr qsizetype kMaximumRows = 32;
   Form form = Form::NoNTP;
   // Each row's cells; peer rows begin with their tally code (" " when blank).
   QList<QStringList> rows;

@@ -15,8 +15,8 @@ QByteArray NextVariableText(const QByteArray& body, qsizetype& position) {
 }
 }  // namespace
 
-QList<VariableRow> VariableReply::Read(const QByteArray& body) {
-  QList<VariableRow> rows;
+QList<VariableReplyRow> VariableReply::Read(const QByteArray& body) {
+  QList<VariableReplyRow> rows;
   qsizetype position = 0;
   bool nonVolatile = false;
   while (position < body.size()) {

@@ -6,14 +6,14 @@
 #include <QList>
 #include <QString>
 
-struct VariableRow {
+struct VariableReplyRow {
   QString name;
   QString value;
   bool nonVolatile = false;
-  bool operator==(const VariableRow&) const = default;
+  bool operator==(const VariableReplyRow&) const = default;
 };
 
 namespace VariableReply {
 // In the reply's order.
-QList<VariableRow> Read(const QByteArray& body);
+QList<VariableReplyRow> Read(const QByteArray& body);
 }  // namespace VariableReply

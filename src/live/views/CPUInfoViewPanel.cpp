@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <iterator>
 
 #include "ColorExtensions.h"
 #include "LEDIndicator.h"
@@ -19,9 +20,13 @@ namespace {
 QLabel* CPUValue(const QString& name, QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("-"), parent);
   label->setObjectName(name);
+  // The controller's texts (versions) are shown as they are, never read as markup.
+  label->setTextFormat(Qt::PlainText);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setMinimumWidth(40);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   return label;
 }
 
@@ -41,7 +46,7 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   layout->setContentsMargins(12, 8, 12, 12);
 
   auto* heading = new QHBoxLayout;
-  heading->addWidget(Heading(QStringLiteral("CPU Information"), this));
+  heading->addWidget(Heading(QStringLiteral("CPU Info:"), this, QStringLiteral("status-cpu")));
   heading->addStretch(1);
   auto* wheel = new QProgressBar(this);
   wheel->setRange(0, 0);
@@ -52,6 +57,7 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   heading->addWidget(wheel);
   layout->addLayout(heading);
   mError = new QLabel(this);
+  mError->setTextFormat(Qt::PlainText);
   mError->setWordWrap(true);
   mError->setVisible(false);
   layout->addWidget(mError);
@@ -66,7 +72,7 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   };
   mUptime = CPUValue(QStringLiteral("UptimeLabel"), this);
   addRow(QStringLiteral("Uptime:"), mUptime, nullptr);
-  const char* loadCaptions[3] = {"Load (1 min):", "Load (5 min):", "Load (15 min):"};
+  const char* loadCaptions[3] = {"CPU Load (1 min):", "(5 min):", "(15 min):"};
   for (int n = 0; n < 3; ++n) {
     mLoadLabels[n] = CPUValue(QStringLiteral("LoadLabel%1").arg(n + 1), this);
     mLoadBars[n] = CPUBar(0.6f, 0.85f, this);
@@ -74,7 +80,7 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   }
   mMemoryLabel = CPUValue(QStringLiteral("MemoryLabel"), this);
   mMemoryBar = CPUBar(0.6f, 0.85f, this);
-  addRow(QStringLiteral("Memory:"), mMemoryLabel, mMemoryBar);
+  addRow(QStringLiteral("RAM Usage:"), mMemoryLabel, mMemoryBar);
   mTempValue = CPUValue(QStringLiteral("CPUTempValue"), this);
   mTempBar = CPUBar(0.5f, 0.71f, this);
   mTempLabel = new QLabel(QStringLiteral("CPU Temperature:"), this);
@@ -86,19 +92,26 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   figures->setColumnStretch(2, 2);
   layout->addLayout(figures);
 
-  layout->addWidget(Heading(QStringLiteral("Versions and Hardware:"), this));
+  layout->addWidget(Heading(QStringLiteral("Additonal Information:"), this));
   auto* versions = new QWidget(this);
   auto* grid = new QGridLayout(versions);
   grid->setContentsMargins(12, 0, 0, 0);
-  const QList<QPair<QString, QLabel**>> values = {
-      {"Studio:", &mStudio},     {"System:", &mSystem},     {"Core:", &mCore},       {"Web Library:", &mWebLib},
-      {"I/O Processor:", &mIOP}, {"Processor:", &mCores},   {"CPU Clock:", &mSpeed}, {"I/O Clock:", &mIOPSpeed},
-      {"Model:", &mModel},       {"Revision:", &mRevision},
+  // Row by row, the left pair first: caption, the value's name, the value.
+  const struct {
+    const char* caption;
+    const char* name;
+    QLabel** value;
+  } values[] = {
+      {"Studio Application:", "VersionStudioValue", &mStudio}, {"Model Identifier:", "ModelValue", &mModel},
+      {"System Firmware:", "VersionSystemValue", &mSystem},    {"Hardware Revision:", "RevisionValue", &mRevision},
+      {"Core Image:", "CoreVersionValue", &mCore},             {"CPU Type:", "CPUCoresValue", &mCores},
+      {"WebLib Version:", "WebLibValue", &mWebLib},            {"CPU Frequency:", "CPUSpeedValue", &mSpeed},
+      {"IOP Firmware:", "VersionIOPValue", &mIOP},             {"IOP Frequency:", "IOPSpeedValue", &mIOPSpeed},
   };
-  for (int i = 0; i < values.size(); ++i) {
-    *values[i].second = CPUValue(values[i].first, versions);
-    grid->addWidget(new QLabel(values[i].first, versions), i / 2, (i % 2) * 2);
-    grid->addWidget(*values[i].second, i / 2, (i % 2) * 2 + 1);
+  for (int i = 0; i < int(std::size(values)); ++i) {
+    *values[i].value = CPUValue(QLatin1String(values[i].name), versions);
+    grid->addWidget(new QLabel(QLatin1String(values[i].caption), versions), i / 2, (i % 2) * 2);
+    grid->addWidget(*values[i].value, i / 2, (i % 2) * 2 + 1);
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);

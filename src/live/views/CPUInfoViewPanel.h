@@ -31,6 +31,7 @@ class CPUInfoViewPanel : public LiveViewPanel {
   QLabel* CPUTempValue() const { return mTempValue; }
   BarGraph* CPUTempBar() const { return mTempBar; }
   QLabel* ErrorLabel() const { return mError; }
+  // A value label by its name ("CPUCoresValue", "RevisionValue", …).
   QLabel* ValueLabel(const QString& name) const;
   LEDIndicator* ProcessLight(int row) const { return mLights[row]; }
   QLabel* ProcessLabel(int row) const { return mProcessLabels[row]; }

@@ -28,9 +28,10 @@ const QStringList kNTPHeadings = {QString(), "Remote", "Ref ID", "Strat",  "Type
 
 QLabel* ClockValue(QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("-"), parent);
+  // The controller's texts (its time zone's name) are shown as they are, never read as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setMinimumWidth(40);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   return label;
 }
 
@@ -40,6 +41,14 @@ QGroupBox* ClockSunBox(const QString& title, QLabel* value, QWidget* extra, QWid
   layout->addWidget(value, 1);
   if (extra) layout->addWidget(extra);
   return box;
+}
+
+// A picture of the view (sun, moon, horizon, globe) at its own size.
+BackdropCanvas* ClockPicture(QWidget* parent) {
+  auto* picture = new BackdropCanvas(parent);
+  picture->setMinimumSize(24, 24);
+  picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return picture;
 }
 }  // namespace
 
@@ -72,14 +81,16 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mSunrise = ClockValue(this);
   mSunset = ClockValue(this);
   mLight = ClockValue(this);
-  mLightIcon = new BackdropCanvas(this);
-  mLightIcon->setMinimumSize(24, 24);
-  mLightIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  grid->addWidget(ClockSunBox(QStringLiteral("Sunrise"), mSunrise, nullptr, this), 1, 0);
-  grid->addWidget(ClockSunBox(QStringLiteral("Sunset"), mSunset, nullptr, this), 1, 1);
+  mLightIcon = ClockPicture(this);
+  mSunriseIcon = ClockPicture(this);
+  mSunsetIcon = ClockPicture(this);
+  mGlobeIcon = ClockPicture(this);
+  grid->addWidget(ClockSunBox(QStringLiteral("Sunrise"), mSunrise, mSunriseIcon, this), 1, 0);
+  grid->addWidget(ClockSunBox(QStringLiteral("Sunset"), mSunset, mSunsetIcon, this), 1, 1);
   grid->addWidget(ClockSunBox(QStringLiteral("Current Light"), mLight, mLightIcon, this), 1, 2);
 
   auto* locationRow = new QHBoxLayout;
+  locationRow->addWidget(mGlobeIcon);
   locationRow->addWidget(new QLabel(QStringLiteral("Location:"), this));
   mLocation = ClockValue(this);
   locationRow->addWidget(mLocation, 1);
@@ -97,6 +108,8 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mTriangle->setAccessibleName(QStringLiteral("NTP Server Status (Advanced)"));
   mTriangleLabel = new QLabel(QStringLiteral("NTP Server Status (Advanced)"), this);
   mTriangleLabel->setBuddy(mTriangle);
+  // A press on the caption works the triangle, as a press on the triangle does.
+  mTriangleLabel->installEventFilter(this);
   ntpRow->addWidget(mTriangle);
   ntpRow->addWidget(mTriangleLabel, 1);
   grid->addLayout(ntpRow, 3, 0, 1, 3);
@@ -109,7 +122,6 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mNTPList->setColumnWidth(0, 24);
   mNTPList->setSelectionMode(QAbstractItemView::NoSelection);
   mNTPList->setFocusPolicy(Qt::NoFocus);
-  mNTPList->setMinimumHeight(60);
   grid->addWidget(mNTPList, 4, 0, 1, 3);
   grid->setRowStretch(4, 1);
   grid->setRowStretch(5, 0);
@@ -134,12 +146,16 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
     if (holdsControls() && device()) device()->RequestTimeStatus(this, QVariant());
   });
   AppearanceListeners::Add(this);
+  AppearanceChanged();
 }
 
 ClockViewPanel::~ClockViewPanel() { AppearanceListeners::Remove(this); }
 
 void ClockViewPanel::ShowNTPList(bool shown) {
   mTriangle->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+  // Room for the heading and a few peers, so a window that grows to hold the list shows them.
+  constexpr int kPeerRowsShown = 4;
+  mNTPList->setMinimumHeight((fontMetrics().height() + 6) * (kPeerRowsShown + 1));
   mNTPList->setVisible(shown);
 }
 
@@ -165,6 +181,7 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
       field->clear();
     mMapButton->setEnabled(false);
     mNTPList->clear();
+    mShownNTP.reset();
     return;
   }
   mTime->setText(data.TimeText());
@@ -186,7 +203,11 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
 }
 
 void ClockViewPanel::PopulateNTPServerList(const TimeStatusData& data) {
-  const NTPStatus status = NTPStatus::Read(data.ntpText, data.ntpSynchronized != 0);
+  // The same text as the last poll's shows the same rows: they are kept, not rebuilt.
+  const std::pair<QByteArray, bool> shown{data.ntpText, data.ntpSynchronized != 0};
+  if (mShownNTP == shown) return;
+  mShownNTP = shown;
+  const NTPStatus status = NTPStatus::Read(shown.first, shown.second);
   const int scroll = mNTPList->verticalScrollBar()->value();
   mNTPList->clear();
   const bool clockStatus = status.form == NTPStatus::Form::ClockStatus;
@@ -219,10 +240,22 @@ void ClockViewPanel::PaintRowColours() {
 
 void ClockViewPanel::AppearanceChanged() {
   const bool dark = ColorExtensions::IsDarkAppearance();
-  const QString picture = QLatin1String(mIsLight ? "Astro_Sun" : "Astro_Moon") + QLatin1String(dark ? "_Dark" : "");
+  const QLatin1String suffix(dark ? "_Dark" : "");
+  const QString picture = QLatin1String(mIsLight ? "Astro_Sun" : "Astro_Moon") + suffix;
   if (picture == mLightPicture) return;
   mLightPicture = picture;
   mLightIcon->setBackdrop(ResourcePictures::Picture(picture));
+  mSunriseIcon->setBackdrop(ResourcePictures::Picture(QLatin1String("Astro_Sunrise") + suffix));
+  mSunsetIcon->setBackdrop(ResourcePictures::Picture(QLatin1String("Astro_Sunset") + suffix));
+  mGlobeIcon->setBackdrop(ResourcePictures::Picture(QLatin1String("Astro_Globe") + suffix));
+}
+
+bool ClockViewPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched == mTriangleLabel) {
+    mTriangle->toggle();
+    return true;
+  }
+  return LiveViewPanel::eventFilter(watched, event);
 }
 
 void ClockViewPanel::changeEvent(QEvent* event) {

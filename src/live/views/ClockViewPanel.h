@@ -2,7 +2,10 @@
 // The clock view: a controller's time, date, time zone, daylight saving, offset from UTC, sun
 // times, current light and location, asked for once a second while the view is active, with the
 // state of its NTP service and, folded away unless the user opens it, its NTP peers.
+#include <QByteArray>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 #include "AppearanceListeners.h"
 #include "LiveViewPanel.h"
@@ -41,6 +44,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   QLabel* NTPStatusField() const { return mNTPStatus; }
   QPushButton* ShowOnMapButton() const { return mMapButton; }
   QToolButton* NTPServerTriangle() const { return mTriangle; }
+  QLabel* NTPServerLabel() const { return mTriangleLabel; }
   QTreeWidget* NTPServerList() const { return mNTPList; }
   ModifierKeyDetector* KeyDetector() const { return mKeys; }
   bool showsSun() const { return mIsLight; }
@@ -52,6 +56,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
  protected:
   void Reply(const QByteArray& text, qint64 errorCode) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PopulateUI(const TimeStatusData& data);
@@ -61,7 +66,7 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
 
   QLabel *mTime, *mDate, *mZone, *mOffset, *mDST, *mNTPStatus, *mLocation;
   QLabel *mSunrise, *mSunset, *mLight;
-  BackdropCanvas* mLightIcon;
+  BackdropCanvas *mLightIcon, *mSunriseIcon, *mSunsetIcon, *mGlobeIcon;
   QPushButton* mMapButton;
   QToolButton* mTriangle;
   QLabel* mTriangleLabel;
@@ -71,4 +76,6 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   bool mIsLight = false;
   float mLatitude = 0, mLongitude = 0;
   QString mLightPicture;
+  // The NTP text and synchronised flag the list shows; none while it shows nothing read.
+  std::optional<std::pair<QByteArray, bool>> mShownNTP;
 };

@@ -5,6 +5,7 @@
 
 #include "DebugExtensions.h"
 #include "LEDIndicator.h"
+#include "help/HelpRegionControl.h"
 
 LiveViewPanel::LiveViewPanel(const char* className, QWidget* parent) : VSEditorPanel(parent), mClassName(className) {}
 
@@ -51,11 +52,18 @@ void LiveViewPanel::Unsubscribe() {
   if (mDevice) mDevice->WebSocketObserverRemove(this, ids);
 }
 
-QLabel* LiveViewPanel::Heading(const QString& text, QWidget* parent) {
+QLabel* LiveViewPanel::Heading(const QString& text, QWidget* parent, const QString& helpTopic) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
+  if (!helpTopic.isEmpty()) {
+    // The icon follows the heading's text as its font or its text changes.
+    auto* region = new HelpRegionControl(parent);
+    region->helpIcon = true;
+    region->setUri(helpTopic);
+    region->Cover(label);
+  }
   return label;
 }
 

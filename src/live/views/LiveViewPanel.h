@@ -52,8 +52,9 @@ class LiveViewPanel : public VSEditorPanel, public VSHTTPListener, public WebSoc
   // forgot it; nullptr when none is bound.
   Vestro* device();
 
-  // A bold heading label, as every view starts its sections.
-  static QLabel* Heading(const QString& text, QWidget* parent);
+  // A bold heading label, as every view starts its sections, with the help icon of `helpTopic`
+  // beside its text when one is given.
+  static QLabel* Heading(const QString& text, QWidget* parent, const QString& helpTopic = {});
   // An indicator lamp at its design size (20×20), steady grey until told otherwise.
   static LEDIndicator* Lamp(QWidget* parent);
 

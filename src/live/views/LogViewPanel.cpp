@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -52,10 +53,21 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   layout->addWidget(mField, 1, 0, 1, 4);
   layout->setRowStretch(1, 1);
 
+  auto* notes = new QVBoxLayout;
   mRefused = new QLabel(this);
   mRefused->setWordWrap(true);
   mRefused->setVisible(false);
-  layout->addWidget(mRefused, 2, 0, 1, 4);
+  notes->addWidget(mRefused);
+  // Said when the controller leaves the log request unanswered, with the way to ask again.
+  auto* unanswered = new QHBoxLayout;
+  mNoAnswer = new QLabel(QStringLiteral("The controller did not answer the request for its log."), this);
+  mNoAnswer->setWordWrap(true);
+  mRetry = new QPushButton(QStringLiteral("Try Again"), this);
+  unanswered->addWidget(mNoAnswer, 1);
+  unanswered->addWidget(mRetry);
+  notes->addLayout(unanswered);
+  layout->addLayout(notes, 2, 0, 1, 4);
+  ShowUnanswered(false);
 
   mMark = new QPushButton(QStringLiteral("Add Mark"), this);
   mText = new QPushButton(QStringLiteral("Add Text…"), this);
@@ -78,6 +90,10 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   connect(mClear, &QPushButton::clicked, this, &LogViewPanel::ClearIndicator);
   connect(mDebug, &QPushButton::clicked, this, &LogViewPanel::ChooseDebugCategories);
   connect(mReset, &QPushButton::clicked, this, &LogViewPanel::ResetLog);
+  connect(mRetry, &QPushButton::clicked, this, &LogViewPanel::RequestLog);
+
+  mAnswerWatch.setSingleShot(true);
+  connect(&mAnswerWatch, &QTimer::timeout, this, [this] { ShowUnanswered(true); });
 
   mFill.setSingleShot(true);
   mFill.setInterval(0);
@@ -100,12 +116,32 @@ void LogViewPanel::ActivatePanel() {
 void LogViewPanel::DeactivatePanel() {
   Unsubscribe();
   mTimer.stop();
+  mAnswerWatch.stop();
 }
 
 void LogViewPanel::RequestLog() {
   mLogRequested = true;
+  ShowUnanswered(false);
   mLoadIndicator->setVisible(true);
+  // Counted from the first request still without an answer: the polls that follow do not
+  // postpone it.
+  if (!mAnswerWatch.isActive()) mAnswerWatch.start(answerTimeoutMs);
   if (Vestro* controller = device()) controller->RequestSystemLog(this, QVariant(), mLogCursor);
+}
+
+void LogViewPanel::ShowUnanswered(bool unanswered) {
+  if (unanswered) {
+    mAnswerWatch.stop();
+    mLoadIndicator->setVisible(false);
+  }
+  mNoAnswer->setVisible(unanswered);
+  mRetry->setVisible(unanswered);
+}
+
+void LogViewPanel::Answered() {
+  mAnswerWatch.stop();
+  ShowUnanswered(false);
+  mLoadIndicator->setVisible(false);
 }
 
 void LogViewPanel::Record(quint32 id, const QByteArray& data) {
@@ -124,7 +160,7 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   if (id != LiveRecords::kLOGR || !mLogRequested) return;
   const std::optional<LogRecordFrame> frame = LogRecordFrame::Read(data);
   if (!frame) return;
-  mLogCursor = QString::fromUtf8(frame->cursor);
+  mLogCursor = frame->cursor;
   StopFill();
   const bool follow = FollowsEnd();
   if (qint64(frame->session) == mLogSession) {
@@ -138,16 +174,19 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   }
   if (follow) ScrollToEnd();
   mLogRequested = false;
-  mLoadIndicator->setVisible(false);
+  Answered();
 }
 
 void LogViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
-  if (errorCode != 0) return;
+  if (errorCode != 0) {
+    ShowUnanswered(true);
+    return;
+  }
   if (text != mPolledText) {
     mPolledText = text;
     FillWith(QString::fromUtf8(LogLastLines(text, kMaximumLines)));
   }
-  mLoadIndicator->setVisible(false);
+  Answered();
 }
 
 void LogViewPanel::FillWith(const QString& text) {

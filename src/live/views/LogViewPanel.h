@@ -28,6 +28,8 @@ class LogViewPanel : public LiveViewPanel {
   // A whole log fetched on the poll route goes into the field a slice at a time, at most this long
   // in one turn of the event loop, so that laying out thousands of lines never holds it up.
   static constexpr int kFillSliceMs = 8;
+  // How long a log request may go unanswered before the view says so and offers to ask again.
+  int answerTimeoutMs = 10000;
 
   QPlainTextEdit* LogField() const { return mField; }
   QPushButton* ClearButton() const { return mClear; }
@@ -37,6 +39,8 @@ class LogViewPanel : public LiveViewPanel {
   QPushButton* DebugButton() const { return mDebug; }
   QPushButton* ResetButton() const { return mReset; }
   QWidget* LoadIndicator() const { return mLoadIndicator; }
+  QLabel* NoAnswerLabel() const { return mNoAnswer; }
+  QPushButton* RetryButton() const { return mRetry; }
   QTimer* timer() { return &mTimer; }
   bool logRequested() const { return mLogRequested; }
   // True while a fetched log is still going into the field.
@@ -58,6 +62,10 @@ class LogViewPanel : public LiveViewPanel {
 
  private:
   void RequestLog();
+  // Shows or hides the note that the request went unanswered (and its Try Again button).
+  void ShowUnanswered(bool unanswered);
+  // An answer came: the note and the wheel go.
+  void Answered();
   void Send(const QString& line);
   bool FollowsEnd() const;
   void ScrollToEnd();
@@ -69,10 +77,13 @@ class LogViewPanel : public LiveViewPanel {
   QPlainTextEdit* mField;
   QPushButton *mClear, *mMark, *mText, *mCopy, *mDebug, *mReset;
   QLabel* mRefused;
+  QLabel* mNoAnswer;
+  QPushButton* mRetry;
+  QTimer mAnswerWatch;
   QWidget* mLoadIndicator;
   QTimer mTimer;
   bool mLogRequested = false;
-  QString mLogCursor;
+  QByteArray mLogCursor;
   qint64 mLogSession = -1;
   qint64 mLastLogMessages = -1;
   quint16 mDebugFlags = 0;

@@ -15,7 +15,7 @@
 StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPanel", parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  mHeading = Heading(QStringLiteral("LCD Display:"), this);
+  mHeading = Heading(QStringLiteral("LCD Display:"), this, QStringLiteral("status-panel-lcd"));
   layout->addWidget(mHeading);
   mLCD = new LCDView(this);
   mLCD->setMinimumSize(kSmallLCDWidth, 57);
@@ -28,15 +28,14 @@ StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPan
   layout->addWidget(mTouchscreen, 0, Qt::AlignLeft);
   mTouchscreen->setVisible(false);
 
-  layout->addWidget(Heading(QStringLiteral("Indicators:"), this));
+  layout->addWidget(Heading(QStringLiteral("Indicators:"), this, QStringLiteral("status-panel-indicators")));
   auto* grid = new QGridLayout;
   static const char* const kNames[12] = {"Power",  "Memory Card", "RS-232 Port", "RS-485 Port", "Port A", "Port B",
                                          "Port C", "Port D",      "Port E",      "Port F",      "Port G", "Port H"};
   for (int i = 0; i < 12; ++i) {
     mLights[size_t(i)] = Lamp(this);
     mLabels[size_t(i)] = new QLabel(QLatin1String(kNames[i]), this);
-    mLabels[size_t(i)]->setMinimumWidth(60);
-    mLabels[size_t(i)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    mLabels[size_t(i)]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* cell = new QHBoxLayout;
     cell->addWidget(mLights[size_t(i)]);
     cell->addWidget(mLabels[size_t(i)], 1);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <numeric>
 
 #include "LCDView.h"
@@ -30,12 +31,26 @@ QToolButton* TimecodeButton(const QString& caption, const char* picture, QGridLa
   row->addWidget(label, 1, column, Qt::AlignCenter);
   return button;
 }
+// The level text keeps the room of its widest text in its font, so the meter beside it stays put
+// while the level changes and never takes the text's room.
+class TimecodeLevelLabel : public QLabel {
+ public:
+  explicit TimecodeLevelLabel(QWidget* parent) : QLabel(QStringLiteral("No Signal"), parent) {}
+  QSize minimumSizeHint() const override {
+    QSize least = QLabel::minimumSizeHint();
+    for (const QString& text : {SMPTEInfo::LevelText(-13.9, true), SMPTEInfo::LevelText(-14, true),
+                                SMPTEInfo::LevelText(0, false)})
+      least.setWidth(std::max(least.width(), fontMetrics().horizontalAdvance(text) + 2 * margin()));
+    return least;
+  }
+  QSize sizeHint() const override { return minimumSizeHint().expandedTo(QLabel::sizeHint()); }
+};
 }  // namespace
 
 TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeViewPanel", parent) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  layout->addWidget(Heading(QStringLiteral("Timecode:"), this), 0, 0, 1, 2);
+  layout->addWidget(Heading(QStringLiteral("Timecode:"), this, QStringLiteral("status-timecode")), 0, 0, 1, 2);
 
   mDisplay = new LCDView(this);
   mDisplay->size = 3;
@@ -49,7 +64,7 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeV
   mStart = TimecodeButton(QStringLiteral("Start"), "SMPTE_Play", buttons, 2, this);
   layout->addLayout(buttons, 1, 3);
 
-  layout->addWidget(Heading(QStringLiteral("Source:"), this), 2, 0, 1, 2);
+  layout->addWidget(Heading(QStringLiteral("Source:"), this, QStringLiteral("status-timecode-source")), 2, 0, 1, 2);
   mInternal = new QRadioButton(QStringLiteral("Internal"), this);
   mAudio = new QRadioButton(QStringLiteral("Audio In"), this);
   auto* group = new QButtonGroup(this);
@@ -66,8 +81,7 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeV
   mMeter->offColor = QColor(0x222222);
   mMeter->border = true;
   mMeter->setMinimumSize(100, 18);
-  mAudioLabel = new QLabel(QStringLiteral("No Signal"), this);
-  mAudioLabel->setMinimumWidth(60);
+  mAudioLabel = new TimecodeLevelLabel(this);
   auto* source = new QHBoxLayout;
   source->addWidget(mInternal);
   source->addWidget(mAudio);
@@ -144,8 +158,12 @@ void TimecodeViewPanel::PopulateUI(const SMPTEInfo& info) {
       mInternal->setEnabled(true);
       mAudio->setEnabled(true);
     }
+    // Another source leaves both unchosen, which an exclusive group cannot do by itself.
+    QButtonGroup* group = mInternal->group();
+    group->setExclusive(false);
     mInternal->setChecked(info.source == 0);
     mAudio->setChecked(info.source == 1);
+    group->setExclusive(true);
   } else {
     --mSourceMenuLockout;
   }

@@ -13,7 +13,7 @@
 VariableViewPanel::VariableViewPanel(QWidget* parent) : LiveViewPanel("VariableViewPanel", parent) {
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
-  layout->addWidget(Heading(QStringLiteral("User Variables"), this), 0, 0);
+  layout->addWidget(Heading(QStringLiteral("User Variables"), this, QStringLiteral("status-variables")), 0, 0);
   auto* wheel = new QProgressBar(this);
   wheel->setRange(0, 0);
   wheel->setTextVisible(false);
@@ -75,11 +75,11 @@ void VariableViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
 }
 
 void VariableViewPanel::PopulateVariableTable(const QByteArray& body) {
-  QList<VariableRow> rows = VariableReply::Read(body);
+  QList<VariableReplyRow> rows = VariableReply::Read(body);
   std::stable_sort(rows.begin(), rows.end(),
-                   [](const VariableRow& a, const VariableRow& b) { return a.name.localeAwareCompare(b.name) < 0; });
+                   [](const VariableReplyRow& a, const VariableReplyRow& b) { return a.name.localeAwareCompare(b.name) < 0; });
   mTable->DeleteAllRows();
-  for (const VariableRow& row : rows) {
+  for (const VariableReplyRow& row : rows) {
     mTable->AddRow({row.name, row.value});
     const qint64 index = mTable->RowCount() - 1;
     mTable->SetRowTag(index, row.nonVolatile ? 1 : 0);

@@ -477,7 +477,9 @@ void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 req
              true);
     return;
   }
-  const std::optional<ClockTexts::TimeInfo> info = ClockTexts::ParseTimeInfo(text);
+  // An empty answer is a controller that reports nothing, not one that cannot be read.
+  const std::optional<ClockTexts::TimeInfo> info =
+      text.trimmed().isEmpty() ? ClockTexts::TimeInfo() : ClockTexts::ParseTimeInfo(text);
   if (!info) {
     mTimeInfoFailed = true;
     ShowNote(QStringLiteral("The controller's clock settings could not be read. Choose the time zone and how the "
@@ -486,8 +488,23 @@ void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 req
     return;
   }
   mTimeInfoArrived = true;
-  ShowNote(QString(), false);
-  SetTimezone(info->timeZone);
+  // What the controller leaves blank stays unchosen rather than showing a value it never said.
+  const bool zoneReported = !info->timeZone.trimmed().isEmpty();
+  if (!zoneReported && info->ntpText.trimmed().isEmpty()) {
+    ShowNote(QStringLiteral("The controller did not report its clock settings. Choose the time zone and how the "
+                            "clock is set before pressing OK."),
+             false);
+    AdjustHeight();
+    return;
+  }
+  if (zoneReported) {
+    ShowNote(QString(), false);
+    SetTimezone(info->timeZone);
+  } else {
+    ShowNote(QStringLiteral("The controller did not report its time zone. Choose its region and location before "
+                            "pressing OK."),
+             false);
+  }
   if (info->ntpText.isEmpty()) {
     mUseTimesyncd = false;
     ChangeNTPMode(false);

@@ -7,6 +7,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "IOModuleSubpanels.h"
+#include "help/HelpRegionControl.h"
 #include "IndicatorCore.h"
 #include "ModuleChooser.h"
 #include "ShowConfig.h"
@@ -38,6 +39,10 @@ IOModuleViewPanel::IOModuleViewPanel(QWidget* parent) : VSEditorPanel(parent) {
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title);
+  auto* help = new HelpRegionControl(this);
+  help->helpIcon = true;
+  help->setUri(QStringLiteral("status-modules"));
+  help->Cover(title);
   ModuleList = new ModuleChooser;
   ModuleList->moduleCount = 8;
   ModuleList->setMinimumHeight(104);
@@ -347,10 +352,11 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
   }
   mCalibrationTimer.stop();
   if (mStationSubpanel) mStationSubpanel->SetCalibrationBusy(false);
-  // Asked once the record that ended the run has been shown.
+  // Asked once the record that ended the run has been shown. The view may go while the question
+  // is up (another status row chosen): the answer then sets nothing.
   QMetaObject::invokeMethod(
       this,
-      [this, step] {
+      [view = QPointer<IOModuleViewPanel>(this), step] {
         MessageDialog dialog;
         dialog.icon = MessageDialog::Icon::None;
         dialog.title = QStringLiteral("Calibrate Stations");
@@ -379,7 +385,8 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
                              gaveUp;
         dialog.actionCaption = QStringLiteral("Set Threshold");
         dialog.cancelVisible = true;
-        if (DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action) DoSetThreshold(*step.recommended);
+        if (DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action && view)
+          view->DoSetThreshold(*step.recommended);
       },
       Qt::QueuedConnection);
 }

@@ -231,10 +231,14 @@ LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& 
   if (const auto* serial = std::get_if<PortSerialStatus>(&report.port)) port = serial;
   if (const auto* midi = std::get_if<PortMIDIStatus>(&report.port)) port = midi;
   if (!port) return texts;
-  texts.received = CountText(port->counter(0));
-  texts.sent = CountText(port->counter(1));
-  texts.errors = CountText(port->counter(2));
-  const quint16 count = port->entryCount();
+  // A serial port's counters are grouped by thousands; a MIDI port's are plain digits.
+  const auto counter = [this](quint32 value) {
+    return mKind == LogKind::MIDI ? QString::number(value) : CountText(value);
+  };
+  texts.received = counter(port->counter(0));
+  texts.sent = counter(port->counter(1));
+  texts.errors = counter(port->counter(2));
+  const qsizetype count = std::min<qsizetype>(port->entryCount(), kRingSlots);
   texts.caption = QStringLiteral("Most Recent %1 Messages (latest on top):").arg(count);
   // A time is written without its date on its own day only: a new day formats every entry afresh.
   if (now.date() != mDay || mSlots.size() != kRingSlots) {
@@ -243,9 +247,9 @@ LogTexts LogFormatter::Format(const QByteArray& record, const PortStatusReport& 
   }
   const qsizetype end = std::min<qsizetype>(record.size(), report.header.length());
   qsizetype slot = port->value12();
-  texts.rows.reserve(std::min<qsizetype>(count, kRingSlots));
+  texts.rows.reserve(count);
   // A ring position outside the ring names no entry; later rows wrap within it.
-  for (qsizetype row = 0; row < std::min<qsizetype>(count, kRingSlots) && slot < kRingSlots; ++row) {
+  for (qsizetype row = 0; row < count && slot < kRingSlots; ++row) {
     const qsizetype offset = kRingOffset + SerialLog::kSize * slot;
     if (offset + SerialLog::kSize > end) break;
     const QByteArrayView bytes = QByteArrayView(record).sliced(offset, SerialLog::kSize);

@@ -2,10 +2,13 @@
 // edit reaching the running show as one statement, Apply storing the file (read back with
 // libconfig) and naming the volatile and non-volatile variables; and the failures that must never
 // look like success or lose the stored file.
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "VariablesEditorTestSupport.h"
 #include "base/SuperPushButton.h"
@@ -28,6 +31,8 @@ Q_DECLARE_METATYPE(VariablesFailure)
 class VariablesEditorPanelTest : public QObject {
   Q_OBJECT
  private slots:
+  // Each test starts with no widths kept from an earlier one.
+  void init() { PreferencesModule::Initialize(QStringLiteral("VestroStudioVariablesTest")); }
   void editsReachTheRunningShowAndApplyStores();
   void liveColumnFollowsTheRunningShow();
   void notRunningShowOnlyChangesTheFile();
@@ -37,6 +42,9 @@ class VariablesEditorPanelTest : public QObject {
   void missingFileIsCreated();
   void namesTakeOnlyNameCharacters();
   void offlineProjectGetsItsFile();
+  void columnsFitTheirTexts_data();
+  void columnsFitTheirTexts();
+  void draggedWidthsAreKept();
 };
 
 void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
@@ -103,8 +111,8 @@ void VariablesEditorPanelTest::liveColumnFollowsTheRunningShow() {
   show.window->setIsActive(false);
   QVERIFY(show.Push(QStringLiteral("STAT 1 0")));
   QTRY_VERIFY(!panel->liveColumnVisible());
-  QCOMPARE(panel->list()->ColumnWidths().remove(QLatin1Char(' ')).section(QLatin1Char(','), 0, 2),
-           QStringLiteral("*,*,0"));
+  QCOMPARE(panel->list()->ColumnWidths().section(QLatin1Char(','), 2, 2).trimmed(), QStringLiteral("0"));
+  QCOMPARE(panel->list()->columnWidth(2), 0);
   QCOMPARE(RowOf(panel, QStringLiteral("Live")), -1);
   QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
   // Lists of a show that does not run change nothing (they arrive before the next status).
@@ -270,6 +278,92 @@ void VariablesEditorPanelTest::offlineProjectGetsItsFile() {
   QVERIFY(EditorTest::CloseAndWait(window));
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
+}
+
+void VariablesEditorPanelTest::columnsFitTheirTexts_data() {
+  QTest::addColumn<bool>("running");
+  QTest::addColumn<QSize>("size");
+  // Whether the values have room to be drawn whole beside the names.
+  QTest::addColumn<bool>("valuesWhole");
+  QTest::newRow("running show, 800x600") << true << QSize(800, 600) << false;
+  QTest::newRow("running show, 1280x800") << true << QSize(1280, 800) << true;
+  QTest::newRow("show not running, 800x600") << false << QSize(800, 600) << true;
+}
+
+// The names are drawn whole (in bold, as non-volatile names and changed values are), the values
+// too where the list has room for them, no column narrower than its heading; the Non-Volatile
+// column takes the rest of the list.
+void VariablesEditorPanelTest::columnsFitTheirTexts() {
+  QFETCH(bool, running);
+  QFETCH(QSize, size);
+  QFETCH(bool, valuesWhole);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"),
+                       "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"A rather long value\"; "
+                       "non-volatile = true; }, { name = \"Level\"; value = \"5\"; } );\n"}},
+                     running));
+  show.window->resize(size);
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  if (running) {
+    QVERIFY(
+        show.Push(QStringLiteral("STAT 1 0 + VARLA HouseLightsLevelForTheSecondAct=standby_for_cue_twelve * "
+                                 "Level=5")));
+    QTRY_COMPARE(panel->table().rows.value(RowOf(panel, QStringLiteral("Level"))).hasCurrent, true);
+  } else {
+    QVERIFY(show.Push(QStringLiteral("STAT 1 0")));
+  }
+  QTRY_COMPARE(panel->liveColumnVisible(), running);
+  QCoreApplication::processEvents();
+  SuperListBox* list = panel->list();
+  QFont bold = list->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  for (const VariableRow& variable : panel->table().rows) {
+    QStringList texts{variable.name, variable.defaultValue};
+    if (running) texts << variable.currentValue;
+    for (qsizetype column = 0; column < (valuesWhole ? texts.size() : 1); ++column)
+      QVERIFY2(metrics.horizontalAdvance(texts[column]) + 8 <= list->columnWidth(int(column)),
+               qPrintable(QStringLiteral("%1 in %2 px").arg(texts[column]).arg(list->columnWidth(int(column)))));
+  }
+  int used = 0;
+  for (int column = 0; column < VariablesTable::kNonVolatileColumn; ++column) {
+    if (list->isColumnHidden(column)) continue;
+    QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
+    used += list->columnWidth(column);
+  }
+  QCOMPARE(list->isColumnHidden(VariablesTable::kCurrentColumn), !running);
+  QCOMPARE(used + list->columnWidth(VariablesTable::kNonVolatileColumn), list->viewport()->width());
+  QVERIFY(list->columnWidth(VariablesTable::kNonVolatileColumn) >=
+          list->header()->sectionSizeHint(VariablesTable::kNonVolatileColumn));
+  QVERIFY(!list->horizontalScrollBar()->isVisible());
+}
+
+// A divider dragged by the user keeps its place when the page is left and opened again, and when
+// the window changes its size.
+void VariablesEditorPanelTest::draggedWidthsAreKept() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QTRY_VERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
+  SuperListBox* list = panel->list();
+  const int dragged = list->columnWidth(0) + 60;
+  QWidget* header = list->header()->viewport();
+  const int divider = list->header()->sectionViewportPosition(1);
+  QTest::mousePress(header, Qt::LeftButton, {}, QPoint(divider - 1, 8));
+  QTest::mouseMove(header, QPoint(divider + 59, 8));
+  QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(divider + 59, 8));
+  QCOMPARE(list->columnWidth(0), dragged);
+  const int defaultWidth = list->columnWidth(1);
+
+  QVERIFY(show.Open<DescriptionEditorPanel>(QStringLiteral("Notes")));
+  panel = show.Variables();
+  QVERIFY(panel);
+  QTRY_VERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
+  show.window->resize(1200, 800);
+  QTRY_COMPARE(panel->list()->columnWidth(0), dragged);
+  QCOMPARE(panel->list()->columnWidth(1), defaultWidth);
 }
 
 VS_TEST(VariablesEditorPanelTest)
