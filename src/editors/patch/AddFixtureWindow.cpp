@@ -114,6 +114,8 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   connect(mSpacing, &QComboBox::currentIndexChanged, this, &AddFixtureWindow::UpdateState);
   connect(mSearch, &QLineEdit::textChanged, this, &AddFixtureWindow::Filter);
   connect(&mLibrary, &FixtureLibrary::Loaded, this, [this] {
+    // The library has replaced its definitions by now; the selected row's mode is still held by
+    // mListed until the list is filled again.
     const DMXMode* mode = SelectedMode();
     const quint32 uuid = mode ? mode->uuid : 0;
     Fill();
@@ -138,8 +140,9 @@ QPushButton* AddFixtureWindow::AddButton() const {
 
 void AddFixtureWindow::Fill() {
   mTree->clear();
+  mListed = mLibrary.availableFixtureDefinitions();
   std::map<QString, QString> manufacturers;  // folded name → name as written first
-  for (const auto& definition : mLibrary.availableFixtureDefinitions()) {
+  for (const auto& definition : mListed) {
     const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
     manufacturers.emplace(name.toCaseFolded(), name);
   }
@@ -154,7 +157,7 @@ void AddFixtureWindow::FillManufacturer(QTreeWidgetItem* item) {
   if (!item || item->parent() || item->data(0, kAddFixtureFilledRole).toBool()) return;
   item->setData(0, kAddFixtureFilledRole, true);
   const QString manufacturer = item->text(0);
-  for (const auto& definition : mLibrary.availableFixtureDefinitions()) {
+  for (const auto& definition : mListed) {
     const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
     if (name.compare(manufacturer, Qt::CaseInsensitive) != 0) continue;
     auto* fixture = new QTreeWidgetItem(item, {definition->name});

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "FixturePreview.h"
+#include "fixtures/FixtureLibrary.h"
 
 class AvailableFixtureDefinition;
 class DMXMode;
@@ -67,6 +68,9 @@ class AddFixtureWindow : public QDialog {
   void Filter(const QString& text);
 
   FixtureLibrary& mLibrary;
+  // The definitions the list shows: its rows point into them, and a reload of the library does
+  // not free them before the list is filled again.
+  FixtureLibrary::Definitions mListed;
   QTreeWidget* mTree = nullptr;
   QLineEdit* mSearch = nullptr;
   QLabel* mDetails = nullptr;
