@@ -38,14 +38,14 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
   // parse leaves config() as it was and answers false.
   virtual bool UpdateConfigData(const QByteArray& text);
 
-  // ShowConfig::UniverseCount(); 0 before a tree was read.
+  // ShowConfig::UniverseCount() (at most ShowConfig::kMostUniverseEntries); 0 before a tree was read.
   virtual qint64 Universes() const;
   // The channel count of each universe in use (ShowConfig::UniverseChannelCount: a missing or
   // negative count is 512, 0 leaves the universe out), and the names of the same universes,
   // position for position.
   virtual QList<qint64> UniverseChannels() const;
   virtual QStringList UniverseNames() const;
-  // "dmx,playbackCount" (-1 when missing); 0 before a tree was read.
+  // "dmx,playbackCount" (-1 when missing, at most ShowConfig::kMostPlaybacks); 0 before a tree was read.
   virtual qint64 Playbacks() const;
   // The name of playback `number`, counted from 1; empty when there is none.
   virtual QString PlaybackName(qint64 number) const;

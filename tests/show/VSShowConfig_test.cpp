@@ -235,15 +235,20 @@ class VSShowConfigTest : public QObject {
     QCOMPARE(show.UniverseNames(), names);
   }
 
-  // The count comes from a file: a huge one must not keep the walk busy for ever.
-  void hugeUniverseCountIsBounded() {
+  // The counts come from a file: a huge one reads as the most a show holds, so that no walk over
+  // it keeps the program busy for ever.
+  void hugeCountsAreBounded() {
     FakeVestro vestro;
     VSShowConfig show(&vestro, "/shows/a/", QString());
-    QVERIFY(show.UpdateConfigData("dmx = { universeCount = 10000000000; };\n"));
-    QCOMPARE(show.Universes(), qint64(10000000000));
+    QVERIFY(show.UpdateConfigData("dmx = { universeCount = 10000000000; playbackCount = 2000000000; };\n"));
+    QCOMPARE(show.Universes(), ShowConfig::kMostUniverseEntries);
     const QList<qint64> channels = show.UniverseChannels();
-    QCOMPARE(channels.size(), 63999);
+    QCOMPARE(channels.size(), ShowConfig::kMostUniverseEntries);
     QCOMPARE(channels.front(), qint64(512));
+    QCOMPARE(show.Playbacks(), ShowConfig::kMostPlaybacks);
+    QVERIFY(show.UpdateConfigData("dmx = { universeCount = -7; playbackCount = 32; };\n"));
+    QCOMPARE(show.Universes(), qint64(-7));
+    QCOMPARE(show.Playbacks(), qint64(32));
   }
 };
 

@@ -5,8 +5,10 @@
 
 #include "../../show/ShowTestDoubles.h"
 #include "ChannelGroups.h"
+#include "CueCapturePanel.h"
 #include "CueEditorTestSupport.h"
 #include "CueZonePanel.h"
+#include "ShowConfig.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
@@ -161,6 +163,28 @@ class CueZonePanelTest : public QObject {
     QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
     QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
              QStringLiteral("5"));
+  }
+
+  // A playback count from the file far past what a show holds: the playback menu of the tab and
+  // the capture sources list the playbacks a show can have, at once.
+  void hugePlaybackCountShowsTheBound() {
+    Show show;
+    QVERIFY(show.Start({{"show.cfg", "name = \"Demo\";\ndmx = { channelCount = 512; playbackCount = 2000000000; };\n"},
+                        {"presets/Stage/0.zone", ZoneFile(3, {1})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->PlaybackMenu()->count(), int(ShowConfig::kMostPlaybacks));
+    QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("4"));
+    QTabBar* tabs = panel->TabButtons();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    CueCapturePanel* capture = panel->CapturePanel();
+    QVERIFY(capture);
+    const QStringList sources = capture->sourceList().split(u'\r');
+    QCOMPARE(sources.filter(QStringLiteral("|Playback ")).size(), int(ShowConfig::kMostPlaybacks));
+    QVERIFY(sources.contains(QStringLiteral("32|Playback 32")));
   }
 
   // A zone name that would lead out of "presets/" is neither read nor written.
