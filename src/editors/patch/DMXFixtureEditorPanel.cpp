@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "AddFixtureWindow.h"
 #include "App.h"
@@ -425,10 +427,10 @@ void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QBy
 
 void DMXFixtureEditorPanel::DoRevert() {
   if (!mPatch || !patchReadable()) return;
-  VSPatchConfig original(mEditorWindow);
-  original.config()->AddDataToConfig(mPatchOrigText);
-  for (qint64 i = mPatch->PatchedFixtureCount() - 1; i >= 0; --i) mPatch->PatchedFixture(i, std::nullopt);
-  for (qint64 i = 0; i < original.PatchedFixtureCount(); ++i) mPatch->PatchedFixture(i, original.PatchedFixture(i));
+  // The file as read comes back whole, elements the page cannot read included.
+  LibConfig::Config original;
+  if (!original.AddDataToConfig(mPatchOrigText)) return;
+  mPatch->config()->CopyFrom(original);
   mPatchOrigText = PatchText(mPatch.get());
   mEditingFixtureIndex = -1;
   BuildList();
@@ -627,7 +629,10 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
   const QString text = mList->CellText(row, column);
   qint64 value = 0;
   const PatchList::CellError error = PatchList::ValidateCell(column, text, mFixtures, r.fixtureIndex, &value);
-  std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(r.fixtureIndex);
+  // Rows count the entries that could be read; the file's own index addresses the entry, so that
+  // elements the page cannot read stay where they are, untouched.
+  const qint64 entry = mFixtures[size_t(r.fixtureIndex)].index;
+  std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(entry);
   if (error != PatchList::CellError::kNone) {
     mPendingEdit = {-1, -1};
     SystemBeep::Beep();
@@ -637,7 +642,7 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
     if (column == 0) fixture->fixtureNumber = value;
     if (column == 1) fixture->startChannel = value;
     if (column == 2) fixture->name = text;
-    mPatch->PatchedFixture(r.fixtureIndex, fixture);
+    mPatch->PatchedFixture(entry, fixture);
     CheckTouched();
   }
   mEditingFixtureIndex = -1;
@@ -818,7 +823,9 @@ void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {
   if (!patchReadable()) return;
   QList<qint64> indexes;
   for (qint64 row : mList->SelectedRows())
-    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow) indexes << mRows[row].fixtureIndex;
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow)
+      indexes << mFixtures[size_t(mRows[row].fixtureIndex)].index;
+  // From the last entry up, so that each removal leaves the file indexes still to come in place.
   std::sort(indexes.begin(), indexes.end(), std::greater<>());
   for (qint64 index : indexes) mPatch->PatchedFixture(index, std::nullopt);
   BuildList();
