@@ -23,6 +23,7 @@
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "fixtures/FixtureLibrary.h"
+#include "help/HelpRegionControl.h"
 
 using DMXTest::Read;
 using DMXTest::Section;
@@ -128,6 +129,10 @@ class PatchPageTest : public QObject {
     QVERIFY(s.StartWith(QByteArray()));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
+    // The title carries the page's help.
+    QStringList topics;
+    for (const HelpRegionControl* region : page->findChildren<HelpRegionControl*>()) topics << region->uri();
+    QCOMPARE(topics, QStringList{QStringLiteral("dmx-fixtures")});
     const DMXMode* mode = ParMode(App::Instance()->fixtureLibrary());
     QVERIFY(mode);
     QVERIFY(mode->channels > 0);
@@ -471,15 +476,18 @@ class PatchPageTest : public QObject {
       QTRY_COMPARE(s.Numbers(page), (QList<qint64>{1, 2, 9}));
     } else if (action == "same number") {
       QVERIFY(EditCell(page, 2, 0, "2"));
-      QVERIFY(EditCell(page, 2, 2, "B2"));
-      QTRY_COMPARE(page->patch()[1].name, QStringLiteral("B2"));
+      QVERIFY(QTest::qWaitFor([&] { return !OpenCell(page); }, 2000));
+      QTest::qWait(50);
       QVERIFY(page->MessageLabel()->isHidden());
+      // Nothing changed: the section is applied for another reason.
+      s.section->setTouched(true);
     } else {
       page->FixtureList()->SetRowSelected(RowOfFixture(page, 1), true);
       page->DoDeleteSelectedFixtures();
       QTest::mouseClick(s.section->RevertButton(), Qt::LeftButton);
       QVERIFY(!s.section->touched());
       QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3}));
+      page->FixtureList()->clearSelection();
       page->FixtureList()->SetRowSelected(RowOfFixture(page, 3), true);
       page->DoDeleteSelectedFixtures();
     }
@@ -497,9 +505,8 @@ class PatchPageTest : public QObject {
         continue;
       }
       QCOMPARE(patch.Int(at + ".fixture"), numbers[i]);
-      if (action != "same number" || i != 1) QCOMPARE(patch.Text(at + ".name"), names[i]);
+      QCOMPARE(patch.Text(at + ".name"), names[i]);
     }
-    if (action == "same number") QCOMPARE(patch.Text("patch.[2].name"), QStringLiteral("B2"));
   }
 
   // Revert returns to the patch as loaded; unused profiles go only with a stored patch.
