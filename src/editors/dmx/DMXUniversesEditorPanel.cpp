@@ -30,6 +30,8 @@ namespace {
 // Colour table entries the rows are drawn in.
 constexpr qint64 kUniverseStripeOdd = 2;
 constexpr qint64 kUniverseStripeEven = 1;
+// A quiet line, yet one that shows on the white or near-black list.
+constexpr double kClosingLineContrast = 1.6;
 constexpr qint64 kUniverseLabel = 22;
 constexpr qint64 kUniverseGrey = 37;
 constexpr qint64 kUniverseRed = 40;
@@ -270,6 +272,14 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
     g.setFont(base);
   }
   PaintOutput(g, row, stripe, printBase, yMid);
+  if (row == mList->RowCount() - 1) {
+    // The list closes with a line along the bottom of its last row, where the empty area begins:
+    // the even stripe's colour, shaded just enough to show on the list's background.
+    const int w = int(g.clipBoundingRect().width());
+    g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(kUniverseStripeEven),
+                                      mList->palette().color(QPalette::Base), kClosingLineContrast));
+    g.drawLine(0, h - 1, w - 1, h - 1);
+  }
   return true;
 }
 

@@ -178,10 +178,12 @@ class CueZonePanelTest : public QObject {
     QVERIFY(zone);
     QCOMPARE(zone->PlaybackMenu()->count(), int(ShowConfig::kMostPlaybacks));
     QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("4"));
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
     QTabBar* tabs = panel->TabButtons();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-    CueCapturePanel* capture = panel->CapturePanel();
-    QVERIFY(capture);
+    CueCapturePanel* capture = nullptr;
+    QTRY_VERIFY((capture = panel->CapturePanel()));
     const QStringList sources = capture->sourceList().split(u'\r');
     QCOMPARE(sources.filter(QStringLiteral("|Playback ")).size(), int(ShowConfig::kMostPlaybacks));
     QVERIFY(sources.contains(QStringLiteral("32|Playback 32")));
