@@ -1,6 +1,7 @@
 #pragma once
-// What the fixture patch tests share: a home of the test's own whose fixture folder holds the
-// example definitions shipped with the program, and a manufacturer of many generated definitions.
+// What the fixture patch tests share: a home of the test's own (its library: the example
+// definitions shipped with the program, and what a test puts into its fixture folder), and
+// generated definitions.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,11 +16,7 @@ struct Home {
   QByteArray oldHome = qgetenv("HOME");
   Home() {
     qputenv("HOME", home.path().toUtf8());
-    const QString folder = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
-    QDir().mkpath(folder);
-    const QDir examples(FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures");
-    for (const QString& name : examples.entryList({"*.gdtf"}, QDir::Files))
-      QFile::copy(examples.filePath(name), folder + "/" + name);
+    QDir().mkpath(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions");
   }
   ~Home() { qputenv("HOME", oldHome); }
 };
