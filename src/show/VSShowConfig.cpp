@@ -60,6 +60,12 @@ qint64 VSShowConfig::Playbacks() const {
   return mConfig ? ShowConfig::PlaybackCount(*mConfig, -1) : 0;
 }
 
+qint64 VSShowConfig::ZonePlayback(qint64 playbackIndex) const {
+  if (playbackIndex < 0) return 0;
+  const qint64 number = playbackIndex + 1;
+  return number <= Playbacks() ? number : 0;
+}
+
 QString VSShowConfig::PlaybackName(qint64 number) const {
   // Numbers below 1 address no list element (and 1 - 1 must not overflow).
   if (!mConfig || number < 1) return QString();

@@ -47,6 +47,10 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
   virtual QStringList UniverseNames() const;
   // "dmx,playbackCount" (-1 when missing, at most ShowConfig::kMostPlaybacks); 0 before a tree was read.
   virtual qint64 Playbacks() const;
+  // The playback a zone's record names (its stored index, from 0, plus 1) when the show has that
+  // playback; 0 when it has not. Every view of a zone's playback reads it here, and the show's
+  // playbacks from Playbacks(), so that the zone list, the zone's settings and the live views agree.
+  virtual qint64 ZonePlayback(qint64 playbackIndex) const;
   // The name of playback `number`, counted from 1; empty when there is none.
   virtual QString PlaybackName(qint64 number) const;
 

@@ -189,6 +189,38 @@ class CueZonePanelTest : public QObject {
     QVERIFY(sources.contains(QStringLiteral("32|Playback 32")));
   }
 
+  // A zone naming a playback the show does not have reads "None", as the zone list says, and keeps
+  // its stored value until another playback is picked.
+  void playbackTheShowHasNot_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("rows");  // the show's playbacks in the menu
+    QTest::newRow("no playbacks") << QByteArray("dmx = { channelCount = 512; };") << 0 << 0;
+    QTest::newRow("past the count") << QByteArray("dmx = { channelCount = 512; playbackCount = 4; };") << 9 << 4;
+  }
+  void playbackTheShowHasNot() {
+    QFETCH(QByteArray, config);
+    QFETCH(int, index);
+    QFETCH(int, rows);
+    Show show;
+    QVERIFY(show.Start({{"show.cfg", "name = \"Demo\";\n" + config + "\n"},
+                        {"presets/Stage/0.zone", ZoneFile(quint8(index), {1})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("None"));
+    QCOMPARE(zone->PlaybackMenu()->itemIndex(), qint64(index));
+    QCOMPARE(zone->PlaybackMenu()->count(), rows ? rows + 2 : 1);
+    QVERIFY(!zone->touched());
+    if (rows == 0) return;
+    zone->PlaybackMenu()->setItemIndex(1);
+    emit zone->PlaybackMenu()->UserChanged();
+    QVERIFY(zone->touched());
+    QCOMPARE(zone->zone()->playbackIndex, quint8(1));
+  }
+
   // A zone name that would lead out of "presets/" is neither read nor written.
   void namesOutsidePresetsTouchNothing_data() {
     QTest::addColumn<QString>("name");
