@@ -1,6 +1,7 @@
 #include "DMXUniversesEditorPanel.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -85,8 +86,7 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   mList->setObjectName(QStringLiteral("UniverseList"));
   mList->setColumnCount(1);
   mList->setHeaderHidden(true);
-  const int lineHeight = QFontMetrics(font()).lineSpacing();
-  mList->SetDefaultRowHeight(std::max(48, 3 * lineHeight + 10));
+  FitRowHeight();
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -151,6 +151,20 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
 ShowConfig* DMXUniversesEditorPanel::Tree() const {
   auto* container = dynamic_cast<VSConfigEditorPanel*>(parentPanel);
   return container ? container->config.get() : nullptr;
+}
+
+void DMXUniversesEditorPanel::FitRowHeight() {
+  // Three lines of text in each tile, whatever the font.
+  const int lineHeight = QFontMetrics(font()).lineSpacing();
+  mList->SetDefaultRowHeight(std::max(48, 3 * lineHeight + 10));
+}
+
+void DMXUniversesEditorPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange && mList) {
+    FitRowHeight();
+    mList->doItemsLayout();
+  }
 }
 
 void DMXUniversesEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -225,7 +239,13 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   const qint64 channels = position.channels;
   const DMXKeys::ListStatus status{0, 0, 0, mAllocatedChannels};
   const bool beyond = status.BeyondAllocation(first + channels);
-  const QColor stripe = ColorExtensions::UIColor(position.number % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
+  // What the tiles are drawn over: the row's stripe, or the selection the list fills a selected
+  // row with, so that their texts are shaded against what shows.
+  QColor stripe = ColorExtensions::UIColor(position.number % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
+  if (mList->RowSelected(row)) {
+    QColor selectedText;
+    mList->GetRowColors(true, selectedText, stripe);
+  }
   const QColor entryPen = g.pen().color();
 
   QFont big = base;

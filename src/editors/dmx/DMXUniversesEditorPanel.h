@@ -64,9 +64,11 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   ShowConfig* Tree() const;
+  void FitRowHeight();
   bool PaintCellBackground(QPainter& g, qint64 row);
   bool PaintCellText(QPainter& g, qint64 row);
   // The tiles of a row drawn on its stripe colour.
