@@ -136,8 +136,9 @@ void CuesEditorPanel::CreateControls() {
   mTabButtons->setFocusPolicy(Qt::NoFocus);
   mTabButtons->setDrawBase(false);
   mTabButtons->setExpanding(false);
-  // Four tabs do not fit a narrow detail side with a large font: their names end in "…" there.
-  mTabButtons->setElideMode(Qt::ElideRight);
+  // The tabs' names are read whole: the detail side is at least as wide as the bar (the splitter
+  // keeps that room), so that "Gene…" and "Capt…" never stand for the tabs.
+  mTabButtons->setElideMode(Qt::ElideNone);
   mTabButtons->setUsesScrollButtons(false);
   for (const char* tab : {"General", "Contents", "Capture"}) mTabButtons->addTab(QLatin1String(tab));
   // The zone's own settings, for a zone's presets only.

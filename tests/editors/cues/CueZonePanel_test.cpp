@@ -10,6 +10,7 @@
 #include "CueZonePanel.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -163,6 +164,38 @@ class CueZonePanelTest : public QObject {
     QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
     QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
              QStringLiteral("5"));
+  }
+
+  // A zone's presets open on the General page with General chosen in the tab bar, whether a
+  // preset is selected or not.
+  void presetsOpenOnGeneral_data() {
+    QTest::addColumn<qreal>("points");
+    for (const qreal points : WindowFit::ShotPoints()) QTest::newRow(qPrintable(QString::number(points))) << points;
+  }
+  void presetsOpenOnGeneral() {
+    QFETCH(qreal, points);
+    const WindowFit::ScopedFontSize font(points);
+    Show show;
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(0, {1})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    QTest::qWait(20);
+    QCOMPARE(panel->TabButtons()->currentIndex(), 0);
+    QVERIFY(!panel->ZonePanel());
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
+    QCOMPARE(panel->TabButtons()->currentIndex(), 0);
+    QVERIFY(!panel->ZonePanel());
+    // At 800×600 the tabs' names are whole, and the bar lies within the panel.
+    show.window->resize(800, 600);
+    QTRY_COMPARE(show.window->size(), QSize(800, 600));
+    QTabBar* tabs = panel->TabButtons();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      const QRect rect = tabs->tabRect(tab);
+      QVERIFY2(tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) <= rect.width(), qPrintable(tabs->tabText(tab)));
+    }
+    QVERIFY(QRect(tabs->mapTo(panel, QPoint(0, 0)), tabs->size()).right() < panel->width());
   }
 
   // A playback count from the file far past what a show holds: the playback menu of the tab and
