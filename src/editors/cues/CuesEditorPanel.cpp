@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
+#include <algorithm>
 
 #include "CueCapturePanel.h"
 #include "CueColumnWidths.h"
@@ -258,17 +259,29 @@ void CuesEditorPanel::UpdatePanelTitle() {
   const bool named = !data.isNull();
   QString icon;
   if (mCueIdiom) {
-    mTitleLabel->setText(named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List"));
+    mTitleText = named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List");
     icon = named ? QStringLiteral("Nav_Resource_Stack") : QStringLiteral("Nav_Resource_Cue");
   } else {
-    mTitleLabel->setText(named ? QStringLiteral("Zone Presets : ") + data.toString()
-                               : QStringLiteral("Default Zone Presets"));
+    mTitleText = named ? QStringLiteral("Zone Presets : ") + data.toString() : QStringLiteral("Default Zone Presets");
     icon = QStringLiteral("Nav_Resource_Zone");
     mTitleHelpRegion->setUri(QStringLiteral("presets"));
   }
   mIconCanvas->setBackdrop(ResourcePictures::Picture(icon));
-  // The help icon follows the title's text.
-  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->fontMetrics().horizontalAdvance(mTitleLabel->text()) + 24, 20);
+  FitPanelTitle();
+}
+
+void CuesEditorPanel::FitPanelTitle() {
+  // The title ends in "…" where its side is too narrow, and the help icon follows the text shown,
+  // so that it covers neither the title nor the tabs beside it.
+  const QFontMetrics metrics(mTitleLabel->font());
+  const int room = mTitleLabel->width() - HelpRegionControl::CoverWidth();
+  // A label not laid out yet has no width of its own to fit.
+  const bool fits = !mTitleLabel->isVisible() || metrics.horizontalAdvance(mTitleText) <= room;
+  const QString shown = fits ? mTitleText : metrics.elidedText(mTitleText, Qt::ElideRight, std::max(0, room));
+  if (mTitleLabel->text() != shown) mTitleLabel->setText(shown);
+  const QPoint at = mTitleLabel->mapTo(this, QPoint(0, 0));
+  mTitleHelpRegion->setGeometry(at.x(), at.y(), metrics.horizontalAdvance(shown) + HelpRegionControl::CoverWidth(),
+                                mTitleLabel->height());
   mTitleHelpRegion->Reset();
 }
 

@@ -1,5 +1,6 @@
 // The Zone Settings tab against Apache (the file channel) and the fake controller: the zone record
 // read, edited, stored and read back with the record decoder, and the controller told to reload.
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
+#include "help/HelpRegionControl.h"
 
 using namespace CueEditorTest;
 
@@ -195,7 +197,16 @@ class CueZonePanelTest : public QObject {
       const QRect rect = tabs->tabRect(tab);
       QVERIFY2(tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) <= rect.width(), qPrintable(tabs->tabText(tab)));
     }
-    QVERIFY(QRect(tabs->mapTo(panel, QPoint(0, 0)), tabs->size()).right() < panel->width());
+    const QRect bar(tabs->mapTo(panel, QPoint(0, 0)), tabs->size());
+    QVERIFY(bar.right() < panel->width());
+    // The title's help icon stays on the title's side, off the tabs; the title ends in "…" where
+    // its side is narrow.
+    const QList<HelpRegionControl*> regions = panel->findChildren<HelpRegionControl*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(regions.size(), 1);
+    QLabel* title = panel->TitleLabel();
+    QTRY_VERIFY(regions.front()->geometry().right() <= title->mapTo(panel, QPoint(title->width(), 0)).x());
+    QVERIFY(!regions.front()->geometry().intersects(bar));
+    QVERIFY(title->text() == QStringLiteral("Zone Presets : Stage") || title->text().endsWith(QChar(0x2026)));
   }
 
   // A playback count from the file far past what a show holds: the playback menu of the tab and
