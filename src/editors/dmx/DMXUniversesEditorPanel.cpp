@@ -310,7 +310,8 @@ void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, const QColor& 
   const auto value = [&](const char* key, qint64 absent) {
     return tree.GetIntValue(prefix + QLatin1String(key), absent);
   };
-  const qint64 protocol = value(DMXKeys::kRxProtocol, -1);
+  // An absent protocol is Off to the controller, and reads so, as in the details popover.
+  const qint64 protocol = value(DMXKeys::kRxProtocol, DMXKeys::kOff);
   const qint64 universe = value(DMXKeys::kRxUniverse, -1);
   const double hue = DMXKeys::HueForProtocol(protocol);
   PaintTile(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8, hue);
@@ -368,7 +369,7 @@ void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, const QColor&
   const auto value = [&](const char* key, qint64 absent) {
     return tree.GetIntValue(prefix + QLatin1String(key), absent);
   };
-  const qint64 protocol = value(DMXKeys::kTxProtocol, -1);
+  const qint64 protocol = value(DMXKeys::kTxProtocol, DMXKeys::kOff);
   const qint64 universe = value(DMXKeys::kTxUniverse, -1);
   const quint32 ip = DMXKeys::StoredAddress(tree, row);
   const double hue = DMXKeys::HueForProtocol(protocol);

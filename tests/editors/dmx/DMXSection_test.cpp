@@ -351,6 +351,29 @@ class DMXSectionTest : public QObject {
     QVERIFY(!panel->touched());
   }
 
+  // An entry without protocols reads Off in the list, exactly as one whose protocols are Off.
+  void absentProtocolsReadOff() {
+    Section section;
+    QVERIFY(section.Start("name = \"Demo\";\ndmx = { universeCount = 3; channelCount = 2048; universes = ("
+                          " { name = \"A\"; channels = 512; rx_protocol = 0; tx_protocol = 0; }, { channels = 0; },"
+                          " { name = \"A\"; channels = 512; } ); };\n"));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    SuperListBox* list = universes->UniverseList();
+    QTest::qWait(20);
+    const QImage rows = list->viewport()->grab().toImage();
+    // Rows 0 and 2 are universes 1 and 2; inside the tiles the stripes do not show.
+    for (const qint64 x : {universes->rxColumnX, universes->txColumnX}) {
+      const qint64 width = x == universes->rxColumnX ? universes->rxColumnWidth : universes->txColumnWidth;
+      const QRect first = list->visualRect(list->model()->index(0, 0));
+      const QRect third = list->visualRect(list->model()->index(2, 0));
+      const QRect tile(int(x) + 8, 10, int(width) - 16, first.height() - 20);
+      QCOMPARE(rows.copy(tile.translated(first.topLeft())), rows.copy(tile.translated(third.topLeft())));
+    }
+  }
+
   // Counts from the file far past what a show holds: the item list, the universe patch page and
   // the details popover of its entries (hostile keys included) open at once and show the bound.
   void hugeCountsShowTheBound() {
