@@ -76,9 +76,9 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   for (const auto& [text, share] : columns) {
     auto* heading = new HeadingLabel(this);
     heading->setLabel(QLatin1String(text));
-    heading->setMinimumHeight(QFontMetrics(font()).height() * 2 + 2);
     heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     headings->addWidget(heading, share);
+    mHeadings.append(heading);
   }
   layout->addLayout(headings);
 
@@ -86,7 +86,7 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   mList->setObjectName(QStringLiteral("UniverseList"));
   mList->setColumnCount(1);
   mList->setHeaderHidden(true);
-  FitRowHeight();
+  FitToFont();
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -153,16 +153,17 @@ ShowConfig* DMXUniversesEditorPanel::Tree() const {
   return container ? container->config.get() : nullptr;
 }
 
-void DMXUniversesEditorPanel::FitRowHeight() {
-  // Three lines of text in each tile, whatever the font.
-  const int lineHeight = QFontMetrics(font()).lineSpacing();
-  mList->SetDefaultRowHeight(std::max(48, 3 * lineHeight + 10));
+void DMXUniversesEditorPanel::FitToFont() {
+  // Two lines in each heading and three in each tile, whatever the font.
+  const QFontMetrics metrics(font());
+  for (QWidget* heading : std::as_const(mHeadings)) heading->setMinimumHeight(metrics.height() * 2 + 2);
+  mList->SetDefaultRowHeight(std::max(48, 3 * metrics.lineSpacing() + 10));
 }
 
 void DMXUniversesEditorPanel::changeEvent(QEvent* event) {
   VSEditorPanel::changeEvent(event);
   if (event->type() == QEvent::FontChange && mList) {
-    FitRowHeight();
+    FitToFont();
     mList->doItemsLayout();
   }
 }
