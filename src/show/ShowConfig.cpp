@@ -1,5 +1,7 @@
 #include "ShowConfig.h"
 
+#include <algorithm>
+
 #include "catalogue/DeviceExtensions.h"
 #include "controller/VestroDeviceExtensions.h"
 
@@ -65,7 +67,15 @@ quint32 ShowConfig::PortWarnings(qint64 portIndex, const QList<quint8>& moduleID
 
 qint64 ShowConfig::PreferredModel() const { return GetIntValue(QStringLiteral("preferredModel"), 0); }
 
-qint64 ShowConfig::UniverseCount() const { return GetIntValue(QStringLiteral("dmx,universeCount"), 0); }
+qint64 ShowConfig::UniverseEntries(const LibConfig::Config& config, qint64 absent) {
+  return std::min(config.GetIntValue(QStringLiteral("dmx,universeCount"), absent), kMostUniverseEntries);
+}
+
+qint64 ShowConfig::PlaybackCount(const LibConfig::Config& config, qint64 absent) {
+  return std::min(config.GetIntValue(QStringLiteral("dmx,playbackCount"), absent), kMostPlaybacks);
+}
+
+qint64 ShowConfig::UniverseCount() const { return UniverseEntries(*this, 0); }
 
 qint64 ShowConfig::UniverseChannelCount(qint64 row) const {
   const qint64 channels = GetIntValue(UniversePath(row, "channels"), -1);

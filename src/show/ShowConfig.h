@@ -20,6 +20,15 @@ class ShowConfig : public LibConfig::Config {
   // The channels of a universe row without a (usable) channel count: a full DMX frame.
   static constexpr qint64 kFullUniverseChannels = 512;
 
+  // The counts a show can hold. Both come from a file, and every reader builds a row or a menu
+  // line per counted item: a larger stored count reads as its bound, never as more work.
+  static constexpr qint64 kMostUniverseEntries = 128;  // "dmx,universeCount", extra outputs included
+  static constexpr qint64 kMostPlaybacks = 32;         // "dmx,playbackCount"
+  // "dmx,universeCount" of any tree, at most kMostUniverseEntries; `absent` when it has none.
+  static qint64 UniverseEntries(const LibConfig::Config& config, qint64 absent);
+  // "dmx,playbackCount" of any tree, at most kMostPlaybacks; `absent` when it has none.
+  static qint64 PlaybackCount(const LibConfig::Config& config, qint64 absent);
+
   // Elements of the list "dmx,ports"; 0 when the configuration has no such list.
   virtual qint64 PortCount() const;
   // The port's "type"; without one (or a negative one) the preferred model's default type, else
@@ -30,7 +39,7 @@ class ShowConfig : public LibConfig::Config {
   virtual quint32 PortWarnings(qint64 portIndex, const QList<quint8>& moduleIDs) const;
   // "preferredModel": the model id the show is written for, 0 when none is chosen.
   virtual qint64 PreferredModel() const;
-  // "dmx,universeCount": the number of universe rows; 0 when absent.
+  // "dmx,universeCount": the number of universe rows (UniverseEntries); 0 when absent.
   virtual qint64 UniverseCount() const;
   // The channel count of universe row `row` (counted from 0), "dmx,universes,<row>,channels": a
   // full universe of 512 when absent or negative; 0 marks a row that is not in use.

@@ -1,15 +1,10 @@
 #include "VSShowConfig.h"
 
-#include <algorithm>
 
 #include "transport/GuardedWebDAVListener.h"
 #include "controller/Vestro.h"
 
 namespace {
-// The universe count comes from a file; no controller carries more universes than sACN can
-// number, and a larger count must not keep the walk below busy for ever.
-constexpr qint64 kMaxUniverses = 63999;
-
 const QString kShowConfigFile = QStringLiteral("show.cfg");
 }  // namespace
 
@@ -41,7 +36,8 @@ qint64 VSShowConfig::Universes() const { return mConfig ? mConfig->UniverseCount
 template <typename Visit>
 void VSShowConfig::ForEachUniverseInUse(Visit visit) const {
   if (!mConfig) return;
-  const qint64 count = std::min(Universes(), kMaxUniverses);
+  // Universes() is bounded, so a huge count from the file walks no further than a show can hold.
+  const qint64 count = Universes();
   for (qint64 index = 0; index < count; ++index) {
     const qint64 channels = mConfig->UniverseChannelCount(index);
     if (channels > 0) visit(index, channels);
@@ -61,7 +57,13 @@ QStringList VSShowConfig::UniverseNames() const {
 }
 
 qint64 VSShowConfig::Playbacks() const {
-  return mConfig ? mConfig->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : 0;
+  return mConfig ? ShowConfig::PlaybackCount(*mConfig, -1) : 0;
+}
+
+qint64 VSShowConfig::ZonePlayback(qint64 playbackIndex) const {
+  if (playbackIndex < 0) return 0;
+  const qint64 number = playbackIndex + 1;
+  return number <= Playbacks() ? number : 0;
 }
 
 QString VSShowConfig::PlaybackName(qint64 number) const {

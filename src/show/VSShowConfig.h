@@ -38,15 +38,19 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
   // parse leaves config() as it was and answers false.
   virtual bool UpdateConfigData(const QByteArray& text);
 
-  // ShowConfig::UniverseCount(); 0 before a tree was read.
+  // ShowConfig::UniverseCount() (at most ShowConfig::kMostUniverseEntries); 0 before a tree was read.
   virtual qint64 Universes() const;
   // The channel count of each universe in use (ShowConfig::UniverseChannelCount: a missing or
   // negative count is 512, 0 leaves the universe out), and the names of the same universes,
   // position for position.
   virtual QList<qint64> UniverseChannels() const;
   virtual QStringList UniverseNames() const;
-  // "dmx,playbackCount" (-1 when missing); 0 before a tree was read.
+  // "dmx,playbackCount" (-1 when missing, at most ShowConfig::kMostPlaybacks); 0 before a tree was read.
   virtual qint64 Playbacks() const;
+  // The playback a zone's record names (its stored index, from 0, plus 1) when the show has that
+  // playback; 0 when it has not. Every view of a zone's playback reads it here, and the show's
+  // playbacks from Playbacks(), so that the zone list, the zone's settings and the live views agree.
+  virtual qint64 ZonePlayback(qint64 playbackIndex) const;
   // The name of playback `number`, counted from 1; empty when there is none.
   virtual QString PlaybackName(qint64 number) const;
 

@@ -3,6 +3,7 @@
 // online library into private folders under plain names.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QScopeGuard>
 #include <QTest>
@@ -41,6 +42,9 @@ class FixtureLibraryTest : public QObject {
     QFile corrupt(user.filePath("Broken.gdtf"));
     QVERIFY(corrupt.open(QIODevice::WriteOnly) && corrupt.write("PK no zip") > 0);
     corrupt.close();
+    // A zip archive without a fixture description.
+    const QString zip = "import sys, zipfile; zipfile.ZipFile(sys.argv[1], 'w').writestr('a.txt', 'x')";
+    QVERIFY(QProcess::execute("python3", {"-c", zip, user.filePath("Empty.gdtf")}) == 0);
     QFile ignored(user.filePath("Notes.xml"));
     QVERIFY(ignored.open(QIODevice::WriteOnly));
     ignored.close();
@@ -49,13 +53,13 @@ class FixtureLibraryTest : public QObject {
     QCOMPARE(library.definitions.size(), size_t(2));
     QCOMPARE(library.definitions.at(0)->longName, QString("Generic RGB LED PAR"));
     QCOMPARE(library.definitions.at(1)->source, user.filePath("Generic Dimmer.gdtf"));
-    // The user folder's files in name order: the broken one first, then the duplicate.
-    QCOMPARE(library.errors.size(), 3);
-    QVERIFY(library.errors.at(0).startsWith("An error occurred while unpacking GDTF file \"Broken.gdtf\""));
-    QCOMPARE(library.errors.at(1), QString("Skipping Broken.gdtf"));
-    QCOMPARE(library.errors.at(2), "Duplicate Fixture: Fixture data loaded from '" + user.filePath("Generic Dimmer.gdtf") +
-                                       "' has overridden the fixture previously loaded from '" +
-                                       shipped.filePath("Generic Dimmer.gdtf") + "'.");
+    // The user folder's files in name order, one line each, with the file's name only: the broken
+    // ones first, then the duplicate.
+    QCOMPARE(library.errors,
+             (QStringList{"Broken.gdtf: it is damaged or is no GDTF file.",
+                          "Empty.gdtf: it holds no fixture description that can be read.",
+                          "Duplicate Fixture: Fixture data loaded from 'Generic Dimmer.gdtf' has overridden the "
+                          "fixture previously loaded from 'Generic Dimmer.gdtf'."}));
     // Each file has a folder of its own, so the two of the same name keep both their files.
     QVERIFY(library.definitions.at(0)->directory != library.definitions.at(1)->directory);
     QVERIFY(library.definitions.at(0)->directory.startsWith(library.workingFolder->path()));
@@ -78,8 +82,13 @@ class FixtureLibraryTest : public QObject {
     QVERIFY(fixtures.isLoading());
     QVERIFY(loaded.wait(20000));
     QVERIFY(!fixtures.isLoading());
-    // The shipped resources have no "Fixture Definitions" folder; the user's was made, empty.
-    QVERIFY(fixtures.availableFixtureDefinitions().empty());
+    // The examples the program ships are in the library from the first start; the user's folder
+    // was made, empty.
+    QStringList names;
+    for (const FixtureLibrary::Definition& definition : fixtures.availableFixtureDefinitions())
+      names << QFileInfo(definition->source).fileName();
+    QCOMPARE(names, (QStringList{"Generic Dimmer.gdtf", "Generic RGB LED PAR.gdtf"}));
+    QVERIFY(fixtures.availableFixtureErrors().isEmpty());
     const std::optional<QFileInfo> documents = FileExtensions::GetDocumentsFolder();
     QVERIFY(documents);
     QVERIFY(QFileInfo(documents->absoluteFilePath() + "/Fixture Definitions").isDir());

@@ -16,6 +16,7 @@
 #include "ScopedInstall.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "VSShowConfig.h"
 #include "WebEngineTest.h"
 #include "ZoneResource.h"
 #include "web/LiveWebViewPanel.h"
@@ -387,6 +388,46 @@ class LiveWebViewTest : public QObject {
     mController.peer.Clear();
     host.Click(".zone[data-zone='Front'] .preset:last-child");
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=Zone \"Front\" Preset 5 On")));
+  }
+
+  // The page counts the show's playbacks as the program's own views do (the zone list and the
+  // zone's settings read VSShowConfig): no playback without a count, none past it, at most the
+  // most a show has. Zone Back names playback 1, zone Front playback 2.
+  void playbacksCountedAsTheShowReadsThem_data() {
+    QTest::addColumn<QByteArray>("dmx");
+    QTest::addColumn<int>("playbacks");
+    QTest::addColumn<QString>("zones");
+    const QByteArray listed = "playbacks = ( { name = \"A\"; }, { name = \"B\"; }, { name = \"C\"; } );";
+    QTest::newRow("no count, listed") << listed << 0 << "No playback|No playback";
+    QTest::newRow("count 1, none listed") << QByteArray("playbackCount = 1;") << 1 << "Playback 1|No playback";
+    QTest::newRow("count 2, more listed") << "playbackCount = 2; " + listed << 2 << "Playback 1|Playback 2";
+    QTest::newRow("count below 0") << "playbackCount = -4; " + listed << 0 << "No playback|No playback";
+    QTest::newRow("count past the most") << QByteArray("playbackCount = 300;") << int(ShowConfig::kMostPlaybacks)
+                                         << "Playback 1|Playback 2";
+  }
+  void playbacksCountedAsTheShowReadsThem() {
+    QFETCH(QByteArray, dmx);
+    QFETCH(int, playbacks);
+    QFETCH(QString, zones);
+    const QByteArray config = "dmx = { " + dmx + " };\n";
+    VSShowConfig program(nullptr, QStringLiteral("/shows/main/"), QString());
+    QVERIFY(program.UpdateConfigData(config));
+    QCOMPARE(qMax<qint64>(program.Playbacks(), 0), playbacks);
+    QCOMPARE(QStringList({program.ZonePlayback(0) ? QStringLiteral("Playback 1") : QStringLiteral("No playback"),
+                          program.ZonePlayback(1) ? QStringLiteral("Playback 2") : QStringLiteral("No playback")})
+                 .join(u'|'),
+             zones);
+
+    LiveHost host(device(), QStringLiteral("playbacks"));
+    host.window.controller.files.insert("show.cfg", config);
+    QVERIFY(host.Ready(QStringLiteral("playbacks")));
+    QCOMPARE(Evaluate(host.viewer(), QStringLiteral("document.querySelectorAll('tr[data-playback]').length")).toInt(),
+             playbacks);
+    QCOMPARE(host.Text(".live-none"), playbacks ? QString() : QStringLiteral("The show has no playbacks."));
+    QVERIFY(EventLoopWait::Until([&] { return host.panel->watchedPlaybacks().size() == playbacks; }, kTimeout));
+    host.panel->LoadPath(QStringLiteral("zones"));
+    QVERIFY(host.Ready(QStringLiteral("zones")));
+    QCOMPARE(host.Text(".zone-playback"), zones);
   }
 
   // A command request that is not one command read as written goes nowhere; the page is told.

@@ -320,13 +320,7 @@ class MainRoadTest : public QObject {
     // Messages are answered as a cautious user does (Cancel), and every one is kept: the road
     // meets none.
     mPresenter = std::make_unique<RecordingPresenter>(DialogPresenter::Button::Cancel);
-    // The user's fixture library holds the example definitions the program ships, copied there
-    // from the Example Fixtures folder.
-    const QString library = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
-    QVERIFY(QDir().mkpath(library));
-    const QDir examples(FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures");
-    for (const QString& name : examples.entryList({"*.gdtf"}, QDir::Files))
-      QVERIFY(QFile::copy(examples.filePath(name), library + "/" + name));
+    // The fixture library holds the example definitions the program ships from the first start.
 
     // The editors, console and windows the program registers as it starts.
     CuesEditorPanel::Register();

@@ -235,15 +235,43 @@ class VSShowConfigTest : public QObject {
     QCOMPARE(show.UniverseNames(), names);
   }
 
-  // The count comes from a file: a huge one must not keep the walk busy for ever.
-  void hugeUniverseCountIsBounded() {
+  // A zone's playback is one the show has, or none.
+  void zonePlayback_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("index");
+    QTest::addColumn<qint64>("playback");
+    QTest::newRow("no count") << QByteArray("dmx = { };") << qint64(0) << qint64(0);
+    QTest::newRow("first of four") << QByteArray("dmx = { playbackCount = 4; };") << qint64(0) << qint64(1);
+    QTest::newRow("last of four") << QByteArray("dmx = { playbackCount = 4; };") << qint64(3) << qint64(4);
+    QTest::newRow("past four") << QByteArray("dmx = { playbackCount = 4; };") << qint64(4) << qint64(0);
+    QTest::newRow("past the bound") << QByteArray("dmx = { playbackCount = 99999; };") << qint64(200) << qint64(0);
+    QTest::newRow("negative index") << QByteArray("dmx = { playbackCount = 4; };") << qint64(-1) << qint64(0);
+  }
+  void zonePlayback() {
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, index);
+    QFETCH(qint64, playback);
     FakeVestro vestro;
     VSShowConfig show(&vestro, "/shows/a/", QString());
-    QVERIFY(show.UpdateConfigData("dmx = { universeCount = 10000000000; };\n"));
-    QCOMPARE(show.Universes(), qint64(10000000000));
+    QCOMPARE(show.ZonePlayback(index), qint64(0));
+    QVERIFY(show.UpdateConfigData(text));
+    QCOMPARE(show.ZonePlayback(index), playback);
+  }
+
+  // The counts come from a file: a huge one reads as the most a show holds, so that no walk over
+  // it keeps the program busy for ever.
+  void hugeCountsAreBounded() {
+    FakeVestro vestro;
+    VSShowConfig show(&vestro, "/shows/a/", QString());
+    QVERIFY(show.UpdateConfigData("dmx = { universeCount = 10000000000; playbackCount = 2000000000; };\n"));
+    QCOMPARE(show.Universes(), ShowConfig::kMostUniverseEntries);
     const QList<qint64> channels = show.UniverseChannels();
-    QCOMPARE(channels.size(), 63999);
+    QCOMPARE(channels.size(), ShowConfig::kMostUniverseEntries);
     QCOMPARE(channels.front(), qint64(512));
+    QCOMPARE(show.Playbacks(), ShowConfig::kMostPlaybacks);
+    QVERIFY(show.UpdateConfigData("dmx = { universeCount = -7; playbackCount = 32; };\n"));
+    QCOMPARE(show.Universes(), qint64(-7));
+    QCOMPARE(show.Playbacks(), qint64(32));
   }
 };
 

@@ -15,7 +15,10 @@ const PLAN_WIDTH = 1000;
 const PLAN_HEIGHT = 600;
 const MODES = ["Merge", "Override", "Scale", "Pin", "Crossfade", "Mask"];
 const TITLES = { stage: "Stage", playbacks: "Playbacks", zones: "Zones", layouts: "Stage Layouts" };
-const MOST_PLAYBACKS = 255;
+// The show's playbacks: "dmx,playbackCount" of them, none when it is missing, at most 32 — the
+// reading of the program's own views (zone list, zone settings), so that all of them agree.
+// Entries of "dmx,playbacks" past the count are no playbacks of the show.
+const MOST_PLAYBACKS = 32;
 
 // A name inside a command line: between double quotes, refused when it holds a character that
 // would end or escape the string or break the line.
@@ -31,6 +34,10 @@ export function modeName(mode) {
 function text(value) { return typeof value === "string" ? value : ""; }
 function whole(value, fallback) { return Number.isInteger(value) ? value : fallback; }
 function clamp(value, low, high) { return Math.min(high, Math.max(low, value)); }
+
+export function playbackCount(config) {
+  return clamp(whole(lookup(config, "dmx", "playbackCount"), 0), 0, MOST_PLAYBACKS);
+}
 
 // The plan file's fixtures: whole positions inside the plan, one entry per fixture number.
 export function readPlan(data) {
@@ -161,7 +168,7 @@ export class LiveView {
     if (!this.current(serial)) return;
     const stored = lookup(config, "dmx", "playbacks");
     const list = Array.isArray(stored) ? stored : [];
-    const count = clamp(Math.max(whole(lookup(config, "dmx", "playbackCount"), 0), list.length), 0, MOST_PLAYBACKS);
+    const count = playbackCount(config);
     const playbacks = [];
     for (let i = 0; i < count; i += 1) {
       const entry = list[i] && typeof list[i] === "object" && !Array.isArray(list[i]) ? list[i] : {};
@@ -226,6 +233,7 @@ export class LiveView {
       if (error && error.code === "404") names = [];
       else throw error;
     }
+    const playbacks = playbackCount(await this.loadConfig("show.cfg"));
     if (!this.current(serial)) return;
     const zones = names.filter((n) => n.endsWith("/")).map((n) => n.slice(0, -1)).filter((n) => n && !n.includes("/"))
       .sort((a, b) => a.localeCompare(b));
@@ -238,7 +246,9 @@ export class LiveView {
       ]);
       if (!this.current(serial)) return;
       const bytes = record ? base64ToBytes(record) : new Uint8Array(0);
-      const playback = bytes.length > 2 && bytes[0] === 0x5a ? bytes[2] + 1 : null;
+      // A zone whose record names a playback the show does not have has none, as in the zone list.
+      const stored = bytes.length > 2 && bytes[0] === 0x5a ? bytes[2] + 1 : 0;
+      const playback = stored <= playbacks ? stored : 0;
       const presets = entries.map((n) => /^([0-9]{1,9})\.preset$/i.exec(n)).filter(Boolean).map((m) => parseInt(m[1], 10))
         .sort((a, b) => a - b);
       cards.push(this.zoneCard(zone, playback, presets));

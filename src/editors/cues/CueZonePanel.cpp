@@ -68,6 +68,18 @@ qint64 CueZonePanel::Playbacks() const {
   return window && window->config ? window->config->Playbacks() : 0;
 }
 
+void CueZonePanel::BuildPlaybackMenu(const ZoneResource* zone) {
+  QStringList rows;
+  for (qint64 i = 1; i <= Playbacks(); ++i) rows << QStringLiteral("%1|%2").arg(i - 1).arg(i);
+  const auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
+  if (zone && (!window || !window->config || window->config->ZonePlayback(zone->playbackIndex) == 0)) {
+    if (!rows.isEmpty()) rows.prepend(QStringLiteral("-"));
+    rows.prepend(QStringLiteral("%1|None").arg(zone->playbackIndex));
+  }
+  mPlaybackMenu->itemList = rows.join(u'\r');
+  mPlaybackMenu->BuildMenu(mPlaybackMenu->itemList);
+}
+
 void CueZonePanel::PanelDidOpen() {
   mPlaybackMenu->setEnabled(false);
   mPlaybackMenu->setItemIndex(-1);
@@ -82,10 +94,7 @@ void CueZonePanel::PanelDidOpen() {
   mZone->resID = 0;
   mZone->directory = QStringLiteral("presets/") + (mStackName.isEmpty() ? QString() : mStackName + u'/');
   if (mEditorWindow) mEditorWindow->RequestLoadResource(mZone, this, QVariant());
-  QStringList rows;
-  for (qint64 i = 1; i <= Playbacks(); ++i) rows << QStringLiteral("%1|%2").arg(i - 1).arg(i);
-  mPlaybackMenu->itemList = rows.join(u'\r');
-  mPlaybackMenu->BuildMenu(mPlaybackMenu->itemList);
+  BuildPlaybackMenu(nullptr);
   UpdateTouched();
 }
 
@@ -117,6 +126,7 @@ void CueZonePanel::FILE_ReceiveACK(const QString&, qint64, const QVariant&) {}
 void CueZonePanel::PopulateUIWithData(const std::shared_ptr<ZoneResource>& zone) {
   if (!zone || !zone->valid) return;
   mPlaybackMenu->setEnabled(true);
+  BuildPlaybackMenu(zone.get());
   mPlaybackMenu->setItemIndex(zone->playbackIndex);
   mChannelsField->setEnabled(true);
   mChannelsField->setMText(StringConversions::GroupString(zone->mask, 1));

@@ -60,6 +60,9 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
   // which counts again when the store fails.
   void Store(const std::shared_ptr<ZoneResource>& before);
   qint64 Playbacks() const;
+  // The playback menu: the show's playbacks; with `zone` naming one the show does not have, a
+  // "None" row first that keeps the stored value until another is picked.
+  void BuildPlaybackMenu(const ZoneResource* zone);
 
   EditorWindow* mEditorWindow;
   QString mStackName;

@@ -3,7 +3,9 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
+#include <algorithm>
 
 #include "CueCapturePanel.h"
 #include "CueColumnWidths.h"
@@ -136,8 +138,9 @@ void CuesEditorPanel::CreateControls() {
   mTabButtons->setFocusPolicy(Qt::NoFocus);
   mTabButtons->setDrawBase(false);
   mTabButtons->setExpanding(false);
-  // Four tabs do not fit a narrow detail side with a large font: their names end in "…" there.
-  mTabButtons->setElideMode(Qt::ElideRight);
+  // The tabs' names are read whole: the detail side is at least as wide as the bar (the splitter
+  // keeps that room), so that "Gene…" and "Capt…" never stand for the tabs.
+  mTabButtons->setElideMode(Qt::ElideNone);
   mTabButtons->setUsesScrollButtons(false);
   for (const char* tab : {"General", "Contents", "Capture"}) mTabButtons->addTab(QLatin1String(tab));
   // The zone's own settings, for a zone's presets only.
@@ -257,17 +260,29 @@ void CuesEditorPanel::UpdatePanelTitle() {
   const bool named = !data.isNull();
   QString icon;
   if (mCueIdiom) {
-    mTitleLabel->setText(named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List"));
+    mTitleText = named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List");
     icon = named ? QStringLiteral("Nav_Resource_Stack") : QStringLiteral("Nav_Resource_Cue");
   } else {
-    mTitleLabel->setText(named ? QStringLiteral("Zone Presets : ") + data.toString()
-                               : QStringLiteral("Default Zone Presets"));
+    mTitleText = named ? QStringLiteral("Zone Presets : ") + data.toString() : QStringLiteral("Default Zone Presets");
     icon = QStringLiteral("Nav_Resource_Zone");
     mTitleHelpRegion->setUri(QStringLiteral("presets"));
   }
   mIconCanvas->setBackdrop(ResourcePictures::Picture(icon));
-  // The help icon follows the title's text.
-  mTitleHelpRegion->setGeometry(36, 8, mTitleLabel->fontMetrics().horizontalAdvance(mTitleLabel->text()) + 24, 20);
+  FitPanelTitle();
+}
+
+void CuesEditorPanel::FitPanelTitle() {
+  // The title ends in "…" where its side is too narrow, and the help icon follows the text shown,
+  // so that it covers neither the title nor the tabs beside it.
+  const QFontMetrics metrics(mTitleLabel->font());
+  const int room = mTitleLabel->width() - HelpRegionControl::CoverWidth();
+  // A label not laid out yet has no width of its own to fit.
+  const bool fits = !mTitleLabel->isVisible() || metrics.horizontalAdvance(mTitleText) <= room;
+  const QString shown = fits ? mTitleText : metrics.elidedText(mTitleText, Qt::ElideRight, std::max(0, room));
+  if (mTitleLabel->text() != shown) mTitleLabel->setText(shown);
+  const QPoint at = mTitleLabel->mapTo(this, QPoint(0, 0));
+  mTitleHelpRegion->setGeometry(at.x(), at.y(), metrics.horizontalAdvance(shown) + HelpRegionControl::CoverWidth(),
+                                mTitleLabel->height());
   mTitleHelpRegion->Reset();
 }
 

@@ -162,6 +162,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void CreateControls();
   void ConfigureList();
   void UpdatePanelTitle();
+  // Fits the title's text to its label and places the help icon after it.
+  void FitPanelTitle();
   void UpdateListCaption();
   ShowEditorWindow* window() const;
   QString ListFolder() const;
@@ -260,6 +262,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   VSResourceListBox* mObjectList = nullptr;
   HelpRegionControl* mTitleHelpRegion = nullptr;
   QLabel* mTitleLabel = nullptr;
+  QString mTitleText = QStringLiteral("Cue List");  // the whole title; the label may show it cut
   BackdropCanvas* mIconCanvas = nullptr;
   QWidget* mLoadIndicator = nullptr;
   SuperSpriteButton* mNewButton = nullptr;

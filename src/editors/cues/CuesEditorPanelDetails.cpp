@@ -1,6 +1,7 @@
 // The detail area: the General tab (the cue properties panel), the Contents tab (the content
 // editor page of the web library), the Capture tab and, for a zone's presets, the Zone Settings
 // tab; and the messages between the panel and the content page.
+#include <QSignalBlocker>
 #include <QTabBar>
 
 #include "CueCapturePanel.h"
@@ -25,6 +26,12 @@ enum Tab : int { kGeneral = 0, kContents = 1, kCapture = 2, kZoneSettings = 3 };
 void CuesEditorPanel::EnableRecordTabs(bool enabled) {
   for (int tab : {kGeneral, kContents, kCapture}) mTabButtons->setTabEnabled(tab, enabled);
   if (mTabButtons->count() > kZoneSettings) mTabButtons->setTabEnabled(kZoneSettings, true);
+  // A bar whose chosen tab is disabled chooses another by itself; it keeps showing the tab whose
+  // page is shown.
+  if (mTabButtons->currentIndex() != mShownTab && mShownTab >= 0 && mShownTab < mTabButtons->count()) {
+    const QSignalBlocker quiet(mTabButtons);
+    mTabButtons->setCurrentIndex(mShownTab);
+  }
 }
 
 void CuesEditorPanel::CloseTabPanels(int keep) {

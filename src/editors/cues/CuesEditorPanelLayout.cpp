@@ -47,6 +47,7 @@ void CuesEditorPanel::BuildLayout() {
   // A long stack name gives way to the list; the label ends it in "…".
   mTitleLabel->setMinimumWidth(0);
   mTitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  mTitleLabel->installEventFilter(this);
   // The list's buttons touch; the caption fills the rest of their row.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(0);
@@ -175,6 +176,7 @@ void CuesEditorPanel::PlaceSplitter() {
 bool CuesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
   // The area has its new size before its layout places the areas: the bar's place comes first.
   if (watched == mSplitArea && event->type() == QEvent::Resize) PlaceSplitter();
+  if (watched == mTitleLabel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) FitPanelTitle();
   return VSEditorPanel::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 // The cue list and the record shown: filling the list, selection, loading, new records, deletion
 // and Revert.
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTabBar>
 

@@ -186,7 +186,7 @@ quint32 DMXKeys::StoredAddress(const Config& config, qint64 index) {
   return StringConversions::StringToIP(config.GetStringValue(KeyOf(index, kTxIP), QString()));
 }
 
-qint64 DMXKeys::EntryCount(const Config& config) { return config.GetIntValue(QLatin1String(kUniverseCount), -1); }
+qint64 DMXKeys::EntryCount(const Config& config) { return ShowConfig::UniverseEntries(config, -1); }
 
 qint64 DMXKeys::StoredChannels(const Config& config, qint64 index) {
   return config.GetIntValue(KeyOf(index, kChannels), -1);
@@ -331,7 +331,7 @@ void DMXKeys::WriteUniverse(Config& config, qint64 index, const UniverseEdit& ed
 }
 
 qint64 DMXKeys::ChannelCount(const Config& config) { return config.GetIntValue(QLatin1String(kChannelCount), -1); }
-qint64 DMXKeys::PlaybackCount(const Config& config) { return config.GetIntValue(QLatin1String(kPlaybackCount), -1); }
+qint64 DMXKeys::PlaybackCount(const Config& config) { return ShowConfig::PlaybackCount(config, -1); }
 
 qint64 DMXKeys::BudgetCap(qint64 n) { return n >= 1 && n <= kBudget ? kBudget / n : 1; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LibConfig.h"
+#include "ShowConfig.h"
 
 namespace DMXKeys {
 using LibConfig::Config;
@@ -18,8 +19,10 @@ using LibConfig::Config;
 inline constexpr const char* kChannelCount = "dmx,channelCount";
 inline constexpr const char* kPlaybackCount = "dmx,playbackCount";
 inline constexpr const char* kUniverseCount = "dmx,universeCount";
-// The most entries the universe list takes, universes and extra outputs together.
-inline constexpr qint64 kMostEntries = 128;
+// The most entries the universe list takes, universes and extra outputs together; the most
+// playbacks. Every reader of the counts gets them bounded by these (EntryCount, PlaybackCount).
+inline constexpr qint64 kMostEntries = ShowConfig::kMostUniverseEntries;
+inline constexpr qint64 kMostPlaybacks = ShowConfig::kMostPlaybacks;
 // Blocks of 512 channels times playback faders never exceed this.
 inline constexpr qint64 kBudget = 32;
 
@@ -102,7 +105,7 @@ ArtNetMode ArtNetModeOf(qint64 txMode, quint32 address);
 quint32 StoredAddress(const Config& config, qint64 index);
 
 // ---- The universe list
-// "dmx,universeCount"; -1 when absent.
+// "dmx,universeCount", at most kMostEntries; -1 when absent.
 qint64 EntryCount(const Config& config);
 // "channels" of an entry as stored; -1 when absent.
 qint64 StoredChannels(const Config& config, qint64 index);
@@ -187,7 +190,7 @@ void WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit);
 
 // ---- Allocation and playbacks
 qint64 ChannelCount(const Config& config);   // -1 when absent
-qint64 PlaybackCount(const Config& config);  // -1 when absent
+qint64 PlaybackCount(const Config& config);  // at most kMostPlaybacks; -1 when absent
 // The most of one resource when the other takes n: 32 / n for n from 1 to 32, 1 otherwise.
 qint64 BudgetCap(qint64 n);
 // Stores blocks × 512 channels and the playback count, and mode 0 for each playback this adds

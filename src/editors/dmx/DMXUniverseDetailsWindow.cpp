@@ -20,6 +20,9 @@
 namespace {
 using VestroUIHelpers::Pin;
 
+// What reading an absent protocol key gives; also the "nothing picked" of an edit.
+constexpr qint64 kAbsentProtocol = -1;
+
 // "0" to "last" (decimal or upper-case hexadecimal), tagged with their values.
 QString NumberItems(int first, int last, int base, int tagOffset = 0) {
   QStringList lines;
@@ -371,7 +374,11 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
   if (channels > 0) {
     mNameField->setMText(mConfig->GetStringValue(Key(DMXKeys::kName), QString()));
     mChannelsField->setMText(QString::number(channels));
-    DisplayRxProtocol(mConfig->GetIntValue(Key(DMXKeys::kRxProtocol), -1));
+    const qint64 rx = mConfig->GetIntValue(Key(DMXKeys::kRxProtocol), kAbsentProtocol);
+    // An absent protocol is Off to the controller: the menu shows that, and the stored keys stay
+    // as they are until the user picks one.
+    mRxUnpicked = rx == kAbsentProtocol;
+    DisplayRxProtocol(mRxUnpicked ? DMXKeys::kOff : rx);
   } else {
     // An extra output shows its universe's name and channels and has no input.
     const QString parent = DMXKeys::UniversePrefix(DMXKeys::ParentIndex(*mConfig, mIndex));
@@ -386,13 +393,22 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
     mRxProtocolLabel->hide();
     mRxProtocolMenu->hide();
   }
-  DisplayTxProtocol(mConfig->GetIntValue(Key(DMXKeys::kTxProtocol), -1));
+  const qint64 tx = mConfig->GetIntValue(Key(DMXKeys::kTxProtocol), kAbsentProtocol);
+  mTxUnpicked = tx == kAbsentProtocol;
+  DisplayTxProtocol(mTxUnpicked ? DMXKeys::kOff : tx);
   // A long name shows from its beginning.
   mNameField->setCursorPosition(0);
 }
 
-void DMXUniverseDetailsWindow::RxProtocolMenu_UserChanged() { DisplayRxProtocol(mRxProtocolMenu->itemIndex()); }
-void DMXUniverseDetailsWindow::TxProtocolMenu_UserChanged() { DisplayTxProtocol(mTxProtocolMenu->itemIndex()); }
+void DMXUniverseDetailsWindow::RxProtocolMenu_UserChanged() {
+  mRxUnpicked = false;
+  DisplayRxProtocol(mRxProtocolMenu->itemIndex());
+}
+
+void DMXUniverseDetailsWindow::TxProtocolMenu_UserChanged() {
+  mTxUnpicked = false;
+  DisplayTxProtocol(mTxProtocolMenu->itemIndex());
+}
 
 void DMXUniverseDetailsWindow::TxModeMenu_UserChanged() {
   switch (mTxModeMenu->itemIndex()) {
@@ -459,7 +475,7 @@ void DMXUniverseDetailsWindow::DoApply() {
   if (mNameField->isEnabled()) edit.name = mNameField->text();
   if (mChannelsField->isEnabled()) edit.channels = mChannelsField->numericValue();
   DMXKeys::ColumnEdit& rx = edit.rx;
-  rx.protocol = mRxProtocolMenu->itemIndex();
+  rx.protocol = mRxUnpicked ? kAbsentProtocol : mRxProtocolMenu->itemIndex();
   rx.universe = mRxUniverseField->numericValue();
   rx.any = mRxAny->selected();
   rx.artNet = {mRxArt[0]->itemIndex(), mRxArt[1]->itemIndex(), mRxArt[2]->itemIndex()};
@@ -467,7 +483,7 @@ void DMXUniverseDetailsWindow::DoApply() {
   rx.priorityLow = mRxPriority1->itemIndex();
   rx.priorityHigh = mRxPriority2->itemIndex();
   DMXKeys::ColumnEdit& tx = edit.tx;
-  tx.protocol = mTxProtocolMenu->itemIndex();
+  tx.protocol = mTxUnpicked ? kAbsentProtocol : mTxProtocolMenu->itemIndex();
   tx.universe = mTxUniverseField->numericValue();
   tx.any = mTxAny->selected();
   tx.artNet = {mTxArt[0]->itemIndex(), mTxArt[1]->itemIndex(), mTxArt[2]->itemIndex()};

@@ -104,6 +104,9 @@ class DMXUniverseDetailsWindow : public Popover {
   QLabel* mRxHeading = nullptr;
   QLabel* mRxProtocolLabel = nullptr;
   SuperPopupMenu* mRxProtocolMenu = nullptr;
+  // The column's protocol is absent from the entry and the user has picked none yet.
+  bool mRxUnpicked = false;
+  bool mTxUnpicked = false;
   SuperPopupMenu* mTxProtocolMenu = nullptr;
   SuperTextField* mRxUniverseField = nullptr;
   SuperTextField* mTxUniverseField = nullptr;

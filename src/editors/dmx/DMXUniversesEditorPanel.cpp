@@ -1,6 +1,7 @@
 #include "DMXUniversesEditorPanel.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +31,8 @@ namespace {
 // Colour table entries the rows are drawn in.
 constexpr qint64 kUniverseStripeOdd = 2;
 constexpr qint64 kUniverseStripeEven = 1;
+// A quiet line, yet one that shows on the white or near-black list.
+constexpr double kClosingLineContrast = 1.6;
 constexpr qint64 kUniverseLabel = 22;
 constexpr qint64 kUniverseGrey = 37;
 constexpr qint64 kUniverseRed = 40;
@@ -73,9 +76,9 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   for (const auto& [text, share] : columns) {
     auto* heading = new HeadingLabel(this);
     heading->setLabel(QLatin1String(text));
-    heading->setMinimumHeight(QFontMetrics(font()).height() * 2 + 2);
     heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     headings->addWidget(heading, share);
+    mHeadings.append(heading);
   }
   layout->addLayout(headings);
 
@@ -83,8 +86,7 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   mList->setObjectName(QStringLiteral("UniverseList"));
   mList->setColumnCount(1);
   mList->setHeaderHidden(true);
-  const int lineHeight = QFontMetrics(font()).lineSpacing();
-  mList->SetDefaultRowHeight(std::max(48, 3 * lineHeight + 10));
+  FitToFont();
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -149,6 +151,21 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
 ShowConfig* DMXUniversesEditorPanel::Tree() const {
   auto* container = dynamic_cast<VSConfigEditorPanel*>(parentPanel);
   return container ? container->config.get() : nullptr;
+}
+
+void DMXUniversesEditorPanel::FitToFont() {
+  // Two lines in each heading and three in each tile, whatever the font.
+  const QFontMetrics metrics(font());
+  for (QWidget* heading : std::as_const(mHeadings)) heading->setMinimumHeight(metrics.height() * 2 + 2);
+  mList->SetDefaultRowHeight(std::max(48, 3 * metrics.lineSpacing() + 10));
+}
+
+void DMXUniversesEditorPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange && mList) {
+    FitToFont();
+    mList->doItemsLayout();
+  }
 }
 
 void DMXUniversesEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -223,7 +240,13 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   const qint64 channels = position.channels;
   const DMXKeys::ListStatus status{0, 0, 0, mAllocatedChannels};
   const bool beyond = status.BeyondAllocation(first + channels);
-  const QColor stripe = ColorExtensions::UIColor(position.number % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
+  // What the tiles are drawn over: the row's stripe, or the selection the list fills a selected
+  // row with, so that their texts are shaded against what shows.
+  QColor stripe = ColorExtensions::UIColor(position.number % 2 ? kUniverseStripeOdd : kUniverseStripeEven);
+  if (mList->RowSelected(row)) {
+    QColor selectedText;
+    mList->GetRowColors(true, selectedText, stripe);
+  }
   const QColor entryPen = g.pen().color();
 
   QFont big = base;
@@ -270,6 +293,14 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
     g.setFont(base);
   }
   PaintOutput(g, row, stripe, printBase, yMid);
+  if (row == mList->RowCount() - 1) {
+    // The list closes with a line along the bottom of its last row, where the empty area begins:
+    // the even stripe's colour, shaded just enough to show on the list's background.
+    const int w = int(g.clipBoundingRect().width());
+    g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(kUniverseStripeEven),
+                                      mList->palette().color(QPalette::Base), kClosingLineContrast));
+    g.drawLine(0, h - 1, w - 1, h - 1);
+  }
   return true;
 }
 
@@ -280,7 +311,8 @@ void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, const QColor& 
   const auto value = [&](const char* key, qint64 absent) {
     return tree.GetIntValue(prefix + QLatin1String(key), absent);
   };
-  const qint64 protocol = value(DMXKeys::kRxProtocol, -1);
+  // An absent protocol is Off to the controller, and reads so, as in the details popover.
+  const qint64 protocol = value(DMXKeys::kRxProtocol, DMXKeys::kOff);
   const qint64 universe = value(DMXKeys::kRxUniverse, -1);
   const double hue = DMXKeys::HueForProtocol(protocol);
   PaintTile(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8, hue);
@@ -338,7 +370,7 @@ void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, const QColor&
   const auto value = [&](const char* key, qint64 absent) {
     return tree.GetIntValue(prefix + QLatin1String(key), absent);
   };
-  const qint64 protocol = value(DMXKeys::kTxProtocol, -1);
+  const qint64 protocol = value(DMXKeys::kTxProtocol, DMXKeys::kOff);
   const qint64 universe = value(DMXKeys::kTxUniverse, -1);
   const quint32 ip = DMXKeys::StoredAddress(tree, row);
   const double hue = DMXKeys::HueForProtocol(protocol);

@@ -5,6 +5,7 @@
 // deleted here; a double click (or "Edit…") opens the entry's details popover. Every change goes
 // straight into the section's tree.
 #include <QHash>
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 
@@ -64,9 +65,11 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   ShowConfig* Tree() const;
+  void FitToFont();
   bool PaintCellBackground(QPainter& g, qint64 row);
   bool PaintCellText(QPainter& g, qint64 row);
   // The tiles of a row drawn on its stripe colour.
@@ -86,6 +89,7 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
   qint64 mSelectRowAfterRebuild = -1;
 
   SuperListBox* mList = nullptr;
+  QList<QWidget*> mHeadings;  // the column headings over the list
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;
   SuperSpriteButton* mSettingsButton = nullptr;

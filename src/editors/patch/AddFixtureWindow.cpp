@@ -26,8 +26,21 @@ namespace {
 // Item data: the row's kind, and for a mode row the mode itself.
 constexpr int kAddFixtureModeRole = Qt::UserRole + 1;
 constexpr int kAddFixtureFilledRole = Qt::UserRole + 2;
-constexpr int kAddFixtureDefinitionRole = Qt::UserRole + 3;
+constexpr int kAddFixtureKeyRole = Qt::UserRole + 3;  // a manufacturer row's key in the index
+
+QString AddFixtureManufacturerName(const AvailableFixtureDefinition& definition) {
+  return definition.manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition.manufacturer;
+}
 }  // namespace
+
+bool AddFixtureWindow::ListOrder::operator()(const QString& a, const QString& b) const {
+  const int caseless = a.compare(b, Qt::CaseInsensitive);
+  return caseless != 0 ? caseless < 0 : a < b;
+}
+
+const AvailableFixtureDefinition* AddFixtureWindow::ListedFixture::Definition() const {
+  return modes.empty() ? latest : modes.begin()->second->fixtureDefinition;
+}
 
 AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixture, qint64 startingChannel,
                                    quint32 modeUUID, QWidget* parent)
@@ -114,15 +127,24 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   connect(mSpacing, &QComboBox::currentIndexChanged, this, &AddFixtureWindow::UpdateState);
   connect(mSearch, &QLineEdit::textChanged, this, &AddFixtureWindow::Filter);
   connect(&mLibrary, &FixtureLibrary::Loaded, this, [this] {
+    // The library has replaced its definitions by now; the selected row's mode is still held by
+    // mListed until the list is filled again.
     const DMXMode* mode = SelectedMode();
     const quint32 uuid = mode ? mode->uuid : 0;
     Fill();
     if (uuid) SelectMode(uuid);
+    UpdateState();
   });
   Fill();
   if (modeUUID) SelectMode(modeUUID);
   UpdateState();
   resize(sizeHint().expandedTo(QSize(420, 480)));
+}
+
+QString AddFixtureWindow::EmptyLibraryText() {
+  return QStringLiteral(
+      "The fixture library has no definitions yet. Press \u201cAdd Fixture Definitions\u2026\u201d to see how "
+      "to add GDTF fixture definitions.");
 }
 
 void AddFixtureWindow::SetModeOnly() {
@@ -138,13 +160,19 @@ QPushButton* AddFixtureWindow::AddButton() const {
 
 void AddFixtureWindow::Fill() {
   mTree->clear();
-  std::map<QString, QString> manufacturers;  // folded name → name as written first
-  for (const auto& definition : mLibrary.availableFixtureDefinitions()) {
-    const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
-    manufacturers.emplace(name.toCaseFolded(), name);
+  mIndex.clear();
+  mListed = mLibrary.availableFixtureDefinitions();
+  for (const auto& definition : mListed) {
+    const QString name = AddFixtureManufacturerName(*definition);
+    ListedManufacturer& manufacturer = mIndex[name.toCaseFolded()];
+    if (manufacturer.name.isEmpty()) manufacturer.name = name;
+    ListedFixture& fixture = manufacturer.fixtures[definition->name];
+    fixture.latest = definition.get();
+    for (const auto& mode : definition->modes) fixture.modes[mode->name] = mode.get();
   }
-  for (const auto& [folded, name] : manufacturers) {
-    auto* item = new QTreeWidgetItem(mTree, {name});
+  for (const auto& [key, manufacturer] : mIndex) {
+    auto* item = new QTreeWidgetItem(mTree, {manufacturer.name});
+    item->setData(0, kAddFixtureKeyRole, key);
     item->setData(0, kAddFixtureFilledRole, false);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
@@ -153,19 +181,24 @@ void AddFixtureWindow::Fill() {
 void AddFixtureWindow::FillManufacturer(QTreeWidgetItem* item) {
   if (!item || item->parent() || item->data(0, kAddFixtureFilledRole).toBool()) return;
   item->setData(0, kAddFixtureFilledRole, true);
-  const QString manufacturer = item->text(0);
-  for (const auto& definition : mLibrary.availableFixtureDefinitions()) {
-    const QString name = definition->manufacturer.isEmpty() ? QStringLiteral("Unknown") : definition->manufacturer;
-    if (name.compare(manufacturer, Qt::CaseInsensitive) != 0) continue;
-    auto* fixture = new QTreeWidgetItem(item, {definition->name});
-    fixture->setData(0, kAddFixtureDefinitionRole, QVariant::fromValue(static_cast<void*>(definition.get())));
-    for (const auto& mode : definition->modes) {
-      auto* row = new QTreeWidgetItem(fixture, {mode->name, QString::number(mode->channels)});
-      row->setData(0, kAddFixtureModeRole, QVariant::fromValue(static_cast<void*>(mode.get())));
+  const auto manufacturer = mIndex.find(item->data(0, kAddFixtureKeyRole).toString());
+  if (manufacturer == mIndex.end()) return;
+  for (const auto& [name, listed] : manufacturer->second.fixtures) {
+    auto* fixture = new QTreeWidgetItem(item, {name});
+    for (const auto& [modeName, mode] : listed.modes) {
+      auto* row = new QTreeWidgetItem(fixture, {modeName, QString::number(mode->channels)});
+      row->setData(0, kAddFixtureModeRole, QVariant::fromValue(static_cast<void*>(const_cast<DMXMode*>(mode))));
       row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
   }
-  item->sortChildren(0, Qt::AscendingOrder);
+}
+
+const AddFixtureWindow::ListedFixture* AddFixtureWindow::FixtureOfRow(const QTreeWidgetItem* item) const {
+  if (!item || !item->parent() || item->parent()->parent()) return nullptr;
+  const auto manufacturer = mIndex.find(item->parent()->data(0, kAddFixtureKeyRole).toString());
+  if (manufacturer == mIndex.end()) return nullptr;
+  const auto fixture = manufacturer->second.fixtures.find(item->text(0));
+  return fixture == manufacturer->second.fixtures.end() ? nullptr : &fixture->second;
 }
 
 const DMXMode* AddFixtureWindow::SelectedMode() const {
@@ -175,10 +208,26 @@ const DMXMode* AddFixtureWindow::SelectedMode() const {
 }
 
 bool AddFixtureWindow::SelectMode(quint32 uuid) {
-  DMXMode* mode = mLibrary.AvailableFixtureModeWithUUID(uuid);
-  if (!mode || !mode->fixtureDefinition) return false;
+  if (uuid == 0) return false;
+  // The last listed mode with that id in library order; a mode replaced by a later one of the same
+  // name is not listed.
+  const DMXMode* mode = nullptr;
+  for (auto definition = mListed.rbegin(); definition != mListed.rend() && !mode; ++definition) {
+    for (auto candidate = (*definition)->modes.rbegin(); candidate != (*definition)->modes.rend(); ++candidate) {
+      if ((*candidate)->uuid != uuid) continue;
+      const auto manufacturer = mIndex.find(AddFixtureManufacturerName(**definition).toCaseFolded());
+      const ListedFixture& fixture = manufacturer->second.fixtures.at((*definition)->name);
+      if (fixture.modes.at((*candidate)->name) != candidate->get()) continue;
+      mode = candidate->get();
+      break;
+    }
+  }
+  if (!mode) return false;
   for (int i = 0; i < mTree->topLevelItemCount(); ++i) {
     QTreeWidgetItem* manufacturer = mTree->topLevelItem(i);
+    if (manufacturer->data(0, kAddFixtureKeyRole).toString() !=
+        AddFixtureManufacturerName(*mode->fixtureDefinition).toCaseFolded())
+      continue;
     FillManufacturer(manufacturer);
     for (int f = 0; f < manufacturer->childCount(); ++f)
       for (int m = 0; m < manufacturer->child(f)->childCount(); ++m) {
@@ -233,15 +282,15 @@ void AddFixtureWindow::DisplayPreview() {
     return;
   }
   if (const DMXMode* mode = SelectedMode()) {
-    const AvailableFixtureDefinition* definition = mode->fixtureDefinition;
-    mPreview->setHtml(FixturePreview::ModePage(Thumbnail(definition), definition ? definition->manufacturer : QString(),
-                                               definition ? definition->name : QString(), mode->name, mode->channels,
-                                               colours));
+    // The names as the list shows them: the row may merge definitions of one manufacturer and name.
+    const QTreeWidgetItem* fixture = item->parent();
+    mPreview->setHtml(FixturePreview::ModePage(Thumbnail(mode->fixtureDefinition), fixture->parent()->text(0),
+                                               fixture->text(0), mode->name, mode->channels, colours));
     return;
   }
   if (item->parent()) {
-    const auto* definition =
-        static_cast<const AvailableFixtureDefinition*>(item->data(0, kAddFixtureDefinitionRole).value<void*>());
+    const ListedFixture* fixture = FixtureOfRow(item);
+    const AvailableFixtureDefinition* definition = fixture ? fixture->Definition() : nullptr;
     mCurrentManufacturer = item->parent()->text(0);
     mPreview->setHtml(FixturePreview::FixturePage(Thumbnail(definition), mCurrentManufacturer, item->text(0),
                                                   definition ? definition->description : QString(), colours));
@@ -251,9 +300,8 @@ void AddFixtureWindow::DisplayPreview() {
   FillManufacturer(const_cast<QTreeWidgetItem*>(item));
   QList<FixturePreview::Cell> cells;
   for (int f = 0; f < item->childCount(); ++f) {
-    const auto* definition = static_cast<const AvailableFixtureDefinition*>(
-        item->child(f)->data(0, kAddFixtureDefinitionRole).value<void*>());
-    cells.append({item->child(f)->text(0), Thumbnail(definition)});
+    const ListedFixture* fixture = FixtureOfRow(item->child(f));
+    cells.append({item->child(f)->text(0), Thumbnail(fixture ? fixture->Definition() : nullptr)});
   }
   mPreview->setHtml(FixturePreview::ManufacturerPage(cells, colours));
 }
@@ -283,7 +331,7 @@ void AddFixtureWindow::UpdateState() {
   if (QPushButton* add = AddButton()) add->setEnabled(mode != nullptr);
   mSpacingN->setEnabled(mSpacing->currentIndex() != PatchList::kTightestFit);
   if (!mode || !mode->fixtureDefinition) {
-    mDetails->setText(QStringLiteral("Choose a fixture mode."));
+    mDetails->setText(mIndex.empty() ? EmptyLibraryText() : QStringLiteral("Choose a fixture mode."));
     return;
   }
   const AvailableFixtureDefinition& definition = *mode->fixtureDefinition;

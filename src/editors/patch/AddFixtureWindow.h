@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <map>
 
 #include "FixturePreview.h"
+#include "fixtures/FixtureLibrary.h"
 
 class AvailableFixtureDefinition;
 class DMXMode;
@@ -46,6 +48,9 @@ class AddFixtureWindow : public QDialog {
   // Selects the n-th fixture (from 0, in list order) of the manufacturer, as a grid link does.
   bool SelectFixture(const QString& manufacturer, int n);
   QTextBrowser* PreviewView() const { return mPreview; }
+  QLabel* DetailsLabel() const { return mDetails; }
+  // What the details line says while the library has no definitions: how to add some.
+  static QString EmptyLibraryText();
   // Raises AddFixture when a mode is selected, then closes.
   void Add();
 
@@ -61,12 +66,34 @@ class AddFixtureWindow : public QDialog {
   FixturePreview::Picture Thumbnail(const AvailableFixtureDefinition* definition);
   // The picture at an address of the preview, read on first use; null for an unknown address.
   QImage PreviewPicture(const QString& address);
+  // Names in list order: letter case ignored first, so that "beam" and "Beam" stand together yet
+  // stay two rows.
+  struct ListOrder {
+    bool operator()(const QString& a, const QString& b) const;
+  };
+  // Definitions of one manufacturer and name make one fixture row: their modes by name, a later
+  // definition's mode replacing an earlier one of the same name.
+  struct ListedFixture {
+    std::map<QString, const DMXMode*, ListOrder> modes;
+    const AvailableFixtureDefinition* latest = nullptr;  // the last definition of the row, in library order
+    // What the row's preview shows: the definition of its first mode; the latest one without modes.
+    const AvailableFixtureDefinition* Definition() const;
+  };
+  struct ListedManufacturer {
+    QString name;  // as written first
+    std::map<QString, ListedFixture, ListOrder> fixtures;
+  };
+  const ListedFixture* FixtureOfRow(const QTreeWidgetItem* item) const;
   void Fill();
   void FillManufacturer(QTreeWidgetItem* item);
   void UpdateState();
   void Filter(const QString& text);
 
   FixtureLibrary& mLibrary;
+  // The definitions the list shows: its rows point into them, and a reload of the library does
+  // not free them before the list is filled again.
+  FixtureLibrary::Definitions mListed;
+  std::map<QString, ListedManufacturer> mIndex;  // folded manufacturer name → its fixtures, of mListed
   QTreeWidget* mTree = nullptr;
   QLineEdit* mSearch = nullptr;
   QLabel* mDetails = nullptr;

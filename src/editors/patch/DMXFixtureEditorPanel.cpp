@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "AddFixtureWindow.h"
 #include "App.h"
@@ -33,11 +35,30 @@
 #include "base/SystemBeep.h"
 #include "editor/ShowEditorWindow.h"
 #include "fixtures/FixtureLibrary.h"
+#include "panels/PanelTitle.h"
 
 using PatchList::Row;
 
 namespace {
 QString PatchPanelHex(quint32 uuid) { return QStringLiteral("%1").arg(uuid, 8, 16, QLatin1Char('0')).toUpper(); }
+
+// Colour table entries of the list's bands.
+constexpr qint64 kPatchControlBackground = 2;
+constexpr qint64 kPatchUnemphasizedSelection = 46;
+// The update notice, and the grey of a profile the show does not have.
+const QColor kPatchUpdateRed(0xCC, 0x00, 0x00);
+const QColor kPatchMissingGrey(0xAA, 0xAA, 0xAA);
+
+// Draws `text` at x on the baseline y in the painter's font and pen, cut with "…" at `limit`;
+// answers where the next run starts, or -1 once a run was cut (the runs after it are not drawn).
+qint64 PatchPrintRun(QPainter& g, qint64 x, qint64 y, qint64 limit, const QString& text) {
+  if (x < 0) return -1;
+  const QFontMetrics metrics = g.fontMetrics();
+  const int room = int(std::max<qint64>(0, limit - x));
+  const int width = metrics.horizontalAdvance(text);
+  g.drawText(QPointF(double(x), double(y)), width <= room ? text : metrics.elidedText(text, Qt::ElideRight, room));
+  return width <= room ? x + width : -1;
+}
 
 // Decrements the build interlock however the build ends.
 struct PatchBuildGuard {
@@ -73,12 +94,7 @@ void DMXFixtureEditorPanel::CreateControls() {
   outer->setSpacing(8);
 
   auto* titleRow = new QHBoxLayout();
-  mTitle = new QLabel(QStringLiteral("Fixture Patch"), this);
-  QFont bold = mTitle->font();
-  bold.setBold(true);
-  mTitle->setFont(bold);
-  titleRow->addWidget(mTitle);
-  titleRow->addStretch(1);
+  mTitle = PanelTitle::Add(titleRow, this, QStringLiteral("Fixture Patch"), QStringLiteral("dmx-fixtures"));
   mErrorButton = new QPushButton(QStringLiteral("Fixture Errors"), this);
   mErrorButton->setObjectName(QStringLiteral("FixtureErrorButton"));
   mErrorButton->setIcon(QIcon(QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")))));
@@ -425,10 +441,10 @@ void DMXFixtureEditorPanel::RemoveUnusedProfiles(EditorWindow* window, const QBy
 
 void DMXFixtureEditorPanel::DoRevert() {
   if (!mPatch || !patchReadable()) return;
-  VSPatchConfig original(mEditorWindow);
-  original.config()->AddDataToConfig(mPatchOrigText);
-  for (qint64 i = mPatch->PatchedFixtureCount() - 1; i >= 0; --i) mPatch->PatchedFixture(i, std::nullopt);
-  for (qint64 i = 0; i < original.PatchedFixtureCount(); ++i) mPatch->PatchedFixture(i, original.PatchedFixture(i));
+  // The file as read comes back whole, elements the page cannot read included.
+  LibConfig::Config original;
+  if (!original.AddDataToConfig(mPatchOrigText)) return;
+  mPatch->config()->CopyFrom(original);
   mPatchOrigText = PatchText(mPatch.get());
   mEditingFixtureIndex = -1;
   BuildList();
@@ -471,11 +487,69 @@ void DMXFixtureEditorPanel::BuildList() {
   mList->SetScrollPosition(scroll);
 }
 
+QColor DMXFixtureEditorPanel::BandBackground(qint64 row) const {
+  if (mRows[row].isHeader())
+    return ColorExtensions::Mix(ColorExtensions::UIColor(kPatchUnemphasizedSelection),
+                                ColorExtensions::UIColor(kPatchControlBackground), 0.5);
+  QColor text, back;
+  const bool selected = mList->RowSelected(row);
+  mList->GetRowColors(selected, text, back);
+  return selected ? back : ColorExtensions::Mix(back, ColorExtensions::UIColor(kPatchControlBackground), 0.75);
+}
+
 bool DMXFixtureEditorPanel::PaintBackground(QPainter& g, qint64 row, qint64 column) {
-  Q_UNUSED(g);
-  Q_UNUSED(column);
-  Q_UNUSED(row);
-  return false;
+  // Fixture rows keep the list's own background, selection included; headers and empty rows are
+  // bands of their own across the columns.
+  if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind == PatchList::kFixtureRow) return false;
+  const QRect cell = mList->visualRect(mList->model()->index(int(row), int(column)));
+  g.fillRect(QRect(QPoint(0, 0), cell.size()), BandBackground(row));
+  return true;
+}
+
+void DMXFixtureEditorPanel::PaintProfile(QPainter& g, qint64 row, qint64 x, qint64 y, qint64 limit) {
+  const QRect cell = mList->visualRect(mList->model()->index(int(row), 3));
+  const PatchedFixture& f = mFixtures[size_t(mRows[row].fixtureIndex)];
+  QColor text, back;
+  mList->GetRowColors(mList->RowSelected(row), text, back);
+  QFont font = g.font();
+  const auto profile = mProfiles.constFind(f.uuid);
+  if (profile == mProfiles.constEnd()) {
+    font.setItalic(true);
+    g.setFont(font);
+    g.setPen(ColorExtensions::Legible(kPatchMissingGrey, back));
+    PatchPrintRun(g, x, y, limit, QStringLiteral("Missing"));
+    return;
+  }
+  if (profile->outdated) {
+    const QImage warning = ResourcePictures::Picture(QStringLiteral("Bullet_Warning"));
+    if (!warning.isNull()) {
+      g.drawImage(QPointF(double(x), double(cell.height() - warning.height()) / 2), warning);
+      x += warning.width() + 6;
+    }
+  }
+  // The name leads in the row's text colour; the mode and the channel count fade toward the
+  // background, each kept readable on it.
+  const QColor c = g.pen().color();
+  const QColor base = c.valueF() < 0.5 ? QColor(Qt::white) : palette().color(QPalette::Highlight);
+  QFont bold = font;
+  bold.setBold(true);
+  g.setFont(bold);
+  x = PatchPrintRun(g, x, y, limit, profile->name + QStringLiteral(", "));
+  g.setFont(font);
+  g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(c, base, 0.1), back));
+  x = PatchPrintRun(g, x, y, limit, profile->mode + u' ');
+  QFont small = font;
+  small.setItalic(true);
+  small.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.85 : font.pointSizeF());
+  g.setFont(small);
+  g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(c, base, 0.6), back));
+  x = PatchPrintRun(g, x, y, limit,
+                    QStringLiteral("(%1 channel%2)")
+                        .arg(profile->channels)
+                        .arg(profile->channels == 1 ? QString() : QStringLiteral("s")));
+  if (!profile->outdated) return;
+  g.setPen(ColorExtensions::Legible(kPatchUpdateRed, back));
+  PatchPrintRun(g, x, y, limit, QStringLiteral(" (Fixture update available)"));
 }
 
 void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
@@ -488,7 +562,9 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   QString value = mList->CellText(row, column);
   QFont font = g.font();
   if (r.kind != PatchList::kFixtureRow) {
-    g.setPen(ColorExtensions::Mix(text, back, 0.35));
+    // The texts of a band are dimmed toward it, and still read on it.
+    const QColor band = BandBackground(row);
+    g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(text, band, 0.35), band));
     if (column == 2) return;
     if (column == 3) {
       // The band text of an empty row stands in the widest column: the list clips each cell.
@@ -500,20 +576,8 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     // Red reads on the light list and on the selection alike.
     g.setPen(ColorExtensions::IsDarkAppearance() || mList->RowSelected(row) ? QColor(0xFF8A80) : QColor(0xC00000));
   } else if (column == 3) {
-    const PatchedFixture& f = mFixtures[size_t(r.fixtureIndex)];
-    const auto profile = mProfiles.constFind(f.uuid);
-    if (profile == mProfiles.constEnd()) {
-      g.setPen(ColorExtensions::Mix(text, back, 0.35));
-      font.setItalic(true);
-      g.setFont(font);
-    } else if (profile->outdated) {
-      const QImage warning = ResourcePictures::Picture(QStringLiteral("Bullet_Warning"));
-      if (!warning.isNull()) {
-        g.drawImage(QPointF(double(x), double(cell.height() - warning.height()) / 2), warning);
-        x += warning.width() + 6;
-      }
-      value += QStringLiteral(" (Fixture update available)");
-    }
+    PaintProfile(g, row, x, y, width);
+    return;
   }
   if (column == 0 || column == 1) {
     const int textWidth = g.fontMetrics().horizontalAdvance(value);
@@ -627,7 +691,10 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
   const QString text = mList->CellText(row, column);
   qint64 value = 0;
   const PatchList::CellError error = PatchList::ValidateCell(column, text, mFixtures, r.fixtureIndex, &value);
-  std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(r.fixtureIndex);
+  // Rows count the entries that could be read; the file's own index addresses the entry, so that
+  // elements the page cannot read stay where they are, untouched.
+  const qint64 entry = mFixtures[size_t(r.fixtureIndex)].index;
+  std::optional<PatchedFixture> fixture = mPatch->PatchedFixture(entry);
   if (error != PatchList::CellError::kNone) {
     mPendingEdit = {-1, -1};
     SystemBeep::Beep();
@@ -637,7 +704,7 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
     if (column == 0) fixture->fixtureNumber = value;
     if (column == 1) fixture->startChannel = value;
     if (column == 2) fixture->name = text;
-    mPatch->PatchedFixture(r.fixtureIndex, fixture);
+    mPatch->PatchedFixture(entry, fixture);
     CheckTouched();
   }
   mEditingFixtureIndex = -1;
@@ -818,7 +885,9 @@ void DMXFixtureEditorPanel::DoDeleteSelectedFixtures() {
   if (!patchReadable()) return;
   QList<qint64> indexes;
   for (qint64 row : mList->SelectedRows())
-    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow) indexes << mRows[row].fixtureIndex;
+    if (row < qint64(mRows.size()) && mRows[row].kind == PatchList::kFixtureRow)
+      indexes << mFixtures[size_t(mRows[row].fixtureIndex)].index;
+  // From the last entry up, so that each removal leaves the file indexes still to come in place.
   std::sort(indexes.begin(), indexes.end(), std::greater<>());
   for (qint64 index : indexes) mPatch->PatchedFixture(index, std::nullopt);
   BuildList();

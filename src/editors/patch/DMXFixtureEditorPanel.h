@@ -4,6 +4,7 @@
 // channels and unused numbers, fixtures added from the fixture library, numbers, channels and
 // names edited in place, and fixtures deleted. Apply stores the patch and, once the store has
 // succeeded, has the controller reload it and removes the profiles no fixture uses any more.
+#include <QColor>
 #include <QPointer>
 #include <deque>
 #include <memory>
@@ -102,6 +103,11 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   void DoublePressed();
   void PaintCell(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
   bool PaintBackground(QPainter& g, qint64 row, qint64 column);
+  // The fill of a header or empty row.
+  QColor BandBackground(qint64 row) const;
+  // Column 3 of a fixture row: the profile's name, mode and channel count in their styles, the
+  // update notice after them; cut with "…" at `limit`.
+  void PaintProfile(QPainter& g, qint64 row, qint64 x, qint64 y, qint64 limit);
   FixtureLibrary* library() const;
   std::shared_ptr<FixtureResource> MakeProfile(const DMXMode& mode, const QString& directory);
   void ProfileUpdated(quint32 uuid, const nlohmann::ordered_json& json);

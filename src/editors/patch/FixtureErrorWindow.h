@@ -1,5 +1,6 @@
 #pragma once
-// Lists the problems met while loading the fixture library, under a title that counts them.
+// Lists the problems met while loading the fixture library, under a title that counts them: one
+// row per message, each with a warning mark, wrapped whole and set off by a line.
 #include <QDialog>
 #include <QStringList>
 

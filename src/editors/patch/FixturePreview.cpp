@@ -66,7 +66,7 @@ QString FixturePage(const Picture& picture, const QString& manufacturer, const Q
 QString ModePage(const Picture& picture, const QString& manufacturer, const QString& fixture, const QString& mode,
                  qint64 channels, const Colours& colours) {
   return PreviewHead(colours) + PreviewPicture(picture) +
-         QStringLiteral("<p>%1<br><b>%2</b><br>%3<br>%4 channel%5</p></body></html>")
+         QStringLiteral("<p>%1<br><b>%2</b><br>%3<i>&nbsp;(%4 channel%5)</i></p></body></html>")
              .arg(PreviewEscape(manufacturer), PreviewEscape(fixture), PreviewEscape(mode))
              .arg(channels)
              .arg(channels == 1 ? QString() : QStringLiteral("s"));

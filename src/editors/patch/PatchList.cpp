@@ -336,8 +336,8 @@ CellError ValidateCell(qint64 column, const QString& text, const std::vector<Pat
   const qint64 read = qint64(whole);
   if (value) *value = read;
   if (column == 0)
-    for (const PatchedFixture& f : patch)
-      if (f.index != index && f.fixtureNumber == read) return CellError::kNumberTaken;
+    for (size_t i = 0; i < patch.size(); ++i)
+      if (qint64(i) != index && patch[i].fixtureNumber == read) return CellError::kNumberTaken;
   return CellError::kNone;
 }
 

@@ -95,7 +95,7 @@ AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 f
 constexpr qint64 kMaxNumber = 16383;
 
 enum class CellError { kNone, kNotANumber, kOutOfRange, kNumberTaken };
-// Checks the text typed into `column` of the entry at `index`; `value` gets the number read.
+// Checks the text typed into `column` of patch[index]; `value` gets the number read.
 CellError ValidateCell(qint64 column, const QString& text, const std::vector<PatchedFixture>& patch, qint64 index,
                        qint64* value = nullptr);
 QString CellErrorText(CellError error, qint64 column);

@@ -25,6 +25,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
+#include "VSShowConfig.h"
 #include "editor/ShowEditorWindow.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -459,6 +460,13 @@ void ZoneListPanel::EnableControls() {
   mDeleteButton->setEnabled(mList->selectedRow() >= 0);
 }
 
+QString ZoneListPanel::PlaybackText(const ZoneListRowData& zone) const {
+  if (zone.loading) return QStringLiteral("-");
+  const auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow());
+  const qint64 number = window && window->config ? window->config->ZonePlayback(zone.playback - 1) : 0;
+  return number > 0 ? QString::number(number) : QStringLiteral("None");
+}
+
 bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {
   if (row < 0 || row >= mRows.size() || column < 0 || column > 3) return false;
   const ZoneListRowData& zone = mRows[row];
@@ -471,7 +479,7 @@ bool ZoneListPanel::PaintCellText(QPainter& g, qint64 row, qint64 column, qint64
       text = zone.loading ? QStringLiteral("-") : QString::number(zone.presets);
       break;
     case 2:
-      text = zone.loading ? QStringLiteral("-") : QString::number(zone.playback);
+      text = PlaybackText(zone);
       break;
     default:
       text = zone.loading ? QStringLiteral("-") : zone.channels;

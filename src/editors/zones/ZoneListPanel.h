@@ -49,6 +49,9 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void OpenSelectedZone();
 
   const QList<ZoneListRowData>& rows() const { return mRows; }
+  // The playback column of a row: the show's playback the zone names, "None" when the show has no
+  // such playback, "-" while the zone is read.
+  QString PlaybackText(const ZoneListRowData& zone) const;
   qsizetype GetRowForZoneName(const QString& name) const;
   SuperListBox* objectList() const { return mList; }
   ListControlFillerBar* listCaption() const { return mCaption; }

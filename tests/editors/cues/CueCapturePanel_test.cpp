@@ -13,6 +13,7 @@
 #include "LCDView.h"
 #include "StreamRecorder.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "graphs/BarGraph.h"
@@ -105,6 +106,41 @@ class CueCapturePanelTest : public QObject {
     QVERIFY(capture->SaveWarningLabel()->isVisible());
     QCOMPARE(capture->SaveWarningLabel()->text(),
              QStringLiteral("You must apply changes to this Cue before capturing"));
+  }
+
+  // Once Capture has been shown, going to its Stream page and back to General again and again
+  // keeps the list as wide as it is, and the tab bar shows the tab whose page is shown.
+  void tabsKeepTheListWidth_data() {
+    QTest::addColumn<qreal>("points");
+    for (const qreal points : WindowFit::ShotPoints()) QTest::newRow(qPrintable(QString::number(points))) << points;
+  }
+  void tabsKeepTheListWidth() {
+    QFETCH(qreal, points);
+    const WindowFit::ScopedFontSize font(points);
+    Show show;
+    QVERIFY(show.Start({{"cues/Main/12.50.cue", MaskedCue(1250)}}));
+    show.window->resize(800, 600);
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    QTabBar* tabs = panel->TabButtons();
+    QVERIFY(OpenCapture(panel, 0));
+    QTest::qWait(20);
+    const int width = panel->ObjectList()->width();
+    const QString columns = panel->ObjectList()->ColumnWidths();
+    for (int round = 0; round < 3; ++round) {
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+      QTest::qWait(20);
+      QCOMPARE(tabs->currentIndex(), 0);
+      QCOMPARE(panel->ObjectList()->width(), width);
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+      CueCapturePanel* capture = nullptr;
+      QTRY_VERIFY((capture = panel->CapturePanel()));
+      capture->Panel()->setCurrentIndex(1);
+      QTest::qWait(20);
+      QCOMPARE(tabs->currentIndex(), 2);
+      QCOMPARE(panel->ObjectList()->width(), width);
+      QCOMPARE(panel->ObjectList()->ColumnWidths(), columns);
+    }
   }
 
   // Another show than the running one: only the offline note, and nothing is ever sent.

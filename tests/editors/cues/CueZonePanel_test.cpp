@@ -1,16 +1,21 @@
 // The Zone Settings tab against Apache (the file channel) and the fake controller: the zone record
 // read, edited, stored and read back with the record decoder, and the controller told to reload.
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 
 #include "../../show/ShowTestDoubles.h"
 #include "ChannelGroups.h"
+#include "CueCapturePanel.h"
 #include "CueEditorTestSupport.h"
 #include "CueZonePanel.h"
+#include "ShowConfig.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
+#include "help/HelpRegionControl.h"
 
 using namespace CueEditorTest;
 
@@ -161,6 +166,103 @@ class CueZonePanelTest : public QObject {
     QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
     QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
              QStringLiteral("5"));
+  }
+
+  // A zone's presets open on the General page with General chosen in the tab bar, whether a
+  // preset is selected or not.
+  void presetsOpenOnGeneral_data() {
+    QTest::addColumn<qreal>("points");
+    for (const qreal points : WindowFit::ShotPoints()) QTest::newRow(qPrintable(QString::number(points))) << points;
+  }
+  void presetsOpenOnGeneral() {
+    QFETCH(qreal, points);
+    const WindowFit::ScopedFontSize font(points);
+    Show show;
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(0, {1})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    QTest::qWait(20);
+    QCOMPARE(panel->TabButtons()->currentIndex(), 0);
+    QVERIFY(!panel->ZonePanel());
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
+    QCOMPARE(panel->TabButtons()->currentIndex(), 0);
+    QVERIFY(!panel->ZonePanel());
+    // At 800×600 the tabs' names are whole, and the bar lies within the panel.
+    show.window->resize(800, 600);
+    QTRY_COMPARE(show.window->size(), QSize(800, 600));
+    QTabBar* tabs = panel->TabButtons();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      const QRect rect = tabs->tabRect(tab);
+      QVERIFY2(tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) <= rect.width(), qPrintable(tabs->tabText(tab)));
+    }
+    const QRect bar(tabs->mapTo(panel, QPoint(0, 0)), tabs->size());
+    QVERIFY(bar.right() < panel->width());
+    // The title's help icon stays on the title's side, off the tabs; the title ends in "…" where
+    // its side is narrow.
+    const QList<HelpRegionControl*> regions = panel->findChildren<HelpRegionControl*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(regions.size(), 1);
+    QLabel* title = panel->TitleLabel();
+    QTRY_VERIFY(regions.front()->geometry().right() <= title->mapTo(panel, QPoint(title->width(), 0)).x());
+    QVERIFY(!regions.front()->geometry().intersects(bar));
+    QVERIFY(title->text() == QStringLiteral("Zone Presets : Stage") || title->text().endsWith(QChar(0x2026)));
+  }
+
+  // A playback count from the file far past what a show holds: the playback menu of the tab and
+  // the capture sources list the playbacks a show can have, at once.
+  void hugePlaybackCountShowsTheBound() {
+    Show show;
+    QVERIFY(show.Start({{"show.cfg", "name = \"Demo\";\ndmx = { channelCount = 512; playbackCount = 2000000000; };\n"},
+                        {"presets/Stage/0.zone", ZoneFile(3, {1})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->PlaybackMenu()->count(), int(ShowConfig::kMostPlaybacks));
+    QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("4"));
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
+    QTabBar* tabs = panel->TabButtons();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    CueCapturePanel* capture = nullptr;
+    QTRY_VERIFY((capture = panel->CapturePanel()));
+    const QStringList sources = capture->sourceList().split(u'\r');
+    QCOMPARE(sources.filter(QStringLiteral("|Playback ")).size(), int(ShowConfig::kMostPlaybacks));
+    QVERIFY(sources.contains(QStringLiteral("32|Playback 32")));
+  }
+
+  // A zone naming a playback the show does not have reads "None", as the zone list says, and keeps
+  // its stored value until another playback is picked.
+  void playbackTheShowHasNot_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("rows");  // the show's playbacks in the menu
+    QTest::newRow("no playbacks") << QByteArray("dmx = { channelCount = 512; };") << 0 << 0;
+    QTest::newRow("past the count") << QByteArray("dmx = { channelCount = 512; playbackCount = 4; };") << 9 << 4;
+  }
+  void playbackTheShowHasNot() {
+    QFETCH(QByteArray, config);
+    QFETCH(int, index);
+    QFETCH(int, rows);
+    Show show;
+    QVERIFY(show.Start({{"show.cfg", "name = \"Demo\";\n" + config + "\n"},
+                        {"presets/Stage/0.zone", ZoneFile(quint8(index), {1})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QCOMPARE(zone->PlaybackMenu()->currentText(), QStringLiteral("None"));
+    QCOMPARE(zone->PlaybackMenu()->itemIndex(), qint64(index));
+    QCOMPARE(zone->PlaybackMenu()->count(), rows ? rows + 2 : 1);
+    QVERIFY(!zone->touched());
+    if (rows == 0) return;
+    zone->PlaybackMenu()->setItemIndex(1);
+    emit zone->PlaybackMenu()->UserChanged();
+    QVERIFY(zone->touched());
+    QCOMPARE(zone->zone()->playbackIndex, quint8(1));
   }
 
   // A zone name that would lead out of "presets/" is neither read nor written.

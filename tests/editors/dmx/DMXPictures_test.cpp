@@ -65,6 +65,10 @@ class DMXPicturesTest : public QObject {
       QTest::qWait(30);
       VSEditorPanel* page = panel->currentPage();
       QVERIFY(page);
+      if (auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(page)) {
+        universes->UniverseList()->setSelectedRow(2);
+        universes->UniverseList()->setFocus();
+      }
       const auto readable = [page](const QImage&, const QString&) {
         auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(page);
         if (!universes) return;
@@ -74,6 +78,7 @@ class DMXPicturesTest : public QObject {
         QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
         SuperListBox* list = universes->UniverseList();
         const QImage rows = list->viewport()->grab().toImage();
+        // Row 2 is selected: its tiles read on the selection too.
         for (int r : {0, 2}) {
           const QRect cell = list->visualRect(list->model()->index(r, 0));
           const QRect title(int(universes->chanColumnX - universes->chanColumnWidth / 2) + 6, cell.top() + 6,

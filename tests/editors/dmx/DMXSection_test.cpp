@@ -3,6 +3,7 @@
 // read back with libconfig, and a playback's Apply line reaches the controller only while the
 // edited show is the active one.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -348,6 +349,60 @@ class DMXSectionTest : public QObject {
              QStringList{QStringLiteral("No more than 128 Universes can be added to a project.")});
     QCOMPARE(universes->UniverseList()->RowCount(), 128);
     QVERIFY(!panel->touched());
+  }
+
+  // An entry without protocols reads Off in the list, exactly as one whose protocols are Off.
+  void absentProtocolsReadOff() {
+    Section section;
+    QVERIFY(section.Start("name = \"Demo\";\ndmx = { universeCount = 3; channelCount = 2048; universes = ("
+                          " { name = \"A\"; channels = 512; rx_protocol = 0; tx_protocol = 0; }, { channels = 0; },"
+                          " { name = \"A\"; channels = 512; } ); };\n"));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    SuperListBox* list = universes->UniverseList();
+    QTest::qWait(20);
+    const QImage rows = list->viewport()->grab().toImage();
+    // Rows 0 and 2 are universes 1 and 2; inside the tiles the stripes do not show.
+    for (const qint64 x : {universes->rxColumnX, universes->txColumnX}) {
+      const qint64 width = x == universes->rxColumnX ? universes->rxColumnWidth : universes->txColumnWidth;
+      const QRect first = list->visualRect(list->model()->index(0, 0));
+      const QRect third = list->visualRect(list->model()->index(2, 0));
+      const QRect tile(int(x) + 8, 10, int(width) - 16, first.height() - 20);
+      QCOMPARE(rows.copy(tile.translated(first.topLeft())), rows.copy(tile.translated(third.topLeft())));
+    }
+  }
+
+  // Counts from the file far past what a show holds: the item list, the universe patch page and
+  // the details popover of its entries (hostile keys included) open at once and show the bound.
+  void hugeCountsShowTheBound() {
+    Section section;
+    QVERIFY(section.Start(
+        "name = \"Demo\";\ndmx = { universeCount = 2000000000; playbackCount = 2000000000; channelCount = 512;\n"
+        "  universes = ( { name = \"<img src=/dev/zero>\"; channels = 99999999999; rx_protocol = 2147483647;"
+        " rx_universe = -99999999999; rx_port = 99999; tx_protocol = -1; tx_universe = 99999999999;"
+        " tx_ip = \"1.2.3.4.5\"; tx_offset = 99999999999; tx_count = -3; tx_flags = -1; tx_mode = 77; },"
+        " 7, { channels = 0; tx_protocol = 3; tx_ip = 5; tx_port = -9; } ); };\n"));
+    QElapsedTimer opening;
+    opening.start();
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    SuperListBox* list = panel->UniverseListBox();
+    const qint64 heading = list->FindRowByName(QStringLiteral("-Playbacks"), 0);
+    QVERIFY(heading >= 0);
+    QCOMPARE(list->RowCount() - heading - 1, DMXKeys::kMostPlaybacks);
+    QCOMPARE(list->CellText(list->RowCount() - 1, 0), QStringLiteral("  32"));
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QCOMPARE(universes->UniverseList()->RowCount(), DMXKeys::kMostEntries);
+    QString shownName;
+    for (const qint64 row : {qint64(0), qint64(1), qint64(2), DMXKeys::kMostEntries - 1})
+      QVERIFY(EditRow(universes, row, [&](DMXUniverseDetailsWindow* window) {
+        if (row == 0) shownName = window->NameField()->text();
+      }));
+    QCOMPARE(shownName, QStringLiteral("<img src=/dev/zero>"));
+    QVERIFY2(opening.elapsed() < 20000, qPrintable(QString::number(opening.elapsed())));
   }
 
   // In an offline project the playback page edits the stored defaults at once: its live controls

@@ -121,6 +121,37 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QCOMPARE(read.Text("dmx.universes.[0].tx_ip"), QStringLiteral("10.0.0.5"));
   }
 
+  // An entry without protocols shows the Off they mean; closing writes no protocol for them, while
+  // a protocol picked is stored.
+  void absentProtocolReadsOff_data() {
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("looked at") << false;
+    QTest::newRow("input picked") << true;
+  }
+  void absentProtocolReadsOff() {
+    QFETCH(bool, pick);
+    const auto tree = Tree(Entry("rx_universe = 12;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->ShowPopover();
+    QCOMPARE(window->RxProtocolMenu()->currentText(), QStringLiteral("Off"));
+    QCOMPARE(window->TxProtocolMenu()->currentText(), QStringLiteral("Off"));
+    QCOMPARE(window->ShownRows(false), QStringList());
+    QCOMPARE(window->ShownRows(true), QStringList());
+    if (pick) {
+      window->RxProtocolMenu()->setItemIndex(DMXKeys::kSACN);
+      window->RxProtocolMenu_UserChanged();
+    }
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Exists("dmx.universes.[0].rx_protocol"), pick);
+    if (pick) QCOMPARE(read.Int("dmx.universes.[0].rx_protocol"), 1);
+    QVERIFY(!read.Exists("dmx.universes.[0].tx_protocol"));
+  }
+
   // Closing without a pick in a protocol menu keeps the stored protocol and its keys; neither
   // 2147483647 nor -1 is ever written.
   void noPickKeepsTheProtocol() {

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include "AddFixtureWindow.h"
@@ -36,8 +38,26 @@ class FixturePreviewTest : public QObject {
       QVERIFY(page.contains("&quot;q&quot;"));
       QVERIFY(page.contains("alert(&#39;x&#39;)"));
     }
-    QVERIFY(FixturePreview::ModePage({}, "M", "F", "8ch", 1, colours).contains("1 channel<"));
-    QVERIFY(FixturePreview::ModePage({}, "M", "F", "8ch", 8, colours).contains("8 channels"));
+  }
+
+  // The mode line: the mode's name, then its channel count in brackets, in italics.
+  void modeLine_data() {
+    QTest::addColumn<qint64>("channels");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("one") << qint64(1) << QStringLiteral("8ch (1 channel)");
+    QTest::newRow("none") << qint64(0) << QStringLiteral("8ch (0 channels)");
+    QTest::newRow("many") << qint64(8) << QStringLiteral("8ch (8 channels)");
+  }
+  void modeLine() {
+    QFETCH(qint64, channels);
+    QFETCH(QString, line);
+    const FixturePreview::Colours colours{"#ffffff", "#272727", "#dcdcdc"};
+    QTextDocument page;
+    page.setHtml(FixturePreview::ModePage({}, "M", "F", "8ch", channels, colours));
+    QVERIFY2(page.toPlainText().split(u'\n').contains(line), qPrintable(page.toPlainText()));
+    const QTextCursor found = page.find(line.mid(4));
+    QVERIFY(!found.isNull());
+    QVERIFY(found.charFormat().fontItalic());
   }
 
   void gridOfThree() {

@@ -23,6 +23,7 @@
 #include "base/SuperListBox.h"
 #include "base/SuperPushButton.h"
 #include "fixtures/FixtureLibrary.h"
+#include "help/HelpRegionControl.h"
 
 using DMXTest::Read;
 using DMXTest::Section;
@@ -128,6 +129,10 @@ class PatchPageTest : public QObject {
     QVERIFY(s.StartWith(QByteArray()));
     DMXFixtureEditorPanel* page = s.OpenPage();
     QVERIFY(page);
+    // The title carries the page's help.
+    QStringList topics;
+    for (const HelpRegionControl* region : page->findChildren<HelpRegionControl*>()) topics << region->uri();
+    QCOMPARE(topics, QStringList{QStringLiteral("dmx-fixtures")});
     const DMXMode* mode = ParMode(App::Instance()->fixtureLibrary());
     QVERIFY(mode);
     QVERIFY(mode->channels > 0);
@@ -439,6 +444,69 @@ class PatchPageTest : public QObject {
     // The patch itself is not changed by an update.
     QVERIFY(!s.section->touched());
     QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), patchText);
+  }
+
+  // Elements of the patch list that are no fixture entry keep their place: deleting, renumbering
+  // or renaming a fixture after one changes that fixture's entry only, and Revert brings the list
+  // back whole.
+  void unreadableElementsKeepTheirPlace_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<qint64>>("numbers");  // "fixture" of the entries 0, 2, 3 as stored
+    QTest::newRow("delete C") << "delete" << QList<qint64>{1, 2, -1};
+    QTest::newRow("renumber C") << "renumber" << QList<qint64>{1, 2, 9};
+    QTest::newRow("B keeps its own number") << "same number" << QList<qint64>{1, 2, 3};
+    QTest::newRow("revert, then delete C") << "revert" << QList<qint64>{1, 2, -1};
+  }
+  void unreadableElementsKeepTheirPlace() {
+    QFETCH(QString, action);
+    QFETCH(QList<qint64>, numbers);
+    PatchTest::Home home;
+    PatchSection s;
+    QVERIFY(s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"A\"; uuid = \"00001234\"; }, 7,\n"
+                        "  { fixture = 2; channel = 10; name = \"B\"; uuid = \"00001234\"; },\n"
+                        "  { fixture = 3; channel = 20; name = \"C\"; uuid = \"00001234\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3}));
+    if (action == "delete") {
+      page->FixtureList()->SetRowSelected(RowOfFixture(page, 3), true);
+      page->DoDeleteSelectedFixtures();
+    } else if (action == "renumber") {
+      QVERIFY(EditCell(page, 3, 0, "9"));
+      QTRY_COMPARE(s.Numbers(page), (QList<qint64>{1, 2, 9}));
+    } else if (action == "same number") {
+      QVERIFY(EditCell(page, 2, 0, "2"));
+      QVERIFY(QTest::qWaitFor([&] { return !OpenCell(page); }, 2000));
+      QTest::qWait(50);
+      QVERIFY(page->MessageLabel()->isHidden());
+      // Nothing changed: the section is applied for another reason.
+      s.section->setTouched(true);
+    } else {
+      page->FixtureList()->SetRowSelected(RowOfFixture(page, 1), true);
+      page->DoDeleteSelectedFixtures();
+      QTest::mouseClick(s.section->RevertButton(), Qt::LeftButton);
+      QVERIFY(!s.section->touched());
+      QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3}));
+      page->FixtureList()->clearSelection();
+      page->FixtureList()->SetRowSelected(RowOfFixture(page, 3), true);
+      page->DoDeleteSelectedFixtures();
+    }
+    QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    const Read patch(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"));
+    QVERIFY2(patch.ok, qPrintable(patch.error));
+    QCOMPARE(patch.Int("patch.[1]"), 7);
+    const QStringList names = {"A", "B", "C"};
+    const int entries[] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+      const QByteArray at = "patch.[" + QByteArray::number(entries[i]) + "]";
+      if (numbers[i] < 0) {
+        QVERIFY(!patch.Exists(at));
+        continue;
+      }
+      QCOMPARE(patch.Int(at + ".fixture"), numbers[i]);
+      QCOMPARE(patch.Text(at + ".name"), names[i]);
+    }
   }
 
   // Revert returns to the patch as loaded; unused profiles go only with a stored patch.

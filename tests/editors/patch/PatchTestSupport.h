@@ -1,6 +1,7 @@
 #pragma once
-// What the fixture patch tests share: a home of the test's own whose fixture folder holds the
-// example definitions shipped with the program, and a manufacturer of many generated definitions.
+// What the fixture patch tests share: a home of the test's own (its library: the example
+// definitions shipped with the program, and what a test puts into its fixture folder), and
+// generated definitions.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,11 +16,7 @@ struct Home {
   QByteArray oldHome = qgetenv("HOME");
   Home() {
     qputenv("HOME", home.path().toUtf8());
-    const QString folder = FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions";
-    QDir().mkpath(folder);
-    const QDir examples(FileExtensions::GetResourcesFolder().absoluteFilePath() + "/Example Fixtures");
-    for (const QString& name : examples.entryList({"*.gdtf"}, QDir::Files))
-      QFile::copy(examples.filePath(name), folder + "/" + name);
+    QDir().mkpath(FileExtensions::GetDocumentsFolder()->absoluteFilePath() + "/Fixture Definitions");
   }
   ~Home() { qputenv("HOME", oldHome); }
 };
@@ -51,6 +48,33 @@ for i in range(count):
 )");
   return QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), script, example, folder,
                                                        QString::number(count), QString::number(side)}) == 0;
+}
+
+// Writes the definition file `file`, made from the shipped dimmer: the manufacturer, fixture name
+// and fixture type id (built from `typeNumber`) given, with one copy of the dimmer's mode per name.
+inline bool MakeDefinition(const QString& file, const QString& manufacturer, const QString& name, int typeNumber,
+                           const QStringList& modes) {
+  const QString example =
+      FileExtensions::GetResourcesFolder().absoluteFilePath() + QStringLiteral("/Example Fixtures/Generic Dimmer.gdtf");
+  const QString script = QStringLiteral(R"(
+import re, sys, zipfile
+source, target, manufacturer, name, number = sys.argv[1:6]
+modes = sys.argv[6:]
+with zipfile.ZipFile(source) as z:
+    xml = z.read("description.xml").decode("utf-8")
+quote = lambda text: text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;")
+xml = re.sub(r'Manufacturer="[^"]*"', lambda m: 'Manufacturer="%s"' % quote(manufacturer), xml, count=1)
+xml = re.sub(r'(<FixtureType[^>]*?) Name="[^"]*"', lambda m: m.group(1) + ' Name="%s"' % quote(name), xml, count=1)
+xml = re.sub(r'FixtureTypeID="[^"]*"', 'FixtureTypeID="D0C5%04X-0000-4000-8000-000000000000"' % int(number), xml, count=1)
+block = re.search(r'<DMXMode Name="[^"]*".*?</DMXMode>', xml, re.S).group(0)
+copies = "".join(block.replace(re.search(r'Name="[^"]*"', block).group(0), 'Name="%s"' % quote(mode), 1) for mode in modes)
+xml = xml.replace(block, copies)
+with zipfile.ZipFile(target, "w") as out:
+    out.writestr("description.xml", xml)
+)");
+  return QProcess::execute(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script, example, file,
+                                                                  manufacturer, name, QString::number(typeNumber)} +
+                                                          modes) == 0;
 }
 
 }  // namespace PatchTest

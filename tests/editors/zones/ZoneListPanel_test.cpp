@@ -34,6 +34,7 @@ class ZoneListPanelTest : public QObject {
   Q_OBJECT
  private slots:
   void listsZonesWithTheirValues();
+  void playbackTheShowHasNotReadsNone();
   void createsAndDeletesAZone();
   void namesOutsidePresetsAreRefused_data();
   void namesOutsidePresetsAreRefused();
@@ -53,6 +54,23 @@ void ZoneListPanelTest::listsZonesWithTheirValues() {
   QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("House 0 1 []; Stage 2 3 [1-10, 12]"));
   QCOMPARE(panel->listCaption()->Text(), QStringLiteral("2 zones"));
   QVERIFY(!panel->deleteButton()->isEnabled());
+}
+
+// The playback column names a playback only when the show has it, as the zone's settings do.
+void ZoneListPanelTest::playbackTheShowHasNotReadsNone() {
+  ZoneShow show;
+  QList<std::pair<QString, QByteArray>> files = kZoneFiles;
+  files.append({QStringLiteral("show.cfg"), QByteArray("name = \"Demo\";\ndmx = { playbackCount = 2; };\n")});
+  QVERIFY(show.Start(files));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("House 0 1 []; Stage 2 3 [1-10, 12]"));
+  const auto text = [panel](const QString& name) {
+    return panel->PlaybackText(panel->rows()[panel->GetRowForZoneName(name)]);
+  };
+  QCOMPARE(text(QStringLiteral("House")), QStringLiteral("1"));
+  // Stage names playback 3 of a show of two.
+  QCOMPARE(text(QStringLiteral("Stage")), QStringLiteral("None"));
 }
 
 void ZoneListPanelTest::createsAndDeletesAZone() {
