@@ -1,9 +1,11 @@
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "DrawnControlTestSupport.h"
+#include "MarkupProbe.h"
 #include "MessageBoxPresenter.h"
 #include "TestRegistry.h"
 
@@ -49,6 +51,33 @@ class MessageBoxPresenterTest : public QObject {
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
     QCOMPARE(box->windowTitle(), QStringLiteral("Confirm Delete"));
     QCOMPARE(box->parentWidget(), &window);
+  }
+
+  // A name from a controller or a show file in any of the dialog's texts shows as its characters,
+  // and the dialog reads no file it names.
+  void hostileTextsShowLiterally_data() { MarkupProbe::AddHostileRows(true); }
+  void hostileTextsShowLiterally() {
+    QFETCH(QString, hostile);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    const QString message = QStringLiteral("The zone \"%1\" exists already.").arg(hostile);
+    const QString explanation = hostile + QStringLiteral("\nanswered with error 405.");
+    MessageDialog d = Caution(message, explanation, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    d.title = hostile;
+    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
+    QStringList shown;
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+      const MarkupProbe::Shown text = MarkupProbe::Of(*label);
+      QVERIFY2(text.asked.isEmpty(), qPrintable(label->text()));
+      if (!text.text.isEmpty()) shown << text.text;
+    }
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.contains(message), qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(explanation), qPrintable(shown.join(u'|')));
+    QCOMPARE(box->windowTitle(), hostile);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(box->height() < MarkupProbe::kPictureSide);
   }
 
   void picture_data() { DrawnControlTest::AppearanceRows(); }
