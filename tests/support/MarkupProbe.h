@@ -14,10 +14,12 @@
 #include <QList>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
+#include <QWidget>
 
 namespace MarkupProbe {
 
@@ -56,15 +58,32 @@ inline Shown Of(const QString& text, Qt::TextFormat format = Qt::AutoText) {
 
 inline Shown Of(const QLabel& label) { return Of(label.text(), label.textFormat()); }
 
+// What the labels of a window show (those that show anything), and the resources they ask for.
+struct ShownLabels {
+  QStringList texts;
+  QList<QUrl> asked;
+};
+
+inline ShownLabels OfLabels(const QWidget& window) {
+  ShownLabels labels;
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    const Shown shown = Of(*label);
+    if (!shown.text.isEmpty()) labels.texts << shown.text;
+    labels.asked << shown.asked;
+  }
+  return labels;
+}
+
 // The hostile texts: pictures named as a controller's folder name can name them, tags and an
-// entity that rich text would turn into other characters; with `paths`, a device file too (a text
-// that is no folder name can name any file).
+// entity that rich text would turn into other characters. With `paths`, a device file too, for
+// texts that are no folder names and checks made before the control lays the text out: a control
+// that took it for markup would read that file without end.
 inline void AddHostileRows(bool paths, const char* column = "hostile") {
   QTest::addColumn<QString>(column);
   if (paths) QTest::newRow("device file") << QStringLiteral("<img src=/dev/zero>");
   QTest::newRow("picture") << QStringLiteral("<img src=probe.png>");
   QTest::newRow("picture after words") << QStringLiteral("Stage <img src=probe.png width=400 height=400>");
-  QTest::newRow("bold") << QStringLiteral("<b>Main</b> Stage");
+  QTest::newRow("bold") << QStringLiteral("<b>Main Stage");
   QTest::newRow("entity") << QStringLiteral("&lt;b&gt; Stage");
 }
 

@@ -1,4 +1,3 @@
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -65,19 +64,18 @@ class MessageBoxPresenterTest : public QObject {
     MessageDialog d = Caution(message, explanation, QStringLiteral("OK"), QStringLiteral("Cancel"));
     d.title = hostile;
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
-    QStringList shown;
-    for (const QLabel* label : box->findChildren<QLabel*>()) {
-      const MarkupProbe::Shown text = MarkupProbe::Of(*label);
-      QVERIFY2(text.asked.isEmpty(), qPrintable(label->text()));
-      if (!text.text.isEmpty()) shown << text.text;
-    }
-    QCOMPARE(shown.size(), 2);
-    QVERIFY2(shown.contains(message), qPrintable(shown.join(u'|')));
-    QVERIFY2(shown.contains(explanation), qPrintable(shown.join(u'|')));
+    const MarkupProbe::ShownLabels shown = MarkupProbe::OfLabels(*box);
+    QVERIFY(shown.asked.isEmpty());
+    QCOMPARE(shown.texts.size(), 2);
+    QVERIFY2(shown.texts.contains(message), qPrintable(shown.texts.join(u'|')));
+    QVERIFY2(shown.texts.contains(explanation), qPrintable(shown.texts.join(u'|')));
     QCOMPARE(box->windowTitle(), hostile);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QVERIFY(box->height() < MarkupProbe::kPictureSide);
+    DrawnControlTest::Keep(
+        DrawnControlTest::Grab(*box),
+        QStringLiteral("MessageBox-hostile-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
   }
 
   void picture_data() { DrawnControlTest::AppearanceRows(); }

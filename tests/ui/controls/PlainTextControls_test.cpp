@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolTip>
 
@@ -19,8 +20,6 @@ QLabel* ShownToolTip() {
 class PlainTextControlsTest : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() { QToolTip::hideText(); }
-
   // A text that would read as markup shows as its characters, over several lines too, and names
   // no resource; a tool tip made of it reads no file.
   void hostileTextsShowLiterally_data() { MarkupProbe::AddHostileRows(true); }
@@ -44,6 +43,10 @@ class PlainTextControlsTest : public QObject {
     QVERIFY(tip);
     QCOMPARE(MarkupProbe::Of(*tip).text, hostile);
     QVERIFY(tip->sizeHint().height() < MarkupProbe::kPictureSide);
+    // The tip goes before the next row, and is gone when the program ends.
+    const QPointer<QLabel> shownTip(tip);
+    QToolTip::hideText();
+    QTRY_VERIFY(shownTip.isNull());
   }
 
   // Any other text is left as it is, so ordinary tips keep their look.
