@@ -24,6 +24,7 @@
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "GDTFHelpers.h"
+#include "PlainTextControls.h"
 #include "ProfileAge.h"
 #include "ResourcePictures.h"
 #include "ShowConfig.h"
@@ -158,6 +159,8 @@ void DMXFixtureEditorPanel::CreateControls() {
   mMessage = new QLabel(this);
   mMessage->setObjectName(QStringLiteral("PatchMessage"));
   mMessage->setWordWrap(true);
+  // Messages quote fixture and mode names from definition files.
+  mMessage->setTextFormat(Qt::PlainText);
   mMessage->hide();
   outer->addWidget(mMessage);
 
@@ -718,6 +721,7 @@ QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
   FixtureLibrary* lib = library();
   const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
   auto* box = new QMessageBox(this);
+  box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   if (!mode || !mode->fixtureDefinition) {
@@ -730,7 +734,7 @@ QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
   box->setIcon(QMessageBox::Question);
   box->setText(QStringLiteral("Do you want to update the fixture definition for \"%1, %2\"?")
                    .arg(mode->fixtureDefinition->name, mode->name));
-  box->setInformativeText(ProfileAge::UpdateExplanation(profile->json, *mode));
+  box->setInformativeText(PlainTextControls::Literal(ProfileAge::UpdateExplanation(profile->json, *mode)));
   QPushButton* update = box->addButton(QStringLiteral("Update Fixture"), QMessageBox::AcceptRole);
   box->addButton(QMessageBox::Cancel);
   box->setDefaultButton(update);
