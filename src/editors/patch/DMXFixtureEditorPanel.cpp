@@ -24,7 +24,6 @@
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "GDTFHelpers.h"
-#include "PlainTextControls.h"
 #include "ProfileAge.h"
 #include "ResourcePictures.h"
 #include "ShowConfig.h"
@@ -159,8 +158,6 @@ void DMXFixtureEditorPanel::CreateControls() {
   mMessage = new QLabel(this);
   mMessage->setObjectName(QStringLiteral("PatchMessage"));
   mMessage->setWordWrap(true);
-  // Messages quote fixture and mode names from definition files.
-  mMessage->setTextFormat(Qt::PlainText);
   mMessage->hide();
   outer->addWidget(mMessage);
 
@@ -721,6 +718,7 @@ QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
   FixtureLibrary* lib = library();
   const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
   auto* box = new QMessageBox(this);
+  // It quotes fixture and mode names from definition files.
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
@@ -734,7 +732,7 @@ QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
   box->setIcon(QMessageBox::Question);
   box->setText(QStringLiteral("Do you want to update the fixture definition for \"%1, %2\"?")
                    .arg(mode->fixtureDefinition->name, mode->name));
-  box->setInformativeText(PlainTextControls::Literal(ProfileAge::UpdateExplanation(profile->json, *mode)));
+  box->setInformativeText(ProfileAge::UpdateExplanation(profile->json, *mode));
   QPushButton* update = box->addButton(QStringLiteral("Update Fixture"), QMessageBox::AcceptRole);
   box->addButton(QMessageBox::Cancel);
   box->setDefaultButton(update);

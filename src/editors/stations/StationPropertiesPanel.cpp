@@ -281,8 +281,6 @@ void StationPropertiesPanel::CreateControls() {
   mURLLinkButton->setSprites(QStringLiteral("Link_Sprite"));
   mURLLinkButton->hide();
   mURLLabel = new QLabel(QStringLiteral("station.url"), this);
-  // The address holds the controller's as discovery reported it.
-  mURLLabel->setTextFormat(Qt::PlainText);
   // The address is shortened to the room it has (FitWebAddress), never widening the panel.
   mURLLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont underlined = mURLLabel->font();
