@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "../device/ControllerPeer.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
@@ -152,6 +153,22 @@ class SmallDialogsTest : public QObject {
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).at(0).toLongLong(), qint64(3));
     QCOMPARE(vestro.httpAuthCache, PasswordWindow::Credential("admin", "secret"));
+  }
+
+  // The prompt names the controller as its discovery reply did: as it is, reading no file it names.
+  void passwordPromptShowsTheNameAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void passwordPromptShowsTheNameAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    Vestro vestro;
+    vestro.deviceName = name;
+    vestro.setIPAddress("10.0.0.5");
+    QPointer<PasswordWindow> prompt = new PasswordWindow(&vestro, QString(), QVariant(1));
+    const MarkupProbe::Shown shown = MarkupProbe::Of(*prompt->TitleLabel);
+    QCOMPARE(shown.text, QStringLiteral("Password for %1 (10.0.0.5):").arg(name));
+    QVERIFY(shown.asked.isEmpty());
+    delete prompt.data();
   }
 
   void threshold() {

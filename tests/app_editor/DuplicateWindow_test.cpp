@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -85,6 +86,26 @@ class DuplicateWindowTest : public QObject {
     dialog->DuplicateButton->click();
     QCOMPARE(again.size(), 1);
     QCOMPARE(again.first().at(2).toString(), QStringLiteral("fade"));
+  }
+
+  // The name is a record's from the show: the caption shows it as it is and reads no file it names.
+  void hostileNameShowsAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void hostileNameShowsAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    dialog->objectName = "Function";
+    dialog->oldName = name;
+    dialog->newName = "copy";
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    const MarkupProbe::Shown shown = MarkupProbe::Of(*dialog->Caption);
+    QCOMPARE(shown.text, QStringLiteral("Create a copy of \"%1\" as :").arg(name));
+    QVERIFY(shown.asked.isEmpty());
+    QVERIFY(dialog->height() < MarkupProbe::kPictureSide);
+    dialog->close();
+    QTRY_VERIFY(dialog.isNull());
   }
 };
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "EventLoopWait.h"
+#include "MarkupProbe.h"
 #include "NetworkFields.h"
 #include "NetworkSettingsWindowQuentaNode.h"
 #include "base/SuperPopupMenu.h"
@@ -70,6 +71,23 @@ class NodeSettingsWindowTest : public QObject {
     QCOMPARE(window->MACAddress()->text(), QStringLiteral("(MAC Unknown)"));
     window->GatewayField()->setText(QStringLiteral("192.168.2.1"));
     QVERIFY(window->GatewayWarningIcon()->Show());
+  }
+
+  // The MAC address is the text the node's discovery reply gave: it shows as it is, and no file it
+  // names is read.
+  void hostileMACShowsAsText_data() { MarkupProbe::AddHostileRows(false, "mac"); }
+  void hostileMACShowsAsText() {
+    QFETCH(QString, mac);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    Node node;
+    FillNode(node);
+    node.macAddressA = mac;
+    QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
+    const auto close = qScopeGuard([&] { delete window; });
+    const MarkupProbe::Shown shown = MarkupProbe::Of(*window->MACAddress());
+    QCOMPARE(shown.text, mac);
+    QVERIFY(shown.asked.isEmpty());
   }
 
   // A universe or priority the port word cannot carry is refused before anything is sent.

@@ -31,6 +31,8 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
 
   TitleLabel = new QLabel(QStringLiteral("Password:"), this);
   TitleLabel->setWordWrap(true);
+  // It names the controller as it named itself.
+  TitleLabel->setTextFormat(Qt::PlainText);
   RefusalLabel = new QLabel(QStringLiteral("Password rejected. Please try again."), this);
   RefusalLabel->setWordWrap(true);
   PasswordField = new QLineEdit(this);

@@ -38,6 +38,8 @@ DuplicateWindow::DuplicateWindow() {
   setWindowModality(Qt::WindowModal);
   setMinimumWidth(400);
   Caption = new QLabel(QStringLiteral("Duplicate [X] as [Y]:"), this);
+  // It quotes the record's name from the show.
+  Caption->setTextFormat(Qt::PlainText);
   NumberField = new SuperTextField(this);
   DuplicateButton = new SuperPushButton(QStringLiteral("Duplicate"), this);
   DuplicateButton->setDefault(true);

@@ -61,6 +61,7 @@ DeleteCueStackWindow::DeleteCueStackWindow(bool cueStack, const QString& name, Q
                             QStringLiteral(" \"") + name + QStringLiteral("\"?"),
                         this);
   mCaption->setWordWrap(true);
+  mCaption->setTextFormat(Qt::PlainText);
   mCancelButton = AddButton(*this, QStringLiteral("Cancel"), false);
   mDeleteButton = AddButton(*this, QStringLiteral("Delete"), true);
   LayOutSheet(*this, {mCaption}, nullptr, mCancelButton, mDeleteButton);
@@ -78,6 +79,7 @@ RenameCueStackWindow::RenameCueStackWindow(bool cueStack, const QString& name, Q
                             name + QStringLiteral("\":"),
                         this);
   mCaption->setWordWrap(true);
+  mCaption->setTextFormat(Qt::PlainText);
   mNameField = new QLineEdit(this);
   mNameField->setMaxLength(kMaxNameLength);
   mNameNote = new QLabel(this);

@@ -96,6 +96,8 @@ void CuesEditorPanel::CreateControls() {
   mLoadIndicator->hide();
 
   mTitleLabel = new QLabel(QStringLiteral("Cue List"), this);
+  // The title names the stack or zone, a folder on the controller: shown as it is.
+  mTitleLabel->setTextFormat(Qt::PlainText);
   QFont bold = mTitleLabel->font();
   bold.setBold(true);
   mTitleLabel->setFont(bold);

@@ -7,6 +7,7 @@
 
 #include "DMXKeys.h"
 #include "DebugExtensions.h"
+#include "PlainTextControls.h"
 #include "PlaybackLine.h"
 #include "ResourcePictures.h"
 #include "base/SuperCheckbox.h"
@@ -280,9 +281,10 @@ void DMXPlaybackEditorPanel::UpdateLiveProperties() {
     SuperSpriteButton* button = mSync[p];
     button->setVisible(!mOffline && value.SyncButtonVisible());
     const bool mode = p == kMode;
-    button->setToolTip(
+    // The values are the show's and the controller's (a playback's name among them).
+    button->setToolTip(PlainTextControls::Literal(
         QStringLiteral("The default setting is \"%1\".\nClick to change the default to \"%2\".")
-            .arg(PlaybackValueText(value.originalValue, mode), PlaybackValueText(value.liveValue, mode)));
+            .arg(PlaybackValueText(value.originalValue, mode), PlaybackValueText(value.liveValue, mode))));
   }
 }
 

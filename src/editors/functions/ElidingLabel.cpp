@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "PlainTextControls.h"
 #include "StringExtensionsTruncate.h"
 
 ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : QLabel(parent) {
@@ -32,5 +33,5 @@ void ElidingLabel::changeEvent(QEvent* event) {
 void ElidingLabel::Elide() {
   const QString shown = StringExtensions::Truncate(mFullText, fontMetrics(), std::max(1, width()));
   setText(shown);
-  setToolTip(shown == mFullText ? QString() : mFullText);
+  setToolTip(shown == mFullText ? QString() : PlainTextControls::Literal(mFullText));
 }

@@ -785,6 +785,8 @@ QMessageBox* DMXFixtureEditorPanel::DisplayFixtureUpdateDialog(quint32 uuid) {
   FixtureLibrary* lib = library();
   const DMXMode* mode = lib ? lib->AvailableFixtureModeWithUUID(uuid) : nullptr;
   auto* box = new QMessageBox(this);
+  // It quotes fixture and mode names from definition files.
+  box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   if (!mode || !mode->fixtureDefinition) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "InputTriggerResources.h"
+#include "PlainTextControls.h"
 #include "PropertyPanelParts.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -352,7 +353,7 @@ void DMXTriggersPropertiesPanel::ShowRuleRows(const QStringList& rules) {
     } else {
       // A rule text the rule model cannot read keeps its text; it can only be deleted.
       QLabel* error = PropertyPanelParts::UnreadableRule(row, member);
-      error->setToolTip(rules.at(i));
+      error->setToolTip(PlainTextControls::Literal(rules.at(i)));
       rowLayout->addWidget(error, 1);
       entry.error = error;
     }

@@ -118,6 +118,8 @@ QColor ErrorColour() { return QColor(0xDC, 0x00, 0x05); }
 QColor SecondaryColour() { return QColor(0x4C, 0x4C, 0x4C); }
 
 void SetNote(QLabel* note, const QString& text, const std::optional<QColor>& colour) {
+  // Notes quote the device: its MAC address as it reported it, its refusals.
+  note->setTextFormat(Qt::PlainText);
   note->setText(text);
   if (!colour) {
     note->setPalette(QPalette());

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "PlainTextControls.h"
+
 namespace {
 QMessageBox::Icon ToIcon(MessageDialog::Icon icon) {
   switch (icon) {
@@ -26,9 +28,11 @@ QMessageBox::Icon ToIcon(MessageDialog::Icon icon) {
 QMessageBox* MessageBoxPresenter::Build(const MessageDialog& dialog) {
   // Over the window it belongs to (the active one), titled as the dialog says or after the program.
   const QString title = dialog.title.isEmpty() ? QGuiApplication::applicationDisplayName() : dialog.title;
-  auto* box =
-      new QMessageBox(ToIcon(dialog.icon), title, dialog.message, QMessageBox::NoButton, QApplication::activeWindow());
-  box->setInformativeText(dialog.explanation);
+  auto* box = new QMessageBox(ToIcon(dialog.icon), title, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+  // Messages quote names from controllers and show files: they show as the characters they are.
+  box->setTextFormat(Qt::PlainText);
+  box->setText(dialog.message);
+  box->setInformativeText(PlainTextControls::Literal(dialog.explanation));
   QPushButton* action = box->addButton(dialog.actionCaption, QMessageBox::AcceptRole);
   box->setDefaultButton(action);
   if (dialog.cancelVisible) box->setEscapeButton(box->addButton(dialog.cancelCaption, QMessageBox::RejectRole));

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "PlainTextControls.h"
 #include "PlatformFonts.h"
 #include "StringExtensionsTruncate.h"
 #include "TransferColors.h"
@@ -82,14 +83,15 @@ void TransferProgressWindow::ShowError(const QString& text) {
 void TransferProgressWindow::ShowProgressText() {
   mProgressLabel->setText(
       StringExtensions::Truncate(mProgressText, mProgressLabel->fontMetrics(), mProgressLabel->contentsRect().width()));
-  mProgressLabel->setToolTip(mProgressLabel->text() == mProgressText ? QString() : mProgressText);
+  mProgressLabel->setToolTip(mProgressLabel->text() == mProgressText ? QString()
+                                                                     : PlainTextControls::Literal(mProgressText));
 }
 
 void TransferProgressWindow::ShowTitleText() {
   // A long show name is cut to the line; the whole title stays in the tip.
   mTitleLabel->setText(
       StringExtensions::Truncate(mTitleText, mTitleLabel->fontMetrics(), mTitleLabel->contentsRect().width()));
-  mTitleLabel->setToolTip(mTitleLabel->text() == mTitleText ? QString() : mTitleText);
+  mTitleLabel->setToolTip(mTitleLabel->text() == mTitleText ? QString() : PlainTextControls::Literal(mTitleText));
 }
 
 void TransferProgressWindow::SwitchCancelToClose() { mCancelButton->setText(QStringLiteral("Close")); }

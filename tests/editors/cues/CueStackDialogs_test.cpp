@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "CueStackDialogs.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 
@@ -43,6 +44,25 @@ class CueStackDialogsTest : public QObject {
     QCOMPARE(deleted.size(), 1);
     QCOMPARE(deleted.at(0).at(1).toString(), QStringLiteral("Main"));
     QTRY_VERIFY(opened.sheet.isNull());
+  }
+
+  // A stack or zone is a folder on the controller, named by anyone: its name shows as it is in both
+  // sheets, and no file it names is read.
+  void hostileNamesShowAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void hostileNamesShowAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    for (const bool cueStack : {true, false}) {
+      Opened<DeleteCueStackWindow> deleting(cueStack, name);
+      Opened<RenameCueStackWindow> renaming(cueStack, name);
+      for (const QLabel* caption : {deleting.sheet->Caption(), renaming.sheet->Caption()}) {
+        const MarkupProbe::Shown shown = MarkupProbe::Of(*caption);
+        QVERIFY2(shown.text.contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(shown.text));
+        QVERIFY(shown.asked.isEmpty());
+      }
+      QVERIFY(deleting.sheet->height() < MarkupProbe::kPictureSide);
+    }
   }
 
   void deleteCancelled() {

@@ -8,6 +8,7 @@
 #include "CuePropertiesPanel.h"
 #include "DesktopAppearance.h"
 #include "ListControlFillerBar.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
@@ -282,6 +283,23 @@ class CuesEditorPanelTest : public QObject {
     QCOMPARE(stored->ChannelValue(1), qint64(200));
     emit panel->ObjectList()->HoverAction(0);
     QVERIFY(show.controller.WaitFor(Exe("ZONE \"Stage\" PR4ON"), 5000));
+  }
+
+  // A zone is a folder on the controller, named by anyone: the page's title shows its name as it is
+  // and reads no file the name points at.
+  void hostileZoneNameShowsAsText_data() { MarkupProbe::AddHostileRows(false, "zone"); }
+  void hostileZoneNameShowsAsText() {
+    QFETCH(QString, zone);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("presets/%1/0.zone").arg(zone), ZoneResource(0).StringValue()}}));
+    CuesEditorPanel* panel = show.Select(zone, "Presets", 0);
+    QVERIFY(panel);
+    const MarkupProbe::Shown title = MarkupProbe::Of(*panel->TitleLabel());
+    QCOMPARE(title.text, QStringLiteral("Zone Presets : ") + zone);
+    QVERIFY(title.asked.isEmpty());
+    QVERIFY(panel->TitleLabel()->sizeHint().height() < MarkupProbe::kPictureSide);
   }
 
   // Zones and stacks: a new zone gets its zone record; a stack is renamed; a stack whose delete

@@ -16,6 +16,7 @@
 #include "DMXUniverseDetailsWindow.h"
 #include "DMXUniversesEditorPanel.h"
 #include "ListControlFillerBar.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -266,6 +267,30 @@ class DMXSectionTest : public QObject {
                                                   "SET playback.mode \"Scale\" ENA STO SET playback.ltp 1"),
                                    10000));
     QTRY_VERIFY(Read(section.StoredConfig()).Text("dmx.playbacks.[0].name") == QStringLiteral("Wash\" GO; P2 DIS \\"));
+  }
+
+  // A stored name differing from the live one is offered in the sync button's tip, which shows it as
+  // it is and reads no file it names.
+  void playbackNameTipShowsAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void playbackNameTipShowsAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    Section section;
+    QVERIFY(section.Start(QByteArray(kSectionConfig).replace("\"wash\"", "\"" + name.toUtf8() + "\""), true));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* page = Section::Choose<DMXPlaybackEditorPanel>(panel, QStringLiteral("  1 - ") + name);
+    QVERIFY(page);
+    QVERIFY(Subscribed(section.controller, 1));
+    QVERIFY(
+        section.controller.Command(QStringLiteral("push PLAY 1 %1 2 %2 %3").arg(0x01).arg(Hex("Main"), Hex("wash"))));
+    QTRY_VERIFY(page->livePropertiesValid());
+    QVERIFY(page->NameSyncButton()->isVisibleTo(page));
+    const MarkupProbe::Shown tip = MarkupProbe::Of(page->NameSyncButton()->toolTip());
+    QCOMPARE(tip.text,
+             QStringLiteral("The default setting is \"%1\".\nClick to change the default to \"wash\".").arg(name));
+    QVERIFY(tip.asked.isEmpty());
   }
 
   // Once another show is active, Apply stores the defaults but sends the playback nothing.

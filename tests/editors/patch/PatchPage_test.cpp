@@ -4,12 +4,14 @@
 // follows a store that succeeded and only that, and a patch that could not be read is never
 // overwritten.
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "../dmx/DMXTestSupport.h"
 #include "AddFixtureWindow.h"
@@ -17,6 +19,7 @@
 #include "DMXKeys.h"
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
+#include "MarkupProbe.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
 #include "VSPatchConfig.h"
@@ -398,6 +401,44 @@ class PatchPageTest : public QObject {
     QTest::newRow("updated") << false;
     QTest::newRow("refused") << true;
   }
+  // A definition file names its fixture as it likes: the update question shows the name as it is
+  // and reads no file it names.
+  void updateQuestionShowsTheNameAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void updateQuestionShowsTheNameAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder pictures;
+    QVERIFY(pictures.ready());
+    PatchTest::Home home;
+    const QString definition = FileExtensions::GetDocumentsFolder()->absoluteFilePath() +
+                               QStringLiteral("/Fixture Definitions/Generic RGB LED PAR.gdtf");
+    QVERIFY(PatchTest::RenameDefinition(definition, name));
+    const FixtureLibrary::Library library = FixtureLibrary::Load({QFileInfo(definition).path()});
+    const auto renamedDefinition = std::find_if(library.definitions.begin(), library.definitions.end(),
+                                                [&](const auto& found) { return found->name == name; });
+    QVERIFY(renamedDefinition != library.definitions.end());
+    const DMXMode& mode = *(*renamedDefinition)->modes.front();
+    const QString hex = QStringLiteral("%1").arg(mode.uuid, 8, 16, QLatin1Char('0')).toUpper();
+    PatchSection s;
+    const QString folder = s.kShow + "fixtures/" + hex + "/";
+    QVERIFY(s.apache.MakeFolder(folder));
+    QVERIFY(s.apache.WriteFile(
+        folder + "profile.json",
+        "{\"uuid\":\"" + hex.toUtf8() + "\",\"srcType\":\"GDTF 3\",\"name\":\"Old\",\"channelCount\":1}"));
+    QVERIFY(
+        s.StartWith("patch = ( { fixture = 1; channel = 1; name = \"Wash\"; uuid = \"" + hex.toUtf8() + "\"; } );\n"));
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    DoubleClickCell(page, RowOfFixture(page, 1), 3);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = page->findChild<QMessageBox*>()));
+    const MarkupProbe::ShownLabels shown = MarkupProbe::OfLabels(*box);
+    const QString question =
+        QStringLiteral("Do you want to update the fixture definition for \"%1, %2\"?").arg(name, mode.name);
+    QVERIFY2(shown.texts.contains(question), qPrintable(shown.texts.join(u'|')));
+    QVERIFY(shown.asked.isEmpty());
+    box->reject();
+  }
+
   void updateOutdatedProfile() {
     QFETCH(bool, refused);
     PatchTest::Home home;

@@ -10,6 +10,7 @@
 #include "DMXTriggersPropertiesPanel.h"
 #include "ListControlFillerBar.h"
 #include "RecordingPresenter.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "TriggerSummaries.h"
 #include "TriggersEditorTestSupport.h"
@@ -54,6 +55,8 @@ class DMXTriggersEditorPanelTest : public QObject {
   void typesShowTheirOwnRows();
   void submasterOutOfRangeIsShownUnchanged();
   void unreadableRuleIsKeptAndCanBeDeleted();
+  void unreadableRuleTipShowsAsText_data();
+  void unreadableRuleTipShowsAsText();
   void fileListedInCapitalsKeepsItsName();
   void editsAskForTheRefill_data();
   void editsAskForTheRefill();
@@ -196,6 +199,28 @@ void DMXTriggersEditorPanelTest::unreadableRuleIsKeptAndCanBeDeleted() {
   QCOMPARE(properties->RuleRowCount(), 1);
   panel->ApplyButton_Pressed();
   QTRY_COMPARE(show.StoredDMX(2)->rules, rules.mid(0, 1));
+}
+
+void DMXTriggersEditorPanelTest::unreadableRuleTipShowsAsText_data() { MarkupProbe::AddHostileRows(false, "rule"); }
+
+// The tip of an error row is the rule's text from the show: it shows as it is and reads no file it
+// names.
+void DMXTriggersEditorPanelTest::unreadableRuleTipShowsAsText() {
+  QFETCH(QString, rule);
+  MarkupProbe::Folder folder;
+  QVERIFY(folder.ready());
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("dmxtriggers/2.dmxtrig"),
+                       DMXFile(2, "Odd", DMXTrigResource::kRange, 0, [&](DMXTrigResource& t) { t.rules = {rule}; })}}));
+  DMXTriggersEditorPanel* panel = show.SelectDMX(1);
+  QVERIFY(panel);
+  DMXTriggersPropertiesPanel* properties = panel->propertiesPanel();
+  Show::SelectRow(panel, 0);
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Odd"));
+  QVERIFY(properties->RuleRowError(1));
+  const MarkupProbe::Shown tip = MarkupProbe::Of(properties->RuleRowError(1)->toolTip());
+  QCOMPARE(tip.text, rule);
+  QVERIFY(tip.asked.isEmpty());
 }
 
 // A file listed as "3.DMXTRIG" is read, stored and deleted under that name, never as "3.dmxtrig".

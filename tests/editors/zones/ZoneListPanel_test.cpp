@@ -2,11 +2,14 @@
 // listed with their preset counts, playback and channels; a zone created (folder, record,
 // "LOAD ZONES") and deleted; names that would leave "presets/" and zones that exist never touch a
 // file; failures reported; the presets page's way to the zone list.
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ListControlFillerBar.h"
+#include "MarkupProbe.h"
+#include "MessageBoxPresenter.h"
 #include "PresetsListPanel.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
@@ -44,6 +47,8 @@ class ZoneListPanelTest : public QObject {
   void failuresAreReported();
   void markedZoneIsReadAgain();
   void presetsPageLeadsToTheZones();
+  void hostileZoneNamesShowAsText_data();
+  void hostileZoneNamesShowAsText();
 };
 
 void ZoneListPanelTest::listsZonesWithTheirValues() {
@@ -233,6 +238,30 @@ void ZoneListPanelTest::presetsPageLeadsToTheZones() {
   QVERIFY(presets);
   QTest::mouseClick(presets->zonesLink(), Qt::LeftButton);
   QTRY_VERIFY(dynamic_cast<ZoneListPanel*>(show.window->currentPanel()));
+}
+
+void ZoneListPanelTest::hostileZoneNamesShowAsText_data() { MarkupProbe::AddHostileRows(false, "zone"); }
+
+// A zone is a folder on the controller, named by anyone: it is listed by its name, and the
+// question before deleting it shows the name as it is and reads no file the name points at.
+void ZoneListPanelTest::hostileZoneNamesShowAsText() {
+  QFETCH(QString, zone);
+  MarkupProbe::Folder folder;
+  QVERIFY(folder.ready());
+  ZoneShow show;
+  QVERIFY(show.Start({{QStringLiteral("presets/%1/0.zone").arg(zone), ZoneFile(1, {3})}}));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  QTRY_COMPARE(ZoneShow::Rows(panel), zone + QStringLiteral(" 0 2 [3]"));
+  panel->objectList()->setSelectedRow(0);
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  panel->DeleteSelectedZone();
+  QCOMPARE(show.presenter.shown.size(), 1);
+  std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(show.presenter.shown.first()));
+  const MarkupProbe::ShownLabels shown = MarkupProbe::OfLabels(*box);
+  QVERIFY2(shown.texts.contains(QStringLiteral("Do you want to delete zone \"%1\"?").arg(zone)),
+           qPrintable(shown.texts.join(u'|')));
+  QVERIFY(shown.asked.isEmpty());
 }
 
 VS_TEST(ZoneListPanelTest)

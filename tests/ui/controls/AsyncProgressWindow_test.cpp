@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "queue/AsyncProgressWindow.h"
 
@@ -22,6 +23,20 @@ class AsyncProgressWindowTest : public QObject {
     QCOMPARE(window.Progress()->geometry(), QRect(20, 52, 460, 20));
     QCOMPARE(window.Progress()->maximum(), 100);
     QCOMPARE(window.Progress()->value(), 0);
+  }
+
+  // A title quoting a name from a show or a controller shows it as it is, and reads no file it names.
+  void hostileTitleShowsAsText_data() { MarkupProbe::AddHostileRows(false, "title"); }
+  void hostileTitleShowsAsText() {
+    QFETCH(QString, title);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    AsyncProgress progress;
+    progress.Open(title, nullptr, 3);
+    QVERIFY(progress.window());
+    const MarkupProbe::Shown shown = MarkupProbe::Of(*progress.window()->TitleLabel());
+    QCOMPARE(shown.text, title);
+    QVERIFY(shown.asked.isEmpty());
   }
 
   // The window half way through, light and dark: its title readable on the window.

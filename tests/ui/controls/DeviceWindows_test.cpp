@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "DrawnControlTestSupport.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "catalogue/Node.h"
 #include "devices/NodeWindow.h"
@@ -56,6 +57,22 @@ class WaitForConnectionWindowTest : public QObject {
     WaitForConnectionWindow window(&mController, "/sdcard/show1");
     window.show();
     QCOMPARE(window.TitleLabel->text(), QString("Waiting for connection to \"Odd %2 name\" at 10.0.0.5."));
+  }
+
+  // The name is the one the controller gave itself in its discovery reply: it shows as it is, and
+  // no file it names is read.
+  void hostileNameShowsAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void hostileNameShowsAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    mController.deviceName = name;
+    WaitForConnectionWindow window(&mController, "/sdcard/show1");
+    window.show();
+    const MarkupProbe::Shown shown = MarkupProbe::Of(*window.TitleLabel);
+    QCOMPARE(shown.text, QStringLiteral("Waiting for connection to \"%1\" at 10.0.0.5.").arg(name));
+    QVERIFY(shown.asked.isEmpty());
+    QVERIFY(window.height() < MarkupProbe::kPictureSide);
   }
 
   // Whatever state the controller leaves "answering without live channel" for, the opener is

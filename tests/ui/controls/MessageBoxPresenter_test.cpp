@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "DrawnControlTestSupport.h"
+#include "MarkupProbe.h"
 #include "MessageBoxPresenter.h"
 #include "TestRegistry.h"
 
@@ -49,6 +50,32 @@ class MessageBoxPresenterTest : public QObject {
     std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
     QCOMPARE(box->windowTitle(), QStringLiteral("Confirm Delete"));
     QCOMPARE(box->parentWidget(), &window);
+  }
+
+  // A name from a controller or a show file in any of the dialog's texts shows as its characters,
+  // and the dialog reads no file it names.
+  void hostileTextsShowLiterally_data() { MarkupProbe::AddHostileRows(true); }
+  void hostileTextsShowLiterally() {
+    QFETCH(QString, hostile);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    const QString message = QStringLiteral("The zone \"%1\" exists already.").arg(hostile);
+    const QString explanation = hostile + QStringLiteral("\nanswered with error 405.");
+    MessageDialog d = Caution(message, explanation, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    d.title = hostile;
+    std::unique_ptr<QMessageBox> box(MessageBoxPresenter::Build(d));
+    const MarkupProbe::ShownLabels shown = MarkupProbe::OfLabels(*box);
+    QVERIFY(shown.asked.isEmpty());
+    QCOMPARE(shown.texts.size(), 2);
+    QVERIFY2(shown.texts.contains(message), qPrintable(shown.texts.join(u'|')));
+    QVERIFY2(shown.texts.contains(explanation), qPrintable(shown.texts.join(u'|')));
+    QCOMPARE(box->windowTitle(), hostile);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY(box->height() < MarkupProbe::kPictureSide);
+    DrawnControlTest::Keep(
+        DrawnControlTest::Grab(*box),
+        QStringLiteral("MessageBox-hostile-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
   }
 
   void picture_data() { DrawnControlTest::AppearanceRows(); }

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "EventLoopWait.h"
+#include "MarkupProbe.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 #include "TransferTestSupport.h"
@@ -161,6 +162,29 @@ class ChangePasswordWindowTest : public QObject {
     QCOMPARE(vestro.httpAuthCache, CredentialFor(QStringLiteral("old")));
     // Escape is Cancel while nothing was changed.
     QTest::keyClick(window->NewField(), Qt::Key_Escape);
+    QVERIFY(TransferTest::WaitClosed(window));
+  }
+
+  // The name is the one the controller gave itself: too long for the title, it is cut there and
+  // whole in the tip, both showing it as it is and reading no file it names.
+  void hostileNameShowsAsText_data() { MarkupProbe::AddHostileRows(false, "name"); }
+  void hostileNameShowsAsText() {
+    QFETCH(QString, name);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    Vestro vestro;
+    TransferTest::Point(vestro, QStringLiteral("198.51.100.7"));
+    vestro.deviceName = name + QStringLiteral(" on the rack by the orchestra pit, stage left, second shelf");
+    const QPointer<ChangePasswordWindow> window = Transfers::ChangePassword(&vestro);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QString whole = QStringLiteral("Password for %1 (198.51.100.7):").arg(vestro.deviceName);
+    const MarkupProbe::Shown tip = MarkupProbe::Of(window->TitleLabel()->toolTip());
+    QCOMPARE(tip.text, whole);
+    QVERIFY(tip.asked.isEmpty());
+    const MarkupProbe::Shown title = MarkupProbe::Of(*window->TitleLabel());
+    QVERIFY2(title.text.endsWith(u'…') && whole.startsWith(title.text.chopped(1).trimmed()), qPrintable(title.text));
+    QVERIFY(title.asked.isEmpty());
+    window->CancelButton()->click();
     QVERIFY(TransferTest::WaitClosed(window));
   }
 

@@ -17,6 +17,8 @@ WaitForConnectionWindow::WaitForConnectionWindow(Vestro* vestro, const QString& 
 
   TitleLabel = new QLabel(QStringLiteral("Waiting for connection to \"%1\" at %2."), this);
   TitleLabel->setWordWrap(true);
+  // It names the controller as it named itself.
+  TitleLabel->setTextFormat(Qt::PlainText);
 
   ProgressIndicator = new QProgressBar(this);
   ProgressIndicator->setRange(0, 0);  // busy: no known end

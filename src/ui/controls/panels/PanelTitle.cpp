@@ -20,7 +20,10 @@ QLabel* Add(QBoxLayout* layout, QWidget* owner, const QString& title, const QStr
     picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(picture);
   }
-  auto* label = new QLabel(title, owner);
+  auto* label = new QLabel(owner);
+  // Titles name records, zones and plugins from the show: shown as they are.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(title);
   label->setObjectName(QStringLiteral("TitleLabel"));
   QFont bold = label->font();
   bold.setBold(true);

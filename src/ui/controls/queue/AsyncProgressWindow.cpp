@@ -17,6 +17,7 @@ AsyncProgressWindow::AsyncProgressWindow(QWidget* parent)
   setFixedSize(500, 92);
   mTitleLabel->setGeometry(20, 20, 460, 20);
   mTitleLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+  mTitleLabel->setTextFormat(Qt::PlainText);
   mTitleLabel->setWordWrap(false);
   mProgress->setGeometry(20, 52, 460, 20);
   mProgress->setRange(0, 100);

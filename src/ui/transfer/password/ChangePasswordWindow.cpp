@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ColorExtensions.h"
+#include "PlainTextControls.h"
 #include "StringExtensionsTruncate.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
@@ -197,7 +198,7 @@ void ChangePasswordWindow::SetTitle(const QString& text, int colourIndex) {
   // A long controller name is cut to the line; the whole title stays in the tip.
   mTitleLabel->setText(
       StringExtensions::Truncate(text, mTitleLabel->fontMetrics(), mTitleLabel->contentsRect().width()));
-  mTitleLabel->setToolTip(mTitleLabel->text() == text ? QString() : text);
+  mTitleLabel->setToolTip(mTitleLabel->text() == text ? QString() : PlainTextControls::Literal(text));
   const QColor background = palette().color(QPalette::Window);
   QPalette titlePalette = palette();
   if (colourIndex >= 0)

@@ -1,0 +1,14 @@
+#pragma once
+// Texts from outside (a controller's reply, a discovery reply, a show or plugin file, a device
+// listing) are shown as they are: a label that shows one is set to Qt::PlainText. Tool tips and a
+// message box's explanation have no such switch: they read a text that looks like markup as rich
+// text, and rich text loads the pictures it names from local files (a zone named
+// "<img src=/dev/zero>" would have the interface thread read that file until memory runs out).
+#include <QString>
+
+namespace PlainTextControls {
+// The text for a control that decides by itself whether a text is markup and has no switch for it
+// (a tool tip, a message box's explanation): a text that would read as markup is escaped and
+// marked up so that it shows literally, line breaks kept; any other text comes back as it is.
+QString Literal(const QString& text);
+}  // namespace PlainTextControls
