@@ -18,8 +18,8 @@ ListEditorPanel::Kind MIDIKind() {
   kind.columnWidths = QStringLiteral("0,74,30%");
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonMIDI");
-  kind.caption = {QStringLiteral("No MIDI Events (Click \"+\" to add a new Event)"), QStringLiteral(" MIDI event"),
-                  QStringLiteral(" MIDI events")};
+  kind.caption = {QStringLiteral("No MIDI Events (Click \"+\" to add a new Event)"), QStringLiteral(" MIDI Event"),
+                  QStringLiteral(" MIDI Events")};
   kind.reloadLine = QStringLiteral("LOAD MIDI");
   kind.reloadAfterDelete = true;
   return kind;

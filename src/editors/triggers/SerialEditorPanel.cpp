@@ -19,7 +19,7 @@ ListEditorPanel::Kind SerialKind() {
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonSerial");
   kind.caption = {QStringLiteral("No Serial Triggers (Click \"+\" to add a new Event)"),
-                  QStringLiteral(" serial trigger"), QStringLiteral(" serial triggers")};
+                  QStringLiteral(" Serial Trigger"), QStringLiteral(" Serial Triggers")};
   kind.reloadLine = QStringLiteral("LOAD SERIAL");
   kind.reloadAfterDelete = true;
   return kind;

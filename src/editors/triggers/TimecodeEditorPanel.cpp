@@ -21,7 +21,7 @@ ListEditorPanel::Kind TimecodeKind() {
   // The preference's spelling is what earlier versions wrote; it is kept so their value is found.
   kind.splitterKey = QStringLiteral("SplitterPosiitonTimecode");
   kind.caption = {QStringLiteral("No Timecode Events (Click \"+\" to add a new Event)"),
-                  QStringLiteral(" timecode event"), QStringLiteral(" timecode events")};
+                  QStringLiteral(" Timecode Event"), QStringLiteral(" Timecode Events")};
   kind.reloadLine = QStringLiteral("LOAD TIMECODE");
   kind.reloadAfterDelete = true;
   return kind;

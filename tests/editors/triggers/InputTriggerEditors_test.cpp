@@ -45,10 +45,10 @@ void InputTriggerEditorsTest::examplesStoredAndReadBack_data() {
   QTest::addColumn<QString>("one");
   QTest::addColumn<QString>("reload");
   QTest::newRow("MIDI") << QStringLiteral("MIDI") << QStringLiteral("No MIDI Events (Click \"+\" to add a new Event)")
-                        << QStringLiteral("1 MIDI event") << QStringLiteral("LOAD MIDI");
+                        << QStringLiteral("1 MIDI Event") << QStringLiteral("LOAD MIDI");
   QTest::newRow("Serial") << QStringLiteral("Serial")
                           << QStringLiteral("No Serial Triggers (Click \"+\" to add a new Event)")
-                          << QStringLiteral("1 serial trigger") << QStringLiteral("LOAD SERIAL");
+                          << QStringLiteral("1 Serial Trigger") << QStringLiteral("LOAD SERIAL");
 }
 
 // The help text's example link adds the kind's example, which Save stores under number 1.

@@ -65,7 +65,7 @@ void TimecodeEditorPanelTest::listedInTimecodeOrder() {
   QCOMPARE(panel->ObjectList()->CellText(1, 2), QStringLiteral("Almost"));
   QCOMPARE(panel->ObjectList()->headerItem()->text(1), QStringLiteral("Timecode"));
   QCOMPARE(panel->ObjectList()->headerItem()->text(3), QStringLiteral("Action"));
-  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("3 timecode events"));
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("3 Timecode Events"));
 }
 
 void TimecodeEditorPanelTest::firstEventTypedStoredAndReadBack() {
@@ -107,10 +107,10 @@ void TimecodeEditorPanelTest::firstEventTypedStoredAndReadBack() {
   QCOMPARE(panel->newResource(), 1020305);
   QCOMPARE(properties->TimeField()->text(), QStringLiteral("01:02:03:05"));
   QCOMPARE(properties->NameField()->mText(), QStringLiteral("Untitled Timecode Event"));
-  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 timecode events"));
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("2 Timecode Events"));
   panel->RevertButton_Pressed();
   QCOMPARE(Show::Numbers(panel), QList<qint64>({1020304}));
-  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("1 timecode event"));
+  QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("1 Timecode Event"));
   QVERIFY(!panel->touched());
   QVERIFY(!show.Exists(QStringLiteral("timecode/01020305.tcevent")));
 }
