@@ -2,10 +2,13 @@
 // controller (previews and command lines): a page left alone stores nothing, what the user sets
 // reaches "/show.cfg" (read back with libconfig) with every value left alone exactly as it was,
 // and the previews arrive bounded, coalesced and with their last value.
+#include <QPointer>
 #include <QSlider>
 #include <QTest>
 
+#include "AsyncItem.h"
 #include "AudioEditorPanel.h"
+#include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LCDDisplayEditorPanel.h"
 #include "LCDView.h"
@@ -14,6 +17,7 @@
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
+#include "editor/FileOperationQueue.h"
 #include "panels/EditorPanelScrollContainer.h"
 
 using SettingsTest::Read;
@@ -137,6 +141,38 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(audio->VolumeSlider()->value(), 55);
     QVERIFY(!panel->touched());
     QCOMPARE(section.StoredConfig(), kHardwareConfig);
+  }
+
+  // A volume stored as the section is left, and a threshold set through the window's own copy of
+  // "/show.cfg" right behind it (as Set Threshold does): the section is released before its store
+  // ends, and the file still holds both changes.
+  void storeOfALeftSectionReachesTheWindowsCopy() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    GeneralEditorPanel::Register();
+    const QByteArray text = kHardwareConfig + "dmx = { ports = ( { threshold = 100; } ); };\n";
+    QVERIFY(section.Start(text));
+    QPointer<HardwareEditorPanel> panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* audio = Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow);
+    QVERIFY(audio);
+    audio->VolumeSlider()->setValue(70);
+    QVERIFY(panel->touched());
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    ShowEditorWindow* window = section.window;
+    window->AsyncAdd(AsyncItem::Callback(
+                         [window](const QVariant&) {
+                           window->config->config()->SetIntValue(QStringLiteral("dmx,ports,0,threshold"), 1900);
+                           window->StoreConfig();
+                         },
+                         QVariant()),
+                     false);
+    QVERIFY(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }, 10000));
+    const Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    QCOMPARE(read.Int("audio.volume"), 70);
+    QCOMPARE(read.Int("dmx.ports.[0].threshold"), 1900);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral), nullptr);
   }
 
   // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; the Ports

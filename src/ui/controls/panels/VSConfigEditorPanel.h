@@ -14,7 +14,9 @@ class VSConfigEditorPanel : public VSEditorPanel {
   explicit VSConfigEditorPanel(QWidget* parent = nullptr);
 
   // When true the controller is told "LOAD CONFIG" after each successful store; read when the
-  // store has finished, not when the changes were applied.
+  // store has finished, not when the changes were applied (as applied when the panel is gone by
+  // then). A store of "/show.cfg" updates the window's copy of it, whether or not the panel is
+  // still there when the store ends.
   bool autoReloadConfig = true;
   // The working tree and its backup: distinct trees, none until a load has been read.
   std::shared_ptr<ShowConfig> config;
@@ -54,8 +56,6 @@ class VSConfigEditorPanel : public VSEditorPanel {
   void LoadFinished(const QByteArray& text, qint64 result);
   // Tells the user that the file could not be read, and why.
   void ShowUnreadable(const QString& explanation);
-  // Run by the queue after the store item: sends "LOAD CONFIG" when the store succeeded.
-  void StoreFinishedCallback(bool stored);
-  // The store item's outcome for the tree that was stored and its text.
-  void StoreFinished(const std::shared_ptr<ShowConfig>& stored, const QByteArray& text, qint64 result);
+  // The store item's outcome for the tree that was stored.
+  void StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result);
 };
