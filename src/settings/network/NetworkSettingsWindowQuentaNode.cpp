@@ -137,7 +137,7 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
                               mOKButton});
 
   if (!node) return;
-  mDeviceNameField->setText(DeviceCommands::WithoutSeparators(node->deviceName));
+  mDeviceNameField->setText(DeviceCommands::WithoutRefused(node->deviceName));
   mDHCPPopup->setItemIndex(node->dhcpA ? kDHCPRow : kManualRow);
   mIPField->setText(node->ipAddressA);
   mSubnetField->setText(node->subnetMaskA);
@@ -251,7 +251,7 @@ bool NetworkSettingsWindowQuentaNode::SetNetworkParameters() {
   if (!node) return false;
   DeviceCommands::NodeNetwork settings;
   settings.serialNumber = node->serialNumber;
-  settings.deviceName = DeviceCommands::WithoutSeparators(mDeviceNameField->text());
+  settings.deviceName = DeviceCommands::WithoutRefused(mDeviceNameField->text());
   settings.dhcp = mDHCPPopup->currentIndex() == kDHCPRow;
   const auto address = [this](QLineEdit* field, const QString& caption, bool mayBeEmpty) -> std::optional<quint32> {
     // Under DHCP the node takes its own address: the shown one goes along, 0 when it is none.
