@@ -17,8 +17,10 @@
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
+#include "catalogue/DeviceExtensions.h"
 #include "editor/FileOperationQueue.h"
 #include "panels/EditorPanelScrollContainer.h"
+#include "panels/ModelEditorPanel.h"
 
 using SettingsTest::Read;
 using SettingsTest::Requests;
@@ -173,6 +175,27 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(read.Int("audio.volume"), 70);
     QCOMPARE(read.Int("dmx.ports.[0].threshold"), 1900);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral), nullptr);
+  }
+
+  // The model row names the model as the catalogue does, model 0 included, and follows an
+  // applied model at once, with the Ports row's label.
+  void modelRowFollowsTheAppliedModel() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 0;\n"));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    SuperListBox* list = panel->SettingListBox();
+    QCOMPARE(list->CellText(HardwareEditorPanel::kModelRow, 0), QStringLiteral("Unknown  Generic Vestro"));
+    QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), QStringLiteral("Ports/Modules"));
+    auto* model = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(model);
+    model->DoSelectModel(224);
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    QCOMPARE(Read(section.StoredConfig()).Int("preferredModel"), 224);
+    QCOMPARE(list->CellText(HardwareEditorPanel::kModelRow, 0),
+             DeviceExtensions::GetModelFromID(224) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(224));
+    QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), HardwareEditorPanel::PortsLabel(224));
   }
 
   // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; the Ports

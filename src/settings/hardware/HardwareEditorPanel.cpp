@@ -42,9 +42,7 @@ HardwareEditorPanel::HardwareEditorPanel(QWidget* parent)
                            QStringLiteral("Nav_Setting_Model"),
                            {QStringLiteral("-Model"), QStringLiteral("Model"), QStringLiteral("-Settings"),
                             QStringLiteral("Audio"), QStringLiteral("Display"), QStringLiteral("Ports")},
-                           parent) {
-  mModuleMap.fill(kModuleUnknown);
-}
+                           parent) {}
 
 HardwareEditorPanel::~HardwareEditorPanel() { SectionActivated(false); }
 
@@ -79,11 +77,10 @@ void HardwareEditorPanel::UpdateRows() {
   SuperListBox* list = SettingListBox();
   if (list->RowCount() <= kPortsRow) return;
   const qint64 model = PreferredModel();
-  // The model block: the model the show is prepared for, marked when the connected controller is
-  // another model.
+  // The model block: the model the show is prepared for as the catalogue names it (model 0
+  // included), marked when the connected controller is another model.
   const QString modelText =
-      model ? DeviceExtensions::GetModelFromID(model) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(model)
-            : QStringLiteral("No model chosen");
+      DeviceExtensions::GetModelFromID(model) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(model);
   list->SetCellText(kModelRow, 0, modelText);
   const bool otherModel = vestro() && vestro()->isRealDevice() && (vestro()->model & 0xF0F0) != model;
   const QPixmap warning = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")));
@@ -91,7 +88,7 @@ void HardwareEditorPanel::UpdateRows() {
   list->SetCellText(kPortsRow, 0, PortsLabel(model));
   const ShowEditorWindow* w = window();
   const ShowConfig* stored = w && w->config ? w->config->config().get() : nullptr;
-  mPortsWarning = stored && stored->PortWarnings(-1, QList<quint8>(mModuleMap.begin(), mModuleMap.end())) != 0;
+  mPortsWarning = stored && stored->PortWarnings(-1, mLive.moduleMap()) != 0;
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
 }
 
@@ -122,9 +119,7 @@ VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScroll
 
 void HardwareEditorPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
   if (id != LiveRecords::kSTAT || data.size() < LiveRecords::SystemStatus::kSize) return;
-  const LiveRecords::SystemStatus status(data);
-  // A record without module information says nothing about the slots yet.
-  if ((status.statusWord() & 0xF000) == 0) return;
-  for (qsizetype i = 0; i < 8; ++i) mModuleMap[i] = status.moduleMap(i);
-  UpdateRows();
+  // The slots of a show the controller is not running are not what it reports.
+  const ShowEditorWindow* w = window();
+  if (!mLive.ApplyStatus(data, w && w->isActive()).isEmpty()) UpdateRows();
 }

@@ -3,9 +3,9 @@
 // "Audio", "Display" (the LCD or the touchscreen page by the model's generation) and "Ports"
 // (labelled by the model, with a warning mark while the configured ports do not fit the model or
 // the modules installed, which the controller's live status reports).
-#include <array>
 #include <functional>
 
+#include "PortLiveState.h"
 #include "SettingsSectionPanel.h"
 #include "controller/WebSocketObserver.h"
 
@@ -29,16 +29,15 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   static constexpr qint64 kAudioRow = 3;
   static constexpr qint64 kDisplayRow = 4;
   static constexpr qint64 kPortsRow = 5;
-  // A slot whose module the controller has not reported yet.
-  static constexpr quint8 kModuleUnknown = 240;
-
   void WebSocketMessage(quint32 id, const QByteArray& data) override;
 
   // The label of the Ports row for a model: "Ports/Modules" when no model is set, "Modules" for
   // a model that takes exchangeable modules, else "DMX Ports".
   static QString PortsLabel(qint64 model);
 
-  const std::array<quint8, 8>& moduleMap() const { return mModuleMap; }
+  // The module in each slot as the controller reported it: "not reported" (240) before the first
+  // status record, and for slots that changed while the window's show is not the active one.
+  const QList<quint8>& moduleMap() const { return mLive.moduleMap(); }
   bool portsWarning() const { return mPortsWarning; }
 
  protected:
@@ -47,6 +46,8 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   void UpdateRows() override;
   void SectionActivated(bool active) override;
   void PageRestored() override;
+  // The rows show what the window's copy of the show now holds.
+  void Stored() override { UpdateRows(); }
 
  private:
   // The model the window's stored show is prepared for; 0 when none.
@@ -54,5 +55,5 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
 
   bool mSubscribed = false;
   bool mPortsWarning = false;
-  std::array<quint8, 8> mModuleMap{};
+  PortLiveState mLive;
 };

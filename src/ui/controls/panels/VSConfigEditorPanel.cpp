@@ -108,8 +108,8 @@ void VSConfigEditorPanel::ApplyChanges() {
                                         [self, succeeded, stored, text, window, showConfig](
                                             const QString&, qint64 result, const QVariant&) {
                                           *succeeded = result == 0;
-                                          if (self) self->StoreFinished(stored, result);
                                           if (*succeeded && showConfig) window->UpdateShowConfig(text);
+                                          if (self) self->StoreFinished(stored, result);
                                         }),
                    false);
   window->AsyncAdd(AsyncItem::Callback(
@@ -134,6 +134,7 @@ void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& store
   configBackup = stored;
   // Edits made while the store was under way keep the panel touched.
   CheckTouched();
+  Stored();
 }
 
 void VSConfigEditorPanel::RevertConfig() {

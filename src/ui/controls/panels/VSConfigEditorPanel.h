@@ -50,6 +50,8 @@ class VSConfigEditorPanel : public VSEditorPanel {
   virtual bool LoadNotTaken(qint64 /*result*/) { return false; }
   // The device did not store the file (the panel stays touched); `result` is its error.
   virtual void StoreRefused(qint64 /*result*/) {}
+  // The device stored the file; for "/show.cfg" the window's copy holds it by then.
+  virtual void Stored() {}
 
  private:
   // The queued load's outcome: the file's text, or the error the window reported.
