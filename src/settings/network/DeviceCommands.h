@@ -68,6 +68,8 @@ struct NodePort {
 constexpr qint64 kFirstNodeUniverse = 1;
 constexpr qint64 kLastNodeUniverse = 63999;
 constexpr qint64 kLastNodePriority = 200;
+// The lowest priority a port word shows as when the dialog opens (a typed 0 still goes out).
+constexpr qint64 kFirstNodePriority = 1;
 // The port's host ("FFFFFFFF" for sACN) and word: the controller port, or direction << 24 |
 // priority << 16 | universe. Nothing for values outside their ranges.
 std::optional<std::pair<quint32, quint32>> NodePortFields(const NodePort& port);
