@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ChoosePagePanel.h"
 #include "GeneralEditorPanel.h"
 #include "LocationEditorPanel.h"
 #include "ModifierKeyDetector.h"
@@ -148,6 +149,26 @@ class GeneralSectionTest : public QObject {
                  5000),
              qPrintable(seen.join(u'\n')));
     QVERIFY(!panel->touched());
+  }
+
+  // Before a page is chosen the section says what to do, and says it again when the selection
+  // is cleared; choosing a row replaces it with the page.
+  void sayWhatToDoBeforeAPageIsChosen() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    const auto hint = [panel] {
+      auto* page = dynamic_cast<ChoosePagePanel*>(panel->currentPage());
+      return page ? page->HintLabel()->text() : QString();
+    };
+    QCOMPARE(hint(), QStringLiteral("Choose a page in the list at the left."));
+    QVERIFY(panel->currentPage()->isVisible());
+    QVERIFY(OpenWeb(panel));
+    QVERIFY(hint().isEmpty());
+    panel->SettingListBox()->setSelectedRow(-1);
+    emit panel->SettingListBox()->UserChanged();
+    QCOMPARE(hint(), QStringLiteral("Choose a page in the list at the left."));
   }
 
   // The map button's caption names the service a click opens and switches while Alt is held;

@@ -411,6 +411,11 @@ class PortSettingsPanelTest : public QObject {
       ports->labelPopover()->Close();
       QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
       ports->PortList()->setSelectedRow(-1);
+      // The smallest window the program fits: every column's heading and cells still read.
+      window->resize(800, 600);
+      QTest::qWait(50);
+      QVERIFY(window->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-800x600-%1.png").arg(theme)));
+      window->resize(1000, 700);
     }
   }
 

@@ -52,8 +52,8 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   mTitle = PanelTitle::Add(layout, this, PortTable::Title(0), QStringLiteral("module-settings"));
   mTitle->setObjectName(QStringLiteral("TitleLabel"));
 
-  // The headings stand over the columns the list draws: the Type column is 120 wide, and Port,
-  // Label and Function share the rest as 15 : 35 : 50, as LayoutColumns shares the list's width.
+  // The headings stand over the columns the list draws; LayoutColumns gives each its column's
+  // width.
   mHeadings = new QHBoxLayout;
   mHeadings->setContentsMargins(4, 0, 38, 0);
   mHeadings->setSpacing(4);
@@ -83,14 +83,11 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
       connect(mSyncButton, &SuperSpriteButton::Action, this, &PortSettingsPanel::DoModuleSync);
     }
     row->addStretch(1);
-    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    static const int kPortHeadingStretch[] = {15, 35, 0, 50};
-    const int column = int(mHeadingCells.size());
-    if (column == 2) cell->setMinimumWidth(120);
-    if (column == 2) cell->setMaximumWidth(120);
-    mHeadings->addWidget(cell, kPortHeadingStretch[column]);
+    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    mHeadings->addWidget(cell);
     mHeadingCells.append(cell);
   }
+  mHeadings->addStretch(1);
   layout->addLayout(mHeadings);
 
   mList = new SuperListBox(this);
@@ -334,6 +331,9 @@ bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void PortSettingsPanel::LayoutColumns() {
   mColumns = PortTable::Layout(mList->width());
+  // The headings stand exactly over the columns.
+  const int widths[] = {mColumns.portWidth, mColumns.labelWidth, mColumns.typeWidth, mColumns.functionWidth};
+  for (qsizetype i = 0; i < mHeadingCells.size(); ++i) mHeadingCells.at(i)->setFixedWidth(std::max(0, widths[i]));
   ForgetCells();
   mList->InvalidateAllCells();
 }

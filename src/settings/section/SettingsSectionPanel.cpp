@@ -1,5 +1,6 @@
 #include "SettingsSectionPanel.h"
 
+#include "ChoosePagePanel.h"
 #include "SettingsPage.h"
 #include "base/SuperListBox.h"
 #include "editor/ShowEditorWindow.h"
@@ -24,9 +25,11 @@ void SettingsSectionPanel::BuildSourceList() {
   for (const QString& row : mRowNames) list->AddRow({row});
   UpdateRows();
   const QString* name = LastPanelName();
-  if (!name || name->isEmpty()) return;
-  const qint64 row = mRowNames.indexOf(*name);
-  if (row < 0) return;
+  const qint64 row = name ? mRowNames.indexOf(*name) : -1;
+  if (row < 0) {
+    SelectRow(-1);
+    return;
+  }
   list->setSelectedRow(row);
   mLastRow = row;
   SelectRow(row);
@@ -36,6 +39,11 @@ void SettingsSectionPanel::BuildSourceList() {
 void SettingsSectionPanel::SelectRow(qint64 row) {
   bool allowScrolling = false;
   VSEditorPanel* panel = GetPanelForRow(row, allowScrolling);
+  if (!panel) {
+    // Without a page the room says what to do.
+    panel = new ChoosePagePanel();
+    allowScrolling = false;
+  }
   ShowPage(panel, QVariant(), allowScrolling);
 }
 

@@ -13,7 +13,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   // Stores the file unless the page shown refuses its values.
   void ApplyChanges() override;
 
-  // Opens the page of a row; a row without a page closes the page shown.
+  // Opens the page of a row; a row without a page shows what to do instead.
   void SelectRow(qint64 row);
 
   SuperListBox* SettingListBox() const { return sectionList(); }
