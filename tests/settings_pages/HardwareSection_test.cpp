@@ -185,7 +185,7 @@ class HardwareSectionTest : public QObject {
     auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
     QVERIFY(panel);
     SuperListBox* list = panel->SettingListBox();
-    QCOMPARE(list->CellText(HardwareEditorPanel::kModelRow, 0), QStringLiteral("Unknown  Generic Vestro"));
+    QCOMPARE(panel->modelText(), QStringLiteral("Unknown  Generic Vestro"));
     QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), QStringLiteral("Ports/Modules"));
     auto* model = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
     QVERIFY(model);
@@ -193,9 +193,28 @@ class HardwareSectionTest : public QObject {
     QVERIFY(panel->touched());
     QVERIFY(section.Apply(panel->ApplyButton()));
     QCOMPARE(Read(section.StoredConfig()).Int("preferredModel"), 224);
-    QCOMPARE(list->CellText(HardwareEditorPanel::kModelRow, 0),
+    QCOMPARE(panel->modelText(),
              DeviceExtensions::GetModelFromID(224) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(224));
     QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), HardwareEditorPanel::PortsLabel(224));
+  }
+
+  // The model block's five rows are chosen as one: any of them opens the model page (a fresh one
+  // for another row of the block) and the window keeps the block's name.
+  void modelBlockIsChosenAsOne() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    QPointer<ModelEditorPanel> first = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow + 3);
+    QVERIFY(first);
+    QCOMPARE(section.window->lastHardwarePanelName, QStringLiteral(" "));
+    QPointer<ModelEditorPanel> second = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    // The page left is released.
+    QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    QVERIFY(Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow));
+    QCOMPARE(section.window->lastHardwarePanelName, QStringLiteral("Audio"));
   }
 
   // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; the Ports

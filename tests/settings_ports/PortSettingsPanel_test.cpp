@@ -195,7 +195,7 @@ class PortSettingsPanelTest : public QObject {
     vestro->model = model;
     vestro->setIsRealDevice(real);
     QVERIFY(OpenPorts(kPortsConfig));
-    QCOMPARE(hardware->SettingListBox()->BadgeList(HardwareEditorPanel::kModelRow).size(), marked ? 1 : 0);
+    QCOMPARE(hardware->modelWarning(), marked);
   }
 
   // A navigation to "Settings/Hardware/Ports/n" opens the Ports page at the port of module n.
