@@ -13,7 +13,6 @@
 #include "catalogue/DeviceExtensions.h"
 #include "ResourcePictures.h"
 #include "controller/Vestro.h"
-#include "base/GraphicsExtensions.h"
 
 namespace {
 // `text` wrapped at word boundaries to `width` in `font`, at most `lines` lines; when it needs
