@@ -83,11 +83,11 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
       connect(mSyncButton, &SuperSpriteButton::Action, this, &PortSettingsPanel::DoModuleSync);
     }
     row->addStretch(1);
-    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     mHeadings->addWidget(cell);
     mHeadingCells.append(cell);
   }
-  mHeadings->addStretch(1);
+  mHeadings->addStretch(0);
   layout->addLayout(mHeadings);
 
   mList = new SuperListBox(this);
@@ -331,9 +331,14 @@ bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void PortSettingsPanel::LayoutColumns() {
   mColumns = PortTable::Layout(mList->width());
-  // The headings stand exactly over the columns.
+  // The headings stand over the columns: each as wide as its column, and none holding the page
+  // wider than the list lets it be.
   const int widths[] = {mColumns.portWidth, mColumns.labelWidth, mColumns.typeWidth, mColumns.functionWidth};
-  for (qsizetype i = 0; i < mHeadingCells.size(); ++i) mHeadingCells.at(i)->setFixedWidth(std::max(0, widths[i]));
+  for (qsizetype i = 0; i < mHeadingCells.size(); ++i) {
+    const int width = std::max(1, widths[i]);
+    mHeadingCells.at(i)->setMaximumWidth(width);
+    mHeadings->setStretch(int(i), width);
+  }
   ForgetCells();
   mList->InvalidateAllCells();
 }

@@ -14,11 +14,16 @@
 namespace {
 // Where a row's text starts, after its picture.
 constexpr qreal kRowTextLeft = 30;
+// Below this width the section's list keeps to its narrow width.
+constexpr int kNarrowSectionWidth = 760;
+constexpr int kNarrowListWidth = 140;
+constexpr int kWideListWidth = 200;
 }  // namespace
 
 SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& help, const QString& icon,
                                            const QStringList& rows, QWidget* parent)
-    : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), 200, parent), mRowNames(rows) {
+    : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), kWideListWidth, parent),
+      mRowNames(rows) {
   path = QStringLiteral("/show.cfg");
   resize(620, 500);
   connect(sectionList(), &SuperListBox::UserChanged, this, &SettingsSectionPanel::SettingListBox_UserChanged);
@@ -26,6 +31,11 @@ SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& 
   sectionList()->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64, bool) {
     return PaintRowText(g, row);
   };
+}
+
+void SettingsSectionPanel::resizeEvent(QResizeEvent* event) {
+  sectionList()->setMaximumWidth(width() < kNarrowSectionWidth ? kNarrowListWidth : kWideListWidth);
+  ConfigSectionPanel::resizeEvent(event);
 }
 
 QColor SettingsSectionPanel::SelectionFill() const { return ColorExtensions::UIColor(31); }

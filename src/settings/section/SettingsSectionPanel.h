@@ -49,6 +49,8 @@ class SettingsSectionPanel : public ConfigSectionPanel {
 
   void BuildSourceList() override;
   bool PageCanApply() override;
+  // A narrow section gives its list less room, so that the page beside it keeps its columns.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SettingListBox_UserChanged();
