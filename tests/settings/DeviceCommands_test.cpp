@@ -219,7 +219,7 @@ class DeviceCommandsTest : public QObject {
   // "#TIME|" are lines and keep their line breaks, but nothing else of the kind.
   void controlCharactersNeverTravel_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("line feed") << QStringLiteral("Stage\n#SET|S|0A000001");
+    QTest::newRow("line feed") << QStringLiteral("Stage\n#SET");
     QTest::newRow("carriage return") << QStringLiteral("Stage\r");
     QTest::newRow("NUL") << QString(QStringLiteral("Stage")).append(QChar(0)).append(u'x');
     QTest::newRow("tab") << QStringLiteral("Sta\tge");
