@@ -211,7 +211,42 @@ class DeviceCommandsTest : public QObject {
     clock.timeZone.clear();
     clock.ntpText = QStringLiteral("a|b+64");
     QVERIFY(!DeviceCommands::ClockCommand(clock));
-    QCOMPARE(DeviceCommands::WithoutSeparators(QStringLiteral("|A|B||")), QStringLiteral("AB"));
+    QCOMPARE(DeviceCommands::WithoutRefused(QStringLiteral("|A|B||")), QStringLiteral("AB"));
+  }
+
+  // A line break, NUL or other control character in a name would end or cut the command's line:
+  // every "#SET|" builder refuses it, and a name field never keeps one. The NTP servers of
+  // "#TIME|" are lines and keep their line breaks, but nothing else of the kind.
+  void controlCharactersNeverTravel_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line feed") << QStringLiteral("Stage\n#SET");
+    QTest::newRow("carriage return") << QStringLiteral("Stage\r");
+    QTest::newRow("NUL") << QString(QStringLiteral("Stage")).append(QChar(0)).append(u'x');
+    QTest::newRow("tab") << QStringLiteral("Sta\tge");
+    QTest::newRow("delete") << QString(QStringLiteral("Stage")).append(QChar(0x7F));
+  }
+  void controlCharactersNeverTravel() {
+    QFETCH(QString, name);
+    DeviceCommands::ControllerNetwork controller;
+    controller.serialNumber = QStringLiteral("S");
+    controller.deviceName = name;
+    QVERIFY(!DeviceCommands::ControllerCommand(controller));
+    DeviceCommands::TouchscreenNetwork station;
+    station.deviceName = name;
+    QVERIFY(!DeviceCommands::TouchscreenCommand(station));
+    DeviceCommands::NodeNetwork node;
+    node.deviceName = name;
+    QVERIFY(!DeviceCommands::NodeCommand(node));
+    controller.deviceName = DeviceCommands::WithoutRefused(name);
+    const std::optional<QByteArray> command = DeviceCommands::ControllerCommand(controller);
+    QVERIFY(command);
+    QCOMPARE(command->count('|'), 11);
+    for (const char c : *command) QVERIFY(uchar(c) >= 0x20 && uchar(c) != 0x7F);
+    DeviceCommands::ClockSetting clock;
+    clock.ntpText = QStringLiteral("server a iburst\nserver b iburst\n");
+    QVERIFY(DeviceCommands::ClockCommand(clock));
+    clock.timeZone = name;
+    QVERIFY(!DeviceCommands::ClockCommand(clock));
   }
 };
 VS_TEST(DeviceCommandsTest)

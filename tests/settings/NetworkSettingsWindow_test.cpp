@@ -434,7 +434,9 @@ class NetworkSettingsWindowTest : public QObject {
     QVERIFY(window->isVisible());
     QVERIFY(NetworkFields::IsMarked(window->VestroField()));
     Choose(window->DHCPPopup(), 0);
-    QVERIFY(!window->IPField()->isEnabled());
+    // Under DHCP the station takes all three from the network.
+    for (QLineEdit* field : {window->IPField(), window->SubnetField(), window->GatewayField()})
+      QVERIFY(!field->isEnabled());
     QCOMPARE(window->IPField()->text(), QStringLiteral("192.168.1.10"));
   }
 };

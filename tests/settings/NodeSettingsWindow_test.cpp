@@ -1,6 +1,7 @@
 // The network node's settings dialog: its ports filled from the node's port words, the values
 // a port word cannot carry refused, and the "#SET|" text heard by the project's receiver on a
 // venue network of its own.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "SettingsTestSupport.h"
 #include "TestRegistry.h"
 #include "base/WarningIconCanvas.h"
+#include "panels/CollapseGroup.h"
 #include "catalogue/Node.h"
 
 namespace {
@@ -43,8 +45,9 @@ class NodeSettingsWindowTest : public QObject {
     QTest::addColumn<int>("direction");
     QTest::addColumn<QString>("priority");
     QTest::newRow("output 5 at 100") << 0x02640005u << "5" << 2 << "100";
-    QTest::newRow("initial word") << 0u << "1" << 0 << "0";
-    QTest::newRow("universe 65535 held") << 0x0000FFFFu << "63999" << 0 << "0";
+    QTest::newRow("initial word") << 0u << "1" << 0 << "1";
+    QTest::newRow("priority 0 shows 1") << 0x02000005u << "5" << 2 << "1";
+    QTest::newRow("universe 65535 held") << 0x0000FFFFu << "63999" << 0 << "1";
     QTest::newRow("priority 255 held") << 0x01FF012Cu << "300" << 1 << "200";
     QTest::newRow("direction 3 is off") << 0x03640005u << "5" << 0 << "100";
   }
@@ -120,6 +123,96 @@ class NodeSettingsWindowTest : public QObject {
     QVERIFY(!window->SetNetworkParameters());
     QVERIFY(NetworkFields::IsMarked(edited));
     QVERIFY(!window->SendNoteLabel()->text().isEmpty());
+  }
+
+  // The ports' sections are folded away when the dialog opens: it shows Device and Network with
+  // the buttons, and sends the ports all the same.
+  void opensFoldedToDeviceAndNetwork() {
+    Node node;
+    FillNode(node);
+    QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
+    const auto close = qScopeGuard([&] { delete window; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->HiddenItemsCollapseGroup()->Visible());
+    for (const NetworkSettingsWindowQuentaNode::PortControls* port : {&window->PortA(), &window->PortB()})
+      for (QWidget* control : std::initializer_list<QWidget*>{port->connectPopup, port->nodeIP, port->universeField,
+                                                              port->priorityField})
+        QVERIFY(!control->isVisible());
+    for (QWidget* control : std::initializer_list<QWidget*>{window->DeviceNameField(), window->DHCPPopup(),
+                                                            window->IPField(), window->GatewayField(),
+                                                            window->OKButton(), window->CancelButton()})
+      QVERIFY(control->isVisible());
+    // Nothing of the folded sections takes room: the buttons sit right below the network rows.
+    QVERIFY(window->OKButton()->geometry().top() - window->GatewayField()->geometry().bottom() < 150);
+    QVERIFY(window->SetNetworkParameters());
+  }
+
+  // Tab walks the fields the user sees, then Cancel and OK.
+  void tabOrder() {
+    Node node;
+    FillNode(node);
+    QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
+    const auto close = qScopeGuard([&] { delete window; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    window->DeviceNameField()->setFocus();
+    const QList<QWidget*> expected = {window->DHCPPopup(), window->IPField(), window->SubnetField(),
+                                      window->GatewayField(), window->CancelButton(), window->OKButton(),
+                                      window->DeviceNameField()};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QVERIFY2(QApplication::focusWidget() == next,
+               qPrintable(QStringLiteral("step %1: %2").arg(expected.indexOf(next)).arg(
+                   QLatin1String(QApplication::focusWidget()->metaObject()->className()))));
+    }
+  }
+
+  // Choosing "Manually" moves the focus to the IP address; "Using DHCP" takes it away from an
+  // address field it disables, and leaves it anywhere else.
+  void dhcpChoiceMovesTheFocus() {
+    Node node;
+    FillNode(node);
+    QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
+    const auto close = qScopeGuard([&] { delete window; });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    SuperPopupMenu* dhcp = window->DHCPPopup();
+    const auto choose = [dhcp](int row) {
+      dhcp->setCurrentIndex(row);
+      emit dhcp->activated(row);
+    };
+    window->SubnetField()->setFocus();
+    choose(NetworkFields::kDHCPRow);
+    QVERIFY(!window->SubnetField()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    window->DeviceNameField()->setFocus();
+    choose(NetworkFields::kManualRow);
+    QVERIFY(window->IPField()->hasFocus());
+    window->DeviceNameField()->setFocus();
+    choose(NetworkFields::kDHCPRow);
+    QVERIFY(window->DeviceNameField()->hasFocus());
+  }
+
+  // Choosing a port's connection gives the focus to the row it shows.
+  void connectChoiceMovesTheFocus() {
+    Node node;
+    FillNode(node);
+    QPointer<NetworkSettingsWindowQuentaNode> window = new NetworkSettingsWindowQuentaNode(&node);
+    const auto close = qScopeGuard([&] { delete window; });
+    window->HiddenItemsCollapseGroup()->setVisible(true);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    SuperPopupMenu* connect = window->PortA().connectPopup;
+    connect->setCurrentIndex(1);
+    emit connect->activated(1);
+    QVERIFY(window->PortA().universeField->hasFocus());
+    connect->setCurrentIndex(0);
+    emit connect->activated(0);
+    QVERIFY(window->PortA().nodeIP->hasFocus());
   }
 
   void keys() {

@@ -188,21 +188,32 @@ class ConsolePageTest : public QObject {
   }
 
   // A new default playback is switched on the controller at Apply only while the controller's
-  // command line (at playback 1) still uses the old default.
+  // command line (at playback 1) still uses the old default. The menu lists at most 1,000
+  // playbacks: "Live" in a show of more stays "Live".
   void defaultPlaybackSwitch_data() {
     QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("playbacks");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QStringList>("sent");
-    QTest::newRow("to playback 3") << QByteArray("defaultPlayback = 1;") << "Playback 3" << QStringList{"3"};
-    QTest::newRow("to live") << QByteArray("defaultPlayback = 1;") << "Live" << QStringList{"L"};
-    QTest::newRow("command line moved on") << QByteArray("defaultPlayback = 2;") << "Playback 3" << QStringList{};
+    QTest::addColumn<int>("written");
+    QTest::newRow("to playback 3") << QByteArray("defaultPlayback = 1;") << 4 << "Playback 3" << QStringList{"3"} << 3;
+    QTest::newRow("to live") << QByteArray("defaultPlayback = 1;") << 4 << "Live" << QStringList{"L"} << -1;
+    QTest::newRow("command line moved on")
+        << QByteArray("defaultPlayback = 2;") << 4 << "Playback 3" << QStringList{} << 3;
+    QTest::newRow("to live among 1,002") << QByteArray("defaultPlayback = 1;") << 1002 << "Live" << QStringList{"L"}
+                                         << -1;
+    QTest::newRow("to the last listed of 1,002")
+        << QByteArray("defaultPlayback = 1;") << 1002 << "Playback 1000" << QStringList{"1000"} << 1000;
   }
   void defaultPlaybackSwitch() {
     QFETCH(QByteArray, stored);
+    QFETCH(int, playbacks);
     QFETCH(QString, chosen);
     QFETCH(QStringList, sent);
+    QFETCH(int, written);
     QByteArray config = kConsoleConfig;
     config.replace("defaultPlayback = 1;", stored);
+    config.replace("playbackCount = 4;", "playbackCount = " + QByteArray::number(playbacks) + ';');
     Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
     QVERIFY(section.Start(config));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
@@ -210,15 +221,17 @@ class ConsolePageTest : public QObject {
     ConsoleSettingsPanel* page = OpenConsole(panel, GeneralEditorPanel::kTalvicRow);
     QVERIFY(page);
     SuperPopupMenu* menu = page->DefaultPlaybackPopup();
+    QVERIFY(menu->findText(chosen) >= 0);
     menu->setCurrentIndex(menu->findText(chosen));
     emit menu->UserChanged();
+    QCOMPARE(page->currentDefaultPlayback(), qint64(written));
     QVERIFY(panel->touched());
     section.controller.Clear();
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     const QString reload = QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG");
     QVERIFY(QTest::qWaitFor([&] { return section.controller.Pending().contains(reload); }, 10000));
     QCOMPARE(Requests(section.controller.Pending(), QStringLiteral("EXE usr=0 cmd=PSET")), sent);
-    QCOMPARE(Read(section.StoredConfig()).Int("talvic.defaultPlayback"), chosen == u"Live" ? -1 : 3);
+    QCOMPARE(Read(section.StoredConfig()).Int("talvic.defaultPlayback"), written);
   }
 
   // Revert puts the stored values back; choosing a mode and then the stored one again leaves the

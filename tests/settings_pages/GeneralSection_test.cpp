@@ -4,8 +4,10 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ChoosePagePanel.h"
 #include "GeneralEditorPanel.h"
 #include "LocationEditorPanel.h"
+#include "ModifierKeyDetector.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
 #include "TimecodeSettingsPanel.h"
@@ -147,6 +149,57 @@ class GeneralSectionTest : public QObject {
                  5000),
              qPrintable(seen.join(u'\n')));
     QVERIFY(!panel->touched());
+  }
+
+  // Before a page is chosen the section says what to do, and says it again when the selection
+  // is cleared; choosing a row replaces it with the page.
+  void sayWhatToDoBeforeAPageIsChosen() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    const auto hint = [panel] {
+      auto* page = dynamic_cast<ChoosePagePanel*>(panel->currentPage());
+      return page ? page->HintLabel()->text() : QString();
+    };
+    QCOMPARE(hint(), QStringLiteral("Choose a page in the list at the left."));
+    QVERIFY(panel->currentPage()->isVisible());
+    QVERIFY(OpenWeb(panel));
+    QVERIFY(hint().isEmpty());
+    panel->SettingListBox()->setSelectedRow(-1);
+    emit panel->SettingListBox()->UserChanged();
+    QCOMPARE(hint(), QStringLiteral("Choose a page in the list at the left."));
+  }
+
+  // The map button's caption names the service a click opens and switches while Alt is held;
+  // the addresses carry the position in the form the page shows and stores.
+  void mapAndPlaceSearchAddresses() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
+    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    QVERIFY(location);
+    auto* keys = location->findChild<ModifierKeyDetector*>();
+    QVERIFY(keys);
+    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show in Apple Maps"));
+    QCOMPARE(location->MapURL().toString(),
+             QStringLiteral("http://maps.apple.com/?ll=33.7489289,-84.3879929&q=33.7489289,-84.3879929"));
+    emit keys->OptionDown();
+    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show in Google Maps"));
+    QCOMPARE(location->MapURL().toString(), QStringLiteral("http://maps.google.com/maps?q=33.7489289,-84.3879929"));
+    emit keys->OptionUp();
+    QCOMPARE(location->MapButton()->text(), QStringLiteral("Show in Apple Maps"));
+    QVERIFY(location->MapURL().toString().startsWith(QStringLiteral("http://maps.apple.com/?ll=")));
+    const QUrl search = LocationEditorPanel::PlaceSearchURL();
+    QCOMPARE(search.scheme(), QStringLiteral("https"));
+    QCOMPARE(search.host(), QStringLiteral("www.timeanddate.com"));
+    // A coordinate not set gives no address.
+    location->row(LocationEditorPanel::kLongitude).decimal->setFocus();
+    location->row(LocationEditorPanel::kLongitude).decimal->selectAll();
+    QTest::keyClick(location->row(LocationEditorPanel::kLongitude).decimal, Qt::Key_Delete);
+    QVERIFY(location->MapURL().isEmpty());
   }
 
   // A show without a location shows both coordinates as not set; a latitude beyond 90° is

@@ -2,10 +2,13 @@
 // controller (previews and command lines): a page left alone stores nothing, what the user sets
 // reaches "/show.cfg" (read back with libconfig) with every value left alone exactly as it was,
 // and the previews arrive bounded, coalesced and with their last value.
+#include <QPointer>
 #include <QSlider>
 #include <QTest>
 
+#include "AsyncItem.h"
 #include "AudioEditorPanel.h"
+#include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LCDDisplayEditorPanel.h"
 #include "LCDView.h"
@@ -14,7 +17,10 @@
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
+#include "catalogue/DeviceExtensions.h"
+#include "editor/FileOperationQueue.h"
 #include "panels/EditorPanelScrollContainer.h"
+#include "panels/ModelEditorPanel.h"
 
 using SettingsTest::Read;
 using SettingsTest::Requests;
@@ -137,6 +143,78 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(audio->VolumeSlider()->value(), 55);
     QVERIFY(!panel->touched());
     QCOMPARE(section.StoredConfig(), kHardwareConfig);
+  }
+
+  // A volume stored as the section is left, and a threshold set through the window's own copy of
+  // "/show.cfg" right behind it (as Set Threshold does): the section is released before its store
+  // ends, and the file still holds both changes.
+  void storeOfALeftSectionReachesTheWindowsCopy() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    GeneralEditorPanel::Register();
+    const QByteArray text = kHardwareConfig + "dmx = { ports = ( { threshold = 100; } ); };\n";
+    QVERIFY(section.Start(text));
+    QPointer<HardwareEditorPanel> panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* audio = Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow);
+    QVERIFY(audio);
+    audio->VolumeSlider()->setValue(70);
+    QVERIFY(panel->touched());
+    section.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+    ShowEditorWindow* window = section.window;
+    window->AsyncAdd(AsyncItem::Callback(
+                         [window](const QVariant&) {
+                           window->config->config()->SetIntValue(QStringLiteral("dmx,ports,0,threshold"), 1900);
+                           window->StoreConfig();
+                         },
+                         QVariant()),
+                     false);
+    QVERIFY(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }, 10000));
+    const Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    QCOMPARE(read.Int("audio.volume"), 70);
+    QCOMPARE(read.Int("dmx.ports.[0].threshold"), 1900);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kGeneral), nullptr);
+  }
+
+  // The model row names the model as the catalogue does, model 0 included, and follows an
+  // applied model at once, with the Ports row's label.
+  void modelRowFollowsTheAppliedModel() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 0;\n"));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    SuperListBox* list = panel->SettingListBox();
+    QCOMPARE(panel->modelText(), QStringLiteral("Unknown  Generic Vestro"));
+    QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), QStringLiteral("Ports/Modules"));
+    auto* model = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(model);
+    model->DoSelectModel(224);
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    QCOMPARE(Read(section.StoredConfig()).Int("preferredModel"), 224);
+    QCOMPARE(panel->modelText(),
+             DeviceExtensions::GetModelFromID(224) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(224));
+    QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), HardwareEditorPanel::PortsLabel(224));
+  }
+
+  // The model block's five rows are chosen as one: any of them opens the model page (a fresh one
+  // for another row of the block) and the window keeps the block's name.
+  void modelBlockIsChosenAsOne() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start(kHardwareConfig));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    QPointer<ModelEditorPanel> first = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow + 3);
+    QVERIFY(first);
+    QCOMPARE(section.window->lastHardwarePanelName, QStringLiteral(" "));
+    QPointer<ModelEditorPanel> second = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    // The page left is released.
+    QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    QVERIFY(Choose<AudioEditorPanel>(panel, HardwareEditorPanel::kAudioRow));
+    QCOMPARE(section.window->lastHardwarePanelName, QStringLiteral("Audio"));
   }
 
   // Without an "lcd" group the corners show blank and "?", and the brightness is 100 %; the Ports

@@ -31,20 +31,17 @@ class SettingsValuesTest : public QObject {
     QTest::newRow("negative") << qint64(-3) << qint64(-1) << qint64(0);
   }
   // The page shows the truncated percentage; left alone, the stored level is written back as it
-  // was, while a percentage the user sets is written as its own level.
+  // was (out of range or not), while a percentage the user sets is written as its own level.
   void backlightRoundTrip() {
     QFETCH(qint64, level);
     QFETCH(qint64, percent);
     QFETCH(qint64, levelOfPercent);
     QCOMPARE(LevelToPercent(level), percent);
     const qint64 shown = std::clamp<qint64>(percent, 0, 100);
+    QCOMPARE(ShownPercent(level), shown);
     QCOMPARE(PercentToLevel(percent), levelOfPercent);
-    if (shown == percent) {
-      QCOMPARE(LevelToWrite(level, shown), level);
-    } else {
-      // A level out of range shows clamped, which counts as a change: the clamped level is written.
-      QCOMPARE(LevelToWrite(level, shown), PercentToLevel(shown));
-    }
+    // A level out of range shows clamped and is kept as it is until the user moves the slider.
+    QCOMPARE(LevelToWrite(level, shown), level);
     // Moving off and back to another percentage writes that percentage's level.
     const qint64 other = shown == 100 ? 99 : shown + 1;
     QCOMPARE(LevelToWrite(level, other), PercentToLevel(other));

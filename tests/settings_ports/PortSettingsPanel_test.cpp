@@ -10,6 +10,7 @@
 #include "DesktopAppearance.h"
 #include "HardwareEditorPanel.h"
 #include "PortSettingsPanel.h"
+#include "PortTable.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "base/SuperSpriteButton.h"
@@ -134,6 +135,97 @@ class PortSettingsPanelTest : public QObject {
   void cleanupTestCase() {
     HardwareEditorPanel::SetPortsMaker(nullptr);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+  // The Ports row's mark and the Ports page read the same slots: modules reported while the
+  // window's show is the controller's active one count; a slot that changes while it is not
+  // becomes "not reported" (240) on both, and the mark agrees with the page's cells each time.
+  void portsRowMarkAgreesWithThePage() {
+    QVERIFY(OpenPorts("name = \"Demo\";\npreferredModel = 8352;\ndmx = {\n  universeCount = 2;\n  ports = (\n"
+                      "    { type = 10; direction = 2; universe = 1; },\n"
+                      "    { type = 20; direction = 20; channels = ( { mode = 1; io = 5; } ); },\n"
+                      "    { },\n    { type = 24; direction = 24; portID = 1; }\n  );\n};\n"));
+    const auto pageWarns = [this] {
+      const QList<quint8>& modules = ports->live().moduleMap();
+      for (qint64 port = 0; port < 4; ++port) {
+        if (PortTable::DescribeType(*hardware->config, port, modules).warned) return true;
+        const PortTable::FunctionCell function = PortTable::DescribeFunction(*hardware->config, port, modules, 200);
+        if (function.tinted || !function.warning.isEmpty()) return true;
+      }
+      return false;
+    };
+    struct Step {
+      bool active;
+      QList<quint8> reported;
+      QList<quint8> known;
+      bool warned;
+    };
+    // Slot 4 holds a relay module where port 4 is a MIDI port.
+    const QList<Step> steps = {
+        {true, {14, 4, 255, 5}, {14, 4, 255, 5, 255, 255, 255, 255}, true},
+        {false, {14, 4, 255, 7}, {14, 4, 255, 240, 255, 255, 255, 255}, false},
+        {true, {14, 4, 255, 5}, {14, 4, 255, 5, 255, 255, 255, 255}, true},
+    };
+    for (const Step& step : steps) {
+      window->setIsActive(step.active);
+      QVERIFY(Push(ModuleRecordBuilder::StatusRecord(step.reported)));
+      QVERIFY(QTest::qWaitFor(
+          [&] { return ports->live().moduleMap() == step.known && hardware->moduleMap() == step.known; }, 5000));
+      QCOMPARE(pageWarns(), step.warned);
+      QCOMPARE(hardware->portsWarning(), pageWarns());
+      QCOMPARE(hardware->SettingListBox()->BadgeList(HardwareEditorPanel::kPortsRow).size(), step.warned ? 1 : 0);
+    }
+  }
+
+  // The model block carries the warning mark when the connected controller is another model; an
+  // offline project never does.
+  void modelMarkFollowsTheConnectedModel_data() {
+    QTest::addColumn<qint64>("model");
+    QTest::addColumn<bool>("real");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("same model") << qint64(8352) << true << false;
+    QTest::newRow("same model, other variant") << qint64(8352 | 0x0F0F) << true << false;
+    QTest::newRow("other model") << qint64(8256) << true << true;
+    QTest::newRow("offline project") << qint64(8256) << false << false;
+  }
+  void modelMarkFollowsTheConnectedModel() {
+    QFETCH(qint64, model);
+    QFETCH(bool, real);
+    QFETCH(bool, marked);
+    vestro->model = model;
+    vestro->setIsRealDevice(real);
+    QVERIFY(OpenPorts(kPortsConfig));
+    QCOMPARE(hardware->modelWarning(), marked);
+  }
+
+  // A navigation to "Settings/Hardware/Ports/n" opens the Ports page at the port of module n.
+  void navigationArrivesAtAPort_data() {
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<qint64>("port");
+    QTest::newRow("port 1") << "Settings/Hardware/Ports/1" << qint64(0);
+    QTest::newRow("port 4") << "Settings/Hardware/Ports/4" << qint64(3);
+    QTest::newRow("no port") << "Settings/Hardware/Ports/x" << qint64(-1);
+  }
+  void navigationArrivesAtAPort() {
+    QFETCH(QString, destination);
+    QFETCH(qint64, port);
+    QVERIFY(apache->WriteFile(kShow + QStringLiteral("show.cfg"), kPortsConfig));
+    window = EditorTest::Open(vestro.get(), kShow);
+    QVERIFY(window);
+    window->resize(1000, 700);
+    window->show();
+    window->NavigateTo(destination);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          hardware = dynamic_cast<HardwareEditorPanel*>(window->currentPanel());
+          ports = hardware ? dynamic_cast<PortSettingsPanel*>(hardware->currentPage()) : nullptr;
+          return ports != nullptr;
+        },
+        10000));
+    QCOMPARE(hardware->SettingListBox()->selectedRow(), HardwareEditorPanel::kPortsRow);
+    const qint64 row = ports->PortList()->selectedRow();
+    QCOMPARE(row < 0 ? -1 : ports->PortList()->RowTag(row).toLongLong(), port);
+    QVERIFY(window->lastHardwareSubpanelName.isEmpty());
   }
 
   // The rows, the live modules and LEDs, a type change through the menu, the sync, a label typed
@@ -319,6 +411,11 @@ class PortSettingsPanelTest : public QObject {
       ports->labelPopover()->Close();
       QVERIFY(QTest::qWaitFor([&] { return !ports->labelPopover(); }, 5000));
       ports->PortList()->setSelectedRow(-1);
+      // The smallest window the program fits: every column's heading and cells still read.
+      window->resize(800, 600);
+      QTest::qWait(50);
+      QVERIFY(window->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-800x600-%1.png").arg(theme)));
+      window->resize(1000, 700);
     }
   }
 

@@ -91,7 +91,10 @@ class PortTableTest : public QObject {
   void layout_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("edges");
-    QTest::newRow("design") << 384 << QList<int>{0, 35, 39, 81, 124, 120, 248, 106};
+    // At the designed width the port's letter and light take their room from the label; Type
+    // and Function stay where they were designed.
+    QTest::newRow("design") << 384 << QList<int>{0, 52, 56, 64, 124, 120, 248, 106};
+    QTest::newRow("narrow") << 330 << QList<int>{0, 52, 56, 60, 120, 120, 244, 56};
     QTest::newRow("wide") << 600 << QList<int>{0, 67, 71, 157, 232, 120, 356, 214};
   }
   void layout() {

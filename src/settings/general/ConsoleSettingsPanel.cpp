@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DebugExtensions.h"
 #include "GeneralValues.h"
@@ -22,6 +23,14 @@ const QString kConsoleFirewallRows =
     QStringLiteral("0|Allow from All\r1|Allow from Local Subnet\r2|Allow from IP Address");
 const QString kConsoleAny = QStringLiteral("any");
 const QString kConsoleLocal = QStringLiteral("local");
+// The longest texts the console's fields take.
+constexpr int kAddressLength = 15;
+constexpr int kBannerLength = 63;
+constexpr int kPasswordLength = 15;
+constexpr int kPromptLength = 23;
+// The default playback that stands for "Live", and the most playbacks the menu lists.
+constexpr qint64 kLivePlayback = -1;
+constexpr qint64 kMenuPlaybacks = 1000;
 
 QGridLayout* ConsoleGrid(QVBoxLayout* layout) {
   auto* grid = new QGridLayout();
@@ -100,7 +109,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   ConsoleRow(server, this, 0, QStringLiteral("Mode:"), mServerMode);
   mServer.menu = ConsoleMenu(this, QStringLiteral("ServerFirewallPopup"), kConsoleFirewallRows, 200);
   ConsoleRow(server, this, 1, QStringLiteral("Firewall:"), mServer.menu);
-  mServer.field = ConsoleField(this, QStringLiteral("ServerIPField"), 15, 120);
+  mServer.field = ConsoleField(this, QStringLiteral("ServerIPField"), kAddressLength, 120);
   mServer.label = ConsoleRow(server, this, 2, QStringLiteral("IP Address:"), mServer.field);
   mServerPort = ConsoleField(this, QStringLiteral("ServerPortField"), 5, 60);
   mServerPort->allowNumbersOnly = true;
@@ -108,13 +117,13 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   mServerPort->pinMax = 65535;
   mServerPort->pinDuringEntry = true;
   ConsoleRow(server, this, 3, QStringLiteral("Port:"), mServerPort);
-  mServerBanner = ConsoleField(this, QStringLiteral("ServerBannerField"), 63, 200);
+  mServerBanner = ConsoleField(this, QStringLiteral("ServerBannerField"), kBannerLength, 200);
   ConsoleRow(server, this, 4, QStringLiteral("Login Banner:"), mServerBanner, true);
-  mServerPassword = ConsoleField(this, QStringLiteral("ServerPasswordField"), 15, 120);
+  mServerPassword = ConsoleField(this, QStringLiteral("ServerPasswordField"), kPasswordLength, 120);
   mServerPassword->setEchoMode(QLineEdit::Password);
   mServerPassword->setPlaceholderText(QStringLiteral("None"));
   ConsoleRow(server, this, 5, QStringLiteral("Password:"), mServerPassword);
-  mServerPrompt = ConsoleField(this, QStringLiteral("ServerPromptField"), 23, 200);
+  mServerPrompt = ConsoleField(this, QStringLiteral("ServerPromptField"), kPromptLength, 200);
   ConsoleRow(server, this, 6, QStringLiteral("Prompt:"), mServerPrompt);
 
   // The Talvic console's inbound UDP messages.
@@ -128,7 +137,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   ConsoleRow(udpGrid, mUDPGroup, 0, QStringLiteral("Mode:"), mUDPMode);
   mUDP.menu = ConsoleMenu(mUDPGroup, QStringLiteral("UDPFirewallPopup"), kConsoleFirewallRows, 200);
   ConsoleRow(udpGrid, mUDPGroup, 1, QStringLiteral("Firewall:"), mUDP.menu);
-  mUDP.field = ConsoleField(mUDPGroup, QStringLiteral("UDPIPField"), 15, 120);
+  mUDP.field = ConsoleField(mUDPGroup, QStringLiteral("UDPIPField"), kAddressLength, 120);
   mUDP.label = ConsoleRow(udpGrid, mUDPGroup, 2, QStringLiteral("IP Address:"), mUDP.field);
   auto* udpPort = new QLabel(QString::number(kUDPPort), mUDPGroup);
   udpPort->setObjectName(QStringLiteral("UDPPortValue"));
@@ -189,10 +198,11 @@ void ConsoleSettingsPanel::ShowFirewallValue(const Firewall& firewall, const QSt
   firewall.menu->setItemIndex(any ? 0 : local ? 1 : 2);
   firewall.label->setVisible(!any && !local);
   firewall.field->setVisible(!any && !local);
-  if (!any && !local && firewall.field->mText() != value) firewall.field->setMText(value);
+  if (!any && !local && firewall.field->mText() != value) SettingsPage::ShowStoredText(*firewall.field, value, kAddressLength);
 }
 
-qint64 ConsoleSettingsPanel::currentProtocol() const { return mServerMode->itemIndex(); }
+// A stored choice or number its control cannot show is kept as it is until the user changes it.
+qint64 ConsoleSettingsPanel::currentProtocol() const { return SettingsPage::MenuValue(*mServerMode, mOriginalProtocol); }
 void ConsoleSettingsPanel::setCurrentProtocol(qint64 value) {
   mServerMode->setItemIndex(value);
   for (QWidget* control : std::initializer_list<QWidget*>{mServerBanner, mServer.menu, mServer.field, mServerPassword,
@@ -203,7 +213,10 @@ void ConsoleSettingsPanel::setCurrentProtocol(qint64 value) {
 QString ConsoleSettingsPanel::currentIP() const { return FirewallValue(mServer); }
 void ConsoleSettingsPanel::setCurrentIP(const QString& value) { ShowFirewallValue(mServer, value); }
 
-qint64 ConsoleSettingsPanel::currentPort() const { return GeneralValues::NormalPort(mServerPort->mText()); }
+qint64 ConsoleSettingsPanel::currentPort() const {
+  const QString text = mServerPort->mText();
+  return text == QString::number(mOriginalPort) ? mOriginalPort : GeneralValues::NormalPort(text);
+}
 void ConsoleSettingsPanel::setCurrentPort(qint64 value) {
   if (mServerPort->mText() != QString::number(value)) mServerPort->setMText(QString::number(value));
 }
@@ -212,20 +225,20 @@ void ConsoleSettingsPanel::setCurrentPort(qint64 value) {
 QString ConsoleSettingsPanel::currentBanner() const { return mServerBanner->mText(); }
 void ConsoleSettingsPanel::setCurrentBanner(const QString& value) {
   if (mServerBanner->mText() == value) return;
-  mServerBanner->setMText(value);
+  SettingsPage::ShowStoredText(*mServerBanner, value, kBannerLength);
   // A banner longer than its field shows from its start.
   mServerBanner->setCursorPosition(0);
 }
 QString ConsoleSettingsPanel::currentPassword() const { return mServerPassword->mText(); }
 void ConsoleSettingsPanel::setCurrentPassword(const QString& value) {
-  if (mServerPassword->mText() != value) mServerPassword->setMText(value);
+  if (mServerPassword->mText() != value) SettingsPage::ShowStoredText(*mServerPassword, value, kPasswordLength);
 }
 QString ConsoleSettingsPanel::currentPrompt() const { return mServerPrompt->mText(); }
 void ConsoleSettingsPanel::setCurrentPrompt(const QString& value) {
-  if (mServerPrompt->mText() != value) mServerPrompt->setMText(value);
+  if (mServerPrompt->mText() != value) SettingsPage::ShowStoredText(*mServerPrompt, value, kPromptLength);
 }
 
-qint64 ConsoleSettingsPanel::currentUDP() const { return mUDPMode->itemIndex(); }
+qint64 ConsoleSettingsPanel::currentUDP() const { return SettingsPage::MenuValue(*mUDPMode, mOriginalUDP); }
 void ConsoleSettingsPanel::setCurrentUDP(qint64 value) {
   mUDPMode->setItemIndex(value);
   mUDP.menu->setEnabled(value != 0);
@@ -235,12 +248,19 @@ void ConsoleSettingsPanel::setCurrentUDP(qint64 value) {
 QString ConsoleSettingsPanel::currentUDPIP() const { return FirewallValue(mUDP); }
 void ConsoleSettingsPanel::setCurrentUDPIP(const QString& value) { ShowFirewallValue(mUDP, value); }
 
+// The menu's rows: its playbacks, a separator, then "Live". A stored playback the menu has no row
+// for shows no row and is kept as it is until the user chooses one.
 qint64 ConsoleSettingsPanel::currentDefaultPlayback() const {
   const qint64 tag = mDefaultPlayback->itemIndex();
-  return tag >= 0 && tag + 1 <= mPlaybacks ? tag + 1 : -1;
+  if (tag >= 0 && tag < mPlaybacks) return tag + 1;
+  if (tag == mPlaybacks + 1) return kLivePlayback;
+  return mOriginalDefaultPlayback;
 }
 void ConsoleSettingsPanel::setCurrentDefaultPlayback(qint64 value) {
-  mDefaultPlayback->setItemIndex(value >= 1 && value <= mPlaybacks ? value - 1 : mPlaybacks + 1);
+  if (value >= 1 && value <= mPlaybacks)
+    mDefaultPlayback->setItemIndex(value - 1);
+  else
+    mDefaultPlayback->setItemIndex(value == kLivePlayback ? mPlaybacks + 1 : -1);
 }
 
 void ConsoleSettingsPanel::UpdateTouched() {
@@ -261,13 +281,13 @@ void ConsoleSettingsPanel::CopyToFields(const QVariant&, bool) {
   if (!tree) return;
   const auto key = [this](const char* name) { return mDomain + u',' + QLatin1String(name); };
   const bool talvic = mMode == kTalvic;
-  mPlaybacks = tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1);
+  // The menu lists at most the first 1,000 playbacks, and its rows are read against that.
+  mPlaybacks = std::clamp<qint64>(tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1), 0, kMenuPlaybacks);
   QStringList rows;
-  for (qint64 playback = 1; playback <= mPlaybacks && playback <= 1000; ++playback)
-    rows << QStringLiteral("Playback %1").arg(playback);
+  for (qint64 playback = 1; playback <= mPlaybacks; ++playback) rows << QStringLiteral("Playback %1").arg(playback);
   rows << QStringLiteral("-") << QStringLiteral("Live");
   mDefaultPlayback->RebuildMenu(rows.join(u'\r'), QString());
-  mOriginalDefaultPlayback = tree->GetIntValue(key("defaultPlayback"), -1);
+  mOriginalDefaultPlayback = tree->GetIntValue(key("defaultPlayback"), kLivePlayback);
   setCurrentDefaultPlayback(mOriginalDefaultPlayback);
 
   mOriginalProtocol = tree->GetIntValue(key("protocol"), 0);

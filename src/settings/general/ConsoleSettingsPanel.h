@@ -80,6 +80,7 @@ class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
 
   MODE mMode;
   QString mDomain;
+  // The playbacks the default playback menu lists.
   qint64 mPlaybacks = 1;
 
   qint64 mOriginalProtocol = 0;

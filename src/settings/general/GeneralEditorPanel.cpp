@@ -1,5 +1,7 @@
 #include "GeneralEditorPanel.h"
 
+#include <QHash>
+
 #include "ConsoleSettingsPanel.h"
 #include "LocationEditorPanel.h"
 #include "StationEditorPanel.h"
@@ -19,6 +21,19 @@ GeneralEditorPanel::GeneralEditorPanel(QWidget* parent)
                            {QStringLiteral("Talvic"), QStringLiteral("Indicators"), QStringLiteral("JavaScript"),
                             QStringLiteral("Location"), QStringLiteral("Timecode"), QStringLiteral("Web")},
                            parent) {}
+
+QString GeneralEditorPanel::RowPicture(const QString& rowName) const {
+  // JavaScript has no picture of its own: it shows the console's.
+  static const QHash<QString, QString> pictures = {
+      {QStringLiteral("Talvic"), QStringLiteral("Nav_Setting_Talvic")},
+      {QStringLiteral("Indicators"), QStringLiteral("Nav_Setting_Indicator")},
+      {QStringLiteral("JavaScript"), QStringLiteral("Nav_Setting_Telnet")},
+      {QStringLiteral("Location"), QStringLiteral("Nav_Setting_Location")},
+      {QStringLiteral("Timecode"), QStringLiteral("Nav_Setting_Timecode")},
+      {QStringLiteral("Web"), QStringLiteral("Nav_Setting_Web")},
+  };
+  return pictures.value(rowName);
+}
 
 QString* GeneralEditorPanel::LastPanelName() {
   ShowEditorWindow* w = window();

@@ -22,4 +22,7 @@ class GeneralEditorPanel : public SettingsSectionPanel {
  protected:
   VSEditorPanel* GetPanelForRow(qint64 row, bool& allowScrolling) override;
   QString* LastPanelName() override;
+  QString RowPicture(const QString& rowName) const override;
+  // A medium grey, on which the row's text is shaded to stay readable.
+  QColor SelectionFill() const override { return QColor(0xAA, 0xAA, 0xAA); }
 };

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include "DebugExtensions.h"
 #include "GeneralValues.h"
+#include "ModifierKeyDetector.h"
 #include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
@@ -20,6 +20,8 @@
 namespace {
 const char* const kKeys[] = {"astro,latitude", "astro,longitude"};
 const QString kOffsetKey = QStringLiteral("astro,offset");
+const QString kLocationAppleCaption = QStringLiteral("Show in Apple Maps");
+const QString kLocationGoogleCaption = QStringLiteral("Show in Google Maps");
 
 QString NumberList(int last, const QString& mark) {
   QStringList lines;
@@ -112,13 +114,17 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   grid->addWidget(new QLabel(QStringLiteral("Decimal (latitude, longitude):"), this), 8, 0, 1, 4);
   grid->addWidget(mRows[kLatitude].decimal, 9, 0, 1, 2);
   grid->addWidget(mRows[kLongitude].decimal, 9, 2, 1, 2);
-  mMapButton = new QPushButton(QStringLiteral("Show on Map"), this);
+  mMapButton = new QPushButton(kLocationAppleCaption, this);
   mMapButton->setObjectName(QStringLiteral("MapButton"));
   mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
+  // The caption names the service a click opens, and follows the Alt key.
   connect(mMapButton, &QPushButton::clicked, this, [this] {
-    const QUrl url = MapURL(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+    const QUrl url = MapURL();
     if (url.isValid()) QDesktopServices::openUrl(url);
   });
+  auto* keys = new ModifierKeyDetector(this);
+  connect(keys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kLocationGoogleCaption); });
+  connect(keys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kLocationAppleCaption); });
   grid->addWidget(mMapButton, 10, 0, 1, 4, Qt::AlignLeft);
   grid->setColumnStretch(4, 1);
   layout->addLayout(grid);
@@ -132,9 +138,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   layout->addWidget(note);
   auto* search = new QPushButton(QStringLiteral("Search on timeanddate.com"), this);
   search->setObjectName(QStringLiteral("PlaceSearchButton"));
-  connect(search, &QPushButton::clicked, this, [] {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.timeanddate.com/worldclock/search.html")));
-  });
+  connect(search, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(PlaceSearchURL()); });
   auto* searchRow = new QHBoxLayout();
   searchRow->addStretch(1);
   searchRow->addWidget(search);
@@ -143,11 +147,15 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   layout->addStretch(1);
 }
 
-QUrl LocationEditorPanel::MapURL(bool google) const {
+QUrl LocationEditorPanel::PlaceSearchURL() {
+  return QUrl(QStringLiteral("https://www.timeanddate.com/worldclock/search.html"));
+}
+
+QUrl LocationEditorPanel::MapURL() const {
   if (!mValues[kLatitude] || !mValues[kLongitude]) return QUrl();
   const QString pair =
       GeneralValues::CoordinateText(*mValues[kLatitude]) + u',' + GeneralValues::CoordinateText(*mValues[kLongitude]);
-  if (google) return QUrl(QStringLiteral("http://maps.google.com/maps?q=") + pair);
+  if (mMapButton->text().contains(QLatin1String("Google"))) return QUrl(QStringLiteral("http://maps.google.com/maps?q=") + pair);
   return QUrl(QStringLiteral("http://maps.apple.com/?ll=%1&q=%1").arg(pair));
 }
 

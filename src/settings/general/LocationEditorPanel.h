@@ -41,8 +41,12 @@ class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, pu
 
   const Row& row(int coordinate) const { return mRows.at(coordinate); }
   std::optional<double> value(int coordinate) const { return mValues.at(coordinate); }
-  // The address the map button opens for the position shown; empty while a coordinate is not set.
-  QUrl MapURL(bool google) const;
+  // The address the map button opens for the position shown, on the service its caption names
+  // ("Show in Google Maps" while Alt is held, else "Show in Apple Maps"); empty while a
+  // coordinate is not set.
+  QUrl MapURL() const;
+  // The place-search page the search button opens.
+  static QUrl PlaceSearchURL();
   QPushButton* MapButton() const { return mMapButton; }
 
  private:

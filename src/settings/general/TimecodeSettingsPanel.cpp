@@ -97,9 +97,23 @@ void TimecodeSettingsPanel::SetInputSource(qint64 source, bool send) {
   UpdateTouched();
 }
 
+qint64 TimecodeSettingsPanel::skipEnable() const {
+  return SettingsPage::Kept(mSkip->selected() ? 1 : 0, mOriginalSkipEnable,
+                            std::clamp<qint64>(mOriginalSkipEnable, 0, 1));
+}
+
+qint64 TimecodeSettingsPanel::skipSeconds() const {
+  return SettingsPage::Kept(mSeconds->numericValue(), mOriginalSkipSeconds,
+                            std::clamp<qint64>(mOriginalSkipSeconds, 0, kMaxSkipSeconds));
+}
+
+qint64 TimecodeSettingsPanel::inputSource() const {
+  return SettingsPage::Kept(mSource->itemIndex(), mOriginalInputSource, std::clamp<qint64>(mOriginalInputSource, 0, 1));
+}
+
 void TimecodeSettingsPanel::UpdateTouched() {
-  const bool changed = (mSkip->selected() ? 1 : 0) != mOriginalSkipEnable ||
-                       mSeconds->numericValue() != mOriginalSkipSeconds || mSource->itemIndex() != mOriginalInputSource;
+  const bool changed = skipEnable() != mOriginalSkipEnable || skipSeconds() != mOriginalSkipSeconds ||
+                       inputSource() != mOriginalInputSource;
   SettingsPage::SetContainerTouched(*this, changed);
 }
 
@@ -117,15 +131,15 @@ void TimecodeSettingsPanel::CopyFromFields(const QVariant&) {
   ShowConfig* tree = SettingsPage::Tree(*this);
   DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
   if (!tree) return;
-  tree->SetIntValue(kSkipEnableKey, mSkip->selected() ? 1 : 0);
-  tree->SetIntValue(kSkipSecondsKey, mSeconds->numericValue());
-  tree->SetIntValue(kInputSourceKey, mSource->itemIndex());
+  tree->SetIntValue(kSkipEnableKey, skipEnable());
+  tree->SetIntValue(kSkipSecondsKey, skipSeconds());
+  tree->SetIntValue(kInputSourceKey, inputSource());
 }
 
 void TimecodeSettingsPanel::DoApply() {
-  mOriginalSkipEnable = mSkip->selected() ? 1 : 0;
-  mOriginalSkipSeconds = mSeconds->numericValue();
-  mOriginalInputSource = mSource->itemIndex();
+  mOriginalSkipEnable = skipEnable();
+  mOriginalSkipSeconds = skipSeconds();
+  mOriginalInputSource = inputSource();
 }
 
 void TimecodeSettingsPanel::DoRevert() {

@@ -31,6 +31,11 @@ class TimecodeSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
 
  private:
   void UpdateTouched();
+  // What the page stores: a stored value its control cannot show is kept while the control
+  // still shows what it made of it.
+  qint64 skipEnable() const;
+  qint64 skipSeconds() const;
+  qint64 inputSource() const;
 
   qint64 mOriginalInputSource = 0;
   qint64 mOriginalSkipEnable = 0;

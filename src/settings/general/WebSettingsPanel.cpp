@@ -14,6 +14,8 @@
 
 namespace {
 const QString kCORSKey = QStringLiteral("web,corsOrigin");
+// The longest origin the field takes.
+constexpr int kOriginLength = 127;
 }  // namespace
 
 WebSettingsPanel::WebSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
@@ -32,7 +34,7 @@ WebSettingsPanel::WebSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   mOrigin->setObjectName(QStringLiteral("CORSOriginRadio"));
   mField = new SuperTextField(this);
   mField->setObjectName(QStringLiteral("CORSOriginField"));
-  mField->setMaxLength(127);
+  mField->setMaxLength(kOriginLength);
   mField->setAccessibleName(QStringLiteral("Allowed origin"));
   mField->setMinimumWidth(120);
   mField->installEventFilter(this);
@@ -67,7 +69,7 @@ void WebSettingsPanel::setViewCORS(const QString& value) {
   } else {
     mOrigin->setChecked(true);
     mField->setEnabled(true);
-    if (mField->mText() != value) mField->setMText(value);
+    if (mField->mText() != value) SettingsPage::ShowStoredText(*mField, value, kOriginLength);
   }
   mField->setEnabled(mOrigin->isChecked());
 }
@@ -77,7 +79,7 @@ void WebSettingsPanel::RadioSelected(QRadioButton* radio) {
     mField->setEnabled(true);
     mField->setFocus();
   } else {
-    if (!mField->mText().isEmpty()) mField->setMText(QString());
+    if (!mField->mText().isEmpty()) SettingsPage::ShowStoredText(*mField, QString(), kOriginLength);
     mField->setEnabled(false);
   }
   UpdateTouched();

@@ -56,7 +56,11 @@ void AudioEditorPanel::SetVolume(qint64 volume) {
   }
   if (mField->mText() != QString::number(volume)) mField->setMText(QString::number(volume));
   if (LivePreview* preview = SettingsPage::Preview(*this)) preview->SendAudioVolume(volume);
-  SettingsPage::SetContainerTouched(*this, volume != mOriginalVolume);
+  SettingsPage::SetContainerTouched(*this, volumeToStore() != mOriginalVolume);
+}
+
+qint64 AudioEditorPanel::volumeToStore() const {
+  return SettingsPage::Kept(mSlider->value(), mOriginalVolume, std::clamp<qint64>(mOriginalVolume, 0, 100));
 }
 
 void AudioEditorPanel::CopyToFields(const QVariant&, bool) {
@@ -69,7 +73,7 @@ void AudioEditorPanel::CopyToFields(const QVariant&, bool) {
 void AudioEditorPanel::CopyFromFields(const QVariant&) {
   ShowConfig* tree = SettingsPage::Tree(*this);
   DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
-  if (tree) tree->SetIntValue(kVolumeKey, mSlider->value());
+  if (tree) tree->SetIntValue(kVolumeKey, volumeToStore());
 }
 
 void AudioEditorPanel::DoRevert() { SetVolume(mOriginalVolume); }

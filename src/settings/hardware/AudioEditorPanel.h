@@ -25,6 +25,8 @@ class AudioEditorPanel : public VSEditorPanel, public ApplyRevertDelegate {
   SuperTextField* VolumeField() const { return mField; }
 
  private:
+  // The volume shown, or the stored one while the page still shows what it made of it.
+  qint64 volumeToStore() const;
   qint64 mOriginalVolume = 0;
   QSlider* mSlider = nullptr;
   SuperTextField* mField = nullptr;

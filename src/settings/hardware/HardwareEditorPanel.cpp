@@ -1,6 +1,12 @@
 #include "HardwareEditorPanel.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTreeWidgetItem>
+#include <algorithm>
+
 #include "AudioEditorPanel.h"
+#include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "LCDDisplayEditorPanel.h"
 #include "NotAvailablePanel.h"
@@ -18,6 +24,9 @@
 #include "panels/ModelEditorPanel.h"
 
 namespace {
+// The text of the model block's five rows.
+const QString kModelBlockName = QStringLiteral(" ");
+
 HardwareEditorPanel::PortsMaker& PortsMakerSlot() {
   static HardwareEditorPanel::PortsMaker maker;
   return maker;
@@ -40,10 +49,13 @@ QString HardwareEditorPanel::PortsLabel(qint64 model) {
 HardwareEditorPanel::HardwareEditorPanel(QWidget* parent)
     : SettingsSectionPanel(QStringLiteral("Hardware Settings"), QStringLiteral("hardware"),
                            QStringLiteral("Nav_Setting_Model"),
-                           {QStringLiteral("-Model"), QStringLiteral("Model"), QStringLiteral("-Settings"),
-                            QStringLiteral("Audio"), QStringLiteral("Display"), QStringLiteral("Ports")},
+                           {QStringLiteral("-Model"), kModelBlockName, kModelBlockName, kModelBlockName,
+                            kModelBlockName, kModelBlockName, QStringLiteral("-Settings"), QStringLiteral("Audio"),
+                            QStringLiteral("Display"), QStringLiteral("Ports")},
                            parent) {
-  mModuleMap.fill(kModuleUnknown);
+  // The block is chosen as one: its highlight follows the selection over all five rows.
+  connect(SettingListBox(), &QTreeWidget::itemSelectionChanged, SettingListBox()->viewport(),
+          qOverload<>(&QWidget::update));
 }
 
 HardwareEditorPanel::~HardwareEditorPanel() { SectionActivated(false); }
@@ -79,27 +91,23 @@ void HardwareEditorPanel::UpdateRows() {
   SuperListBox* list = SettingListBox();
   if (list->RowCount() <= kPortsRow) return;
   const qint64 model = PreferredModel();
-  // The model block: the model the show is prepared for, marked when the connected controller is
-  // another model.
-  const QString modelText =
-      model ? DeviceExtensions::GetModelFromID(model) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(model)
-            : QStringLiteral("No model chosen");
-  list->SetCellText(kModelRow, 0, modelText);
-  const bool otherModel = vestro() && vestro()->isRealDevice() && (vestro()->model & 0xF0F0) != model;
+  // The block's rows say in words what it draws, for tool tips and screen readers.
+  for (qint64 row = kModelRow; row < kModelRow + kModelBlockRows; ++row)
+    if (QTreeWidgetItem* item = list->topLevelItem(int(row))) item->setToolTip(0, modelText());
   const QPixmap warning = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")));
-  list->SetBadgeList(kModelRow, otherModel ? QList<QPixmap>{warning} : QList<QPixmap>{});
   list->SetCellText(kPortsRow, 0, PortsLabel(model));
   const ShowEditorWindow* w = window();
   const ShowConfig* stored = w && w->config ? w->config->config().get() : nullptr;
-  mPortsWarning = stored && stored->PortWarnings(-1, QList<quint8>(mModuleMap.begin(), mModuleMap.end())) != 0;
+  mPortsWarning = stored && stored->PortWarnings(-1, mLive.moduleMap()) != 0;
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
 }
 
 VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {
+  if (row >= kModelRow && row < kModelRow + kModelBlockRows) {
+    allowScrolling = false;
+    return new ModelEditorPanel();
+  }
   switch (row) {
-    case kModelRow:
-      allowScrolling = false;
-      return new ModelEditorPanel();
     case kAudioRow:
       allowScrolling = true;
       return new AudioEditorPanel();
@@ -122,9 +130,90 @@ VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScroll
 
 void HardwareEditorPanel::WebSocketMessage(quint32 id, const QByteArray& data) {
   if (id != LiveRecords::kSTAT || data.size() < LiveRecords::SystemStatus::kSize) return;
-  const LiveRecords::SystemStatus status(data);
-  // A record without module information says nothing about the slots yet.
-  if ((status.statusWord() & 0xF000) == 0) return;
-  for (qsizetype i = 0; i < 8; ++i) mModuleMap[i] = status.moduleMap(i);
-  UpdateRows();
+  // The slots of a show the controller is not running are not what it reports.
+  const ShowEditorWindow* w = window();
+  if (!mLive.ApplyStatus(data, w && w->isActive()).isEmpty()) UpdateRows();
+}
+
+qint64 HardwareEditorPanel::BlockModel() const {
+  return config ? config->GetIntValue(QStringLiteral("preferredModel"), 0) : 0;
+}
+
+QString HardwareEditorPanel::modelText() const {
+  const qint64 model = BlockModel();
+  return DeviceExtensions::GetModelFromID(model) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(model);
+}
+
+bool HardwareEditorPanel::modelWarning() const {
+  return vestro() && vestro()->isRealDevice() && (vestro()->model & 0xF0F0) != BlockModel();
+}
+
+QString HardwareEditorPanel::RowPicture(const QString& rowName) const {
+  if (rowName == u"Audio") return QStringLiteral("Nav_Setting_Audio");
+  if (rowName == u"Display") return QStringLiteral("Nav_Setting_LCD");
+  if (rowName == u"Ports") return QStringLiteral("Nav_Setting_DMX");
+  return QString();
+}
+
+bool HardwareEditorPanel::BlockSelected() const {
+  const SuperListBox* list = SettingListBox();
+  for (qint64 row = kModelRow; row < kModelRow + kModelBlockRows; ++row)
+    if (list->RowSelected(row)) return true;
+  return false;
+}
+
+bool HardwareEditorPanel::PaintRowBackground(QPainter& g, qint64 row) {
+  if (row < kModelRow || row >= kModelRow + kModelBlockRows) return SettingsSectionPanel::PaintRowBackground(g, row);
+  if (BlockSelected()) g.fillRect(g.clipBoundingRect(), SelectionFill());
+  PaintModelBlock(g, row);
+  return true;
+}
+
+void HardwareEditorPanel::PaintModelBlock(QPainter& g, qint64 row) {
+  const SuperListBox* list = SettingListBox();
+  const qreal rowHeight = list->RowHeight();
+  const qreal block = rowHeight * kModelBlockRows;
+  const qreal width = g.clipBoundingRect().width();
+  // Each row draws the whole block, shifted so that its own slice shows.
+  const qreal top = -rowHeight * qreal(row - kModelRow);
+  const qint64 model = BlockModel();
+  const bool selected = BlockSelected();
+  QString pictureName = DeviceExtensions::GetThumbnailFromID(model);
+  if (pictureName == u"Unknown_Tiny" && selected) pictureName = QStringLiteral("Unknown_Tiny_White");
+  const QImage picture = ResourcePictures::Picture(pictureName);
+  // The mark at the right: a warning for another connected model, else the chevron.
+  const QImage mark = ResourcePictures::Picture(
+      modelWarning() ? QStringLiteral("Bullet_Warning")
+                     : (ColorExtensions::IsDarkAppearance() ? QStringLiteral("Chevron_Normal_Dark")
+                                                           : QStringLiteral("Chevron_Normal")));
+  const qreal markRoom = mark.isNull() ? 0 : mark.width() + 4;
+  g.setRenderHint(QPainter::SmoothPixmapTransform);
+  QFont nameFont = g.font();
+  nameFont.setPointSizeF(std::max(1.0, nameFont.pointSizeF() * 0.85));
+  const QFontMetricsF nameMetrics(nameFont);
+  QFont codeFont = g.font();
+  codeFont.setBold(true);
+  const QFontMetricsF codeMetrics(codeFont);
+  // The two lines of words at the bottom, the picture in the room above them.
+  const qreal nameBaseline = top + block - 6 - nameMetrics.descent();
+  const qreal codeBaseline = nameBaseline - nameMetrics.ascent() - codeMetrics.descent() - 1;
+  const qreal pictureRoom = codeBaseline - codeMetrics.ascent() - top - 6;
+  if (!picture.isNull() && pictureRoom > 4) {
+    QSizeF size = picture.size();
+    size.scale(QSizeF(std::max(1.0, (width - 2 * markRoom) * 0.8), pictureRoom), Qt::KeepAspectRatio);
+    if (size.width() > picture.width() || size.height() > picture.height()) size = picture.size();
+    g.drawImage(QRectF((width - size.width()) / 2, top + 4 + (pictureRoom - size.height()) / 2, size.width(),
+                       size.height()),
+                picture);
+  }
+  const QColor background = selected ? SelectionFill() : list->palette().color(QPalette::Base);
+  g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(22), background));
+  const qreal textWidth = std::max(0.0, width - 2 * markRoom);
+  g.setFont(codeFont);
+  const QString code = codeMetrics.elidedText(DeviceExtensions::GetModelFromID(model), Qt::ElideRight, textWidth);
+  g.drawText(QPointF((width - codeMetrics.horizontalAdvance(code)) / 2, codeBaseline), code);
+  g.setFont(nameFont);
+  const QString name = nameMetrics.elidedText(DeviceExtensions::GetNameFromID(model), Qt::ElideRight, textWidth);
+  g.drawText(QPointF((width - nameMetrics.horizontalAdvance(name)) / 2, nameBaseline), name);
+  if (!mark.isNull()) g.drawImage(QPointF(width - mark.width() - 2, top + (block - mark.height()) / 2), mark);
 }

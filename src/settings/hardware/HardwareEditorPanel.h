@@ -1,11 +1,12 @@
 #pragma once
-// The Hardware section of the show editor window: the controller model the show is prepared for,
-// "Audio", "Display" (the LCD or the touchscreen page by the model's generation) and "Ports"
+// The Hardware section of the show editor window: the controller model the show is prepared for
+// (a block of five rows with the model's picture, code and name, and a chevron, or a warning mark
+// when the connected controller is another model), "Audio", "Display" (the LCD or the touchscreen page by the model's generation) and "Ports"
 // (labelled by the model, with a warning mark while the configured ports do not fit the model or
 // the modules installed, which the controller's live status reports).
-#include <array>
 #include <functional>
 
+#include "PortLiveState.h"
 #include "SettingsSectionPanel.h"
 #include "controller/WebSocketObserver.h"
 
@@ -24,22 +25,27 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   explicit HardwareEditorPanel(QWidget* parent = nullptr);
   ~HardwareEditorPanel() override;
 
-  // The list's rows.
+  // The list's rows: the model block spans five rows from kModelRow and is chosen as one.
   static constexpr qint64 kModelRow = 1;
-  static constexpr qint64 kAudioRow = 3;
-  static constexpr qint64 kDisplayRow = 4;
-  static constexpr qint64 kPortsRow = 5;
-  // A slot whose module the controller has not reported yet.
-  static constexpr quint8 kModuleUnknown = 240;
-
+  static constexpr qint64 kModelBlockRows = 5;
+  static constexpr qint64 kAudioRow = 7;
+  static constexpr qint64 kDisplayRow = 8;
+  static constexpr qint64 kPortsRow = 9;
   void WebSocketMessage(quint32 id, const QByteArray& data) override;
 
   // The label of the Ports row for a model: "Ports/Modules" when no model is set, "Modules" for
   // a model that takes exchangeable modules, else "DMX Ports".
   static QString PortsLabel(qint64 model);
 
-  const std::array<quint8, 8>& moduleMap() const { return mModuleMap; }
+  // The module in each slot as the controller reported it: "not reported" (240) before the first
+  // status record, and for slots that changed while the window's show is not the active one.
+  const QList<quint8>& moduleMap() const { return mLive.moduleMap(); }
   bool portsWarning() const { return mPortsWarning; }
+  // What the model block shows in words: the model's code and its name as the catalogue gives
+  // them (for model 0 too).
+  QString modelText() const;
+  // The model block carries the warning mark: the connected controller is another model.
+  bool modelWarning() const;
 
  protected:
   VSEditorPanel* GetPanelForRow(qint64 row, bool& allowScrolling) override;
@@ -47,12 +53,21 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   void UpdateRows() override;
   void SectionActivated(bool active) override;
   void PageRestored() override;
+  // The rows show what the window's copy of the show now holds.
+  void Stored() override { UpdateRows(); }
+  QString RowPicture(const QString& rowName) const override;
+  bool PaintRowBackground(QPainter& g, qint64 row) override;
 
  private:
   // The model the window's stored show is prepared for; 0 when none.
   qint64 PreferredModel() const;
+  // The model of the section's own tree, which the block shows; 0 when none.
+  qint64 BlockModel() const;
+  bool BlockSelected() const;
+  // Draws the whole block shifted to the slice of its row `row`.
+  void PaintModelBlock(QPainter& g, qint64 row);
 
   bool mSubscribed = false;
   bool mPortsWarning = false;
-  std::array<quint8, 8> mModuleMap{};
+  PortLiveState mLive;
 };

@@ -9,10 +9,12 @@ qint64 LevelToPercent(qint64 level) {
   return level * 100 / 255;
 }
 
+qint64 ShownPercent(qint64 level) { return std::clamp<qint64>(LevelToPercent(level), 0, 100); }
+
 qint64 PercentToLevel(qint64 percent) { return std::clamp<qint64>(percent, 0, 100) * 255 / 100; }
 
 qint64 LevelToWrite(qint64 storedLevel, qint64 percent) {
-  if (percent == LevelToPercent(storedLevel)) return storedLevel;
+  if (percent == ShownPercent(storedLevel)) return storedLevel;
   return PercentToLevel(percent);
 }
 

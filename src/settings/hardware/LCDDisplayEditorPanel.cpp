@@ -220,7 +220,7 @@ void LCDDisplayEditorPanel::CopyToFields(const QVariant&, bool) {
   if (!tree) return;
   for (int i = 0; i < 4; ++i) mOriginalCorners[i] = tree->GetIntValue(QLatin1String(kCornerKeys[i]), -1);
   mOriginalLevel = tree->GetIntValue(kBacklightKey, 255);
-  mOriginalBrightness = HardwareValues::LevelToPercent(mOriginalLevel);
+  mOriginalBrightness = HardwareValues::ShownPercent(mOriginalLevel);
   for (int corner = 1; corner <= 4; ++corner) {
     SuperPopupMenu* menu = CornerMenu(corner);
     menu->specialSeparatorID = -1;

@@ -16,6 +16,7 @@
 #include "HardwareValues.h"
 #include "LivePreview.h"
 #include "ResourcePictures.h"
+#include "SettingsPage.h"
 #include "ShowConfig.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -33,6 +34,8 @@ const QString kTouchBacklightKey = QStringLiteral("lcd,backlight");
 const QString kTouchHomeKey = QStringLiteral("lcd,homeScreen");
 const QString kTouchLockTypeKey = QStringLiteral("lcd,lockScreenType");
 constexpr qint64 kTouchUserImage = 1;
+// The most digits a PIN field takes.
+constexpr int kPINLength = 6;
 
 struct TouchTimerInfo {
   const char* key;
@@ -263,7 +266,7 @@ void TouchscreenEditorPanel::AddTrio(QGridLayout* grid, int row, Permission entr
   trio.pinField = new SuperTextField(this);
   trio.pinField->setObjectName(prefix + QStringLiteral("PINField"));
   trio.pinField->allowNumbersOnly = true;
-  trio.pinField->setMaxLength(6);
+  trio.pinField->setMaxLength(kPINLength);
   trio.pinField->setMinimumWidth(64);
   trio.pinField->setMaximumWidth(88);
   trio.pinField->setAccessibleName((name.isEmpty() ? pinText : name + QLatin1Char(' ') + pinText));
@@ -277,13 +280,13 @@ void TouchscreenEditorPanel::AddTrio(QGridLayout* grid, int row, Permission entr
     Trio& t = mTrios[entry];
     t.pinCheck->setSelected(false);
     t.pinCheck->setEnabled(t.onOff->selected());
-    t.pinField->setMText(QString());
+    SettingsPage::ShowStoredText(*t.pinField, QString(), kPINLength);
     t.pinField->setEnabled(false);
     CheckTouched();
   });
   connect(trio.pinCheck, &SuperCheckbox::UserChanged, this, [this, entry] {
     Trio& t = mTrios[entry];
-    t.pinField->setMText(QString());
+    SettingsPage::ShowStoredText(*t.pinField, QString(), kPINLength);
     t.pinField->setEnabled(t.pinCheck->selected());
     t.pinField->setFocus();
     CheckTouched();
@@ -394,7 +397,17 @@ qint64 TouchscreenEditorPanel::BrightnessLevel() const {
 }
 
 qint64 TouchscreenEditorPanel::TimerValue(const TimerRow& timer) const {
-  return timer.box->selected() ? HardwareValues::LeadingNumber(timer.field->mText()) : 0;
+  const qint64 shown = timer.box->selected() ? HardwareValues::LeadingNumber(timer.field->mText()) : 0;
+  // A stored time of none or less shows as off.
+  const qint64 shownStored =
+      timer.original > 0 ? HardwareValues::LeadingNumber(QString::number(timer.original)) : 0;
+  return SettingsPage::Kept(shown, timer.original, shownStored);
+}
+
+qint64 TouchscreenEditorPanel::homeScreen() const { return SettingsPage::MenuValue(*mHomeMenu, mOriginalHomeScreen); }
+
+qint64 TouchscreenEditorPanel::lockScreenType() const {
+  return SettingsPage::MenuValue(*mLockTypeMenu, mOriginalLockScreenType);
 }
 
 std::optional<QString> TouchscreenEditorPanel::PermUIGet(const Trio& trio) {
@@ -406,13 +419,13 @@ void TouchscreenEditorPanel::PermUISet(const QString& value, const Trio& trio) {
   trio.onOff->setSelected(shown.on);
   trio.pinCheck->setSelected(shown.requirePIN);
   trio.pinCheck->setEnabled(shown.on);
-  trio.pinField->setMText(shown.pin);
+  SettingsPage::ShowStoredText(*trio.pinField, shown.pin, kPINLength);
   trio.pinField->setEnabled(shown.requirePIN);
 }
 
 void TouchscreenEditorPanel::CheckTouched() {
-  bool changed = mBrightnessSlider->value() != mOriginalBrightness || mHomeMenu->itemIndex() != mOriginalHomeScreen ||
-                 mLockTypeMenu->itemIndex() != mOriginalLockScreenType;
+  bool changed = mBrightnessSlider->value() != mOriginalBrightness || homeScreen() != mOriginalHomeScreen ||
+                 lockScreenType() != mOriginalLockScreenType;
   for (const TimerRow& timer : mTimers) changed = changed || TimerValue(timer) != timer.original;
   for (const Trio& trio : mTrios) changed = changed || PermUIGet(trio) != trio.original;
   for (const HeaderRow& header : mHeaders) changed = changed || header.button->headerMask() != header.original;
@@ -425,7 +438,7 @@ void TouchscreenEditorPanel::CopyToFields(const QVariant&, bool) {
   const ShowConfig* tree = SettingsPage::Tree(*this);
   if (!tree) return;
   mOriginalLevel = tree->GetIntValue(kTouchBacklightKey, 255);
-  mOriginalBrightness = HardwareValues::LevelToPercent(mOriginalLevel);
+  mOriginalBrightness = HardwareValues::ShownPercent(mOriginalLevel);
   mOriginalHomeScreen = tree->GetIntValue(kTouchHomeKey, 0);
   for (int i = 0; i < 3; ++i)
     mTimers[i].original = tree->GetIntValue(QLatin1String(kTouchTimers[i].key), kTouchTimers[i].defaultValue);
@@ -493,9 +506,9 @@ void TouchscreenEditorPanel::CopyFromFields(const QVariant&) {
   const qint64 level = BrightnessLevel();
   mOriginalLevel = level;
   mOriginalBrightness = mBrightnessSlider->value();
-  mOriginalHomeScreen = mHomeMenu->itemIndex();
+  mOriginalHomeScreen = homeScreen();
   for (TimerRow& timer : mTimers) timer.original = TimerValue(timer);
-  mOriginalLockScreenType = mLockTypeMenu->itemIndex();
+  mOriginalLockScreenType = lockScreenType();
   // CanApply refused a "Require PIN" without digits before this runs.
   for (Trio& trio : mTrios) trio.original = PermUIGet(trio).value_or(QString());
   for (HeaderRow& header : mHeaders) header.original = header.button->headerMask();

@@ -98,6 +98,9 @@ class TouchscreenEditorPanel : public VSEditorPanel, public ApplyRevertDelegate,
   // without digits, which differs from every stored value and cannot be applied.
   static std::optional<QString> PermUIGet(const Trio& trio);
   qint64 TimerValue(const TimerRow& timer) const;
+  // The menus' values: a stored value without a row is kept until the user chooses one.
+  qint64 homeScreen() const;
+  qint64 lockScreenType() const;
   // The level the slider stands for: the stored level while it still shows the stored level's
   // percentage.
   qint64 BrightnessLevel() const;

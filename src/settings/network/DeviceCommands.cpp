@@ -8,11 +8,22 @@ namespace DeviceCommands {
 namespace {
 QString DeviceCommandFlag(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
 
-std::optional<QByteArray> JoinDeviceCommand(const QStringList& fields) {
-  for (const QString& field : fields)
-    if (field.contains(kFieldSeparator)) return std::nullopt;
+// A control character would end the command's line early or cut it at a NUL.
+bool IsRefusedInDeviceCommand(QChar character) {
+  return character == kFieldSeparator || character.unicode() < 0x20 || character.unicode() == 0x7F;
+}
+
+// The fields joined into a command; nothing when one holds a character no field may hold. The
+// field at `linesField` (the NTP servers) may hold line breaks, and nothing else of the kind.
+std::optional<QByteArray> JoinDeviceCommand(const QStringList& fields, qsizetype linesField = -1) {
+  for (qsizetype i = 0; i < fields.size(); ++i)
+    for (const QChar character : fields.at(i))
+      if (IsRefusedInDeviceCommand(character) && !(i == linesField && character == u'\n')) return std::nullopt;
   return fields.join(kFieldSeparator).toUtf8();
 }
+
+// Where the NTP servers stand in the "#TIME|" command.
+constexpr qsizetype kClockNTPField = 8;
 
 QString PaddedNumber(qint64 value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 }  // namespace
@@ -35,7 +46,10 @@ std::optional<quint32> ParseIPv4(const QString& text) {
   return address;
 }
 
-QString WithoutSeparators(QString text) { return text.remove(kFieldSeparator); }
+QString WithoutRefused(QString text) {
+  text.removeIf(IsRefusedInDeviceCommand);
+  return text;
+}
 
 std::optional<QByteArray> ControllerCommand(const ControllerNetwork& settings) {
   using StringConversions::Hex32;
@@ -80,6 +94,7 @@ std::optional<QByteArray> ClockCommand(const ClockSetting& settings) {
   return JoinDeviceCommand(
       {QStringLiteral("#TIME"), settings.serialNumber, PaddedNumber(settings.year, 4), PaddedNumber(settings.month, 2),
        PaddedNumber(settings.day, 2), PaddedNumber(settings.hour, 2), PaddedNumber(settings.minute, 2),
-       PaddedNumber(settings.second, 2), settings.ntpText, settings.timeZone, QString::number(settings.formatFlags)});
+       PaddedNumber(settings.second, 2), settings.ntpText, settings.timeZone, QString::number(settings.formatFlags)},
+      kClockNTPField);
 }
 }  // namespace DeviceCommands

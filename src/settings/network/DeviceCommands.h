@@ -1,8 +1,9 @@
 #pragma once
 // The settings texts a device takes without answering: the "#SET|" command of a controller and of
 // a touchscreen station, and the "#TIME|" command of a controller. Each is one text of fields
-// joined by "|", so a field holding "|" would add fields and readdress the device: a builder
-// gives nothing for such a field. Addresses travel as eight upper-case hexadecimal digits.
+// joined by "|" on one line, so a field holding "|" would add fields and readdress the device, and
+// one holding a line break or NUL would end or cut the line: a builder gives nothing for such a
+// field (the NTP servers of "#TIME|" alone are lines). Addresses travel as eight upper-case hexadecimal digits.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -16,8 +17,9 @@ constexpr QChar kFieldSeparator = u'|';
 // An address of exactly four decimal numbers 0 to 255 joined by "." (leading zeros allowed, no
 // signs, blanks or other characters), most significant first; nothing for any other text.
 std::optional<quint32> ParseIPv4(const QString& text);
-// The text with every "|" taken out: what a name field keeps of typed, pasted or dropped text.
-QString WithoutSeparators(QString text);
+// The text with every "|" and control character taken out: what a name field keeps of typed,
+// pasted or dropped text.
+QString WithoutRefused(QString text);
 
 struct ControllerNetwork {
   QString serialNumber;
@@ -34,7 +36,7 @@ struct ControllerNetwork {
   quint8 netOptions = 0;
 };
 // "#SET|serial|ipA|maskA|gateway|dhcpA|name|interfaces|ipB|maskB|dhcpB|options"; nothing when a
-// text field holds "|".
+// text field holds "|" or a control character.
 std::optional<QByteArray> ControllerCommand(const ControllerNetwork& settings);
 
 struct TouchscreenNetwork {
@@ -48,7 +50,8 @@ struct TouchscreenNetwork {
   QString controllerAddress;
   qint64 stationID = 0;
 };
-// "#SET|serial|ip|mask|gateway|dhcp|name|controller|station"; nothing when a text field holds "|".
+// "#SET|serial|ip|mask|gateway|dhcp|name|controller|station"; nothing when a text field holds "|"
+// or a control character.
 std::optional<QByteArray> TouchscreenCommand(const TouchscreenNetwork& settings);
 
 // A node port: connected to port 0 to 7 (A to H) of the controller at an address, or an sACN port
@@ -65,6 +68,8 @@ struct NodePort {
 constexpr qint64 kFirstNodeUniverse = 1;
 constexpr qint64 kLastNodeUniverse = 63999;
 constexpr qint64 kLastNodePriority = 200;
+// The lowest priority a port word shows as when the dialog opens (a typed 0 still goes out).
+constexpr qint64 kFirstNodePriority = 1;
 // The port's host ("FFFFFFFF" for sACN) and word: the controller port, or direction << 24 |
 // priority << 16 | universe. Nothing for values outside their ranges.
 std::optional<std::pair<quint32, quint32>> NodePortFields(const NodePort& port);
@@ -80,7 +85,7 @@ struct NodeNetwork {
   NodePort portB;
 };
 // "#SET|serial|ip|mask|gateway|dhcp|name|hostA|wordA|hostB|wordB"; nothing when a text field holds
-// "|" or a port's values are out of range.
+// "|" or a control character, or a port's values are out of range.
 std::optional<QByteArray> NodeCommand(const NodeNetwork& settings);
 
 struct ClockSetting {
@@ -96,6 +101,7 @@ struct ClockSetting {
   QString timeZone;
   qint64 formatFlags = 0;
 };
-// "#TIME|serial|YYYY|MM|DD|hh|mm|ss|ntp|zone|flags"; nothing when a text field holds "|".
+// "#TIME|serial|YYYY|MM|DD|hh|mm|ss|ntp|zone|flags"; nothing when a text field holds "|" or a
+// control character other than the line breaks between NTP servers.
 std::optional<QByteArray> ClockCommand(const ClockSetting& settings);
 }  // namespace DeviceCommands

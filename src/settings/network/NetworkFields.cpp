@@ -16,16 +16,16 @@ namespace NetworkFields {
 namespace {
 const char kMarkedProperty[] = "vsAddressRefused";
 
-// Takes "|" out of whatever arrives and sounds the alert when it did.
+// Takes "|" and control characters out of whatever arrives and sounds the alert when it did.
 class NameValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& position) const override {
     const qsizetype before = input.size();
-    const qsizetype barsBefore = input.left(position).count(DeviceCommands::kFieldSeparator);
-    input = DeviceCommands::WithoutSeparators(input);
+    const qsizetype refusedBefore = position - DeviceCommands::WithoutRefused(input.left(position)).size();
+    input = DeviceCommands::WithoutRefused(input);
     if (input.size() != before) {
-      position -= int(barsBefore);
+      position -= int(refusedBefore);
       SystemBeep::Beep();
     }
     return Acceptable;

@@ -206,7 +206,7 @@ void NetworkSettingsWindow::Constructor() {
   if (!vestro) return;
   mConstructing = true;
   mNetOptions = vestro->netOptions;
-  mDeviceNameField->setText(DeviceCommands::WithoutSeparators(vestro->deviceName));
+  mDeviceNameField->setText(DeviceCommands::WithoutRefused(vestro->deviceName));
   {
     // The initial selection is no change of mode: it raises nothing.
     const QSignalBlocker blocker(mModePopup);
@@ -382,7 +382,7 @@ bool NetworkSettingsWindow::SetNetworkParameters() {
   const bool dual = mModePopup->currentIndex() == 1;
   DeviceCommands::ControllerNetwork settings;
   settings.serialNumber = vestro->serialNumber;
-  settings.deviceName = DeviceCommands::WithoutSeparators(mDeviceNameField->text());
+  settings.deviceName = DeviceCommands::WithoutRefused(mDeviceNameField->text());
   settings.dhcpA = mDHCPPopupA->currentIndex() == kDHCPRow;
   settings.interfaces = dual ? 2 : 1;
   settings.dhcpB = dual && mDHCPPopupB->currentIndex() == kDHCPRow;

@@ -16,6 +16,7 @@
 #include "base/SystemBeep.h"
 #include "base/WarningIconCanvas.h"
 #include "base/WarningListCanvas.h"
+#include "panels/CollapseGroup.h"
 #include "catalogue/Node.h"
 #include "discovery/CommandMulticast.h"
 
@@ -101,8 +102,26 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
   mGatewayWarningIcon->hide();
   grid->addWidget(mGatewayWarningIcon, row++, 2, Qt::AlignLeft);
   connect(mGatewayField, &QLineEdit::editingFinished, this, [this] { CheckParameters(); });
-  mPortA = CreatePort(QStringLiteral("Port A"), grid, row);
-  mPortB = CreatePort(QStringLiteral("Port B"), grid, row);
+  // The ports' sections are hidden items: folded away when the dialog opens and never unfolded,
+  // but filled from the node and sent with the rest.
+  mPortSections = new QWidget(this);
+  mPortSections->setObjectName(QStringLiteral("PortSections"));
+  auto* ports = new QGridLayout(mPortSections);
+  ports->setContentsMargins(0, 0, 0, 0);
+  ports->setVerticalSpacing(8);
+  ports->setColumnMinimumWidth(0, 116);
+  ports->setColumnMinimumWidth(1, 140);
+  ports->setColumnStretch(3, 1);
+  int portRow = 0;
+  mPortA = CreatePort(QStringLiteral("Port A"), ports, portRow);
+  mPortB = CreatePort(QStringLiteral("Port B"), ports, portRow);
+  grid->addWidget(mPortSections, row++, 0, 1, 4);
+  mHiddenItems = new CollapseGroup(this);
+  mHiddenItems->setObjectName(QStringLiteral("HiddenItemsCollapseGroup"));
+  mHiddenItems->Hold({mPortSections});
+  connect(mHiddenItems, &CollapseGroup::HeightChanged, this, [this] {
+    if (isVisible()) adjustSize();
+  });
 
   mSendNoteLabel = NetworkFields::Note(this);
   outer->addWidget(mSendNoteLabel);
@@ -122,22 +141,32 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
   outer->addLayout(bottom);
 
   connect(mDHCPPopup, &QComboBox::activated, this, [this] {
+    const QWidget* before = focusWidget();
+    const bool inAddress = before == mIPField || before == mSubnetField || before == mGatewayField;
     UpdateControls();
-    if (mDHCPPopup->currentIndex() != kDHCPRow) mIPField->setFocus();
+    if (mDHCPPopup->currentIndex() == kManualRow) {
+      mIPField->setFocus();
+      return;
+    }
+    // The address fields are disabled now: the focus they held goes to no control of the dialog
+    // (the toolkit would pass it on to the next one).
+    if (inAddress && focusWidget()) focusWidget()->clearFocus();
   });
   connect(mOKButton, &QPushButton::clicked, this, [this] {
     CheckParameters();
     if (SetNetworkParameters()) accept();
   });
   connect(mCancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  NetworkFields::SetTabOrder({mDeviceNameField, mDHCPPopup, mIPField, mSubnetField, mGatewayField, mPortA.connectPopup,
-                              mPortA.nodeIP, mPortA.nodePortPopup, mPortA.universeField, mPortA.directionPopup,
-                              mPortA.priorityField, mPortB.connectPopup, mPortB.nodeIP, mPortB.nodePortPopup,
-                              mPortB.universeField, mPortB.directionPopup, mPortB.priorityField, mCancelButton,
-                              mOKButton});
+  // The buttons follow the fields the user sees; the hidden port sections come last.
+  NetworkFields::SetTabOrder({mDeviceNameField, mDHCPPopup, mIPField, mSubnetField, mGatewayField, mCancelButton,
+                              mOKButton, mPortA.nodeIP, mPortA.connectPopup, mPortA.nodePortPopup,
+                              mPortA.universeField, mPortA.directionPopup, mPortA.priorityField, mPortB.nodeIP,
+                              mPortB.connectPopup, mPortB.nodePortPopup, mPortB.universeField,
+                              mPortB.directionPopup, mPortB.priorityField});
+  mHiddenItems->setVisible(false);
 
   if (!node) return;
-  mDeviceNameField->setText(DeviceCommands::WithoutSeparators(node->deviceName));
+  mDeviceNameField->setText(DeviceCommands::WithoutRefused(node->deviceName));
   mDHCPPopup->setItemIndex(node->dhcpA ? kDHCPRow : kManualRow);
   mIPField->setText(node->ipAddressA);
   mSubnetField->setText(node->subnetMaskA);
@@ -198,7 +227,17 @@ NetworkSettingsWindowQuentaNode::PortControls NetworkSettingsWindowQuentaNode::C
   universe->addWidget(new QLabel(QStringLiteral("Priority:"), port.universeRow));
   universe->addWidget(port.priorityField, 1);
   grid->addWidget(port.universeRow, row++, 1, 1, 3);
-  connect(port.connectPopup, &QComboBox::activated, this, [this] { UpdateControls(); });
+  SuperPopupMenu* connectPopup = port.connectPopup;
+  QLineEdit* nodeIP = port.nodeIP;
+  QLineEdit* universeField = port.universeField;
+  connect(port.connectPopup, &QComboBox::activated, this, [this, connectPopup, nodeIP, universeField] {
+    UpdateControls();
+    // The row just shown takes the focus.
+    if (connectPopup->itemIndex() == kNodeControllerRow)
+      nodeIP->setFocus();
+    else if (connectPopup->itemIndex() == kNodeSACNRow)
+      universeField->setFocus();
+  });
   return port;
 }
 
@@ -214,8 +253,8 @@ void NetworkSettingsWindowQuentaNode::FillPort(PortControls& port, const QString
       qBound(DeviceCommands::kFirstNodeUniverse, qint64(word & 0xFFFF), DeviceCommands::kLastNodeUniverse)));
   const int direction = int((word >> 24) & 3);
   port.directionPopup->setItemIndex(direction <= 2 ? direction : 0);
-  port.priorityField->setText(
-      QString::number(qBound(qint64(0), qint64((word >> 16) & 0xFF), DeviceCommands::kLastNodePriority)));
+  port.priorityField->setText(QString::number(
+      qBound(DeviceCommands::kFirstNodePriority, qint64((word >> 16) & 0xFF), DeviceCommands::kLastNodePriority)));
 }
 
 void NetworkSettingsWindowQuentaNode::UpdateControls() {
@@ -251,7 +290,7 @@ bool NetworkSettingsWindowQuentaNode::SetNetworkParameters() {
   if (!node) return false;
   DeviceCommands::NodeNetwork settings;
   settings.serialNumber = node->serialNumber;
-  settings.deviceName = DeviceCommands::WithoutSeparators(mDeviceNameField->text());
+  settings.deviceName = DeviceCommands::WithoutRefused(mDeviceNameField->text());
   settings.dhcp = mDHCPPopup->currentIndex() == kDHCPRow;
   const auto address = [this](QLineEdit* field, const QString& caption, bool mayBeEmpty) -> std::optional<quint32> {
     // Under DHCP the node takes its own address: the shown one goes along, 0 when it is none.

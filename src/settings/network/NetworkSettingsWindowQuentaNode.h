@@ -1,12 +1,16 @@
 #pragma once
 // The network settings dialog of a network node: its name, DHCP or a fixed address, mask and
 // gateway, and each of its two ports connected to port A to H of a controller or working as an
-// sACN port with direction, priority and universe. OK sends one "#SET|" text by multicast, which
-// the node does not answer. Addresses that are not four numbers 0 to 255, and universes and
-// priorities the port word cannot carry (1 to 63999, 0 to 200), are refused with the field marked.
+// sACN port with direction, priority and universe; the ports' sections are hidden items, folded
+// away when the dialog opens, filled from the node and sent all the same. OK sends one "#SET|"
+// text by multicast, which the node does not answer. Addresses that are not four numbers 0 to
+// 255, and universes and priorities the port word cannot carry (1 to 63999, 0 to 200), are
+// refused with the field marked; a port word's universe and priority show within 1 to 63999 and
+// 1 to 200.
 #include <QDialog>
 #include <QPointer>
 
+class CollapseGroup;
 class Node;
 class SuperPopupMenu;
 class QLabel;
@@ -49,6 +53,7 @@ class NetworkSettingsWindowQuentaNode : public QDialog {
   QLabel* SendNoteLabel() const { return mSendNoteLabel; }
   const PortControls& PortA() const { return mPortA; }
   const PortControls& PortB() const { return mPortB; }
+  CollapseGroup* HiddenItemsCollapseGroup() const { return mHiddenItems; }
   QPushButton* CancelButton() const { return mCancelButton; }
   QPushButton* OKButton() const { return mOKButton; }
 
@@ -73,6 +78,9 @@ class NetworkSettingsWindowQuentaNode : public QDialog {
   QLabel* mSendNoteLabel = nullptr;
   PortControls mPortA;
   PortControls mPortB;
+  // Holds both ports' sections, folded away.
+  QWidget* mPortSections = nullptr;
+  CollapseGroup* mHiddenItems = nullptr;
   QPushButton* mCancelButton = nullptr;
   QPushButton* mOKButton = nullptr;
 };

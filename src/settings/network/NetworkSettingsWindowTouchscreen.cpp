@@ -123,7 +123,7 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
                               mOKButton, mVestroField, mStationField});
 
   if (!touchscreen) return;
-  mDeviceNameField->setText(DeviceCommands::WithoutSeparators(touchscreen->deviceName));
+  mDeviceNameField->setText(DeviceCommands::WithoutRefused(touchscreen->deviceName));
   mDHCPPopup->setItemIndex(touchscreen->dhcpA ? kDHCPRow : kManualRow);
   mIPField->setText(touchscreen->ipAddressA);
   mSubnetField->setText(touchscreen->subnetMaskA);
@@ -201,7 +201,7 @@ bool NetworkSettingsWindowTouchscreen::SetNetworkParameters() {
   }
   DeviceCommands::TouchscreenNetwork settings;
   settings.serialNumber = touchscreen->serialNumber;
-  settings.deviceName = DeviceCommands::WithoutSeparators(mDeviceNameField->text());
+  settings.deviceName = DeviceCommands::WithoutRefused(mDeviceNameField->text());
   settings.dhcp = mDHCPPopup->currentIndex() == kDHCPRow;
   const auto ip = SentAddress(mIPField, QStringLiteral("The IP address"), false);
   if (!ip) return false;

@@ -52,8 +52,8 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
   mTitle = PanelTitle::Add(layout, this, PortTable::Title(0), QStringLiteral("module-settings"));
   mTitle->setObjectName(QStringLiteral("TitleLabel"));
 
-  // The headings stand over the columns the list draws: the Type column is 120 wide, and Port,
-  // Label and Function share the rest as 15 : 35 : 50, as LayoutColumns shares the list's width.
+  // The headings stand over the columns the list draws; LayoutColumns gives each its column's
+  // width.
   mHeadings = new QHBoxLayout;
   mHeadings->setContentsMargins(4, 0, 38, 0);
   mHeadings->setSpacing(4);
@@ -84,13 +84,10 @@ PortSettingsPanel::PortSettingsPanel(QWidget* parent) : VSEditorPanel(parent) {
     }
     row->addStretch(1);
     cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    static const int kPortHeadingStretch[] = {15, 35, 0, 50};
-    const int column = int(mHeadingCells.size());
-    if (column == 2) cell->setMinimumWidth(120);
-    if (column == 2) cell->setMaximumWidth(120);
-    mHeadings->addWidget(cell, kPortHeadingStretch[column]);
+    mHeadings->addWidget(cell);
     mHeadingCells.append(cell);
   }
+  mHeadings->addStretch(0);
   layout->addLayout(mHeadings);
 
   mList = new SuperListBox(this);
@@ -334,6 +331,14 @@ bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void PortSettingsPanel::LayoutColumns() {
   mColumns = PortTable::Layout(mList->width());
+  // The headings stand over the columns: each as wide as its column, and none holding the page
+  // wider than the list lets it be.
+  const int widths[] = {mColumns.portWidth, mColumns.labelWidth, mColumns.typeWidth, mColumns.functionWidth};
+  for (qsizetype i = 0; i < mHeadingCells.size(); ++i) {
+    const int width = std::max(1, widths[i]);
+    mHeadingCells.at(i)->setMaximumWidth(width);
+    mHeadings->setStretch(int(i), width);
+  }
   ForgetCells();
   mList->InvalidateAllCells();
 }

@@ -10,6 +10,9 @@ namespace PortTable {
 
 namespace {
 constexpr int kPortTableTypeWidth = 120;
+// The narrowest Port and Label columns that still show the letter with its light, and a label.
+constexpr int kPortTableMinPortWidth = 52;
+constexpr int kPortTableMinLabelWidth = 60;
 const QString kPortTableNewLine = QStringLiteral("\\n");
 
 QString PortTableKey(qint64 port, const char* key) { return PortPath(port) + QLatin1String(key); }
@@ -156,8 +159,10 @@ Columns Layout(int listWidth) {
   Columns c;
   const int usable = listWidth - 30;
   const double free = double(usable - kPortTableTypeWidth);
-  c.portWidth = int(free * 0.15);
-  c.labelWidth = int(free * 0.35);
+  // The port's letter and its light need their room: a narrow list takes it from the label.
+  const int sharedPort = int(free * 0.15);
+  c.portWidth = std::max(kPortTableMinPortWidth, sharedPort);
+  c.labelWidth = std::max(kPortTableMinLabelWidth, int(free * 0.35) - (c.portWidth - sharedPort));
   c.typeWidth = kPortTableTypeWidth;
   c.labelLeft = c.portWidth + 4;
   c.typeLeft = c.labelLeft + c.labelWidth + 4;

@@ -5,6 +5,8 @@
 
 class LivePreview;
 class ShowConfig;
+class SuperPopupMenu;
+class SuperTextField;
 class VSEditorPanel;
 
 // A page whose values can be refused: asked before the section stores the file; a page that
@@ -24,4 +26,15 @@ ShowConfig* Tree(const VSEditorPanel& page);
 void SetContainerTouched(const VSEditorPanel& page, bool touched);
 // The preview road of the page's controller; none without a controller.
 LivePreview* Preview(const VSEditorPanel& page);
+// Shows a stored text in a field that takes at most `limit` characters. A longer text is shown
+// whole and marked as out of range, so that a page only looked at keeps it as it is; the user's
+// first change cuts it to the field's length.
+void ShowStoredText(SuperTextField& field, const QString& value, int limit);
+// The value to store for a control that shows `shown` where `stored` was read and shown as
+// `shownStored` (the nearest it can show): the stored value, out of range or not, while the
+// control still shows what it made of it.
+inline qint64 Kept(qint64 shown, qint64 stored, qint64 shownStored) { return shown == shownStored ? stored : shown; }
+// The value of a menu that was set to `stored`: a stored value it has no row for shows no row
+// and is kept until the user chooses one.
+qint64 MenuValue(const SuperPopupMenu& menu, qint64 stored);
 }  // namespace SettingsPage

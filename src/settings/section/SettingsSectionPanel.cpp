@@ -1,15 +1,67 @@
 #include "SettingsSectionPanel.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+#include "ChoosePagePanel.h"
+#include "ColorExtensions.h"
+#include "ResourcePictures.h"
 #include "SettingsPage.h"
 #include "base/SuperListBox.h"
 #include "editor/ShowEditorWindow.h"
 
+namespace {
+// Where a row's text starts, after its picture.
+constexpr qreal kRowTextLeft = 30;
+// Below this width the section's list keeps to its narrow width.
+constexpr int kNarrowSectionWidth = 760;
+constexpr int kNarrowListWidth = 140;
+constexpr int kWideListWidth = 200;
+}  // namespace
+
 SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& help, const QString& icon,
                                            const QStringList& rows, QWidget* parent)
-    : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), 200, parent), mRowNames(rows) {
+    : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), kWideListWidth, parent),
+      mRowNames(rows) {
   path = QStringLiteral("/show.cfg");
   resize(620, 500);
   connect(sectionList(), &SuperListBox::UserChanged, this, &SettingsSectionPanel::SettingListBox_UserChanged);
+  sectionList()->PaintCellBackground = [this](QPainter& g, qint64 row, qint64) { return PaintRowBackground(g, row); };
+  sectionList()->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64, bool) {
+    return PaintRowText(g, row);
+  };
+}
+
+void SettingsSectionPanel::resizeEvent(QResizeEvent* event) {
+  sectionList()->setMaximumWidth(width() < kNarrowSectionWidth ? kNarrowListWidth : kWideListWidth);
+  ConfigSectionPanel::resizeEvent(event);
+}
+
+QColor SettingsSectionPanel::SelectionFill() const { return ColorExtensions::UIColor(31); }
+
+bool SettingsSectionPanel::PaintRowBackground(QPainter& g, qint64 row) {
+  if (!sectionList()->RowSelected(row)) return false;
+  g.fillRect(g.clipBoundingRect(), SelectionFill());
+  return true;
+}
+
+bool SettingsSectionPanel::PaintRowText(QPainter& g, qint64 row) {
+  SuperListBox* list = sectionList();
+  const QString picture = row >= 0 && row < mRowNames.size() ? RowPicture(mRowNames.at(row)) : QString();
+  if (picture.isEmpty()) return false;
+  const QRectF cell = g.clipBoundingRect();
+  const QImage image = ResourcePictures::Picture(picture);
+  g.drawImage(QPointF(4, (cell.height() - image.height()) / 2.0), image);
+  // The text stops short of the badges the list drew at the right.
+  qreal right = cell.width() - 4;
+  for (const QPixmap& badge : list->BadgeList(row)) right -= badge.width() + 2;
+  if (list->RowSelected(row)) g.setPen(ColorExtensions::Legible(g.pen().color(), SelectionFill()));
+  const QFontMetricsF metrics(g.font());
+  const qreal baseline = (cell.height() + metrics.ascent() - metrics.descent()) / 2;
+  g.drawText(QPointF(kRowTextLeft, baseline),
+             metrics.elidedText(list->CellText(row, 0), Qt::ElideRight, std::max<qreal>(0, right - kRowTextLeft)));
+  return true;
 }
 
 ShowEditorWindow* SettingsSectionPanel::window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }
@@ -24,9 +76,11 @@ void SettingsSectionPanel::BuildSourceList() {
   for (const QString& row : mRowNames) list->AddRow({row});
   UpdateRows();
   const QString* name = LastPanelName();
-  if (!name || name->isEmpty()) return;
-  const qint64 row = mRowNames.indexOf(*name);
-  if (row < 0) return;
+  const qint64 row = name ? mRowNames.indexOf(*name) : -1;
+  if (row < 0) {
+    SelectRow(-1);
+    return;
+  }
   list->setSelectedRow(row);
   mLastRow = row;
   SelectRow(row);
@@ -36,6 +90,11 @@ void SettingsSectionPanel::BuildSourceList() {
 void SettingsSectionPanel::SelectRow(qint64 row) {
   bool allowScrolling = false;
   VSEditorPanel* panel = GetPanelForRow(row, allowScrolling);
+  if (!panel) {
+    // Without a page the room says what to do.
+    panel = new ChoosePagePanel();
+    allowScrolling = false;
+  }
   ShowPage(panel, QVariant(), allowScrolling);
 }
 

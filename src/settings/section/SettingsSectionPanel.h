@@ -2,8 +2,12 @@
 // A settings section of the show editor window: "/show.cfg" loaded into one tree that the page on
 // its right edits in place, chosen in the list of pages on its left. A page whose values are
 // refused is not left and nothing is stored. The page chosen last is kept in the window, so that
-// the same page opens again.
+// the same page opens again. Rows show their picture before their text.
+#include <QColor>
+
 #include "panels/ConfigSectionPanel.h"
+
+class QPainter;
 
 class ShowEditorWindow;
 
@@ -13,7 +17,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   // Stores the file unless the page shown refuses its values.
   void ApplyChanges() override;
 
-  // Opens the page of a row; a row without a page closes the page shown.
+  // Opens the page of a row; a row without a page shows what to do instead.
   void SelectRow(qint64 row);
 
   SuperListBox* SettingListBox() const { return sectionList(); }
@@ -31,6 +35,12 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   virtual QString* LastPanelName() = 0;
   // After the rows are built, and on every reload of the tree.
   virtual void UpdateRows() {}
+  // The shipped picture drawn before a row's text; none leaves the row to the list.
+  virtual QString RowPicture(const QString& /*rowName*/) const { return QString(); }
+  // What a selected row is filled with.
+  virtual QColor SelectionFill() const;
+  // Draws a row's background; true when drawn. The selected row takes the selection fill.
+  virtual bool PaintRowBackground(QPainter& g, qint64 row);
   // The page of the row was opened from the name the window kept.
   virtual void PageRestored() {}
 
@@ -39,9 +49,13 @@ class SettingsSectionPanel : public ConfigSectionPanel {
 
   void BuildSourceList() override;
   bool PageCanApply() override;
+  // A narrow section gives its list less room, so that the page beside it keeps its columns.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void SettingListBox_UserChanged();
+  // A row with a picture: the picture, then its text after it, readable on the selection.
+  bool PaintRowText(QPainter& g, qint64 row);
 
   const QStringList mRowNames;
   qint64 mLastRow = -1;

@@ -230,12 +230,15 @@ class EditorPanelHostsTest : public QObject {
     s.Run(steps);
     QCOMPARE(s.log, expected);
     QCOMPARE(s.CurrentName(), current);
+    const QStringList closed = expected.filter(":Close");
     for (auto it = s.panels.cbegin(); it != s.panels.cend(); ++it) {
-      // The host closes panels but never destroys one its owner still holds.
-      QVERIFY(!it.value().isNull());
       // Exactly the current panel is on screen.
       QCOMPARE(it.value()->isVisible(), it.key() == current);
     }
+    // A closed panel is released once control returns to the event loop; the others stay.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (auto it = s.panels.cbegin(); it != s.panels.cend(); ++it)
+      QCOMPARE(it.value().isNull(), closed.contains(it.key() + ":Close"));
   }
 
   void resumedPanelKeepsItsData_data() {

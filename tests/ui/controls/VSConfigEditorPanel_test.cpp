@@ -255,6 +255,35 @@ class VSConfigEditorPanelTest : public QObject {
     QCOMPARE(presenter.messages(), QStringList{"Assertion Failed"});
   }
 
+  // A panel deleted while its store is under way: the window's copy of "/show.cfg" and the
+  // controller's reload still follow the store, which the window, not the panel, owns.
+  void storeOutcomeOutlivesThePanel_data() {
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("reloading") << true;
+    QTest::newRow("not reloading") << false;
+  }
+  void storeOutcomeOutlivesThePanel() {
+    QFETCH(bool, reload);
+    TalvicVestro vestro;
+    vestro.files.insert("/show.cfg", kShow);
+    QueueEditorWindow window(&vestro);
+    auto* panel = new TestPanel("/show.cfg");
+    panel->setVestro(&vestro);
+    panel->setEditorWindow(&window);
+    panel->autoReloadConfig = reload;
+    panel->LoadConfig();
+    QVERIFY(QTest::qWaitFor([&] { return panel->config != nullptr && window.idle(); }));
+    panel->config->SetIntValue("dmx,universeCount", 12);
+    panel->CheckTouched();
+    panel->ApplyChanges();
+    const QByteArray text = panel->config->StringValue(0);
+    delete panel;
+    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }));
+    QCOMPARE(vestro.files.value("/show.cfg"), text);
+    QCOMPARE(window.showConfigUpdates, QList<QByteArray>{text});
+    QCOMPARE(vestro.commands, reload ? QStringList{"LOAD CONFIG (-1)"} : QStringList());
+  }
+
   void replyAfterCloseIsDropped() {
     TalvicVestro vestro;
     vestro.files.insert("/show.cfg", kShow);

@@ -53,6 +53,9 @@ void CollapseGroup::Hold(const QList<QWidget*>& controls) {
   mBelow.clear();
   mContained.clear();
   for (QWidget* control : controls) mContained.append(control);
+  // Its own canvas is inside too, as when it sorts a window's controls: hidden with the band, so
+  // that showing the window does not unfold it.
+  mContained.append(this);
   setGeometry(0, 0, 0, 0);
 }
 

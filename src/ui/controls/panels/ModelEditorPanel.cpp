@@ -1,18 +1,47 @@
 #include "panels/ModelEditorPanel.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "catalogue/DeviceExtensions.h"
 #include "ResourcePictures.h"
 #include "controller/Vestro.h"
-#include "base/GraphicsExtensions.h"
 
 namespace {
+// `text` wrapped at word boundaries to `width` in `font`, at most `lines` lines; when it needs
+// more, the last line shown ends in "…".
+QStringList ModelDescriptionLines(const QFont& font, const QString& text, qreal width, int lines) {
+  QStringList shown;
+  if (lines <= 0 || width <= 0) return shown;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QList<QPair<int, int>> spans;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    spans.append({line.textStart(), line.textLength()});
+  }
+  layout.endLayout();
+  const QFontMetricsF metrics(font);
+  for (qsizetype i = 0; i < spans.size() && i < lines; ++i) {
+    const bool last = i == lines - 1 && spans.size() > lines;
+    // The last line shown takes the rest of the text, so the ellipsis stands where it is cut.
+    const QString part = last ? text.mid(spans.at(i).first) : text.mid(spans.at(i).first, spans.at(i).second);
+    // The rest is wider than a line, so eliding it always ends in the ellipsis.
+    shown << (last ? metrics.elidedText(part.simplified(), Qt::ElideRight, width) : part.trimmed());
+  }
+  return shown;
+}
+
 const QString kPreferredModel = QStringLiteral("preferredModel");
 // The live comparison keeps the family and the model within it, so every hardware revision of
 // a model matches its row.
@@ -58,7 +87,8 @@ ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent
 
   ModelList = new SuperListBox(this);
   ModelList->setColumnCount(3);
-  ModelList->SetColumnWidths(QStringLiteral("40,185,*"));
+  // The picture's column shares the width with the words, so both fit a narrow window.
+  ModelList->SetColumnWidths(QStringLiteral("40,40%,*"));
   ModelList->setHeaderHidden(true);
   ModelList->SetDefaultRowHeight(100);
   ModelList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -152,7 +182,14 @@ void ModelEditorPanel::RowPicture(SuperListBox& list, QPainter& g, qint64 row) {
   if (picture.isNull()) return;
   // The list clips the painter to the cell, with the cell's top-left corner at the origin.
   const QRectF cell = g.clipBoundingRect();
-  g.drawImage(QPointF((cell.width() - picture.width()) / 2.0, (cell.height() - picture.height()) / 2.0), picture);
+  // Natural size where it fits, else scaled down whole to the cell with a small margin.
+  const QSizeF room(std::max(1.0, cell.width() - 8), std::max(1.0, cell.height() - 8));
+  QSizeF size = picture.size();
+  if (size.width() > room.width() || size.height() > room.height()) size.scale(room, Qt::KeepAspectRatio);
+  const QRectF target((cell.width() - size.width()) / 2.0, (cell.height() - size.height()) / 2.0, size.width(),
+                      size.height());
+  g.setRenderHint(QPainter::SmoothPixmapTransform);
+  g.drawImage(target, picture);
 }
 
 void ModelEditorPanel::RowDescription(SuperListBox& list, QPainter& g, qint64 row) {
@@ -171,16 +208,33 @@ void ModelEditorPanel::RowDescription(SuperListBox& list, QPainter& g, qint64 ro
   QColor text, background;
   list.GetRowColors(list.RowSelected(row), text, background);
   g.setPen(text);
-  GraphicsExtensions::PrintOrigin(g, 10, 32, 99999);
+  // The title on one line and the description below it, wrapped; what does not fit the cell ends
+  // in "…".
+  const qreal left = 10;
+  const qreal width = std::max(0.0, cell.width() - left - 6);
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetricsF boldMetrics(bold);
+  const QFontMetricsF metrics(font);
+  qreal y = std::max(4.0, (cell.height() - 6 * metrics.lineSpacing()) / 2);
+  g.setFont(bold);
+  const QString liveMark = QStringLiteral("  (LIVE)");
+  const qreal markWidth = live ? boldMetrics.horizontalAdvance(liveMark) : 0;
+  const QString shownTitle = boldMetrics.elidedText(title, Qt::ElideRight, std::max(0.0, width - markWidth));
+  g.drawText(QPointF(left, y + boldMetrics.ascent()), shownTitle);
   if (live) {
-    GraphicsExtensions::PrintBold(g, title + QStringLiteral("  "), -1, false);
     g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(38), background));
-    GraphicsExtensions::PrintBold(g, QStringLiteral("(LIVE)\\n"), -1, false);
+    g.drawText(QPointF(left + boldMetrics.horizontalAdvance(shownTitle), y + boldMetrics.ascent()), liveMark);
     g.setPen(text);
-  } else {
-    GraphicsExtensions::PrintBold(g, title + QStringLiteral("\\n"), -1, false);
   }
-  GraphicsExtensions::Print(g, description, qint64(cell.width()) - 32, true);
+  y += boldMetrics.lineSpacing();
+  g.setFont(font);
+  const int lines = std::max(0, int((cell.height() - 4 - y) / metrics.lineSpacing()));
+  const QStringList wrapped = ModelDescriptionLines(font, description, width, lines);
+  for (const QString& line : wrapped) {
+    g.drawText(QPointF(left, y + metrics.ascent()), line);
+    y += metrics.lineSpacing();
+  }
 }
 
 void ModelEditorPanel::ModelList_UserChanged() {

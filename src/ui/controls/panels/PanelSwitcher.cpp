@@ -33,6 +33,9 @@ void PanelSwitcher::Leave(VSEditorPanel& panel) {
   panel.setProperty(kClosedProperty, true);
   // A panel that ignores its close is still taken out of sight.
   if (!panel.close() && leaving) panel.setVisible(false);
+  // It is never shown again: it goes once its handlers have returned, and owners that kept it
+  // see it gone.
+  if (leaving) panel.deleteLater();
 }
 
 void PanelSwitcher::Show(VSEditorPanel* panel, const QVariant& data, bool lockBottom,

@@ -5,8 +5,8 @@
 //
 // The host refers to its panel weakly: a panel its owner destroys leaves the host empty. A
 // panel that refused to be suspended is closed (hidden, told it became inactive, its window
-// closing raised) but never destroyed by the host; the host marks it closed and never shows
-// or notifies it again.
+// closing raised), marked closed, and released: deleted once control returns to the event
+// loop. Owners hold their panels weakly (QPointer) and make a fresh one for the next showing.
 #include <QPointer>
 #include <QVariant>
 #include <functional>

@@ -95,26 +95,35 @@ void VSConfigEditorPanel::ApplyChanges() {
   // the working tree only.
   std::shared_ptr<ShowConfig> stored = Copy(config);
   const QByteArray text = stored->StringValue(0);
-  // Both items may run after the panel was closed.
+  // The panel may be gone before its store ends: the window's copy of the show's configuration
+  // and the controller's reload follow the store whatever became of the panel. The items run in
+  // the window's own queue, so the window outlives them.
+  EditorWindow* window = editorWindow();
+  const bool showConfig = path.compare(QLatin1String("/show.cfg"), Qt::CaseInsensitive) == 0;
+  QPointer<Vestro> device(vestro());
+  const bool reloadWhenGone = autoReloadConfig;
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
-  editorWindow()->AsyncAdd(
-      AsyncItem::StoreFile(path, text, QVariant(),
-                           [self, succeeded, stored, text](const QString&, qint64 result, const QVariant&) {
-                             *succeeded = result == 0;
-                             if (self) self->StoreFinished(stored, text, result);
-                           }),
-      false);
-  editorWindow()->AsyncAdd(AsyncItem::Callback(
-                               [self, succeeded](const QVariant&) {
-                                 if (self) self->StoreFinishedCallback(*succeeded);
-                               },
-                               QVariant()),
-                           false);
+  window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
+                                        [self, succeeded, stored, text, window, showConfig](
+                                            const QString&, qint64 result, const QVariant&) {
+                                          *succeeded = result == 0;
+                                          if (*succeeded && showConfig) window->UpdateShowConfig(text);
+                                          if (self) self->StoreFinished(stored, result);
+                                        }),
+                   false);
+  window->AsyncAdd(AsyncItem::Callback(
+                       [self, succeeded, device, reloadWhenGone](const QVariant&) {
+                         // A panel still there decides when the store has finished.
+                         const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
+                         if (*succeeded && reload && device)
+                           device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+                       },
+                       QVariant()),
+                   false);
 }
 
-void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& stored, const QByteArray& text,
-                                        qint64 result) {
+void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result) {
   if (result != 0) {
     // The device does not hold the edits: they stay unsaved and the backup keeps the old text.
     DebugExtensions::Log(QStringLiteral("Storing %1 failed with error %2").arg(path).arg(result));
@@ -125,13 +134,7 @@ void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& store
   configBackup = stored;
   // Edits made while the store was under way keep the panel touched.
   CheckTouched();
-  if (path.compare(QLatin1String("/show.cfg"), Qt::CaseInsensitive) == 0 && editorWindow())
-    editorWindow()->UpdateShowConfig(text);
-}
-
-void VSConfigEditorPanel::StoreFinishedCallback(bool stored) {
-  if (stored && vestro() && autoReloadConfig)
-    vestro()->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+  Stored();
 }
 
 void VSConfigEditorPanel::RevertConfig() {

@@ -14,7 +14,9 @@ class VSConfigEditorPanel : public VSEditorPanel {
   explicit VSConfigEditorPanel(QWidget* parent = nullptr);
 
   // When true the controller is told "LOAD CONFIG" after each successful store; read when the
-  // store has finished, not when the changes were applied.
+  // store has finished, not when the changes were applied (as applied when the panel is gone by
+  // then). A store of "/show.cfg" updates the window's copy of it, whether or not the panel is
+  // still there when the store ends.
   bool autoReloadConfig = true;
   // The working tree and its backup: distinct trees, none until a load has been read.
   std::shared_ptr<ShowConfig> config;
@@ -48,14 +50,14 @@ class VSConfigEditorPanel : public VSEditorPanel {
   virtual bool LoadNotTaken(qint64 /*result*/) { return false; }
   // The device did not store the file (the panel stays touched); `result` is its error.
   virtual void StoreRefused(qint64 /*result*/) {}
+  // The device stored the file; for "/show.cfg" the window's copy holds it by then.
+  virtual void Stored() {}
 
  private:
   // The queued load's outcome: the file's text, or the error the window reported.
   void LoadFinished(const QByteArray& text, qint64 result);
   // Tells the user that the file could not be read, and why.
   void ShowUnreadable(const QString& explanation);
-  // Run by the queue after the store item: sends "LOAD CONFIG" when the store succeeded.
-  void StoreFinishedCallback(bool stored);
-  // The store item's outcome for the tree that was stored and its text.
-  void StoreFinished(const std::shared_ptr<ShowConfig>& stored, const QByteArray& text, qint64 result);
+  // The store item's outcome for the tree that was stored.
+  void StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result);
 };

@@ -271,3 +271,9 @@ void ColorPropertyWindow::done(int result) {
   }
   QDialog::done(result);
 }
+
+void ColorPropertyWindow::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter painter(this);
+  Popover::DrawFrame(painter, *this);
+}

@@ -54,6 +54,8 @@ class ColorPropertyWindow : public QDialog {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The popovers' frame, so that it stands out from the window below.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void SourceSelectionChanged();

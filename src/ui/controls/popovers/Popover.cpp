@@ -1,5 +1,7 @@
 #include "popovers/Popover.h"
 
+#include "ColorExtensions.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -111,8 +113,16 @@ void Popover::keyPressEvent(QKeyEvent* event) {
 
 void Popover::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  DrawFrame(painter, *this);
+}
+
+void Popover::DrawFrame(QPainter& painter, const QWidget& popover) {
+  // A frameless window over a window of the same colour: its edge has to stand out by itself.
+  const QPalette& colours = popover.palette();
+  painter.setPen(ColorExtensions::Legible(colours.color(QPalette::Mid), colours.color(QPalette::Window),
+                                          ColorExtensions::kGraphicContrast));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(popover.rect().adjusted(0, 0, -1, -1));
 }
 
 void Popover::closeEvent(QCloseEvent* event) {

@@ -20,6 +20,8 @@ class PopoverCloseTrigger : public Installable<PopoverCloseTrigger> {
   virtual void Watch(Popover& popover) = 0;
 };
 
+class QPainter;
+
 class Popover : public QWidget {
   Q_OBJECT
  public:
@@ -37,6 +39,10 @@ class Popover : public QWidget {
   // The user went elsewhere. Runs Deactivated once; nothing happens while the popover closes, so
   // a deactivation caused by the popover's own closing reports nothing twice.
   void LoseActivation();
+
+  // The edge every popover draws around itself, readable against its own background; also for
+  // popovers that are dialogs rather than Popovers.
+  static void DrawFrame(QPainter& painter, const QWidget& popover);
 
  signals:
   // The window closed; raised once, however it closed, after the popover's own notices.

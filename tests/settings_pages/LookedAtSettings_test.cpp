@@ -1,0 +1,111 @@
+// Settings pages that are only looked at store nothing: a show whose "/show.cfg" holds values the
+// pages' fields cannot hold (PINs and passwords longer than their fields, numbers and choices out
+// of range) is opened page by page in both settings sections, and every section is left; the file
+// on the controller stays byte for byte as it was, and the controller is never told to reload.
+#include <QTest>
+
+#include "GeneralEditorPanel.h"
+#include "HardwareEditorPanel.h"
+#include "SettingsPagesTestSupport.h"
+#include "TestRegistry.h"
+#include "TouchscreenEditorPanel.h"
+#include "base/SuperTextField.h"
+
+using SettingsTest::Section;
+
+namespace {
+// `model` 0 shows the touchscreen page, 224 the LCD page.
+QByteArray HostileShow(int model) {
+  return QStringLiteral(
+             "name = \"Demo\";\npreferredModel = %1;\n"
+             "talvic = {\n  protocol = 9;\n  ip = \"10.1.2.3\";\n  port = 70000;\n"
+             "  banner = \"%2\";\n  password = \"abcdefghijklmnopqrstu\";\n  prompt = \"%3\";\n"
+             "  udp = 5;\n  udpip = \"ANY\";\n  defaultPlayback = 2000;\n};\n"
+             "javaScript = { protocol = 1; password = \"0123456789abcdefXYZ\"; port = -4; };\n"
+             "dmx = { playbackCount = 1002; };\n"
+             "web = { corsOrigin = \"%4\"; };\n"
+             "smpte = { skipEnable = 7; skipSeconds = 99999999; inputSource = 12; };\n"
+             "astro = { latitude = 123.5; longitude = -400.25; };\n"
+             "audio = { volume = 250; };\n"
+             "lcd = {\n  top-left = 99;\n  top-right = -7;\n  backlight = 999;\n  homeScreen = 9;\n"
+             "  returnTime = 99999999;\n  dimTime = -5;\n  lockScreenType = 4;\n  lockScreenPIN = \"12345678\";\n"
+             "  buttonsPIN = \"0000000000\";\n  settingsPIN = \"12ab\";\n  headerTL = 4294967295;\n};\n"
+             "station = { };  // kept\n")
+      .arg(model)
+      .arg(QString(70, u'b'), QString(30, u'p'), QStringLiteral("https://") + QString(200, u'o'))
+      .toUtf8();
+}
+}  // namespace
+
+class LookedAtSettingsTest : public QObject {
+  Q_OBJECT
+
+  // Opens every row of the section shown, in order and back again.
+  static void VisitEveryPage(SettingsSectionPanel* panel, qint64 rows) {
+    for (qint64 row = 0; row < rows; ++row) Section::Click(panel->SettingListBox(), row);
+    for (qint64 row = rows - 1; row >= 0; --row) Section::Click(panel->SettingListBox(), row);
+  }
+
+ private slots:
+  void lookingStoresNothing_data() {
+    QTest::addColumn<int>("model");
+    QTest::newRow("touchscreen") << 0;
+    QTest::newRow("lcd") << 224;
+  }
+  void lookingStoresNothing() {
+    QFETCH(int, model);
+    const QByteArray show = HostileShow(model);
+    Section general(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    HardwareEditorPanel::Register();
+    QVERIFY(general.Start(show));
+    for (int round = 0; round < 2; ++round) {
+      auto* settings = general.Open<GeneralEditorPanel>(QStringLiteral("General"));
+      QVERIFY(settings);
+      VisitEveryPage(settings, settings->SettingListBox()->RowCount());
+      QVERIFY(!settings->ApplyButton()->isEnabled());
+      auto* hardware = general.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+      QVERIFY(hardware);
+      VisitEveryPage(hardware, hardware->SettingListBox()->RowCount());
+      QVERIFY(!hardware->ApplyButton()->isEnabled());
+    }
+    // The section opened last loads its file behind any store the others queued.
+    QVERIFY(general.Open<GeneralEditorPanel>(QStringLiteral("General")));
+    QCOMPARE(general.StoredConfig(), show);
+    QVERIFY(!general.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+  // A value longer than its field shows whole and marked; the user's first change brings the
+  // field back to its own length, and only then is the value stored.
+  void overLongValueShowsWholeUntilChanged() {
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    const QByteArray show = HostileShow(0);
+    QVERIFY(section.Start(show));
+    auto* hardware = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(hardware);
+    Section::Click(hardware->SettingListBox(), HardwareEditorPanel::kDisplayRow);
+    auto* touch = dynamic_cast<TouchscreenEditorPanel*>(hardware->currentPage());
+    QVERIFY(touch);
+    auto* pin = touch->findChild<SuperTextField*>(QStringLiteral("LockPINField"));
+    QVERIFY(pin);
+    QCOMPARE(pin->mText(), QStringLiteral("12345678"));
+    QVERIFY(!pin->toolTip().isEmpty());
+    QVERIFY(!hardware->touched());
+    pin->setFocus();
+    pin->end(false);
+    QTest::keyClick(pin, Qt::Key_Backspace);
+    QCOMPARE(pin->mText(), QStringLiteral("123456"));
+    QVERIFY(pin->toolTip().isEmpty());
+    QVERIFY(hardware->touched());
+    QVERIFY(section.Apply(hardware->ApplyButton()));
+    const SettingsTest::Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    QCOMPARE(read.Text("lcd.lockScreenPIN"), QStringLiteral("123456"));
+    // The values the user left alone are kept as they were, out of range or not.
+    QCOMPARE(read.Text("lcd.buttonsPIN"), QStringLiteral("0000000000"));
+    QCOMPARE(read.Int("lcd.backlight"), 999);
+  }
+};
+
+VS_TEST(LookedAtSettingsTest)
+#include "LookedAtSettings_test.moc"
