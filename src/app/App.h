@@ -123,6 +123,8 @@ class App : public QObject {
   QWidget* EditorWindowForShow(Vestro* vestro, const QString& showPath, const QString& newShowPath);
   void HandleEditorWindowClosed(QWidget* window);
   bool IsDeviceReachable(Device* device);
+  // Device › Reboot…: asks first ("Reboot Vestro"), then sends the controller its "reboot" line.
+  void AskToReboot(Vestro* vestro);
   // The registry's entries (for those who list them).
   qsizetype EditorWindowCount() const { return mEditorWindowList.size(); }
 

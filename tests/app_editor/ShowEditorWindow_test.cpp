@@ -27,6 +27,7 @@
 #include "editor/ShowWarnings.h"
 #include "live/LiveRecords.h"
 #include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
 #include "panels/EditorPanelView.h"
 #include "sourcelist/SourceList.h"
 
@@ -561,7 +562,7 @@ class ShowEditorWindowTest : public QObject {
     window->MenuBarSelected();
     QVERIFY(MainMenuBar::Item("FileClose")->isEnabled());
     for (const char* name :
-         {"VestroIdentify", "VestroUpdateFirmware", "EditHideConsole", "EditTalvic", "EditJavaScript"})
+         {"VestroIdentify", "VestroUpdateFirmware", "VestroReboot", "EditHideConsole", "EditTalvic", "EditJavaScript"})
       QVERIFY2(!MainMenuBar::Item(name)->isEnabled(), name);
     bool offered = false;
     window->activateShowChooser = [&] { return offered = true; };
@@ -623,6 +624,27 @@ class ShowEditorWindowTest : public QObject {
     IdentifyWindow::Shared()->StopButton->click();
     QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
     ShowEditorWindow::IdentifySender() = saved;
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Device › Reboot… from the controller's editor window: asked first, then the "reboot" line.
+  void rebootFromTheEditor() {
+    ControllerPeer controller;
+    QVERIFY(controller.Start());
+    ApachePeer apache;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) QFAIL(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    mPresenter->answers = {DialogPresenter::Button::Action};
+    QVERIFY(MenuDispatcher::Trigger(MainMenuBar::Item("VestroReboot")));
+    QCOMPARE(mPresenter->messages(), QStringList({"Do you want to reboot this Vestro?"}));
+    QVERIFY(controller.WaitFor("EXE usr=-1 cmd=reboot", 10000));
     QVERIFY(CloseAndWait(window));
   }
 

@@ -1,6 +1,7 @@
 // The navigator window: its form and the layout it keeps, the documents handed to it, focus,
 // opening shows through the gate, the toolbar and menus, drag and drop, the web page and the
 // terminal, and the device actions.
+#include <QAction>
 #include <QClipboard>
 #include <QDrag>
 #include <QJsonObject>
@@ -565,6 +566,32 @@ class NavigatorWindowTest : public QObject {
     QTest::keyClick(f.OpenDialog<SendCommandWindow>(), Qt::Key_Escape);
     QTest::qWait(200);
     QVERIFY(!peer.Pending().join('\n').contains("GO 3"));
+  }
+
+  // Device › Reboot… asks first and sends the selected controller its "reboot" line only when the
+  // user agrees.
+  void rebootAsksThenSends() {
+    Fixture f;
+    ControllerPeer peer;
+    QVERIFY(peer.Start());
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    QApplication::setActiveWindow(f.navigator);
+    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    f.devices().setFocus();
+    QAction* reboot = MainMenuBar::Item("VestroReboot");
+    // Nothing selected: nothing to reboot.
+    QVERIFY(!MenuDispatcher::Trigger(reboot));
+    f.SelectDevice(0);
+    f.presenter.answers = {Button::Cancel};
+    QVERIFY(MenuDispatcher::Trigger(reboot));
+    QCOMPARE(f.presenter.messages(), QStringList({"Do you want to reboot this Vestro?"}));
+    QCOMPARE(f.presenter.shown.constLast().actionCaption, QStringLiteral("Reboot Vestro"));
+    QVERIFY(f.presenter.shown.constLast().cancelVisible);
+    QTest::qWait(200);
+    QVERIFY(!peer.Pending().join('\n').contains("cmd=reboot"));
+    f.presenter.answers = {Button::Action};
+    QVERIFY(MenuDispatcher::Trigger(reboot));
+    QVERIFY(peer.WaitFor("EXE usr=-1 cmd=reboot"));
   }
 
   // A new offline show is the shipped template copied to the chosen place, listed and opened.

@@ -2,6 +2,7 @@
 // enabled states, check marks and captions from the availability rules.
 #include <QAction>
 
+#include "App.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "base/ListBoxExtensions.h"
@@ -80,6 +81,9 @@ void NavigatorWindow::AddMenuHandlers() {
   add("VestroNetworkSettings", [this] { HandleNetworkSettings(); });
   add("VestroTimeSettings", [this] { HandleTimeSettings(); });
   add("VestroUpdateFirmware", [this] { HandleUpdateFirmware(); });
+  add("VestroReboot", [this] {
+    if (App* app = App::Instance()) app->AskToReboot(SelectedController());
+  });
   MenuDispatcher::SetMenuBarSelected(this, [this] { Event_MenuBarSelected(); });
 }
 
@@ -115,4 +119,5 @@ void NavigatorWindow::Event_MenuBarSelected() {
   enable("VestroNetworkSettings", MenuEnableNetworkSettings());
   enable("VestroTimeSettings", MenuEnableTimeSettings());
   enable("VestroUpdateFirmware", MenuEnableUpdateFirmware());
+  enable("VestroReboot", MenuEnableReboot());
 }

@@ -138,6 +138,7 @@ class NavigatorWindow : public QMainWindow,
   bool MenuEnableNetworkSettings();
   bool MenuEnableNewShow();
   bool MenuEnableOpenWeb();
+  bool MenuEnableReboot();
   bool MenuEnableRemoveShow();
   bool MenuEnableRenameShow();
   bool MenuEnableSendCommand();
