@@ -30,6 +30,8 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
   setMinimumWidth(300);
 
   TitleLabel = new QLabel(QStringLiteral("Password:"), this);
+  // It names the device as its discovery reply did: shown as text, never read as markup.
+  TitleLabel->setTextFormat(Qt::PlainText);
   TitleLabel->setWordWrap(true);
   RefusalLabel = new QLabel(QStringLiteral("Password rejected. Please try again."), this);
   RefusalLabel->setWordWrap(true);
