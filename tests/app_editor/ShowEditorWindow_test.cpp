@@ -11,6 +11,7 @@
 
 #include "../device/ControllerPeer.h"
 #include "../ui/controls/DrawnControlTestSupport.h"
+#include "DesktopAppearance.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
@@ -276,6 +277,35 @@ class ShowEditorWindowTest : public QObject {
   void navigationPathFields() {
     QFETCH(QString, path);
     QTEST(NavigationPath::Parse(path).fields, "fields");
+  }
+
+  // A new window, with no section chosen yet, says what to choose (readable in both palettes)
+  // instead of calling a section editor-less; a chosen section without an editor says that.
+  void nothingChosenSaysWhatToChoose_data() { DrawnControlTest::AppearanceRows(); }
+  void nothingChosenSaysWhatToChoose() {
+    QFETCH(bool, dark);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    ScopedPanels panels({}, {});
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    window->show();
+    EditorPanelView* view = window->EditorPanel();
+    QVERIFY(!view->currentPanel());
+    QVERIFY(view->nothingChosenText().startsWith("No section chosen."));
+    const QImage image = DrawnControlTest::Grab(*view);
+    const int line = view->fontMetrics().height();
+    for (int row = 0; row < 2; ++row) {
+      const DesktopAppearance::TextSample seen =
+          DesktopAppearance::MeasureText(image, QRect(30, 16 + row * line, view->width() - 60, line));
+      QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
+    window->NavigateTo("Resources/Groups");
+    QVERIFY(!view->currentPanel());
+    QVERIFY(view->nothingChosenText().isEmpty());
+    QVERIFY(CloseAndWait(window));
   }
 
   // Kept panels are suspended and resumed; the others are closed and made anew; an item whose

@@ -168,7 +168,8 @@ class AvailabilityTest : public QObject {
     // The toolbar follows the same rules.
     f.navigator->EnableToolbarItems();
     NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
-    QCOMPARE(toolbar->EditItem->isEnabled(), selected != "none" && selected != "project");
+    // Open Show opens a selected controller's show or a selected project.
+    QCOMPARE(toolbar->EditItem->isEnabled(), selected != "none");
     QCOMPARE(toolbar->OpenURLItem->isEnabled(), f.navigator->MenuEnableOpenWeb());
     QCOMPARE(toolbar->NewShowItem->isEnabled(), f.navigator->MenuEnableNewShow());
     QCOMPARE(toolbar->DeleteShowItem->isEnabled(), f.navigator->MenuEnableDeleteShow());
@@ -204,8 +205,10 @@ class AvailabilityTest : public QObject {
     QCOMPARE(enabled.contains("Update Firmware…"), f.navigator->MenuEnableUpdateFirmware());
     QCOMPARE(menu->actions().size(), 19);
     std::unique_ptr<QMenu> projectMenu(f.navigator->ProjectList_ConstructContextualMenu(nullptr));
-    QCOMPARE(projectMenu->actions().size(), 3);
-    QCOMPARE(projectMenu->actions().at(2)->isEnabled(), f.navigator->MenuEnableRemoveShow());
+    QCOMPARE(projectMenu->actions().size(), 4);
+    QCOMPARE(projectMenu->actions().at(0)->text(), QStringLiteral("Open"));
+    QCOMPARE(projectMenu->actions().at(0)->isEnabled(), f.navigator->MenuEnableRemoveShow());
+    QCOMPARE(projectMenu->actions().at(3)->isEnabled(), f.navigator->MenuEnableRemoveShow());
   }
 
   // "Add Remote Vestro…" and the toolbar's Add Remote are there with nothing selected.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <optional>
 
 #include "App.h"
@@ -165,6 +166,8 @@ void ShowEditorWindow::CreateControls() {
   mSourceList = new SourceList;
   mSourceList->setObjectName(QStringLiteral("SourceList"));
   mSourceList->Style = 2;
+  // The column's width is fitted to the sections (FitSourceColumn); the rows scroll in its height.
+  mSourceList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   connect(mSourceList, &SourceList::SelectedItemChanged, this,
           [this](const SourceListItemPtr& item) { SourceList_SelectedItem(item); });
   connect(mSourceList, &SourceList::ClickedButton, this,
@@ -217,6 +220,7 @@ void ShowEditorWindow::CreateControls() {
   mEditorPanel = new EditorPanelView;
   mEditorPanel->setObjectName(QStringLiteral("EditorPanel"));
   mEditorPanel->setFocusPolicy(Qt::NoFocus);
+  mEditorPanel->setNothingChosenText(NothingChosenText());
   mSplitter = new SmartSplitter(mEditorArea);
   mSplitter->setObjectName(QStringLiteral("Splitter"));
   mSplitter->MinLimit = 400;
@@ -500,6 +504,14 @@ void ShowEditorWindow::LayoutControls() {
     area->invalidate();
     area->activate();
   }
+}
+
+void ShowEditorWindow::FitSourceColumn() {
+  // Every section's name whole at the list's font (with the scroll bar the list shows at a low
+  // window); a cue stack or zone of a long name is cut instead of widening the column further.
+  mSourceList->Rebuild();
+  const int wanted = std::clamp(mSourceList->sizeHint().width(), kListWidth, kListWidth * 2);
+  mSourceList->parentWidget()->setMinimumWidth(wanted);
 }
 
 void ShowEditorWindow::ShowConsole(bool show) {

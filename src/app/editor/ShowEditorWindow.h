@@ -169,6 +169,8 @@ class ShowEditorWindow : public QMainWindow,
   // ---- Panels
   VSEditorPanel* currentPanel() const;
   void DisplayPanelForSourceListItem(const SourceListItemPtr& item);
+  // What the panel area says while no section is chosen.
+  static QString NothingChosenText();
   // The cached panel under a key ("Macros", "Live", "Cues/Main", ...), or none.
   VSEditorPanel* CachedPanel(const QString& key) const;
   // True while the shown panel is a live web view or the status panel.
@@ -299,6 +301,8 @@ class ShowEditorWindow : public QMainWindow,
   void StoreWindowSize();
 
   // Section list.
+  // The column as wide as the sections' names need at the list's font.
+  void FitSourceColumn();
   void SourceList_SelectedItem(const SourceListItemPtr& item);
   void SourceList_ClickedButton(const SourceListItemPtr& item);
   SourceListItemPtr AppendItem(const QString& section, const QString& name, const QString& icon, bool button);

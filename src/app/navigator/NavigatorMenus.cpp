@@ -15,7 +15,7 @@
 
 void NavigatorWindow::WindowToolbar_Pressed(const QString& itemName) {
   const QList<std::pair<const char*, void (NavigatorWindow::*)()>> bindings = {
-      {"EditItem", &NavigatorWindow::DoEditSelectedDevices},  {"OpenURLItem", &NavigatorWindow::DoOpenURL},
+      {"EditItem", &NavigatorWindow::DoOpenSelection},        {"OpenURLItem", &NavigatorWindow::DoOpenURL},
       {"AddRemoteItem", &NavigatorWindow::DoAddRemoteDevice}, {"NewShowItem", &NavigatorWindow::ShowNewShowDialog},
       {"DeleteShowItem", &NavigatorWindow::HandleDeleteShow}, {"SetActiveItem", &NavigatorWindow::HandleSetActiveShow},
       {"IdentifyItem", &NavigatorWindow::HandleIdentify},     {"NetworkItem", &NavigatorWindow::HandleNetworkSettings},
@@ -32,7 +32,7 @@ void NavigatorWindow::WindowToolbar_Pressed(const QString& itemName) {
 
 void NavigatorWindow::EnableToolbarItems() {
   if (!mToolbar || !mDeviceList) return;
-  mToolbar->EditItem->setEnabled(!mDeviceList->SelectedRows().isEmpty());
+  mToolbar->EditItem->setEnabled(!mDeviceList->SelectedRows().isEmpty() || MenuEnableRemoveShow());
   mToolbar->OpenURLItem->setEnabled(MenuEnableOpenWeb());
   mToolbar->NewShowItem->setEnabled(MenuEnableNewShow());
   mToolbar->DeleteShowItem->setEnabled(MenuEnableDeleteShow());

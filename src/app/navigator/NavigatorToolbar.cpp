@@ -32,7 +32,7 @@ QIcon ToolIcon(const QString& name) {
 
 const QList<NavigatorToolbar::ItemSpec>& NavigatorToolbar::Items() {
   static const QList<ItemSpec> items = {
-      {"EditItem", "Open Show", "Edits the selected Vestro", "Tool_Edit"},
+      {"EditItem", "Open Show", "Opens the show of the selected Vestro or project", "Tool_Edit"},
       {"OpenURLItem", "Open Web", "Opens the Web URL for the selected Vestro", "Tool_Web"},
       {"AddRemoteItem", "Add Remote", "Allows you to add a remote Vestro to the window", "Tool_Remote"},
       {"NewShowItem", "New Show", "Creates a new show in the selected Vestro", "Tool_New"},
@@ -103,13 +103,17 @@ void NavigatorToolbar::SetIcons(bool dark) {
   }
 }
 
+QSize NavigatorToolbar::CaptionedSize() {
+  const Qt::ToolButtonStyle shown = toolButtonStyle();
+  if (shown == Qt::ToolButtonTextUnderIcon) return sizeHint();
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  const QSize captioned = sizeHint();
+  setToolButtonStyle(shown);
+  return captioned;
+}
+
 void NavigatorToolbar::FitCaptions() {
-  if (mCaptionedWidth == 0) {
-    const Qt::ToolButtonStyle shown = toolButtonStyle();
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mCaptionedWidth = sizeHint().width();
-    setToolButtonStyle(shown);
-  }
+  if (mCaptionedWidth == 0) mCaptionedWidth = CaptionedSize().width();
   const Qt::ToolButtonStyle fitting = width() >= mCaptionedWidth ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
   if (toolButtonStyle() != fitting) setToolButtonStyle(fitting);
 }

@@ -40,6 +40,9 @@ class NavigatorToolbar : public QToolBar {
   QAction* Button(const QString& name) const;
   // Puts the light or dark icon on every button.
   void SetIcons(bool dark);
+  // The size the toolbar needs to show every button with its caption in the current font,
+  // whichever way it shows them now.
+  QSize CaptionedSize();
 
  signals:
   // A button was pressed; the name of its item.

@@ -275,6 +275,7 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(QueueRanEmpty(panel));
     QCOMPARE(panel->mNewResource, -1);
     QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Revert"));
     const auto stored = Decoded(show.File("stations/4/station.cfg"), std::make_shared<StationResource>());
     QVERIFY(stored);
     QCOMPARE(stored->name(), QStringLiteral("Untitled Station"));
