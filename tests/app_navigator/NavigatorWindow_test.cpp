@@ -645,10 +645,22 @@ class NavigatorWindowTest : public QObject {
   // With a 12 point font the navigator opens as wide as its toolbar needs to show every button
   // with its caption.
   void toolbarKeepsItsCaptionsAtTwelvePoints() {
-    WindowFit::ScopedFontSize font(12);
+    {
+      WindowFit::ScopedFontSize font(12);
+      Fixture f;
+      NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
+      QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+      QVERIFY(!toolbar->smallCaptions());
+      QVERIFY2(toolbar->width() >= toolbar->sizeHint().width(),
+               qPrintable(QStringLiteral("%1 < %2").arg(toolbar->width()).arg(toolbar->sizeHint().width())));
+    }
+    // Opened with the normal font, then 12 points in an 800-pixel window: the captions take a
+    // smaller font rather than go.
     Fixture f;
+    WindowFit::ScopedFontSize font(12);
+    f.navigator->resize(800, 600);
     NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
-    QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QTRY_COMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QVERIFY2(toolbar->width() >= toolbar->sizeHint().width(),
              qPrintable(QStringLiteral("%1 < %2").arg(toolbar->width()).arg(toolbar->sizeHint().width())));
   }

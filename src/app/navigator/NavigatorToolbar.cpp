@@ -103,18 +103,36 @@ void NavigatorToolbar::SetIcons(bool dark) {
   }
 }
 
-QSize NavigatorToolbar::CaptionedSize() {
+void NavigatorToolbar::SetSmallCaptions(bool small) {
+  mSmallCaptions = small;
+  // On the buttons, not the toolbar: the toolbar's own font stays the one its captions start from.
+  QFont caption = font();
+  if (small) caption.setPointSizeF(caption.pointSizeF() * kSmallCaptionScale);
+  for (QAction* action : Buttons()) {
+    if (QWidget* button = widgetForAction(action)) button->setFont(caption);
+  }
+}
+
+QSize NavigatorToolbar::CaptionedSize(bool smallCaptions) {
   const Qt::ToolButtonStyle shown = toolButtonStyle();
-  if (shown == Qt::ToolButtonTextUnderIcon) return sizeHint();
+  const bool shownSmall = mSmallCaptions;
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  SetSmallCaptions(smallCaptions);
   const QSize captioned = sizeHint();
+  SetSmallCaptions(shownSmall);
   setToolButtonStyle(shown);
   return captioned;
 }
 
 void NavigatorToolbar::FitCaptions() {
-  if (mCaptionedWidth == 0) mCaptionedWidth = CaptionedSize().width();
-  const Qt::ToolButtonStyle fitting = width() >= mCaptionedWidth ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+  if (mCaptionedWidth == 0) {
+    mCaptionedWidth = CaptionedSize(false).width();
+    mSmallCaptionedWidth = CaptionedSize(true).width();
+  }
+  const bool captions = width() >= mSmallCaptionedWidth;
+  const bool small = captions && width() < mCaptionedWidth;
+  if (small != mSmallCaptions) SetSmallCaptions(small);
+  const Qt::ToolButtonStyle fitting = captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
   if (toolButtonStyle() != fitting) setToolButtonStyle(fitting);
 }
 

@@ -60,7 +60,7 @@ FileBrowserPanel::FileBrowserPanel(const QString& title, const QString& helpTopi
   mObjectList->setHeaderHidden(false);
   mObjectList->header()->setSectionsMovable(false);
   mObjectList->header()->setSectionResizeMode(QHeaderView::Fixed);
-  mObjectList->SetColumnWidths(QStringLiteral("40%,15%,23%,22%"));
+  mObjectList->SetColumnWidths(QStringLiteral("34%,14%,22%,30%"));
   mObjectList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mObjectList->setSelectionMode(QAbstractItemView::SingleSelection);
   mObjectList->setAccessibleName(title);
