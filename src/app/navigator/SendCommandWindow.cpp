@@ -45,6 +45,8 @@ SendCommandWindow::SendCommandWindow(QWidget* parent)
   ReplyLabel->setWordWrap(true);
   ReplyLabel->hide();
   column->addWidget(ReplyLabel);
+  // A taller sheet keeps its lines together at the top.
+  column->addStretch(1);
   column->addLayout(DialogLayout::ButtonRow({CancelButton, SendButton}));
   setTabOrder(CmdField, SendButton);
   setTabOrder(SendButton, CancelButton);
