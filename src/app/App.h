@@ -44,6 +44,9 @@ class NavigatorWindowBase {
   virtual void AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) = 0;
   // The controller's running show changed: the device list shows it anew.
   virtual void RefreshDeviceList() {}
+  // File › New where no window of its own answers it: asks where a new offline project goes,
+  // makes it, lists and opens it.
+  virtual void NewOfflineShow() {}
   // The devices of the device list, in its order (the crash report names them).
   virtual QList<Device*> ListedDevices();
 };
@@ -123,6 +126,8 @@ class App : public QObject {
   QWidget* EditorWindowForShow(Vestro* vestro, const QString& showPath, const QString& newShowPath);
   void HandleEditorWindowClosed(QWidget* window);
   bool IsDeviceReachable(Device* device);
+  // Device › Reboot…: asks first ("Reboot Vestro"), then sends the controller its "reboot" line.
+  void AskToReboot(Vestro* vestro);
   // The registry's entries (for those who list them).
   qsizetype EditorWindowCount() const { return mEditorWindowList.size(); }
 
@@ -135,6 +140,7 @@ class App : public QObject {
   bool DiagnosticsSACN_Action();
   bool DiagnosticsShowNetworkInfo_Action();
   bool DiagnosticsUnpackVS2_Action();
+  bool FileNew_Action();
   bool FileOpen_Action();
   bool HelpCheckUpdates_Action();
   bool HelpExampleFixtures_Action();

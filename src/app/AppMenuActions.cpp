@@ -1,4 +1,4 @@
-// The sixteen menu items the application serves itself, whatever window is in front.
+// The seventeen menu items the application serves itself, whatever window is in front.
 #include <QAction>
 #include <QDesktopServices>
 #include <QWidget>
@@ -33,6 +33,7 @@ void App::AddMenuHandlers() {
       {"DiagnosticsSACN", &App::DiagnosticsSACN_Action},
       {"DiagnosticsShowNetworkInfo", &App::DiagnosticsShowNetworkInfo_Action},
       {"DiagnosticsUnpackVS2", &App::DiagnosticsUnpackVS2_Action},
+      {"FileNew", &App::FileNew_Action},
       {"FileOpen", &App::FileOpen_Action},
       {"HelpCheckUpdates", &App::HelpCheckUpdates_Action},
       {"HelpExampleFixtures", &App::HelpExampleFixtures_Action},
@@ -55,6 +56,12 @@ bool App::AboutMenuItem_Action() {
   SplashWindow* splash = SplashWindow::Shared();
   Present(splash);
   splash->setAboutMode(true);
+  return true;
+}
+
+bool App::FileNew_Action() {
+  // From an editor window (the navigator answers it itself): a new offline project.
+  if (NavigatorWindowBase* navigator = NavigatorWindow()) navigator->NewOfflineShow();
   return true;
 }
 

@@ -2,27 +2,33 @@
 // outward, items enabled by the handlers in reach and set by the menu-bar-selected steps.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "TestRegistry.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 
 namespace {
-// A window with a panel holding a field, to give the focus chain three levels.
+// A window with a panel holding a focusable control, to give the focus chain three levels. (No text
+// field: a text field answers the Edit items itself.)
 struct FocusChain {
   FocusChain() {
     auto* layout = new QVBoxLayout(&window);
     panel = new QWidget(&window);
     layout->addWidget(panel);
     auto* inner = new QVBoxLayout(panel);
-    field = new QLineEdit(panel);
+    field = new QWidget(panel);
+    field->setFocusPolicy(Qt::StrongFocus);
     inner->addWidget(field);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -33,7 +39,7 @@ struct FocusChain {
   }
   QWidget window;
   QWidget* panel;
-  QLineEdit* field;
+  QWidget* field;
 };
 }  // namespace
 
@@ -84,7 +90,7 @@ class MenusTest : public QObject {
       shortcuts.insert(item->shortcut().toString());
     }
     QCOMPARE(count, 29);
-    QCOMPARE(MainMenuBar::Item("AboutMenuItem")->text(), QString("About Vestro Studio..."));
+    QCOMPARE(MainMenuBar::Item("AboutMenuItem")->text(), QString("About Vestro Studio…"));
     QCOMPARE(MainMenuBar::Item("FileOpenWeb")->shortcut(), QKeySequence("Ctrl+Alt+O"));
     QCOMPARE(MainMenuBar::Item("HelpPreferences")->shortcut(), QKeySequence("Ctrl+,"));
     QCOMPARE(MainMenuBar::TopMenus().at(2).caption, "Device");
@@ -202,6 +208,109 @@ class MenusTest : public QObject {
     QMetaObject::invokeMethod(file, "aboutToHide");
     QVERIFY(MainMenuBar::Item("FileSave")->isEnabled());
     MenuDispatcher::RemoveHandler(&mApplication, "FileOpen");
+  }
+
+  // While a text field has the focus the Edit items act on it, each enabled exactly when the field
+  // can act; a handler of the window behind the field never gets them.
+  void editItemsActOnTheFocusedField_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("line") << "line";
+    QTest::newRow("rich text") << "text";
+    QTest::newRow("plain text") << "plain";
+  }
+  void editItemsActOnTheFocusedField() {
+    QFETCH(QString, kind);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QWidget* field = nullptr;
+    std::function<QString()> text;
+    std::function<void(bool)> setReadOnly;
+    if (kind == "line") {
+      auto* line = new QLineEdit;
+      field = line;
+      text = [line] { return line->text(); };
+      setReadOnly = [line](bool on) { line->setReadOnly(on); };
+    } else if (kind == "text") {
+      auto* rich = new QTextEdit;
+      field = rich;
+      text = [rich] { return rich->toPlainText(); };
+      setReadOnly = [rich](bool on) { rich->setReadOnly(on); };
+    } else {
+      auto* plain = new QPlainTextEdit;
+      field = plain;
+      text = [plain] { return plain->toPlainText(); };
+      setReadOnly = [plain](bool on) { plain->setReadOnly(on); };
+    }
+    layout->addWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    int windowCopies = 0;
+    MenuDispatcher::AddHandler(&window, "EditCopy", [&] { return ++windowCopies, true; });
+    const auto item = [](const char* name) { return MainMenuBar::Item(QLatin1String(name)); };
+    const auto enabled = [&](const char* name) {
+      MenuDispatcher::UpdateItems({item(name)});
+      return item(name)->isEnabled();
+    };
+    const auto run = [&](const char* name) { return MenuDispatcher::Trigger(item(name)); };
+    QGuiApplication::clipboard()->clear();
+
+    QVERIFY(!enabled("EditSelectAll"));
+    QVERIFY(!enabled("EditPaste"));
+    QTest::keyClicks(field, "cue one");
+    QCOMPARE(text(), QString("cue one"));
+    // Nothing selected: nothing to copy, and the window's own copy is not reached either.
+    QVERIFY(!enabled("EditCopy"));
+    QVERIFY(!enabled("EditCut"));
+    QVERIFY(!enabled("EditClear"));
+    QVERIFY(!run("EditCopy"));
+    QVERIFY(enabled("EditUndo"));
+    QVERIFY(run("EditSelectAll"));
+    QVERIFY(run("EditCopy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("cue one"));
+    QVERIFY(run("EditClear"));
+    QCOMPARE(text(), QString());
+    QVERIFY(run("EditPaste"));
+    QVERIFY(run("EditPaste"));
+    QCOMPARE(text(), QString("cue onecue one"));
+    QVERIFY(run("EditSelectAll"));
+    QVERIFY(run("EditCut"));
+    QCOMPARE(text(), QString());
+    QVERIFY(run("EditUndo"));
+    QCOMPARE(text(), QString("cue onecue one"));
+    QCOMPARE(windowCopies, 0);
+
+    // A read-only field is copied from, never changed.
+    setReadOnly(true);
+    QVERIFY(run("EditSelectAll"));
+    QVERIFY(enabled("EditCopy"));
+    for (const char* name : {"EditCut", "EditClear", "EditPaste", "EditUndo"}) QVERIFY2(!enabled(name), name);
+    QVERIFY(!run("EditCut"));
+    QCOMPARE(text(), QString("cue onecue one"));
+  }
+
+  // A password's text is not handed to the clipboard.
+  void passwordFieldsAreNotCopied() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    field->setEchoMode(QLineEdit::Password);
+    layout->addWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    QTest::keyClicks(field, "secret");
+    QGuiApplication::clipboard()->setText("before");
+    QVERIFY(MenuDispatcher::Trigger(MainMenuBar::Item("EditSelectAll")));
+    QVERIFY(!MenuDispatcher::Trigger(MainMenuBar::EditCopy()));
+    QVERIFY(!MenuDispatcher::Trigger(MainMenuBar::EditCut()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+    QVERIFY(MenuDispatcher::Trigger(MainMenuBar::Item("EditClear")));
+    QCOMPARE(field->text(), QString());
   }
 };
 

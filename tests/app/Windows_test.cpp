@@ -90,10 +90,13 @@ class WindowsTest : public QObject {
     QVERIFY(app.AboutMenuItem_Action());
     QPointer<SplashWindow> about = SplashWindow::Open();
     QVERIFY(about);
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Vestro Studio"));
     QTest::qWait(SplashWindow::kStartupMs + 200);
     QVERIFY(about && about->isVisible());
     QVERIFY(!app.OpenNavigatorWindow());
-    delete about;
+    // Escape closes it, as a click does.
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return !about; }));
   }
 
   // Every change goes into the preferences at once; the values read back at the next opening.

@@ -2,18 +2,25 @@
 // twice or never answer; the store of "show.cfg" with "LOAD CONFIG" after it; folder uploads;
 // closing an offline project (packed back and read by GNU tar and bsdtar); and a show of the fake
 // controller and an offline project opened through the open gate.
+#include <QAction>
 #include <QApplication>
+#include <QLocalServer>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
+#include "ScriptedChooser.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
 #include "editor/FileOperationQueue.h"
+#include "menus/MainMenuBar.h"
 
 using namespace EditorTest;
 
@@ -45,6 +52,24 @@ QByteArray TarOf(const QString& project) {
   const QByteArray data = ReadFile(project);
   const qsizetype nul = data.indexOf('\0');
   return nul < 0 ? QByteArray() : data.mid(nul + 1);
+}
+
+// A file of a project data file as unpacking it gives it; nothing when it does not unpack.
+std::optional<QByteArray> ProjectFile(const QString& project, const QString& name) {
+  QTemporaryDir into;
+  const QString folder = into.filePath("Unpacked");
+  if (!QDir().mkpath(folder) || !VestroProjectArchiver::UnpackProject(project, QFileInfo(folder))) return std::nullopt;
+  return ReadFile(folder + u'/' + name);
+}
+
+// A project file packed from a folder holding "show.cfg", unpacked into "Unpacked" beside it.
+QString UnpackedProject(const QTemporaryDir& dir, const QString& bundle) {
+  const QString source = dir.filePath("Source");
+  const QString folder = dir.filePath("Unpacked");
+  if (!WriteFile(source + "/show.cfg", kShowConfig) || !VestroProjectArchiver::PackProject(source, bundle) ||
+      !QDir().mkpath(folder) || !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)))
+    return QString();
+  return folder;
 }
 
 }  // namespace
@@ -246,6 +271,100 @@ class EditorQueueTest : public QObject {
     QVERIFY(mPresenter->shown.constFirst().explanation.contains(folder));
     QVERIFY(changedAtClose);
     QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("unsaved"));
+  }
+
+  // File › Save writes the open project into its file, Save As… into a new one (".vs2" added)
+  // that the window then edits; both while the window stays open, each file unpacking to the edits.
+  void savingWritesTheProject_data() {
+    QTest::addColumn<QString>("chosen");  // empty: Save in place
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("save") << QString() << "Gala.vs2" << "Gala \u2014 Gala.vs2[*]";
+    QTest::newRow("save as") << "Gala Copy" << "Gala Copy.vs2" << "Gala Copy \u2014 Gala Copy.vs2[*]";
+  }
+  void savingWritesTheProject() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    const QString folder = UnpackedProject(dir, bundle);
+    QVERIFY(!folder.isEmpty());
+    const QByteArray before = ReadFile(bundle);
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr), false);
+    QVERIFY(window->changed());
+    window->MenuBarSelected();
+    QVERIFY(MainMenuBar::Item("FileSave")->isEnabled());
+    QVERIFY(MainMenuBar::Item("FileSaveAs")->isEnabled());
+    ScriptedChooser chooser;
+    chooser.answers.push_back(dir.filePath(chosen));
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    MainMenuBar::Item(chosen.isEmpty() ? "FileSave" : "FileSaveAs")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+    QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+    QVERIFY(!window->changed());
+    QVERIFY(window->isVisible());
+    const QString target = dir.filePath(written);
+    QCOMPARE(window->bundlePath, target);
+    QTEST(window->windowTitle(), "title");
+    QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("saved while open"));
+    // Save As leaves the file it came from as it was.
+    if (!chosen.isEmpty()) QCOMPARE(ReadFile(bundle), before);
+    QVERIFY(mPresenter->shown.isEmpty());
+
+    // Later edits go to the file the window now edits, when it closes.
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved at close", QVariant(), nullptr), false);
+    QVERIFY(CloseAndWait(window));
+    QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("saved at close"));
+    if (!chosen.isEmpty()) QCOMPARE(ReadFile(bundle), before);
+  }
+
+  // A save that cannot be written (a socket in the folder has no place in an archive) leaves the
+  // file as it was and the project changed, and says so; the window goes on.
+  void failedSaveLeavesTheFile() {
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    const QString folder = UnpackedProject(dir, bundle);
+    QVERIFY(!folder.isEmpty());
+    const QByteArray before = ReadFile(bundle);
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "unsaved", QVariant(), nullptr), false);
+    auto socket = std::make_unique<QLocalServer>();
+    socket->setSocketOptions(QLocalServer::UserAccessOption);
+    QVERIFY(socket->listen(folder + "/control"));
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    window->SaveProject();
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+    QCOMPARE(saved.constFirst().constFirst().toBool(), false);
+    QCOMPARE(ReadFile(bundle), before);
+    QVERIFY(window->changed());
+    QCOMPARE(mPresenter->messages(), QStringList({"Unable to save changes to \"" + bundle + "\"."}));
+    // Once the folder can be packed again, closing writes the edits.
+    socket.reset();
+    QVERIFY(!QFileInfo::exists(folder + "/control"));
+    QVERIFY(CloseAndWait(window));
+    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
+  }
+
+  // A show on a controller is not written to a file: Save and Save As stay disabled.
+  void controllerShowsAreNotSaved() {
+    ApachePeer apache;
+    if (!apache.Start()) QFAIL(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Gala/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Gala/"));
+    QVERIFY(window);
+    window->MenuBarSelected();
+    QVERIFY(!MainMenuBar::Item("FileSave")->isEnabled());
+    QVERIFY(!MainMenuBar::Item("FileSaveAs")->isEnabled());
+    QVERIFY(CloseAndWait(window));
   }
 
   // The gate opens a show of the fake controller (its live channel through the same address as

@@ -8,6 +8,7 @@
 #include "EditorTestSupport.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "panels/EditorPanelView.h"
 
 using namespace EditorTest;
@@ -47,6 +48,30 @@ class EditorWindowPicturesTest : public QObject {
         drawn = DrawnControlTest::Pixel(picture, area.center().x() + dx, area.center().y() + dy) != background;
     QVERIFY(drawn);
     QCOMPARE(window->StatusLabel()->text(), QStringLiteral("Editing Offline"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // A new window with a 12 point font at 800×600: no section chosen yet, the section list in the
+  // larger font with its scroll bar.
+  void newWindowAtTwelvePoints_data() { DrawnControlTest::AppearanceRows(); }
+  void newWindowAtTwelvePoints() {
+    QFETCH(bool, dark);
+    DrawnControlTest::ScopedAppearance appearance(dark);
+    WindowFit::ScopedFontSize font(12);
+    RecordingPresenter presenter;
+    std::unique_ptr<App> app = MakeApp();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Gala");
+    QDir().mkpath(folder);
+    QFile config(folder + "/show.cfg");
+    QVERIFY(config.open(QIODevice::WriteOnly) && config.write("dmx = { channelCount = 100; universeCount = 1; };\n") > 0);
+    config.close();
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Gala.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), folder + u'/', dir.filePath("Gala.vs2"));
+    QVERIFY(window);
+    const QStringList problems = WindowFit::ShowAndCheck(*window, QSize(800, 600));
+    DrawnControlTest::Keep(DrawnControlTest::Grab(*window), dark ? "EditorWindowNew12pt_Dark" : "EditorWindowNew12pt_Light");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     QVERIFY(CloseAndWait(window));
   }
 };

@@ -11,6 +11,7 @@
 
 #include "../device/ControllerPeer.h"
 #include "../ui/controls/DrawnControlTestSupport.h"
+#include "DesktopAppearance.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
@@ -27,6 +28,7 @@
 #include "editor/ShowWarnings.h"
 #include "live/LiveRecords.h"
 #include "menus/MainMenuBar.h"
+#include "menus/MenuDispatcher.h"
 #include "panels/EditorPanelView.h"
 #include "sourcelist/SourceList.h"
 
@@ -275,6 +277,35 @@ class ShowEditorWindowTest : public QObject {
   void navigationPathFields() {
     QFETCH(QString, path);
     QTEST(NavigationPath::Parse(path).fields, "fields");
+  }
+
+  // A new window, with no section chosen yet, says what to choose (readable in both palettes)
+  // instead of calling a section editor-less; a chosen section without an editor says that.
+  void nothingChosenSaysWhatToChoose_data() { DrawnControlTest::AppearanceRows(); }
+  void nothingChosenSaysWhatToChoose() {
+    QFETCH(bool, dark);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    ScopedPanels panels({}, {});
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
+    QVERIFY(window);
+    window->show();
+    EditorPanelView* view = window->EditorPanel();
+    QVERIFY(!view->currentPanel());
+    QVERIFY(view->nothingChosenText().startsWith("No section chosen."));
+    const QImage image = DrawnControlTest::Grab(*view);
+    const int line = view->fontMetrics().height();
+    for (int row = 0; row < 2; ++row) {
+      const DesktopAppearance::TextSample seen =
+          DesktopAppearance::MeasureText(image, QRect(30, 16 + row * line, view->width() - 60, line));
+      QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
+    window->NavigateTo("Resources/Groups");
+    QVERIFY(!view->currentPanel());
+    QVERIFY(view->nothingChosenText().isEmpty());
+    QVERIFY(CloseAndWait(window));
   }
 
   // Kept panels are suspended and resumed; the others are closed and made anew; an item whose
@@ -561,7 +592,7 @@ class ShowEditorWindowTest : public QObject {
     window->MenuBarSelected();
     QVERIFY(MainMenuBar::Item("FileClose")->isEnabled());
     for (const char* name :
-         {"VestroIdentify", "VestroUpdateFirmware", "EditHideConsole", "EditTalvic", "EditJavaScript"})
+         {"VestroIdentify", "VestroUpdateFirmware", "VestroReboot", "EditHideConsole", "EditTalvic", "EditJavaScript"})
       QVERIFY2(!MainMenuBar::Item(name)->isEnabled(), name);
     bool offered = false;
     window->activateShowChooser = [&] { return offered = true; };
@@ -623,6 +654,27 @@ class ShowEditorWindowTest : public QObject {
     IdentifyWindow::Shared()->StopButton->click();
     QCOMPARE(sent, QList<QByteArray>({"#IDEN|V-100|1", "#IDEN|V-100|0"}));
     ShowEditorWindow::IdentifySender() = saved;
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Device › Reboot… from the controller's editor window: asked first, then the "reboot" line.
+  void rebootFromTheEditor() {
+    ControllerPeer controller;
+    QVERIFY(controller.Start());
+    ApachePeer apache;
+    apache.ForwardOtherRequestsTo(controller.port());
+    if (!apache.Start()) QFAIL(qPrintable("Apache could not start: " + apache.errorText()));
+    QVERIFY(apache.WriteFile("shows/Demo/show.cfg", kShowConfig));
+    std::unique_ptr<Vestro> vestro = Controller(apache);
+    ShowEditorWindow* window = Open(vestro.get(), QStringLiteral("shows/Demo/"));
+    QVERIFY(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    mPresenter->answers = {DialogPresenter::Button::Action};
+    QVERIFY(MenuDispatcher::Trigger(MainMenuBar::Item("VestroReboot")));
+    QCOMPARE(mPresenter->messages(), QStringList({"Do you want to reboot this Vestro?"}));
+    QVERIFY(controller.WaitFor("EXE usr=-1 cmd=reboot", 10000));
     QVERIFY(CloseAndWait(window));
   }
 

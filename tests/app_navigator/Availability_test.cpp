@@ -1,4 +1,4 @@
-// Which operations the navigator offers for a selection: the seventeen rules as one table, and
+// Which operations the navigator offers for a selection: the eighteen rules as one table, and
 // the toolbar, menu and context menus that follow them.
 #include <QMenu>
 
@@ -21,6 +21,7 @@ const QList<std::pair<const char*, bool (NavigatorWindow::*)()>>& Rules() {
       {"disable", &NavigatorWindow::MenuEnableDisable},
       {"download", &NavigatorWindow::MenuEnableDownloadShow},
       {"identify", &NavigatorWindow::MenuEnableIdentify},
+      {"reboot", &NavigatorWindow::MenuEnableReboot},
       {"network", &NavigatorWindow::MenuEnableNetworkSettings},
       {"newShow", &NavigatorWindow::MenuEnableNewShow},
       {"openWeb", &NavigatorWindow::MenuEnableOpenWeb},
@@ -102,39 +103,39 @@ class AvailabilityTest : public QObject {
         << "projects" << QStringList{"newShow"};
     QTest::newRow("second generation online")
         << "vestro" << qint64(224) << qint64(1) << false << false << "device"
-        << "devices" << QStringList{"identify", "network", "newShow",  "openWeb", "sendCommand",
+        << "devices" << QStringList{"identify", "reboot", "network", "newShow",  "openWeb", "sendCommand",
                                     "password", "time",    "firmware", "upload"};
     QTest::newRow("second generation, live channel not connected")
         << "vestro" << qint64(224) << qint64(2) << false << false << "device"
-        << "devices" << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "upload"};
+        << "devices" << QStringList{"identify", "reboot", "network", "newShow", "openWeb", "sendCommand", "password", "upload"};
     QTest::newRow("second generation, old firmware")
         << "vestro" << qint64(224) << qint64(3) << false << false << "device"
         << "devices"
-        << QStringList{"identify", "network", "newShow", "openWeb", "sendCommand", "password", "time", "upload"};
+        << QStringList{"identify", "reboot", "network", "newShow", "openWeb", "sendCommand", "password", "time", "upload"};
     QTest::newRow("third generation online")
         << "vestro" << qint64(8256) << qint64(1) << false << false << "device"
-        << "devices" << QStringList{"identify", "network", "newShow",  "openWeb", "sendCommand",
+        << "devices" << QStringList{"identify", "reboot", "network", "newShow",  "openWeb", "sendCommand",
                                     "password", "time",    "firmware", "upload"};
     QTest::newRow("model 100 counts as second generation but has no network settings")
         << "vestro" << qint64(100) << qint64(1) << false << false << "device"
         << "devices"
-        << QStringList{"identify", "newShow", "openWeb", "sendCommand", "password", "time", "firmware", "upload"};
+        << QStringList{"identify", "reboot", "newShow", "openWeb", "sendCommand", "password", "time", "firmware", "upload"};
     QTest::newRow("first generation") << "vestro" << qint64(12) << qint64(1) << false << false << "device"
-                                      << "devices" << QStringList{"identify", "openWeb"};
+                                      << "devices" << QStringList{"identify", "reboot", "openWeb"};
     QTest::newRow("remote not yet known") << "vestro" << qint64(-1) << qint64(7) << true << false << "device"
-                                          << "devices" << QStringList{"disable", "identify", "openWeb"};
+                                          << "devices" << QStringList{"disable", "identify", "reboot", "openWeb"};
     QTest::newRow("remote taken offline")
         << "vestro" << qint64(224) << qint64(4) << true << true << "device"
-        << "devices" << QStringList{"checkedDisable", "disable",     "identify", "network", "newShow",
+        << "devices" << QStringList{"checkedDisable", "disable",     "identify", "reboot", "network", "newShow",
                                     "openWeb",        "sendCommand", "password", "upload"};
     QTest::newRow("the active show") << "vestro" << qint64(224) << qint64(1) << false << false << "active"
                                      << "devices"
-                                     << QStringList{"checkedSetActive", "download", "identify",    "newShow",
+                                     << QStringList{"checkedSetActive", "download", "identify", "reboot",    "newShow",
                                                     "openWeb",          "rename",   "sendCommand", "time",
                                                     "firmware",         "upload"};
     QTest::newRow("another show") << "vestro" << qint64(224) << qint64(1) << false << false << "other"
                                   << "devices"
-                                  << QStringList{"delete",      "download",  "identify", "newShow",  "rename",
+                                  << QStringList{"delete",      "download",  "identify", "reboot", "newShow",  "rename",
                                                  "sendCommand", "setActive", "time",     "firmware", "upload"};
     QTest::newRow("network node") << "node" << qint64(12300) << qint64(1) << false << false << "device"
                                   << "devices" << QStringList{"network", "firmware"};
@@ -167,7 +168,8 @@ class AvailabilityTest : public QObject {
     // The toolbar follows the same rules.
     f.navigator->EnableToolbarItems();
     NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
-    QCOMPARE(toolbar->EditItem->isEnabled(), selected != "none" && selected != "project");
+    // Open Show opens a selected controller's show or a selected project.
+    QCOMPARE(toolbar->EditItem->isEnabled(), selected != "none");
     QCOMPARE(toolbar->OpenURLItem->isEnabled(), f.navigator->MenuEnableOpenWeb());
     QCOMPARE(toolbar->NewShowItem->isEnabled(), f.navigator->MenuEnableNewShow());
     QCOMPARE(toolbar->DeleteShowItem->isEnabled(), f.navigator->MenuEnableDeleteShow());
@@ -184,6 +186,7 @@ class AvailabilityTest : public QObject {
     QCOMPARE(item("VestroSetActive")->isChecked(), f.navigator->MenuCheckedSetActive());
     QCOMPARE(item("VestroTakeRemoteOffline")->isChecked(), f.navigator->MenuCheckedDisable());
     QCOMPARE(item("VestroUploadShowFolder")->isEnabled(), item("VestroUploadShow")->isEnabled());
+    QCOMPARE(item("VestroReboot")->isEnabled(), f.navigator->MenuEnableReboot());
     QCOMPARE(item("FileNew")->text(), f.navigator->MenuEnableNewShow() ? QString("New Show…") : QString("New…"));
     // A new offline project can always be made.
     QVERIFY(item("FileNew")->isEnabled());
@@ -202,8 +205,10 @@ class AvailabilityTest : public QObject {
     QCOMPARE(enabled.contains("Update Firmware…"), f.navigator->MenuEnableUpdateFirmware());
     QCOMPARE(menu->actions().size(), 19);
     std::unique_ptr<QMenu> projectMenu(f.navigator->ProjectList_ConstructContextualMenu(nullptr));
-    QCOMPARE(projectMenu->actions().size(), 3);
-    QCOMPARE(projectMenu->actions().at(2)->isEnabled(), f.navigator->MenuEnableRemoveShow());
+    QCOMPARE(projectMenu->actions().size(), 4);
+    QCOMPARE(projectMenu->actions().at(0)->text(), QStringLiteral("Open"));
+    QCOMPARE(projectMenu->actions().at(0)->isEnabled(), f.navigator->MenuEnableRemoveShow());
+    QCOMPARE(projectMenu->actions().at(3)->isEnabled(), f.navigator->MenuEnableRemoveShow());
   }
 
   // "Add Remote Vestro…" and the toolbar's Add Remote are there with nothing selected.

@@ -3,6 +3,8 @@
 // for the controller that refused, keys and the drop target.
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QTreeWidgetItem>
 
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
@@ -145,6 +147,27 @@ class DeviceListTest : public QObject {
     QCOMPARE(f.devices().RowCount(), 0);
     QCOMPARE(empty.last().first().toBool(), true);
     delete booth;
+  }
+
+  // A discovery reply's name and serial number written as markup show as text: drawn as typed, with
+  // no tool tip that would read them as markup (and so read the file they name).
+  void repliedTextsShowAsText() {
+    Fixture f;
+    const QString markup = QStringLiteral("<img src=/dev/zero>");
+    Vestro* stage = f.Add(markup, markup);
+    f.Add<Node>(markup + "Node", "<b>N1</b>", 12300);
+    const qint64 row = f.devices().RowForDevice(stage);
+    QCOMPARE(f.devices().CellText(row, VSDeviceListBox::kName), markup);
+    f.SelectDevice(row);
+    // Painted whole: every cell, its texts and pictures.
+    QVERIFY(!f.devices().viewport()->grab().isNull());
+    for (qint64 each = 0; each < f.devices().RowCount(); ++each) {
+      QTreeWidgetItem* item = f.devices().topLevelItem(int(each));
+      QVERIFY(item);
+      for (int column = 0; column < f.devices().columnCount(); ++column) {
+        QVERIFY2(!Qt::mightBeRichText(item->toolTip(column)), qPrintable(item->toolTip(column)));
+      }
+    }
   }
 
   // A controller becomes expandable when it is online; a time-out collapses it and keeps its row.

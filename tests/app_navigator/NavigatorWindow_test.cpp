@@ -1,6 +1,7 @@
 // The navigator window: its form and the layout it keeps, the documents handed to it, focus,
 // opening shows through the gate, the toolbar and menus, drag and drop, the web page and the
 // terminal, and the device actions.
+#include <QAction>
 #include <QClipboard>
 #include <QDrag>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include "PreferencesModule.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "decorations/DrawnDecorations.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
@@ -472,9 +474,18 @@ class NavigatorWindowTest : public QObject {
   }
 
   // An address from a reply that is no plain address never becomes a URL.
+  void foreignAddressOpensNothing_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("path and query") << "10.0.0.9/evil?x" << false;
+    QTest::newRow("user part before another host") << "1.2.3.4@evil.example" << false;
+    QTest::newRow("remote, port and another host") << "stage.example.com:80@evil.example" << true;
+  }
   void foreignAddressOpensNothing() {
+    QFETCH(QString, address);
+    QFETCH(bool, remote);
     Fixture f;
-    f.Add("Stage", "S1", 224, Device::kStateAnswering, "10.0.0.9/evil?x");
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, address, remote);
     f.SelectDevice(0);
     f.navigator->DoOpenURL();
     QVERIFY(f.desktop.opened.isEmpty());
@@ -536,7 +547,8 @@ class NavigatorWindowTest : public QObject {
     sheet->CancelButton->click();
   }
 
-  // One command line per controller, to the controller of the selected row, without a listener.
+  // One command line per controller, to the controller of the selected row; the sheet stays and
+  // shows that the line went and what the controller answered (or that it did not).
   void sendCommand() {
     Fixture f;
     ControllerPeer peer;
@@ -547,24 +559,65 @@ class NavigatorWindowTest : public QObject {
     SendCommandWindow* sheet = f.OpenDialog<SendCommandWindow>();
     QVERIFY(sheet);
     QCOMPARE(sheet->windowTitle(), QStringLiteral("Send Talvic Command"));
+    QVERIFY(!sheet->ReplyLabel->isVisible());
     sheet->CmdField->setText("  GO 1");
     QTest::keyClick(sheet->CmdField, Qt::Key_Return);
     QVERIFY(peer.WaitFor("EXE usr=-1 cmd=  GO 1"));
+    QVERIFY(sheet->ReplyLabel->isVisible());
+    QVERIFY(sheet->ReplyLabel->text().startsWith(QStringLiteral("Sent \u201C  GO 1\u201D.")));
+    QTRY_VERIFY(sheet->ReplyLabel->text().endsWith(QStringLiteral("Stage answered: OK   GO 1")));
+    QCOMPARE(sheet->CancelButton->text(), QStringLiteral("Close"));
+    // A failed line says so.
+    QVERIFY(peer.Command("reply fail"));
+    sheet->CmdField->setText("GO 9");
+    sheet->SendButton->click();
+    QVERIFY(peer.WaitFor("EXE usr=-1 cmd=GO 9"));
+    QTRY_VERIFY(sheet->ReplyLabel->text().contains(QStringLiteral("Stage: not taken (error")));
+    QVERIFY(peer.Command("reply ok"));
+    sheet->CancelButton->click();
     QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<SendCommandWindow>(); }, 2000));
     // A second use is a fresh sheet with one handler: one line per Send.
     f.navigator->HandleSendCommand();
     sheet = f.OpenDialog<SendCommandWindow>();
     QVERIFY(sheet->CmdField->text().isEmpty());
+    QVERIFY(!sheet->ReplyLabel->isVisible());
     sheet->CmdField->setText("GO 2");
     sheet->SendButton->click();
     QVERIFY(peer.WaitFor("EXE usr=-1 cmd=GO 2"));
     QTest::qWait(200);
     QVERIFY(!peer.Pending().join('\n').contains("GO 2"));
+    sheet->CancelButton->click();
     f.navigator->HandleSendCommand();
     f.OpenDialog<SendCommandWindow>()->CmdField->setText("GO 3");
     QTest::keyClick(f.OpenDialog<SendCommandWindow>(), Qt::Key_Escape);
     QTest::qWait(200);
     QVERIFY(!peer.Pending().join('\n').contains("GO 3"));
+  }
+
+  // Device › Reboot… asks first and sends the selected controller its "reboot" line only when the
+  // user agrees.
+  void rebootAsksThenSends() {
+    Fixture f;
+    ControllerPeer peer;
+    QVERIFY(peer.Start());
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, peer.Address());
+    QApplication::setActiveWindow(f.navigator);
+    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    f.devices().setFocus();
+    QAction* reboot = MainMenuBar::Item("VestroReboot");
+    // Nothing selected: nothing to reboot.
+    QVERIFY(!MenuDispatcher::Trigger(reboot));
+    f.SelectDevice(0);
+    f.presenter.answers = {Button::Cancel};
+    QVERIFY(MenuDispatcher::Trigger(reboot));
+    QCOMPARE(f.presenter.messages(), QStringList({"Do you want to reboot this Vestro?"}));
+    QCOMPARE(f.presenter.shown.constLast().actionCaption, QStringLiteral("Reboot Vestro"));
+    QVERIFY(f.presenter.shown.constLast().cancelVisible);
+    QTest::qWait(200);
+    QVERIFY(!peer.Pending().join('\n').contains("cmd=reboot"));
+    f.presenter.answers = {Button::Action};
+    QVERIFY(MenuDispatcher::Trigger(reboot));
+    QVERIFY(peer.WaitFor("EXE usr=-1 cmd=reboot"));
   }
 
   // A new offline show is the shipped template copied to the chosen place, listed and opened.
@@ -589,15 +642,83 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.projects().RowCount(), 1);
   }
 
+  // With a 12 point font the navigator opens as wide as its toolbar needs to show every button
+  // with its caption.
+  void toolbarKeepsItsCaptionsAtTwelvePoints() {
+    {
+      WindowFit::ScopedFontSize font(12);
+      Fixture f;
+      NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
+      QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+      QVERIFY(!toolbar->smallCaptions());
+      QVERIFY2(toolbar->width() >= toolbar->sizeHint().width(),
+               qPrintable(QStringLiteral("%1 < %2").arg(toolbar->width()).arg(toolbar->sizeHint().width())));
+    }
+    // Opened with the normal font, then 12 points in an 800-pixel window: the captions take a
+    // smaller font rather than go.
+    Fixture f;
+    WindowFit::ScopedFontSize font(12);
+    f.navigator->resize(800, 600);
+    NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
+    QTRY_COMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY2(toolbar->width() >= toolbar->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(toolbar->width()).arg(toolbar->sizeHint().width())));
+  }
+
+  // File › New from another window (an editor window in front): a new offline project, as from the
+  // navigator's project list.
+  void fileNewFromAnotherWindow() {
+    Fixture f;
+    QTemporaryDir folder;
+    QWidget editor;
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    f.chooser.answers = {folder.filePath("Spring.vs2")};
+    QAction* fileNew = MainMenuBar::FileNew();
+    MenuDispatcher::UpdateItems({fileNew});
+    QVERIFY(fileNew->isEnabled());
+    QVERIFY(MenuDispatcher::Trigger(fileNew));
+    QCOMPARE(f.chooser.requests.size(), 1);
+    QCOMPARE(f.chooser.requests.first().title, QStringLiteral("Create New Show"));
+    QVERIFY(QFileInfo::exists(folder.filePath("Spring.vs2")));
+    QCOMPARE(f.projects().RowCount(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+  }
+
   void removeFromListKeepsTheFile() {
     Fixture f;
     QTemporaryDir folder;
     f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Tour.vs2")), false);
     f.SelectProject(0);
     std::unique_ptr<QMenu> menu(f.navigator->ProjectList_ConstructContextualMenu(nullptr));
-    menu->actions().at(2)->trigger();
+    QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("Remove From List"));
+    menu->actions().at(3)->trigger();
     QCOMPARE(f.projects().RowCount(), 0);
     QVERIFY(QFileInfo::exists(folder.filePath("Tour.vs2")));
+  }
+
+  // A selected project opens from its context menu's Open and from the toolbar's Open Show.
+  void selectedProjectOpens() {
+    Fixture f;
+    QTemporaryDir folder;
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Autumn.vs2")), false);
+    f.navigator->AddFolderItemToProjectList(QFileInfo(Project(folder, "Tour.vs2")), false);
+    f.SelectProject(0);
+    f.projects().setFocus();
+    std::unique_ptr<QMenu> menu(f.navigator->ProjectList_ConstructContextualMenu(nullptr));
+    QAction* open = menu->actions().at(0);
+    QCOMPARE(open->text(), QStringLiteral("Open"));
+    QVERIFY(open->isEnabled());
+    open->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 1; }, 10000));
+    QVERIFY(f.editors.constFirst().endsWith("Autumn.vs2"));
+    f.SelectProject(1);
+    f.navigator->EnableToolbarItems();
+    QVERIFY(f.navigator->WindowToolbar()->EditItem->isEnabled());
+    f.navigator->WindowToolbar()->EditItem->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f.editors.size() == 2; }, 10000));
+    QVERIFY(f.editors.last().endsWith("Tour.vs2"));
   }
 };
 VS_TEST(NavigatorWindowTest)

@@ -4,7 +4,9 @@
 #include <QMimeData>
 
 #include "NavigatorTestSupport.h"
+#include "PeerProcess.h"
 #include "TestRegistry.h"
+#include "WaitForAnswerWindow.h"
 #include "navigator/NewOrRenameShowWindow.h"
 
 using namespace NavigatorTest;
@@ -264,6 +266,40 @@ class ShowCommandsTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 5000));
     QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.VS2"});
     QVERIFY(QTest::qWaitFor([&] { return f.app.timerSemaphore == 0; }, 2000));
+  }
+
+  // A controller that takes its time with the login test: the upload's window is there at once and
+  // says it waits; stopping the wait there starts nothing when the answer comes after all.
+  void uploadWaitsInItsWindow() {
+    Fixture f;
+    Controller c;
+    QVERIFY(c.Start(f, {"Gala"}, "Gala"));
+    // The controller's card answers 1.5 s late.
+    PeerProcess slowCard;
+    QVERIFY(slowCard.Start(QStringLiteral("delay_proxy.py"), {QString::number(c.card.apache.port()), "1500"}));
+    c.vestro->fileChannel = slowCard.Address();
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(TestSupport::ResourcesDir() + "/showtemplate.vs2", folder.filePath("Tour.vs2")));
+    f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.vs2")));
+    WaitForAnswerWindow* waiting = f.OpenDialog<WaitForAnswerWindow>();
+    QVERIFY(waiting);
+    QCOMPARE(waiting->windowTitle(), QStringLiteral("Upload Show"));
+    QCOMPARE(waiting->progressText(), QStringLiteral("Waiting for \u201CStage\u201D to answer\u2026"));
+    QVERIFY(f.asked.isEmpty());
+    // The answer comes: the upload's own window takes its place.
+    QVERIFY(QTest::qWaitFor([&] { return !f.asked.isEmpty(); }, 10000));
+    QCOMPARE(f.asked, QStringList{"uploadBundle:Stage|Tour.vs2"});
+    QVERIFY(!f.OpenDialog<WaitForAnswerWindow>());
+
+    f.asked.clear();
+    f.navigator->DoUploadShow(c.vestro, QFileInfo(folder.filePath("Tour.vs2")));
+    waiting = f.OpenDialog<WaitForAnswerWindow>();
+    QVERIFY(waiting);
+    waiting->CancelButton()->click();
+    QVERIFY(QTest::qWaitFor([&] { return !f.OpenDialog<WaitForAnswerWindow>(); }, 2000));
+    QTest::qWait(2500);
+    QVERIFY(f.asked.isEmpty());
+    QVERIFY(f.presenter.shown.isEmpty());
   }
 
   // Any other failure of the test read tells the user why nothing happens.

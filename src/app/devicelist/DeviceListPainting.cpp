@@ -15,7 +15,7 @@
 #include "catalogue/DeviceExtensions.h"
 #include "controller/Vestro.h"
 #include "devicelist/DeviceListTexts.h"
-#include "devicelist/ListBanner.h"
+#include "base/ListBanner.h"
 #include "devicelist/VSDeviceListBox.h"
 
 namespace {

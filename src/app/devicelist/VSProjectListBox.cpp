@@ -9,7 +9,7 @@
 #include "ResourcePictures.h"
 #include "base/ListBoxExtensions.h"
 #include "controller/Vestro.h"
-#include "devicelist/ListBanner.h"
+#include "base/ListBanner.h"
 
 VSProjectListBox::VSProjectListBox(QWidget* parent)
     : NavigatorListBox({QStringLiteral("Project"), QStringLiteral("Path")}, parent) {

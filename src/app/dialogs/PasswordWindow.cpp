@@ -30,6 +30,8 @@ PasswordWindow::PasswordWindow(Vestro* vestro, const QString& showPath, const QV
   setMinimumWidth(300);
 
   TitleLabel = new QLabel(QStringLiteral("Password:"), this);
+  // It names the device as its discovery reply did: shown as text, never read as markup.
+  TitleLabel->setTextFormat(Qt::PlainText);
   TitleLabel->setWordWrap(true);
   // It names the controller as it named itself.
   TitleLabel->setTextFormat(Qt::PlainText);

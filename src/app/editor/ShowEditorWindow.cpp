@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QQuickWidget>
@@ -13,10 +14,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <optional>
 
 #include "App.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "FileChooser.h"
 #include "FileHelpers.h"
 #include "FixtureResource.h"
 #include "FunctionResource.h"
@@ -36,6 +40,7 @@
 #include "live/LiveRecords.h"
 #include "menus/MainMenuBar.h"
 #include "panels/EditorPanelView.h"
+#include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
 #include "splitter/SmartSplitter.h"
 #include "splitter/SplitterLayout.h"
@@ -161,6 +166,8 @@ void ShowEditorWindow::CreateControls() {
   mSourceList = new SourceList;
   mSourceList->setObjectName(QStringLiteral("SourceList"));
   mSourceList->Style = 2;
+  // The column's width is fitted to the sections (FitSourceColumn); the rows scroll in its height.
+  mSourceList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   connect(mSourceList, &SourceList::SelectedItemChanged, this,
           [this](const SourceListItemPtr& item) { SourceList_SelectedItem(item); });
   connect(mSourceList, &SourceList::ClickedButton, this,
@@ -213,6 +220,7 @@ void ShowEditorWindow::CreateControls() {
   mEditorPanel = new EditorPanelView;
   mEditorPanel->setObjectName(QStringLiteral("EditorPanel"));
   mEditorPanel->setFocusPolicy(Qt::NoFocus);
+  mEditorPanel->setNothingChosenText(NothingChosenText());
   mSplitter = new SmartSplitter(mEditorArea);
   mSplitter->setObjectName(QStringLiteral("Splitter"));
   mSplitter->MinLimit = 400;
@@ -336,7 +344,8 @@ void ShowEditorWindow::LeaveRegistries() {
 }
 
 void ShowEditorWindow::FinishClosing() {
-  if (mClosed || !mQueue->idle()) return;
+  // A save under way packs the same folder: the close goes on when it has ended.
+  if (mClosed || mSaving || !mQueue->idle()) return;
   disconnect(mQueue, &FileOperationQueue::Idle, this, nullptr);
   // Nothing reaches a window that has left: the managers and relays go before the device link.
   mFixtures.reset();
@@ -357,18 +366,22 @@ void ShowEditorWindow::FinishClosing() {
 }
 
 void ShowEditorWindow::SaveProjectBack() {
+  PackInto(bundlePath, [this](bool packed) { ProjectPacked(packed); });
+}
+
+void ShowEditorWindow::PackInto(const QString& destination, std::function<void(bool)> done) {
   if (mQuitting) {
     // Nothing else is shown any more: the pack runs here.
-    ProjectPacked(VestroProjectArchiver::PackProject(showPath, bundlePath));
+    done(VestroProjectArchiver::PackProject(showPath, destination));
     return;
   }
   // Packing a large project takes longer than the user interface may wait.
   auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, done = std::move(done)] {
     watcher->deleteLater();
-    ProjectPacked(watcher->result());
+    done(watcher->result());
   });
-  watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, bundlePath));
+  watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, destination));
 }
 
 void ShowEditorWindow::ProjectPacked(bool packed) {
@@ -390,6 +403,75 @@ void ShowEditorWindow::ProjectSaved(bool) {
   mClosed = true;
   emit Closed();
   close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving an offline project
+
+void ShowEditorWindow::SaveProject() { SaveProjectAs(bundlePath); }
+
+void ShowEditorWindow::SaveProjectAs(const QString& destination) {
+  if (bundlePath.isEmpty() || destination.isEmpty() || mClosing || mSaving) return;
+  mSaving = true;
+  // What the shown panel still holds is stored first, as leaving it stores it.
+  if (VSEditorPanel* panel = currentPanel(); panel && panel->touched()) {
+    mEditorPanel->NotifyPanelWillBecomeInactive();
+    mEditorPanel->NotifyPanelDidBecomeActive();
+  }
+  WhenQueueIdle([this, destination] {
+    const quint64 serial = mChangeSerial;
+    PackInto(destination, [this, destination, serial](bool packed) { SaveFinished(destination, serial, packed); });
+  });
+}
+
+void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
+  if (mQueue->idle()) {
+    step();
+    return;
+  }
+  // The queue as context: closing drops the window's own links to the queue's Idle signal.
+  connect(
+      mQueue, &FileOperationQueue::Idle, mQueue, [this, step = std::move(step)]() mutable { WhenQueueIdle(std::move(step)); },
+      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSerial, bool packed) {
+  mSaving = false;
+  if (packed) {
+    if (destination != bundlePath) {
+      // The window edits the new file from now on; the old one stays as it was last saved.
+      if (App* app = App::Instance(); app && mVestro) app->EditorWindowForShow(mVestro, bundlePath, destination);
+      bundlePath = destination;
+      if (App* app = App::Instance()) {
+        if (NavigatorWindowBase* navigator = app->OpenNavigatorWindow())
+          navigator->AddFolderItemToProjectList(QFileInfo(destination), false);
+      }
+      UpdateWindowStatus();
+    }
+    // Changes made while the pack ran are not in the file yet.
+    if (changeSerial == mChangeSerial) setWindowModified(false);
+    if (navigatorWindow) navigatorWindow->RefreshProjectList();
+  } else {
+    Tell(QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
+         QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
+         MessageDialog::Icon::Stop);
+  }
+  emit Saved(packed);
+  // A close asked for while the save ran goes on now.
+  if (mClosing) FinishClosing();
+}
+
+void ShowEditorWindow::ChooseSaveDestination() {
+  FileChooser::Request request;
+  request.title = QStringLiteral("Save As");
+  request.prompt = QStringLiteral("Choose a name and location for the show project file:");
+  request.actionCaption = QStringLiteral("Save");
+  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  std::optional<QString> destination = FileChooser::SaveFile(request, QFileInfo(bundlePath).fileName());
+  if (!destination || destination->isEmpty()) return;
+  if (StringExtensions::PathExtension(*destination).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0)
+    destination->append(QStringLiteral(".vs2"));
+  SaveProjectAs(QFileInfo(*destination).absoluteFilePath());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -422,6 +504,14 @@ void ShowEditorWindow::LayoutControls() {
     area->invalidate();
     area->activate();
   }
+}
+
+void ShowEditorWindow::FitSourceColumn() {
+  // Every section's name whole at the list's font (with the scroll bar the list shows at a low
+  // window); a cue stack or zone of a long name is cut instead of widening the column further.
+  mSourceList->Rebuild();
+  const int wanted = std::clamp(mSourceList->sizeHint().width(), kListWidth, kListWidth * 2);
+  mSourceList->parentWidget()->setMinimumWidth(wanted);
 }
 
 void ShowEditorWindow::ShowConsole(bool show) {

@@ -19,6 +19,10 @@
 // window leaves every registry; an offline project that changed is packed back into its file on a
 // worker thread and its folder removed only after the pack succeeded. A failed pack keeps the
 // project marked changed and tells the user where the folder with the changes is.
+//
+// Saving an offline project (File › Save, Save As…) packs it the same way while the window stays
+// open: the shown panel stores what it holds, the queue runs out, the folder is packed into the
+// project file (or a new one, which the window then edits); a failed pack leaves the file as it was.
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -108,7 +112,17 @@ class ShowEditorWindow : public QMainWindow,
   bool isRealDevice() const;
   // The project was changed through the window (offline projects only).
   bool changed() const { return isWindowModified(); }
-  void SetChanged() { setWindowModified(true); }
+  void SetChanged() {
+    ++mChangeSerial;
+    setWindowModified(true);
+  }
+
+  // Packs the offline project into its project file (SaveProject) or into `destination`, which the
+  // window edits from then on (SaveProjectAs). Does nothing for a show on a controller, while
+  // closing or while a save runs. Saved tells the outcome.
+  void SaveProject();
+  void SaveProjectAs(const QString& destination);
+  bool saving() const { return mSaving; }
 
   // The show's resource managers, made with the window.
   FunctionResourceManager* functions() const { return mFunctions.get(); }
@@ -155,6 +169,8 @@ class ShowEditorWindow : public QMainWindow,
   // ---- Panels
   VSEditorPanel* currentPanel() const;
   void DisplayPanelForSourceListItem(const SourceListItemPtr& item);
+  // What the panel area says while no section is chosen.
+  static QString NothingChosenText();
   // The cached panel under a key ("Macros", "Live", "Cues/Main", ...), or none.
   VSEditorPanel* CachedPanel(const QString& key) const;
   // True while the shown panel is a live web view or the status panel.
@@ -247,6 +263,8 @@ class ShowEditorWindow : public QMainWindow,
  signals:
   // The window has finished closing (saved back, when it had to be) and is about to go.
   void Closed();
+  // A save of the offline project ended; saved: the file holds the project.
+  void Saved(bool saved);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -264,6 +282,13 @@ class ShowEditorWindow : public QMainWindow,
   void LeaveRegistries();
   void SaveProjectBack();
   void ProjectPacked(bool packed);
+  // Packs the project folder into the file, on a worker thread unless the application is ending.
+  void PackInto(const QString& destination, std::function<void(bool packed)> done);
+  // Runs `step` once the queue has run out.
+  void WhenQueueIdle(std::function<void()> step);
+  void SaveFinished(const QString& destination, quint64 changeSerial, bool packed);
+  // File › Save As…: asks where to.
+  void ChooseSaveDestination();
   void ProjectSaved(bool packed);
   // The application is ending: the close runs to its end before the event loop stops.
   void FinishBeforeQuit();
@@ -276,6 +301,8 @@ class ShowEditorWindow : public QMainWindow,
   void StoreWindowSize();
 
   // Section list.
+  // The column as wide as the sections' names need at the list's font.
+  void FitSourceColumn();
   void SourceList_SelectedItem(const SourceListItemPtr& item);
   void SourceList_ClickedButton(const SourceListItemPtr& item);
   SourceListItemPtr AppendItem(const QString& section, const QString& name, const QString& icon, bool button);
@@ -312,6 +339,9 @@ class ShowEditorWindow : public QMainWindow,
   bool mClosing = false;
   bool mClosed = false;
   bool mQuitting = false;
+  bool mSaving = false;
+  // Counts the changes, so that a save tells whether the project changed while it was packed.
+  quint64 mChangeSerial = 0;
   QList<quint8> mModuleMap = QList<quint8>(8, 0);
   QString mLastZoneName;
   qint64 mCuesTag = 0;

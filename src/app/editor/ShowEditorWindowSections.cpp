@@ -97,6 +97,7 @@ void ShowEditorWindow::BuildSourceList() {
                                              {"Notes", "Nav_Setting_Document"}});
   mHardwareItem = settings.value(QStringLiteral("Hardware"));
   mDMXItem = settings.value(QStringLiteral("DMX"));
+  FitSourceColumn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -213,7 +214,13 @@ void ShowEditorWindow::DisplayPanelForSourceListItem(const SourceListItemPtr& it
       panel = EditorPanelLookup(item);
     }
   }
+  // Nothing chosen is no section without an editor: the view says what to choose instead.
+  mEditorPanel->setNothingChosenText(item ? QString() : NothingChosenText());
   mEditorPanel->ShowPanel(panel, data);
+}
+
+QString ShowEditorWindow::NothingChosenText() {
+  return QStringLiteral("No section chosen.\nChoose a section in the list at the left to edit it.");
 }
 
 VSEditorPanel* ShowEditorWindow::EditorPanelLookup(const SourceListItemPtr& item) {

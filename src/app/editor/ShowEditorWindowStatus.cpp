@@ -174,6 +174,18 @@ void ShowEditorWindow::AddMenuHandlers() {
     CloseWindow();
     return true;
   });
+  MenuDispatcher::AddHandler(this, QStringLiteral("VestroReboot"), [this] {
+    if (App* app = App::Instance(); app && isRealDevice()) app->AskToReboot(mVestro);
+    return true;
+  });
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileSave"), [this] {
+    SaveProject();
+    return true;
+  });
+  MenuDispatcher::AddHandler(this, QStringLiteral("FileSaveAs"), [this] {
+    ChooseSaveDestination();
+    return true;
+  });
   MenuDispatcher::SetMenuBarSelected(this, [this] { MenuBarSelected(); });
 }
 
@@ -193,8 +205,13 @@ void ShowEditorWindow::MenuBarSelected() {
   const qint64 focus = console ? console->FocusField() : 0;
   const bool consoleShown = mConsole->isVisible();
   set("FileClose", true);
+  // Only an offline project is written to a file; one save at a time.
+  const bool savable = !bundlePath.isEmpty() && !mSaving && !mClosing;
+  set("FileSave", savable);
+  set("FileSaveAs", savable);
   set("VestroIdentify", real);
   set("VestroUpdateFirmware", real);
+  set("VestroReboot", real);
   set("EditHideConsole", running);
   check("EditHideConsole", !consoleShown);
   set("EditTalvic", running);

@@ -40,6 +40,9 @@ void Inform(const QString& message, const QString& explanation = QString()) {
   Ask(MessageDialog::Icon::Note, message, explanation, QStringLiteral("OK"), false);
 }
 
+// The controller restarts: its show stops and it is out of reach until it is up again.
+void SendReboot(Vestro* vestro) { vestro->SendTalvic(QStringLiteral("reboot"), nullptr, QVariant(), -1); }
+
 void ShowNetworkSettings(Vestro* vestro) {
   if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->ShowNetworkSettingsWindow(*vestro);
 }
@@ -59,6 +62,14 @@ bool GateSameShow(const QString& open, const QString& asked, bool local) {
   return open.compare(asked, Qt::CaseInsensitive) == 0 || (local && FileExtensions::SameFile(open, asked));
 }
 }  // namespace
+
+void App::AskToReboot(Vestro* vestro) {
+  if (!vestro || !vestro->isRealDevice()) return;
+  if (Ask(MessageDialog::Icon::Caution, QStringLiteral("Do you want to reboot this Vestro?"),
+          QStringLiteral("The running show stops, and the Vestro cannot be reached until it has started again."),
+          QStringLiteral("Reboot Vestro"), true) == DialogPresenter::Button::Action)
+    SendReboot(vestro);
+}
 
 QString App::PendingKey(Vestro* vestro, const QString& showPath) const {
   return vestro->serialNumber.toLower() + u'|' + showPath.toLower();
@@ -96,7 +107,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
             QStringLiteral("This Vestro can not be edited without an SD Card. Try inserting or replacing the SD Card and "
                            "reboot the Vestro."),
             QStringLiteral("Reboot Vestro"), true) == DialogPresenter::Button::Action)
-      vestro->SendTalvic(QStringLiteral("reboot"), nullptr, QVariant(), -1);
+      SendReboot(vestro);
     return;
   }
   if (card == 2) {

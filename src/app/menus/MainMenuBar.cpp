@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "menus/MenuDispatcher.h"
+#include "menus/TextFieldEditing.h"
 
 namespace MainMenuBar {
 namespace {
@@ -73,7 +74,7 @@ const QList<ItemSpec> kDeviceMenu = {
 };
 
 const QList<ItemSpec> kHelpMenu = {
-    {"AboutMenuItem", "About Vestro Studio...", ""},
+    {"AboutMenuItem", "About Vestro Studio…", ""},
     {"HelpLegalNotices", "Legal Notices…", ""},
     {"S1", "-", ""},
     {"HelpUsersManual", "User's Manual…", ""},
@@ -155,6 +156,8 @@ Tree& TheTree() {
         made->order.append(action);
       }
     }
+    // The Edit items reach the text field being typed in.
+    TextFieldEditing::FollowFocus();
     return made;
   }();
   return *tree;

@@ -117,3 +117,9 @@ bool NavigatorWindow::MenuEnableUpdateFirmware() {
   const Selection s = DeviceSelection(*mDeviceList);
   return s.owner && s.owner->MenuEnableUpdateFirmware();
 }
+
+bool NavigatorWindow::MenuEnableReboot() {
+  const Selection s = DeviceSelection(*mDeviceList);
+  const auto* vestro = qobject_cast<Vestro*>(s.owner);
+  return vestro && vestro->isRealDevice() && s.single();
+}

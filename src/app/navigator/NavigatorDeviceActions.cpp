@@ -101,7 +101,10 @@ void NavigatorWindow::HandleSendCommand() {
   dialog->open();
 }
 
-void NavigatorWindow::SendCommandHandler(SendCommandWindow*, const QString& text) { DoSendCommand(text); }
+void NavigatorWindow::SendCommandHandler(SendCommandWindow* dialog, const QString& text) {
+  mCommandSheet = dialog;
+  DoSendCommand(text);
+}
 
 void NavigatorWindow::DoSendCommand(const QString& text) {
   QList<Vestro*> served;
@@ -109,7 +112,11 @@ void NavigatorWindow::DoSendCommand(const QString& text) {
     if (!mDeviceList->RowSelected(row)) continue;
     auto* vestro = qobject_cast<Vestro*>(mDeviceList->FindParentDeviceForRow(row));
     if (!vestro || served.contains(vestro)) continue;
-    vestro->SendTalvic(text, nullptr, QVariant(), -1);
+    // Each answer goes to the sheet the line came from, as the sign that the line went.
+    auto info = std::make_shared<NavigatorWindowHTTPInfo>();
+    info->vestro = vestro;
+    info->state = NavigatorWindowHTTPInfo::kSendCommand;
+    vestro->SendTalvic(text, this, QVariant::fromValue(info), -1);
     served.append(vestro);
   }
 }

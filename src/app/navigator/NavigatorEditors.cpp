@@ -84,6 +84,17 @@ void NavigatorWindow::DoEditSelectedDevices() {
   }
 }
 
+void NavigatorWindow::DoOpenSelection() {
+  // The list in use decides; with neither focused, the device list's selection goes first.
+  const bool projects = FocusedList() == mProjectList ? MenuEnableRemoveShow()
+                                                      : mDeviceList->SelectedRows().isEmpty() && MenuEnableRemoveShow();
+  if (projects) {
+    DoEditSelectedProjects();
+  } else {
+    DoEditSelectedDevices();
+  }
+}
+
 void NavigatorWindow::DoEditSelectedProjects() {
   for (qint64 row = 0; row < mProjectList->RowCount(); ++row) {
     if (mProjectList->RowSelected(row)) OpenWindowForProject(row);

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "DeviceWebAddress.h"
 #include "DialogPresenter.h"
 #include "OptionKey.h"
 #include "base/ListBoxExtensions.h"
@@ -92,6 +93,7 @@ QMenu* NavigatorWindow::DeviceList_ConstructContextualMenu(QWidget* parent) {
 QMenu* NavigatorWindow::ProjectList_ConstructContextualMenu(QWidget* parent) {
   if (!FocusedList()) activateWindow();
   QMenu* menu = BuildMenu(parent, {
+                                      {"Open", 12, MenuEnableRemoveShow(), std::nullopt},
                                       {"New Show…", 1, MenuEnableNewShow(), std::nullopt},
                                       {"Rename Show…", 10, MenuEnableRenameShow(), std::nullopt},
                                       {"Remove From List", 11, MenuEnableRemoveShow(), std::nullopt},
@@ -128,6 +130,7 @@ void NavigatorWindow::ProjectList_ContextualMenuItemSelected(QAction* item) {
     case 1: ShowNewShowDialog(); break;
     case 10: ShowRenameShowDialog(mProjectList); break;
     case 11: HandleRemoveShow(); break;
+    case 12: DoEditSelectedProjects(); break;
     default: break;
   }
 }
@@ -220,8 +223,9 @@ void NavigatorWindow::DoOpenURL() {
     TerminalCommand::OpenTelnet(vestro->ipAddress());
     return;
   }
-  if (DeviceWindowPresenter* windows = DeviceWindowPresenter::Current())
-    windows->OpenURL(QUrl(QStringLiteral("http://") + vestro->ipAddress()));
+  const QUrl address = DeviceWebAddress::For(vestro->ipAddress());
+  if (!address.isValid()) return;
+  if (DeviceWindowPresenter* windows = DeviceWindowPresenter::Current()) windows->OpenURL(address);
 }
 
 void NavigatorWindow::HandleRemoveShow() { mProjectList->RemoveSelectedRows(); }

@@ -2,6 +2,7 @@
 // enabled states, check marks and captions from the availability rules.
 #include <QAction>
 
+#include "App.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "base/ListBoxExtensions.h"
@@ -14,7 +15,7 @@
 
 void NavigatorWindow::WindowToolbar_Pressed(const QString& itemName) {
   const QList<std::pair<const char*, void (NavigatorWindow::*)()>> bindings = {
-      {"EditItem", &NavigatorWindow::DoEditSelectedDevices},  {"OpenURLItem", &NavigatorWindow::DoOpenURL},
+      {"EditItem", &NavigatorWindow::DoOpenSelection},        {"OpenURLItem", &NavigatorWindow::DoOpenURL},
       {"AddRemoteItem", &NavigatorWindow::DoAddRemoteDevice}, {"NewShowItem", &NavigatorWindow::ShowNewShowDialog},
       {"DeleteShowItem", &NavigatorWindow::HandleDeleteShow}, {"SetActiveItem", &NavigatorWindow::HandleSetActiveShow},
       {"IdentifyItem", &NavigatorWindow::HandleIdentify},     {"NetworkItem", &NavigatorWindow::HandleNetworkSettings},
@@ -31,7 +32,7 @@ void NavigatorWindow::WindowToolbar_Pressed(const QString& itemName) {
 
 void NavigatorWindow::EnableToolbarItems() {
   if (!mToolbar || !mDeviceList) return;
-  mToolbar->EditItem->setEnabled(!mDeviceList->SelectedRows().isEmpty());
+  mToolbar->EditItem->setEnabled(!mDeviceList->SelectedRows().isEmpty() || MenuEnableRemoveShow());
   mToolbar->OpenURLItem->setEnabled(MenuEnableOpenWeb());
   mToolbar->NewShowItem->setEnabled(MenuEnableNewShow());
   mToolbar->DeleteShowItem->setEnabled(MenuEnableDeleteShow());
@@ -80,6 +81,9 @@ void NavigatorWindow::AddMenuHandlers() {
   add("VestroNetworkSettings", [this] { HandleNetworkSettings(); });
   add("VestroTimeSettings", [this] { HandleTimeSettings(); });
   add("VestroUpdateFirmware", [this] { HandleUpdateFirmware(); });
+  add("VestroReboot", [this] {
+    if (App* app = App::Instance()) app->AskToReboot(SelectedController());
+  });
   MenuDispatcher::SetMenuBarSelected(this, [this] { Event_MenuBarSelected(); });
 }
 
@@ -115,4 +119,5 @@ void NavigatorWindow::Event_MenuBarSelected() {
   enable("VestroNetworkSettings", MenuEnableNetworkSettings());
   enable("VestroTimeSettings", MenuEnableTimeSettings());
   enable("VestroUpdateFirmware", MenuEnableUpdateFirmware());
+  enable("VestroReboot", MenuEnableReboot());
 }

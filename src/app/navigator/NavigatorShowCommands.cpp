@@ -9,6 +9,7 @@
 #include "OptionKey.h"
 #include "ShowNames.h"
 #include "StringHelpers.h"
+#include "WaitForAnswerWindow.h"
 #include "base/ListBoxExtensions.h"
 #include "controller/Vestro.h"
 #include "devicelist/DeviceContext.h"
@@ -17,6 +18,7 @@
 #include "dialogs/PasswordWindow.h"
 #include "editor/ShowEditorWindow.h"
 #include "navigator/NavigatorWindow.h"
+#include "navigator/SendCommandWindow.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
@@ -99,6 +101,16 @@ void NavigatorWindow::SendShowCommand(const NavigatorWindowHTTPInfoPtr& info, co
 
 void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64, const QVariant& userData, qint64 errorCode) {
   if (mClosed) return;
+  if (userData.metaType() == QMetaType::fromType<NavigatorWindowHTTPInfoPtr>()) {
+    const NavigatorWindowHTTPInfoPtr info = userData.value<NavigatorWindowHTTPInfoPtr>();
+    if (info && info->state == NavigatorWindowHTTPInfo::kSendCommand) {
+      if (mCommandSheet && info->vestro)
+        mCommandSheet->ShowReply(info->vestro->deviceName,
+                                 errorCode != 0 ? QStringLiteral("error %1").arg(errorCode) : QString::fromUtf8(text),
+                                 errorCode != 0);
+      return;
+    }
+  }
   if (errorCode != 0) {
     DebugExtensions::Log(QStringLiteral("Received error %1 in NavigatorWindow HTTP_ReceiveResponse").arg(errorCode));
     return;
@@ -185,7 +197,9 @@ void NavigatorWindow::FILE_ReceiveError(qint64 code, const QString& path, const 
   if (mClosed) return;
   if (userData.metaType() == QMetaType::fromType<UploadShowAuthTestPtr>()) {
     const UploadShowAuthTestPtr test = userData.value<UploadShowAuthTestPtr>();
-    if (!test || !test->vestro) return;
+    if (!test || test->cancelled) return;
+    if (test->waiting) test->waiting->Finish();
+    if (!test->vestro) return;
     if (code == ListenerErrors::kUnauthorized) {
       auto* prompt = new PasswordWindow(test->vestro, QString(), userData, this);
       // Discovery pauses while the prompt is open.
@@ -219,6 +233,9 @@ void NavigatorWindow::FILE_ReceiveObjectData(const QVariant&, const QVariant& us
     return;
   }
   const UploadShowAuthTestPtr test = userData.value<UploadShowAuthTestPtr>();
+  if (!test || test->cancelled) return;
+  // The upload's own window takes the waiting one's place.
+  if (test->waiting) test->waiting->Finish();
   const QPointer<NavigatorWindow> self(this);
   // The upload starts from the event loop, once the file channel has finished this reply.
   QTimer::singleShot(1, this, [self, test] {

@@ -43,14 +43,18 @@ void NavigatorWindow::ShowNewShowDialog() {
             });
     dialog->open();
   } else {
-    FileChooser::Request request;
-    request.title = QStringLiteral("Create New Show");
-    request.prompt = QStringLiteral("Choose a name and location for the new show project file:");
-    request.actionCaption = QStringLiteral("Create");
-    request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
-    if (const std::optional<QString> destination = FileChooser::SaveFile(request, QStringLiteral("Untitled Show.vs2")))
-      DoCreateNewOfflineShow(*destination);
+    NewOfflineShow();
   }
+}
+
+void NavigatorWindow::NewOfflineShow() {
+  FileChooser::Request request;
+  request.title = QStringLiteral("Create New Show");
+  request.prompt = QStringLiteral("Choose a name and location for the new show project file:");
+  request.actionCaption = QStringLiteral("Create");
+  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  if (const std::optional<QString> destination = FileChooser::SaveFile(request, QStringLiteral("Untitled Show.vs2")))
+    DoCreateNewOfflineShow(*destination);
 }
 
 void NavigatorWindow::ShowRenameShowDialog(SuperListBox* list) {

@@ -32,7 +32,7 @@ QIcon ToolIcon(const QString& name) {
 
 const QList<NavigatorToolbar::ItemSpec>& NavigatorToolbar::Items() {
   static const QList<ItemSpec> items = {
-      {"EditItem", "Open Show", "Edits the selected Vestro", "Tool_Edit"},
+      {"EditItem", "Open Show", "Opens the show of the selected Vestro or project", "Tool_Edit"},
       {"OpenURLItem", "Open Web", "Opens the Web URL for the selected Vestro", "Tool_Web"},
       {"AddRemoteItem", "Add Remote", "Allows you to add a remote Vestro to the window", "Tool_Remote"},
       {"NewShowItem", "New Show", "Creates a new show in the selected Vestro", "Tool_New"},
@@ -103,14 +103,36 @@ void NavigatorToolbar::SetIcons(bool dark) {
   }
 }
 
+void NavigatorToolbar::SetSmallCaptions(bool small) {
+  mSmallCaptions = small;
+  // On the buttons, not the toolbar: the toolbar's own font stays the one its captions start from.
+  QFont caption = font();
+  if (small) caption.setPointSizeF(caption.pointSizeF() * kSmallCaptionScale);
+  for (QAction* action : Buttons()) {
+    if (QWidget* button = widgetForAction(action)) button->setFont(caption);
+  }
+}
+
+QSize NavigatorToolbar::CaptionedSize(bool smallCaptions) {
+  const Qt::ToolButtonStyle shown = toolButtonStyle();
+  const bool shownSmall = mSmallCaptions;
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  SetSmallCaptions(smallCaptions);
+  const QSize captioned = sizeHint();
+  SetSmallCaptions(shownSmall);
+  setToolButtonStyle(shown);
+  return captioned;
+}
+
 void NavigatorToolbar::FitCaptions() {
   if (mCaptionedWidth == 0) {
-    const Qt::ToolButtonStyle shown = toolButtonStyle();
-    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mCaptionedWidth = sizeHint().width();
-    setToolButtonStyle(shown);
+    mCaptionedWidth = CaptionedSize(false).width();
+    mSmallCaptionedWidth = CaptionedSize(true).width();
   }
-  const Qt::ToolButtonStyle fitting = width() >= mCaptionedWidth ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+  const bool captions = width() >= mSmallCaptionedWidth;
+  const bool small = captions && width() < mCaptionedWidth;
+  if (small != mSmallCaptions) SetSmallCaptions(small);
+  const Qt::ToolButtonStyle fitting = captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
   if (toolButtonStyle() != fitting) setToolButtonStyle(fitting);
 }
 

@@ -40,19 +40,31 @@ class NavigatorToolbar : public QToolBar {
   QAction* Button(const QString& name) const;
   // Puts the light or dark icon on every button.
   void SetIcons(bool dark);
+  // The size the toolbar needs to show every button with its caption in the current font (or in
+  // the smaller caption font), whichever way it shows them now.
+  QSize CaptionedSize(bool smallCaptions = false);
+  // Whether the captions are shown in the smaller font (the toolbar is too narrow for them in its
+  // own font, yet wide enough in the smaller one).
+  bool smallCaptions() const { return mSmallCaptions; }
 
  signals:
   // A button was pressed; the name of its item.
   void Pressed(const QString& itemName);
 
  protected:
-  // Narrower than its captions need, the toolbar shows its icons alone (each keeps its tooltip)
-  // rather than hiding buttons behind its extension.
+  // Narrower than its captions need, the toolbar shows them in a smaller font, and narrower still
+  // its icons alone (each keeps its tooltip), rather than hiding buttons behind its extension.
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  // The smaller caption font, as a share of the toolbar's.
+  static constexpr double kSmallCaptionScale = 0.8;
   void FitCaptions();
-  // The width the buttons need with their captions; 0 when it must be measured again.
+  void SetSmallCaptions(bool small);
+  // The widths the buttons need with their captions, in the toolbar's font and in the smaller
+  // one; 0 when they must be measured again.
   int mCaptionedWidth = 0;
+  int mSmallCaptionedWidth = 0;
+  bool mSmallCaptions = false;
 };

@@ -8,6 +8,7 @@
 #include "FileChooser.h"
 #include "FileHelpers.h"
 #include "StringHelpers.h"
+#include "WaitForAnswerWindow.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
@@ -54,6 +55,12 @@ void NavigatorWindow::DoUploadShow(Vestro* vestro, const QFileInfo& item) {
   auto test = std::make_shared<UploadShowAuthTest>();
   test->vestro = vestro;
   test->srcItem = item;
+  // The test may wait for the connection's whole time-out: the upload's window says so at once.
+  const QString name = item.isDir() ? item.fileName() : item.completeBaseName();
+  test->waiting = new WaitForAnswerWindow(QStringLiteral("Upload Show"), QStringLiteral("Uploading ") + name,
+                                          vestro->deviceName, this);
+  test->waiting->cancelled = [test] { test->cancelled = true; };
+  test->waiting->show();
   vestro->RequestLoadFile(QStringLiteral("shows/"), QStringLiteral(".activeshow"), this, QVariant::fromValue(test));
 }
 

@@ -224,6 +224,8 @@ void NavigatorWindow::CreateControls() {
   connect(mProjectList, &VSProjectListBox::ListOpening, this,
           [this] { mProjectList->SetColumnWidths(QString::fromLatin1(kProjectColumnWidths)); });
   connect(mProjectList, &SuperListBox::DoublePressed, this, [this] { DoEditSelectedProjects(); });
+  // Open Show opens a selected project too.
+  connect(mProjectList, &SuperListBox::UserChanged, this, [this] { EnableToolbarItems(); });
   mProjectList->KeyDown = [this](const QString& key) { return ProjectList_KeyDown(key); };
   mProjectList->DragRow = [this](QDrag& drag, qint64 row) { return ProjectList_DragRow(drag, row); };
   mProjectList->DragEnterRefused = [](const QMimeData* data) { return !VSProjectListBox::ShouldAcceptDrag(data); };
@@ -241,11 +243,13 @@ void NavigatorWindow::CreateControls() {
 
 void NavigatorWindow::Event_Opening() {
   // The window around the content of the form's size: the menu bar and the toolbar above it.
-  const QSize chrome(0, menuBar()->sizeHint().height() + mToolbar->sizeHint().height());
+  // Measured with the captions, however the toolbar shows its buttons at this moment.
+  const QSize toolbar = mToolbar->CaptionedSize();
+  const QSize chrome(0, menuBar()->sizeHint().height() + toolbar.height());
   setMinimumSize(QSize(kMinimumWidth, kMinimumHeight) + chrome);
   // The design width, or the toolbar's when its captions in the user's font need more: the toolbar
-  // shows every button at the default size.
-  resize(QSize(std::max(kDefaultWidth, mToolbar->sizeHint().width()), kDefaultHeight) + chrome);
+  // shows every button with its caption at the default size.
+  resize(QSize(std::max(kDefaultWidth, toolbar.width()), kDefaultHeight) + chrome);
   move(kLeft, kTop);
   // The lists take their places before the splitter first measures them.
   layout()->activate();

@@ -34,7 +34,7 @@ class Vestro;
 
 // The context of a command line the navigator sent.
 struct NavigatorWindowHTTPInfo {
-  enum State : qint64 { kNewShow = 99001, kLoadShow = 99002, kDeleteShow = 99003 };
+  enum State : qint64 { kNewShow = 99001, kLoadShow = 99002, kDeleteShow = 99003, kSendCommand = 99004 };
   QPointer<Vestro> vestro;
   QString showName;
   qint64 state = 0;
@@ -43,9 +43,14 @@ using NavigatorWindowHTTPInfoPtr = std::shared_ptr<NavigatorWindowHTTPInfo>;
 Q_DECLARE_METATYPE(NavigatorWindowHTTPInfoPtr)
 
 // The context of the read that tests the controller's login before an upload.
+class WaitForAnswerWindow;
+
 struct UploadShowAuthTest {
   QPointer<Vestro> vestro;
   QFileInfo srcItem;
+  // Shown from the start of the test until its answer; the user may stop the wait there.
+  QPointer<WaitForAnswerWindow> waiting;
+  bool cancelled = false;
 };
 using UploadShowAuthTestPtr = std::shared_ptr<UploadShowAuthTest>;
 Q_DECLARE_METATYPE(UploadShowAuthTestPtr)
@@ -92,6 +97,8 @@ class NavigatorWindow : public QMainWindow,
   void OpenWindowForProject(qint64 row);
   void DoEditSelectedDevices();
   void DoEditSelectedProjects();
+  // The toolbar's Open Show: the selected controllers' shows, or the selected projects.
+  void DoOpenSelection();
   void AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) override;
   void AddVestroToList(Vestro* vestro, bool ping);
   void HandleEditorWindowClosedForVestro(Vestro* vestro) override;
@@ -115,6 +122,7 @@ class NavigatorWindow : public QMainWindow,
 
   // ---- Creating and renaming shows
   void ShowNewShowDialog();
+  void NewOfflineShow() override;
   void ShowRenameShowDialog(SuperListBox* list);
   void DoCreateNewDeviceShow(Vestro* vestro, const QString& name);
   void DoCreateNewOfflineShow(const QString& destination);
@@ -138,6 +146,7 @@ class NavigatorWindow : public QMainWindow,
   bool MenuEnableNetworkSettings();
   bool MenuEnableNewShow();
   bool MenuEnableOpenWeb();
+  bool MenuEnableReboot();
   bool MenuEnableRemoveShow();
   bool MenuEnableRenameShow();
   bool MenuEnableSendCommand();
@@ -191,6 +200,8 @@ class NavigatorWindow : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The Send Command sheet the answers go to while it is open.
+  QPointer<SendCommandWindow> mCommandSheet;
   void CreateControls();
   void Event_Opening();
   void Event_Closing();

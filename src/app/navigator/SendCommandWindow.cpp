@@ -39,6 +39,14 @@ SendCommandWindow::SendCommandWindow(QWidget* parent)
   QVBoxLayout* column = DialogLayout::Column(this);
   column->addWidget(StaticText1);
   column->addWidget(CmdField);
+  // Answers come from the controllers: shown as text, never as markup.
+  ReplyLabel = new QLabel(this);
+  ReplyLabel->setTextFormat(Qt::PlainText);
+  ReplyLabel->setWordWrap(true);
+  ReplyLabel->hide();
+  column->addWidget(ReplyLabel);
+  // A taller sheet keeps its lines together at the top.
+  column->addStretch(1);
   column->addLayout(DialogLayout::ButtonRow({CancelButton, SendButton}));
   setTabOrder(CmdField, SendButton);
   setTabOrder(SendButton, CancelButton);
@@ -47,6 +55,22 @@ SendCommandWindow::SendCommandWindow(QWidget* parent)
 }
 
 void SendCommandWindow::SendButton_Pressed() {
+  ReplyLabel->setText(QStringLiteral("Sent \u201C%1\u201D.").arg(CmdField->text().left(kShownCommandLength)));
+  ReplyLabel->show();
+  CancelButton->setText(QStringLiteral("Close"));
   emit SendCommand(this, CmdField->text());
-  accept();
+}
+
+void SendCommandWindow::ShowReply(const QString& deviceName, const QString& answer, bool failed) {
+  // A long answer is cut: the sheet shows that it came, not a log.
+  QString shown = answer.trimmed().left(kShownReplyLength);
+  if (shown.size() < answer.trimmed().size()) shown += QStringLiteral("\u2026");
+  const QString line = failed ? QStringLiteral("%1: not taken (%2).").arg(deviceName, shown)
+                              : QStringLiteral("%1 answered: %2").arg(deviceName, shown.isEmpty() ? QStringLiteral("OK") : shown);
+  // The latest lines only: the sheet keeps its size however many answers come.
+  QStringList lines = ReplyLabel->text().split(QLatin1Char('\n'));
+  lines.append(line);
+  while (lines.size() > kShownReplyLines) lines.removeFirst();
+  ReplyLabel->setText(lines.join(QLatin1Char('\n')));
+  ReplyLabel->show();
 }

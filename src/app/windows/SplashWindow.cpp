@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -43,7 +44,10 @@ SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("SplashWindow"));
+  // The start-up picture has no frame, so its title is seen only by the desktop's tools.
   setWindowTitle(QStringLiteral("Splash"));
+  // Escape reaches the About window.
+  setFocusPolicy(Qt::StrongFocus);
   setFixedSize(640, 359);
 
   PreReleaseBanner = new BackdropCanvas(this);
@@ -108,6 +112,19 @@ void SplashWindow::TimerAction() {
   mStartup = false;
   if (!mAboutMode) close();
   if (startup && app) app->NavigatorWindow();
+}
+
+void SplashWindow::setAboutMode(bool value) {
+  mAboutMode = value;
+  setWindowTitle(value ? QStringLiteral("About Vestro Studio") : QStringLiteral("Splash"));
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+  if (mAboutMode && event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void SplashWindow::mousePressEvent(QMouseEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 // The product picture with the version line, shown for 3000 ms at start-up; then the automatic
 // version check starts (once the internet test has found the internet), the splash closes and the
-// main window opens. The same window is the About window: in about mode it stays until clicked or
-// until another window becomes active. One at a time (Shared()).
+// main window opens. The same window is the About window: in about mode it stays until clicked, Escape
+// is pressed or another window becomes active. One at a time (Shared()).
 #include <QPointer>
 #include <QWidget>
 
@@ -25,7 +25,8 @@ class SplashWindow : public QWidget {
   static QString FooterText(const QString& version, const QDate& buildDate, int currentYear);
 
   bool aboutMode() const { return mAboutMode; }
-  void setAboutMode(bool value) { mAboutMode = value; }
+  // In about mode the window is titled "About Vestro Studio" and Escape closes it too.
+  void setAboutMode(bool value);
   // Marks the window the start-up made: its timer opens the main window whatever its mode.
   void setStartup(bool value) { mStartup = value; }
 
@@ -35,6 +36,7 @@ class SplashWindow : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -26,7 +26,7 @@ SuperSpriteButton* ListButton(const QString& sprite, const QString& tip, QWidget
 }  // namespace
 
 FileBrowserPanel::FileBrowserPanel(const QString& title, const QString& helpTopic, const QString& icon,
-                                   const QString& folder, QWidget* parent)
+                                   const QString& folder, const QString& emptyText, QWidget* parent)
     : VSEditorPanel(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
@@ -60,11 +60,14 @@ FileBrowserPanel::FileBrowserPanel(const QString& title, const QString& helpTopi
   mObjectList->setHeaderHidden(false);
   mObjectList->header()->setSectionsMovable(false);
   mObjectList->header()->setSectionResizeMode(QHeaderView::Fixed);
-  mObjectList->SetColumnWidths(QStringLiteral("40%,10%,25%,25%"));
+  mObjectList->SetColumnWidths(QStringLiteral("34%,14%,22%,30%"));
   mObjectList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mObjectList->setSelectionMode(QAbstractItemView::SingleSelection);
   mObjectList->setAccessibleName(title);
   connect(mObjectList, &VSFileBrowserListBox::ListCaptionUpdated, this, &FileBrowserPanel::UpdateListCaption);
+  // An empty folder says what to do, once its listing has ended (not while it runs).
+  connect(mObjectList, &VSFileBrowserListBox::Loading, this,
+          [this, emptyText](bool loading) { mObjectList->setEmptyText(loading ? QString() : emptyText); });
 
   // The list with its button row under it, touching as one control.
   auto* listBlock = new QVBoxLayout();

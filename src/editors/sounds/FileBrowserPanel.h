@@ -29,9 +29,10 @@ class FileBrowserPanel : public VSEditorPanel {
   void RefreshList();
 
  protected:
-  // title "Sound Files", help topic "sounds", icon "Nav_Resource_Sound", folder "audio/".
+  // title "Sound Files", help topic "sounds", icon "Nav_Resource_Sound", folder "audio/"; emptyText
+  // what the list says once a listing found nothing.
   FileBrowserPanel(const QString& title, const QString& helpTopic, const QString& icon, const QString& folder,
-                   QWidget* parent);
+                   const QString& emptyText, QWidget* parent);
 
   void PanelDidBecomeActive() override;
   bool PanelWillBeSuspended() override { return true; }

@@ -12,4 +12,5 @@ void SoundsEditorPanel::Register() {
 
 SoundsEditorPanel::SoundsEditorPanel(QWidget* parent)
     : FileBrowserPanel(QStringLiteral("Sound Files"), QStringLiteral("sounds"), QStringLiteral("Nav_Resource_Sound"),
-                       QStringLiteral("audio/"), parent) {}
+                       QStringLiteral("audio/"),
+                       QStringLiteral("No sound files.\nDrag sound files here, or press \"+\" to add one."), parent) {}

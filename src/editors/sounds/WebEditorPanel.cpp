@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 
+#include "DeviceWebAddress.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "lists/VSFileBrowserListBox.h"
@@ -12,8 +13,10 @@ const QString kWebFolder = QStringLiteral("web/");
 }  // namespace
 
 WebEditorPanel::WebEditorPanel(QWidget* parent)
-    : FileBrowserPanel(QStringLiteral("Web Assets"), QStringLiteral("web"), QStringLiteral("Nav_Resource_Web"),
-                       kWebFolder, parent) {
+    : FileBrowserPanel(QStringLiteral("Web Pages"), QStringLiteral("web"), QStringLiteral("Nav_Resource_Web"),
+                       kWebFolder,
+                       QStringLiteral("No web pages.\nDrag the pages and their files here, or press \"+\" to add one."),
+                       parent) {
   ObjectList()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ObjectList(), &QWidget::customContextMenuRequested, this, &WebEditorPanel::ContextMenu);
 }
@@ -21,10 +24,7 @@ WebEditorPanel::WebEditorPanel(QWidget* parent)
 QUrl WebEditorPanel::BrowserAddress(const QString& host, const QString& path) {
   if (host.isEmpty() || !path.startsWith(kWebFolder, Qt::CaseInsensitive)) return QUrl();
   // The folder's name goes; the "/" after it starts the address's path.
-  const QString below = path.mid(kWebFolder.size() - 1);
-  const QByteArray encoded = QUrl::toPercentEncoding(below, "/");
-  const QUrl url = QUrl::fromEncoded("http://" + host.toUtf8() + encoded, QUrl::StrictMode);
-  return url.isValid() && url.scheme() == QLatin1String("http") ? url : QUrl();
+  return DeviceWebAddress::For(host, path.mid(kWebFolder.size() - 1));
 }
 
 bool WebEditorPanel::MenuEnableOpenInBrowser() const { return ObjectList()->selectedRow() >= 0; }

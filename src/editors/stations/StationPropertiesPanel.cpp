@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ColorExtensions.h"
+#include "DeviceWebAddress.h"
 #include "IndicatorStates.h"
 #include "StationResource.h"
 #include "StationStyles.h"
@@ -89,7 +90,8 @@ StationPanelRows StationPanelRows::Of(const StationResource& station, bool newRe
 }
 
 QString StationPropertiesPanel::WebAddress(const QString& ipAddress, qint64 station) {
-  return QStringLiteral("http://") + ipAddress + QStringLiteral("/station/") + QString::number(station);
+  const QUrl url = DeviceWebAddress::For(ipAddress, QStringLiteral("/station/") + QString::number(station));
+  return url.isValid() ? url.toString() : QString();
 }
 
 StationPropertiesPanel::StationPropertiesPanel(Vestro* vestro, EditorWindow* editorWindow, QWidget* parent)
@@ -537,8 +539,9 @@ void StationPropertiesPanel::ShowWebAccess(const StationResource& station) {
   const bool address = enabled && mVestro && mVestro->isRealDevice() && window && window->isActive();
   mWebAddress = address ? WebAddress(mVestro->ipAddress(), station.resID) : QString();
   FitWebAddress();
-  mURLLabel->setVisible(address);
-  mURLLinkButton->setVisible(address);
+  // An address that is not just a host and a port shows no link.
+  mURLLabel->setVisible(!mWebAddress.isEmpty());
+  mURLLinkButton->setVisible(!mWebAddress.isEmpty());
 }
 
 void StationPropertiesPanel::FitWebAddress() {

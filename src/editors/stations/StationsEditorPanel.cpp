@@ -279,6 +279,8 @@ void StationsEditorPanel::ConfigureNavigationList() {
   list.setMinimumWidth(kStationsListWidth);
   list.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   list.setAccessibleName(QStringLiteral("Station contents"));
+  // Only a show without stations leaves the list empty.
+  list.setEmptyText(QStringLiteral("No stations.\nPress \"+\" beside the station menu to add one."));
   list.setHeaderHidden(true);
   list.setColumnCount(1);
   list.SetDefaultRowHeight(18);

@@ -31,6 +31,7 @@ void TestPress::SendLine() {
   if (mRefusedAtOnce || mVestro->ipAddress().isEmpty() || ++mRetries > kRetries) {
     // Nothing went out: a press that never reached the controller needs no release.
     DebugExtensions::Log(QStringLiteral("Test line not sent: ") + line);
+    if (press) emit PressAnswered(false);
     Finish();
     return;
   }
@@ -51,7 +52,7 @@ void TestPress::Release() {
   // A press still out sends the release when it is answered.
 }
 
-void TestPress::HTTP_ReceiveResponse(const QByteArray&, qint64, const QVariant&, qint64) {
+void TestPress::HTTP_ReceiveResponse(const QByteArray&, qint64, const QVariant&, qint64 errorCode) {
   if (mHanding) {
     mRefusedAtOnce = true;
     return;
@@ -59,6 +60,7 @@ void TestPress::HTTP_ReceiveResponse(const QByteArray&, qint64, const QVariant&,
   if (mStage == Stage::PressOut) {
     // Answered or failed, the press may have reached the controller: it gets its release.
     mStage = Stage::Pressed;
+    emit PressAnswered(errorCode == 0);
     if (mReleaseAsked) {
       mStage = Stage::Release;
       mRetries = 0;

@@ -29,6 +29,11 @@ class TestPress : public QObject, public VSHTTPListener {
   void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
                             qint64 errorCode) override;
 
+ signals:
+  // The press line was answered (reached: the controller's answer came), failed on the way or
+  // never went out (reached false); once per press.
+  void PressAnswered(bool reached);
+
  private:
   // Press to send, press out, press answered, release to send, release out, finished.
   enum class Stage { Press, PressOut, Pressed, Release, ReleaseOut, Done };

@@ -149,6 +149,8 @@ void TriggerPropertiesPanel::CreateControls() {
   // Down and up arrive separately (mouse or space bar): the definition is pressed while held.
   connect(mTestButton, &QAbstractButton::pressed, this, &TriggerPropertiesPanel::TestButton_MouseDown);
   connect(mTestButton, &QAbstractButton::released, this, &TriggerPropertiesPanel::TestButton_MouseUp);
+  mTestResult = new QLabel(this);
+  mTestResult->setTextFormat(Qt::PlainText);
   mActionView = new VSRuleView(this);
   mActionView->cueIdiom = false;
   mActionView->editorWindow = mLists.get();
@@ -221,6 +223,7 @@ void TriggerPropertiesPanel::CreateControls() {
   function->setContentsMargins(0, 0, kRuleButtonsRoom, kRowGap);
   function->addWidget(mActionLabel);
   function->addStretch(1);
+  function->addWidget(mTestResult);
   function->addWidget(mTestButton);
   panel->addLayout(function);
   auto* functionRow = new QHBoxLayout;
@@ -337,6 +340,7 @@ void TriggerPropertiesPanel::WebSocketMessage(quint32, const QByteArray&) {
   // A button that goes away while held lets go of the definition.
   if (!show && mPress) TestButton_MouseUp();
   mTestButton->setVisible(show);
+  mTestResult->setVisible(show);
 }
 
 QString TriggerPropertiesPanel::GetColorNameForIndex(qint64 index) {
@@ -502,7 +506,12 @@ void TriggerPropertiesPanel::TestButton_MouseDown() {
   const QString press = StationCommands::TestLine(kind, stationID, pageID, resID, true);
   if (press.isEmpty()) return;
   if (mPress) mPress->Release();
+  mTestResult->setText(QStringLiteral("Sending\u2026"));
   mPress = TestPress::Press(*mVestro, press, StationCommands::TestLine(kind, stationID, pageID, resID, false));
+  // The press's answer is the sign that it went.
+  connect(mPress.data(), &TestPress::PressAnswered, this, [this](bool reached) {
+    mTestResult->setText(reached ? QStringLiteral("Sent.") : QStringLiteral("Not taken by the controller."));
+  });
 }
 
 void TriggerPropertiesPanel::TestButton_MouseUp() {

@@ -112,6 +112,8 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   SuperSpriteButton* NoteButton() const { return mNoteButton; }
   SuperTextArea* NoteField() const { return mNoteField; }
   SuperPushButton* TestButton() const { return mTestButton; }
+  // Beside Test: whether the last test press reached the controller.
+  QLabel* TestResultLabel() const { return mTestResult; }
   // The seven help icons: number, name, zone, indicator, keycap, function, rules.
   QList<HelpRegionControl*> HelpRegions() const;
 
@@ -219,4 +221,5 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   SuperSpriteButton* mNoteButton = nullptr;
   SuperTextArea* mNoteField = nullptr;
   SuperPushButton* mTestButton = nullptr;
+  QLabel* mTestResult = nullptr;
 };

@@ -28,7 +28,13 @@ bool IsName(const QString& name) {
   return true;
 }
 
+bool IsValue(const QString& value) {
+  return !value.startsWith(kVariableNonVolatileMark, Qt::CaseInsensitive) &&
+         !value.startsWith(kVariableDeleteMark, Qt::CaseInsensitive);
+}
+
 std::optional<QString> Set(const QString& name, const QString& value, bool nonVolatile) {
+  if (!IsValue(value)) return std::nullopt;
   return VariableAssignment(name, nonVolatile ? kVariableNonVolatileMark + value : value);
 }
 

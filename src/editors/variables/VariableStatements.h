@@ -8,6 +8,9 @@
 //   rename          "new"="value";"old"="#DELETE#"
 //   delete          "name"="#DELETE#"
 //   non-volatile    "name"="#NV#"
+//
+// A value that begins as one of those marks ("#NV#", "#DELETE#", in any letter case) would act as
+// the mark, not as text: no statement carries it.
 #include <QString>
 #include <optional>
 
@@ -17,6 +20,8 @@ namespace VariableStatements {
 bool IsName(const QString& name);
 // Whether a name may hold the character (typed or pasted alike).
 bool IsNameCharacter(QChar c);
+// False for a value that the controller would read as a mark instead of as text.
+bool IsValue(const QString& value);
 
 std::optional<QString> Set(const QString& name, const QString& value, bool nonVolatile);
 std::optional<QString> Rename(const QString& newName, const QString& oldName, const QString& currentValue,

@@ -600,6 +600,12 @@ void VariablesEditorPanel::CellEdited(qint64 row, qint64 column) {
   mList->setSelectedRow(row);
   const bool running = IsShowRunning();
   const QString text = mList->CellText(row, column);
+  if (column != VariablesTable::kNameColumn && !VariableStatements::IsValue(text)) {
+    // A value that reads as the controller's delete or non-volatile mark is refused as typed.
+    SystemBeep::Beep();
+    ShowRows();
+    return;
+  }
   switch (column) {
     case VariablesTable::kNameColumn: {
       if (!ValidateName(row, text)) {

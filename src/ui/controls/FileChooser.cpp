@@ -29,7 +29,8 @@ std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode,
   }
   if (!request.nameFilter.isEmpty()) dialog.setNameFilter(request.nameFilter);
   if (!request.actionCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
-  if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
+  // The prompt stays out of the "Look in:" label: a sentence there squeezed the folder box beside
+  // it to nothing. The title says what is chosen.
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().constFirst();
   Chosen(chosen, fileMode == QFileDialog::Directory);

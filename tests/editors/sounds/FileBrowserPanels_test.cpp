@@ -54,6 +54,8 @@ class FileBrowserPanelsTest : public QObject {
   Q_OBJECT
  private slots:
   void soundsListedAddedAndDeleted();
+  void emptyFolderSaysWhatToDo_data();
+  void emptyFolderSaysWhatToDo();
   void browserAddress_data();
   void browserAddress();
   void openInBrowserOpensTheSelectedFile();
@@ -99,6 +101,33 @@ void FileBrowserPanelsTest::soundsListedAddedAndDeleted() {
   QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("/show/audio/bell.wav"));
 }
 
+void FileBrowserPanelsTest::emptyFolderSaysWhatToDo_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("firstLine");
+  QTest::newRow("sounds") << "Sounds" << "audio/" << "Sound Files" << "No sound files.";
+  QTest::newRow("web pages") << "Web Pages" << "web/" << "Web Pages" << "No web pages.";
+}
+
+// An empty folder's list says what to do once its listing has ended; a file written there is listed.
+void FileBrowserPanelsTest::emptyFolderSaysWhatToDo() {
+  QFETCH(QString, item);
+  QFETCH(QString, folder);
+  Show show;
+  QVERIFY(show.Start({{folder, QByteArray()}}));
+  FileBrowserPanel* panel = show.Open(item, 0);
+  QVERIFY(panel);
+  QTEST(panel->TitleLabel()->text(), "title");
+  VSFileBrowserListBox* list = panel->ObjectList();
+  QTRY_VERIFY(!list->emptyText().isEmpty());
+  QTEST(list->emptyText().section(u'\n', 0, 0), "firstLine");
+  QVERIFY(list->emptyText().contains("\"+\""));
+  QVERIFY(show.apache.WriteFile(show.kShow + folder + QStringLiteral("a.txt"), "x"));
+  panel->RefreshList();
+  QTRY_COMPARE(list->RowCount(), qint64(1));
+}
+
 void FileBrowserPanelsTest::browserAddress_data() {
   QTest::addColumn<QString>("host");
   QTest::addColumn<QString>("path");
@@ -130,6 +159,20 @@ void FileBrowserPanelsTest::browserAddress_data() {
   QTest::newRow("offline") << ""
                            << "web/index.html"
                            << "";
+  // Only a host and a port are taken from the controller's address: whatever else it carries
+  // would pick another host.
+  QTest::newRow("user part before another host") << "1.2.3.4@evil.example"
+                                                 << "web/index.html"
+                                                 << "";
+  QTest::newRow("port and another host") << "10.0.0.5:80@evil.example"
+                                         << "web/index.html"
+                                         << "";
+  QTest::newRow("a path in the address") << "10.0.0.5/other"
+                                         << "web/index.html"
+                                         << "";
+  QTest::newRow("host name with a port") << "stage.example.com:8080"
+                                         << "web/index.html"
+                                         << "http://stage.example.com:8080/index.html";
 }
 
 void FileBrowserPanelsTest::browserAddress() {

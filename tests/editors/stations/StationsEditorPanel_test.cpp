@@ -123,6 +123,23 @@ class StationsEditorPanelTest : public QObject {
     QCOMPARE(panel->NavigationList()->selectedRow(), -1);
   }
 
+  // A show without stations: the empty list says how to add one.
+  void showWithoutStationsSaysHowToAddOne() {
+    Show show;
+    QVERIFY(show.Start(QList<std::pair<QString, QByteArray>>()));
+    show.window->SelectItemByName(QStringLiteral("Stations"), QStringLiteral("TRIGGERS"));
+    auto* panel = dynamic_cast<StationsEditorPanel*>(show.window->currentPanel());
+    QVERIFY(panel);
+    // The listing of the empty stations folder has ended: nothing is shown, nothing was told.
+    QTest::qWait(500);
+    QTRY_VERIFY(!panel->mCheckingRows);
+    QCOMPARE(panel->StationMenu()->MenuRowCount(), 0);
+    QCOMPARE(show.presenter.messages(), QStringList());
+    QCOMPARE(panel->NavigationList()->RowCount(), qint64(0));
+    QVERIFY(panel->NavigationList()->emptyText().startsWith(QStringLiteral("No stations.")));
+    QVERIFY(panel->NavigationList()->emptyText().contains(QStringLiteral("\"+\"")));
+  }
+
   // Each kind of row gets its own panel, reused for rows of its kind and closed for another kind;
   // the "Layout" row swaps the layout editor in for the scroll area and has no row data.
   void hostsThePanelOfTheChosenRow() {
@@ -275,6 +292,7 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(QueueRanEmpty(panel));
     QCOMPARE(panel->mNewResource, -1);
     QCOMPARE(panel->ApplyButton()->text(), QStringLiteral("Apply"));
+    QCOMPARE(panel->RevertButton()->text(), QStringLiteral("Revert"));
     const auto stored = Decoded(show.File("stations/4/station.cfg"), std::make_shared<StationResource>());
     QVERIFY(stored);
     QCOMPARE(stored->name(), QStringLiteral("Untitled Station"));

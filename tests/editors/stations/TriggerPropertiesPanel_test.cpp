@@ -490,28 +490,33 @@ class TriggerPropertiesPanelTest : public QObject {
   }
 
   // Holding Test presses the definition and letting go releases it, the release always after the
-  // press was answered, however it was answered: the definition never stays pressed.
+  // press was answered, however it was answered: the definition never stays pressed. Beside the
+  // button the panel says whether the press reached the controller.
   void testPressAndRelease_data() {
     QTest::addColumn<qint64>("kind");
     QTest::addColumn<qint64>("page");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("result");
+    const QString sent = QStringLiteral("Sent.");
+    const QString notSent = QStringLiteral("Not taken by the controller.");
     QTest::newRow("button on a page") << qint64(0) << qint64(2) << "ok"
-                                      << "STATION 3 PAGE 2 BUTTON 7";
+                                      << "STATION 3 PAGE 2 BUTTON 7" << sent;
     QTest::newRow("button, no pages") << qint64(0) << qint64(-1) << "ok"
-                                      << "STATION 3 BUTTON 7";
+                                      << "STATION 3 BUTTON 7" << sent;
     QTest::newRow("button, page 0") << qint64(0) << qint64(0) << "double"
-                                    << "STATION 3 BUTTON 7";
+                                    << "STATION 3 BUTTON 7" << sent;
     QTest::newRow("contact") << qint64(1) << qint64(2) << "fail"
-                             << "STATION 3 CONTACT 7";
+                             << "STATION 3 CONTACT 7" << notSent;
     QTest::newRow("shared control") << qint64(2) << qint64(2) << "none"
-                                    << "CONTROL 7";
+                                    << "CONTROL 7" << notSent;
   }
   void testPressAndRelease() {
     QFETCH(qint64, kind);
     QFETCH(qint64, page);
     QFETCH(QString, mode);
     QFETCH(QString, line);
+    QFETCH(QString, result);
     QVERIFY(mPeer.Command(QStringLiteral("reply ") + mode));
     QVERIFY(mPeer.Command(QStringLiteral("delay 150")));
     auto vestro = StationTest::PeerController(mPeer);
@@ -520,6 +525,7 @@ class TriggerPropertiesPanelTest : public QObject {
     // Let go at once, long before the press is answered.
     QTest::mousePress(host.panel.TestButton(), Qt::LeftButton);
     QVERIFY(host.panel.TestButton()->isDown());
+    QCOMPARE(host.panel.TestResultLabel()->text(), QStringLiteral("Sending\u2026"));
     QTest::mouseRelease(host.panel.TestButton(), Qt::LeftButton);
     QVERIFY(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line + " PRESS"));
     QVERIFY2(mPeer.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line + " RELEASE"),
@@ -527,6 +533,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QCOMPARE(MostOpen(), 1);
     QVERIFY(StationTest::Lines(mPeer.Pending(300), "EXE ").isEmpty());
     QCOMPARE(host.changes, 0);
+    QTRY_COMPARE(host.panel.TestResultLabel()->text(), result);
   }
 
   // A panel that closes while Test is held lets go; with no record nothing is sent.

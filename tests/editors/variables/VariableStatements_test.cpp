@@ -19,6 +19,8 @@ class VariableStatementsTest : public QObject {
   void valuesNeverEndTheString();
   void names_data();
   void names();
+  void marksAreNoValues_data();
+  void marksAreNoValues();
 };
 
 void VariableStatementsTest::statements_data() {
@@ -90,6 +92,32 @@ void VariableStatementsTest::names() {
   QFETCH(QString, name);
   QFETCH(bool, valid);
   QCOMPARE(VariableStatements::IsName(name), valid);
+}
+
+void VariableStatementsTest::marksAreNoValues_data() {
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<bool>("valid");
+  QTest::newRow("delete mark") << QStringLiteral("#DELETE#") << false;
+  QTest::newRow("delete mark, other case") << QStringLiteral("#delete#") << false;
+  QTest::newRow("delete mark and more") << QStringLiteral("#DELETE#now") << false;
+  QTest::newRow("non-volatile mark") << QStringLiteral("#NV#x") << false;
+  QTest::newRow("non-volatile mark alone") << QStringLiteral("#nv#") << false;
+  QTest::newRow("mark later in the text") << QStringLiteral("a#DELETE#") << true;
+  QTest::newRow("half a mark") << QStringLiteral("#NV") << true;
+  QTest::newRow("hash sign") << QStringLiteral("#1") << true;
+}
+
+// A value that would act as a mark gives no statement at all, plain or non-volatile, set or
+// carried by a rename.
+void VariableStatementsTest::marksAreNoValues() {
+  QFETCH(QString, value);
+  QFETCH(bool, valid);
+  QCOMPARE(VariableStatements::IsValue(value), valid);
+  for (const bool nonVolatile : {false, true}) {
+    QCOMPARE(VariableStatements::Set(QStringLiteral("Level"), value, nonVolatile).has_value(), valid);
+    QCOMPARE(VariableStatements::Rename(QStringLiteral("Dim"), QStringLiteral("Level"), value, nonVolatile).has_value(),
+             valid);
+  }
 }
 
 VS_TEST(VariableStatementsTest)

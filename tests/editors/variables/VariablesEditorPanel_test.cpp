@@ -12,6 +12,7 @@
 #include "TestRegistry.h"
 #include "VariablesEditorTestSupport.h"
 #include "base/SuperPushButton.h"
+#include "base/SystemBeep.h"
 #include "base/SuperSpriteButton.h"
 
 using VariablesTest::RowOf;
@@ -41,6 +42,7 @@ class VariablesEditorPanelTest : public QObject {
   void unreadableFileIsNeverReplaced();
   void missingFileIsCreated();
   void namesTakeOnlyNameCharacters();
+  void markValuesAreRefused();
   void offlineProjectGetsItsFile();
   void columnsFitTheirTexts_data();
   void columnsFitTheirTexts();
@@ -241,6 +243,33 @@ void VariablesEditorPanelTest::namesTakeOnlyNameCharacters() {
   QTest::keyClick(editor, Qt::Key_Return);
   QTRY_COMPARE(panel->table().rows.size(), 2);
   QCOMPARE(RowOf(panel, QStringLiteral("LEVEL")), RowOf(panel, QStringLiteral("Level")));
+}
+
+// A value typed as the controller's delete or non-volatile mark is refused (a beep): nothing is sent
+// and the cell keeps its value, current or default alike.
+void VariablesEditorPanelTest::markValuesAreRefused() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA Level=7 * Keep=1")));
+  QTRY_COMPARE(panel->table().rows.size(), 2);
+  const qint64 level = RowOf(panel, QStringLiteral("Level"));
+  QTRY_COMPARE(panel->table().rows[level].currentValue, QStringLiteral("7"));
+  int beeps = 0;
+  const auto saved = SystemBeep::SetBeep([&] { ++beeps; });
+  show.controller.Clear();
+  QVERIFY(TypeIntoCell(panel, level, 2, QStringLiteral("#DELETE#")));
+  QVERIFY(TypeIntoCell(panel, level, 1, QStringLiteral("#NV#9")));
+  SystemBeep::SetBeep(saved);
+  QCOMPARE(beeps, 2);
+  QCOMPARE(panel->table().rows[level].currentValue, QStringLiteral("7"));
+  QCOMPARE(panel->table().rows[level].defaultValue, QStringLiteral("5"));
+  QVERIFY(!panel->touched());
+  // The next value goes out as typed; the refused ones never did.
+  QVERIFY(TypeIntoCell(panel, level, 2, QStringLiteral("8")));
+  QVERIFY(show.Told(QStringLiteral("\"Level\"=\"8\"")));
+  QVERIFY(!show.controller.Pending().join('\n').contains("#"));
 }
 
 void VariablesEditorPanelTest::offlineProjectGetsItsFile() {

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QTest>
 
 #include "SourceListTestSupport.h"
@@ -436,8 +437,9 @@ class SourceListInputTest : public QObject {
     QCOMPARE(list.SelectedItem()->Name, QStringLiteral("Item 10"));
     const QImage shot = Snapshot(list);
     const QColor highlight = ColorExtensions::UIColor(47);
-    QCOMPARE(shot.pixelColor(150, 95), highlight);
-    QVERIFY(shot.pixelColor(150, 5) != highlight);
+    // Left of the scroll bar the long list shows.
+    QCOMPARE(shot.pixelColor(100, 95), highlight);
+    QVERIFY(shot.pixelColor(100, 5) != highlight);
     // A press without a move in between still finds the row now under the pointer.
     Mouse(&list, QEvent::MouseButtonPress, QPoint(100, 10), Qt::LeftButton, Qt::LeftButton);
     Mouse(&list, QEvent::MouseButtonRelease, QPoint(100, 10), Qt::LeftButton, Qt::NoButton);
@@ -450,6 +452,42 @@ class SourceListInputTest : public QObject {
     for (int i = 0; i < 30; ++i) Key(&list, Qt::Key_Up);
     Click(&list, QPoint(100, 10));
     QCOMPARE(list.SelectedItem()->Name, QStringLiteral("Item 0"));
+  }
+
+  // Rows taller than the list: a scroll bar at its right edge moves the rows, and the rows leave
+  // it its room; rows that fit show none.
+  void scrollBarWhileRowsOverflow() {
+    SourceList list;
+    BuildLongList(list);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    auto* bar = list.findChild<QScrollBar*>();
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->geometry().right(), list.width() - 1);
+    QCOMPARE(bar->maximum(), int(31 * list.RowHeight() - list.height()));
+    bar->setValue(bar->maximum());
+    Click(&list, QPoint(50, 90));
+    QCOMPARE(list.SelectedItem()->Name, QStringLiteral("Item 29"));
+    // Selecting by key brings the row into view, and the bar follows: "Item 0" is row 1.
+    for (int i = 0; i < 29; ++i) Key(&list, Qt::Key_Up);
+    QCOMPARE(list.SelectedItem()->Name, QStringLiteral("Item 0"));
+    QCOMPARE(bar->value(), int(list.RowHeight()));
+    list.resize(kWidth, int(31 * list.RowHeight()));
+    QTRY_VERIFY(!bar->isVisible());
+  }
+
+  // A larger font gives taller rows and a list wide enough for its names.
+  void rowsFollowTheFont() {
+    SourceList list;
+    BuildLongList(list);
+    const qint64 normal = list.RowHeight();
+    const int normalWidth = list.sizeHint().width();
+    QFont font = list.font();
+    font.setPixelSize(16);
+    list.setFont(font);
+    QVERIFY2(list.RowHeight() > normal, qPrintable(QString::number(list.RowHeight())));
+    QVERIFY(list.sizeHint().width() > normalWidth);
+    QCOMPARE(list.sizeHint().height(), int(31 * list.RowHeight()));
   }
 };
 

@@ -477,21 +477,23 @@ class SourceListPaintingTest : public QObject {
 
   void nameWidth_data() {
     QTest::addColumn<bool>("showBadge");
-    QTest::addColumn<bool>("reachesRight");
-    QTest::newRow("room kept for a badge") << true << false;
-    QTest::newRow("whole width") << false << true;
+    QTest::addColumn<int>("firstFree");
+    // Name from x 50: up to 160 - 5 without a badge, ending in "…" before the edge; with room
+    // kept for a badge, room 160 - 15 - 47 = 98 from x 50.
+    QTest::newRow("room kept for a badge") << true << 50 + 98;
+    QTest::newRow("whole width") << false << 160 - 5;
   }
 
   void nameWidth() {
     QFETCH(bool, showBadge);
-    QFETCH(bool, reachesRight);
+    QFETCH(int, firstFree);
     SourceList list;
     const SourceListItemPtr item = OneItem(list, 2, QString(40, QLatin1Char('W')));
     item->ShowBadge = showBadge;
     const QImage shot = Snapshot(list);
-    // Name from x 50, room 160 - 15 - 47 = 98 with a badge, 145 without.
-    QCOMPARE(HasDarkPixel(shot, QRect(149, 20, 9, 20)), reachesRight);
     QVERIFY(HasDarkPixel(shot, QRect(50, 20, 40, 20)));
+    QVERIFY(HasDarkPixel(shot, QRect(firstFree - 20, 20, 20, 20)));
+    QVERIFY(!HasDarkPixel(shot, QRect(firstFree, 20, kPaintWidth - firstFree, 20)));
   }
 
   void hostPaintsOnTop() {

@@ -15,6 +15,7 @@
 
 #include "ColorExtensions.h"
 #include "StringExtensionsTruncate.h"
+#include "base/ListBanner.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 
@@ -295,12 +296,8 @@ void SuperListBox::setEmptyText(const QString& text) {
 void SuperListBox::paintEvent(QPaintEvent* event) {
   QTreeWidget::paintEvent(event);
   if (mEmptyText.isEmpty() || topLevelItemCount() > 0) return;
-  QPainter painter(viewport());
-  const QPalette& colours = palette();
-  painter.setPen(ColorExtensions::Legible(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base)));
-  const int inset = int(kTextInset) * 3;
-  painter.drawText(viewport()->rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter | Qt::TextWordWrap,
-                   mEmptyText);
+  // Every empty list speaks in the one banner style the navigator's lists use.
+  ListBanner::PaintText(*viewport(), mEmptyText);
 }
 
 void SuperListBox::SetColumnWidths(const QString& widths) {

@@ -90,7 +90,8 @@ class SuperListBox : public QTreeWidget {
   void SetDefaultRowHeight(qint64 height);
   qint64 RowHeight() const;
   // Comma-separated column widths: pixels, "N%" of the list's width, or "N*" shares of the rest.
-  // What an empty list says in its middle (wrapped to its width), telling the user what to do.
+  // What an empty list says in place of rows (in the banner of ListBanner, lines wrapped to its
+  // width), telling the user what to do.
   QString emptyText() const { return mEmptyText; }
   void setEmptyText(const QString& text);
   void SetColumnWidths(const QString& widths);

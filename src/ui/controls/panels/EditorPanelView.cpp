@@ -6,6 +6,7 @@
 
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
+#include "base/ListBanner.h"
 #include "panels/VSEditorPanel.h"
 
 EditorPanelView::EditorPanelView(QWidget* parent) : QWidget(parent) {}
@@ -48,6 +49,12 @@ void EditorPanelView::NotifyCopyToFields(const QVariant& data, bool flag) { mSwi
 void EditorPanelView::NotifyPanelDidBecomeActive() { mSwitcher.NotifyPanelDidBecomeActive(); }
 void EditorPanelView::NotifyPanelWillBecomeInactive() { mSwitcher.NotifyPanelWillBecomeInactive(); }
 
+void EditorPanelView::setNothingChosenText(const QString& text) {
+  if (text == mNothingChosenText) return;
+  mNothingChosenText = text;
+  update();
+}
+
 void EditorPanelView::Refresh(bool) { update(); }
 
 void EditorPanelView::resizeEvent(QResizeEvent* event) {
@@ -70,6 +77,11 @@ void EditorPanelView::paintEvent(QPaintEvent*) {
     g.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
   }
   if (currentPanel()) return;
+  if (!mNothingChosenText.isEmpty()) {
+    g.end();
+    ListBanner::PaintText(*this, mNothingChosenText);
+    return;
+  }
   // Both pictures are drawn at the size of the light one.
   const QImage light = ResourcePictures::Picture(QStringLiteral("No_Editor"));
   const QImage picture =

@@ -2,7 +2,7 @@
 // A host that shows one editor panel at a time laid over its own area (no scrolling). The owner
 // creates and owns the panels; the host suspends or closes the panel that leaves, binds the
 // arriving one to the device and window, and activates or resumes it. Empty, it draws the
-// "no editor" picture in its middle.
+// "no editor" picture in its middle, or what to choose while nothing is chosen.
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -47,6 +47,10 @@ class EditorPanelView : public QWidget {
 
   // What the view says beneath its picture while no panel shows: the section has no editor.
   static QStringList NoEditorLines();
+  // While nothing is chosen there is no section to lack an editor: the view shows this text
+  // instead (in the empty lists' banner, "\n" between its lines); empty for the picture.
+  QString nothingChosenText() const { return mNothingChosenText; }
+  void setNothingChosenText(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -59,5 +63,6 @@ class EditorPanelView : public QWidget {
   QRect PanelArea() const;
 
   bool mShowBorder = false;
+  QString mNothingChosenText;
   PanelSwitcher mSwitcher;
 };

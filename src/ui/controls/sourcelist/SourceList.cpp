@@ -1,13 +1,18 @@
 #include "SourceList.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "ColorExtensions.h"
 #include "NaturalOrder.h"
@@ -138,6 +143,10 @@ SourceList::SourceList(QWidget* parent) : QWidget(parent), mVisible(std::make_un
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  mScrollBar = new QScrollBar(Qt::Vertical, this);
+  mScrollBar->setFocusPolicy(Qt::NoFocus);
+  mScrollBar->hide();
+  connect(mScrollBar, &QScrollBar::valueChanged, this, [this](int value) { ScrollTo(value); });
   Initialise();
 }
 
@@ -614,7 +623,7 @@ void SourceList::InsertRow(qint64 row, const QString& text) {
 
 SourceListItemPtr SourceList::ItemUnderMouse() {
   if (mMouseX < 0 || mMouseY < 0) return nullptr;
-  const qint64 row = mMouseY / kRowHeight;
+  const qint64 row = mMouseY / RowHeight();
   if (row > RowCount() - 1) return nullptr;
   return ItemAtRowNumber(row);
 }
@@ -623,35 +632,36 @@ SourceListItemPtr SourceList::ItemUnderMouse() {
 // Scrolling
 
 void SourceList::ScrollTo(qint64 offset) {
-  const qint64 limit = qMax<qint64>(0, RowCount() * kRowHeight - height());
+  const qint64 limit = qMax<qint64>(0, RowCount() * RowHeight() - height());
   offset = qBound<qint64>(0, offset, limit);
   if (offset == mScrollY) return;
   // The pointer stays where it is on the screen, so it now lies over other list coordinates.
   if (mMouseY >= 0) mMouseY = qMax<qint64>(0, mMouseY + offset - mScrollY);
   mScrollY = offset;
+  UpdateScrollBar();
   update();
 }
 
 void SourceList::ScrollRowIntoView(qint64 row) {
   if (row < 0 || row >= RowCount()) return;
-  const qint64 top = row * kRowHeight;
+  const qint64 top = row * RowHeight();
   if (top < mScrollY) {
     ScrollTo(top);
-  } else if (top + kRowHeight > mScrollY + height()) {
-    ScrollTo(top + kRowHeight - height());
+  } else if (top + RowHeight() > mScrollY + height()) {
+    ScrollTo(top + RowHeight() - height());
   }
 }
 
 void SourceList::RepaintRow(qint64 row) {
   if (row < 0) return update();
-  update(QRect(0, int(row * kRowHeight - mScrollY), width(), int(kRowHeight)));
+  update(QRect(0, int(row * RowHeight() - mScrollY), width(), int(RowHeight())));
 }
 
-qint64 SourceList::RowAtListY(qint64 y) const { return y < 0 ? -1 : y / kRowHeight; }
+qint64 SourceList::RowAtListY(qint64 y) const { return y < 0 ? -1 : y / RowHeight(); }
 
 void SourceList::wheelEvent(QWheelEvent* event) {
   qint64 delta = event->pixelDelta().y();
-  if (delta == 0) delta = event->angleDelta().y() * QApplication::wheelScrollLines() * kRowHeight / 120;
+  if (delta == 0) delta = event->angleDelta().y() * QApplication::wheelScrollLines() * RowHeight() / 120;
   const qint64 before = mScrollY;
   ScrollTo(mScrollY - delta);
   if (mScrollY == before) return event->ignore();
@@ -662,6 +672,54 @@ void SourceList::wheelEvent(QWheelEvent* event) {
 void SourceList::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ScrollTo(mScrollY);
+  UpdateScrollBar();
+}
+
+qint64 SourceList::RowHeight() const { return Scaled(kRowHeight); }
+
+int SourceList::Scaled(qint64 designSize) const {
+  // The design's sizes belong to the desktop's 10 point font (13 pixels); a larger font scales them.
+  const double scale = std::max(1.0, QFontInfo(font()).pixelSize() / 13.0);
+  return int(std::lround(double(designSize) * scale));
+}
+
+qint64 SourceList::CellWidth() const {
+  return mScrollBar && mScrollBar->isVisibleTo(this) ? width() - mScrollBar->width() : width();
+}
+
+void SourceList::UpdateScrollBar() {
+  if (!mScrollBar) return;
+  const qint64 content = RowCount() * RowHeight();
+  const bool needed = content > height();
+  const int barWidth = mScrollBar->sizeHint().width();
+  mScrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
+  const QSignalBlocker quiet(mScrollBar);
+  mScrollBar->setRange(0, int(std::max<qint64>(0, content - height())));
+  mScrollBar->setPageStep(std::max(1, height()));
+  mScrollBar->setSingleStep(int(RowHeight()));
+  mScrollBar->setValue(int(mScrollY));
+  if (mScrollBar->isVisibleTo(this) != needed) {
+    mScrollBar->setVisible(needed);
+    update();
+  }
+}
+
+QSize SourceList::sizeHint() const {
+  // Every row's name whole: its indent, icon and name, and the room its badge or buttons take.
+  QFont font = this->font();
+  font.setPixelSize(Scaled(kNameSize));
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  qint64 widest = 0;
+  for (qint64 row = 0; row < RowCount(); ++row) {
+    const SourceListItemPtr item = const_cast<SourceList*>(this)->ItemAtRowNumber(row);
+    if (!item) continue;
+    const qint64 room = item->Section ? 30 : Indent(Style, item->Level) + 35 + 47 +
+                                                 (item->Button ? PictureWidth(item->ButtonImage) : 0);
+    widest = std::max<qint64>(widest, room + metrics.horizontalAdvance(item->Name));
+  }
+  const int bar = mScrollBar ? mScrollBar->sizeHint().width() : 0;
+  return QSize(int(widest) + bar, int(RowCount() * RowHeight()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -733,7 +791,7 @@ bool SourceList::PressAt(const QPoint& position, bool contextual) {
   StorePointer(position);
   if (MouseDown()) return false;
   const qint64 row = RowAtListY(mMouseY);
-  if (CellPressed(row, mMouseX, mMouseY - row * kRowHeight, contextual)) return false;
+  if (CellPressed(row, mMouseX, mMouseY - row * RowHeight(), contextual)) return false;
   SetSelectedRow(row);
   return true;
 }
@@ -759,7 +817,7 @@ bool SourceList::CellPressed(qint64 row, qint64 x, qint64 y, bool contextual) {
   const SourceListItemPtr item = ItemAtRowNumber(row);
   if (!item) return false;
   LastItemClicked = item;
-  const qint64 w = width();
+  const qint64 w = CellWidth();
   const qint64 indent = Indent(Style, item->Level);
   const auto toggleRow = [&] {
     if (item->Expanded()) {
@@ -917,13 +975,14 @@ void SourceList::changeEvent(QEvent* event) {
 void SourceList::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
-  const QSize cell(width(), int(kRowHeight));
-  const qint64 first = (area.top() + mScrollY) / kRowHeight;
-  const qint64 last = (area.bottom() + mScrollY) / kRowHeight;
+  UpdateScrollBar();
+  const QSize cell{int(CellWidth()), int(RowHeight())};
+  const qint64 first = (area.top() + mScrollY) / RowHeight();
+  const qint64 last = (area.bottom() + mScrollY) / RowHeight();
   // Every row slot in view gets its background, also past the last row, so the list is filled.
   for (qint64 row = first; row <= last; ++row) {
     painter.save();
-    painter.translate(0, double(row * kRowHeight - mScrollY));
+    painter.translate(0, double(row * RowHeight() - mScrollY));
     painter.setClipRect(QRect(QPoint(0, 0), cell));
     PaintCellBackground(painter, row, 0, cell);
     if (row < RowCount()) PaintCellText(painter, row, 0, cell);
@@ -953,19 +1012,19 @@ void SourceList::PaintCellText(QPainter& g, qint64 row, qint64 column, const QSi
     DrawItem(item, g, row, cell);
   }
   // x and y: where a plain list box puts a cell's text, its left edge and the name's baseline.
-  emit CellTextPaint(&g, row, column, 0, kNameBaseline);
+  emit CellTextPaint(&g, row, column, 0, Scaled(kNameBaseline));
 }
 
 void SourceList::DrawSection(const SourceListItemPtr& item, QPainter& g, const QSize& cell) {
   if (Style < 0 || Style > 2) return;
-  SetSizeAndWeight(g, kNameSize, true);
+  SetSizeAndWeight(g, Scaled(kNameSize), true);
   const qint64 textHeight = g.fontMetrics().height();
   const QColor background = BaseColour();
   if (Style == 0) {
     g.setPen(Text(kSectionName, background));
     g.drawText(QPointF(1, double(textHeight + 2)), item->Name);
     if (item->Collapsible && ItemUnderMouse() == item) {
-      SetSizeAndWeight(g, kLabelSize, true);
+      SetSizeAndWeight(g, Scaled(kLabelSize), true);
       const QString label = item->Expanded() ? QStringLiteral("Hide") : QStringLiteral("Show");
       const qint64 x = cell.width() - g.fontMetrics().horizontalAdvance(label) - 5;
       g.setPen(Text(kShowHideLabel, background));
@@ -1001,19 +1060,21 @@ void SourceList::DrawItem(const SourceListItemPtr& item, QPainter& g, qint64 row
   if (item->Button) DrawCustomButton(g, item, cell);
 
   // Only the icon and the name fade in an inactive window; the name no further than it stays readable.
-  SetSizeAndWeight(g, kNameSize, selected);
+  SetSizeAndWeight(g, Scaled(kNameSize), selected);
   QColor name = onAccent ? ColorExtensions::UIColor(kSourceSelectedText)
                          : Text(ColorExtensions::UIColor(kSourceLabel), background);
   if (!Active()) name = Text(ColorExtensions::Mix(background, name, 0.5), background);
   g.setPen(name);
   g.setOpacity(Active() ? 1.0 : 0.5);
-  if (!item->Icon.isNull()) g.drawPixmap(int(indent + 14), 2, item->Icon);
+  if (!item->Icon.isNull())
+    g.drawPixmap(int(indent + 14), int((cell.height() - PictureHeight(item->Icon)) / 2), item->Icon);
   g.setOpacity(1.0);
 
-  const qint64 w = width();
+  const qint64 w = CellWidth();
   const bool customButton = item->Button && !item->ButtonImage.isNull();
   const qint64 buttonWidth = customButton ? PictureWidth(item->ButtonImage) : 0;
-  qint64 room = w - indent;
+  // The name starts 35 pixels into the indent and keeps 5 from the edge.
+  qint64 room = w - indent - 40;
   if (item->EjectButton()) {
     room = w - indent - 65 - buttonWidth;
   } else if (item->ShowBadge) {
@@ -1023,14 +1084,14 @@ void SourceList::DrawItem(const SourceListItemPtr& item, QPainter& g, qint64 row
   }
   // With no room left the name is not drawn at all rather than as a lone ellipsis over buttons.
   if (room <= 0) return;
-  g.drawText(QPointF(double(indent + 35), double(kNameBaseline)),
+  g.drawText(QPointF(double(indent + 35), double(Scaled(kNameBaseline))),
              StringExtensions::Truncate(item->Name, g.fontMetrics(), room));
 }
 
 void SourceList::DrawBadge(const SourceListItemPtr& item, QPainter& g, bool selected, const QSize& cell) {
   const qint64 count = item->Expanded() ? item->BadgeCount : item->TotalBadgeCount();
   if (count == 0) return;
-  SetSizeAndWeight(g, kNameSize, true);
+  SetSizeAndWeight(g, Scaled(kNameSize), true);
   const qint64 bubbleWidth = item->BadgeWidth();
   const qint64 bubbleHeight = g.fontMetrics().height() + 1;
   if (bubbleWidth <= 0) return;
@@ -1062,12 +1123,12 @@ void SourceList::DrawBadge(const SourceListItemPtr& item, QPainter& g, bool sele
 
   QFont font(QStringLiteral("Arial"));
   font.setBold(true);
-  font.setPixelSize(kNameSize);
+  font.setPixelSize(Scaled(kNameSize));
   g.setFont(font);
   g.setPen(digits);
   const QString text = QString::number(count);
   const qint64 textWidth = g.fontMetrics().horizontalAdvance(text);
-  g.drawText(QPointF(bubbleWidth / 2.0 - textWidth / 2.0, kNameSize / 2.0 + bubbleHeight / 2.0 - 1), text);
+  g.drawText(QPointF(bubbleWidth / 2.0 - textWidth / 2.0, Scaled(kNameSize) / 2.0 + bubbleHeight / 2.0 - 1), text);
   g.restore();
 }
 
@@ -1086,7 +1147,7 @@ void SourceList::DrawEjectButton(QPainter& g, const SourceListItemPtr& item, boo
   g.setFont(font);
   if (Style < 0 || Style > 2) return;
   SetSizeAndWeight(g, Style == 0 ? 12 : 14, g.font().bold());
-  const qint64 w = width();
+  const qint64 w = CellWidth();
   const bool hover = ItemUnderMouse() == item && InOpenSpan(mMouseX, w - 20, w - 7);
   const qint64 textHeight = g.fontMetrics().height();
 
@@ -1128,7 +1189,7 @@ void SourceList::DrawEjectButton(QPainter& g, const SourceListItemPtr& item, boo
 
 void SourceList::DrawCustomButton(QPainter& g, const SourceListItemPtr& item, const QSize& cell) {
   if (item->ButtonImage.isNull()) return;
-  const qint64 w = width();
+  const qint64 w = CellWidth();
   const qint64 gap = CustomButtonGap(*item);
   const qint64 imageWidth = PictureWidth(item->ButtonImage);
   const bool hover = !item->ButtonHoverImage.isNull() && ItemUnderMouse() == item &&
@@ -1138,5 +1199,5 @@ void SourceList::DrawCustomButton(QPainter& g, const SourceListItemPtr& item, co
   const QPixmap& darkPicture = hover ? item->DarkButtonHoverImage : item->DarkButtonImage;
   const QPixmap& picture = dark && !darkPicture.isNull() ? darkPicture : light;
   // A dark picture takes the place its light counterpart would have.
-  g.drawPixmap(int(cell.width() - PictureWidth(light) - gap), 2, picture);
+  g.drawPixmap(int(cell.width() - PictureWidth(light) - gap), int((cell.height() - PictureHeight(light)) / 2), picture);
 }

@@ -17,9 +17,10 @@
 // tree. Rows follow the tree only when an operation rebuilds them (each operation says so) or the
 // host calls Rebuild.
 //
-// Rows are 20 pixels high. The list shows no scroll bar but scrolls with the wheel, and selecting
-// a row brings it into view; pointer positions are taken in list coordinates (scroll included),
-// so a press always acts on the row under the pointer.
+// Rows are 20 pixels high and names 11 pixels at the desktop's 10 point font, both growing with a
+// larger font. A list taller than its room shows a scroll bar at its right edge and scrolls with
+// the wheel, and selecting a row brings it into view; pointer positions are taken in list
+// coordinates (scroll included), so a press always acts on the row under the pointer.
 //
 // Styles (Style): 0, 1 and 2 are three looks; the show editor uses 2. Any other value leaves
 // section rows empty and draws items without indent or eject button.
@@ -30,6 +31,7 @@
 #include "SourceListItem.h"
 
 class QPainter;
+class QScrollBar;
 
 class SourceList : public QWidget {
   Q_OBJECT
@@ -108,6 +110,10 @@ class SourceList : public QWidget {
   SourceListItemPtr SelectedItem();
 
   qint64 RowCount() const { return mRows.size(); }
+  // A row's height at the list's font.
+  qint64 RowHeight() const;
+  // The width every row's name needs without being cut, with the scroll bar's room.
+  QSize sizeHint() const override;
   // The text of a row's cell (the node's name when the row was added); empty past the last row.
   QString RowText(qint64 row) const;
   // The selected row, -1 when none.
@@ -156,6 +162,13 @@ class SourceList : public QWidget {
  private:
   // The visible nodes in row order, recomputed only when the tree has changed since.
   struct VisibleRows;
+
+  // A size of the design (at the 10 point font) at the list's font.
+  int Scaled(qint64 designSize) const;
+  // The rows' width: the list's less the scroll bar's while it shows.
+  qint64 CellWidth() const;
+  // Shows the scroll bar while the rows are taller than the list, with their range.
+  void UpdateScrollBar();
 
   void ResetErrors();
   void SetError(qint64 code, const QString& message);
@@ -217,6 +230,7 @@ class SourceList : public QWidget {
   QList<QString> mRows;
   qint64 mListIndex = -1;
   qint64 mScrollY = 0;
+  QScrollBar* mScrollBar = nullptr;
   bool mOpened = false;
   // A left press on a row that may become a drag: the row, where it began, whether it started.
   qint64 mDragRow = -1;
