@@ -576,6 +576,67 @@ class LiveWebViewTest : public QObject {
     QVERIFY(EventLoopWait::Until([&] { return gone.isNull(); }, kTimeout));
   }
 
+  // The stage plan takes the whole area beside its list of unplaced fixtures, in a small, a large,
+  // a tall and a narrow window (where the list goes below the plan), on the stage and on layouts.
+  void stagePlanGrowsWithItsWindow_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QSize>("size");
+    for (const char* route : {"stage", "layouts"}) {
+      for (const QSize& size : {QSize(800, 600), QSize(1600, 1000), QSize(900, 1200), QSize(520, 700)})
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(route).arg(size.width()).arg(size.height())))
+            << QString::fromLatin1(route) << size;
+    }
+  }
+  void stagePlanGrowsWithItsWindow() {
+    QFETCH(QString, route);
+    QFETCH(QSize, size);
+    LiveHost host(device(), route);
+    QVERIFY(host.Ready(route));
+    host.window.resize(size);
+    const QString box = QStringLiteral("JSON.stringify(document.querySelector('%1').getBoundingClientRect())");
+    const auto rect = [&](const char* selector) {
+      const QJsonObject r =
+          QJsonDocument::fromJson(Evaluate(host.viewer(), box.arg(QLatin1String(selector))).toString().toUtf8())
+              .object();
+      return QRectF(r.value("x").toDouble(), r.value("y").toDouble(), r.value("width").toDouble(),
+                    r.value("height").toDouble());
+    };
+    // The page lays itself out again once the viewer has its new size.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return Evaluate(host.viewer(), "window.innerWidth").toInt() == host.viewer().width() &&
+                 Evaluate(host.viewer(), "window.innerHeight").toInt() == host.viewer().height();
+        },
+        kTimeout));
+    QTest::qWait(100);
+    const QRectF plan = rect(".stage-plan");
+    const QRectF area = rect(".stage-area");
+    const QRectF side = rect(".stage-side");
+    const QString seen = QStringLiteral("plan %1,%2 %3x%4 in area %5,%6 %7x%8")
+                             .arg(plan.x())
+                             .arg(plan.y())
+                             .arg(plan.width())
+                             .arg(plan.height())
+                             .arg(area.x())
+                             .arg(area.y())
+                             .arg(area.width())
+                             .arg(area.height());
+    const bool below = side.top() >= plan.bottom();
+    // Beside the list the plan runs from the area's top to its bottom and up to the list; above
+    // it, across the area's width down to the list.
+    QVERIFY2(qAbs(plan.top() - area.top()) <= 1, qPrintable(seen));
+    QVERIFY2(qAbs(plan.left() - area.left()) <= 1, qPrintable(seen));
+    if (below) {
+      QVERIFY2(qAbs(plan.width() - area.width()) <= 1, qPrintable(seen));
+      QVERIFY2(side.top() - plan.bottom() <= 12, qPrintable(seen));
+    } else {
+      QVERIFY2(qAbs(plan.bottom() - area.bottom()) <= 1, qPrintable(seen));
+      QVERIFY2(side.left() - plan.right() <= 12, qPrintable(seen));
+    }
+    // The area itself spans the page below its title.
+    QVERIFY2(area.bottom() >= host.viewer().height() - 40, qPrintable(seen));
+  }
+
   // The routes as a user sees them, light and dark.
   void picturesOfTheRoutes_data() {
     QTest::addColumn<QString>("route");
@@ -598,8 +659,10 @@ class LiveWebViewTest : public QObject {
     if (route == QLatin1String("playbacks"))
       QVERIFY(mController.peer.Command(QStringLiteral("push PLAY 1 0 1 %1 %2").arg(LiveHex("Main"), LiveHex("Wash"))));
     SavePicture(&host.window, route, dark);
-    host.window.resize(800, 600);
-    SavePicture(&host.window, route, dark);
+    for (const QSize& size : {QSize(800, 600), QSize(1600, 1000)}) {
+      host.window.resize(size);
+      SavePicture(&host.window, route, dark);
+    }
   }
 
  private:

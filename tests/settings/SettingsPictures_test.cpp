@@ -161,6 +161,11 @@ class SettingsPicturesTest : public QObject {
     time->HTTP_ReceiveResponse({}, Vestro::kRequestTimeInfo, {}, 110);
     time->ChangeNTPMode(false);
     CheckSizes(time, QStringLiteral("clock-manual") + suffix);
+    // The controller reported nothing: the dialog says so and leaves every choice open.
+    QPointer<TimeSettingsWindow> unreported = new TimeSettingsWindow(&clock);
+    const auto closeUnreported = qScopeGuard([&] { delete unreported; });
+    unreported->HTTP_ReceiveResponse("|", Vestro::kRequestTimeInfo, {}, 0);
+    CheckSizes(unreported, QStringLiteral("clock-not-reported") + suffix);
   }
 };
 VS_TEST(SettingsPicturesTest)
