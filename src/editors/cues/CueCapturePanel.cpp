@@ -101,6 +101,14 @@ CueCapturePanel::~CueCapturePanel() {
   if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
 }
 
+int CueCapturePanel::LeastWidth(bool cueIdiom) {
+  // A panel without a controller builds the form and reaches nothing; its pages are measured as if
+  // shown.
+  CueCapturePanel probe(cueIdiom, nullptr, nullptr, nullptr, QString());
+  probe.mPanel->show();
+  return probe.layout()->totalMinimumSize().width();
+}
+
 QString CueCapturePanel::sourceList() const { return mSourcePopup->itemList; }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,12 +239,17 @@ QWidget* CueCapturePanel::BuildStreamPage() {
   auto* page = new QWidget;
   mStatusCaption = new QLabel(QStringLiteral("Ready to Record"));
   mStatusCaption->setMinimumWidth(160);
+  // A long status ("Ready (Wait for Channel …)") takes a second line rather than widening the page.
+  mStatusCaption->setWordWrap(true);
   mRecordTimeGraph = new BarGraph;
   mRecordTimeGraph->border = 1;
   mRecordTimeGraph->setBarColor(QColor(229, 1, 28));
   mRecordTimeGraph->levelGreen = mRecordTimeGraph->levelYellow = mRecordTimeGraph->levelRed = 2.0f;
   mRecordTimeGraph->setMinimumSize(120, 16);
-  mRecordTimeGraph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // The bar keeps its room while hidden: the page is as wide recording as not.
+  QSizePolicy graphPolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  graphPolicy.setRetainSizeWhenHidden(true);
+  mRecordTimeGraph->setSizePolicy(graphPolicy);
   mRecordTimeGraph->hide();
   mLCDDisplay = new LCDView;
   mLCDDisplay->size = 3;

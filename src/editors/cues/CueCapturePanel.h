@@ -39,6 +39,9 @@ class CueCapturePanel : public QWidget, public VSHTTPListener {
   // How long "Captured" stays.
   static constexpr int kSuccessTime = 3000;
   static constexpr int kPollInterval = 250;
+  // The least width the form takes, on either of its pages: the editor keeps that room for it from
+  // the start, so that its list does not narrow the first time the form is shown.
+  static int LeastWidth(bool cueIdiom);
 
   // `window` is the cue stack editor's window: capture is offered when it is its controller's
   // running show; `config` is that show's configuration (its channel and playback counts).

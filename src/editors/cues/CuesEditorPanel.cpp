@@ -91,6 +91,7 @@ void CuesEditorPanel::CreateControls() {
   mScrollView = new ScrollContainer(this);
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
+  mScrollView->setLeastPanelWidth(CueCapturePanel::LeastWidth(mCueIdiom));
 
   mLoadIndicator = new QLabel(QStringLiteral("Loading…"), this);
   mLoadIndicator->hide();

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "ColorExtensions.h"
 #include "DMXKeys.h"
@@ -48,6 +50,22 @@ SuperSpriteButton* UniverseListButton(QWidget* parent, const QString& sprite, co
   return button;
 }
 
+// The three lines of an entry's name tile: its name (bold), its channel count and its channel
+// range (italic).
+QString UniverseEntryName(const ShowConfig& tree, qint64 row) {
+  return tree.GetStringValue(DMXKeys::UniversePrefix(row) + QLatin1String(DMXKeys::kName), QString());
+}
+QString UniverseChannelCountText(qint64 channels) {
+  return QStringLiteral("%1 channel%2").arg(channels).arg(channels == 1 ? "" : "s");
+}
+QString UniverseRangeText(qint64 first, qint64 channels) {
+  QString range = QStringLiteral("(%1").arg(first + 1);
+  if (channels > 1) range += QStringLiteral("-%1").arg(first + channels);
+  return range + u')';
+}
+// What a line in the name tile keeps clear of the tile's edges.
+constexpr int kUniverseNamePadding = 6;
+
 // The colour of text drawn on a tile of the hue over the row's stripe, readable on it.
 QColor TileText(const QColor& colour, const QColor& stripe, double hue) {
   QColor tile = stripe;
@@ -68,19 +86,17 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   PanelTitle::Add(layout, this, QStringLiteral("Universe Patch"), QStringLiteral("dmx-universes"));
 
   // The headings stand over the drawn columns, which take the same shares of the row.
-  auto* headings = new QHBoxLayout();
-  headings->setContentsMargins(4, 0, 28, 0);
-  headings->setSpacing(4);
-  const std::pair<const char*, int> columns[] = {
-      {"Univ.", 10}, {"Name/\\nChannels", 24}, {"Input", 33}, {"Output", 33}};
-  for (const auto& [text, share] : columns) {
+  mHeadingRow = new QHBoxLayout();
+  mHeadingRow->setContentsMargins(4, 0, 28, 0);
+  mHeadingRow->setSpacing(4);
+  for (const char* text : {"Univ.", "Name/\\nChannels", "Input", "Output"}) {
     auto* heading = new HeadingLabel(this);
     heading->setLabel(QLatin1String(text));
     heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    headings->addWidget(heading, share);
+    mHeadingRow->addWidget(heading, 1);
     mHeadings.append(heading);
   }
-  layout->addLayout(headings);
+  layout->addLayout(mHeadingRow);
 
   mList = new SuperListBox(this);
   mList->setObjectName(QStringLiteral("UniverseList"));
@@ -164,6 +180,7 @@ void DMXUniversesEditorPanel::changeEvent(QEvent* event) {
   VSEditorPanel::changeEvent(event);
   if (event->type() == QEvent::FontChange && mList) {
     FitToFont();
+    LayoutColumns();
     mList->doItemsLayout();
   }
 }
@@ -173,16 +190,46 @@ void DMXUniversesEditorPanel::resizeEvent(QResizeEvent* event) {
   LayoutColumns();
 }
 
+qint64 DMXUniversesEditorPanel::NameColumnNeed() const {
+  const ShowConfig* tree = Tree();
+  if (!tree) return 0;
+  QFont bold = font();
+  bold.setBold(true);
+  QFont italic = font();
+  italic.setItalic(true);
+  const QFontMetrics boldMetrics(bold), plainMetrics(font()), italicMetrics(italic);
+  int widest = 0;
+  const qint64 count = DMXKeys::EntryCount(*tree);
+  for (qint64 row = 0; row < count; ++row) {
+    const DMXKeys::EntryPosition position = Position(*tree, row);
+    if (position.channels <= 0) continue;
+    widest = std::max({widest, boldMetrics.horizontalAdvance(UniverseEntryName(*tree, row)),
+                       plainMetrics.horizontalAdvance(UniverseChannelCountText(position.channels)),
+                       italicMetrics.horizontalAdvance(UniverseRangeText(position.first, position.channels))});
+  }
+  return widest + kUniverseNamePadding + 2;
+}
+
 void DMXUniversesEditorPanel::LayoutColumns() {
   const double w = double(mList->width() - 36);
   univColumnWidth = qint64(w * 0.1);
-  chanColumnWidth = qint64(w * 0.24);
-  rxColumnWidth = qint64(w * 0.33);
+  // The name column has a quarter of the row, and more where its names and channel counts need it
+  // and Input and Output have room their texts leave free (up to half the row); those two share
+  // the rest evenly.
+  const qint64 least = qint64(w * 0.24);
+  const qint64 tiles = (qint64(w) - univColumnWidth - least - 4) / 2;
+  const qint64 spare = 2 * std::max<qint64>(0, tiles - TileColumnNeed());
+  chanColumnWidth = std::clamp(NameColumnNeed(), least, std::max(least, std::min(least + spare, qint64(w * 0.5))));
+  rxColumnWidth = (qint64(w) - univColumnWidth - chanColumnWidth - 4) / 2;
   univColumnX = qint64(univColumnWidth / 2.0);
   chanColumnX = qint64((univColumnWidth + 4) + chanColumnWidth / 2.0);
   rxColumnX = univColumnWidth + 4 + chanColumnWidth + 4;
   txColumnWidth = qint64(w) - rxColumnX - rxColumnWidth + 4;
   txColumnX = rxColumnX + rxColumnWidth + 4;
+  // The headings stand over the drawn columns, in the same shares of the row.
+  const qint64 widths[] = {univColumnWidth, chanColumnWidth, rxColumnWidth, txColumnWidth};
+  for (int i = 0; i < 4; ++i) mHeadingRow->setStretch(i, int(std::max<qint64>(1, widths[i])));
+  mList->viewport()->update();
 }
 
 DMXKeys::EntryPosition DMXUniversesEditorPanel::Position(const ShowConfig& tree, qint64 row) const {
@@ -264,35 +311,31 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
     QFont boldFont = base;
     boldFont.setBold(true);
     g.setFont(boldFont);
-    const QString name = tree->GetStringValue(DMXKeys::UniversePrefix(row) + QLatin1String(DMXKeys::kName), QString());
-    DrawFullyCenteredString(g, StringExtensions::Truncate(name, g.fontMetrics(), chanColumnWidth - 6), chanColumnX,
-                            yTop);
+    const int room = int(chanColumnWidth) - kUniverseNamePadding;
+    DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseEntryName(*tree, row), g.fontMetrics(), room),
+                            chanColumnX, yTop);
     g.setFont(base);
-    const QString count = QStringLiteral("%1 channel%2").arg(channels).arg(channels == 1 ? "" : "s");
-    DrawFullyCenteredString(g, StringExtensions::Truncate(count, g.fontMetrics(), chanColumnWidth - 6), chanColumnX,
-                            yMid);
-    QString range = QStringLiteral("(%1").arg(first + 1);
-    if (channels > 1) range += QStringLiteral("-%1").arg(first + channels);
-    range += u')';
+    DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseChannelCountText(channels), g.fontMetrics(), room),
+                            chanColumnX, yMid);
+    const QString range = UniverseRangeText(first, channels);
     g.setPen(TileText(ColorExtensions::UIColor(beyond ? kUniverseYellow : kUniverseGrey), stripe, -1));
     QFont italic = base;
     italic.setItalic(true);
     g.setFont(italic);
-    DrawFullyCenteredString(g, StringExtensions::Truncate(range, g.fontMetrics(), chanColumnWidth - 6), chanColumnX,
-                            yBottom);
+    DrawFullyCenteredString(g, StringExtensions::Truncate(range, g.fontMetrics(), room), chanColumnX, yBottom);
     g.setFont(base);
   }
   const QFontMetrics metrics(base);
   const int printBase = yTop + int(metrics.ascent() - metrics.height() / 2.0);
   if (channels > 0) {
-    PaintInput(g, row, stripe, printBase, yMid);
+    PaintTileText(g, false, row, stripe, printBase, yMid);
   } else {
     g.setPen(entryPen);
     g.setFont(big);
     DrawFullyCenteredString(g, QStringLiteral("+"), txColumnX - 16, yMid);
     g.setFont(base);
   }
-  PaintOutput(g, row, stripe, printBase, yMid);
+  PaintTileText(g, true, row, stripe, printBase, yMid);
   if (row == mList->RowCount() - 1) {
     // The list closes with a line along the bottom of its last row, where the empty area begins:
     // the even stripe's colour, shaded just enough to show on the list's background.
@@ -304,143 +347,159 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
   return true;
 }
 
-void DMXUniversesEditorPanel::PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid) {
-  using namespace GraphicsExtensions;
-  const ShowConfig& tree = *Tree();
+namespace {
+// One styled piece of a tile's text; "\\n" inside a piece starts a new line, as in Print.
+struct UniverseTileRun {
+  QString text;
+  bool bold = false;
+  bool warning = false;  // drawn in the warning red
+};
+using UniverseTileRuns = std::vector<UniverseTileRun>;
+const QString kUniverseTileBreak = QStringLiteral("\\n");
+
+QString UniverseAnyOr(qint64 universe) { return universe == -1 ? QStringLiteral("Any") : QString::number(universe); }
+
+// The text of an entry's Input tile; none when its protocol is Off (absent means Off to the
+// controller, and reads so, as in the details popover) or unknown.
+UniverseTileRuns UniverseInputRuns(const ShowConfig& tree, qint64 row) {
   const QString prefix = DMXKeys::UniversePrefix(row);
-  const auto value = [&](const char* key, qint64 absent) {
-    return tree.GetIntValue(prefix + QLatin1String(key), absent);
-  };
-  // An absent protocol is Off to the controller, and reads so, as in the details popover.
-  const qint64 protocol = value(DMXKeys::kRxProtocol, DMXKeys::kOff);
+  const auto value = [&](const char* key, qint64 absent) { return tree.GetIntValue(prefix + QLatin1String(key), absent); };
   const qint64 universe = value(DMXKeys::kRxUniverse, -1);
-  const double hue = DMXKeys::HueForProtocol(protocol);
-  PaintTile(g, int(rxColumnX), 4, int(rxColumnWidth), int(g.clipBoundingRect().height()) - 8, hue);
-  g.setPen(TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue));
-  PrintOrigin(g, rxColumnX + 6, base, rxColumnWidth - 10);
-  const auto anyOr = [](qint64 u) { return u == -1 ? QStringLiteral("Any") : QString::number(u); };
-  switch (protocol) {
-    case DMXKeys::kOff:
-      DrawFullyCenteredString(g, QStringLiteral("Off"), rxColumnX + rxColumnWidth / 2, yMid);
-      break;
+  switch (value(DMXKeys::kRxProtocol, DMXKeys::kOff)) {
     case DMXKeys::kSACN: {
       const qint64 low = value(DMXKeys::kRxPriorityLow, 0);
       const qint64 high = value(DMXKeys::kRxPriorityHigh, 200);
-      PrintBold(g, QStringLiteral("sACN"));
-      Print(g, QStringLiteral("\\nUniverse: "));
-      PrintBold(g, QString::number(universe));
-      Print(g, QStringLiteral("\\nPriority: "));
-      if (low == 0 && high == 200) {
-        PrintBold(g, QStringLiteral("All"));
-      } else if (low == high) {
-        PrintBold(g, QString::number(low));
-      } else {
-        PrintBold(g, QString::number(low));
-        Print(g, QStringLiteral(" to "));
-        PrintBold(g, QString::number(high));
-      }
-      break;
+      UniverseTileRuns runs = {{QStringLiteral("sACN"), true},
+                               {QStringLiteral("\\nUniverse: ")},
+                               {QString::number(universe), true},
+                               {QStringLiteral("\\nPriority: ")}};
+      if (low == 0 && high == 200)
+        runs.push_back({QStringLiteral("All"), true});
+      else if (low == high)
+        runs.push_back({QString::number(low), true});
+      else
+        runs.insert(runs.end(), {{QString::number(low), true}, {QStringLiteral(" to ")}, {QString::number(high), true}});
+      return runs;
     }
     case DMXKeys::kKiNETv1:
-      PrintBold(g, QStringLiteral("KiNET v1"));
-      Print(g, QStringLiteral("\\nUniverse: "));
-      PrintBold(g, anyOr(universe));
-      break;
+      return {{QStringLiteral("KiNET v1"), true}, {QStringLiteral("\\nUniverse: ")}, {UniverseAnyOr(universe), true}};
     case DMXKeys::kKiNETv2:
-      PrintBold(g, QStringLiteral("KiNET v2"));
-      Print(g, QStringLiteral("\\nUniverse: "));
-      PrintBold(g, anyOr(universe));
-      Print(g, QStringLiteral(", Port: "));
-      PrintBold(g, QString::number(value(DMXKeys::kRxPort, -1)));
-      break;
+      return {{QStringLiteral("KiNET v2"), true},       {QStringLiteral("\\nUniverse: ")},
+              {UniverseAnyOr(universe), true},          {QStringLiteral(", Port: ")},
+              {QString::number(value(DMXKeys::kRxPort, -1)), true}};
     case DMXKeys::kArtNet:
-      PrintBold(g, QStringLiteral("Art-Net"));
-      Print(g, QStringLiteral("\\nAddress: "));
-      PrintBold(g, StringConversions::AddressToArtNetString(quint16(universe & 0xFFFF)));
-      break;
+      return {{QStringLiteral("Art-Net"), true},
+              {QStringLiteral("\\nAddress: ")},
+              {StringConversions::AddressToArtNetString(quint16(universe & 0xFFFF)), true}};
     default:
-      break;
+      return {};
   }
 }
 
-void DMXUniversesEditorPanel::PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid) {
-  using namespace GraphicsExtensions;
-  const ShowConfig& tree = *Tree();
+// The text of an entry's Output tile; none when its protocol is Off or unknown.
+UniverseTileRuns UniverseOutputRuns(const ShowConfig& tree, qint64 row) {
   const QString prefix = DMXKeys::UniversePrefix(row);
-  const auto value = [&](const char* key, qint64 absent) {
-    return tree.GetIntValue(prefix + QLatin1String(key), absent);
-  };
-  const qint64 protocol = value(DMXKeys::kTxProtocol, DMXKeys::kOff);
+  const auto value = [&](const char* key, qint64 absent) { return tree.GetIntValue(prefix + QLatin1String(key), absent); };
   const qint64 universe = value(DMXKeys::kTxUniverse, -1);
   const quint32 ip = DMXKeys::StoredAddress(tree, row);
-  const double hue = DMXKeys::HueForProtocol(protocol);
-  PaintTile(g, int(txColumnX), 4, int(txColumnWidth), int(g.clipBoundingRect().height()) - 8, hue);
-  const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
-  g.setPen(label);
-  PrintOrigin(g, txColumnX + 6, base, txColumnWidth - 10);
-  switch (protocol) {
-    case DMXKeys::kOff:
-      DrawFullyCenteredString(g, QStringLiteral("Off"), txColumnX + txColumnWidth / 2, yMid);
-      break;
+  switch (value(DMXKeys::kTxProtocol, DMXKeys::kOff)) {
     case DMXKeys::kSACN:
-      PrintBold(g, QStringLiteral("sACN"));
-      Print(g, QStringLiteral("\\nUniverse: "));
-      PrintBold(g, QString::number(universe));
-      Print(g, QStringLiteral("\\nPriority: "));
-      PrintBold(g, QString::number(value(DMXKeys::kTxPriority, -1)));
-      break;
+      return {{QStringLiteral("sACN"), true},         {QStringLiteral("\\nUniverse: ")},
+              {QString::number(universe), true},      {QStringLiteral("\\nPriority: ")},
+              {QString::number(value(DMXKeys::kTxPriority, -1)), true}};
     case DMXKeys::kKiNETv1:
-      PrintBold(g, QStringLiteral("KiNET v1"));
-      Print(g, QStringLiteral("\\nUniverse: "));
-      PrintBold(g, universe == -1 ? QStringLiteral("Any") : QString::number(universe));
-      Print(g, QStringLiteral("\\nIP: "));
-      PrintBold(g, StringConversions::IPToString(ip));
-      break;
+      return {{QStringLiteral("KiNET v1"), true},
+              {QStringLiteral("\\nUniverse: ")},
+              {UniverseAnyOr(universe), true},
+              {QStringLiteral("\\nIP: ")},
+              {StringConversions::IPToString(ip), true}};
     case DMXKeys::kKiNETv2: {
       const qint64 port = value(DMXKeys::kTxPort, -1);
       const qint64 flags = value(DMXKeys::kTxFlags, 0);
       const qint64 offset = VestroUIHelpers::Pin(value(DMXKeys::kTxOffset, -1), 0, 511);
       const qint64 count = VestroUIHelpers::Pin(value(DMXKeys::kTxCount, -1), 1, 512);
-      PrintBold(g, QStringLiteral("KiNET v2"));
-      if (!tree.GetStringValue(prefix + QLatin1String(DMXKeys::kTxPortOut), QString()).isEmpty() || port <= 0) {
-        g.setPen(TileText(ColorExtensions::UIColor(kUniverseRed), stripe, hue));
-        PrintBold(g, QStringLiteral("  (update required)"));
-        g.setPen(label);
-      }
-      Print(g, QStringLiteral("\\nChan: "));
-      PrintBold(g, QStringLiteral("%1-%2").arg(offset + 1).arg(offset + count));
-      if (universe != -1) {
-        Print(g, QStringLiteral(", Univ: "));
-        PrintBold(g, QString::number(universe));
-      }
-      Print(g, QStringLiteral(", Port: "));
-      PrintBold(g, QString::number(port));
-      if (flags & DMXKeys::kFlagChromasic) {
-        Print(g, QStringLiteral(", "));
-        PrintBold(g, QStringLiteral("Chromasic"));
-      }
-      if (flags & DMXKeys::kFlagSync) {
-        Print(g, QStringLiteral(", "));
-        PrintBold(g, QStringLiteral("Sync"));
-      }
-      Print(g, QStringLiteral("\\nIP: "));
-      PrintBold(g, StringConversions::IPToString(ip));
-      break;
+      UniverseTileRuns runs = {{QStringLiteral("KiNET v2"), true}};
+      if (!tree.GetStringValue(prefix + QLatin1String(DMXKeys::kTxPortOut), QString()).isEmpty() || port <= 0)
+        runs.push_back({QStringLiteral("  (update required)"), true, true});
+      runs.insert(runs.end(), {{QStringLiteral("\\nChan: ")}, {QStringLiteral("%1-%2").arg(offset + 1).arg(offset + count), true}});
+      if (universe != -1) runs.insert(runs.end(), {{QStringLiteral(", Univ: ")}, {QString::number(universe), true}});
+      runs.insert(runs.end(), {{QStringLiteral(", Port: ")}, {QString::number(port), true}});
+      if (flags & DMXKeys::kFlagChromasic) runs.insert(runs.end(), {{QStringLiteral(", ")}, {QStringLiteral("Chromasic"), true}});
+      if (flags & DMXKeys::kFlagSync) runs.insert(runs.end(), {{QStringLiteral(", ")}, {QStringLiteral("Sync"), true}});
+      runs.insert(runs.end(), {{QStringLiteral("\\nIP: ")}, {StringConversions::IPToString(ip), true}});
+      return runs;
     }
     case DMXKeys::kArtNet: {
-      PrintBold(g, QStringLiteral("Art-Net"));
-      Print(g, QStringLiteral("\\nAddress: "));
-      PrintBold(g, StringConversions::AddressToArtNetString(quint16(universe & 0xFFFF)));
-      Print(g, QStringLiteral("\\nIP: "));
       const DMXKeys::ArtNetMode mode = DMXKeys::ArtNetModeOf(value(DMXKeys::kTxMode, -1), ip);
-      PrintBold(g, mode == DMXKeys::kLimited    ? QStringLiteral("Limited Broadcast")
-                   : mode == DMXKeys::kDirected ? QStringLiteral("Directed Broadcast")
-                                                : StringConversions::IPToString(ip));
-      break;
+      return {{QStringLiteral("Art-Net"), true},
+              {QStringLiteral("\\nAddress: ")},
+              {StringConversions::AddressToArtNetString(quint16(universe & 0xFFFF)), true},
+              {QStringLiteral("\\nIP: ")},
+              {mode == DMXKeys::kLimited    ? QStringLiteral("Limited Broadcast")
+               : mode == DMXKeys::kDirected ? QStringLiteral("Directed Broadcast")
+                                            : StringConversions::IPToString(ip),
+               true}};
     }
     default:
-      break;
+      return {};
   }
+}
+
+// The width of the widest line of the runs in the font and its bold.
+int UniverseTileTextWidth(const UniverseTileRuns& runs, const QFont& font) {
+  QFont boldFont = font;
+  boldFont.setBold(true);
+  const QFontMetrics plain(font), bold(boldFont);
+  int widest = 0, line = 0;
+  for (const UniverseTileRun& run : runs) {
+    const QStringList pieces = run.text.split(kUniverseTileBreak);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      if (i > 0) line = 0;
+      line += (run.bold ? bold : plain).horizontalAdvance(pieces[i]);
+      widest = std::max(widest, line);
+    }
+  }
+  return widest;
+}
+}  // namespace
+
+void DMXUniversesEditorPanel::PaintTileText(QPainter& g, bool output, qint64 row, const QColor& stripe, int base,
+                                            int yMid) {
+  using namespace GraphicsExtensions;
+  const ShowConfig& tree = *Tree();
+  const QString prefix = DMXKeys::UniversePrefix(row);
+  const qint64 protocol =
+      tree.GetIntValue(prefix + QLatin1String(output ? DMXKeys::kTxProtocol : DMXKeys::kRxProtocol), DMXKeys::kOff);
+  const double hue = DMXKeys::HueForProtocol(protocol);
+  const qint64 x = output ? txColumnX : rxColumnX;
+  const qint64 width = output ? txColumnWidth : rxColumnWidth;
+  PaintTile(g, int(x), 4, int(width), int(g.clipBoundingRect().height()) - 8, hue);
+  const QColor label = TileText(ColorExtensions::UIColor(kUniverseLabel), stripe, hue);
+  g.setPen(label);
+  PrintOrigin(g, x + 6, base, width - 10);
+  const UniverseTileRuns runs = output ? UniverseOutputRuns(tree, row) : UniverseInputRuns(tree, row);
+  if (protocol == DMXKeys::kOff) DrawFullyCenteredString(g, QStringLiteral("Off"), x + width / 2, yMid);
+  for (const UniverseTileRun& run : runs) {
+    if (run.warning) g.setPen(TileText(ColorExtensions::UIColor(kUniverseRed), stripe, hue));
+    if (run.bold)
+      PrintBold(g, run.text);
+    else
+      Print(g, run.text);
+    if (run.warning) g.setPen(label);
+  }
+}
+
+qint64 DMXUniversesEditorPanel::TileColumnNeed() const {
+  const ShowConfig* tree = Tree();
+  if (!tree) return 0;
+  int widest = 0;
+  const qint64 count = DMXKeys::EntryCount(*tree);
+  for (qint64 row = 0; row < count; ++row) {
+    if (Position(*tree, row).channels > 0)
+      widest = std::max(widest, UniverseTileTextWidth(UniverseInputRuns(*tree, row), font()));
+    widest = std::max(widest, UniverseTileTextWidth(UniverseOutputRuns(*tree, row), font()));
+  }
+  return widest + 10;
 }
 
 void DMXUniversesEditorPanel::CopyToFields(const QVariant&, bool) {
@@ -552,8 +611,10 @@ void DMXUniversesEditorPanel::SettingsMenuAction(qint64 tag) {
 }
 
 void DMXUniversesEditorPanel::UpdateUIState() {
-  // Every change of the list ends here: the positions are read again at the next paint.
+  // Every change of the list ends here: the positions are read again, and the name column fits
+  // the names as they are now.
   mPositionsTree = nullptr;
+  LayoutColumns();
   const ShowConfig* tree = Tree();
   const DMXKeys::ListStatus status = tree ? DMXKeys::Status(*tree) : DMXKeys::ListStatus{};
   mAllocatedChannels = status.allocated;

@@ -15,6 +15,7 @@
 class BackdropCanvas;
 class DMXUniverseDetailsWindow;
 class ListControlFillerBar;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class ShowConfig;
@@ -70,11 +71,14 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
  private:
   ShowConfig* Tree() const;
   void FitToFont();
+  // The width the name tiles need for the widest name, channel count or range of the entries.
+  qint64 NameColumnNeed() const;
   bool PaintCellBackground(QPainter& g, qint64 row);
   bool PaintCellText(QPainter& g, qint64 row);
-  // The tiles of a row drawn on its stripe colour.
-  void PaintInput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
-  void PaintOutput(QPainter& g, qint64 row, const QColor& stripe, int base, int yMid);
+  // The Input or Output tile of a row drawn on its stripe colour.
+  void PaintTileText(QPainter& g, bool output, qint64 row, const QColor& stripe, int base, int yMid);
+  // The width the Input and Output tiles need for the widest line of their texts.
+  qint64 TileColumnNeed() const;
   void UniverseChangedHandler();
   // Where a row's entry stands, from a table made once per change of the list rather than a
   // walk over the entries above it for every row painted.
@@ -90,6 +94,7 @@ class DMXUniversesEditorPanel : public VSEditorPanel {
 
   SuperListBox* mList = nullptr;
   QList<QWidget*> mHeadings;  // the column headings over the list
+  QHBoxLayout* mHeadingRow = nullptr;
   SuperSpriteButton* mNewButton = nullptr;
   SuperSpriteButton* mDeleteButton = nullptr;
   SuperSpriteButton* mSettingsButton = nullptr;

@@ -106,8 +106,16 @@ bool ScrollContainer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QSize ScrollContainer::minimumSizeHint() const {
-  if (mPanelMinimumWidth <= 0 || !mCurrentPanel || !mCurrentPanel->layout()) return QWidget::minimumSizeHint();
-  return QSize(mPanelMinimumWidth + 2 + (scrollBarVisible() ? kBarWidth : 0), 0);
+  const int fitted = mCurrentPanel && mCurrentPanel->layout() ? mPanelMinimumWidth : 0;
+  const int least = std::max(fitted, mLeastPanelWidth);
+  if (least <= 0) return QWidget::minimumSizeHint();
+  return QSize(least + 2 + (scrollBarVisible() ? kBarWidth : 0), 0);
+}
+
+void ScrollContainer::setLeastPanelWidth(int width) {
+  if (width == mLeastPanelWidth) return;
+  mLeastPanelWidth = width;
+  updateGeometry();
 }
 
 void ScrollContainer::UpdateScrollBars() {

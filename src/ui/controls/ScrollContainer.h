@@ -38,6 +38,9 @@ class ScrollContainer : public QWidget {
   // As narrow as the fitted panel's layout allows beside the bar: a host's layout never squeezes
   // the panel below the width its captions and fields need.
   QSize minimumSizeHint() const override;
+  // The least width kept for fitted panels whatever panel is shown: a host whose panels differ in
+  // width keeps the room of the widest, so that its layout does not move as they change.
+  void setLeastPanelWidth(int width);
 
   // The inner controls, for hosts that lay out beside them.
   QScrollBar* ScrollBarV;
@@ -62,4 +65,5 @@ class ScrollContainer : public QWidget {
   qint64 mCurrentTop = 0;
   bool mFitting = false;
   int mPanelMinimumWidth = 0;
+  int mLeastPanelWidth = 0;
 };

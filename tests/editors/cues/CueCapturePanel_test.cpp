@@ -108,8 +108,9 @@ class CueCapturePanelTest : public QObject {
              QStringLiteral("You must apply changes to this Cue before capturing"));
   }
 
-  // Once Capture has been shown, going to its Stream page and back to General again and again
-  // keeps the list as wide as it is, and the tab bar shows the tab whose page is shown.
+  // From the first time Capture is shown, going to its Stream page (with a long status, with and
+  // without the recording bar) and back to General again and again keeps the list as wide as
+  // General left it, and the tab bar shows the tab whose page is shown.
   void tabsKeepTheListWidth_data() {
     QTest::addColumn<qreal>("points");
     for (const qreal points : WindowFit::ShotPoints()) QTest::newRow(qPrintable(QString::number(points))) << points;
@@ -123,10 +124,15 @@ class CueCapturePanelTest : public QObject {
     CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
     QVERIFY(panel);
     QTabBar* tabs = panel->TabButtons();
-    QVERIFY(OpenCapture(panel, 0));
+    Show::SelectRow(panel, 0);
+    QVERIFY(QTest::qWaitFor([panel] { return panel->cue() && panel->cue()->valid; }, 10000));
     QTest::qWait(20);
+    QCOMPARE(tabs->currentIndex(), 0);
     const int width = panel->ObjectList()->width();
     const QString columns = panel->ObjectList()->ColumnWidths();
+    QVERIFY(OpenCapture(panel, 0));
+    QTest::qWait(20);
+    QCOMPARE(panel->ObjectList()->width(), width);
     for (int round = 0; round < 3; ++round) {
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
       QTest::qWait(20);
@@ -136,6 +142,11 @@ class CueCapturePanelTest : public QObject {
       CueCapturePanel* capture = nullptr;
       QTRY_VERIFY((capture = panel->CapturePanel()));
       capture->Panel()->setCurrentIndex(1);
+      // A long status and the recording bar take no room from the list either.
+      QTest::keyClicks(capture->TriggerChannelField(), QStringLiteral("12"));
+      QTest::keyClicks(capture->RecordLengthField(), QStringLiteral("10"));
+      QTRY_VERIFY(capture->StatusCaption()->text().startsWith(QLatin1String("Ready (Wait")));
+      capture->RecordTimeGraph()->setVisible(round == 1);
       QTest::qWait(20);
       QCOMPARE(tabs->currentIndex(), 2);
       QCOMPARE(panel->ObjectList()->width(), width);

@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
+#include "CueCapturePanel.h"
+#include "CueEditorLayout.h"
 #include "CuesEditorPanel.h"
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
@@ -46,6 +49,7 @@ void CheckSides(const CuesEditorPanel& panel, bool tall) {
 
 class CueEditorSplitTest : public QObject {
   Q_OBJECT
+  static constexpr int kFromTheRight = -2;
  private slots:
   void init() {
     PreferencesModule::Initialize(QStringLiteral("VestroStudioCueSplitTest"));
@@ -56,7 +60,8 @@ class CueEditorSplitTest : public QObject {
   }
 
   // The stored layout and splitter place, or the middle when none is stored; kept within the
-  // room the list and the details need.
+  // room the list and the details need, the details keeping the Capture form's room from the start
+  // (kFromTheRight: the bar stops that far from the right).
   void storedLayout_data() {
     QTest::addColumn<bool>("tall");
     QTest::addColumn<int>("stored");
@@ -64,7 +69,7 @@ class CueEditorSplitTest : public QObject {
     // The panel is 1000 by 600; the area around the splitter leaves room for Apply and Revert.
     QTest::newRow("tall, the middle") << true << -1 << 500;
     QTest::newRow("tall, stored") << true << 400 << 400;
-    QTest::newRow("tall, stored too far right") << true << 950 << 1000 - 12 - 350;
+    QTest::newRow("tall, stored too far right") << true << 950 << kFromTheRight;
     QTest::newRow("wide, stored") << false << 200 << 200;
     QTest::newRow("wide, stored in the detail's room") << false << 590 << -1;
   }
@@ -83,6 +88,11 @@ class CueEditorSplitTest : public QObject {
     QCOMPARE(panel.tallLayout(), tall);
     CheckSides(panel, tall);
     const QRect bar = InPanel(panel, *panel.Splitter());
+    if (expected == kFromTheRight) {
+      const int details = panel.ScrollView()->minimumSizeHint().width();
+      QVERIFY(details > CueCapturePanel::LeastWidth(true));
+      expected = 1000 - 12 - std::max(CueEditorLayout::kMinDetailWidth, CueEditorLayout::kSplitterThickness + details);
+    }
     if (expected >= 0) {
       QCOMPARE(int(panel.Splitter()->position()), expected);
       QCOMPARE(tall ? bar.left() : bar.top(), expected);

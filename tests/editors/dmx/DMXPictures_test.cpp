@@ -98,6 +98,22 @@ class DMXPicturesTest : public QObject {
     }
   }
 
+  // A new show's universe patch: one universe, its protocols Off, its name and channel count whole.
+  void newShowPatch_data() { pages_data(); }
+  void newShowPatch() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Section section;
+    QVERIFY(section.Start("name = \"Untitled Show\";\ndmx = { universeCount = 1;"
+                          " universes = ( { name = \"Universe 1\"; channels = 512; } ); };\n"));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    QVERIFY(Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch")));
+    const QStringList problems = WindowFit::Shoot(
+        *section.window, QStringLiteral("DMX-UniversePatchNew-%1").arg(DesktopAppearance::Name(dark)), QSize(1000, 700));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
+
   // The details popover of each protocol, in both palettes and fonts.
   void popover_data() {
     QTest::addColumn<bool>("dark");

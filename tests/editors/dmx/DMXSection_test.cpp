@@ -18,6 +18,7 @@
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperSpriteButton.h"
@@ -397,6 +398,60 @@ class DMXSectionTest : public QObject {
       const QRect tile(int(x) + 8, 10, int(width) - 16, first.height() - 20);
       QCOMPARE(rows.copy(tile.translated(first.topLeft())), rows.copy(tile.translated(third.topLeft())));
     }
+  }
+
+  // At 800×600 the name column takes the room its names need, beyond its quarter of the row, as
+  // far as Input and Output have room their texts leave free (a new show's Off tiles: much), up to
+  // half the row; Input and Output share the rest evenly.
+  void namesTakeTheRoomTheyNeed_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("protocols");
+    QTest::addColumn<bool>("whole");  // the name fits its tile
+    // The column is wider than its quarter, and "512 channels" fits it (at 800×600 it needs more
+    // than a quarter in either font).
+    QTest::addColumn<bool>("grown");
+    const QByteArray busy = " rx_protocol = 3; rx_universe = 4; rx_port = 2; tx_protocol = 3; tx_universe = 5;"
+                            " tx_port = 3; tx_flags = 3; tx_offset = 0; tx_count = 170; tx_ip = \"10.0.3.102\";";
+    for (const qreal points : WindowFit::ShotPoints()) {
+      const QString size = QString::number(points) + QStringLiteral(" pt, ");
+      QTest::newRow(qPrintable(size + QStringLiteral("short"))) << points << "A" << QByteArray() << true << true;
+      QTest::newRow(qPrintable(size + QStringLiteral("a new show's")))
+          << points << "Universe 1" << QByteArray() << true << true;
+      QTest::newRow(qPrintable(size + QStringLiteral("long")))
+          << points << "Stage left and right wash with a long name" << QByteArray() << false << true;
+      QTest::newRow(qPrintable(size + QStringLiteral("long, tiles full")))
+          << points << "Stage left and right wash with a long name" << busy << false << false;
+    }
+  }
+  void namesTakeTheRoomTheyNeed() {
+    QFETCH(qreal, points);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, protocols);
+    QFETCH(bool, whole);
+    QFETCH(bool, grown);
+    const WindowFit::ScopedFontSize font(points);
+    Section section;
+    QVERIFY(section.Start("dmx = { universeCount = 1; channelCount = 512; universes = ( { name = \"" + name.toUtf8() +
+                          "\"; channels = 512;" + protocols + " } ); };\n"));
+    section.window->resize(800, 600);
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QTest::qWait(20);
+    const qint64 w = universes->UniverseList()->width() - 36;
+    const QString widths = QStringLiteral("%1 of %2").arg(universes->chanColumnWidth).arg(w);
+    QVERIFY2(universes->chanColumnWidth >= qint64(w * 0.24) && universes->chanColumnWidth <= qint64(w * 0.5),
+             qPrintable(widths));
+    QVERIFY2((universes->chanColumnWidth > qint64(w * 0.24)) == grown, qPrintable(widths));
+    QFont bold = universes->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(name) + 6;
+    QCOMPARE(universes->chanColumnWidth >= needed, whole);
+    QCOMPARE(universes->chanColumnWidth >= QFontMetrics(universes->font()).horizontalAdvance("512 channels") + 6, grown);
+    QVERIFY(qAbs(universes->rxColumnWidth - universes->txColumnWidth) <= 1);
+    QCOMPARE(universes->txColumnX + universes->txColumnWidth, w + 8);
   }
 
   // Counts from the file far past what a show holds: the item list, the universe patch page and

@@ -1,3 +1,4 @@
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -61,6 +62,35 @@ class ScrollContainerTest : public QObject {
     QCOMPARE(host.container.ScrollBarV->singleStep(), 27);
     QCOMPARE(host.container.currentPanel()->width(), 283);
     QVERIFY(host.container.currentPanel()->isVisible());
+  }
+
+  // The least width kept for panels holds whatever panel is fitted, and a wider panel's own
+  // width wins over it; each beside the bar (15) and inside the border allowance (2).
+  void leastPanelWidthHolds_data() {
+    QTest::addColumn<int>("panel");  // the fitted panel's least width; 0: no panel
+    QTest::addColumn<int>("least");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("panel alone") << 120 << 0 << 137;
+    QTest::newRow("least over a narrower panel") << 120 << 200 << 217;
+    QTest::newRow("wider panel over the least") << 250 << 200 << 267;
+    QTest::newRow("least before any panel, no bar") << 0 << 200 << 202;
+  }
+  void leastPanelWidthHolds() {
+    QFETCH(int, panel);
+    QFETCH(int, least);
+    QFETCH(int, expected);
+    ScrollHost host;
+    host.container.setLeastPanelWidth(least);
+    if (panel > 0) {
+      auto* form = new QWidget;
+      auto* row = new QHBoxLayout(form);
+      row->setContentsMargins(0, 0, 0, 0);
+      auto* field = new QWidget;
+      field->setMinimumWidth(panel);
+      row->addWidget(field);
+      host.container.EmbedPanel(form, 0, 0, true);
+    }
+    QCOMPARE(host.container.minimumSizeHint().width(), expected);
   }
 
   void embedGrowsContentHeightOnly() {
