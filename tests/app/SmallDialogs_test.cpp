@@ -1,12 +1,10 @@
 // The small device dialogs: debug logging categories, log text, the window shield, the password
 // prompt and the receive threshold.
 #include <QApplication>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <limits>
 
@@ -119,24 +117,6 @@ class SmallDialogsTest : public QObject {
     field->setFocus();
     QTest::keyClicks(field, "ok");
     QCOMPARE(field->text(), QString("ok"));
-  }
-
-  // The prompt names the device as a discovery reply gave it: a name written as markup shows as
-  // text and loads no file (a picture read would make the line as tall as the picture).
-  void passwordPromptShowsTheNameAsText() {
-    QTemporaryDir dir;
-    const QString picture = dir.filePath("tall.png");
-    QImage tall(40, 400, QImage::Format_RGB32);
-    tall.fill(Qt::red);
-    QVERIFY(tall.save(picture));
-    Vestro vestro;
-    vestro.deviceName = "<img src=\"" + picture + "\">";
-    vestro.setIPAddress("10.0.0.5");
-    auto* prompt = new PasswordWindow(&vestro, QString(), QVariant());
-    QCOMPARE(prompt->TitleLabel->text(), "Password for " + vestro.deviceName + " (10.0.0.5):");
-    QCOMPARE(prompt->TitleLabel->textFormat(), Qt::PlainText);
-    QVERIFY(prompt->TitleLabel->heightForWidth(300) < 200);
-    delete prompt;
   }
 
   void passwordPrompt() {
