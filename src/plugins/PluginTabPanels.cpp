@@ -1,6 +1,10 @@
 #include "PluginTabPanels.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
+#include <QDir>
+#include <QImageReader>
+#include <QTextDocument>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,11 +29,26 @@ QString PluginCredit(const PluginResource& plugin) {
   return QString();
 }
 
+QImage PluginPicture(const QByteArray& png) {
+  // An icon needs far less; a readme's picture is shown at most this large.
+  constexpr qsizetype kLargestPluginPictureBytes = 2 * 1024 * 1024;
+  constexpr int kLargestPluginPictureSide = 2048;
+  if (png.isEmpty() || png.size() > kLargestPluginPictureBytes) return QImage();
+  QBuffer buffer;
+  buffer.setData(png);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "PNG");
+  const QSize size = reader.size();  // from the header, before anything is decoded
+  if (!size.isValid() || size.width() > kLargestPluginPictureSide || size.height() > kLargestPluginPictureSide)
+    return QImage();
+  return reader.read();
+}
+
 QPixmap PluginIcon(const PluginResource& plugin, int size) {
-  QPixmap icon;
-  if (plugin.icon.isEmpty() || !icon.loadFromData(plugin.icon, "PNG"))
-    icon = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Generic_Plugin")));
-  return icon.isNull() ? icon : icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage icon = PluginPicture(plugin.icon);
+  if (icon.isNull()) icon = ResourcePictures::Picture(QStringLiteral("Generic_Plugin"));
+  return icon.isNull() ? QPixmap()
+                       : QPixmap::fromImage(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -42,7 +61,21 @@ ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
   });
 }
 
-QVariant ReadmeView::loadResource(int, const QUrl&) { return QVariant(); }
+QVariant ReadmeView::loadResource(int type, const QUrl& name) {
+  if (type == QTextDocument::ImageResource) {
+    const bool ownIcon = name.isRelative() && name.host().isEmpty() && !name.hasQuery() &&
+                         QDir::cleanPath(name.path()) == u"icon.png";
+    QImage picture = ownIcon ? PluginPicture(mPluginIcon) : QImage();
+    // A blank pixel, not an empty picture: given nothing or an empty one, the document and its
+    // picture handler read the named file themselves (even "/dev/zero").
+    if (picture.isNull()) {
+      picture = QImage(1, 1, QImage::Format_ARGB32);
+      picture.fill(Qt::transparent);
+    }
+    return QVariant::fromValue(picture);
+  }
+  return QVariant::fromValue(QByteArray(""));
+}
 
 bool ReadmeView::OpensOutside(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -218,7 +251,10 @@ void PluginInfoPanel::Render() {
   const std::optional<QString> page = PluginReadme::Page(mPlugin->info);
   if (!page) {
     DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
+    // The page of another plugin, kept, would read as this one's.
+    mView->setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
     return;
   }
+  mView->setPluginIcon(mPlugin->icon);
   mView->setHtml(*page);
 }

@@ -2,6 +2,8 @@
 // The tabs of the Plugins page that show one plugin: the overview card and the readme. Each holds
 // the plugin it was given (never owning it) and reports through its signals; the page decides
 // what is stored.
+#include <QByteArray>
+#include <QImage>
 #include <QTextBrowser>
 #include <memory>
 
@@ -18,19 +20,30 @@ std::shared_ptr<PluginResource> PluginOf(const QVariant& data);
 // The credit line of a plugin: "by <author> (v<version>)", "by <author>", "Version <version>" or
 // empty.
 QString PluginCredit(const PluginResource& plugin);
+// The plugin's own picture from its PNG bytes: none when they are not a PNG, or one larger than a
+// plugin's picture needs (a small file can declare a picture of gigabytes).
+QImage PluginPicture(const QByteArray& png);
 // The plugin's icon, or the generic plugin picture, `size` pixels square.
 QPixmap PluginIcon(const PluginResource& plugin, int size);
 
-// Shows its page and nothing it would have to fetch: no script, no pictures, no style sheets
-// from elsewhere; a followed web or mail link opens in the desktop's own program.
+// Shows its page and nothing it would have to fetch: no script, no style sheets, no pictures but
+// the plugin's own icon ("icon.png"); a followed web or mail link opens in the desktop's own
+// program.
 class ReadmeView : public QTextBrowser {
   Q_OBJECT
 
  public:
   explicit ReadmeView(QWidget* parent = nullptr);
+  // The PNG bytes of the plugin's icon, shown where the readme names "icon.png".
+  void setPluginIcon(const QByteArray& png) { mPluginIcon = png; }
+  // Answers every resource itself, with a blank one for what it refuses: the document would
+  // otherwise read a file the page names (even "/dev/zero").
   QVariant loadResource(int type, const QUrl& name) override;
   // Only http, https and mailto leave the viewer, to the desktop.
   static bool OpensOutside(const QUrl& url);
+
+ private:
+  QByteArray mPluginIcon;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -355,7 +356,8 @@ void PluginsEditorPanel::RefreshRow(QListWidgetItem* row) {
   if (!plugin) return;
   row->setText(RowText(*plugin));
   row->setIcon(QIcon(PluginIcon(*plugin, PluginRowDelegate::kIconSize)));
-  row->setToolTip(plugin->name);
+  // A tool tip reads a name that looks like markup as rich text, and loads the files it names.
+  row->setToolTip(Qt::convertFromPlainText(plugin->name, Qt::WhiteSpaceNoWrap));
 }
 
 QListWidgetItem* PluginsEditorPanel::RowOf(const Resource* resource) const {

@@ -2,7 +2,10 @@
 // wide for the list ends in "…" inside the row, every other row has the alternating background,
 // and the loading placard shows its busy wheel until the first listing ends.
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QLabel>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "../show/ShowTestDoubles.h"
 #include "DesktopAppearance.h"
 #include "PluginResource.h"
+#include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
 #include "ResourceManager.h"
 #include "TestRegistry.h"
@@ -32,6 +36,19 @@ bool OnlyColour(const QImage& image, int x, int top, int bottom, QRgb colour) {
     if (image.pixel(x, y) != colour) return false;
   return true;
 }
+
+// A tool tip as Qt shows it: as rich text when it looks like markup. The document records what it
+// is asked to load and loads nothing.
+class PluginTipDocument : public QTextDocument {
+ public:
+  QList<QUrl> asked;
+
+ protected:
+  QVariant loadResource(int, const QUrl& name) override {
+    asked << name;
+    return QVariant::fromValue(QImage());
+  }
+};
 
 }  // namespace
 
@@ -98,6 +115,31 @@ class PluginListTest : public QObject {
       inkNearEnd = !OnlyColour(image, int(x * scale), int((first.top() + 6) * scale),
                                int((first.top() + 6 + QFontMetrics(name).height()) * scale), base);
     QVERIFY(inkNearEnd);
+  }
+
+  // A plugin's folder name and its "meta.json" version come from the controller or a package: the
+  // row's tool tip and the Overview card show them as the characters they are and load nothing.
+  void hostileNamesShowAsText() {
+    NullEditorWindow window;
+    const QString name = QStringLiteral("<img src=\"/dev/zero\"> <b>x</b>");
+    const QString version = QStringLiteral("<img src=/dev/zero>");
+    auto plugin = ListedPlugin(window, name, QStringLiteral("<i>brief</i>"));
+    plugin->version = version;
+    PluginsEditorPanel panel;
+    panel.ResourceListChanged(ResourceManager::kAdded, {plugin});
+    const QString tip = panel.List()->item(0)->toolTip();
+    QVERIFY(Qt::mightBeRichText(tip));  // as a tool tip would take it
+    PluginTipDocument shown;
+    shown.setHtml(tip);
+    shown.documentLayout()->documentSize();
+    QCOMPARE(shown.toPlainText().replace(QChar::Nbsp, u' '), name);
+    QCOMPARE(shown.asked, QList<QUrl>());
+
+    PluginOverviewPanel overview;
+    overview.CopyToFields(QVariant::fromValue(plugin), false);
+    for (const QLabel* label : overview.findChildren<QLabel*>())
+      if (label->text().contains(u'<')) QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(overview.NameLabel()->text(), name);
   }
 };
 
