@@ -2,6 +2,7 @@
 // package dropped on the list is installed through the ".TEMP_" folder and reloaded only once it
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -180,6 +181,28 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Commands().isEmpty());
     QVERIFY(!show.Exists(QStringLiteral("plugins/.TEMP_Bad/")));
     QVERIFY(!show.Exists(QStringLiteral("plugins/Bad/")));
+  }
+
+  // Two packages of one file name from two folders, dropped together: each plugin gets its own
+  // files.
+  void twinPackageNames() {
+    Show show;
+    QVERIFY(show.Start(kClock));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    QStringList packages;
+    for (const QByteArray& twin : {QByteArray("TwinA"), QByteArray("TwinB")}) {
+      packages << show.local.filePath(QString::fromLatin1(twin.toLower()) + QStringLiteral("/x.v2p"));
+      QVERIFY(QDir().mkpath(QFileInfo(packages.last()).path()));
+      QVERIFY(Package(packages.last(),
+                      {{QStringLiteral("meta.json"), Meta(twin, "1.0")}, {QStringLiteral("plugin.js"), "// " + twin}}));
+    }
+    Show::Drop(panel, packages);
+    QVERIFY(show.Told(QStringLiteral("[_pluginReload('TwinA');]")));
+    QVERIFY(show.Told(QStringLiteral("[_pluginReload('TwinB');]")));
+    QCOMPARE(show.File(QStringLiteral("plugins/TwinA/plugin.js")), QByteArray("// TwinA"));
+    QCOMPARE(show.File(QStringLiteral("plugins/TwinA/meta.json")), Meta("TwinA", "1.0"));
+    QCOMPARE(show.File(QStringLiteral("plugins/TwinB/plugin.js")), QByteArray("// TwinB"));
   }
 
   // A step of the install that fails: no reload, the list is not re-read, and the user is told
