@@ -331,10 +331,15 @@ void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager:
       QListWidgetItem* row = RowOf(resource.get());
       if (!row) continue;
       const int index = mList->row(row);
+      // The shown plugin goes first, its unsaved edits with it: nothing of it is stored again.
       const bool wasDisplayed = mRows.at(index) == mPlugin;
-      mRows.removeAt(index);
-      delete mList->takeItem(index);
       if (wasDisplayed) DisplayPlugin(nullptr);
+      // The list moves its selection to a neighbour while the row goes; that is no choice of the
+      // user's. The selection goes with the shown row, as the details did.
+      const QSignalBlocker quiet(mList);
+      delete mList->takeItem(index);
+      mRows.removeAt(index);
+      if (wasDisplayed) mList->clearSelection();
     }
   } else if (code == ResourceManager::kUpdated) {
     for (const auto& resource : resources)

@@ -266,6 +266,52 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
   }
 
+  // Removing the shown plugin, with edits not applied, among others: its edits go with it (nothing
+  // is stored, no reload follows the removal), and the details and the selection are empty, with
+  // no neighbour left selected beside empty details.
+  void removeShownPlugin_data() {
+    QTest::addColumn<int>("removed");
+    QTest::newRow("first of three") << 0;
+    QTest::newRow("middle") << 1;
+    QTest::newRow("last") << 2;
+  }
+  void removeShownPlugin() {
+    QFETCH(int, removed);
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = kClock;
+    for (const QByteArray& name : {QByteArray("Alarm"), QByteArray("Timer")}) {
+      files.append({QStringLiteral("plugins/%1/meta.json").arg(QString::fromLatin1(name)), Meta(name, "1.0")});
+      files.append({QStringLiteral("plugins/%1/plugin.js").arg(QString::fromLatin1(name)), "// " + name});
+    }
+    QVERIFY(show.Start(files));
+    PluginsEditorPanel* panel = show.Select(3);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(removed);
+    const QString name = panel->DisplayedPlugin()->name;
+    panel->setDeveloperMode(true);
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kCode);
+    panel->CodePanel()->CodeField()->setFocus();
+    QTest::keyClicks(panel->CodePanel()->CodeField(), "edited();");
+    QVERIFY(panel->touched());
+    QVERIFY(show.Idle());
+    show.Commands();
+    const auto held = OptionKey::SetSource([] { return true; });  // no question with Alt held
+    panel->DeletePlugin(panel->DisplayedPlugin());
+    OptionKey::SetSource(held);
+    QVERIFY(show.Idle());
+    QCOMPARE(show.Commands(), QStringList{QStringLiteral("EXE usr=-1 cmd=[_pluginRemoved('%1');]").arg(name)});
+    QVERIFY(!show.Exists(QStringLiteral("plugins/%1/").arg(name)));
+    QCOMPARE(panel->List()->count(), 2);
+    QVERIFY(!panel->DisplayedPlugin());
+    QVERIFY(panel->List()->selectedItems().isEmpty());
+    QVERIFY(!panel->touched());
+    QVERIFY(!panel->DeleteButton()->isEnabled());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    // A row chosen then is shown as usual.
+    panel->List()->setCurrentRow(0);
+    QCOMPARE(panel->DisplayedPlugin()->name, panel->List()->item(0)->text().section(u'\n', 0, 0));
+  }
+
   // A folder whose name is no safe plugin name is listed and can be removed, but its name never
   // goes into a command.
   void unsafeListedName() {
