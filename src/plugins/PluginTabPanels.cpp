@@ -3,14 +3,19 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
-#include <QImageReader>
-#include <QTextDocument>
+#include <QFutureWatcher>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 #include "DebugExtensions.h"
 #include "PluginReadme.h"
@@ -53,6 +58,27 @@ QPixmap PluginIcon(const PluginResource& plugin, int size) {
 
 // ---------------------------------------------------------------------------------------------
 
+ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent)
+    : QTextDocument(parent), mPluginIcon(pluginIcon) {}
+
+QVariant ReadmeDocument::Resource(int type, const QUrl& name, const QByteArray& pluginIcon) {
+  if (type == QTextDocument::ImageResource) {
+    const bool ownIcon = name.isRelative() && name.host().isEmpty() && !name.hasQuery() &&
+                         QDir::cleanPath(name.path()) == u"icon.png";
+    QImage picture = ownIcon ? PluginPicture(pluginIcon) : QImage();
+    // A blank pixel, not an empty picture: given nothing or an empty one, the document and its
+    // picture handler read the named file themselves.
+    if (picture.isNull()) {
+      picture = QImage(1, 1, QImage::Format_ARGB32);
+      picture.fill(Qt::transparent);
+    }
+    return QVariant::fromValue(picture);
+  }
+  return QVariant::fromValue(QByteArray(""));
+}
+
+QVariant ReadmeDocument::loadResource(int type, const QUrl& name) { return Resource(type, name, mPluginIcon); }
+
 ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
@@ -62,19 +88,64 @@ ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
 }
 
 QVariant ReadmeView::loadResource(int type, const QUrl& name) {
-  if (type == QTextDocument::ImageResource) {
-    const bool ownIcon = name.isRelative() && name.host().isEmpty() && !name.hasQuery() &&
-                         QDir::cleanPath(name.path()) == u"icon.png";
-    QImage picture = ownIcon ? PluginPicture(mPluginIcon) : QImage();
-    // A blank pixel, not an empty picture: given nothing or an empty one, the document and its
-    // picture handler read the named file themselves (even "/dev/zero").
-    if (picture.isNull()) {
-      picture = QImage(1, 1, QImage::Format_ARGB32);
-      picture.fill(Qt::transparent);
-    }
-    return QVariant::fromValue(picture);
+  return ReadmeDocument::Resource(type, name, mPluginIcon);
+}
+
+namespace {
+// A document made on a worker thread goes to the thread it was made for; one nobody took is
+// deleted there.
+struct ReadmeDocumentRelease {
+  void operator()(QTextDocument* document) const {
+    if (document->thread() == QThread::currentThread())
+      delete document;
+    else
+      document->deleteLater();
   }
-  return QVariant::fromValue(QByteArray(""));
+};
+// Copied as a future's result must be; taken once by whoever gets it.
+using BuiltReadme = std::shared_ptr<std::unique_ptr<QTextDocument, ReadmeDocumentRelease>>;
+}  // namespace
+
+void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIcon) {
+  const quint64 generation = ++mGeneration;
+  mConverting = true;
+  mPluginIcon = pluginIcon;
+  // Parsing a page of a megabyte takes seconds: it is done off the interface thread, into a
+  // document of its own that then moves here.
+  QThread* target = thread();
+  auto* watcher = new QFutureWatcher<BuiltReadme>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+    watcher->deleteLater();
+    if (generation != mGeneration) return;
+    mConverting = false;
+    const BuiltReadme built = watcher->result();
+    if (!built || !*built || (*built)->thread() != thread()) return ShowNotice();
+    QTextDocument* document = built->release();
+    document->setParent(this);
+    setDocument(document);  // the viewer lays it out a screen first; the page shown before goes
+    emit ReadmeShown();
+  });
+  watcher->setFuture(QtConcurrent::run([markdown, pluginIcon, target]() -> BuiltReadme {
+    const std::optional<QString> page = PluginReadme::Page(markdown);
+    if (!page) return nullptr;
+    auto document = std::make_shared<std::unique_ptr<QTextDocument, ReadmeDocumentRelease>>(new ReadmeDocument(pluginIcon));
+    (*document)->setHtml(*page);
+    (*document)->moveToThread(target);
+    return document;
+  }));
+  QTimer::singleShot(kConversionLimitMs, this, [this, generation] {
+    if (generation != mGeneration || !mConverting) return;
+    ++mGeneration;  // a result that comes later is dropped
+    mConverting = false;
+    ShowNotice();
+  });
+}
+
+void ReadmeView::ShowNotice() {
+  DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
+  // The page of another plugin, kept, would read as this one's.
+  setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
+  emit ReadmeShown();
 }
 
 bool ReadmeView::OpensOutside(const QUrl& url) {
@@ -248,13 +319,5 @@ void PluginInfoPanel::CheckTouched() {
 
 void PluginInfoPanel::Render() {
   if (!mPlugin || !mPlugin->valid) return;
-  const std::optional<QString> page = PluginReadme::Page(mPlugin->info);
-  if (!page) {
-    DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
-    // The page of another plugin, kept, would read as this one's.
-    mView->setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
-    return;
-  }
-  mView->setPluginIcon(mPlugin->icon);
-  mView->setHtml(*page);
+  mView->ShowReadme(mPlugin->info, mPlugin->icon);
 }

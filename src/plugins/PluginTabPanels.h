@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
 #include <memory>
 
 #include "panels/VSEditorPanel.h"
@@ -26,24 +29,56 @@ QImage PluginPicture(const QByteArray& png);
 // The plugin's icon, or the generic plugin picture, `size` pixels square.
 QPixmap PluginIcon(const PluginResource& plugin, int size);
 
+// A readme's page as a document: it loads no resource itself but the plugin's own icon
+// ("icon.png", bounded); for everything else it answers a blank pixel, since a document answered
+// nothing reads the file a page names (even "/dev/zero").
+class ReadmeDocument : public QTextDocument {
+  Q_OBJECT
+
+ public:
+  explicit ReadmeDocument(const QByteArray& pluginIcon = QByteArray(), QObject* parent = nullptr);
+  static QVariant Resource(int type, const QUrl& name, const QByteArray& pluginIcon);
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override;
+
+ private:
+  QByteArray mPluginIcon;
+};
+
 // Shows its page and nothing it would have to fetch: no script, no style sheets, no pictures but
-// the plugin's own icon ("icon.png"); a followed web or mail link opens in the desktop's own
-// program.
+// the plugin's own icon; a followed web or mail link opens in the desktop's own program.
 class ReadmeView : public QTextBrowser {
   Q_OBJECT
 
  public:
+  // A readme whose conversion takes longer than this is not shown.
+  static constexpr int kConversionLimitMs = 10000;
+
   explicit ReadmeView(QWidget* parent = nullptr);
-  // The PNG bytes of the plugin's icon, shown where the readme names "icon.png".
+  // Converts the readme and builds its page off the interface thread; the page replaces the one
+  // shown when it is ready (the viewer then lays it out in steps, the first screen first). A readme
+  // that cannot be converted, or not in time, shows a notice instead. Another call drops the
+  // result of the one before.
+  void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
+  // Whether a readme is still being converted.
+  bool converting() const { return mConverting; }
+  // The PNG bytes of the plugin's icon, shown where a page given to setHtml names "icon.png".
   void setPluginIcon(const QByteArray& png) { mPluginIcon = png; }
-  // Answers every resource itself, with a blank one for what it refuses: the document would
-  // otherwise read a file the page names (even "/dev/zero").
   QVariant loadResource(int type, const QUrl& name) override;
   // Only http, https and mailto leave the viewer, to the desktop.
   static bool OpensOutside(const QUrl& url);
 
+ signals:
+  // The readme asked for last is in the viewer, or the notice that it cannot be shown.
+  void ReadmeShown();
+
  private:
+  void ShowNotice();
+
   QByteArray mPluginIcon;
+  quint64 mGeneration = 0;
+  bool mConverting = false;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {

@@ -160,18 +160,24 @@ class PluginReadmeTest : public QObject {
     QVERIFY(small.save(&buffer, "PNG"));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
+    // As the Information tab shows a readme: built off the interface thread.
     const auto height = [&](const QString& markdown, const QByteArray& ownIcon) {
       ReadmeView view;
       view.resize(580, 400);
-      view.setPluginIcon(ownIcon);
-      view.setHtml(*PluginReadme::Page(markdown));
+      QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+      view.ShowReadme(markdown, ownIcon);
+      if (!shown.wait(10000)) return qreal(-1);
       view.document()->setTextWidth(560);
       return view.document()->size().height();
     };
     for (const QString& source : {bigPath, QUrl::fromLocalFile(bigPath).toString(), QStringLiteral("big.png"),
                                   QStringLiteral("./big.png"), QStringLiteral("icon.png")})
-      QVERIFY2(height(QStringLiteral("![a](%1)").arg(source), QByteArray()) < 200, qPrintable(source));
-    QVERIFY2(height(QStringLiteral("![a](big.png)"), icon) < 100, "only the icon's own name shows the icon");
+    {
+      const qreal refused = height(QStringLiteral("![a](%1)").arg(source), QByteArray());
+      QVERIFY2(refused >= 0 && refused < 200, qPrintable(source));
+    }
+    const qreal other = height(QStringLiteral("![a](big.png)"), icon);
+    QVERIFY2(other >= 0 && other < 100, "only the icon's own name shows the icon");
     const qreal shown = height(QStringLiteral("![a](icon.png)"), icon);
     QVERIFY2(shown > 120, qPrintable(QString::number(shown)));
     QVERIFY(QDir::setCurrent(previous));
@@ -183,6 +189,28 @@ class PluginReadmeTest : public QObject {
     qToBigEndian<quint32>(PngChunkCrc(huge.mid(12, 17)), huge.data() + 29);  // the header's check sum kept valid
     QVERIFY(PluginPicture(huge).isNull());
     QCOMPARE(PluginPicture(icon).size(), QSize(120, 120));
+  }
+
+  // The viewer shows the readme asked for last, whatever the order the conversions end in; one
+  // it cannot show says so, and the next one shows again.
+  void showReadme() {
+    ReadmeView view;
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(QStringLiteral("Slow *one*\n\n").repeated(20000), QByteArray());
+    view.ShowReadme(QStringLiteral("# Fast\n\nThe *second*."), QByteArray());
+    QVERIFY(view.converting());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
+    QTest::qWait(500);  // the first conversion ends meanwhile and changes nothing
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
+
+    view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText(), QStringLiteral("The readme of this plugin cannot be shown."));
+    view.ShowReadme(QStringLiteral("Back"), QByteArray());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
   }
 
   // CR LF and CR line endings read as LF.

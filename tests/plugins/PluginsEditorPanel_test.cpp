@@ -74,7 +74,7 @@ class PluginsEditorPanelTest : public QObject {
     panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInformation);
     QVERIFY(panel->InfoPanel());
     QVERIFY(!panel->OverviewPanel());
-    QCOMPARE(panel->InfoPanel()->View()->toPlainText().simplified(), QStringLiteral("Weather Shows the forecast."));
+    QTRY_COMPARE(panel->InfoPanel()->View()->toPlainText().simplified(), QStringLiteral("Weather Shows the forecast."));
 
     // An instance added and renamed on the Instances tab is stored beside the folder before the
     // reload; the update then leaves it alone.
