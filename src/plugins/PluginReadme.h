@@ -23,6 +23,11 @@ constexpr qsizetype kLongestReadme = 4 * 1024 * 1024;
 // the converter would run out of stack or take time that grows with their square.
 std::optional<QString> BodyHtml(const QString& markdown);
 
+// The readme's beginning, shown while the whole is converted: at least `length` characters where
+// the readme is longer, ending before a blank line outside code fences; the whole readme when it
+// has no such line.
+QString Beginning(const QString& markdown, qsizetype length);
+
 // The whole page: head with the fixed style sheet, then the body; none when the conversion fails.
 std::optional<QString> Page(const QString& markdown);
 

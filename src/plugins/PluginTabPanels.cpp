@@ -4,7 +4,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFutureWatcher>
+#include <QScrollBar>
 #include <QGridLayout>
+#include <QResizeEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
+#include <utility>
 
 #include "DebugExtensions.h"
 #include "PluginReadme.h"
@@ -110,29 +113,49 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
   const quint64 generation = ++mGeneration;
   mConverting = true;
   mPluginIcon = pluginIcon;
-  // Parsing a page of a megabyte takes seconds: it is done off the interface thread, into a
-  // document of its own that then moves here.
+  // Converting and parsing a page of a megabyte takes seconds: it is done off the interface
+  // thread, into a document of its own that then moves here, and the viewer lays it out in steps.
+  // The beginning of a long readme is made the same way beside it and shown first, until the whole
+  // is ready.
   QThread* target = thread();
-  auto* watcher = new QFutureWatcher<BuiltReadme>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-    watcher->deleteLater();
-    if (generation != mGeneration) return;
-    mConverting = false;
-    const BuiltReadme built = watcher->result();
-    if (!built || !*built || (*built)->thread() != thread()) return ShowNotice();
-    QTextDocument* document = built->release();
-    document->setParent(this);
-    setDocument(document);  // the viewer lays it out a screen first; the page shown before goes
-    emit ReadmeShown();
-  });
-  watcher->setFuture(QtConcurrent::run([markdown, pluginIcon, target]() -> BuiltReadme {
-    const std::optional<QString> page = PluginReadme::Page(markdown);
+  const QFont font = this->font();
+  const auto build = [pluginIcon, target, font](const QString& text) -> BuiltReadme {
+    const std::optional<QString> page = PluginReadme::Page(text);
     if (!page) return nullptr;
-    auto document = std::make_shared<std::unique_ptr<QTextDocument, ReadmeDocumentRelease>>(new ReadmeDocument(pluginIcon));
+    auto document =
+        std::make_shared<std::unique_ptr<QTextDocument, ReadmeDocumentRelease>>(new ReadmeDocument(pluginIcon));
+    (*document)->setDefaultFont(font);
     (*document)->setHtml(*page);
     (*document)->moveToThread(target);
     return document;
-  }));
+  };
+  const auto launch = [this, generation, build](const QString& text, bool whole) {
+    auto* watcher = new QFutureWatcher<BuiltReadme>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, whole] {
+      watcher->deleteLater();
+      // The beginning is of no use once the whole is shown.
+      if (generation != mGeneration || !mConverting) return;
+      const BuiltReadme built = watcher->result();
+      const bool usable = built && *built && (*built)->thread() == thread();
+      if (whole) mConverting = false;
+      if (!usable) {
+        if (whole) ShowNotice();
+        return;
+      }
+      QTextDocument* document = built->release();
+      document->setParent(this);
+      const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
+      setDocument(document);  // the page shown before goes
+      verticalScrollBar()->setValue(position);
+      if (!std::exchange(mStarted, true)) emit ReadmeStarted();
+      if (whole) emit ReadmeShown();
+    });
+    watcher->setFuture(QtConcurrent::run(build, text));
+  };
+  mStarted = false;
+  const QString beginning = PluginReadme::Beginning(markdown, kFirstPartLength);
+  if (beginning.size() < markdown.size()) launch(beginning, false);
+  launch(markdown, true);
   QTimer::singleShot(kConversionLimitMs, this, [this, generation] {
     if (generation != mGeneration || !mConverting) return;
     ++mGeneration;  // a result that comes later is dropped
@@ -145,6 +168,7 @@ void ReadmeView::ShowNotice() {
   DebugExtensions::Log(QStringLiteral("Failed to process markdown data"));
   // The page of another plugin, kept, would read as this one's.
   setPlainText(QStringLiteral("The readme of this plugin cannot be shown."));
+  if (!std::exchange(mStarted, true)) emit ReadmeStarted();
   emit ReadmeShown();
 }
 
@@ -160,43 +184,67 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
       mEdit(new QToolButton(this)),
       mIcon(new QLabel(this)),
       mName(new QLabel(this)),
-      mCredit(new QLabel(this)),
       mBrief(new QLabel(this)),
       mDescription(new QLabel(this)),
-      mLinks(new QLabel(this)) {
+      mFacts(new QGridLayout) {
   QFont nameFont = mName->font();
   nameFont.setBold(true);
-  nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
+  nameFont.setPointSizeF(nameFont.pointSizeF() * 1.8);
   mName->setFont(nameFont);
-  mIcon->setMinimumSize(64, 64);
-  mIcon->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  for (QLabel* label : {mName, mCredit, mBrief, mDescription, mLinks}) {
+  QFont briefFont = mBrief->font();
+  briefFont.setPointSizeF(briefFont.pointSizeF() * 1.2);
+  mBrief->setFont(briefFont);
+  mIcon->setFixedSize(96, 96);
+  mIcon->setAlignment(Qt::AlignCenter);
+  for (QLabel* label : {mName, mBrief, mDescription}) {
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setTextFormat(Qt::PlainText);  // texts from the package are never markup
   }
   mDescription->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  // One line per link: a wrapped rich-text label is given too little height in the grid.
-  mLinks->setTextFormat(Qt::RichText);
-  mLinks->setWordWrap(false);
-  mLinks->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  connect(mLinks, &QLabel::linkActivated, this, [](const QString& link) {
-    const QUrl url(link);
-    if (ReadmeView::OpensOutside(url)) QDesktopServices::openUrl(url);
-  });
+  for (const QString& caption : {QStringLiteral("Version:"), QStringLiteral("Date:"), QStringLiteral("Type:"),
+                                 QStringLiteral("Author:"), QStringLiteral("Email:"), QStringLiteral("Web Site:")}) {
+    auto* label = new QLabel(caption, this);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* value = new QLabel(this);
+    value->setWordWrap(true);
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    value->setTextFormat(Qt::PlainText);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setBuddy(value);
+    mFactRows.append(std::make_pair(label, value));
+  }
+  // The e-mail and web values are links; their texts are escaped.
+  for (QLabel* link : {FactValue(QStringLiteral("Email:")), FactValue(QStringLiteral("Web Site:"))}) {
+    link->setTextFormat(Qt::RichText);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(link, &QLabel::linkActivated, this, [](const QString& address) {
+      const QUrl url(address);
+      if (ReadmeView::OpensOutside(url)) QDesktopServices::openUrl(url);
+    });
+  }
+  mFacts->setHorizontalSpacing(8);
+  mFacts->setVerticalSpacing(2);
+  ArrangeFacts(true);
+  auto* heading = new QVBoxLayout;
+  heading->setSpacing(2);
+  heading->addWidget(mName);
+  heading->addWidget(mBrief);
+  heading->addSpacing(8);
+  heading->addLayout(mFacts);
+  heading->addStretch(1);
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
-  layout->setHorizontalSpacing(16);
-  layout->addWidget(mIcon, 0, 0, 3, 1);
-  layout->addWidget(mName, 0, 1);
-  layout->addWidget(mCredit, 1, 1);
-  layout->addWidget(mBrief, 2, 1);
-  layout->addWidget(mDescription, 3, 0, 1, 2);
-  layout->addWidget(mLinks, 4, 0, 1, 2);
+  layout->setHorizontalSpacing(28);
+  layout->setVerticalSpacing(24);
+  layout->addWidget(mIcon, 0, 0, Qt::AlignTop);
+  layout->addLayout(heading, 0, 1);
   layout->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
+  layout->addWidget(mDescription, 1, 0, 1, 3);
   layout->setColumnStretch(1, 1);
-  layout->setRowStretch(3, 1);
+  layout->setRowStretch(1, 1);
   mEdit->setText(QStringLiteral("Edit"));
   mEdit->setToolTip(QStringLiteral("Edit the plugin's details"));
   mEdit->setAccessibleName(mEdit->toolTip());
@@ -205,36 +253,75 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   connect(mEdit, &QToolButton::clicked, this, &PluginOverviewPanel::BeginEdit);
 }
 
+QLabel* PluginOverviewPanel::FactValue(const QString& label) const {
+  for (const auto& [caption, value] : mFactRows)
+    if (caption->text() == label) return value;
+  return nullptr;
+}
+
+void PluginOverviewPanel::ArrangeFacts(bool wide) {
+  mWide = wide;
+  for (const auto& [label, value] : mFactRows) {
+    mFacts->removeWidget(label);
+    mFacts->removeWidget(value);
+  }
+  // The facts (version, date, type) and the author's rows: side by side, or one under the other.
+  for (int i = 0; i < mFactRows.size(); ++i) {
+    const bool author = i >= 3;
+    const int row = wide ? i % 3 : i;
+    const int column = wide && author ? 2 : 0;
+    mFacts->addWidget(mFactRows[i].first, row, column);
+    mFacts->addWidget(mFactRows[i].second, row, column + 1);
+  }
+  for (int column = 0; column < 4; ++column) mFacts->setColumnStretch(column, column % 2 == 1 && wide ? 1 : 0);
+  if (!wide) mFacts->setColumnStretch(1, 1);
+}
+
+void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
+  VSEditorPanel::resizeEvent(event);
+  const bool wide = width() >= kWideLayoutWidth;
+  if (wide != mWide) ArrangeFacts(wide);
+}
+
 void PluginOverviewPanel::setDeveloperMode(bool on) {
   mDeveloperMode = on;
   mEdit->setVisible(on);
 }
 
+QString PluginOverviewPanel::WebAddress(const QString& web) {
+  return web.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? web : QStringLiteral("http://") + web;
+}
+
 void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   const std::shared_ptr<PluginResource> plugin = PluginOf(data);
   mEdit->setEnabled(plugin != nullptr);
-  if (!plugin) {
-    for (QLabel* label : {mIcon, mName, mCredit, mBrief, mDescription, mLinks}) label->clear();
+  // A plugin whose loading has not ended is not drawn as if it had.
+  if (!plugin || !plugin->valid) {
+    for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->clear();
+    for (const auto& [caption, value] : mFactRows) value->clear();
     return;
   }
-  mIcon->setPixmap(PluginIcon(*plugin, 64));
+  mIcon->setPixmap(PluginIcon(*plugin, 96));
   mName->setText(plugin->name);
-  mCredit->setText(PluginCredit(*plugin));
   mBrief->setText(plugin->brief);
   mDescription->setText(plugin->description);
+  FactValue(QStringLiteral("Version:"))->setText(plugin->version);
+  FactValue(QStringLiteral("Date:"))->setText(plugin->date);
+  FactValue(QStringLiteral("Type:"))->setText(plugin->service ? QStringLiteral("Service") : QStringLiteral("Extension"));
+  FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   // Links only for addresses the desktop opens safely; the texts are escaped.
-  QStringList links;
-  const QUrl web = QUrl::fromUserInput(plugin->web);
-  if (!plugin->web.isEmpty() && ReadmeView::OpensOutside(web))
-    links << QStringLiteral("<a href=\"%1\">%2</a>")
-                 .arg(web.toString(QUrl::FullyEncoded).toHtmlEscaped(), plugin->web.toHtmlEscaped());
-  if (!plugin->email.isEmpty() && !plugin->email.contains(u'?')) {
-    const QUrl mail(QStringLiteral("mailto:") + plugin->email);
-    if (mail.isValid())
-      links << QStringLiteral("<a href=\"%1\">%2</a>")
-                   .arg(mail.toString(QUrl::FullyEncoded).toHtmlEscaped(), plugin->email.toHtmlEscaped());
-  }
-  mLinks->setText(links.join(QStringLiteral("<br>")));
+  const auto link = [](const QString& shown, const QUrl& url) {
+    return url.isValid() && ReadmeView::OpensOutside(url)
+               ? QStringLiteral("<a href=\"%1\">%2</a>")
+                     .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), shown.toHtmlEscaped())
+               : shown.toHtmlEscaped();
+  };
+  FactValue(QStringLiteral("Email:"))
+      ->setText(plugin->email.isEmpty() || plugin->email.contains(u'?')
+                    ? plugin->email.toHtmlEscaped()
+                    : link(plugin->email, QUrl(QStringLiteral("mailto:") + plugin->email)));
+  FactValue(QStringLiteral("Web Site:"))
+      ->setText(plugin->web.isEmpty() ? QString() : link(plugin->web, QUrl(WebAddress(plugin->web))));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,12 +8,16 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
+#include <QList>
 #include <memory>
+#include <utility>
 
 #include "panels/VSEditorPanel.h"
 
 class PluginResource;
+class QGridLayout;
 class QLabel;
+class QResizeEvent;
 class QPlainTextEdit;
 class QStackedLayout;
 class QToolButton;
@@ -54,12 +58,14 @@ class ReadmeView : public QTextBrowser {
  public:
   // A readme whose conversion takes longer than this is not shown.
   static constexpr int kConversionLimitMs = 10000;
+  // A readme longer than this many characters shows its beginning of about this length first.
+  static constexpr qsizetype kFirstPartLength = 8 * 1024;
 
   explicit ReadmeView(QWidget* parent = nullptr);
-  // Converts the readme and builds its page off the interface thread; the page replaces the one
-  // shown when it is ready (the viewer then lays it out in steps, the first screen first). A readme
-  // that cannot be converted, or not in time, shows a notice instead. Another call drops the
-  // result of the one before.
+  // Converts the readme and builds and lays out its page off the interface thread; the page
+  // replaces the one shown when it is ready, and the beginning of a long readme comes first. A
+  // readme that cannot be converted, or not in time, shows a notice instead. Another call drops
+  // the result of the one before.
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
@@ -70,7 +76,10 @@ class ReadmeView : public QTextBrowser {
   static bool OpensOutside(const QUrl& url);
 
  signals:
-  // The readme asked for last is in the viewer, or the notice that it cannot be shown.
+  // The first page of the readme asked for last is in the viewer: its beginning, its whole or the
+  // notice that it cannot be shown.
+  void ReadmeStarted();
+  // The readme asked for last is in the viewer whole, or the notice that it cannot be shown.
   void ReadmeShown();
 
  private:
@@ -79,36 +88,54 @@ class ReadmeView : public QTextBrowser {
   QByteArray mPluginIcon;
   quint64 mGeneration = 0;
   bool mConverting = false;
+  bool mStarted = false;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {
   Q_OBJECT
 
  public:
+  // Below this width the author's rows go under the facts instead of beside them.
+  static constexpr int kWideLayoutWidth = 476;
+
   explicit PluginOverviewPanel(QWidget* parent = nullptr);
-  // data: a std::shared_ptr<PluginResource> or nothing (clears the card).
+  // data: a std::shared_ptr<PluginResource> or nothing (clears the card); a plugin not loaded
+  // yet (not valid) clears it too.
   void CopyToFields(const QVariant& data, bool flag) override;
 
   // The Edit button, which asks for the metadata editor, shows only in developer mode.
   bool developerMode() const { return mDeveloperMode; }
   void setDeveloperMode(bool on);
 
+  // The address the web site's link opens: the value itself when it starts with "http" (in any
+  // case), else the value after "http://".
+  static QString WebAddress(const QString& web);
+
   QLabel* NameLabel() const { return mName; }
-  QLabel* LinksLabel() const { return mLinks; }
+  QLabel* IconLabel() const { return mIcon; }
+  // The value beside a fact's label: "Version:", "Date:", "Type:", "Author:", "Email:" or
+  // "Web Site:"; none for another label.
+  QLabel* FactValue(const QString& label) const;
   QToolButton* EditButton() const { return mEdit; }
 
  signals:
   void BeginEdit();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void ArrangeFacts(bool wide);
+
   bool mDeveloperMode = false;
+  bool mWide = true;
   QToolButton* mEdit;
   QLabel* mIcon;
   QLabel* mName;
-  QLabel* mCredit;
   QLabel* mBrief;
   QLabel* mDescription;
-  QLabel* mLinks;
+  QGridLayout* mFacts;
+  QList<std::pair<QLabel*, QLabel*>> mFactRows;  // label and value, in the card's order
 };
 
 class PluginInfoPanel : public VSEditorPanel {

@@ -116,6 +116,7 @@ class PluginsEditorPanelTest : public QObject {
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     QCOMPARE(show.presenter.messages(),
              QStringList{QStringLiteral("Are you sure you want to remove the plugin \"Weather\"?")});
+    QCOMPARE(show.presenter.shown.at(0).title, QStringLiteral("Confirm Remove"));
     QVERIFY(show.Told(QStringLiteral("[_pluginRemoved('Weather');]")));
     QVERIFY(!Show::Row(panel, QStringLiteral("Weather")));
     QVERIFY(!panel->DisplayedPlugin());

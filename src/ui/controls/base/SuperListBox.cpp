@@ -293,13 +293,16 @@ void SuperListBox::setEmptyText(const QString& text) {
 
 void SuperListBox::paintEvent(QPaintEvent* event) {
   QTreeWidget::paintEvent(event);
-  if (mEmptyText.isEmpty() || topLevelItemCount() > 0) return;
-  QPainter painter(viewport());
-  const QPalette& colours = palette();
+  if (topLevelItemCount() == 0) PaintEmptyText(viewport(), mEmptyText);
+}
+
+void SuperListBox::PaintEmptyText(QWidget* viewport, const QString& text) {
+  if (text.isEmpty()) return;
+  QPainter painter(viewport);
+  const QPalette& colours = viewport->palette();
   painter.setPen(ColorExtensions::Legible(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base)));
   const int inset = int(kTextInset) * 3;
-  painter.drawText(viewport()->rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter | Qt::TextWordWrap,
-                   mEmptyText);
+  painter.drawText(viewport->rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
 void SuperListBox::SetColumnWidths(const QString& widths) {

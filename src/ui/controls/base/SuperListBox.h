@@ -92,6 +92,8 @@ class SuperListBox : public QTreeWidget {
   // What an empty list says in its middle (wrapped to its width), telling the user what to do.
   QString emptyText() const { return mEmptyText; }
   void setEmptyText(const QString& text);
+  // Draws an empty list's text on its viewport as every list of the program does.
+  static void PaintEmptyText(QWidget* viewport, const QString& text);
   void SetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return mColumnWidths; }
   // Expanding or collapsing a row raises RowExpanding or RowCollapsing; the owner adds or removes
