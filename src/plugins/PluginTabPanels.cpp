@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -209,6 +210,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
     label->setForegroundRole(QPalette::PlaceholderText);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto* value = new QLabel(this);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     value->setWordWrap(true);
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     value->setTextFormat(Qt::PlainText);
@@ -219,6 +221,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   // The e-mail and web values are links; their texts are escaped.
   for (QLabel* link : {FactValue(QStringLiteral("Email:")), FactValue(QStringLiteral("Web Site:"))}) {
     link->setTextFormat(Qt::RichText);
+    link->setWordWrap(false);  // one line, cut with "…" where it does not fit
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(link, &QLabel::linkActivated, this, [](const QString& address) {
       const QUrl url(address);
@@ -232,19 +235,20 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   heading->setSpacing(2);
   heading->addWidget(mName);
   heading->addWidget(mBrief);
-  heading->addSpacing(8);
-  heading->addLayout(mFacts);
-  heading->addStretch(1);
+  // Name and brief beside the icon, the Edit button at their right; the facts under them reach
+  // the card's right margin.
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setHorizontalSpacing(28);
-  layout->setVerticalSpacing(24);
-  layout->addWidget(mIcon, 0, 0, Qt::AlignTop);
+  layout->setVerticalSpacing(8);
+  layout->addWidget(mIcon, 0, 0, 2, 1, Qt::AlignTop);
   layout->addLayout(heading, 0, 1);
   layout->addWidget(mEdit, 0, 2, Qt::AlignTop | Qt::AlignRight);
-  layout->addWidget(mDescription, 1, 0, 1, 3);
+  layout->addLayout(mFacts, 1, 1, 1, 2, Qt::AlignTop);
+  layout->addWidget(mDescription, 2, 0, 1, 3);
   layout->setColumnStretch(1, 1);
-  layout->setRowStretch(1, 1);
+  layout->setRowStretch(2, 1);
+  layout->setRowMinimumHeight(2, 0);
   mEdit->setText(QStringLiteral("Edit"));
   mEdit->setToolTip(QStringLiteral("Edit the plugin's details"));
   mEdit->setAccessibleName(mEdit->toolTip());
@@ -281,6 +285,26 @@ void PluginOverviewPanel::resizeEvent(QResizeEvent* event) {
   VSEditorPanel::resizeEvent(event);
   const bool wide = width() >= kWideLayoutWidth;
   if (wide != mWide) ArrangeFacts(wide);
+  layout()->activate();
+  ShowLinks();
+}
+
+void PluginOverviewPanel::ShowLinks() {
+  // Links only for addresses the desktop opens safely; the texts are escaped and cut to the width
+  // their row has, the link keeping the whole address.
+  const auto show = [](QLabel* label, const QString& shown, const QUrl& url) {
+    const QString cut = label->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(label->width(), 1));
+    label->setText(url.isValid() && ReadmeView::OpensOutside(url)
+                       ? QStringLiteral("<a href=\"%1\">%2</a>")
+                             .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), cut.toHtmlEscaped())
+                       : cut.toHtmlEscaped());
+  };
+  if (!mPlugin) return;
+  show(FactValue(QStringLiteral("Email:")), mPlugin->email,
+       mPlugin->email.isEmpty() || mPlugin->email.contains(u'?') ? QUrl()
+                                                                 : QUrl(QStringLiteral("mailto:") + mPlugin->email));
+  show(FactValue(QStringLiteral("Web Site:")), mPlugin->web,
+       mPlugin->web.isEmpty() ? QUrl() : QUrl(WebAddress(mPlugin->web)));
 }
 
 void PluginOverviewPanel::setDeveloperMode(bool on) {
@@ -296,7 +320,8 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   const std::shared_ptr<PluginResource> plugin = PluginOf(data);
   mEdit->setEnabled(plugin != nullptr);
   // A plugin whose loading has not ended is not drawn as if it had.
-  if (!plugin || !plugin->valid) {
+  mPlugin = plugin && plugin->valid ? plugin : nullptr;
+  if (!mPlugin) {
     for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->clear();
     for (const auto& [caption, value] : mFactRows) value->clear();
     return;
@@ -309,19 +334,7 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   FactValue(QStringLiteral("Date:"))->setText(plugin->date);
   FactValue(QStringLiteral("Type:"))->setText(plugin->service ? QStringLiteral("Service") : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
-  // Links only for addresses the desktop opens safely; the texts are escaped.
-  const auto link = [](const QString& shown, const QUrl& url) {
-    return url.isValid() && ReadmeView::OpensOutside(url)
-               ? QStringLiteral("<a href=\"%1\">%2</a>")
-                     .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), shown.toHtmlEscaped())
-               : shown.toHtmlEscaped();
-  };
-  FactValue(QStringLiteral("Email:"))
-      ->setText(plugin->email.isEmpty() || plugin->email.contains(u'?')
-                    ? plugin->email.toHtmlEscaped()
-                    : link(plugin->email, QUrl(QStringLiteral("mailto:") + plugin->email)));
-  FactValue(QStringLiteral("Web Site:"))
-      ->setText(plugin->web.isEmpty() ? QString() : link(plugin->web, QUrl(WebAddress(plugin->web))));
+  ShowLinks();
 }
 
 // ---------------------------------------------------------------------------------------------

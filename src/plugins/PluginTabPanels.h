@@ -126,7 +126,9 @@ class PluginOverviewPanel : public VSEditorPanel {
 
  private:
   void ArrangeFacts(bool wide);
+  void ShowLinks();
 
+  std::shared_ptr<PluginResource> mPlugin;  // shown; none while cleared
   bool mDeveloperMode = false;
   bool mWide = true;
   QToolButton* mEdit;
