@@ -13,6 +13,11 @@
 #include <QStackedLayout>
 #include <QTextDocument>
 #include <QThread>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,17 +139,21 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
     auto* watcher = new QFutureWatcher<BuiltReadme>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, whole] {
       watcher->deleteLater();
-      // The beginning is of no use once the whole is shown.
-      if (generation != mGeneration || !mConverting) return;
+      // The beginning is of no use once the whole is there.
+      if (generation != mGeneration || !mConverting || (!whole && mWholeArrived)) return;
       const BuiltReadme built = watcher->result();
       const bool usable = built && *built && (*built)->thread() == thread();
-      if (whole) mConverting = false;
+      if (whole) {
+        mConverting = false;
+        mWholeArrived = true;
+      }
       if (!usable) {
         if (whole) ShowNotice();
         return;
       }
       QTextDocument* document = built->release();
       document->setParent(this);
+      if (whole && document->characterCount() > kStreamPartLength * 8) return Stream(document, generation);
       const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
       setDocument(document);  // the page shown before goes
       verticalScrollBar()->setValue(position);
@@ -154,15 +163,70 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
     watcher->setFuture(QtConcurrent::run(build, text));
   };
   mStarted = false;
+  mWholeArrived = false;
   const QString beginning = PluginReadme::Beginning(markdown, kFirstPartLength);
   if (beginning.size() < markdown.size()) launch(beginning, false);
   launch(markdown, true);
   QTimer::singleShot(kConversionLimitMs, this, [this, generation] {
-    if (generation != mGeneration || !mConverting) return;
+    if (generation != mGeneration || !mConverting || mWholeArrived) return;
     ++mGeneration;  // a result that comes later is dropped
     mConverting = false;
     ShowNotice();
   });
+}
+
+void ReadmeView::Stream(QTextDocument* whole, quint64 generation) {
+  // The viewer lays out what it is given in steps that grow to a fifth of a megabyte at a time:
+  // the whole page goes in by parts instead, a part a turn, each laid out as it arrives.
+  whole->setParent(nullptr);  // freed when done, below
+  auto* shown = new ReadmeDocument(mPluginIcon, this);
+  shown->setDefaultFont(whole->defaultFont());
+  shown->setDocumentMargin(whole->documentMargin());
+  shown->rootFrame()->setFrameFormat(whole->rootFrame()->frameFormat());
+  {
+    QTextCursor first(shown);
+    first.setBlockFormat(whole->begin().blockFormat());
+    first.setBlockCharFormat(whole->begin().charFormat());
+  }
+  auto next = std::make_shared<int>(0);  // where the next part starts in the whole page
+  auto* feeder = new QTimer(this);
+  // The whole page, a megabyte of blocks, takes a tenth of a second to free: that is done off the
+  // interface thread too. Nothing else refers to it by then.
+  const auto done = [feeder, whole] {
+    feeder->deleteLater();
+    whole->moveToThread(nullptr);
+    (void)QtConcurrent::run([whole] { delete whole; });
+  };
+  const auto part = [this, whole, shown, next, generation, done] {
+    if (generation != mGeneration) return done();
+    // Whole blocks of about kStreamPartLength characters; a part ends where no list goes on.
+    QTextBlock last = whole->findBlock(*next);
+    while (last.next().isValid() &&
+           (last.position() + last.length() - *next < kStreamPartLength ||
+            (last.textList() && last.textList() == last.next().textList())))
+      last = last.next();
+    const int end = last.position() + last.length() - 1;
+    QTextCursor from(whole);
+    from.setPosition(*next);
+    from.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCursor to(shown);
+    to.movePosition(QTextCursor::End);
+    to.insertFragment(QTextDocumentFragment(from));  // after the first, a part starts with its block's break
+    *next = end;
+    if (document() != shown) {
+      const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
+      setDocument(shown);  // the page shown before goes
+      verticalScrollBar()->setValue(position);
+      if (!std::exchange(mStarted, true)) emit ReadmeStarted();
+    }
+    if (last.next().isValid()) return;
+    done();
+    mConverting = false;
+    emit ReadmeShown();
+  };
+  mConverting = true;
+  connect(feeder, &QTimer::timeout, this, part);
+  feeder->start(0);
 }
 
 void ReadmeView::ShowNotice() {

@@ -60,6 +60,8 @@ class ReadmeView : public QTextBrowser {
   static constexpr int kConversionLimitMs = 10000;
   // A readme longer than this many characters shows its beginning of about this length first.
   static constexpr qsizetype kFirstPartLength = 8 * 1024;
+  // The characters of the page given to the viewer in one turn.
+  static constexpr int kStreamPartLength = 6 * 1024;
 
   explicit ReadmeView(QWidget* parent = nullptr);
   // Converts the readme and builds and lays out its page off the interface thread; the page
@@ -84,11 +86,14 @@ class ReadmeView : public QTextBrowser {
 
  private:
   void ShowNotice();
+  // Hands the whole page to the viewer a part a turn; stops when another readme is asked for.
+  void Stream(QTextDocument* whole, quint64 generation);
 
   QByteArray mPluginIcon;
   quint64 mGeneration = 0;
   bool mConverting = false;
   bool mStarted = false;
+  bool mWholeArrived = false;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {

@@ -205,6 +205,18 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
 
+    // A long readme reaches the viewer in parts, its beginning first: whole and in order in the end.
+    QString sections;
+    for (int i = 0; sections.size() < 60000; ++i)
+      sections += QStringLiteral("## Part %1\n\nText *%1* and `code`.\n\n- one\n- two\n\n").arg(i);
+    QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+    view.ShowReadme(sections, QByteArray());
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(started.size(), 1);
+    QTextDocument expected;
+    expected.setHtml(*PluginReadme::Page(sections));
+    QCOMPARE(view.toPlainText(), expected.toPlainText());
+
     view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
     QVERIFY(shown.wait(10000));
     QCOMPARE(view.toPlainText(), QStringLiteral("The readme of this plugin cannot be shown."));
