@@ -1,26 +1,21 @@
 // The Plugins page on a controller that answers every request 10 ms late (Apache behind the
 // delaying proxy): installing a plugin package of 200 files, from the drop to the reload command,
-// with the requests it sent; and rendering a readme of 1 MB as the Information tab shows it.
+// with the requests it sent; and showing a readme of 1 MB as the Information tab shows it, with
+// the longest stall of the interface thread meanwhile.
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QTimer>
+#include <memory>
 #include <QTest>
-#include <QTextDocument>
-#include <ctime>
 
 #include "../../tests/plugins/PluginsTestSupport.h"
-#include "PluginReadme.h"
 #include "PluginTabPanels.h"
 #include "TestRegistry.h"
 
 namespace {
 constexpr int kFiles = 200;
 constexpr int kDelay = 10;
-
-// Processor time of the calling thread.
-qint64 ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // The replies the proxy held back since the last count.
 int Replies(PeerProcess& proxy) {
@@ -73,32 +68,69 @@ class PluginsBench : public QObject {
                       "## Section %1\n\nSome *text* with a https://example.com/%1 link and `code`.\n\n"
                       "- one\n- two\n\n```\nvar x = %1;\n```\n\n")
                       .arg(i);
-    // As the Information tab shows it: converted, given to its viewer and its first screen drawn.
-    // The viewer lays out the rest of the page in steps while the user reads; the whole layout is
-    // timed apart. Processor time beside the elapsed time shows what a busy machine added.
+    // As the Information tab shows it when the plugin is chosen: converted, parsed and laid out off
+    // the interface thread, its beginning first, handed to the viewer and its first screen drawn.
+    // A 1 ms ticker on the same event loop finds the longest stall, from the choice until the
+    // whole page has been shown for half a second; beforehand the same loop alone, for the
+    // machine's share. Three runs.
     ReadmeView view;
     view.resize(580, 400);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 cpuStart = ThreadCpuMs();
-    const std::optional<QString> page = PluginReadme::Page(markdown);
-    const qint64 converted = clock.elapsed();
-    const qint64 convertedCpu = ThreadCpuMs() - cpuStart;
-    QVERIFY(page);
-    view.setHtml(*page);
-    QVERIFY(!view.grab().isNull());
-    const qint64 firstScreen = clock.elapsed();
-    const qint64 firstScreenCpu = ThreadCpuMs() - cpuStart;
-    QElapsedTimer layout;
-    layout.start();
-    view.document()->setTextWidth(view.viewport()->width());
-    QVERIFY(view.document()->size().height() > view.viewport()->height());
-    qInfo(
-        "readme of %lld characters: converted in %lld ms (%lld ms of processor time); converted and first screen "
-        "drawn in %lld ms (%lld ms of processor time); the whole page laid out in %lld ms more",
-        qint64(markdown.size()), converted, convertedCpu, firstScreen, firstScreenCpu, qint64(layout.elapsed()));
+    const auto tick = [](QEventLoop& loop, QTimer& ticker, QElapsedTimer& clock, qint64& longest, qint64& at) {
+      auto last = std::make_shared<qint64>(0);
+      ticker.setInterval(1);
+      connect(&ticker, &QTimer::timeout, &loop, [&clock, &longest, &at, last] {
+        const qint64 now = clock.elapsed();
+        if (now - *last > longest) {
+          longest = now - *last;
+          at = *last;
+        }
+        *last = now;
+      });
+    };
+    {
+      QElapsedTimer clock;
+      qint64 longestStall = 0;
+      qint64 stallAt = 0;
+      QEventLoop loop;
+      QTimer ticker;
+      tick(loop, ticker, clock, longestStall, stallAt);
+      QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+      clock.start();
+      ticker.start();
+      loop.exec();
+      qInfo("the event loop alone: longest stall %lld ms in 3 s", longestStall);
+    }
+    for (int run = 1; run <= 3; ++run) {
+      QElapsedTimer clock;
+      qint64 firstScreen = -1;
+      qint64 whole = -1;
+      qint64 longestStall = 0;
+      qint64 stallAt = 0;
+      QEventLoop loop;
+      QTimer ticker;
+      tick(loop, ticker, clock, longestStall, stallAt);
+      connect(&view, &ReadmeView::ReadmeStarted, &loop, [&] {
+        QVERIFY(!view.grab().isNull());  // the first screen drawn
+        firstScreen = clock.elapsed();
+      });
+      connect(&view, &ReadmeView::ReadmeShown, &loop, [&] {
+        whole = clock.elapsed();
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+      });
+      QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+      clock.start();
+      ticker.start();
+      view.ShowReadme(markdown, QByteArray());
+      loop.exec();
+      QVERIFY(firstScreen >= 0 && whole >= 0);
+      QVERIFY(view.verticalScrollBar()->maximum() > view.viewport()->height());
+      qInfo("readme of %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms; "
+            "longest stall of the interface thread %lld ms (at %lld ms)",
+            qint64(markdown.size()), run, firstScreen, whole, longestStall, stallAt);
+      view.setPlainText(QString());
+    }
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "AsyncItem.h"
 #include "DialogPresenter.h"
@@ -30,7 +31,7 @@ std::shared_ptr<PluginResource> Installed(ShowEditorWindow& window, const QStrin
   return nullptr;
 }
 
-QString InQuotes(const QString& text) { return u'"' + text + u'"'; }
+QString InQuotes(const QString& text) { return u'"' + PluginPackage::ShownText(text) + u'"'; }
 
 }  // namespace
 
@@ -42,14 +43,16 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
     Tell(PluginPackage::FailureMessage(file), reason);
     if (done) done(false);
   };
-  const QString copy = FileExtensions::GetTemporaryFolder().absoluteFilePath() + u'/' + file;
+  // A working folder of its own: two packages of one file name from two folders, installed one
+  // after the other, must not share it. It goes when the upload no longer needs it.
+  auto work =
+      std::make_shared<QTemporaryDir>(FileExtensions::GetTemporaryFolder().absoluteFilePath() + QStringLiteral("/plugin-XXXXXX"));
+  if (!work->isValid()) return refuse(QStringLiteral("No working folder could be made for it."));
+  const QString copy = work->filePath(QStringLiteral("plugin"));
   QString reason;
   if (!PluginPackage::MakeWorkingCopy(item, copy, &reason)) return refuse(reason);
   const std::optional<PluginPackage::Meta> meta = PluginPackage::ReadMeta(copy);
-  if (!meta) {
-    QDir(copy).removeRecursively();
-    return refuse(QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name."));
-  }
+  if (!meta) return refuse(QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name."));
   if (const auto installed = Installed(window, meta->name)) {
     const PluginPackage::Question question = PluginPackage::QuestionFor(meta->name, installed->version, meta->version);
     MessageDialog dialog;
@@ -59,14 +62,13 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
     dialog.actionCaption = question.action;
     dialog.cancelVisible = true;
     if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) {
-      QDir(copy).removeRecursively();
       if (done) done(false);
       return;
     }
   }
   const QString name = meta->name;
   QPointer<ShowEditorWindow> target(&window);
-  window.AsyncUpload(copy, kPluginsFolder + name, [target, name, done](bool ok, const QString& failedStep) {
+  window.AsyncUpload(copy, kPluginsFolder + name, [target, name, done, work](bool ok, const QString& failedStep) {
     if (!target) return;
     if (ok) {
       target->SendTalvic(PluginPackage::ReloadCommand(name));

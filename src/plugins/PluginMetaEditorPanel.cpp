@@ -4,8 +4,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -221,9 +223,8 @@ void PluginMetaEditorContainer::Populate() {
   }
   mDescription->setEnabled(true);
   mIcon->clear();
-  QPixmap icon;
-  if (!mPlugin->icon.isEmpty() && icon.loadFromData(mPlugin->icon, "PNG"))
-    mIcon->setPixmap(icon.scaled(QSize(80, 80), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  if (const QImage icon = PluginPicture(mPlugin->icon); !icon.isNull())
+    mIcon->setPixmap(QPixmap::fromImage(icon.scaled(QSize(80, 80), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   mIcon->setEnabled(true);
   {
     const QSignalBlocker quietExtension(mExtension);

@@ -31,33 +31,35 @@ QFileInfoList Entries(const QString& folder) {
   return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Every entry below `folder` is a plain file or a folder.
-bool CheckPlainTree(const QString& folder, QString* error) {
-  for (const QFileInfo& entry : Entries(folder)) {
-    const auto status = EntryStatus(entry.absoluteFilePath());
-    if (!status) return Fail(error, QStringLiteral("cannot read ") + entry.fileName());
-    if (S_ISDIR(status->st_mode)) {
-      if (!CheckPlainTree(entry.absoluteFilePath(), error)) return false;
-    } else if (!IsPlainFile(*status)) {
-      return Fail(error, entry.fileName() + QStringLiteral(" is a link or special file"));
-    }
-  }
+// A plain file the plugin can hold: counted into `total`, which stays within the bound too.
+bool FitsPlugin(const QFileInfo& entry, const struct stat& status, qint64* total, QString* error) {
+  const QString name = PluginPackage::ShownText(entry.fileName());
+  if (!IsPlainFile(status)) return Fail(error, name + QStringLiteral(" is a link or special file"));
+  if (status.st_size > PluginPackage::kLargestPluginFile)
+    return Fail(error, name + QStringLiteral(" is larger than the %1 MB a plugin's file may have")
+                                  .arg(PluginPackage::kLargestPluginFile / (1024 * 1024)));
+  *total += status.st_size;
+  if (*total > PluginPackage::kLargestPlugin)
+    return Fail(error, QStringLiteral("its files are larger than the %1 MB a plugin may have together")
+                           .arg(PluginPackage::kLargestPlugin / (1024 * 1024)));
   return true;
 }
 
-bool CopyPlainTree(const QString& source, const QString& destination, QString* error) {
-  if (!QDir().mkpath(destination)) return Fail(error, QStringLiteral("cannot make ") + destination);
+// Every entry below `source` is a folder or a plain file the plugin can hold; each file is copied
+// below `destination` when one is given.
+bool WalkPlainTree(const QString& source, const QString& destination, qint64* total, QString* error) {
+  if (!destination.isEmpty() && !QDir().mkpath(destination)) return Fail(error, QStringLiteral("cannot make a folder"));
   for (const QFileInfo& entry : Entries(source)) {
     const QString from = entry.absoluteFilePath();
-    const QString to = destination + u'/' + entry.fileName();
+    const QString to = destination.isEmpty() ? QString() : destination + u'/' + entry.fileName();
     const auto status = EntryStatus(from);
-    if (!status) return Fail(error, QStringLiteral("cannot read ") + entry.fileName());
+    if (!status) return Fail(error, QStringLiteral("cannot read ") + PluginPackage::ShownText(entry.fileName()));
     if (S_ISDIR(status->st_mode)) {
-      if (!CopyPlainTree(from, to, error)) return false;
-    } else if (!IsPlainFile(*status)) {
-      return Fail(error, entry.fileName() + QStringLiteral(" is a link or special file"));
-    } else if (!QFile::copy(from, to)) {
-      return Fail(error, QStringLiteral("cannot copy ") + entry.fileName());
+      if (!WalkPlainTree(from, to, total, error)) return false;
+    } else if (!FitsPlugin(entry, *status, total, error)) {
+      return false;
+    } else if (!to.isEmpty() && !QFile::copy(from, to)) {
+      return Fail(error, QStringLiteral("cannot copy ") + PluginPackage::ShownText(entry.fileName()));
     }
   }
   return true;
@@ -69,14 +71,15 @@ QString JsonText(const nlohmann::json& value) {
   return QString();
 }
 
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+QString Quoted(const QString& text) { return u'"' + PluginPackage::ShownText(text) + u'"'; }
 
 }  // namespace
 
 namespace PluginPackage {
 
 bool IsSafeName(const QString& name) {
-  if (name.isEmpty() || name == u"." || name == u"..") return false;
+  constexpr qsizetype kLongestFolderName = 255;
+  if (name.isEmpty() || name.size() > kLongestFolderName || name == u"." || name == u"..") return false;
   for (const QChar c : name) {
     const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
                          c == u'_' || c == u'-' || c == u'.';
@@ -99,21 +102,22 @@ bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QStrin
   QDir(destination).removeRecursively();
   const auto status = EntryStatus(source.absoluteFilePath());
   bool copied = false;
+  qint64 total = 0;
   if (!status) {
-    copied = Fail(error, QStringLiteral("cannot read ") + source.fileName());
+    copied = Fail(error, QStringLiteral("cannot read ") + ShownText(source.fileName()));
   } else if (S_ISDIR(status->st_mode)) {
-    copied = CopyPlainTree(source.absoluteFilePath(), destination, error);
+    copied = WalkPlainTree(source.absoluteFilePath(), destination, &total, error);
   } else if (S_ISREG(status->st_mode)) {
     if (!QDir().mkpath(destination)) {
-      copied = Fail(error, QStringLiteral("cannot make ") + destination);
+      copied = Fail(error, QStringLiteral("cannot make a folder"));
     } else if (!VestroProjectArchiver::UnpackProject(source.absoluteFilePath(), QFileInfo(destination))) {
       copied = Fail(error, QStringLiteral("the package cannot be unpacked"));
     } else {
       // The unpacker keeps links that stay inside; a plugin has no use for them.
-      copied = CheckPlainTree(destination, error);
+      copied = WalkPlainTree(destination, QString(), &total, error);
     }
   } else {
-    copied = Fail(error, source.fileName() + QStringLiteral(" is a link or special file"));
+    copied = Fail(error, ShownText(source.fileName()) + QStringLiteral(" is a link or special file"));
   }
   if (!copied) QDir(destination).removeRecursively();
   return copied;
@@ -124,8 +128,8 @@ std::optional<Meta> ReadMeta(const QString& folder) {
   const auto status = EntryStatus(path);
   if (!status || !S_ISREG(status->st_mode)) return std::nullopt;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return MetaFromText(file.readAll());
+  if (status->st_size > kLargestPluginFile || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return MetaFromText(file.read(kLargestPluginFile));
 }
 
 std::optional<Meta> MetaFromText(const QByteArray& data) {
@@ -135,15 +139,17 @@ std::optional<Meta> MetaFromText(const QByteArray& data) {
   if (const auto name = json.find("name"); name != json.end()) meta.name = JsonText(*name);
   if (const auto version = json.find("version"); version != json.end()) meta.version = JsonText(*version);
   if (!IsSafeName(meta.name)) {
-    DebugExtensions::Log(QStringLiteral("Plugin name refused: ") + meta.name);
+    DebugExtensions::Log(QStringLiteral("Plugin name refused: ") + ShownText(meta.name));
     return std::nullopt;
   }
   return meta;
 }
 
-Question QuestionFor(const QString& name, const QString& installedVersion, const QString& newVersion) {
-  const quint64 installed = StringConversions::VersionStringToNumber(installedVersion);
-  const quint64 incoming = StringConversions::VersionStringToNumber(newVersion);
+Question QuestionFor(const QString& name, const QString& installedVersionText, const QString& newVersionText) {
+  const QString installedVersion = ShownText(installedVersionText);
+  const QString newVersion = ShownText(newVersionText);
+  const quint64 installed = StringConversions::VersionStringToNumber(installedVersionText);
+  const quint64 incoming = StringConversions::VersionStringToNumber(newVersionText);
   if (installed < incoming)
     return {QStringLiteral("Update"),
             QStringLiteral("An older version of ") + Quoted(name) +
@@ -162,7 +168,27 @@ Question QuestionFor(const QString& name, const QString& installedVersion, const
 }
 
 QString FailureMessage(const QString& file) {
-  return QStringLiteral("Could not process the plugin ") + Quoted(file) + u'.';
+  return QStringLiteral("Could not process the plugin ") + Quoted(ShownText(file)) + u'.';
+}
+
+QString ShownText(const QString& text) {
+  constexpr qsizetype kShownCharacters = 64;
+  QString shown;
+  for (const QChar c : text) {
+    if (shown.size() >= kShownCharacters) return shown + u'…';
+    if (c == u'\n')
+      shown += QStringLiteral("\\n");
+    else if (c == u'\r')
+      shown += QStringLiteral("\\r");
+    else if (c == u'\t')
+      shown += QStringLiteral("\\t");
+    else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+      shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+    else
+      shown += c;
+  }
+  return shown;
 }
 
 }  // namespace PluginPackage

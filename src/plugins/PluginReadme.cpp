@@ -1,6 +1,8 @@
 #include "PluginReadme.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -34,6 +36,118 @@ QString StyleSheet() {
       "hr::after { left:calc(50% + (50px / 2)); width:100% }");
 }
 
+// How deep quotes and lists may nest on one line: the converter descends once per level and runs
+// out of stack long before a readme's 100 KB run out.
+constexpr int kReadmeNestingLimit = 16;
+
+// The converter looks ahead from every "[", "`" and "<" for what closes it, within the paragraph
+// (also from an escaped one): its time grows with their number times the paragraph's length. Those
+// beyond what this much looking ahead allows in a paragraph are written so that they show the same
+// and open nothing; a readme a person wrote stays well below.
+constexpr qsizetype kReadmeLookAheadBudget = 50'000'000;
+constexpr qsizetype kReadmeOpenersAlways = 64;
+// At every letter of a word the converter looks to the word's end for a bare address; a longer
+// word is broken with a blank.
+constexpr qsizetype kReadmeLongestWord = 200;
+
+bool IsReadmeBlank(QStringView line) { return line.trimmed().isEmpty(); }
+
+// Escapes the quote or list markers of a line beyond the nesting limit, so the rest of the line
+// reads as text. Blanks between markers are skipped, so "> > >" and ">>>" count alike.
+void BoundNesting(QString& line) {
+  qsizetype at = 0;
+  const qsizetype size = line.size();
+  for (int depth = 0;; ++depth) {
+    while (at < size && (line[at] == u' ' || line[at] == u'\t')) ++at;
+    if (at >= size) return;
+    qsizetype marker = at;  // where a backslash would make the marker text
+    qsizetype next = at + 1;
+    const QChar c = line[at];
+    if (c == u'>') {
+    } else if ((c == u'*' || c == u'-' || c == u'+') && next < size && (line[next] == u' ' || line[next] == u'\t')) {
+    } else if (c >= u'0' && c <= u'9') {
+      while (next < size && line[next] >= u'0' && line[next] <= u'9' && next - at < 9) ++next;
+      if (next + 1 >= size || (line[next] != u'.' && line[next] != u')') ||
+          (line[next + 1] != u' ' && line[next + 1] != u'\t'))
+        return;
+      marker = next++;
+    } else {
+      return;
+    }
+    if (depth == kReadmeNestingLimit) {
+      line.insert(marker, u'\\');
+      return;
+    }
+    at = next;
+  }
+}
+
+// What a paragraph of the readme may make the converter do: its openers beyond its share of the
+// look-ahead budget are escaped, and its words are broken at the longest word.
+// What ends a word for the converter: blanks, quotes, brackets and backticks, but no escaped
+// character.
+void BoundOpeners(QStringList& lines, qsizetype first, qsizetype end) {
+  qsizetype length = 0;
+  for (qsizetype i = first; i < end; ++i) length += lines[i].size() + 1;
+  const qsizetype allowed = std::max(kReadmeOpenersAlways, kReadmeLookAheadBudget / std::max<qsizetype>(length, 1));
+  static const QString kWordEnds = QStringLiteral(" \t'\"()[]{}<>`");
+  // An escaped "<" before a letter is looked ahead from still: it becomes a reference instead.
+  const auto reference = [](QChar opener) {
+    return opener == u'[' ? QStringLiteral("\\[") : opener == u'`' ? QStringLiteral("\\`") : QStringLiteral("&lt;");
+  };
+  qsizetype openers = 0;
+  for (qsizetype i = first; i < end; ++i) {
+    const QString& line = lines[i];
+    QString bounded;
+    bounded.reserve(line.size() + line.size() / 4);
+    bool changed = false;
+    qsizetype word = 0;
+    // Appends a piece that no blank may split (a character, an escape, a reference).
+    const auto inWord = [&](QStringView piece) {
+      if (word + piece.size() > kReadmeLongestWord) {
+        bounded += u' ';
+        changed = true;
+        word = 0;
+      }
+      bounded += piece;
+      word += piece.size();
+    };
+    for (qsizetype at = 0; at < line.size(); ++at) {
+      const QChar c = line[at];
+      const bool escape = c == u'\\' && at + 1 < line.size();
+      const QChar subject = escape ? line[at + 1] : c;
+      const bool opener = subject == u'[' || subject == u'`' || subject == u'<';
+      if (opener && ++openers > allowed) {
+        inWord(reference(subject));  // in place of an escape the readme wrote too
+        changed = true;
+      } else if (escape) {
+        inWord(QStringView(line).sliced(at, 2));
+      } else if (kWordEnds.contains(c)) {
+        bounded += c;
+        word = 0;
+      } else {
+        inWord(QStringView(&c, 1));
+      }
+      if (escape) ++at;
+    }
+    if (changed) lines[i] = std::move(bounded);
+  }
+}
+
+// The readme as the converter may safely take it: quotes and lists nested no deeper than the
+// limit, and no paragraph that would make it look ahead for longer than the budget allows.
+QString BoundedForConversion(const QString& text) {
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) BoundNesting(line);
+  qsizetype first = 0;
+  for (qsizetype i = 0; i <= lines.size(); ++i) {
+    if (i < lines.size() && !IsReadmeBlank(lines[i])) continue;
+    if (i > first) BoundOpeners(lines, first, i);
+    first = i + 1;
+  }
+  return lines.join(u'\n');
+}
+
 }  // namespace
 
 namespace PluginReadme {
@@ -41,6 +155,7 @@ namespace PluginReadme {
 unsigned ConversionFlags() { return kStyleFlags | MKD_NOHTML | MKD_NOSTYLE | MKD_SAFELINK; }
 
 std::optional<QString> BodyHtml(const QString& markdown) {
+  if (markdown.size() > kLongestReadme) return std::nullopt;
   QString text = markdown;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   // Control characters have no place in a readme, and discount skips some of them where it looks
@@ -64,14 +179,27 @@ std::optional<QString> BodyHtml(const QString& markdown) {
     copied = fence.capturedEnd(1);
   }
   cleaned += QStringView(text).sliced(copied);
-  text = std::move(cleaned);
-  const QByteArray utf8 = text.toUtf8();
+  const QByteArray utf8 = BoundedForConversion(cleaned).toUtf8();
   std::unique_ptr<MMIOT, DocumentFree> document(mkd_string(utf8.constData(), int(utf8.size()), ConversionFlags()));
   if (!document || !mkd_compile(document.get(), ConversionFlags())) return std::nullopt;
   char* html = nullptr;
   const int length = mkd_document(document.get(), &html);
   if (length < 0) return std::nullopt;
   return QString::fromUtf8(html, length);  // owned by the document
+}
+
+QString Beginning(const QString& markdown, qsizetype length) {
+  bool inFence = false;
+  qsizetype start = 0;
+  while (start < markdown.size()) {
+    qsizetype end = markdown.indexOf(u'\n', start);
+    if (end < 0) end = markdown.size();
+    const QStringView line = QStringView(markdown).sliced(start, end - start).trimmed();
+    if (line.startsWith(u"```") || line.startsWith(u"~~~")) inFence = !inFence;
+    if (line.isEmpty() && !inFence && start >= length) return markdown.first(start);
+    start = end + 1;
+  }
+  return markdown;
 }
 
 std::optional<QString> Page(const QString& markdown) {

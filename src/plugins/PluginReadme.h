@@ -4,6 +4,7 @@
 // text, and links of unknown protocols are not made, because the readme comes with a package
 // from anywhere.
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 namespace PluginReadme {
@@ -12,9 +13,20 @@ namespace PluginReadme {
 // footnotes and fenced code blocks; no raw HTML, no style blocks, safe links only.
 unsigned ConversionFlags();
 
+// The longest readme shown, in characters: far beyond what a person writes about a plugin, and
+// still laid out by the viewer in a few seconds.
+constexpr qsizetype kLongestReadme = 4 * 1024 * 1024;
+
 // The HTML of the readme's body alone (line endings CR LF and CR read as LF); none when the
-// conversion fails.
+// readme is longer than the longest shown or the conversion fails. Quotes and lists nested very
+// deep, and very many openers of links, code spans or tags in one paragraph, are shown as text:
+// the converter would run out of stack or take time that grows with their square.
 std::optional<QString> BodyHtml(const QString& markdown);
+
+// The readme's beginning, shown while the whole is converted: at least `length` characters where
+// the readme is longer, ending before a blank line outside code fences; the whole readme when it
+// has no such line.
+QString Beginning(const QString& markdown, qsizetype length);
 
 // The whole page: head with the fixed style sheet, then the body; none when the conversion fails.
 std::optional<QString> Page(const QString& markdown);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "PluginInstances.h"
+#include "PluginListWidget.h"
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
 
@@ -122,7 +123,7 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
 
 PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
     : VSEditorPanel(parent),
-      mList(new QListWidget(this)),
+      mList(new PluginListWidget(this)),
       mAdd(new QToolButton(this)),
       mDelete(new QToolButton(this)),
       mProperties(new PluginPropertyPanel) {
@@ -130,6 +131,7 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   mList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setAccessibleName(QStringLiteral("Plugin Instances"));
+  mList->setEmptyText(QStringLiteral("No instances. Press + to add one; its settings then show below."));
   mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   mList->setMinimumHeight(mList->fontMetrics().height() * 4);
   mAdd->setText(QStringLiteral("+"));

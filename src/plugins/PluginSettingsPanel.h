@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "PluginListWidget.h"
 #include "panels/VSEditorPanel.h"
 
 class PluginResource;
@@ -49,7 +50,7 @@ class PluginSettingsPanel : public VSEditorPanel {
   void DoInstanceDelete(const QString& name);
   void DisplayInstance(const QString& name);
 
-  QListWidget* InstanceList() const { return mList; }
+  PluginListWidget* InstanceList() const { return mList; }
   QToolButton* DeleteButton() const { return mDelete; }
   PluginPropertyPanel* PropertyPanel() const { return mProperties; }
   const QString& currentInstance() const { return mCurrentInstance; }
@@ -63,7 +64,7 @@ class PluginSettingsPanel : public VSEditorPanel {
 
   std::shared_ptr<PluginResource> mPlugin;
   QString mCurrentInstance;
-  QListWidget* mList;
+  PluginListWidget* mList;
   QToolButton* mAdd;
   QToolButton* mDelete;
   PluginPropertyPanel* mProperties;

@@ -2,13 +2,22 @@
 // The tabs of the Plugins page that show one plugin: the overview card and the readme. Each holds
 // the plugin it was given (never owning it) and reports through its signals; the page decides
 // what is stored.
+#include <QByteArray>
+#include <QImage>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
+#include <QList>
 #include <memory>
+#include <utility>
 
 #include "panels/VSEditorPanel.h"
 
 class PluginResource;
+class QGridLayout;
 class QLabel;
+class QResizeEvent;
 class QPlainTextEdit;
 class QStackedLayout;
 class QToolButton;
@@ -18,49 +27,122 @@ std::shared_ptr<PluginResource> PluginOf(const QVariant& data);
 // The credit line of a plugin: "by <author> (v<version>)", "by <author>", "Version <version>" or
 // empty.
 QString PluginCredit(const PluginResource& plugin);
+// The plugin's own picture from its PNG bytes: none when they are not a PNG, or one larger than a
+// plugin's picture needs (a small file can declare a picture of gigabytes).
+QImage PluginPicture(const QByteArray& png);
 // The plugin's icon, or the generic plugin picture, `size` pixels square.
 QPixmap PluginIcon(const PluginResource& plugin, int size);
 
-// Shows its page and nothing it would have to fetch: no script, no pictures, no style sheets
-// from elsewhere; a followed web or mail link opens in the desktop's own program.
+// A readme's page as a document: it loads no resource itself but the plugin's own icon
+// ("icon.png", bounded); for everything else it answers a blank pixel, since a document answered
+// nothing reads the file a page names (even "/dev/zero").
+class ReadmeDocument : public QTextDocument {
+  Q_OBJECT
+
+ public:
+  explicit ReadmeDocument(const QByteArray& pluginIcon = QByteArray(), QObject* parent = nullptr);
+  static QVariant Resource(int type, const QUrl& name, const QByteArray& pluginIcon);
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override;
+
+ private:
+  QByteArray mPluginIcon;
+};
+
+// Shows its page and nothing it would have to fetch: no script, no style sheets, no pictures but
+// the plugin's own icon; a followed web or mail link opens in the desktop's own program.
 class ReadmeView : public QTextBrowser {
   Q_OBJECT
 
  public:
+  // A readme whose conversion takes longer than this is not shown.
+  static constexpr int kConversionLimitMs = 10000;
+  // A readme longer than this many characters shows its beginning of about this length first.
+  static constexpr qsizetype kFirstPartLength = 8 * 1024;
+  // The characters of the page given to the viewer in one turn.
+  static constexpr int kStreamPartLength = 6 * 1024;
+
   explicit ReadmeView(QWidget* parent = nullptr);
+  // Converts the readme and builds and lays out its page off the interface thread; the page
+  // replaces the one shown when it is ready, and the beginning of a long readme comes first. A
+  // readme that cannot be converted, or not in time, shows a notice instead. Another call drops
+  // the result of the one before.
+  void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
+  // Whether a readme is still being converted.
+  bool converting() const { return mConverting; }
+  // The PNG bytes of the plugin's icon, shown where a page given to setHtml names "icon.png".
+  void setPluginIcon(const QByteArray& png) { mPluginIcon = png; }
   QVariant loadResource(int type, const QUrl& name) override;
   // Only http, https and mailto leave the viewer, to the desktop.
   static bool OpensOutside(const QUrl& url);
+
+ signals:
+  // The first page of the readme asked for last is in the viewer: its beginning, its whole or the
+  // notice that it cannot be shown.
+  void ReadmeStarted();
+  // The readme asked for last is in the viewer whole, or the notice that it cannot be shown.
+  void ReadmeShown();
+
+ private:
+  void ShowNotice();
+  // Hands the whole page to the viewer a part a turn; stops when another readme is asked for.
+  void Stream(QTextDocument* whole, quint64 generation);
+
+  QByteArray mPluginIcon;
+  quint64 mGeneration = 0;
+  bool mConverting = false;
+  bool mStarted = false;
+  bool mWholeArrived = false;
 };
 
 class PluginOverviewPanel : public VSEditorPanel {
   Q_OBJECT
 
  public:
+  // Below this width the author's rows go under the facts instead of beside them.
+  static constexpr int kWideLayoutWidth = 476;
+
   explicit PluginOverviewPanel(QWidget* parent = nullptr);
-  // data: a std::shared_ptr<PluginResource> or nothing (clears the card).
+  // data: a std::shared_ptr<PluginResource> or nothing (clears the card); a plugin not loaded
+  // yet (not valid) clears it too.
   void CopyToFields(const QVariant& data, bool flag) override;
 
   // The Edit button, which asks for the metadata editor, shows only in developer mode.
   bool developerMode() const { return mDeveloperMode; }
   void setDeveloperMode(bool on);
 
+  // The address the web site's link opens: the value itself when it starts with "http" (in any
+  // case), else the value after "http://".
+  static QString WebAddress(const QString& web);
+
   QLabel* NameLabel() const { return mName; }
-  QLabel* LinksLabel() const { return mLinks; }
+  QLabel* IconLabel() const { return mIcon; }
+  // The value beside a fact's label: "Version:", "Date:", "Type:", "Author:", "Email:" or
+  // "Web Site:"; none for another label.
+  QLabel* FactValue(const QString& label) const;
   QToolButton* EditButton() const { return mEdit; }
 
  signals:
   void BeginEdit();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void ArrangeFacts(bool wide);
+  void ShowLinks();
+
+  std::shared_ptr<PluginResource> mPlugin;  // shown; none while cleared
   bool mDeveloperMode = false;
+  bool mWide = true;
   QToolButton* mEdit;
   QLabel* mIcon;
   QLabel* mName;
-  QLabel* mCredit;
   QLabel* mBrief;
   QLabel* mDescription;
-  QLabel* mLinks;
+  QGridLayout* mFacts;
+  QList<std::pair<QLabel*, QLabel*>> mFactRows;  // label and value, in the card's order
 };
 
 class PluginInfoPanel : public VSEditorPanel {

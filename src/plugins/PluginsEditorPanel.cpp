@@ -14,11 +14,13 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "ColorExtensions.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
 #include "FileHelpers.h"
@@ -29,8 +31,10 @@
 #include "PluginResource.h"
 #include "PluginSettingsPanel.h"
 #include "PluginTabPanels.h"
+#include "PluginListWidget.h"
 #include "PreferencesModule.h"
 #include "editor/EditorPanelRegistry.h"
+#include "panels/PanelTitle.h"
 #include "editor/ShowEditorWindow.h"
 
 namespace {
@@ -89,14 +93,19 @@ class PluginRowDelegate : public QStyledItemDelegate {
     icon.paint(painter, iconRect, Qt::AlignCenter);
 
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group =
-        option.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    const QColor text = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QColor back = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
-    // The credit a little quieter than the text, still well readable on either background.
-    const QColor quiet =
+    // The colours of the background the style drew: an inactive window's selection is another.
+    const QPalette::ColorGroup group = !option.state.testFlag(QStyle::State_Enabled) ? QPalette::Disabled
+                                       : option.state.testFlag(QStyle::State_Active) ? QPalette::Active
+                                                                                     : QPalette::Inactive;
+    const QColor back = option.palette.color(
+        group, selected ? QPalette::Highlight : index.row() % 2 == 1 ? QPalette::AlternateBase : QPalette::Base);
+    const QColor text =
+        ColorExtensions::Legible(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text), back);
+    // The credit a little quieter than the text, still readable on its background.
+    const QColor quiet = ColorExtensions::Legible(
         QColor::fromRgbF(text.redF() * 0.75f + back.redF() * 0.25f, text.greenF() * 0.75f + back.greenF() * 0.25f,
-                         text.blueF() * 0.75f + back.blueF() * 0.25f);
+                         text.blueF() * 0.75f + back.blueF() * 0.25f),
+        back);
     const int width = std::max(0, row.width() - kTextLeft - 8);
     int top = row.top() + kMargin;
     const auto line = [&](int number, const QFont& font, const QColor& colour) {
@@ -134,7 +143,7 @@ void PluginsEditorPanel::Register() {
 
 PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
     : VSEditorPanel(parent),
-      mList(new QListWidget(this)),
+      mList(new PluginListWidget(this)),
       mLoading(new QFrame(mList->viewport())),
       mAdd(StripButton(QStringLiteral("+"), QStringLiteral("Add Plugin"), QStringLiteral("list-add"), this)),
       mDelete(StripButton(QStringLiteral("−"), QStringLiteral("Remove Plugin"), QStringLiteral("list-remove"), this)),
@@ -144,10 +153,8 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
       mPanelView(new QStackedWidget(this)),
       mRevert(new QPushButton(QStringLiteral("Revert"), this)),
       mApply(new QPushButton(QStringLiteral("Apply"), this)) {
-  auto* title = new QLabel(QStringLiteral("Plugins"), this);
-  QFont bold = title->font();
+  QFont bold = font();
   bold.setBold(true);
-  title->setFont(bold);
 
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setItemDelegate(new PluginRowDelegate(mList));
@@ -160,6 +167,9 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   mList->setAcceptDrops(true);
   mList->viewport()->setAcceptDrops(true);
   mList->setAccessibleName(QStringLiteral("Plugins"));
+  mList->setEmptyText(
+      QStringLiteral("No plugins are installed. Drop a plugin package (.v2p) or a plugin folder here, or press + to "
+                     "add one."));
   mList->installEventFilter(this);
   mList->viewport()->installEventFilter(this);
   auto* loadingLabel = new QLabel(QStringLiteral("Loading"), mLoading);
@@ -232,16 +242,20 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(mRevert);
   buttons->addWidget(mApply);
-  auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(12, 8, 12, 12);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(12, 8, 12, 12);
+  PanelTitle::Add(page, this, QStringLiteral("Plugins"), QStringLiteral("plugins"),
+                  QStringLiteral("Nav_Setting_Plugins"));
+  auto* layout = new QGridLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->setHorizontalSpacing(12);
-  layout->addWidget(title, 0, 0, 1, 2);
-  layout->addLayout(left, 1, 0);
-  layout->addLayout(right, 1, 1);
-  layout->addLayout(buttons, 2, 0, 1, 2);
+  layout->addLayout(left, 0, 0);
+  layout->addLayout(right, 0, 1);
+  layout->addLayout(buttons, 1, 0, 1, 2);
   layout->setColumnStretch(0, 2);
   layout->setColumnStretch(1, 5);
-  layout->setRowStretch(1, 1);
+  layout->setRowStretch(0, 1);
+  page->addLayout(layout, 1);
 
   connect(mList, &QListWidget::itemSelectionChanged, this, &PluginsEditorPanel::SelectionChanged);
   connect(mTabs, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -315,6 +329,10 @@ void PluginsEditorPanel::setDeveloperMode(bool on) {
   // The script is a developer's business: its tab shows only in developer mode.
   if (!on && mTabs->currentIndex() == kCode) mTabs->setCurrentIndex(kOverview);
   mTabs->setTabVisible(kCode, on);
+  // The bar keeps its old width until told that its size changed: the new tab would wait for
+  // the next layout of the page.
+  mTabs->updateGeometry();
+  mTabs->adjustSize();
 }
 
 // ---- List
@@ -330,10 +348,15 @@ void PluginsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager:
       QListWidgetItem* row = RowOf(resource.get());
       if (!row) continue;
       const int index = mList->row(row);
+      // The shown plugin goes first, its unsaved edits with it: nothing of it is stored again.
       const bool wasDisplayed = mRows.at(index) == mPlugin;
-      mRows.removeAt(index);
-      delete mList->takeItem(index);
       if (wasDisplayed) DisplayPlugin(nullptr);
+      // The list moves its selection to a neighbour while the row goes; that is no choice of the
+      // user's. The selection goes with the shown row, as the details did.
+      const QSignalBlocker quiet(mList);
+      delete mList->takeItem(index);
+      mRows.removeAt(index);
+      if (wasDisplayed) mList->clearSelection();
     }
   } else if (code == ResourceManager::kUpdated) {
     for (const auto& resource : resources)
@@ -355,7 +378,8 @@ void PluginsEditorPanel::RefreshRow(QListWidgetItem* row) {
   if (!plugin) return;
   row->setText(RowText(*plugin));
   row->setIcon(QIcon(PluginIcon(*plugin, PluginRowDelegate::kIconSize)));
-  row->setToolTip(plugin->name);
+  // A tool tip reads a name that looks like markup as rich text, and loads the files it names.
+  row->setToolTip(Qt::convertFromPlainText(plugin->name, Qt::WhiteSpaceNoWrap));
 }
 
 QListWidgetItem* PluginsEditorPanel::RowOf(const Resource* resource) const {
@@ -427,7 +451,14 @@ bool PluginsEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void PluginsEditorPanel::DisplayPlugin(const std::shared_ptr<PluginResource>& plugin) {
   mPlugin = plugin;
-  mTabs->setTabEnabled(kInstances, plugin && plugin->service);
+  {
+    // Disabling the chosen segment would move the bar to another one: Instances stays chosen,
+    // disabled, its panel showing the new plugin.
+    const QSignalBlocker quiet(mTabs);
+    const int chosen = mTabs->currentIndex();
+    mTabs->setTabEnabled(kInstances, plugin && plugin->service);
+    mTabs->setCurrentIndex(chosen);
+  }
   const QVariant value = plugin ? QVariant::fromValue(plugin) : QVariant();
   // The metadata editor edits the plugin shown and no other: it is filled again for the same
   // plugin and closed when another one is shown.
@@ -549,6 +580,7 @@ void PluginsEditorPanel::DeletePlugin(const std::shared_ptr<PluginResource>& plu
   if (!OptionKey::Held()) {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
+    dialog.title = QStringLiteral("Confirm Remove");
     dialog.message =
         QStringLiteral("Are you sure you want to remove the plugin \"") + plugin->name + QStringLiteral("\"?");
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

@@ -4,12 +4,15 @@
 // plugin's Overview, Instances and Information tabs; Apply and Revert of its edits. Packages and plugin
 // folders dropped on the list, or chosen with the add button, are installed.
 #include <QListWidget>
+
+#include "PluginListWidget.h"
 #include <memory>
 
 #include "ResourceManager.h"
 #include "panels/VSEditorPanel.h"
 
 class PluginCodePanel;
+class PluginListWidget;
 class PluginInfoPanel;
 class PluginMetaEditorPanel;
 class PluginOverviewPanel;
@@ -52,7 +55,7 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   void ApplyChanges() override;
   void RevertChanges();
 
-  QListWidget* List() const { return mList; }
+  PluginListWidget* List() const { return mList; }
   QLabel* ListCaption() const { return mCaption; }
   // "Loading" over a busy wheel, over the empty list while the plugins are first listed.
   QFrame* LoadingPlacard() const { return mLoading; }
@@ -99,7 +102,7 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   bool mDeveloperMode = false;
   bool mSubscribed = false;
 
-  QListWidget* mList;
+  PluginListWidget* mList;
   QFrame* mLoading;
   QToolButton* mAdd;
   QToolButton* mDelete;

@@ -2,14 +2,20 @@
 // wide for the list ends in "…" inside the row, every other row has the alternating background,
 // and the loading placard shows its busy wheel until the first listing ends.
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QLabel>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTest>
 
 #include "../show/ShowTestDoubles.h"
 #include "DesktopAppearance.h"
 #include "PluginResource.h"
+#include "PluginSettingsPanel.h"
+#include "PluginTabPanels.h"
 #include "PluginsEditorPanel.h"
 #include "ResourceManager.h"
 #include "TestRegistry.h"
@@ -32,6 +38,19 @@ bool OnlyColour(const QImage& image, int x, int top, int bottom, QRgb colour) {
     if (image.pixel(x, y) != colour) return false;
   return true;
 }
+
+// A tool tip as Qt shows it: as rich text when it looks like markup. The document records what it
+// is asked to load and loads nothing.
+class PluginTipDocument : public QTextDocument {
+ public:
+  QList<QUrl> asked;
+
+ protected:
+  QVariant loadResource(int, const QUrl& name) override {
+    asked << name;
+    return QVariant::fromValue(QImage());
+  }
+};
 
 }  // namespace
 
@@ -98,6 +117,118 @@ class PluginListTest : public QObject {
       inkNearEnd = !OnlyColour(image, int(x * scale), int((first.top() + 6) * scale),
                                int((first.top() + 6 + QFontMetrics(name).height()) * scale), base);
     QVERIFY(inkNearEnd);
+  }
+
+  // A plugin's folder name and its "meta.json" version come from the controller or a package: the
+  // row's tool tip and the Overview card show them as the characters they are and load nothing.
+  void hostileNamesShowAsText() {
+    NullEditorWindow window;
+    const QString name = QStringLiteral("<img src=\"/dev/zero\"> <b>x</b>");
+    const QString version = QStringLiteral("<img src=/dev/zero>");
+    auto plugin = ListedPlugin(window, name, QStringLiteral("<i>brief</i>"));
+    plugin->version = version;
+    plugin->valid = true;  // loaded
+    PluginsEditorPanel panel;
+    panel.ResourceListChanged(ResourceManager::kAdded, {plugin});
+    const QString tip = panel.List()->item(0)->toolTip();
+    QVERIFY(Qt::mightBeRichText(tip));  // as a tool tip would take it
+    PluginTipDocument shown;
+    shown.setHtml(tip);
+    shown.documentLayout()->documentSize();
+    QCOMPARE(shown.toPlainText().replace(QChar::Nbsp, u' '), name);
+    QCOMPARE(shown.asked, QList<QUrl>());
+
+    PluginOverviewPanel overview;
+    overview.CopyToFields(QVariant::fromValue(plugin), false);
+    for (const QLabel* label : overview.findChildren<QLabel*>())
+      if (label->text().contains(u'<')) QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(overview.NameLabel()->text(), name);
+  }
+
+  // The Overview card: the facts with their labels, the type in words, links that open the whole
+  // address (a web value without a scheme as "http://"), and nothing of a plugin not loaded yet.
+  void overviewCard_data() {
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<QString>("web");
+    QTest::addColumn<QString>("opened");  // the web link's address; empty: no link
+    QTest::newRow("extension, no scheme") << false << "ftp.example.com" << "http://ftp.example.com";
+    QTest::newRow("service, https in capitals") << true << "HTTPS://example.com/w" << "https://example.com/w";
+    QTest::newRow("script is no link") << false << "javascript:alert(1)" << "";
+  }
+  void overviewCard() {
+    QFETCH(bool, service);
+    QFETCH(QString, web);
+    QFETCH(QString, opened);
+    NullEditorWindow window;
+    auto plugin = ListedPlugin(window, QStringLiteral("Weather"), QStringLiteral("Forecasts"));
+    plugin->date = QStringLiteral("2026-03-01");
+    plugin->email = QStringLiteral("dev@example.com");
+    plugin->web = web;
+    plugin->service = service;
+    PluginOverviewPanel overview;
+    overview.CopyToFields(QVariant::fromValue(plugin), false);
+    QVERIFY(overview.NameLabel()->text().isEmpty());  // not loaded yet
+    plugin->valid = true;
+    overview.CopyToFields(QVariant::fromValue(plugin), false);
+    QCOMPARE(overview.NameLabel()->text(), QStringLiteral("Weather"));
+    QCOMPARE(overview.IconLabel()->pixmap().size(), QSize(96, 96));
+    QCOMPARE(overview.FactValue(QStringLiteral("Version:"))->text(), QStringLiteral("1.0"));
+    QCOMPARE(overview.FactValue(QStringLiteral("Date:"))->text(), QStringLiteral("2026-03-01"));
+    QCOMPARE(overview.FactValue(QStringLiteral("Type:"))->text(),
+             service ? QStringLiteral("Service") : QStringLiteral("Extension"));
+    QCOMPARE(overview.FactValue(QStringLiteral("Author:"))->text(), QStringLiteral("Ada"));
+    QVERIFY(overview.FactValue(QStringLiteral("Email:"))->text().contains(QStringLiteral("href=\"mailto:dev@example.com\"")));
+    const QString link = overview.FactValue(QStringLiteral("Web Site:"))->text();
+    if (opened.isEmpty())
+      QVERIFY2(!link.contains(QStringLiteral("href")), qPrintable(link));
+    else
+      QVERIFY2(link.contains(QStringLiteral("href=\"%1\"").arg(opened)), qPrintable(link));
+    // The author's rows beside the facts where the card is wide, under them where it is narrow.
+    const auto authorBeside = [&] {
+      overview.layout()->activate();
+      return overview.FactValue(QStringLiteral("Author:"))->y() == overview.FactValue(QStringLiteral("Version:"))->y();
+    };
+    overview.resize(PluginOverviewPanel::kWideLayoutWidth, 400);
+    overview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&overview));
+    QVERIFY(authorBeside());
+    overview.resize(PluginOverviewPanel::kWideLayoutWidth - 1, 400);
+    QVERIFY(!authorBeside());
+    overview.CopyToFields(QVariant(), false);
+    QVERIFY(overview.FactValue(QStringLiteral("Type:"))->text().isEmpty());
+  }
+
+  // Showing an extension while Instances is chosen keeps Instances chosen, disabled, its panel
+  // showing the extension; the Code tab shows as soon as developer mode is on; the empty list says
+  // what to do.
+  void tabsAndEmptyList() {
+    NullEditorWindow window;
+    auto service = ListedPlugin(window, QStringLiteral("Weather"), QStringLiteral("Forecasts"));
+    service->service = true;
+    service->valid = true;
+    auto extension = ListedPlugin(window, QStringLiteral("Clock"), QStringLiteral("Ticks"));
+    extension->valid = true;
+    PluginsEditorPanel panel;
+    panel.resize(800, 500);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(panel.List()->emptyText().contains(QStringLiteral("press + to add one")));
+    panel.ResourceListChanged(ResourceManager::kAdded, {service, extension});
+    panel.DisplayPlugin(service);
+    panel.TabButtons()->setCurrentIndex(PluginsEditorPanel::kInstances);
+    QVERIFY(panel.SettingsPanel());
+    panel.DisplayPlugin(extension);
+    QCOMPARE(panel.TabButtons()->currentIndex(), int(PluginsEditorPanel::kInstances));
+    QVERIFY(!panel.TabButtons()->isTabEnabled(PluginsEditorPanel::kInstances));
+    QVERIFY(panel.SettingsPanel());
+    QVERIFY(!panel.InfoPanel());
+    QVERIFY(panel.SettingsPanel()->InstanceList()->emptyText().contains(QStringLiteral("Press + to add one")));
+
+    panel.setDeveloperMode(true);
+    QTabBar* tabs = panel.TabButtons();
+    QVERIFY(tabs->isTabVisible(PluginsEditorPanel::kCode));
+    QVERIFY2(tabs->tabRect(PluginsEditorPanel::kCode).right() < tabs->width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(tabs->tabRect(PluginsEditorPanel::kCode).right()).arg(tabs->width())));
   }
 };
 

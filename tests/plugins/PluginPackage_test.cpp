@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "PluginPackage.h"
+#include "ScopedLog.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
@@ -59,6 +60,8 @@ class PluginPackageTest : public QObject {
     QTest::newRow("blank") << "my plugin" << false;
     QTest::newRow("carriage return") << "a\rb" << false;
     QTest::newRow("non-ASCII letter") << QString::fromUtf8("plügin") << false;
+    QTest::newRow("longest folder name") << QStringLiteral("a").repeated(255) << true;
+    QTest::newRow("longer than a folder name") << QStringLiteral("a").repeated(256) << false;
   }
   void names() {
     QFETCH(QString, name);
@@ -244,6 +247,90 @@ class PluginPackageTest : public QObject {
       QCOMPARE(TestFiles::Tree(copy), TestFiles::Tree(source));
     else
       QVERIFY(!QFileInfo::exists(copy));
+  }
+
+  // A package or folder whose files weigh more than a plugin can need is refused with words that
+  // say so, before any file is read: a small package may unpack to a sparse file of gigabytes.
+  void sizeBounds_data() {
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QList<qint64>>("sizes");  // of files beside "meta.json"
+    QTest::addColumn<QString>("reason");       // empty: taken
+    const qint64 mb = 1024 * 1024;
+    for (const bool package : {false, true}) {
+      const QString form = package ? QStringLiteral("package: ") : QStringLiteral("folder: ");
+      QTest::newRow(qPrintable(form + QStringLiteral("largest file"))) << package << QList<qint64>{8 * mb} << "";
+      QTest::newRow(qPrintable(form + QStringLiteral("file too large")))
+          << package << QList<qint64>{8 * mb + 1} << "is larger than the 8 MB a plugin's file may have";
+      QTest::newRow(qPrintable(form + QStringLiteral("largest plugin")))
+          << package << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb - 1000} << "";
+      QTest::newRow(qPrintable(form + QStringLiteral("plugin too large")))
+          << package << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb}
+          << "its files are larger than the 32 MB a plugin may have together";
+    }
+    QTest::newRow("folder: sparse file of 3 GiB") << false << QList<qint64>{3 * 1024 * mb}
+                                                  << "is larger than the 8 MB a plugin's file may have";
+  }
+  void sizeBounds() {
+    QFETCH(bool, package);
+    QFETCH(QList<qint64>, sizes);
+    QFETCH(QString, reason);
+    QTemporaryDir work;
+    const QString source = work.filePath(QStringLiteral("Weather"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/meta.json"), MetaJson("Weather")));
+    for (int i = 0; i < sizes.size(); ++i) {
+      QFile file(source + QStringLiteral("/lib/part%1.bin").arg(i));
+      QVERIFY(QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly) && file.resize(sizes[i]));
+    }
+    QString from = source;
+    if (package) {
+      from = work.filePath(QStringLiteral("Weather.v2p"));
+      QVERIFY(TarPackage(source, from, false, {QStringLiteral("--sparse")}));
+    }
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    QString error;
+    const bool copied = PluginPackage::MakeWorkingCopy(QFileInfo(from), copy, &error);
+    QCOMPARE(copied, reason.isEmpty());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(QFileInfo::exists(copy), copied);
+  }
+
+  // A name or version from a package reaches a log line or a message as one line, and short.
+  void shownText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Weather 1.0" << "Weather 1.0";
+    QTest::newRow("line break forges no log line") << "x\nERROR forged" << "x\\nERROR forged";
+    QTest::newRow("return and tab") << "a\rb\tc" << "a\\rb\\tc";
+    QTest::newRow("escape and NUL") << QStringLiteral("a\x1b[2Jb") + QChar(0) << "a\\u001b[2Jb\\u0000";
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << "a\\u2028b";
+    QTest::newRow("64 characters") << QStringLiteral("n").repeated(64) << QStringLiteral("n").repeated(64);
+    QTest::newRow("4 MB") << QStringLiteral("n").repeated(4 * 1024 * 1024) << QStringLiteral("n").repeated(64) + u'…';
+  }
+  void shownText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(PluginPackage::ShownText(text), shown);
+  }
+
+  // A refused name is logged on one line, short: a line break in it would forge a second line.
+  void refusedNameLogged() {
+    ScopedLog log;
+    const QByteArray name = "Evil\\nINFO forged line" + QByteArray(4 * 1024 * 1024, 'n');
+    QVERIFY(!PluginPackage::MetaFromText("{\"name\": \"" + name + "\"}"));
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(!log.lines.first().contains(u'\n'));
+    QVERIFY(log.lines.first().startsWith(QStringLiteral("Plugin name refused: Evil\\nINFO forged line")));
+    QVERIFY2(log.lines.first().size() < 200, qPrintable(log.lines.first().left(300)));
+  }
+
+  // The question before an update quotes the package's version as ShownText gives it.
+  void questionShowsVersionsShort() {
+    const PluginPackage::Question question =
+        PluginPackage::QuestionFor(QStringLiteral("Weather"), QStringLiteral("1.0"),
+                                   QStringLiteral("2.0\nforged line") + QStringLiteral("x").repeated(1000000));
+    QCOMPARE(question.action, QStringLiteral("Update"));
+    QVERIFY(!question.explanation.contains(u'\n'));
+    QVERIFY2(question.explanation.size() < 200, qPrintable(question.explanation.left(300)));
   }
 };
 

@@ -1,7 +1,13 @@
 // The Information tab's readme: the HTML matches what discount's own "markdown" command makes with
 // the same options, and a hostile readme can neither run script nor load anything nor navigate
 // the viewer.
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +41,16 @@ const char kHostile[] =
     "~~~~ x\"><style>body { display:none }</style>\ncode\n~~~~\n\n"
     "> ~~~ \"><iframe src=\"x\">\n> x\n> ~~~\n\n"
     "1. `\x01\x01`` \"><iframe src=\"y\">\n   x\n   ```\n";
+
+// The check sum of a PNG chunk (CRC-32 over its type and data).
+quint32 PngChunkCrc(const QByteArray& bytes) {
+  quint32 crc = 0xffffffffu;
+  for (const char byte : bytes) {
+    crc ^= quint8(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
 
 }  // namespace
 
@@ -74,6 +90,141 @@ class PluginReadmeTest : public QObject {
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
   }
 
+  // Quotes and lists nested without end ran the converter out of stack, and long runs of what opens
+  // a link, a code span or a tag, or long words, made it look ahead from each letter to the
+  // paragraph's or word's end (each row took 4 s to minutes): each of these readmes converts, in
+  // time, and keeps its text. (Under the address sanitizer the converter's output alone takes
+  // about a second: it grows its buffer in small steps, each a copy there.)
+  void hostileShapesConvertInTime_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QChar>("kept");  // a character the page still shows as often as the readme has it,
+    QTest::addColumn<int>("drawn");   // but for those drawn as the nesting they make
+    QTest::newRow("nested quotes") << QStringLiteral("> ").repeated(50000) << QChar(u'>') << 16;
+    QTest::newRow("nested quotes without blanks") << QStringLiteral(">").repeated(100000) << QChar(u'>') << 16;
+    QTest::newRow("nested lists") << QStringLiteral("* ").repeated(50000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested dashes") << QStringLiteral("- ").repeated(50000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested pluses") << QStringLiteral("+ ").repeated(50000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("quotes in lists") << QStringLiteral("> * ").repeated(25000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested numbers") << QStringLiteral("1. ").repeated(30000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("brackets") << QStringLiteral("[").repeated(100000) << QChar(u'[') << 0;
+    QTest::newRow("brackets with text") << QStringLiteral("[a").repeated(50000) << QChar(u'[') << 0;
+    QTest::newRow("pictures") << QStringLiteral("![").repeated(50000) << QChar(u'[') << 0;
+    QTest::newRow("backticks") << u'x' + QStringLiteral("`").repeated(100000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("angle brackets") << QStringLiteral("<").repeated(50000) << QChar(u'<') << 0;
+    QTest::newRow("tags") << QStringLiteral("<a ").repeated(50000) << QChar(u'a') << 0;
+    QTest::newRow("long word") << QStringLiteral("a").repeated(100000) << QChar(u'a') << 0;
+    QTest::newRow("escaped brackets") << QStringLiteral("\\[a").repeated(50000) << QChar(u'[') << 0;
+    QTest::newRow("brackets over lines") << QStringLiteral("[ x\n").repeated(50000) << QChar(u'[') << 0;
+  }
+  void hostileShapesConvertInTime() {
+    QFETCH(QString, markdown);
+    QFETCH(QChar, kept);
+    QFETCH(int, drawn);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QString> html = PluginReadme::BodyHtml(markdown);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(html);
+    QVERIFY2(elapsed < 4000, qPrintable(QString::number(elapsed)));
+    QTextDocument page;
+    page.setHtml(*html);
+    QCOMPARE(page.toPlainText().count(kept), markdown.count(kept) - drawn);
+  }
+
+  // Nesting up to the limit is drawn as nesting; deeper markers show as text. A readme within the
+  // bounds converts as it always did.
+  void nestingLimit() {
+    const QString html = *PluginReadme::BodyHtml(QStringLiteral("> ").repeated(20) + u'x');
+    QCOMPARE(html.count(QStringLiteral("<blockquote>")), 16);
+    QVERIFY2(html.contains(QStringLiteral("<p>> > > > x</p>")), qPrintable(html));
+    const QString lists = *PluginReadme::BodyHtml(QStringLiteral("* ").repeated(20) + u'x');
+    QCOMPARE(lists.count(QStringLiteral("<ul>")), 16);
+    const QString shallow = QStringLiteral("> > > quoted\n\n1. one\n2. two\n\n\\[not a link](x)\n");
+    QCOMPARE(PluginReadme::BodyHtml(shallow)->trimmed(), Reference(shallow).trimmed());
+  }
+
+  // The viewer shows no picture but the plugin's own icon, and that only when it is a PNG of a
+  // sensible size: a picture the page names by path, file address or data is never read, so
+  // "/dev/zero" cannot hold the interface thread.
+  void picturesOfTheReadme() {
+    QTemporaryDir folder;
+    QImage big(400, 400, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    const QString bigPath = folder.filePath(QStringLiteral("big.png"));
+    QVERIFY(big.save(bigPath));
+    QImage small(120, 120, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    QByteArray icon;
+    QBuffer buffer(&icon);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(small.save(&buffer, "PNG"));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    // As the Information tab shows a readme: built off the interface thread.
+    const auto height = [&](const QString& markdown, const QByteArray& ownIcon) {
+      ReadmeView view;
+      view.resize(580, 400);
+      QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+      view.ShowReadme(markdown, ownIcon);
+      if (!shown.wait(10000)) return qreal(-1);
+      view.document()->setTextWidth(560);
+      return view.document()->size().height();
+    };
+    for (const QString& source : {bigPath, QUrl::fromLocalFile(bigPath).toString(), QStringLiteral("big.png"),
+                                  QStringLiteral("./big.png"), QStringLiteral("icon.png")})
+    {
+      const qreal refused = height(QStringLiteral("![a](%1)").arg(source), QByteArray());
+      QVERIFY2(refused >= 0 && refused < 200, qPrintable(source));
+    }
+    const qreal other = height(QStringLiteral("![a](big.png)"), icon);
+    QVERIFY2(other >= 0 && other < 100, "only the icon's own name shows the icon");
+    const qreal shown = height(QStringLiteral("![a](icon.png)"), icon);
+    QVERIFY2(shown > 120, qPrintable(QString::number(shown)));
+    QVERIFY(QDir::setCurrent(previous));
+
+    // A PNG that declares a picture of gigabytes is refused from its header.
+    QByteArray huge = icon;
+    qToBigEndian<quint32>(100000, huge.data() + 16);
+    qToBigEndian<quint32>(100000, huge.data() + 20);
+    qToBigEndian<quint32>(PngChunkCrc(huge.mid(12, 17)), huge.data() + 29);  // the header's check sum kept valid
+    QVERIFY(PluginPicture(huge).isNull());
+    QCOMPARE(PluginPicture(icon).size(), QSize(120, 120));
+  }
+
+  // The viewer shows the readme asked for last, whatever the order the conversions end in; one
+  // it cannot show says so, and the next one shows again.
+  void showReadme() {
+    ReadmeView view;
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(QStringLiteral("Slow *one*\n\n").repeated(20000), QByteArray());
+    view.ShowReadme(QStringLiteral("# Fast\n\nThe *second*."), QByteArray());
+    QVERIFY(view.converting());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
+    QTest::qWait(500);  // the first conversion ends meanwhile and changes nothing
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Fast The second."));
+
+    // A long readme reaches the viewer in parts, its beginning first: whole and in order in the end.
+    QString sections;
+    for (int i = 0; sections.size() < 60000; ++i)
+      sections += QStringLiteral("## Part %1\n\nText *%1* and `code`.\n\n- one\n- two\n\n").arg(i);
+    QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+    view.ShowReadme(sections, QByteArray());
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(started.size(), 1);
+    QTextDocument expected;
+    expected.setHtml(*PluginReadme::Page(sections));
+    QCOMPARE(view.toPlainText(), expected.toPlainText());
+
+    view.ShowReadme(QString(PluginReadme::kLongestReadme + 1, u'x'), QByteArray());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText(), QStringLiteral("The readme of this plugin cannot be shown."));
+    view.ShowReadme(QStringLiteral("Back"), QByteArray());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(view.toPlainText().simplified(), QStringLiteral("Back"));
+  }
+
   // CR LF and CR line endings read as LF.
   void lineEndings() {
     const QString lf = QStringLiteral("# A\n\nline one\nline two\n");
@@ -108,7 +259,9 @@ class PluginReadmeTest : public QObject {
     view.setHtml(*PluginReadme::Page(QString::fromLatin1(kHostile)));
     QVERIFY(view.toPlainText().contains(QStringLiteral("<script>")));  // shown as text
     QVERIFY(view.document()->metaInformation(QTextDocument::DocumentTitle).isEmpty());
-    QCOMPARE(view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/passwd"))), QVariant());
+    // A blank pixel, not nothing: for nothing the document would read the file itself.
+    const QVariant picture = view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/passwd")));
+    QCOMPARE(picture.value<QImage>().size(), QSize(1, 1));
     const QString before = view.toHtml();
     emit view.anchorClicked(QUrl(QStringLiteral("javascript:document.title='owned'")));
     emit view.anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));

@@ -2,6 +2,7 @@
 // package dropped on the list is installed through the ".TEMP_" folder and reloaded only once it
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -73,7 +74,7 @@ class PluginsEditorPanelTest : public QObject {
     panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kInformation);
     QVERIFY(panel->InfoPanel());
     QVERIFY(!panel->OverviewPanel());
-    QCOMPARE(panel->InfoPanel()->View()->toPlainText().simplified(), QStringLiteral("Weather Shows the forecast."));
+    QTRY_COMPARE(panel->InfoPanel()->View()->toPlainText().simplified(), QStringLiteral("Weather Shows the forecast."));
 
     // An instance added and renamed on the Instances tab is stored beside the folder before the
     // reload; the update then leaves it alone.
@@ -115,6 +116,7 @@ class PluginsEditorPanelTest : public QObject {
     QTest::mouseClick(panel->DeleteButton(), Qt::LeftButton);
     QCOMPARE(show.presenter.messages(),
              QStringList{QStringLiteral("Are you sure you want to remove the plugin \"Weather\"?")});
+    QCOMPARE(show.presenter.shown.at(0).title, QStringLiteral("Confirm Remove"));
     QVERIFY(show.Told(QStringLiteral("[_pluginRemoved('Weather');]")));
     QVERIFY(!Show::Row(panel, QStringLiteral("Weather")));
     QVERIFY(!panel->DisplayedPlugin());
@@ -182,6 +184,28 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists(QStringLiteral("plugins/Bad/")));
   }
 
+  // Two packages of one file name from two folders, dropped together: each plugin gets its own
+  // files.
+  void twinPackageNames() {
+    Show show;
+    QVERIFY(show.Start(kClock));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    QStringList packages;
+    for (const QByteArray& twin : {QByteArray("TwinA"), QByteArray("TwinB")}) {
+      packages << show.local.filePath(QString::fromLatin1(twin.toLower()) + QStringLiteral("/x.v2p"));
+      QVERIFY(QDir().mkpath(QFileInfo(packages.last()).path()));
+      QVERIFY(Package(packages.last(),
+                      {{QStringLiteral("meta.json"), Meta(twin, "1.0")}, {QStringLiteral("plugin.js"), "// " + twin}}));
+    }
+    Show::Drop(panel, packages);
+    QVERIFY(show.Told(QStringLiteral("[_pluginReload('TwinA');]")));
+    QVERIFY(show.Told(QStringLiteral("[_pluginReload('TwinB');]")));
+    QCOMPARE(show.File(QStringLiteral("plugins/TwinA/plugin.js")), QByteArray("// TwinA"));
+    QCOMPARE(show.File(QStringLiteral("plugins/TwinA/meta.json")), Meta("TwinA", "1.0"));
+    QCOMPARE(show.File(QStringLiteral("plugins/TwinB/plugin.js")), QByteArray("// TwinB"));
+  }
+
   // A step of the install that fails: no reload, the list is not re-read, and the user is told
   // which step it was. A read-only "plugins/" folder on the controller refuses the ".TEMP_" folder;
   // a refused MOVE leaves the uploaded folder out of place.
@@ -241,6 +265,52 @@ class PluginsEditorPanelTest : public QObject {
     QCOMPARE(show.presenter.messages(),
              QStringList{QStringLiteral("The plugin \"Clock\" could not be removed from the controller.")});
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
+  }
+
+  // Removing the shown plugin, with edits not applied, among others: its edits go with it (nothing
+  // is stored, no reload follows the removal), and the details and the selection are empty, with
+  // no neighbour left selected beside empty details.
+  void removeShownPlugin_data() {
+    QTest::addColumn<int>("removed");
+    QTest::newRow("first of three") << 0;
+    QTest::newRow("middle") << 1;
+    QTest::newRow("last") << 2;
+  }
+  void removeShownPlugin() {
+    QFETCH(int, removed);
+    Show show;
+    QList<std::pair<QString, QByteArray>> files = kClock;
+    for (const QByteArray& name : {QByteArray("Alarm"), QByteArray("Timer")}) {
+      files.append({QStringLiteral("plugins/%1/meta.json").arg(QString::fromLatin1(name)), Meta(name, "1.0")});
+      files.append({QStringLiteral("plugins/%1/plugin.js").arg(QString::fromLatin1(name)), "// " + name});
+    }
+    QVERIFY(show.Start(files));
+    PluginsEditorPanel* panel = show.Select(3);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(removed);
+    const QString name = panel->DisplayedPlugin()->name;
+    panel->setDeveloperMode(true);
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kCode);
+    panel->CodePanel()->CodeField()->setFocus();
+    QTest::keyClicks(panel->CodePanel()->CodeField(), "edited();");
+    QVERIFY(panel->touched());
+    QVERIFY(show.Idle());
+    show.Commands();
+    const auto held = OptionKey::SetSource([] { return true; });  // no question with Alt held
+    panel->DeletePlugin(panel->DisplayedPlugin());
+    OptionKey::SetSource(held);
+    QVERIFY(show.Idle());
+    QCOMPARE(show.Commands(), QStringList{QStringLiteral("EXE usr=-1 cmd=[_pluginRemoved('%1');]").arg(name)});
+    QVERIFY(!show.Exists(QStringLiteral("plugins/%1/").arg(name)));
+    QCOMPARE(panel->List()->count(), 2);
+    QVERIFY(!panel->DisplayedPlugin());
+    QVERIFY(panel->List()->selectedItems().isEmpty());
+    QVERIFY(!panel->touched());
+    QVERIFY(!panel->DeleteButton()->isEnabled());
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    // A row chosen then is shown as usual.
+    panel->List()->setCurrentRow(0);
+    QCOMPARE(panel->DisplayedPlugin()->name, panel->List()->item(0)->text().section(u'\n', 0, 0));
   }
 
   // A folder whose name is no safe plugin name is listed and can be removed, but its name never

@@ -80,13 +80,17 @@ class PluginsPicturesTest : public QObject {
                                     : tab == PluginsEditorPanel::kCode        ? "Code"
                                                                               : "Metadata",
                                     DesktopAppearance::Name(dark));
-      // The first row's name and credit read on the list's background.
+      // The first row's name and credit read on the list's background, the selected row's on the
+      // selection.
       const auto readable = [panel](const QImage&, const QString& shot) {
         QListWidget* list = panel->List();
-        const QRect row = list->visualItemRect(list->item(0)).adjusted(44, 2, -2, -2);
-        const DesktopAppearance::TextSample seen =
-            DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
-        QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(shot + u' ' + seen.Describe()));
+        for (QListWidgetItem* item : {list->item(0), list->currentItem()}) {
+          const QRect row = list->visualItemRect(item).adjusted(44, 2, -2, -2);
+          const DesktopAppearance::TextSample seen =
+              DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
+          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast,
+                   qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
+        }
       };
       const QStringList problems = WindowFit::Shoot(*show.window, name, QSize(1100, 760), readable);
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
