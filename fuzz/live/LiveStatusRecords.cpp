@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LogRecordFrame::kHeadSize + frame->text.size() > bytes.size() || frame->cursor.size() > 256) std::abort();
   }
   qsizetype texts = 0;
-  for (const VariableRow& row : VariableReply::Read(bytes)) texts += row.name.size() + row.value.size();
+  for (const VariableReplyRow& row : VariableReply::Read(bytes)) texts += row.name.size() + row.value.size();
   if (texts > bytes.size() * 2) std::abort();
   return 0;
 }
