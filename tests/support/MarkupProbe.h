@@ -120,8 +120,9 @@ class Folder {
     picture.fill(Qt::red);
     QFile style(mFolder.filePath(QStringLiteral("probe.css")));
     mReady = mFolder.isValid() && picture.save(mFolder.filePath(QStringLiteral("probe.png"))) &&
-             style.open(QIODevice::WriteOnly) && style.write("body { margin: 400px }") > 0 &&
-             (style.close(), QDir::setCurrent(mFolder.path()));
+             style.open(QIODevice::WriteOnly) && style.write("body { margin: 400px }") > 0;
+    style.close();
+    mReady = mReady && QDir::setCurrent(mFolder.path());
     // Watched once its files are written, so only later reads count.
     mEvents = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     mReady = mReady && mEvents >= 0 &&
