@@ -6,6 +6,7 @@
 
 #include "App.h"
 #include "AppTestSupport.h"
+#include "MarkupProbe.h"
 #include "RecordingPresenter.h"
 #include "NumberNotations.h"
 #include "TestRegistry.h"
@@ -96,6 +97,21 @@ class VersionCheckTest : public QObject {
     // A quote cannot end the link's address and start an attribute of its own.
     QVERIFY(!html.contains("onmouseover=\""));
     QVERIFY(html.contains("Vestro 2 Downloads"));
+  }
+
+  // Whatever page the window is given, it shows its words and reads no file the page names.
+  void windowReadsNoFile_data() { MarkupProbe::AddHostilePageRows(true); }
+  void windowReadsNoFile() {
+    QFETCH(QString, page);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    UpdateWindow window;
+    window.setHTML(MarkupProbe::Page(page, folder.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.grab();
+    QCOMPARE(folder.opened(), QStringList());
+    QVERIFY(window.Viewer->toPlainText().contains(QStringLiteral("Notes")));
   }
 
   void automaticChecksStayQuietWhenUpToDate() {

@@ -9,6 +9,7 @@
 #include "ColorExtensions.h"
 #include "DialogLayout.h"
 #include "ResourcePictures.h"
+#include "SealedTextViewer.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperHTMLViewer.h"
 #include "base/SuperPushButton.h"
@@ -27,7 +28,8 @@ UpdateWindow::UpdateWindow(QWidget* parent)
   AppIcon->setFocusPolicy(Qt::NoFocus);
   AppIcon->setBackdrop(ResourcePictures::Picture(QStringLiteral("AppIcon")));
 
-  Viewer = new QTextBrowser(this);
+  // The notice comes from the update service: the page loads nothing it names.
+  Viewer = new SealedTextViewer(this);
   Viewer->setFrameShape(QFrame::NoFrame);
   Viewer->setOpenLinks(false);
   Viewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -20,6 +20,7 @@
 #include "PluginResource.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
+#include "SealedTextViewer.h"
 #include "StringExtensionsTruncate.h"
 #include "base/SuperPushButton.h"
 #include "editor/ShowEditorWindow.h"
@@ -137,7 +138,8 @@ void FunctionsAddEventWindow::CreateControls() {
   mSplitterVertical->setStretchFactor(1, 1);
   mSplitterVertical->setSizes({154, 388});
 
-  mHelpView = new QTextBrowser;
+  // A plugin writes its handlers' help: the page loads nothing it names.
+  mHelpView = new SealedTextViewer;
   mHelpView->setObjectName(QStringLiteral("HelpView"));
   // Links never leave the page: the examples' "Add" links are the window's, nothing else opens.
   mHelpView->setOpenLinks(false);

@@ -283,6 +283,8 @@ void StationPropertiesPanel::CreateControls() {
   mURLLinkButton->setSprites(QStringLiteral("Link_Sprite"));
   mURLLinkButton->hide();
   mURLLabel = new QLabel(QStringLiteral("station.url"), this);
+  // The controller's address is as discovery or the stored list gave it: any text.
+  mURLLabel->setTextFormat(Qt::PlainText);
   // The address is shortened to the room it has (FitWebAddress), never widening the panel.
   mURLLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont underlined = mURLLabel->font();

@@ -8,6 +8,7 @@
 
 #include "FunctionModules.h"
 #include "FunctionsEditorTestSupport.h"
+#include "MarkupProbe.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "base/SuperPushButton.h"
@@ -194,6 +195,37 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_COMPARE(next->PluginList()->RowCount(), 5);
     QVERIFY(next->PluginList()->RowExpanded(0));
     next->CancelButton()->click();
+  }
+
+  // A module's help that names files shows as the text it is, and the help view reads no file a
+  // page names even when given the page itself.
+  void helpReadsNoFile_data() { MarkupProbe::AddHostilePageRows(true); }
+  void helpReadsNoFile() {
+    QFETCH(QString, page);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    const QString hostile = MarkupProbe::Page(page, folder.path());
+    Show show;
+    QVERIFY(show.Start());
+    ScopedModules modules;
+    const Json meta = {{"Time", Json::array({{{"name", "now"}, {"params", ""},
+                                               {"help", Json::array({{{"text", hostile.toStdString()}}})}}})}};
+    QVERIFY(modules.Write("clock/meta.json", QByteArray::fromStdString(meta.dump())));
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsAddEventWindow* picker = OpenPicker(show, false);
+    DisclosureListBox* list = picker->PluginList();
+    QTRY_COMPARE(list->RowCount(), 2);
+    list->SetRowExpanded(0, true);
+    list->SetRowExpanded(1, true);
+    Show::Choose(list, 2);
+    Show::Choose(picker->HandlerList(), 0);
+    picker->HelpView()->grab();
+    QVERIFY(picker->HelpView()->toPlainText().contains(hostile));
+
+    picker->HelpView()->setHtml(hostile);
+    picker->HelpView()->grab();
+    QCOMPARE(folder.opened(), QStringList());
+    picker->CancelButton()->click();
   }
 
   // A function of an instance goes back with the instance's name, a built-in one with none.

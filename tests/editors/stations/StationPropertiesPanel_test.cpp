@@ -7,6 +7,7 @@
 #include <QTest>
 #include <libconfig.h++>
 
+#include "MarkupProbe.h"
 #include "ScopedInstall.h"
 #include "ScopedLog.h"
 #include "StationPropertiesPanel.h"
@@ -663,6 +664,31 @@ class StationPropertiesPanelTest : public QObject {
     station->setWebAccess(false);
     host.panel.CopyToFields(station, true);
     QVERIFY(!host.panel.URLLabel()->isVisible());
+    show.window->setIsActive(false);
+  }
+
+  // The controller's address is what discovery or the stored list gave, any text: the web
+  // address shows it as the characters it is and reads no file it names.
+  void webAddressShowsTheAddressAsText_data() { MarkupProbe::AddHostileRows(false, "address"); }
+  void webAddressShowsTheAddressAsText() {
+    QFETCH(QString, address);
+    MarkupProbe::Folder pictures;
+    QVERIFY(pictures.ready());
+    StationTest::ControllerShow show;
+    STATION_SHOW_START(show);
+    PanelHost host(show.window, show.vestro.get());
+    auto station = PanelStation(7, 4, "Tarbel");
+    station->setWebAccess(true);
+    show.window->setIsActive(true);
+    show.vestro->setIPAddress(address);
+    const QString web = StationPropertiesPanel::WebAddress(address, 7);
+    QLabel* label = host.panel.URLLabel();
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(web) + 20);
+    host.Show(station);
+    QTRY_COMPARE(label->text(), web);
+    const MarkupProbe::Shown shown = MarkupProbe::Of(*label);
+    QCOMPARE(shown.text, web);
+    QVERIFY(shown.asked.isEmpty());
     show.window->setIsActive(false);
   }
 

@@ -11,6 +11,7 @@
 #include "DrawnControlTestSupport.h"
 #include "help/HelpPages.h"
 #include "HelpTestSupport.h"
+#include "MarkupProbe.h"
 #include "TestRegistry.h"
 #include "help/HelpPopover.h"
 #include "help/HelpRegionControl.h"
@@ -317,6 +318,33 @@ class HelpPopoverTest : public QObject {
     HelpPopoverHelper::Instance().LoadPage(QStringLiteral("<p>A page of the web library</p>"));
     Settle();
     QCOMPARE(OpenPopovers().size(), 1);
+  }
+
+  // Neither a page's text handed over by the web library nor a topic's text (measured, then shown
+  // in its popover) reads a file it names; both show their words.
+  void hostileTextsReadNoFile_data() { MarkupProbe::AddHostilePageRows(true); }
+  void hostileTextsReadNoFile() {
+    QFETCH(QString, page);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    const QString hostile = MarkupProbe::Page(page, folder.path());
+    HelpPopoverHelper& helper = HelpPopoverHelper::Instance();
+    helper.LoadPage(HelpExtensions::HelpTextTemplate(hostile));
+    helper.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&helper));
+    helper.grab();
+    QCOMPARE(folder.opened(), QStringList());
+    QVERIFY(helper.HTMLView()->toPlainText().contains(QStringLiteral("Notes")));
+    helper.close();
+
+    ScopedHelpTable table({QStringLiteral("hostile\t") + hostile});
+    PopoverPanel panel;
+    panel.first->setUri(QStringLiteral("hostile"));
+    HelpPopover* popover = Open(*panel.first);
+    QVERIFY(popover);
+    popover->grab();
+    QCOMPARE(folder.opened(), QStringList());
+    QVERIFY(popover->HTMLView()->toPlainText().contains(QStringLiteral("Notes")));
   }
 
   // A closed helper is replaced at the next request; a live one keeps a single completion handler,

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "HelpExtensions.h"
+#include "SealedTextViewer.h"
 #include "base/WindowExtensions.h"
 #include "help/HelpPages.h"
 #include "help/HelpRegionControl.h"
@@ -23,7 +24,8 @@ constexpr int kWidth = 300;
 
 // A plain viewer filling its owner edge to edge, which never navigates by itself.
 QTextBrowser* MakeViewer(QWidget& owner) {
-  auto* view = new QTextBrowser(&owner);
+  // A page may hand over a popover's text: the page loads nothing it names.
+  auto* view = new SealedTextViewer(&owner);
   view->setFrameShape(QFrame::NoFrame);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,7 +139,7 @@ void HelpPopover::HelperDocumentComplete(HelpPopoverHelper& helper) {
   if (!anchor) return;
   // The wrapper's height at the helper's width, its padding included. A copy is laid out, as the
   // viewer of a window never shown keeps the width it had when created.
-  const std::unique_ptr<QTextDocument> page(helper.HTMLView()->document()->clone());
+  const std::unique_ptr<QTextDocument> page = SealedTextDocument::Copy(*helper.HTMLView()->document());
   page->setTextWidth(helper.width());
   const qint64 wrapperHeight = qCeil(page->size().height());
   auto* popover = new HelpPopover(mContent, wrapperHeight + 2 * kPadding, anchor);
