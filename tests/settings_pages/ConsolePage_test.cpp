@@ -5,6 +5,7 @@
 
 #include "ConsoleSettingsPanel.h"
 #include "GeneralEditorPanel.h"
+#include "ShowConfig.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
@@ -188,26 +189,34 @@ class ConsolePageTest : public QObject {
   }
 
   // A new default playback is switched on the controller at Apply only while the controller's
-  // command line (at playback 1) still uses the old default. The menu lists at most 1,000
-  // playbacks: "Live" in a show of more stays "Live".
+  // command line (at playback 1) still uses the old default. The menu lists the show's playbacks up
+  // to the bound a show can hold: "Live" in a show that counts more stays "Live", and the last
+  // listed playback is the bound. A negative count lists none.
   void defaultPlaybackSwitch_data() {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<int>("playbacks");
+    QTest::addColumn<int>("listed");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<int>("written");
-    QTest::newRow("to playback 3") << QByteArray("defaultPlayback = 1;") << 4 << "Playback 3" << QStringList{"3"} << 3;
-    QTest::newRow("to live") << QByteArray("defaultPlayback = 1;") << 4 << "Live" << QStringList{"L"} << -1;
+    const int most = int(ShowConfig::kMostPlaybacks);
+    const QString last = QString::number(most);
+    QTest::newRow("to playback 3") << QByteArray("defaultPlayback = 1;") << 4 << 4 << "Playback 3" << QStringList{"3"}
+                                   << 3;
+    QTest::newRow("to live") << QByteArray("defaultPlayback = 1;") << 4 << 4 << "Live" << QStringList{"L"} << -1;
     QTest::newRow("command line moved on")
-        << QByteArray("defaultPlayback = 2;") << 4 << "Playback 3" << QStringList{} << 3;
-    QTest::newRow("to live among 1,002") << QByteArray("defaultPlayback = 1;") << 1002 << "Live" << QStringList{"L"}
-                                         << -1;
-    QTest::newRow("to the last listed of 1,002")
-        << QByteArray("defaultPlayback = 1;") << 1002 << "Playback 1000" << QStringList{"1000"} << 1000;
+        << QByteArray("defaultPlayback = 2;") << 4 << 4 << "Playback 3" << QStringList{} << 3;
+    QTest::newRow("to live among a huge count")
+        << QByteArray("defaultPlayback = 1;") << 1000000 << most << "Live" << QStringList{"L"} << -1;
+    QTest::newRow("to the last listed of a huge count")
+        << QByteArray("defaultPlayback = 1;") << 1000000 << most << "Playback " + last << QStringList{last} << most;
+    QTest::newRow("to live with a negative count")
+        << QByteArray("defaultPlayback = 1;") << -3 << 0 << "Live" << QStringList{} << -1;
   }
   void defaultPlaybackSwitch() {
     QFETCH(QByteArray, stored);
     QFETCH(int, playbacks);
+    QFETCH(int, listed);
     QFETCH(QString, chosen);
     QFETCH(QStringList, sent);
     QFETCH(int, written);
@@ -221,6 +230,9 @@ class ConsolePageTest : public QObject {
     ConsoleSettingsPanel* page = OpenConsole(panel, GeneralEditorPanel::kTalvicRow);
     QVERIFY(page);
     SuperPopupMenu* menu = page->DefaultPlaybackPopup();
+    int rows = 0;
+    for (int i = 0; i < menu->count(); ++i) rows += menu->itemText(i).startsWith(QStringLiteral("Playback ")) ? 1 : 0;
+    QCOMPARE(rows, listed);
     QVERIFY(menu->findText(chosen) >= 0);
     menu->setCurrentIndex(menu->findText(chosen));
     emit menu->UserChanged();

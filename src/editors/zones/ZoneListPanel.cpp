@@ -83,7 +83,8 @@ ZoneListPanel::ZoneListPanel(QWidget* parent) : VSEditorPanel(parent) {
   mList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y, bool) {
     return PaintCellText(g, row, column, x, y);
   };
-  mList->setEmptyText(QStringLiteral("No zones.\nPress the \"+\" button below to add a zone."));
+  // An empty list says what its caption says, as every other editor's list does.
+  mList->setEmptyText(ZoneFolders::Caption(0));
   mList->KeyDown = [this](const QString& key) {
     if (key != QString(QChar(13)) && key != QString(QChar(3))) return false;
     OpenSelectedZone();

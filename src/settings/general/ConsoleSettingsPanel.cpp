@@ -28,9 +28,8 @@ constexpr int kAddressLength = 15;
 constexpr int kBannerLength = 63;
 constexpr int kPasswordLength = 15;
 constexpr int kPromptLength = 23;
-// The default playback that stands for "Live", and the most playbacks the menu lists.
+// The default playback that stands for "Live".
 constexpr qint64 kLivePlayback = -1;
-constexpr qint64 kMenuPlaybacks = 1000;
 
 QGridLayout* ConsoleGrid(QVBoxLayout* layout) {
   auto* grid = new QGridLayout();
@@ -281,8 +280,8 @@ void ConsoleSettingsPanel::CopyToFields(const QVariant&, bool) {
   if (!tree) return;
   const auto key = [this](const char* name) { return mDomain + u',' + QLatin1String(name); };
   const bool talvic = mMode == kTalvic;
-  // The menu lists at most the first 1,000 playbacks, and its rows are read against that.
-  mPlaybacks = std::clamp<qint64>(tree->GetIntValue(QStringLiteral("dmx,playbackCount"), 1), 0, kMenuPlaybacks);
+  // The menu lists the show's playbacks up to their bound, and its rows are read against that.
+  mPlaybacks = std::max<qint64>(ShowConfig::PlaybackCount(*tree, 1), 0);
   QStringList rows;
   for (qint64 playback = 1; playback <= mPlaybacks; ++playback) rows << QStringLiteral("Playback %1").arg(playback);
   rows << QStringLiteral("-") << QStringLiteral("Live");

@@ -2,6 +2,7 @@
 // header, time and date panels, renumbered and deleted, read back from the stored files; the
 // live column and the live list message; the stacking of the three panels.
 #include <QComboBox>
+#include <QScrollBar>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -11,6 +12,7 @@
 
 #include "RecordSummaries.h"
 #include "RulesEditorTestSupport.h"
+#include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "TimerPanelDate.h"
 #include "TimerPanelHeader.h"
@@ -89,6 +91,7 @@ class TimersEditorPanelTest : public QObject {
   void createEditRenumberDelete();
   void schedulePanelsWriteTheRecord();
   void panelsStackAndFollowTheTimePanel();
+  void startShowsAfterGrowingWhileAway();
   void liveColumnAndListMessages();
   void exampleTimer();
   void typedStartTimeIsStored();
@@ -217,6 +220,44 @@ void TimersEditorPanelTest::panelsStackAndFollowTheTimePanel() {
   QTRY_VERIFY(stacked());
   // Folding is no edit.
   QVERIFY(!panel->touched());
+}
+
+// The form scrolled to its end at 800×600, the window grown to 1600×1000 while another section is
+// shown: back on the timers, the form shows from its top, the Start group whole.
+void TimersEditorPanelTest::startShowsAfterGrowingWhileAway() {
+  Show show;
+  QVERIFY(show.Start(kTwoTimers));
+  show.window->resize(800, 600);
+  QTRY_COMPARE(show.window->size(), QSize(800, 600));
+  ListEditorPanel* panel = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 0);
+  QTRY_VERIFY(Timers(panel)->panelTime()->isEnabled());
+  QScrollBar* bar = panel->ScrollView()->ScrollBarV;
+  QTRY_VERIFY(bar->maximum() > 0);
+  const auto formTop = [](ListEditorPanel* shown) {
+    return Timers(shown)->panelHeader()->mapTo(shown->ScrollView(), QPoint(0, 0)).y();
+  };
+  const auto startTop = [](ListEditorPanel* shown) {
+    return Timers(shown)->panelTime()->GroupHeader(0)->mapTo(shown->ScrollView(), QPoint(0, 0)).y();
+  };
+  // The form's top within the container while unscrolled (inside its frame).
+  const int top = formTop(panel);
+  QVERIFY(top >= 0);
+  bar->setValue(bar->maximum());
+  QCOMPARE(formTop(panel), top - bar->maximum());
+  QVERIFY(show.Select(QStringLiteral("Global Rules"), 0));
+  show.window->resize(1600, 1000);
+  QTRY_COMPARE(show.window->size(), QSize(1600, 1000));
+  ListEditorPanel* again = show.Select(QStringLiteral("Timers"), 2);
+  QVERIFY(again);
+  QTRY_VERIFY(again->ScrollView()->isVisible());
+  QTest::qWait(50);
+  const QToolButton* start = Timers(again)->panelTime()->GroupHeader(0);
+  QVERIFY(start->isVisible());
+  QCOMPARE(formTop(again), top);
+  QVERIFY2(startTop(again) >= 0 && startTop(again) + start->height() <= again->ScrollView()->height(),
+           qPrintable(QString::number(startTop(again))));
 }
 
 void TimersEditorPanelTest::liveColumnAndListMessages() {

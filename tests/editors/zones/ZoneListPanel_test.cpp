@@ -37,6 +37,7 @@ class ZoneListPanelTest : public QObject {
   Q_OBJECT
  private slots:
   void listsZonesWithTheirValues();
+  void emptyShowSaysHowToAddAZone();
   void playbackTheShowHasNotReadsNone();
   void createsAndDeletesAZone();
   void namesOutsidePresetsAreRefused_data();
@@ -59,6 +60,19 @@ void ZoneListPanelTest::listsZonesWithTheirValues() {
   QTRY_COMPARE(ZoneShow::Rows(panel), QStringLiteral("House 0 1 []; Stage 2 3 [1-10, 12]"));
   QCOMPARE(panel->listCaption()->Text(), QStringLiteral("2 zones"));
   QVERIFY(!panel->deleteButton()->isEnabled());
+}
+
+// A show without zones says, in the list's caption and in its middle, what every other editor's
+// empty list says.
+void ZoneListPanelTest::emptyShowSaysHowToAddAZone() {
+  ZoneShow show;
+  QVERIFY(show.Start({{QStringLiteral("presets/readme.txt"), QByteArray("not a zone")}}));
+  ZoneListPanel* panel = show.Zones();
+  QVERIFY(panel);
+  const QString empty = QStringLiteral("No Zones (Click \"+\" to add a new Zone)");
+  QTRY_COMPARE(panel->listCaption()->Text(), empty);
+  QCOMPARE(panel->objectList()->RowCount(), 0);
+  QCOMPARE(panel->objectList()->emptyText(), empty);
 }
 
 // The playback column names a playback only when the show has it, as the zone's settings do.

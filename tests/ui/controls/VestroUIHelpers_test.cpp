@@ -4,10 +4,12 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "../../show/ShowTestDoubles.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
+#include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
 #include "IndicatorStates.h"
 #include "ScopedLog.h"
@@ -382,6 +384,33 @@ class VestroUIHelpersTest : public QObject {
     if (kind == "ui") expected = ColorExtensions::UIColor(qint64(a));
     if (kind == "black") expected = QColor(0, 0, 0);
     QCOMPARE(VestroUIHelpers::GetPopupButtonColor(part, hue, enabled, pressed, text).rgba(), expected.rgba());
+  }
+
+  // A pill's text reads on its fill in both appearances, whatever the hue and however pressed; the
+  // fill and border are the popup button's.
+  void pillTextReadsOnItsFill_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<double>("hue");
+    QTest::addColumn<bool>("pressed");
+    const QList<std::pair<const char*, double>> hues{
+        {"no action", VestroUIHelpers::kNoActionHue}, {"green", 0.3}, {"blue", 0.6}, {"plain", -1}};
+    for (const bool dark : {false, true})
+      for (const auto& [name, hue] : hues)
+        for (const bool pressed : {false, true})
+          QTest::addRow("%s %s%s", dark ? "dark" : "light", name, pressed ? " pressed" : "") << dark << hue << pressed;
+  }
+  void pillTextReadsOnItsFill() {
+    QFETCH(bool, dark);
+    QFETCH(double, hue);
+    QFETCH(bool, pressed);
+    ScopedAppearance appearance(dark);
+    const QString text = QStringLiteral("None");
+    const VestroUIHelpers::PillColors colors = VestroUIHelpers::GetPillColors(hue, true, pressed, text);
+    QCOMPARE(colors.fill, VestroUIHelpers::GetPopupButtonColor(0, hue, true, pressed, text));
+    QCOMPARE(colors.border, VestroUIHelpers::GetPopupButtonColor(1, hue, true, pressed, text));
+    const double ratio = DesktopAppearance::ContrastRatio(colors.text, colors.fill);
+    QVERIFY2(ratio >= DesktopAppearance::kTextContrast,
+             qPrintable(QStringLiteral("%1 on %2: %3").arg(colors.text.name(), colors.fill.name()).arg(ratio)));
   }
 
   void globalCoordinatesOfNestedWidgets() {

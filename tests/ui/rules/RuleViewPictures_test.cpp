@@ -1,15 +1,19 @@
 // Pictures of the rule editor view with rules of every phrase type, a trigger and a timer, light
 // and dark, left in the output folder for a person to look at; each also checks what its state
 // fixes in the drawing.
+#include <QList>
 #include <QTest>
+#include <memory>
 
 #include "../controls/DrawnControlTestSupport.h"
 #include "ColorExtensions.h"
+#include "DesktopAppearance.h"
 #include "RuleViewTestSupport.h"
 #include "TestRegistry.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
 #include "base/VestroUIHelpers.h"
+#include "popovers/VSScriptButton.h"
 
 using namespace RuleViewSupport;
 using namespace DrawnControlTest;
@@ -168,6 +172,48 @@ class RuleViewPicturesTest : public QObject {
     const VSRulePart::Part script = off.parts().back();
     QCOMPARE(script->type, VSRulePart::ScriptButton);
     QVERIFY(script->x + script->width <= off.width() - 6);
+  }
+
+  // "None" (an action that does nothing, or an empty script in the rule view or a form's script
+  // button) is drawn on one pill colour, and its text reads on it.
+  void noneLooksAlike_data() { AppearanceRows(); }
+  void noneLooksAlike() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    auto timer = std::make_shared<TimerResource>();
+    timer->fn = {255, 51};
+    timer->param1 = {QString(), QString()};
+    QWidget window;
+    window.resize(460, 160);
+    VSRuleView noAction(&window);
+    VSRuleView noScript(&window);
+    noAction.setGeometry(0, 0, 440, 44);
+    noScript.setGeometry(0, 50, 440, 44);
+    noScript.resIndex = 1;
+    noAction.setTimer(timer);
+    noScript.setTimer(timer);
+    VSScriptButton button(&window);
+    button.setGeometry(0, 110, 200, 22);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Keep(Grab(window), "RuleView-none-" + DesktopAppearance::Name(dark));
+    const auto pillText = [](VSRuleView& view, const QString& described) {
+      const VSRulePart::Part part = Find(view, described);
+      return part ? DesktopAppearance::MeasureText(Grab(view), part->Bounds().translated(1, 1).adjusted(3, 2, -3, -2))
+                  : DesktopAppearance::TextSample{};
+    };
+    const QList<DesktopAppearance::TextSample> seen{pillText(noAction, QStringLiteral("{None}")),
+                                                    pillText(noScript, QStringLiteral("()")),
+                                                    DesktopAppearance::MeasureText(Grab(button), QRect(3, 3, 40, 16))};
+    for (const DesktopAppearance::TextSample& sample : seen) {
+      QVERIFY2(sample.inkPixels > 0, qPrintable(sample.Describe()));
+      QVERIFY2(sample.ratio >= DesktopAppearance::kTextContrast, qPrintable(sample.Describe()));
+      QVERIFY2(sample.background.rgb() == seen.front().background.rgb(),
+               qPrintable(sample.Describe() + QStringLiteral(" / ") + seen.front().Describe()));
+    }
+    // The pill is the one every "None" is drawn on.
+    QCOMPARE(seen.front().background.rgb(),
+             VestroUIHelpers::GetPillColors(VestroUIHelpers::kNoActionHue, true, false, QStringLiteral("None")).fill.rgb());
   }
 };
 

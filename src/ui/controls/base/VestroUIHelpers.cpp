@@ -169,6 +169,13 @@ QColor GetPopupButtonColor(qint64 part, double hue, bool enabled, bool pressed, 
   }
 }
 
+PillColors GetPillColors(double hue, bool enabled, bool pressed, const QString& text) {
+  PillColors colors{GetPopupButtonColor(0, hue, enabled, pressed, text), GetPopupButtonColor(1, hue, enabled, pressed, text),
+                    QColor()};
+  colors.text = ColorExtensions::Legible(GetPopupButtonColor(2, hue, enabled, pressed, text), colors.fill);
+  return colors;
+}
+
 QString MakeSingleLineTalvic(const QString& script) {
   QString text = script;
   text.replace(QChar(13), QChar(10));

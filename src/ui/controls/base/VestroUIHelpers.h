@@ -53,6 +53,17 @@ qint64 UniverseNumberByIndex(const ShowConfig& config, qint64 row);
 // button shows no text); any other part is black. A negative hue means the neutral look.
 QColor GetPopupButtonColor(qint64 part, double hue, bool enabled, bool pressed, const QString& text);
 
+// What every drawn pill is painted with: the popup-button fill and border, and the label colour
+// shaded, where it must be, until it reads on that fill (text as GetPopupButtonColor takes it).
+struct PillColors {
+  QColor fill;
+  QColor border;
+  QColor text;
+};
+PillColors GetPillColors(double hue, bool enabled, bool pressed, const QString& text);
+// The hue of a pill that shows "None", an action that does nothing: red, wherever it is drawn.
+inline constexpr double kNoActionHue = 0.0;
+
 // The script's non-empty lines, trimmed of spaces and tabs, joined with "↩ ".
 QString MakeSingleLineTalvic(const QString& script);
 

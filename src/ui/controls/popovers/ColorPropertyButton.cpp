@@ -97,9 +97,10 @@ void ColorPropertyButton::LayOut(const Look& look) {
   QPainter g(&mBackdrop);
   g.setRenderHint(QPainter::Antialiasing);
   g.setFont(look.font);
-  using VestroUIHelpers::GetPopupButtonColor;
-  PillDrawing::DrawPill(g, overflows ? available : w, h, h, GetPopupButtonColor(0, -1, true, look.pressed, QString()),
-                        GetPopupButtonColor(1, -1, true, look.pressed, QString()));
+  // In italics, but as readable as a name.
+  const QString placeholder = QStringLiteral("Default");
+  const VestroUIHelpers::PillColors colors = VestroUIHelpers::GetPillColors(-1, true, look.pressed, placeholder);
+  PillDrawing::DrawPill(g, overflows ? available : w, h, h, colors.fill, colors.border);
   const int baseline = int((h + metrics.ascent() - metrics.descent()) / 2.0);
   int x = 5;
   bool drawn = false;
@@ -133,9 +134,7 @@ void ColorPropertyButton::LayOut(const Look& look) {
   QFont italic = look.font;
   italic.setItalic(true);
   g.setFont(italic);
-  // In italics, but as readable as a name.
-  const QString placeholder = QStringLiteral("Default");
-  g.setPen(GetPopupButtonColor(2, -1, true, look.pressed, placeholder));
+  g.setPen(colors.text);
   g.drawText(9, baseline, placeholder);
   mXOrigin[0] = look.size.width();
 }

@@ -62,9 +62,8 @@ void VSDateButton::paintEvent(QPaintEvent*) {
   setPreferredWidth(w);
   const bool enabled = isEnabled();
   const bool pressed = highlighted();
-  using VestroUIHelpers::GetPopupButtonColor;
-  PillDrawing::DrawPill(g, w, height(), 16, GetPopupButtonColor(0, hue, enabled, pressed, text),
-                        GetPopupButtonColor(1, hue, enabled, pressed, text));
+  const VestroUIHelpers::PillColors colors = VestroUIHelpers::GetPillColors(hue, enabled, pressed, shown);
+  PillDrawing::DrawPill(g, w, height(), 16, colors.fill, colors.border);
   // "Any …" stands apart by its italics; its colour is a label's, so that it reads as well.
-  PillDrawing::DrawPillText(g, shown, w, height(), GetPopupButtonColor(2, hue, enabled, pressed, shown));
+  PillDrawing::DrawPillText(g, shown, w, height(), colors.text);
 }

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "ColorExtensions.h"
 #include "base/VestroUIHelpers.h"
 #include "popovers/PillDrawing.h"
 #include "popovers/VSScriptWindow.h"
@@ -101,11 +100,9 @@ void VSScriptButton::paintEvent(QPaintEvent*) {
   setPreferredWidth(w);
   const bool enabled = isEnabled();
   const bool pressed = highlighted();
-  using VestroUIHelpers::GetPopupButtonColor;
-  const QColor fill = GetPopupButtonColor(0, kScriptHue, enabled, pressed, QString());
-  PillDrawing::DrawPill(g, w, height(), 16, fill, GetPopupButtonColor(1, kScriptHue, enabled, pressed, QString()));
-  // "None" stands apart by its italics; its colour is a script's, so that it reads as well. The
-  // text is kept readable on the pill's fill in both appearances, as the rule views' pills are.
-  PillDrawing::DrawPillText(g, shown, w, height(),
-                            ColorExtensions::Legible(GetPopupButtonColor(2, kScriptHue, enabled, pressed, shown), fill));
+  // An empty script does nothing: its "None" is in italics on the pill of a "None" action.
+  const VestroUIHelpers::PillColors colors =
+      VestroUIHelpers::GetPillColors(mScript.isEmpty() ? VestroUIHelpers::kNoActionHue : kScriptHue, enabled, pressed, shown);
+  PillDrawing::DrawPill(g, w, height(), 16, colors.fill, colors.border);
+  PillDrawing::DrawPillText(g, shown, w, height(), colors.text);
 }

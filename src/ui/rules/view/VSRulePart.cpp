@@ -169,7 +169,7 @@ double VSRulePart::Hue() const {
     case VSRulePhrase::To:
       return 0.5;
     case VSRulePhrase::Action:
-      return RuleNumbers::Integer(phrase->ParamOr(0)) == 255 ? 0.0 : 0.3;
+      return RuleNumbers::Integer(phrase->ParamOr(0)) == 255 ? VestroUIHelpers::kNoActionHue : 0.3;
     default:
       return 0.3;
   }
@@ -231,7 +231,8 @@ void VSRulePart::Place(qint64 left, qint64 top, qint64 surfaceWidth) {
       break;
     case ScriptButton:
       mLabel = ScriptLabel(surfaceWidth, mLabelPlaceholder);
-      mLabelHue = 0.3;
+      // An empty script does nothing: its "None" looks as a "None" action does.
+      mLabelHue = mLabelPlaceholder ? VestroUIHelpers::kNoActionHue : 0.3;
       width = Metrics(mLabelPlaceholder ? qint64(Italic) : 0).horizontalAdvance(mLabel) + 2 * kPillInset;
       break;
   }
@@ -248,15 +249,14 @@ qint64 VSRulePart::NaturalWidth() const {
 }
 
 void VSRulePart::DrawPill(QPainter& painter, const QString& label, bool italic, double hue) const {
-  using VestroUIHelpers::GetPopupButtonColor;
+  const VestroUIHelpers::PillColors colors = VestroUIHelpers::GetPillColors(hue, enabled, highlighted, label);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF pill(x + 0.5, y + 0.5, width - 1, kHeight - 1);
-  painter.setPen(GetPopupButtonColor(1, hue, enabled, highlighted, QString()));
-  painter.setBrush(GetPopupButtonColor(0, hue, enabled, highlighted, QString()));
+  painter.setPen(colors.border);
+  painter.setBrush(colors.fill);
   painter.drawRoundedRect(pill, kPillInset, kPillInset);
-  const QColor fill = GetPopupButtonColor(0, hue, enabled, highlighted, QString());
-  painter.setPen(ColorExtensions::Legible(GetPopupButtonColor(2, hue, enabled, highlighted, label), fill));
+  painter.setPen(colors.text);
   const qint64 style = italic ? qint64(Italic) : 0;
   painter.setFont(Font(style));
   const QFontMetrics& metrics = Metrics(style);
