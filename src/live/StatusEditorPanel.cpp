@@ -97,6 +97,8 @@ StatusEditorPanel::StatusEditorPanel(QWidget* parent) : VSEditorPanel(parent) {
   scroller->setWidgetResizable(true);
   mHost = new StatusViewHost;
   mHost->setShowBorder(true);
+  mHost->setNothingChosenText(
+      QStringLiteral("No view chosen.\nChoose a view in the list at the left to see the controller's status."));
   mHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scroller->setWidget(mHost);
   layout->addWidget(scroller, 1, 1);

@@ -72,8 +72,11 @@ class StatusPageTest : public QObject {
     mController.vestro->model = model;
     auto page = OpenPage(mController.vestro.get());
     QTEST(RowNames(page->SourceListBox()), "rows");
-    // Nothing is chosen yet: no view.
+    // Nothing is chosen yet: no view, and the page says what to do.
     QVERIFY(!page->currentPanel());
+    QVERIFY(!page->EditorPanel()->currentPanel());
+    QCOMPARE(page->EditorPanel()->nothingChosenText(),
+             QStringLiteral("No view chosen.\nChoose a view in the list at the left to see the controller's status."));
     mController.vestro->model = 100;
   }
 

@@ -25,7 +25,8 @@ its standard input closes and answers each request by its path:
   /twice/N         two replies of status N back to back to the one request
   /silent/MS       reads the request, waits MS milliseconds and closes without answering
 A leading "/sdcard" is left out, so a controller's file channel can be pointed here.
-With a folder as its argument the peer also plays a controller's show transfer:
+With a folder as its argument the peer also plays a controller's show transfer, printing
+"REQUEST METHOD host=HOST" (the request's Host header) for each request:
   GET /download.cgi/NAME   the package FOLDER/NAME.vs2 streamed from disk, with its size after
                            the ";" of "Content-type" and its name in "Content-Disposition";
                            reserved names: Missing (404 page), Evil (the name "../../evil.vs2"),
@@ -179,6 +180,8 @@ def handle(conn):
             if head is None:
                 return
             method, target = head.split(b" ")[:2]
+            print("REQUEST %s host=%s" % (method.decode("latin-1"), header_value(head, b"host").decode("latin-1")),
+                  flush=True)
             path = urllib.parse.unquote(target.decode("latin-1").split("?")[0])
             if method == b"GET" and path.startswith("/download.cgi/"):
                 download(conn, path[len("/download.cgi/"):])

@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "DeviceWebAddress.h"
+#include "controller/DeviceWebAddress.h"
 #include "DialogPresenter.h"
 #include "OptionKey.h"
 #include "base/ListBoxExtensions.h"

@@ -1,9 +1,11 @@
 #include "catalogue/Device.h"
 
+#include <QUrl>
 #include <cmath>
 
 #include "NumberNotations.h"
 #include "ShowValueNotations.h"
+#include "controller/DeviceWebAddress.h"
 #include "discovery/RemoteAddress.h"
 
 namespace {
@@ -42,7 +44,7 @@ bool Device::IsDottedIPv4(const QString& text) {
 }
 
 QString Device::FirmwareUploadURL() const {
-  return QStringLiteral("http://") + mIPAddress + QStringLiteral("/cgi-bin/vsupload.cgi");
+  return DeviceWebAddress::For(mIPAddress, QStringLiteral("/cgi-bin/vsupload.cgi")).toString(QUrl::FullyEncoded);
 }
 
 void Device::setIPAddress(const QString& value) {

@@ -65,8 +65,8 @@ class Device : public QObject {
   static ControllerCreator InstallControllerCreator(ControllerCreator creator);
 
   QString ipAddress() const { return mIPAddress; }
-  // Where a controller or touchscreen station takes new firmware: "http://" + address +
-  // "/cgi-bin/vsupload.cgi".
+  // Where a controller or touchscreen station takes new firmware: its "/cgi-bin/vsupload.cgi"
+  // page; empty for an address that is not a host and a port.
   QString FirmwareUploadURL() const;
   // An empty value is ignored. Controllers replace it to restart their live channel.
   virtual void setIPAddress(const QString& value);

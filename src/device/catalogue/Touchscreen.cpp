@@ -2,6 +2,7 @@
 
 #include "DebugExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
+#include "controller/DeviceWebAddress.h"
 #include "transport/VSHTTPSocket.h"
 
 bool Touchscreen::MenuEnableUpdateFirmware() { return onlineState == kStateAnswering; }
@@ -14,7 +15,7 @@ void Touchscreen::OpenEditorWindow() {
     return;
   }
   if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) {
-    presenter->OpenURL(QUrl(QStringLiteral("http://%1/station/%2").arg(targetIP).arg(stationID)));
+    presenter->OpenURL(DeviceWebAddress::For(targetIP, QStringLiteral("/station/") + QString::number(stationID)));
   }
 }
 

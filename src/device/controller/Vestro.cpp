@@ -2,8 +2,10 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QUrl>
 
 #include "DebugExtensions.h"
+#include "controller/DeviceWebAddress.h"
 #include "DialogPresenter.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "catalogue/DeviceExtensions.h"
@@ -78,7 +80,7 @@ void Vestro::OpenEditorWindow() {
       dialog.cancelVisible = true;
       if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
     }
-    windows->OpenURL(QUrl(QStringLiteral("http://") + ipAddress()));
+    windows->OpenURL(DeviceWebAddress::For(ipAddress()));
     return;
   }
   authFailCount = 0;

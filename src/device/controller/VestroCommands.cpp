@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "DebugExtensions.h"
+#include "controller/DeviceWebAddress.h"
 #include "live/LiveRecords.h"
 #include "URLEncoding.h"
 #include "transport/VSHTTPSocket.h"
@@ -18,7 +20,8 @@ constexpr quint64 kLiveLogFirmware = 5020400000;
 
 bool Vestro::SendHTTPRequest(VSHTTPListener* listener, const QString& pathAndQuery, qint64 requestType,
                              const QVariant& userData) {
-  if (ipAddress().isEmpty()) return false;
+  const QUrl address = DeviceWebAddress::For(ipAddress());
+  if (!address.isValid()) return false;
   if (!IsReachable()) {
     if (listener) listener->HTTP_ReceiveResponse(QByteArray(), requestType, userData, ListenerErrors::kNoAnswer);
     return false;
@@ -28,7 +31,7 @@ bool Vestro::SendHTTPRequest(VSHTTPListener* listener, const QString& pathAndQue
     DebugExtensions::Log(QStringLiteral("No HTTP Sockets Available"));
     return false;
   }
-  socket->SendGETRequest(QStringLiteral("http://") + ipAddress() + pathAndQuery, requestType, listener, userData);
+  socket->SendGETRequest(address.toString(QUrl::FullyEncoded) + pathAndQuery, requestType, listener, userData);
   return true;
 }
 

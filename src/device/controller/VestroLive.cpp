@@ -1,8 +1,10 @@
 #include "controller/VestroLive.h"
 
 #include <QTimer>
+#include <QUrl>
 
 #include "DebugExtensions.h"
+#include "controller/DeviceWebAddress.h"
 #include "catalogue/DeviceExtensions.h"
 #include "NumberNotations.h"
 
@@ -121,8 +123,14 @@ void Vestro::WebSocketEstablish() {
   LiveChannel& live = Live();
   live.webSocket = new WebSockets::WebSocketClient(&live, &live);
   live.webSocket->requestProtocols << QStringLiteral("vsws");
+  QUrl address = DeviceWebAddress::For(ipAddress(), QStringLiteral("/vsws/studio"));
+  if (!address.isValid()) {
+    live.Failed(live.webSocket);
+    return;
+  }
+  address.setScheme(QStringLiteral("ws"));
   try {
-    live.webSocket->Connect(QStringLiteral("ws://") + ipAddress() + QStringLiteral("/vsws/studio"));
+    live.webSocket->Connect(address.toString(QUrl::FullyEncoded));
   } catch (const RuntimeException&) {
     live.Failed(live.webSocket);
   }

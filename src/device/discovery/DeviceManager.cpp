@@ -7,6 +7,7 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QUdpSocket>
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "ShowValueNotations.h"
 #include "transport/VSHTTPSocket.h"
 #include "controller/Vestro.h"
+#include "controller/DeviceWebAddress.h"
 
 namespace {
 // Fewer fields than this in an HTTP reply (marker included) are not a discovery reply.
@@ -381,9 +383,11 @@ void DeviceManager::LoadRemoteDevices() {
 }
 
 void DeviceManager::SendRemotePing(Device* device) {
+  const QUrl address = DeviceWebAddress::For(device->ipAddress());
+  if (!address.isValid()) return;
   auto* socket = new VSHTTPSocket(this);
   connect(socket, &VSHTTPSocket::Released, socket, &QObject::deleteLater);
-  const QString url = QStringLiteral("http://") + device->ipAddress() + QStringLiteral("/get.cgi?req=ping");
+  const QString url = address.toString(QUrl::FullyEncoded) + QStringLiteral("/get.cgi?req=ping");
   socket->SendGETRequest(url, 0, this, url);
 }
 

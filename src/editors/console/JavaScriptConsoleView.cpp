@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "controller/DeviceWebAddress.h"
 #include "controller/Vestro.h"
 
 namespace {
@@ -57,8 +58,8 @@ void JavaScriptConsoleView::LoadConsole(Vestro* vestro) {
   mVestro = vestro;
   if (!vestro) return;
   auto* console = static_cast<JavaScriptConsolePage*>(page());
-  console->console = QUrl(QStringLiteral("http://") + vestro->ipAddress() + QStringLiteral("/console"));
-  load(console->console);
+  console->console = DeviceWebAddress::For(vestro->ipAddress(), QStringLiteral("/console"));
+  if (console->console.isValid()) load(console->console);
 }
 
 void JavaScriptConsoleView::Run(const QString& script) { page()->runJavaScript(script); }

@@ -17,7 +17,7 @@ class JavaScriptConsoleView : public QWebEngineView {
   explicit JavaScriptConsoleView(QWidget* parent = nullptr);
   ~JavaScriptConsoleView() override;
 
-  // Loads "http://" + the device's address + "/console".
+  // Loads the device's "/console" page (nothing for an address that is not a host and a port).
   void LoadConsole(Vestro* vestro);
   // Runs a script in the page, without waiting.
   void Run(const QString& script);

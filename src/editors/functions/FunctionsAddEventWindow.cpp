@@ -314,6 +314,7 @@ void FunctionsAddEventWindow::ResourceListChanged(qint64 code, const ResourceMan
   Q_UNUSED(resources);
   if (code == ResourceManager::kNotListedYet) {
     mSpinner->show();
+    mPluginList->setEmptyText(QString());
     return;
   }
   // Added, removed or reloaded plugins: the list is built again from the whole current list,
@@ -344,6 +345,8 @@ qint64 FunctionsAddEventWindow::AddRowTag(const ModuleRow& row) {
 void FunctionsAddEventWindow::BuildPluginList(const QList<std::shared_ptr<PluginResource>>& plugins) {
   mPluginList->DeleteAllRows();
   mModuleRows.clear();
+  // Only plugins give events; functions always have the built-in modules.
+  mPluginList->setEmptyText(mEventMode ? QStringLiteral("No plugins.\nEvents come from plugins.") : QString());
   if (!mEventMode && !FunctionModules::LoadRootFunctions(*mEditorWindow).isEmpty()) {
     mPluginList->AddRow({kPickerBuiltIn});
     const qint64 row = mPluginList->RowCount() - 1;

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 
-#include "DeviceWebAddress.h"
+#include "controller/DeviceWebAddress.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
 #include "lists/VSFileBrowserListBox.h"

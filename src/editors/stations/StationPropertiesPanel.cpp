@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "ColorExtensions.h"
-#include "DeviceWebAddress.h"
+#include "controller/DeviceWebAddress.h"
 #include "IndicatorStates.h"
 #include "StationResource.h"
 #include "StationStyles.h"

@@ -139,6 +139,18 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_VERIFY(gone.isNull());
   }
 
+  // A show without plugins has no events to offer: the empty list says where they come from.
+  void handlersModeWithoutPlugins() {
+    Show show;
+    QVERIFY(show.Start({}));
+    QVERIFY(show.PluginsLoaded(0));
+    FunctionsAddEventWindow* picker = OpenPicker(show, true);
+    DisclosureListBox* modulesList = picker->PluginList();
+    QTRY_VERIFY(!modulesList->emptyText().isEmpty());
+    QCOMPARE(modulesList->RowCount(), 0);
+    QCOMPARE(modulesList->emptyText(), QStringLiteral("No plugins.\nEvents come from plugins."));
+  }
+
   // Functions mode: the built-in modules under "Built-In", their groups, the help page and its
   // example links; expansion comes back in the next picker.
   void functionsModeAndHelp() {

@@ -240,6 +240,43 @@ class BundleWindowsTest : public QObject {
     QVERIFY(TransferTest::WaitClosed(window));
   }
 
+  // An address as discovery gave it may carry more than a host and a port ("user@host", another
+  // host after the port, a path): both transfers refuse it before connecting anywhere, and the
+  // peer sees no request naming another host.
+  void hostileAddressIsRefused_data() {
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("address");
+    for (const bool upload : {true, false}) {
+      const char* road = upload ? "upload" : "download";
+      QTest::addRow("%s, another host after the port", road) << upload << "127.0.0.1:%1@localhost:%1";
+      QTest::addRow("%s, credentials before the host", road) << upload << "evil.example@127.0.0.1:%1";
+      QTest::addRow("%s, a path after the port", road) << upload << "127.0.0.1:%1/x?";
+    }
+  }
+  void hostileAddressIsRefused() {
+    QFETCH(bool, upload);
+    QFETCH(QString, address);
+    Vestro vestro;
+    TransferTest::Point(vestro, address.arg(mPeer.port()));
+    mPeer.Clear();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Gala.vs2"));
+    QVERIFY(TransferTest::WriteFile(file, "package"));
+    QPointer<TransferProgressWindow> window;
+    if (upload)
+      window = Transfers::UploadBundle(&vestro, file);
+    else
+      window = Transfers::DownloadBundle(&vestro, QStringLiteral("shows/Gala/"), folder.path(), [](const QString&) {});
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError() || window->closeTimerActive(); }, 10000));
+    QCOMPARE(window->progressText(), QStringLiteral("The controller's address is not a host name or an IP address."));
+    const QString expected = QStringLiteral("host=127.0.0.1:%1").arg(mPeer.port());
+    for (const QString& line : mPeer.Lines(300).filter(QStringLiteral("REQUEST ")))
+      QVERIFY2(line.endsWith(u' ' + expected), qPrintable(line));
+    QCOMPARE(TransferTest::ReadFile(file), QByteArray("package"));
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+  }
+
   // The controller simulator's arrangement (Apache as the card, the fake controller behind it):
   // a packed show is unpacked on the card under the file's name; a file that is no show package
   // is refused, and the window ends failed with the reason.

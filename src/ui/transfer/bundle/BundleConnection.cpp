@@ -13,8 +13,8 @@ QNetworkAccessManager* NewManager(QObject* parent) {
   return manager;
 }
 
-QNetworkRequest Request(const QString& url) {
-  QNetworkRequest request{QUrl(url)};
+QNetworkRequest Request(const QUrl& url) {
+  QNetworkRequest request{url};
   request.setTransferTimeout(kTimeoutMs);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   return request;

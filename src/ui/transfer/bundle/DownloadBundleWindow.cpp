@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <cerrno>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "base/SuperPushButton.h"
 #include "bundle/BundleHeaders.h"
 #include "bundle/BundleTexts.h"
+#include "controller/DeviceWebAddress.h"
 #include "controller/Vestro.h"
 #include "transport/TransferPace.h"
 #include "transport/URLComponents.h"
@@ -65,8 +67,12 @@ void DownloadBundleWindow::Start() {
     Fail(QStringLiteral("The controller has no address."));
     return;
   }
-  const QString address = mVestro->ipAddress();
-  const WebSockets::URLComponents url(QStringLiteral("http://") + address + QStringLiteral("/download.cgi/") +
+  const QUrl address = DeviceWebAddress::For(mVestro->ipAddress());
+  if (!address.isValid()) {
+    Fail(DeviceWebAddress::kNotAnAddress);
+    return;
+  }
+  const WebSockets::URLComponents url(address.toString(QUrl::FullyEncoded) + QStringLiteral("/download.cgi/") +
                                       URLEncoding::URLEncodePath(mShowName));
   // A body of unstated length may not outgrow the folder's free space either.
   const qint64 free = QStorageInfo(mDstFolder).bytesAvailable();
@@ -78,7 +84,7 @@ void DownloadBundleWindow::Start() {
     return;
   }
   const QByteArray request =
-      "GET /" + url.Resource.toUtf8() + " HTTP/1.1\r\nHost: " + address.toUtf8() + "\r\nConnection: close\r\n\r\n";
+      "GET /" + url.Resource.toUtf8() + " HTTP/1.1\r\nHost: " + address.authority(QUrl::FullyEncoded).toUtf8() + "\r\nConnection: close\r\n\r\n";
   mConnection = new QTcpSocket(this);
   mConnection->setReadBufferSize(kDownloadReadBytes);
   connect(mConnection, &QTcpSocket::connected, this, [this, request] { mConnection->write(request); });

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QProgressBar>
+#include <QUrl>
 
 #include "DebugExtensions.h"
 #include "ShowNames.h"
@@ -11,6 +12,7 @@
 #include "base/SuperPushButton.h"
 #include "bundle/BundleConnection.h"
 #include "bundle/BundleTexts.h"
+#include "controller/DeviceWebAddress.h"
 #include "controller/Vestro.h"
 #include "transport/TransferPace.h"
 
@@ -65,9 +67,13 @@ void UploadBundleWindow::Start() {
     Fail(QStringLiteral("Could not upload file: ") + mFile.errorString());
     return;
   }
+  const QUrl address = DeviceWebAddress::For(mVestro->ipAddress(), QStringLiteral("/upload.cgi"));
+  if (!address.isValid()) {
+    Fail(DeviceWebAddress::kNotAnAddress);
+    return;
+  }
   AddProgress(QStringLiteral("Starting upload of \"%1\" to '%2'.").arg(mShowName, mVestro->deviceName));
-  QNetworkRequest request =
-      BundleConnection::Request(QStringLiteral("http://") + mVestro->ipAddress() + QStringLiteral("/upload.cgi"));
+  QNetworkRequest request = BundleConnection::Request(address);
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-vestro-package"));
   request.setRawHeader("User-Agent", "Vestro Studio");
   request.setRawHeader("Content-Disposition", "attachment; filename=\"" + fileName.toUtf8() + '"');

@@ -1,4 +1,4 @@
-#include "DeviceWebAddress.h"
+#include "controller/DeviceWebAddress.h"
 
 #include "catalogue/Device.h"
 #include "discovery/RemoteAddress.h"

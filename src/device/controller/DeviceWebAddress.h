@@ -8,6 +8,8 @@
 #include <QUrl>
 
 namespace DeviceWebAddress {
+// What a window says when For() gives no address.
+inline const QString kNotAnAddress = QStringLiteral("The controller's address is not a host name or an IP address.");
 // "http://host[:port]" with `path` (decoded text; "/" separates its parts) as the address's path;
 // an invalid address for a device address that is not just a host and a port.
 QUrl For(const QString& deviceAddress, const QString& path = QString());
