@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "AsyncItem.h"
+#include "CueCapturePanel.h"
 #include "CueListTexts.h"
 #include "CueNumbering.h"
 #include "CuePropertiesPanel.h"

@@ -9,6 +9,7 @@
 
 #include "RecordHeaderPanel.h"
 #include "base/SuperCheckbox.h"
+#include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "help/HelpRegionControl.h"
 #include "popovers/VSScriptButton.h"
