@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "RecordStreamInfo.h"
+#include "controller/Vestro.h"
 #include "transport/VSHTTPListener.h"
 
 class BarGraph;

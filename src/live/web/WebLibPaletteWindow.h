@@ -8,6 +8,7 @@
 
 #include "AppearanceListeners.h"
 #include "controller/LiveWindow.h"
+#include "controller/Vestro.h"
 
 class LiveWebViewPanel;
 class Vestro;

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "NetworkSettingsAdvancedWindow.h"
 #include "transport/VSHTTPListener.h"
 
 class SuperPopupMenu;

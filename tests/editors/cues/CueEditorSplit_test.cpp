@@ -12,6 +12,7 @@
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
+#include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "lists/VSResourceListBox.h"
 #include "splitter/SmartSplitter.h"

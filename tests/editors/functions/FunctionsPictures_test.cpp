@@ -14,6 +14,7 @@
 #include "HelpExtensions.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
+#include "base/SuperPushButton.h"
 
 using FunctionsEditorTest::Show;
 

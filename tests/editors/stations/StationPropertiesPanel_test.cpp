@@ -25,6 +25,7 @@
 #include "base/WarningListCanvas.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "panels/CollapseGroup.h"
+#include "popovers/ColorPropertyButton.h"
 
 namespace {
 // A station as the station editor loads it from its file.

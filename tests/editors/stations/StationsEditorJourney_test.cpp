@@ -18,6 +18,7 @@
 #include "PagePropertiesPanel.h"
 #include "ScrollContainer.h"
 #include "StationPropertiesPanel.h"
+#include "StationStyles.h"
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"

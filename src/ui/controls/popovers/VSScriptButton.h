@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "popovers/PopoverButton.h"
+#include "popovers/VSScriptWindow.h"
 
 class VSScriptWindow;
 
