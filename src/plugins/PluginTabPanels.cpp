@@ -67,37 +67,20 @@ QPixmap PluginIcon(const PluginResource& plugin, int size) {
 
 // ---------------------------------------------------------------------------------------------
 
-ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent)
-    : QTextDocument(parent), mPluginIcon(pluginIcon) {}
-
-QVariant ReadmeDocument::Resource(int type, const QUrl& name, const QByteArray& pluginIcon) {
-  if (type == QTextDocument::ImageResource) {
+ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent) : SealedTextDocument(parent) {
+  setPictures([pluginIcon](const QUrl& name) {
     const bool ownIcon = name.isRelative() && name.host().isEmpty() && !name.hasQuery() &&
                          QDir::cleanPath(name.path()) == u"icon.png";
-    QImage picture = ownIcon ? PluginPicture(pluginIcon) : QImage();
-    // A blank pixel, not an empty picture: given nothing or an empty one, the document and its
-    // picture handler read the named file themselves.
-    if (picture.isNull()) {
-      picture = QImage(1, 1, QImage::Format_ARGB32);
-      picture.fill(Qt::transparent);
-    }
-    return QVariant::fromValue(picture);
-  }
-  return QVariant::fromValue(QByteArray(""));
+    return ownIcon ? PluginPicture(pluginIcon) : QImage();
+  });
 }
 
-QVariant ReadmeDocument::loadResource(int type, const QUrl& name) { return Resource(type, name, mPluginIcon); }
-
-ReadmeView::ReadmeView(QWidget* parent) : QTextBrowser(parent) {
+ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
     if (OpensOutside(url)) QDesktopServices::openUrl(url);
   });
-}
-
-QVariant ReadmeView::loadResource(int type, const QUrl& name) {
-  return ReadmeDocument::Resource(type, name, mPluginIcon);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "SealedTextViewer.h"
 #include "panels/VSEditorPanel.h"
 
 class PluginResource;
@@ -33,26 +34,16 @@ QImage PluginPicture(const QByteArray& png);
 // The plugin's icon, or the generic plugin picture, `size` pixels square.
 QPixmap PluginIcon(const PluginResource& plugin, int size);
 
-// A readme's page as a document: it loads no resource itself but the plugin's own icon
-// ("icon.png", bounded); for everything else it answers a blank pixel, since a document answered
-// nothing reads the file a page names (even "/dev/zero").
-class ReadmeDocument : public QTextDocument {
-  Q_OBJECT
-
+// A readme's page as a document: it loads nothing its page names but the plugin's own icon
+// ("icon.png", bounded).
+class ReadmeDocument : public SealedTextDocument {
  public:
   explicit ReadmeDocument(const QByteArray& pluginIcon = QByteArray(), QObject* parent = nullptr);
-  static QVariant Resource(int type, const QUrl& name, const QByteArray& pluginIcon);
-
- protected:
-  QVariant loadResource(int type, const QUrl& name) override;
-
- private:
-  QByteArray mPluginIcon;
 };
 
 // Shows its page and nothing it would have to fetch: no script, no style sheets, no pictures but
 // the plugin's own icon; a followed web or mail link opens in the desktop's own program.
-class ReadmeView : public QTextBrowser {
+class ReadmeView : public SealedTextViewer {
   Q_OBJECT
 
  public:
@@ -71,9 +62,6 @@ class ReadmeView : public QTextBrowser {
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
-  // The PNG bytes of the plugin's icon, shown where a page given to setHtml names "icon.png".
-  void setPluginIcon(const QByteArray& png) { mPluginIcon = png; }
-  QVariant loadResource(int type, const QUrl& name) override;
   // Only http, https and mailto leave the viewer, to the desktop.
   static bool OpensOutside(const QUrl& url);
 

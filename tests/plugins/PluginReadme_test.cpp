@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include "PluginReadme.h"
+#include "MarkupProbe.h"
 #include "PluginTabPanels.h"
 #include "TestRegistry.h"
 
@@ -50,6 +51,26 @@ quint32 PngChunkCrc(const QByteArray& bytes) {
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
   }
   return crc ^ 0xffffffffu;
+}
+
+// A small blue PNG, as a plugin's own icon.
+QByteArray ReadmeBlueIcon() {
+  QImage picture(32, 32, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return png;
+}
+
+// Whether the viewer, drawn as on screen, shows the blue of that icon anywhere.
+bool ReadmeShowsBlue(QWidget& view) {
+  const QImage shown = view.grab().toImage();
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixelColor(x, y) == QColor(Qt::blue)) return true;
+  return false;
 }
 
 }  // namespace
@@ -191,6 +212,51 @@ class PluginReadmeTest : public QObject {
     QCOMPARE(PluginPicture(icon).size(), QSize(120, 120));
   }
 
+  // A readme's page naming files by each road a page has reads none of them; the plugin's own
+  // icon still shows.
+  void hostilePagesReadNoFile_data() { MarkupProbe::AddHostilePageRows(true); }
+  void hostilePagesReadNoFile() {
+    QFETCH(QString, page);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    ReadmeView view;
+    view.resize(400, 300);
+    // As the viewer is handed a readme's page once it is built.
+    auto* document = new ReadmeDocument(ReadmeBlueIcon(), &view);
+    document->setHtml(QStringLiteral("<p><img src=icon.png></p>") + MarkupProbe::Page(page, folder.path()));
+    view.setDocument(document);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(ReadmeShowsBlue(view));
+    QCOMPARE(folder.opened(), QStringList());
+    QCOMPARE(view.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(), QStringLiteral("Notes"));
+  }
+
+  // A long readme, handed to the viewer in parts, reads none of the files its pictures name
+  // either; its own icon shows.
+  void longReadmeReadsNoFile() {
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    QString markdown = QStringLiteral("![icon](icon.png)\n\n");
+    for (int i = 0; markdown.size() < 150000; ++i)
+      markdown += QStringLiteral("## Part %1\n\nWords of this part, a line of them to make the page long enough to "
+                                 "come in parts. ![a](probe.png) ![b](%2/probe.png) ![c](/dev/zero)\n\n")
+                      .arg(i)
+                      .arg(folder.path());
+    ReadmeView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+    QSignalSpy shown(&view, &ReadmeView::ReadmeShown);
+    view.ShowReadme(markdown, ReadmeBlueIcon());
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(started.size(), 1);
+    QVERIFY(ReadmeShowsBlue(view));
+    QCOMPARE(folder.opened(), QStringList());
+    QVERIFY(view.toPlainText().contains(QStringLiteral("Part 0")));
+  }
+
   // The viewer shows the readme asked for last, whatever the order the conversions end in; one
   // it cannot show says so, and the next one shows again.
   void showReadme() {
@@ -259,9 +325,10 @@ class PluginReadmeTest : public QObject {
     view.setHtml(*PluginReadme::Page(QString::fromLatin1(kHostile)));
     QVERIFY(view.toPlainText().contains(QStringLiteral("<script>")));  // shown as text
     QVERIFY(view.document()->metaInformation(QTextDocument::DocumentTitle).isEmpty());
-    // A blank pixel, not nothing: for nothing the document would read the file itself.
-    const QVariant picture = view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/passwd")));
-    QCOMPARE(picture.value<QImage>().size(), QSize(1, 1));
+    // Nothing, from the viewer and its document alike.
+    const QUrl local(QStringLiteral("file:///etc/passwd"));
+    QVERIFY(view.loadResource(QTextDocument::ImageResource, local).isNull());
+    QVERIFY(view.document()->resource(QTextDocument::ImageResource, local).isNull());
     const QString before = view.toHtml();
     emit view.anchorClicked(QUrl(QStringLiteral("javascript:document.title='owned'")));
     emit view.anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));

@@ -15,6 +15,7 @@
 #include "DesktopAppearance.h"
 #include "FixturePreview.h"
 #include "FixturePreviewView.h"
+#include "MarkupProbe.h"
 #include "PatchTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
@@ -137,6 +138,34 @@ class FixturePreviewTest : public QObject {
     view.grab();
     QVERIFY(asked.contains("thumbnail:299"));
     QVERIFY2(asked.size() <= 60, qPrintable(QString::number(asked.size())));
+  }
+
+  // A page naming a picture the dialog does not know, or a style sheet, reads no file for it (a
+  // picture of a size the page gives keeps that room, empty); the dialog's own pictures still show.
+  void unknownResourcesReadNoFile_data() { MarkupProbe::AddHostilePageRows(true); }
+  void unknownResourcesReadNoFile() {
+    QFETCH(QString, page);
+    MarkupProbe::Folder folder;
+    QVERIFY(folder.ready());
+    QStringList asked;
+    FixturePreviewView view([&asked](const QString& address) {
+      asked << address;
+      QImage picture(32, 32, QImage::Format_RGB32);
+      picture.fill(Qt::blue);
+      return address == u"thumbnail:1" ? picture : QImage();
+    });
+    view.resize(400, 300);
+    view.setHtml(QStringLiteral("<p><img src='thumbnail:1'></p>") + MarkupProbe::Page(page, folder.path()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.grab().toImage();
+    QCOMPARE(folder.opened(), QStringList());
+    QCOMPARE(view.toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(), QStringLiteral("Notes"));
+    QVERIFY(asked.contains(QStringLiteral("thumbnail:1")));
+    bool blue = false;
+    for (int y = 0; y < shown.height() && !blue; ++y)
+      for (int x = 0; x < shown.width() && !blue; ++x) blue = shown.pixelColor(x, y) == QColor(Qt::blue);
+    QVERIFY(blue);
   }
 
   // The dialog reads a thumbnail only when it comes into view; a thumbnail that cannot be read
