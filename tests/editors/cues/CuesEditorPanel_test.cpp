@@ -1,6 +1,7 @@
 // The cue stack editor in a show editor window, against Apache as the controller's file channel
 // and the fake controller for commands, cue-stack-info replies and the live channel. Stored cue
 // files are read back with the record decoder.
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 
@@ -296,10 +297,19 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(show.Start({{QStringLiteral("presets/%1/0.zone").arg(zone), ZoneResource(0).StringValue()}}));
     CuesEditorPanel* panel = show.Select(zone, "Presets", 0);
     QVERIFY(panel);
-    const MarkupProbe::Shown title = MarkupProbe::Of(*panel->TitleLabel());
-    QCOMPARE(title.text, QStringLiteral("Zone Presets : ") + zone);
+    QLabel* label = panel->TitleLabel();
+    const QString whole = QStringLiteral("Zone Presets : ") + zone;
+    // Whole, or where the title's side is too narrow its start and "…"; the label would show the
+    // whole title as it is too, whatever its width.
+    const MarkupProbe::Shown title = MarkupProbe::Of(*label);
+    const bool shortened = title.text.endsWith(QChar(0x2026)) && whole.startsWith(title.text.chopped(1));
+    QVERIFY2(title.text == whole || shortened, qPrintable(title.text));
     QVERIFY(title.asked.isEmpty());
-    QVERIFY(panel->TitleLabel()->sizeHint().height() < MarkupProbe::kPictureSide);
+    const MarkupProbe::Shown wide = MarkupProbe::Of(whole, label->textFormat());
+    QCOMPARE(wide.text, whole);
+    QVERIFY(wide.asked.isEmpty());
+    QVERIFY(label->sizeHint().height() < MarkupProbe::kPictureSide);
+    QCOMPARE(folder.opened(), QStringList());
   }
 
   // Zones and stacks: a new zone gets its zone record; a stack is renamed; a stack whose delete

@@ -2,6 +2,7 @@
 // fixtures to a row, a grid link selects that fixture in the dialog's list, and pictures are laid
 // out at the size the page gives and read only as they come into view.
 #include <QDir>
+#include <QFile>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>

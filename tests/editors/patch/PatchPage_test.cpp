@@ -4,6 +4,7 @@
 // follows a store that succeeded and only that, and a patch that could not be read is never
 // overwritten.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -410,8 +411,8 @@ class PatchPageTest : public QObject {
     QVERIFY(pictures.ready());
     PatchTest::Home home;
     const QString definition = FileExtensions::GetDocumentsFolder()->absoluteFilePath() +
-                               QStringLiteral("/Fixture Definitions/Generic RGB LED PAR.gdtf");
-    QVERIFY(PatchTest::RenameDefinition(definition, name));
+                               QStringLiteral("/Fixture Definitions/Named.gdtf");
+    QVERIFY(PatchTest::MakeDefinition(definition, QStringLiteral("Acme"), name, 1, {QStringLiteral("1ch")}));
     const FixtureLibrary::Library library = FixtureLibrary::Load({QFileInfo(definition).path()});
     const auto renamedDefinition = std::find_if(library.definitions.begin(), library.definitions.end(),
                                                 [&](const auto& found) { return found->name == name; });
@@ -436,6 +437,7 @@ class PatchPageTest : public QObject {
         QStringLiteral("Do you want to update the fixture definition for \"%1, %2\"?").arg(name, mode.name);
     QVERIFY2(shown.texts.contains(question), qPrintable(shown.texts.join(u'|')));
     QVERIFY(shown.asked.isEmpty());
+    QCOMPARE(pictures.opened(), QStringList());
     box->reject();
   }
 

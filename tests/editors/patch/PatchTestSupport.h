@@ -3,8 +3,9 @@
 // definitions shipped with the program, and what a test puts into its fixture folder), and
 // generated definitions.
 #include <QDir>
-#include <QFile>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "FileHelpers.h"
@@ -75,24 +76,6 @@ with zipfile.ZipFile(target, "w") as out:
   return QProcess::execute(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script, example, file,
                                                                   manufacturer, name, QString::number(typeNumber)} +
                                                           modes) == 0;
-}
-
-// Gives the fixture type of the definition file at `path` the name `name`, in place.
-inline bool RenameDefinition(const QString& path, const QString& name) {
-  const QString script = QStringLiteral(R"(
-import re, sys, zipfile
-path, name = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(path) as z:
-    entries = {entry: z.read(entry) for entry in z.namelist()}
-escaped = name.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
-text = entries["description.xml"].decode("utf-8")
-entries["description.xml"] = re.sub(r'(<FixtureType[^>]*?) Name="[^"]*"', lambda m: m.group(1) + ' Name="' + escaped + '"',
-                                    text, count=1).encode("utf-8")
-with zipfile.ZipFile(path, "w") as out:
-    for entry, data in entries.items():
-        out.writestr(entry, data)
-)");
-  return QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), script, path, name}) == 0;
 }
 
 }  // namespace PatchTest

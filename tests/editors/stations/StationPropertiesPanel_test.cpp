@@ -668,8 +668,9 @@ class StationPropertiesPanelTest : public QObject {
     show.window->setIsActive(false);
   }
 
-  // The controller's address is what discovery or the stored list gave, any text: the web
-  // address shows it as the characters it is and reads no file it names.
+  // The controller's address is what discovery or the stored list gave, any text. One that is not
+  // just a host and a port gives the station no web address: the address row hides, nothing of
+  // the text shows as markup, no page opens and no file it names is read.
   void webAddressShowsTheAddressAsText_data() { MarkupProbe::AddHostileRows(false, "address"); }
   void webAddressShowsTheAddressAsText() {
     QFETCH(QString, address);
@@ -677,19 +678,27 @@ class StationPropertiesPanelTest : public QObject {
     QVERIFY(pictures.ready());
     StationTest::ControllerShow show;
     STATION_SHOW_START(show);
+    RecordingPages pages;
     PanelHost host(show.window, show.vestro.get());
     auto station = PanelStation(7, 4, "Tarbel");
     station->setWebAccess(true);
     show.window->setIsActive(true);
-    show.vestro->setIPAddress(address);
-    const QString web = StationPropertiesPanel::WebAddress(address, 7);
     QLabel* label = host.panel.URLLabel();
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(web) + 20);
+    // The controller's own address shows first, so that the hostile one has a shown row to replace.
     host.Show(station);
-    QTRY_COMPARE(label->text(), web);
+    QVERIFY(label->isVisible());
+    show.vestro->setIPAddress(address);
+    QCOMPARE(StationPropertiesPanel::WebAddress(address, 7), QString());
+    host.panel.CopyToFields(station, true);
+    QVERIFY(!label->isVisible());
+    QVERIFY(!host.panel.URLLinkButton()->isVisible());
     const MarkupProbe::Shown shown = MarkupProbe::Of(*label);
-    QCOMPARE(shown.text, web);
+    QVERIFY2(!shown.text.contains(u'<') && !shown.text.contains(u'&'), qPrintable(shown.text));
     QVERIFY(shown.asked.isEmpty());
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(host.panel.URLLinkButton(), Qt::LeftButton);
+    QCOMPARE(pages.opened, QList<QUrl>());
+    QCOMPARE(pictures.opened(), QStringList());
     show.window->setIsActive(false);
   }
 
