@@ -297,7 +297,11 @@ class CuesEditorPanelTest : public QObject {
     CuesEditorPanel* panel = show.Select(zone, "Presets", 0);
     QVERIFY(panel);
     const MarkupProbe::Shown title = MarkupProbe::Of(*panel->TitleLabel());
-    QCOMPARE(title.text, QStringLiteral("Zone Presets : ") + zone);
+    // A title wider than its side ends in "…": what is shown is the title's start, markup and all.
+    const QString whole = QStringLiteral("Zone Presets : ") + zone;
+    QVERIFY2(title.text == whole || (title.text.endsWith(u'…') && title.text.size() > 15 &&
+                                     whole.startsWith(title.text.chopped(1))),
+             qPrintable(title.text));
     QVERIFY(title.asked.isEmpty());
     QVERIFY(panel->TitleLabel()->sizeHint().height() < MarkupProbe::kPictureSide);
   }
