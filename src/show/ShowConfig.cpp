@@ -67,8 +67,12 @@ quint32 ShowConfig::PortWarnings(qint64 portIndex, const QList<quint8>& moduleID
 
 qint64 ShowConfig::PreferredModel() const { return GetIntValue(QStringLiteral("preferredModel"), 0); }
 
+qint64 ShowConfig::StoredUniverseCount(const LibConfig::Config& config, qint64 absent) {
+  return config.GetIntValue(QStringLiteral("dmx,universeCount"), absent);
+}
+
 qint64 ShowConfig::UniverseEntries(const LibConfig::Config& config, qint64 absent) {
-  return std::min(config.GetIntValue(QStringLiteral("dmx,universeCount"), absent), kMostUniverseEntries);
+  return std::min(StoredUniverseCount(config, absent), kMostUniverseEntries);
 }
 
 qint64 ShowConfig::PlaybackCount(const LibConfig::Config& config, qint64 absent) {

@@ -24,6 +24,9 @@ class ShowConfig : public LibConfig::Config {
   // line per counted item: a larger stored count reads as its bound, never as more work.
   static constexpr qint64 kMostUniverseEntries = 128;  // "dmx,universeCount", extra outputs included
   static constexpr qint64 kMostPlaybacks = 32;         // "dmx,playbackCount"
+  // "dmx,universeCount" of any tree as stored, unbounded; `absent` when it has none. Only for
+  // what is worked out from the count without a step per item (the channels a show asks for).
+  static qint64 StoredUniverseCount(const LibConfig::Config& config, qint64 absent);
   // "dmx,universeCount" of any tree, at most kMostUniverseEntries; `absent` when it has none.
   static qint64 UniverseEntries(const LibConfig::Config& config, qint64 absent);
   // "dmx,playbackCount" of any tree, at most kMostPlaybacks; `absent` when it has none.

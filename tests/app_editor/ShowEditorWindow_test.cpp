@@ -454,6 +454,13 @@ class ShowEditorWindowTest : public QObject {
     QTest::newRow("three rows, two defined, 1123 there")
         << "dmx = {\n    channelCount = 1123;\n    " + threeRows << false << qint64(0)
         << quint32(ShowWarnings::kChannelsExceeded);
+    // Counts past what the universe list can show still ask the controller for their channels.
+    const QByteArray manyRows = "universeCount = 200;\n    universes = ( { channels = 100; }, { } );\n};\n";
+    QTest::newRow("200 rows, two defined, 70000 there")
+        << "dmx = {\n    channelCount = 70000;\n    " + manyRows << false << qint64(0)
+        << quint32(ShowWarnings::kChannelsExceeded);
+    QTest::newRow("200 rows, two defined, 101988 there")
+        << "dmx = {\n    channelCount = 101988;\n    " + manyRows << false << qint64(0) << quint32(0);
     QTest::newRow("two billion universes")
         << "dmx = {\n    channelCount = 1000000000;\n    universeCount = 2000000000;\n    " + universes + "};\n"
         << false << qint64(0) << quint32(ShowWarnings::kChannelsExceeded);

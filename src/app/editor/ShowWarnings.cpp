@@ -8,7 +8,10 @@
 namespace ShowWarnings {
 
 qint64 TotalChannelsUsed(const ShowConfig& tree) {
-  const qint64 count = tree.UniverseCount();
+  // The count as the show stores it, not as far as its list can be shown: the controller asks
+  // for the channels of every counted universe, so a count past that bound still exceeds an
+  // allocation it does not fit.
+  const qint64 count = ShowConfig::StoredUniverseCount(tree, 0);
   if (count <= 0) return 0;
   // Only the rows the show defines are read: a count from a damaged or hostile file may run to
   // billions, and every row past the list is a full universe.

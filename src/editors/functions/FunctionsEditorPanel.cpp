@@ -29,6 +29,7 @@
 #include "base/SuperTextArea.h"
 #include "base/TalvicDisplay.h"
 #include "base/TalvicDrawing.h"
+#include "controller/Vestro.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
 #include "help/HelpRegionControl.h"
@@ -447,9 +448,13 @@ void FunctionsEditorPanel::ReportFailure(const QString& what, const QString& nam
   DialogPresenter::Ask(dialog);
 }
 
-void FunctionsEditorPanel::SendNotice(const std::optional<QString>& line) {
+QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {
+  return window() ? window()->vestro() : nullptr;
+}
+
+void FunctionsEditorPanel::SendNotice(Vestro* device, const std::optional<QString>& line) {
   // In order: a removal notice never overtakes the reload notice after it.
-  if (line && window() && window()->vestro()) CommandSequence::Send(*window()->vestro(), *line);
+  if (line && device) CommandSequence::Send(*device, *line);
 }
 
 void FunctionsEditorPanel::ApplyChanges() {
@@ -465,17 +470,17 @@ void FunctionsEditorPanel::ApplyChanges() {
   const QString name = function->name;
   const bool eventMode = mEventMode;
   QPointer<FunctionsEditorPanel> self(this);
-  function->Store([self, function, previousName, previousClass, className, name, eventMode](qint64 result) {
-    if (!self) return;
+  const QPointer<Vestro> device = NoticeTarget();
+  function->Store([self, device, function, previousName, previousClass, className, name, eventMode](qint64 result) {
     if (result != 0) {
-      self->ReportFailure(QStringLiteral("stored"), name, result);
-      if (self->mFunction == function) self->CheckTouched();
+      ReportFailure(QStringLiteral("stored"), name, result);
+      if (self && self->mFunction == function) self->CheckTouched();
       return;
     }
     // The controller hears of the new name only once its file is there and the old one gone.
     if (!previousName.isEmpty() && (previousName != name || previousClass != className))
-      self->SendNotice(FunctionTexts::RemovalNotice(eventMode, previousClass, previousName));
-    self->SendNotice(FunctionTexts::ReloadNotice(eventMode, className, name));
+      SendNotice(device, FunctionTexts::RemovalNotice(eventMode, previousClass, previousName));
+    SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, name));
   });
   RefreshRow(RowWithResource(function.get()));
   // The applied row takes its place in the chosen order.

@@ -128,10 +128,13 @@ class FunctionsEditorPanel : public VSEditorPanel, public ResourceManager::Resou
   void List_CellAction(qint64 row, qint64 column);
   // Starts editing a cell of the selected function's row, typed under the naming rule.
   void EditCell(qint64 row, qint64 column);
+  // The controller the panel's notices go to. A store or removal may end after the panel has
+  // gone (it is released when another section is chosen): its notice still reaches this one.
+  QPointer<Vestro> NoticeTarget() const;
   // Tells the controller, after every notice given before.
-  void SendNotice(const std::optional<QString>& line);
+  static void SendNotice(Vestro* device, const std::optional<QString>& line);
   // Reports a failed file operation of a function.
-  void ReportFailure(const QString& what, const QString& name, qint64 result);
+  static void ReportFailure(const QString& what, const QString& name, qint64 result);
 
   const bool mEventMode;
   std::shared_ptr<FunctionResource> mFunction;

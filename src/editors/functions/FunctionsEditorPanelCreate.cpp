@@ -119,15 +119,15 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     const QString name = stored->name;
     const bool eventMode = mEventMode;
     QPointer<FunctionsEditorPanel> self(this);
-    function->deleteDone = [self, className, name, eventMode](qint64 result) {
-      if (!self) return;
+    const QPointer<Vestro> device = NoticeTarget();
+    function->deleteDone = [self, device, className, name, eventMode](qint64 result) {
       if (result != 0) {
-        self->ReportFailure(QStringLiteral("deleted"), name, result);
+        ReportFailure(QStringLiteral("deleted"), name, result);
         // The next listing brings back what is still on the controller.
-        if (FunctionResourceManager* manager = self->mResourceManager()) manager->Refresh();
+        if (FunctionResourceManager* manager = self ? self->mResourceManager() : nullptr) manager->Refresh();
         return;
       }
-      self->SendNotice(FunctionTexts::RemovalNotice(eventMode, className, name));
+      SendNotice(device, FunctionTexts::RemovalNotice(eventMode, className, name));
     };
   }
   manager->RemoveResource(function);
@@ -172,14 +172,13 @@ void FunctionsEditorPanel::DuplicateFunction(const QString& newName) {
   manager->AddResource(copy, false);
   const QString className = copy->className;
   const bool eventMode = mEventMode;
-  QPointer<FunctionsEditorPanel> self(this);
-  copy->Store([self, copy, className, newName, eventMode](qint64 result) {
-    if (!self) return;
+  const QPointer<Vestro> device = NoticeTarget();
+  copy->Store([device, copy, className, newName, eventMode](qint64 result) {
     if (result != 0) {
-      self->ReportFailure(QStringLiteral("stored"), newName, result);
+      ReportFailure(QStringLiteral("stored"), newName, result);
       return;
     }
-    self->SendNotice(FunctionTexts::ReloadNotice(eventMode, className, newName));
+    SendNotice(device, FunctionTexts::ReloadNotice(eventMode, className, newName));
   });
 }
 

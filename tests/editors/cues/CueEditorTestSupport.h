@@ -147,7 +147,10 @@ struct Show {
   static void SelectRow(CuesEditorPanel* panel, qint64 row) {
     VSResourceListBox* list = panel->ObjectList();
     list->setFocus();
-    const QRect cell = list->visualRect(list->model()->index(int(row), 2));
+    // A narrow list (a large font at a small window) shows its Name column only when scrolled to.
+    const QModelIndex name = list->model()->index(int(row), 2);
+    list->scrollTo(name);
+    const QRect cell = list->visualRect(name);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   }
   QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
