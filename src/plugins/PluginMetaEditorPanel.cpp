@@ -133,6 +133,9 @@ PluginMetaEditorContainer::PluginMetaEditorContainer(QWidget* parent)
   auto* classRow = new QFormLayout;
   classRow->setContentsMargins(indent, 4, 0, 0);
   classRow->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  // Indented under the type buttons, the row would be the form's widest: in a narrow window the
+  // field goes under its label rather than past the view's edge.
+  classRow->setRowWrapPolicy(QFormLayout::WrapLongRows);
   classRow->addRow(QStringLiteral("Class Name:"), mClassName);
 
   auto* strip = new QHBoxLayout;

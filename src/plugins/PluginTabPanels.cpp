@@ -403,9 +403,9 @@ PluginInfoPanel::PluginInfoPanel(QWidget* parent)
   mStack->addWidget(mCode);
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(pages, 0, 0);
-  layout->addWidget(mEdit, 0, 0, Qt::AlignTop | Qt::AlignRight);
-  mEdit->raise();  // made before the pages, it would lie under them
+  // The button has its own row above the page, so it never hides the page's first lines.
+  layout->addWidget(mEdit, 0, 0, Qt::AlignRight);
+  layout->addWidget(pages, 1, 0);
   connect(mEdit, &QToolButton::clicked, this, &PluginInfoPanel::EditModeEnter);
   connect(mCode, &QPlainTextEdit::textChanged, this, [this] {
     if (!mEditMode || !mPlugin) return;

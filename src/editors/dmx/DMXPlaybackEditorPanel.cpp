@@ -76,18 +76,14 @@ void DMXPlaybackEditorPanel::CreateControls() {
   grid->setContentsMargins(24, 4, 0, 0);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(10);
-  // The labels' column leaves room for the help icon drawn after each label.
-  int labelWidth = 92;
-  for (const char* caption : {"Name:", "Mode:", "Enabled:", "Stopped:", "Cue Stack:", "Disable LTP:"})
-    labelWidth = std::max(labelWidth, QFontMetrics(font()).horizontalAdvance(QLatin1String(caption)) + 28);
-  grid->setColumnMinimumWidth(0, labelWidth);
   const auto addRow = [&](int row, const QString& caption, const QString& topic, QWidget* control, Property property,
                           bool stretch) {
     auto* label = new QLabel(caption, this);
     auto* help = new HelpRegionControl(this);
     help->setUri(topic);
     grid->addWidget(label, row, 0);
-    grid->addWidget(help, row, 0);
+    // The icon sits in the room the label keeps after its text, never over the text.
+    help->Cover(label);
     auto* cell = new QHBoxLayout();
     cell->setSpacing(7);
     cell->addWidget(control, stretch ? 1 : 0);
