@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QResizeEvent>
 #include <algorithm>
 #include <optional>
 
@@ -482,6 +483,7 @@ void ShowEditorWindow::resizeEvent(QResizeEvent* event) {
   // within its limits.
   QMainWindow::resizeEvent(event);
   if (!mContent) return;
+  if (event->size().width() != event->oldSize().width()) SizeSourceColumn();
   mSplitter->setMaxLimit(height() - kMaxLimitMargin);
   if (mSplitter->isVisible()) mSplitter->behave();
   SetPrefInt("SplitterPositionConsole", mSplitter->position());
@@ -510,7 +512,14 @@ void ShowEditorWindow::FitSourceColumn() {
   // Every section's name whole at the list's font (with the scroll bar the list shows at a low
   // window); a cue stack or zone of a long name is cut instead of widening the column further.
   mSourceList->Rebuild();
-  const int wanted = std::clamp(mSourceList->sizeHint().width(), kListWidth, kListWidth * 2);
+  SizeSourceColumn();
+}
+
+void ShowEditorWindow::SizeSourceColumn() {
+  // A small window keeps its room for the section's page: the column takes at most a fifth of the
+  // window, and the longer names end in "…" there.
+  const int most = std::clamp(width() / 5, kListWidth, kListWidth * 2);
+  const int wanted = std::clamp(mSourceList->sizeHint().width(), kListWidth, most);
   mSourceList->parentWidget()->setMinimumWidth(wanted);
 }
 

@@ -303,6 +303,7 @@ class ShowEditorWindow : public QMainWindow,
   // Section list.
   // The column as wide as the sections' names need at the list's font.
   void FitSourceColumn();
+  void SizeSourceColumn();
   void SourceList_SelectedItem(const SourceListItemPtr& item);
   void SourceList_ClickedButton(const SourceListItemPtr& item);
   SourceListItemPtr AppendItem(const QString& section, const QString& name, const QString& icon, bool button);
