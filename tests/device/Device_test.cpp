@@ -271,6 +271,8 @@ class DeviceTest : public QObject {
     QTest::newRow("path") << QStringLiteral("10.0.0.5/x?");
     QTest::newRow("scheme") << QStringLiteral("javascript:alert(1)//");
     QTest::newRow("empty") << QString();
+    // Dotted, but a web address takes no leading zero: no page rather than an invalid address.
+    QTest::newRow("leading zero") << QStringLiteral("05.0.0.5");
   }
 
   void touchscreenRefusesForeignAddress() {

@@ -1,5 +1,7 @@
 #include "catalogue/Touchscreen.h"
 
+#include <QUrl>
+
 #include "DebugExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "controller/DeviceWebAddress.h"
@@ -10,13 +12,14 @@ bool Touchscreen::MenuEnableUpdateFirmware() { return onlineState == kStateAnswe
 void Touchscreen::OpenEditorWindow() {
   // targetIP comes straight from a network reply: only a plain address may become a URL, so a
   // crafted reply cannot send the browser to another page or scheme.
-  if (!IsDottedIPv4(targetIP)) {
+  const QUrl page = IsDottedIPv4(targetIP)
+                        ? DeviceWebAddress::For(targetIP, QStringLiteral("/station/") + QString::number(stationID))
+                        : QUrl();
+  if (!page.isValid()) {
     DebugExtensions::Log(QStringLiteral("Touchscreen station has no valid controller address: ") + targetIP);
     return;
   }
-  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) {
-    presenter->OpenURL(DeviceWebAddress::For(targetIP, QStringLiteral("/station/") + QString::number(stationID)));
-  }
+  if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->OpenURL(page);
 }
 
 void Touchscreen::OpenNetworkSettingsWindow() {
