@@ -150,7 +150,7 @@ bool App::FileOpen_Action() {
   request.title = QStringLiteral("Open Show");
   request.prompt = QStringLiteral("Choose a show file to open");
   request.actionCaption = QStringLiteral("Open");
-  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  request.nameFilter = FileChooser::kProjectFilter;
   const std::optional<QString> chosen = FileChooser::File(request);
   if (!chosen) return true;
   const QFileInfo file(*chosen);

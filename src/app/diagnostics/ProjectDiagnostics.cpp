@@ -84,7 +84,7 @@ void UnpackToFolder() {
   request.title = QStringLiteral("Choose a Vestro 2 Show File");
   request.prompt = QStringLiteral("Choose a .vs2 show file to unpack");
   request.actionCaption = QStringLiteral("Unpack");
-  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  request.nameFilter = FileChooser::kProjectFilter;
   const std::optional<QString> file = FileChooser::File(request);
   if (!file) return;
   const QString folder = UnpackFolderPath(*file);

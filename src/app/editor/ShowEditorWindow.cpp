@@ -467,7 +467,7 @@ void ShowEditorWindow::ChooseSaveDestination() {
   request.title = QStringLiteral("Save As");
   request.prompt = QStringLiteral("Choose a name and location for the show project file:");
   request.actionCaption = QStringLiteral("Save");
-  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  request.nameFilter = FileChooser::kProjectFilter;
   std::optional<QString> destination = FileChooser::SaveFile(request, QFileInfo(bundlePath).fileName());
   if (!destination || destination->isEmpty()) return;
   if (StringExtensions::PathExtension(*destination).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0)

@@ -52,7 +52,7 @@ void NavigatorWindow::NewOfflineShow() {
   request.title = QStringLiteral("Create New Show");
   request.prompt = QStringLiteral("Choose a name and location for the new show project file:");
   request.actionCaption = QStringLiteral("Create");
-  request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+  request.nameFilter = FileChooser::kProjectFilter;
   if (const std::optional<QString> destination = FileChooser::SaveFile(request, QStringLiteral("Untitled Show.vs2")))
     DoCreateNewOfflineShow(*destination);
 }

@@ -25,7 +25,7 @@ void NavigatorWindow::HandleUploadShow(bool folder) {
   request.prompt = QStringLiteral("Choose a show file to upload");
   request.actionCaption = QStringLiteral("Upload");
   if (!folder) {
-    request.nameFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
+    request.nameFilter = FileChooser::kProjectFilter;
     const std::optional<QString> file = FileChooser::File(request);
     if (!file) return;
     if (FileExtensions::IsValidVestroProject(QFileInfo(*file))) {

@@ -13,8 +13,10 @@ class FileChooser : public Installable<FileChooser> {
     QString title;
     QString prompt;         // a line above the list; the desktop's dialogs may not show it
     QString actionCaption;  // the accepting button
-    QString nameFilter;     // "Vestro 2 Data File (*.vs2)"; empty for every file
+    QString nameFilter;     // kProjectFilter, or empty for every file
   };
+  // The filter of show project files, which every chooser of one offers.
+  static inline const QString kProjectFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
   virtual ~FileChooser() = default;
   // The chosen file's path; nothing when cancelled.
   virtual std::optional<QString> ChooseFile(const Request& request) = 0;
