@@ -132,13 +132,34 @@ class ConsolePageTest : public QObject {
     const Read read(section.StoredConfig());
     QVERIFY(read.ok);
     QCOMPARE(ConsoleText(read, qPrintable(key)), typed);
-    // Writing the page replaces the older UDP setting with its two keys.
-    QVERIFY(!read.Exists("talvic.udpReceive"));
-    QCOMPARE(read.Int("talvic.udp"), 1);
-    QCOMPARE(ConsoleText(read, "talvic.udpip"), QStringLiteral("10.0.0.5"));
-    QCOMPARE(ConsoleText(read, "talvic.ip"), QStringLiteral("any"));
+    // The keys left alone stay as written: the older UDP setting, "ANY".
+    QCOMPARE(ConsoleText(read, "talvic.udpReceive"), QStringLiteral("10.0.0.5"));
+    QVERIFY(!read.Exists("talvic.udp"));
+    QVERIFY(!read.Exists("talvic.udpip"));
+    QCOMPARE(ConsoleText(read, "talvic.ip"), QStringLiteral("ANY"));
     QCOMPARE(read.Int("talvic.port"), 2323);
     QCOMPARE(ConsoleText(read, "javaScript.ip"), QStringLiteral("local"));
+    QVERIFY(!panel->touched());
+  }
+
+  // A changed UDP sender replaces the older "udpReceive" with the two keys it stood for.
+  void udpChangeReplacesTheOlderKey() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kConsoleConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    ConsoleSettingsPanel* page = OpenConsole(panel, GeneralEditorPanel::kTalvicRow);
+    QVERIFY(page);
+    QCOMPARE(page->UDPIPField()->mText(), QStringLiteral("10.0.0.5"));
+    ConsoleRetype(page->UDPIPField(), QStringLiteral("10.0.0.6"));
+    QVERIFY(panel->touched());
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    const Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    QVERIFY(!read.Exists("talvic.udpReceive"));
+    QCOMPARE(read.Int("talvic.udp"), 1);
+    QCOMPARE(ConsoleText(read, "talvic.udpip"), QStringLiteral("10.0.0.6"));
+    QCOMPARE(ConsoleText(read, "talvic.banner"), QStringLiteral("Hello Stage"));
     QVERIFY(!panel->touched());
   }
 

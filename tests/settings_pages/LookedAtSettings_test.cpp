@@ -1,14 +1,17 @@
 // Settings pages that are only looked at store nothing: a show whose "/show.cfg" holds values the
 // pages' fields cannot hold (PINs and passwords longer than their fields, numbers and choices out
-// of range) is opened page by page in both settings sections, and every section is left; the file
-// on the controller stays byte for byte as it was, and the controller is never told to reload.
+// of range, consoles' ports and addresses in another form) is opened page by page in both
+// settings sections, and every section is left; the file on the controller stays byte for byte as
+// it was, and the controller is never told to reload. A change stores its own key only.
 #include <QTest>
 
+#include "ConsoleSettingsPanel.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
 #include "TouchscreenEditorPanel.h"
+#include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 
 using SettingsTest::Section;
@@ -104,6 +107,83 @@ class LookedAtSettingsTest : public QObject {
     // The values the user left alone are kept as they were, out of range or not.
     QCOMPARE(read.Text("lcd.buttonsPIN"), QStringLiteral("0000000000"));
     QCOMPARE(read.Int("lcd.backlight"), 999);
+  }
+
+  // The console pages keep a value they cannot show as it is: one key each, in the form the
+  // pages would otherwise rewrite (a port cut to five digits, an address put in normal form).
+  void consoleValuesKeptWhenLookedAt_data() {
+    QTest::addColumn<QByteArray>("group");
+    QTest::newRow("talvic port of six digits") << QByteArray("talvic = { port = 123456; };");
+    QTest::newRow("javascript port of six digits") << QByteArray("javaScript = { port = 123456; };");
+    QTest::newRow("talvic address with leading zeros") << QByteArray("talvic = { ip = \"010.001.002.003\"; };");
+    QTest::newRow("talvic address after a space") << QByteArray("talvic = { ip = \" 10.1.2.3\"; };");
+    QTest::newRow("talvic address of three pieces") << QByteArray("talvic = { ip = \"1.2.3\"; };");
+    QTest::newRow("javascript address with leading zeros")
+        << QByteArray("javaScript = { ip = \"010.001.002.003\"; };");
+    QTest::newRow("javascript address of three pieces") << QByteArray("javaScript = { ip = \"1.2.3\"; };");
+    QTest::newRow("udp address of three pieces") << QByteArray("talvic = { udpip = \"1.2.3\"; };");
+    QTest::newRow("older udp sender with leading zeros")
+        << QByteArray("talvic = { udpReceive = \"010.001.002.003\"; };");
+  }
+  void consoleValuesKeptWhenLookedAt() {
+    QFETCH(QByteArray, group);
+    const QByteArray show = "name = \"Demo\";\n" + group + '\n';
+    Section general(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    HardwareEditorPanel::Register();
+    QVERIFY(general.Start(show));
+    for (int round = 0; round < 2; ++round) {
+      auto* settings = general.Open<GeneralEditorPanel>(QStringLiteral("General"));
+      QVERIFY(settings);
+      VisitEveryPage(settings, settings->SettingListBox()->RowCount());
+      QVERIFY(!settings->ApplyButton()->isEnabled());
+      auto* hardware = general.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+      QVERIFY(hardware);
+      VisitEveryPage(hardware, hardware->SettingListBox()->RowCount());
+    }
+    QVERIFY(general.Open<GeneralEditorPanel>(QStringLiteral("General")));
+    QCOMPARE(general.StoredConfig(), show);
+    QVERIFY(!general.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+  // A change on a console page stores its own key only: the values the page shows in another
+  // form, or as defaults, stay as the file holds them, and a protocol stored as text is not
+  // turned into a number that switches the console off.
+  void consoleChangeStoresItsKeyOnly() {
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    const QByteArray show =
+        "name = \"Demo\";\ntalvic = { protocol = \"1\"; port = 123456; ip = \"1.2.3\"; udpReceive = \"010.0.0.5\"; };\n";
+    QVERIFY(section.Start(show));
+    auto* general = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(general);
+    Section::Click(general->SettingListBox(), GeneralEditorPanel::kTalvicRow);
+    auto* page = dynamic_cast<ConsoleSettingsPanel*>(general->currentPage());
+    QVERIFY(page);
+    // The port is shown whole and marked, the address as written.
+    QCOMPARE(page->ServerPortField()->mText(), QStringLiteral("123456"));
+    QVERIFY(!page->ServerPortField()->toolTip().isEmpty());
+    QCOMPARE(page->ServerIPField()->mText(), QStringLiteral("1.2.3"));
+    QVERIFY(!general->touched());
+    // The default playback goes from "Live" to "Playback 1" with the keyboard.
+    SuperPopupMenu* playback = page->DefaultPlaybackPopup();
+    QCOMPARE(playback->currentText(), QStringLiteral("Live"));
+    playback->setFocus();
+    QTest::keyClick(playback, Qt::Key_Up);
+    QCOMPARE(playback->currentText(), QStringLiteral("Playback 1"));
+    QVERIFY(general->touched());
+    // Leaving the page stores it.
+    Section::Click(general->SettingListBox(), GeneralEditorPanel::kWebRow);
+    QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000));
+    const SettingsTest::Read read(section.StoredConfig());
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Int("talvic.defaultPlayback"), 1);
+    QCOMPARE(read.Text("talvic.protocol"), QStringLiteral("1"));
+    QCOMPARE(read.Int("talvic.port"), 123456);
+    QCOMPARE(read.Text("talvic.ip"), QStringLiteral("1.2.3"));
+    QCOMPARE(read.Text("talvic.udpReceive"), QStringLiteral("010.0.0.5"));
+    for (const char* absent : {"talvic.password", "talvic.banner", "talvic.prompt", "talvic.udp", "talvic.udpip",
+                               "javaScript"})
+      QVERIFY2(!read.Exists(absent), absent);
   }
 };
 

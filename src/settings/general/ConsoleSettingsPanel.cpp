@@ -25,6 +25,7 @@ const QString kConsoleAny = QStringLiteral("any");
 const QString kConsoleLocal = QStringLiteral("local");
 // The longest texts the console's fields take.
 constexpr int kAddressLength = 15;
+constexpr int kPortLength = 5;
 constexpr int kBannerLength = 63;
 constexpr int kPasswordLength = 15;
 constexpr int kPromptLength = 23;
@@ -110,7 +111,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   ConsoleRow(server, this, 1, QStringLiteral("Firewall:"), mServer.menu);
   mServer.field = ConsoleField(this, QStringLiteral("ServerIPField"), kAddressLength, 120);
   mServer.label = ConsoleRow(server, this, 2, QStringLiteral("IP Address:"), mServer.field);
-  mServerPort = ConsoleField(this, QStringLiteral("ServerPortField"), 5, 60);
+  mServerPort = ConsoleField(this, QStringLiteral("ServerPortField"), kPortLength, 60);
   mServerPort->allowNumbersOnly = true;
   mServerPort->pinMin = 0;
   mServerPort->pinMax = 65535;
@@ -180,14 +181,18 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   connect(mUDP.field, &SuperTextField::FocusLost, this, [this] { setCurrentUDPIP(currentUDPIP()); });
 }
 
-QString ConsoleSettingsPanel::FirewallValue(const Firewall& firewall) {
+QString ConsoleSettingsPanel::FirewallValue(const Firewall& firewall, const QString& stored) {
   switch (firewall.menu->itemIndex()) {
     case 0:
       return kConsoleAny;
     case 1:
       return kConsoleLocal;
-    default:
-      return GeneralValues::NormalAddress(firewall.field->mText());
+    default: {
+      // An address shown as it was read stays in its own form ("010.001.002.003", "1.2.3") until
+      // the user edits it; what the user types is taken in normal form.
+      const QString text = firewall.field->mText();
+      return text == stored ? stored : GeneralValues::NormalAddress(text);
+    }
   }
 }
 
@@ -209,7 +214,7 @@ void ConsoleSettingsPanel::setCurrentProtocol(qint64 value) {
     control->setEnabled(value != 0);
 }
 
-QString ConsoleSettingsPanel::currentIP() const { return FirewallValue(mServer); }
+QString ConsoleSettingsPanel::currentIP() const { return FirewallValue(mServer, mOriginalIP); }
 void ConsoleSettingsPanel::setCurrentIP(const QString& value) { ShowFirewallValue(mServer, value); }
 
 qint64 ConsoleSettingsPanel::currentPort() const {
@@ -217,7 +222,9 @@ qint64 ConsoleSettingsPanel::currentPort() const {
   return text == QString::number(mOriginalPort) ? mOriginalPort : GeneralValues::NormalPort(text);
 }
 void ConsoleSettingsPanel::setCurrentPort(qint64 value) {
-  if (mServerPort->mText() != QString::number(value)) mServerPort->setMText(QString::number(value));
+  // A stored port of more digits than the field takes is shown whole and kept until changed.
+  const QString text = QString::number(value);
+  if (mServerPort->mText() != text) SettingsPage::ShowStoredText(*mServerPort, text, kPortLength);
 }
 
 // A field's text is replaced only when it differs, so the caret stays where the user left it.
@@ -244,7 +251,7 @@ void ConsoleSettingsPanel::setCurrentUDP(qint64 value) {
   mUDP.field->setEnabled(value != 0);
 }
 
-QString ConsoleSettingsPanel::currentUDPIP() const { return FirewallValue(mUDP); }
+QString ConsoleSettingsPanel::currentUDPIP() const { return FirewallValue(mUDP, mOriginalUDPIP); }
 void ConsoleSettingsPanel::setCurrentUDPIP(const QString& value) { ShowFirewallValue(mUDP, value); }
 
 // The menu's rows: its playbacks, a separator, then "Live". A stored playback the menu has no row
@@ -262,18 +269,25 @@ void ConsoleSettingsPanel::setCurrentDefaultPlayback(qint64 value) {
     mDefaultPlayback->setItemIndex(value == kLivePlayback ? mPlaybacks + 1 : -1);
 }
 
-void ConsoleSettingsPanel::UpdateTouched() {
+QList<ConsoleSettingsPanel::Key> ConsoleSettingsPanel::ChangedKeys() const {
   // The address and the firewall words compare without regard to case ("ANY" is "any"); the
   // banner, password and prompt exactly, since the console shows them and checks them as typed.
   const auto sameWords = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-  bool changed = currentBanner() != mOriginalBanner || !sameWords(currentIP(), mOriginalIP) ||
-                 currentPassword() != mOriginalPassword || currentPort() != mOriginalPort ||
-                 currentPrompt() != mOriginalPrompt || currentProtocol() != mOriginalProtocol;
-  if (!changed && mMode == kTalvic)
-    changed = currentUDP() != mOriginalUDP || !sameWords(currentUDPIP(), mOriginalUDPIP) ||
-              currentDefaultPlayback() != mOriginalDefaultPlayback;
-  SettingsPage::SetContainerTouched(*this, changed);
+  QList<Key> changed;
+  if (currentBanner() != mOriginalBanner) changed << Key::Banner;
+  if (!sameWords(currentIP(), mOriginalIP)) changed << Key::IP;
+  if (currentPassword() != mOriginalPassword) changed << Key::Password;
+  if (currentPort() != mOriginalPort) changed << Key::Port;
+  if (currentPrompt() != mOriginalPrompt) changed << Key::Prompt;
+  if (currentProtocol() != mOriginalProtocol) changed << Key::Protocol;
+  if (mMode != kTalvic) return changed;
+  if (currentUDP() != mOriginalUDP) changed << Key::UDP;
+  if (!sameWords(currentUDPIP(), mOriginalUDPIP)) changed << Key::UDPIP;
+  if (currentDefaultPlayback() != mOriginalDefaultPlayback) changed << Key::DefaultPlayback;
+  return changed;
 }
+
+void ConsoleSettingsPanel::UpdateTouched() { SettingsPage::SetContainerTouched(*this, !ChangedKeys().isEmpty()); }
 
 void ConsoleSettingsPanel::CopyToFields(const QVariant&, bool) {
   const ShowConfig* tree = SettingsPage::Tree(*this);
@@ -320,33 +334,59 @@ void ConsoleSettingsPanel::CopyFromFields(const QVariant&) {
   DebugExtensions::Assert(tree != nullptr, QStringLiteral("Can't CopyFromFields with a nil config"));
   if (!tree) return;
   const auto key = [this](const char* name) { return mDomain + u',' + QLatin1String(name); };
-  tree->SetIntValue(key("protocol"), currentProtocol());
-  tree->SetStringValue(key("ip"), currentIP(), false);
-  tree->SetIntValue(key("port"), currentPort());
-  tree->SetStringValue(key("banner"), currentBanner(), false);
-  tree->SetStringValue(key("password"), currentPassword(), false);
-  tree->SetStringValue(key("prompt"), currentPrompt(), false);
-  if (mMode != kTalvic) return;
-  tree->RemoveValue(key("udpReceive"));
-  tree->SetIntValue(key("udp"), currentUDP());
-  tree->SetStringValue(key("udpip"), currentUDPIP(), false);
-  tree->SetIntValue(key("defaultPlayback"), currentDefaultPlayback());
+  // Only what the user changed is written: the other keys stay as the file holds them, absent
+  // ones absent, so that the controller's reading of them does not change.
+  const QList<Key> changed = ChangedKeys();
+  for (const Key changedKey : changed) {
+    switch (changedKey) {
+      case Key::Banner:
+        mOriginalBanner = currentBanner();
+        tree->SetStringValue(key("banner"), mOriginalBanner, false);
+        break;
+      case Key::IP:
+        mOriginalIP = currentIP();
+        tree->SetStringValue(key("ip"), mOriginalIP, false);
+        break;
+      case Key::Password:
+        mOriginalPassword = currentPassword();
+        tree->SetStringValue(key("password"), mOriginalPassword, false);
+        break;
+      case Key::Port:
+        mOriginalPort = currentPort();
+        tree->SetIntValue(key("port"), mOriginalPort);
+        break;
+      case Key::Prompt:
+        mOriginalPrompt = currentPrompt();
+        tree->SetStringValue(key("prompt"), mOriginalPrompt, false);
+        break;
+      case Key::Protocol:
+        mOriginalProtocol = currentProtocol();
+        tree->SetIntValue(key("protocol"), mOriginalProtocol);
+        break;
+      case Key::DefaultPlayback:
+        mOriginalDefaultPlayback = currentDefaultPlayback();
+        tree->SetIntValue(key("defaultPlayback"), mOriginalDefaultPlayback);
+        break;
+      case Key::UDP:
+      case Key::UDPIP:
+        break;
+    }
+  }
+  if (changed.contains(Key::UDP) || changed.contains(Key::UDPIP)) {
+    // The older "udpReceive" stood for both keys: it gives way to the two of them.
+    mOriginalUDP = currentUDP();
+    mOriginalUDPIP = currentUDPIP();
+    tree->RemoveValue(key("udpReceive"));
+    tree->SetIntValue(key("udp"), mOriginalUDP);
+    tree->SetStringValue(key("udpip"), mOriginalUDPIP, false);
+  }
+  // The stored values show in normal form.
+  DoRevert();
 }
 
 void ConsoleSettingsPanel::DoApply() {
-  mOriginalBanner = currentBanner();
-  mOriginalIP = currentIP();
-  mOriginalPassword = currentPassword();
-  mOriginalPort = currentPort();
-  mOriginalPrompt = currentPrompt();
-  mOriginalProtocol = currentProtocol();
-  if (mMode == kTalvic) {
-    mOriginalUDP = currentUDP();
-    mOriginalUDPIP = currentUDPIP();
-    if (currentDefaultPlayback() != mOriginalDefaultPlayback) SwitchDefaultPlayback();
-    mOriginalDefaultPlayback = currentDefaultPlayback();
-  }
-  DoRevert();
+  // Runs before the values are written, while the default the controller used is still known.
+  if (mMode == kTalvic && currentDefaultPlayback() != mOriginalDefaultPlayback) SwitchDefaultPlayback();
 }
 
 void ConsoleSettingsPanel::SwitchDefaultPlayback() {

@@ -4,6 +4,12 @@
 // (mode, who may connect, port, login banner, password and prompt); the Talvic console also its
 // inbound UDP messages and the playback its command line acts on by default, which Apply switches
 // the controller to at once ("PSETn", "PSETL") while the controller still uses the old default.
+// A page only looked at stores nothing, and storing writes only the keys the user changed: a
+// stored value the page cannot show as it is (a port of six digits, an address not in normal
+// form) is shown whole and kept as written until the user changes it.
+#include <QList>
+#include <QString>
+
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/VSEditorPanel.h"
 
@@ -72,8 +78,12 @@ class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
     QLabel* label = nullptr;
     SuperTextField* field = nullptr;
   };
-  static QString FirewallValue(const Firewall& firewall);
+  // The page's keys, each compared with the value read or last stored.
+  enum class Key { Banner, IP, Password, Port, Prompt, Protocol, UDP, UDPIP, DefaultPlayback };
+  // `stored`: the value read, which an address the user has not edited keeps.
+  static QString FirewallValue(const Firewall& firewall, const QString& stored);
   static void ShowFirewallValue(const Firewall& firewall, const QString& value);
+  QList<Key> ChangedKeys() const;
   void UpdateTouched();
   // Switches the controller's command line to the new default when it still uses the old one.
   void SwitchDefaultPlayback();
