@@ -1,7 +1,10 @@
 // The General section in the show editor window against Apache (the file channel) and the fake
 // controller: a page left alone stores nothing, and the web page's policy reaches "/show.cfg"
 // (read back with libconfig) with everything else kept as it was.
+#include <QApplication>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "ChoosePagePanel.h"
@@ -15,6 +18,7 @@
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
+#include "base/SystemBeep.h"
 
 using SettingsTest::Read;
 using SettingsTest::Section;
@@ -216,11 +220,24 @@ class GeneralSectionTest : public QObject {
     QVERIFY(location);
     QCOMPARE(location->value(LocationEditorPanel::kLatitude), std::nullopt);
     QCOMPARE(location->row(LocationEditorPanel::kLongitude).decimal->mText(), QString());
-    QCOMPARE(location->row(LocationEditorPanel::kLongitude).degrees->currentIndex(), -1);
+    // Every control of a coordinate not set says so, none is blank.
+    for (const int c : {LocationEditorPanel::kLatitude, LocationEditorPanel::kLongitude}) {
+      const LocationEditorPanel::Row& row = location->row(c);
+      QCOMPARE(row.decimal->placeholderText(), QStringLiteral("not set"));
+      QCOMPARE(row.direction->placeholderText(), QStringLiteral("not set"));
+      for (QComboBox* menu : std::initializer_list<QComboBox*>{row.degrees, row.minutes, row.seconds, row.direction}) {
+        QCOMPARE(menu->currentIndex(), -1);
+        QVERIFY(!menu->placeholderText().isEmpty());
+      }
+      QVERIFY(!row.remainder->placeholderText().isEmpty());
+    }
     SuperTextField* latitude = location->row(LocationEditorPanel::kLatitude).decimal;
     latitude->setFocus();
     QTest::keyClicks(latitude, QStringLiteral("95"));
     QVERIFY(panel->touched());
+    // Degrees the menu has no row for show as the number they are.
+    QCOMPARE(location->row(LocationEditorPanel::kLatitude).degrees->currentIndex(), -1);
+    QCOMPARE(location->row(LocationEditorPanel::kLatitude).degrees->placeholderText(), QStringLiteral("95°"));
     QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
     QCOMPARE(section.presenter.messages().size(), 1);
     QVERIFY(section.presenter.messages().first().contains(QStringLiteral("latitude")));
@@ -237,6 +254,70 @@ class GeneralSectionTest : public QObject {
     QVERIFY(read.config.lookupValue("astro.latitude", value));
     QCOMPARE(value, -45.25);
     QVERIFY(!read.Exists("astro.longitude"));
+  }
+
+  // The Tab key goes through each coordinate as laid out: its decimal degrees, then its degrees,
+  // minutes, seconds, fraction and hemisphere. Digits typed into a degrees, minutes or seconds
+  // menu pick nothing (they sound the alert), so a decimal typed into the wrong control changes
+  // nothing; the arrow keys still step a menu.
+  void locationTypedAsTheUserTypes_data() {
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("13.4") << "13.4" << 13.4;
+    QTest::newRow("7.25") << "7.25" << 7.25;
+    QTest::newRow("11.6") << "11.6" << 11.6;
+    QTest::newRow("west") << "-0.1275" << -0.1275;
+  }
+  void locationTypedAsTheUserTypes() {
+    QFETCH(QString, longitude);
+    QFETCH(double, stored);
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
+    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    QVERIFY(location);
+    const LocationEditorPanel::Row& lat = location->row(LocationEditorPanel::kLatitude);
+    const LocationEditorPanel::Row& lon = location->row(LocationEditorPanel::kLongitude);
+    int beeps = 0;
+    const auto before = SystemBeep::SetBeep([&beeps] { ++beeps; });
+    const auto restore = qScopeGuard([&] { SystemBeep::SetBeep(before); });
+
+    QTest::mouseClick(lat.decimal, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), lat.decimal);
+    lat.decimal->selectAll();
+    QTest::keyClicks(lat.decimal, QStringLiteral("52.5"));
+    QCOMPARE(lat.degrees->itemIndex(), 52);
+    QCOMPARE(lat.minutes->itemIndex(), 30);
+    const QList<QWidget*> order = {lat.degrees, lat.minutes, lat.seconds,  lat.remainder,
+                                   lat.direction, lon.decimal};
+    for (QWidget* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+      if (next != lat.degrees) continue;
+      // A decimal typed into the degrees menu picks no degrees and keeps the minutes.
+      QTest::keyClicks(lat.degrees, longitude);
+      QCOMPARE(lat.degrees->itemIndex(), 52);
+      QCOMPARE(lat.minutes->itemIndex(), 30);
+      QCOMPARE(location->value(LocationEditorPanel::kLatitude), std::optional<double>(52.5));
+      QCOMPARE(beeps, int(longitude.size()));
+      QTest::keyClick(lat.degrees, Qt::Key_Down);
+      QCOMPARE(lat.degrees->itemIndex(), 53);
+      QCOMPARE(lat.minutes->itemIndex(), 30);
+      QCOMPARE(lat.decimal->mText(), QStringLiteral("53.5"));
+    }
+    lon.decimal->selectAll();
+    QTest::keyClicks(lon.decimal, longitude);
+    QCOMPARE(lon.decimal->mText(), longitude);
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    const Read read(section.StoredConfig());
+    QVERIFY(read.ok);
+    double value = 0;
+    QVERIFY(read.config.lookupValue("astro.latitude", value));
+    QCOMPARE(value, 53.5);
+    QVERIFY(read.config.lookupValue("astro.longitude", value));
+    QCOMPARE(value, stored);
   }
 
   // A minutes change recomputes its own coordinate only: the other is written back as stored,

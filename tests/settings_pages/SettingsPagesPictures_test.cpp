@@ -85,6 +85,13 @@ class SettingsPicturesTest : public QObject {
                                     {{HardwareEditorPanel::kDisplayRow, QStringLiteral("Touchscreen")}}, dark);
     }
     {
+      // The Location page with a position set (without one above).
+      Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+      QVERIFY(section.Start(kPictureConfig + "astro = { latitude = -33.8688197; longitude = 151.2092955; };\n"));
+      Pictures<GeneralEditorPanel>(section, QStringLiteral("General"),
+                                   {{GeneralEditorPanel::kLocationRow, QStringLiteral("LocationSet")}}, dark);
+    }
+    {
       Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
       QVERIFY(section.Start(kPictureConfig));
       Pictures<GeneralEditorPanel>(section, QStringLiteral("General"),

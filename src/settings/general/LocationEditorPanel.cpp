@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -15,6 +16,7 @@
 #include "ModifierKeyDetector.h"
 #include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
+#include "base/SystemBeep.h"
 #include "base/SuperTextField.h"
 
 namespace {
@@ -22,6 +24,9 @@ const char* const kKeys[] = {"astro,latitude", "astro,longitude"};
 const QString kOffsetKey = QStringLiteral("astro,offset");
 const QString kLocationAppleCaption = QStringLiteral("Show in Apple Maps");
 const QString kLocationGoogleCaption = QStringLiteral("Show in Google Maps");
+// What the fields of a coordinate the file does not hold show.
+const QString kLocationUnset = QStringLiteral("not set");
+const QString kLocationUnsetNumber = QStringLiteral("–");
 
 QString NumberList(int last, const QString& mark) {
   QStringList lines;
@@ -47,15 +52,16 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   PanelTitle::Add(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
-  // Each coordinate takes three rows, its name above its values and its hemisphere under them,
-  // so that the page fits a narrow window.
+  // Each coordinate takes three rows: its name, then its decimal degrees beside its degrees,
+  // minutes and seconds, then its hemisphere; the Tab key follows the same order, so that what is
+  // typed after the decimal latitude lands in the decimal longitude.
   auto* grid = new QGridLayout();
   grid->setContentsMargins(0, 4, 0, 0);
   grid->setHorizontalSpacing(6);
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
-  const char* const headings[] = {"Degrees", "Minutes", "Seconds"};
-  for (int i = 0; i < 3; ++i) {
+  const char* const headings[] = {"Decimal", "Degrees", "Minutes", "Seconds"};
+  for (int i = 0; i < 4; ++i) {
     auto* heading = new QLabel(QLatin1String(headings[i]), this);
     heading->setFont(small);
     grid->addWidget(heading, 0, i);
@@ -63,57 +69,68 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   const char* const labels[] = {"Latitude:", "Longitude:"};
   const char* const directions[] = {"0|North of the Equator\r1|South of the Equator",
                                     "0|East of Greenwich\r1|West of Greenwich"};
+  QWidget* previous = nullptr;
+  const auto chain = [&previous](QWidget* next) {
+    if (previous) setTabOrder(previous, next);
+    previous = next;
+  };
   for (int c = 0; c < 2; ++c) {
     Row& r = mRows[c];
     const int top = 1 + 3 * c;
     auto* label = new QLabel(QLatin1String(labels[c]), this);
-    grid->addWidget(label, top, 0, 1, 4);
-    auto menu = [this](const QString& list, const QString& name, int characters) {
+    grid->addWidget(label, top, 0, 1, 5);
+    const QString coordinate = QLatin1String(labels[c]).chopped(1);
+    r.decimal = new SuperTextField(this);
+    r.decimal->allowNumbersOnly = true;
+    r.decimal->allowDecimals = true;
+    r.decimal->allowNegatives = true;
+    r.decimal->setPlaceholderText(kLocationUnset);
+    r.decimal->setAccessibleName(coordinate + QStringLiteral(" in decimal degrees"));
+    r.decimal->setMinimumWidth(80);
+    label->setBuddy(r.decimal);
+    auto menu = [this](const QString& list, const QString& name, int characters, const QString& unset) {
       auto* m = new SuperPopupMenu(this);
       m->BuildMenu(list);
       m->setAccessibleName(name);
       m->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       m->setMinimumContentsLength(characters);
+      // What a menu shows while its coordinate is not set.
+      m->setPlaceholderText(unset);
       return m;
     };
-    const QString coordinate = QLatin1String(labels[c]).chopped(1);
-    r.degrees =
-        menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")), coordinate + QStringLiteral(" degrees"), 4);
-    r.minutes = menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"), 3);
-    r.seconds = menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"), 3);
-    r.direction = menu(QLatin1String(directions[c]), coordinate + QStringLiteral(" direction"), 12);
-    label->setBuddy(r.degrees);
+    r.degrees = menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")), coordinate + QStringLiteral(" degrees"),
+                     4, kLocationUnsetNumber);
+    r.minutes = menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"), 3, kLocationUnsetNumber);
+    r.seconds = menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"), 3, kLocationUnsetNumber);
+    // Typing in these menus would pick a whole number out of what was meant as a decimal ("13.4"
+    // picked 13° and kept the minutes); they take no typed text, only the arrow keys and the list.
+    for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds}) m->installEventFilter(this);
     r.remainder = new SuperTextField(this);
     r.remainder->allowNumbersOnly = true;
     r.remainder->setMaxLength(4);
     r.remainder->setMinimumWidth(44);
     r.remainder->setMaximumWidth(64);
+    r.remainder->setPlaceholderText(kLocationUnsetNumber);
     r.remainder->setAccessibleName(coordinate + QStringLiteral(" fraction of the second"));
-    grid->addWidget(r.degrees, top + 1, 0);
-    grid->addWidget(r.minutes, top + 1, 1);
-    grid->addWidget(r.seconds, top + 1, 2);
+    r.direction = menu(QLatin1String(directions[c]), coordinate + QStringLiteral(" direction"), 12, kLocationUnset);
+    grid->addWidget(r.decimal, top + 1, 0);
+    grid->addWidget(r.degrees, top + 1, 1);
+    grid->addWidget(r.minutes, top + 1, 2);
+    grid->addWidget(r.seconds, top + 1, 3);
     auto* fraction = new QHBoxLayout();
     fraction->setSpacing(2);
     fraction->addWidget(new QLabel(QStringLiteral("."), this));
     fraction->addWidget(r.remainder);
-    grid->addLayout(fraction, top + 1, 3);
-    grid->addWidget(r.direction, top + 2, 0, 1, 4);
+    grid->addLayout(fraction, top + 1, 4);
+    grid->addWidget(r.direction, top + 2, 1, 1, 4);
+    for (QWidget* w : std::initializer_list<QWidget*>{r.decimal, r.degrees, r.minutes, r.seconds, r.remainder, r.direction})
+      chain(w);
     for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction})
       connect(m, &SuperPopupMenu::UserChanged, this, [this, c] { UserChangedDMS(c); });
     connect(r.remainder, &SuperTextField::TextChanged, this, [this, c] { UserChangedDMS(c); });
-    r.decimal = new SuperTextField(this);
-    r.decimal->allowNumbersOnly = true;
-    r.decimal->allowDecimals = true;
-    r.decimal->allowNegatives = true;
-    r.decimal->setPlaceholderText(QStringLiteral("not set"));
-    r.decimal->setAccessibleName(coordinate + QStringLiteral(" in decimal degrees"));
-    r.decimal->setMinimumWidth(80);
     connect(r.decimal, &SuperTextField::TextChanged, this, [this, c] { UserChangedDecimal(c); });
   }
   grid->setRowMinimumHeight(7, 8);
-  grid->addWidget(new QLabel(QStringLiteral("Decimal (latitude, longitude):"), this), 8, 0, 1, 4);
-  grid->addWidget(mRows[kLatitude].decimal, 9, 0, 1, 2);
-  grid->addWidget(mRows[kLongitude].decimal, 9, 2, 1, 2);
   mMapButton = new QPushButton(kLocationAppleCaption, this);
   mMapButton->setObjectName(QStringLiteral("MapButton"));
   mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
@@ -125,8 +142,9 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* keys = new ModifierKeyDetector(this);
   connect(keys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kLocationGoogleCaption); });
   connect(keys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kLocationAppleCaption); });
-  grid->addWidget(mMapButton, 10, 0, 1, 4, Qt::AlignLeft);
-  grid->setColumnStretch(4, 1);
+  grid->addWidget(mMapButton, 8, 0, 1, 5, Qt::AlignLeft);
+  chain(mMapButton);
+  grid->setColumnStretch(5, 1);
   layout->addLayout(grid);
   auto* note = new QLabel(
       QStringLiteral("Astronomical times are calculated by the controller from its system clock, time zone and "
@@ -139,6 +157,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* search = new QPushButton(QStringLiteral("Search on timeanddate.com"), this);
   search->setObjectName(QStringLiteral("PlaceSearchButton"));
   connect(search, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(PlaceSearchURL()); });
+  chain(search);
   auto* searchRow = new QHBoxLayout();
   searchRow->addStretch(1);
   searchRow->addWidget(search);
@@ -164,16 +183,33 @@ void LocationEditorPanel::Show(int coordinate) {
   const std::optional<double>& v = mValues[coordinate];
   if (!v) {
     for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction}) m->ClearSelection();
+    r.degrees->setPlaceholderText(kLocationUnsetNumber);
     r.remainder->setMText(QString());
     r.decimal->setMText(QString());
     return;
   }
   const GeneralValues::DMS dms = GeneralValues::DecimalToDMS(*v);
+  // Degrees beyond the menu's rows (a latitude of 123.5) show as the number they are.
+  r.degrees->setPlaceholderText(QStringLiteral("%1°").arg(dms.degrees));
   r.degrees->setItemIndex(dms.degrees);
   r.minutes->setItemIndex(dms.minutes);
   r.seconds->setItemIndex(dms.seconds);
   r.remainder->setMText(GeneralValues::RemainderText(dms.remainder));
   r.direction->setItemIndex(dms.direction);
+}
+
+bool LocationEditorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed) {
+      SystemBeep::Beep();
+      return true;
+    }
+  }
+  return VSEditorPanel::eventFilter(watched, event);
 }
 
 void LocationEditorPanel::UserChangedDMS(int coordinate) {

@@ -4,7 +4,8 @@
 // in degrees, minutes and seconds and as decimal degrees, each form following the other. A
 // coordinate the file does not hold shows as not set and is written only once the user sets it;
 // one the user leaves alone is written back exactly as stored; one beyond ±90° or ±180° is
-// refused at Apply.
+// refused at Apply. The degrees, minutes and seconds menus take no typed text: digits typed there
+// were meant for a decimal field.
 #include <array>
 #include <optional>
 
@@ -48,6 +49,9 @@ class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, pu
   // The place-search page the search button opens.
   static QUrl PlaceSearchURL();
   QPushButton* MapButton() const { return mMapButton; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show(int coordinate);
