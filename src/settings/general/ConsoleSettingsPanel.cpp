@@ -1,6 +1,7 @@
 #include "panels/PanelTitle.h"
 #include "ConsoleSettingsPanel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,14 +59,24 @@ SuperTextField* ConsoleField(QWidget* owner, const QString& name, int maxLength,
   return field;
 }
 
-// A row of `grid`: the caption and the control, which is as wide as `span` columns allow.
+// How a row of the console's grids places its control.
+enum class ConsoleRowKind { Beside, Stretched, Below };
+
+// A row of `grid`: the caption and its control, beside it as wide as the control wants or as the
+// page allows, or on a line of its own below the caption across the whole grid.
 QLabel* ConsoleRow(QGridLayout* grid, QWidget* owner, int row, const QString& caption, QWidget* control,
-                   bool stretch = false) {
+                   ConsoleRowKind kind = ConsoleRowKind::Beside) {
   auto* label = new QLabel(caption, owner);
   label->setBuddy(control);
-  grid->addWidget(label, row, 0);
   if (control->accessibleName().isEmpty()) control->setAccessibleName(caption.chopped(1));
-  grid->addWidget(control, row, 1, 1, stretch ? 2 : 1, stretch ? Qt::Alignment() : Qt::AlignLeft);
+  if (kind == ConsoleRowKind::Below) {
+    grid->addWidget(label, row, 0, 1, 3);
+    grid->addWidget(control, row + 1, 0, 1, 3);
+    return label;
+  }
+  grid->addWidget(label, row, 0);
+  const bool stretched = kind == ConsoleRowKind::Stretched;
+  grid->addWidget(control, row, 1, 1, stretched ? 2 : 1, stretched ? Qt::Alignment() : Qt::AlignLeft);
   return label;
 }
 }  // namespace
@@ -106,25 +117,28 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   QGridLayout* server = ConsoleGrid(layout);
   mServerMode =
       ConsoleMenu(this, QStringLiteral("ServerModePopup"), QStringLiteral("0|Disabled\r1|Raw TCP\r2|TELNET"), 100);
-  ConsoleRow(server, this, 0, QStringLiteral("Mode:"), mServerMode);
+  mCaptions << ConsoleRow(server, this, 0, QStringLiteral("Mode:"), mServerMode);
   mServer.menu = ConsoleMenu(this, QStringLiteral("ServerFirewallPopup"), kConsoleFirewallRows, 200);
-  ConsoleRow(server, this, 1, QStringLiteral("Firewall:"), mServer.menu);
+  mCaptions << ConsoleRow(server, this, 1, QStringLiteral("Firewall:"), mServer.menu);
   mServer.field = ConsoleField(this, QStringLiteral("ServerIPField"), kAddressLength, 120);
   mServer.label = ConsoleRow(server, this, 2, QStringLiteral("IP Address:"), mServer.field);
+  mCaptions << mServer.label;
   mServerPort = ConsoleField(this, QStringLiteral("ServerPortField"), kPortLength, 60);
   mServerPort->allowNumbersOnly = true;
   mServerPort->pinMin = 0;
   mServerPort->pinMax = 65535;
   mServerPort->pinDuringEntry = true;
-  ConsoleRow(server, this, 3, QStringLiteral("Port:"), mServerPort);
+  mCaptions << ConsoleRow(server, this, 3, QStringLiteral("Port:"), mServerPort);
   mServerBanner = ConsoleField(this, QStringLiteral("ServerBannerField"), kBannerLength, 200);
-  ConsoleRow(server, this, 4, QStringLiteral("Login Banner:"), mServerBanner, true);
+  // The banner's defaults name placeholders and run to some fifty characters: the field takes a
+  // line of its own, so that they show whole in a narrow window.
+  ConsoleRow(server, this, 4, QStringLiteral("Login Banner:"), mServerBanner, ConsoleRowKind::Below);
   mServerPassword = ConsoleField(this, QStringLiteral("ServerPasswordField"), kPasswordLength, 120);
   mServerPassword->setEchoMode(QLineEdit::Password);
   mServerPassword->setPlaceholderText(QStringLiteral("None"));
-  ConsoleRow(server, this, 5, QStringLiteral("Password:"), mServerPassword);
+  mCaptions << ConsoleRow(server, this, 6, QStringLiteral("Password:"), mServerPassword);
   mServerPrompt = ConsoleField(this, QStringLiteral("ServerPromptField"), kPromptLength, 200);
-  ConsoleRow(server, this, 6, QStringLiteral("Prompt:"), mServerPrompt);
+  mCaptions << ConsoleRow(server, this, 7, QStringLiteral("Prompt:"), mServerPrompt);
 
   // The Talvic console's inbound UDP messages.
   mUDPGroup = new QWidget(this);
@@ -134,27 +148,24 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   PanelTitle::Add(udp, mUDPGroup, QStringLiteral("Inbound UDP Messages:"), QStringLiteral("general-talvic-udp"));
   QGridLayout* udpGrid = ConsoleGrid(udp);
   mUDPMode = ConsoleMenu(mUDPGroup, QStringLiteral("UDPModePopup"), QStringLiteral("0|Disabled\r1|Enabled"), 100);
-  ConsoleRow(udpGrid, mUDPGroup, 0, QStringLiteral("Mode:"), mUDPMode);
+  mCaptions << ConsoleRow(udpGrid, mUDPGroup, 0, QStringLiteral("Mode:"), mUDPMode);
   mUDP.menu = ConsoleMenu(mUDPGroup, QStringLiteral("UDPFirewallPopup"), kConsoleFirewallRows, 200);
-  ConsoleRow(udpGrid, mUDPGroup, 1, QStringLiteral("Firewall:"), mUDP.menu);
+  mCaptions << ConsoleRow(udpGrid, mUDPGroup, 1, QStringLiteral("Firewall:"), mUDP.menu);
   mUDP.field = ConsoleField(mUDPGroup, QStringLiteral("UDPIPField"), kAddressLength, 120);
   mUDP.label = ConsoleRow(udpGrid, mUDPGroup, 2, QStringLiteral("IP Address:"), mUDP.field);
+  mCaptions << mUDP.label;
   auto* udpPort = new QLabel(QString::number(kUDPPort), mUDPGroup);
   udpPort->setObjectName(QStringLiteral("UDPPortValue"));
   QFont bold = udpPort->font();
   bold.setBold(true);
   udpPort->setFont(bold);
   udpPort->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-  ConsoleRow(udpGrid, mUDPGroup, 3, QStringLiteral("Port:"), udpPort);
+  mCaptions << ConsoleRow(udpGrid, mUDPGroup, 3, QStringLiteral("Port:"), udpPort);
   layout->addWidget(mUDPGroup);
   mUDPGroup->setVisible(talvic);
   layout->addStretch(1);
-  // The controls of the three sections line up: each caption column as wide as the widest.
-  int captions = 0;
-  for (QGridLayout* grid : {server, udpGrid})
-    for (int row = 0; row < grid->rowCount(); ++row)
-      if (QLayoutItem* item = grid->itemAtPosition(row, 0)) captions = std::max(captions, item->sizeHint().width());
-  for (QGridLayout* grid : {behaviorGrid, server, udpGrid}) grid->setColumnMinimumWidth(0, captions);
+  mGrids = {behaviorGrid, server, udpGrid};
+  AlignCaptions();
 
   connect(mServerMode, &SuperPopupMenu::UserChanged, this, [this] {
     setCurrentProtocol(currentProtocol());
@@ -179,6 +190,19 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   connect(mServer.field, &SuperTextField::FocusLost, this, [this] { setCurrentIP(currentIP()); });
   connect(mServerPort, &SuperTextField::FocusLost, this, [this] { setCurrentPort(currentPort()); });
   connect(mUDP.field, &SuperTextField::FocusLost, this, [this] { setCurrentUDPIP(currentUDPIP()); });
+}
+
+void ConsoleSettingsPanel::AlignCaptions() {
+  // The controls of the three sections line up: each caption column as wide as the widest.
+  int captions = 0;
+  for (const QLabel* caption : std::as_const(mCaptions)) captions = std::max(captions, caption->sizeHint().width());
+  for (QGridLayout* grid : std::as_const(mGrids)) grid->setColumnMinimumWidth(0, captions);
+}
+
+void ConsoleSettingsPanel::changeEvent(QEvent* event) {
+  VSEditorPanel::changeEvent(event);
+  // The captions' width follows the font.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) AlignCaptions();
 }
 
 QString ConsoleSettingsPanel::FirewallValue(const Firewall& firewall, const QString& stored) {

@@ -13,6 +13,8 @@
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/VSEditorPanel.h"
 
+class QEvent;
+class QGridLayout;
 class QLabel;
 class QWidget;
 class SuperPopupMenu;
@@ -71,6 +73,9 @@ class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
   SuperPopupMenu* UDPFirewallPopup() const { return mUDP.menu; }
   SuperTextField* UDPIPField() const { return mUDP.field; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   // One firewall menu with its address row.
   struct Firewall {
@@ -84,6 +89,7 @@ class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
   static QString FirewallValue(const Firewall& firewall, const QString& stored);
   static void ShowFirewallValue(const Firewall& firewall, const QString& value);
   QList<Key> ChangedKeys() const;
+  void AlignCaptions();
   void UpdateTouched();
   // Switches the controller's command line to the new default when it still uses the old one.
   void SwitchDefaultPlayback();
@@ -114,4 +120,7 @@ class ConsoleSettingsPanel : public VSEditorPanel, public ApplyRevertDelegate {
   SuperTextField* mServerPrompt = nullptr;
   SuperPopupMenu* mUDPMode = nullptr;
   Firewall mUDP;
+  // The captions beside their controls, and the grids whose caption columns line up.
+  QList<QLabel*> mCaptions;
+  QList<QGridLayout*> mGrids;
 };
