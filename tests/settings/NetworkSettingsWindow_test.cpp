@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "ControllerPeer.h"
@@ -115,8 +116,12 @@ class NetworkSettingsWindowTest : public QObject {
     QVERIFY(!window->IPWarningIcon()->Show());
     QCOMPARE(window->OKButton()->text(), QStringLiteral("OK"));
     QVERIFY(!window->ModeChangeWarningIcon()->Show());
-    // The multicast road says that no answer comes.
-    QVERIFY(window->SendNoteLabel()->text().contains(QStringLiteral("next discovered")));
+    // The multicast road says that no answer comes, where the settings show instead, and what to
+    // do when they do not.
+    const QString note = window->SendNoteLabel()->text();
+    QVERIFY(note.contains(QStringLiteral("does not answer")));
+    QVERIFY(note.contains(QStringLiteral("next discovered")));
+    QVERIFY(note.contains(QStringLiteral("press OK again")));
 
     Vestro single;
     FillSingleController(single);
@@ -334,10 +339,30 @@ class NetworkSettingsWindowTest : public QObject {
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
     window->OKButton()->click();
-    QVERIFY(
-        EventLoopWait::Until([&] { return window->SendNoteLabel()->text().contains(QStringLiteral("error")); }, 5000));
+    // The note says why, in words, and what to do.
+    QVERIFY(EventLoopWait::Until(
+        [&] {
+          return window->SendNoteLabel()->text().contains(QStringLiteral("HTTP status 500 (Internal Server Error)"));
+        },
+        5000));
+    QVERIFY(window->SendNoteLabel()->text().contains(QStringLiteral("press OK again")));
     QVERIFY(window->isVisible());
     QVERIFY(window->OKButton()->isEnabled());
+
+    // A port where nothing listens (held, bound and not listening): the platform's reason.
+    QTcpSocket held;
+    QVERIFY(held.bind(QHostAddress::LocalHost, 0));
+    Vestro closed;
+    FillDualController(closed);
+    closed.isRemote = true;
+    closed.setIPAddress(QStringLiteral("127.0.0.1:%1").arg(held.localPort()));
+    QPointer<NetworkSettingsWindow> refused = new NetworkSettingsWindow(&closed);
+    const auto closeRefused = qScopeGuard([&] { delete refused; });
+    refused->show();
+    refused->OKButton()->click();
+    QVERIFY(EventLoopWait::Until(
+        [&] { return refused->SendNoteLabel()->text().contains(QStringLiteral("Connection refused")); }, 5000));
+    QVERIFY(refused->isVisible());
 
     // Nothing at the controller's address at all: reported, the dialog stays.
     Vestro nowhere;

@@ -210,7 +210,11 @@ class TimeSettingsWindowTest : public QObject {
     QPointer<TimeSettingsWindow> window = new TimeSettingsWindow(&vestro);
     const auto close = qScopeGuard([&] { delete window; });
     window->show();
-    QVERIFY(EventLoopWait::Until([&] { return window->NoteLabel()->text().contains(QStringLiteral("error")); }, 5000));
+    // The note names the reason the controller gave, not a bare number.
+    QVERIFY(EventLoopWait::Until(
+        [&] { return window->NoteLabel()->text().contains(QStringLiteral("HTTP status 500 (Internal Server Error)")); },
+        5000));
+    QVERIFY(window->NoteLabel()->text().contains(QStringLiteral("Choose the time zone")));
     QVERIFY(window->NTPGroup()->isHidden());
     QVERIFY(window->ManualGroup()->isHidden());
     QCOMPARE(window->GetTimezone(), QStringLiteral("/"));

@@ -7,6 +7,7 @@
 //   - The platform's error numbers (errno, below 200 on every platform the program runs on) for
 //     what went wrong on the connection: refused, reset, timed out, malformed, too large.
 //   - The program's own numbers, from kOwnFirst up, for what the program decided itself.
+#include <QString>
 #include <QtGlobal>
 #include <cerrno>
 
@@ -52,4 +53,11 @@ inline constexpr qint64 kCouldNotParse = kOwnFirst + 2;
 
 // True for a number the device sent as its HTTP status.
 constexpr bool IsHTTPStatus(qint64 code) { return code >= kFirstStatus && code <= kLastStatus; }
+
+// The standard name of an HTTP status ("Forbidden" for 403); empty for a status without one.
+QString StatusName(qint64 status);
+// What an error number means, in words that follow a colon in a message: "HTTP status 403
+// (Forbidden)", "no answer in time", the platform's text of its other numbers ("Connection
+// refused"), or "error N" for a number none of these names.
+QString Reason(qint64 code);
 }  // namespace ListenerErrors

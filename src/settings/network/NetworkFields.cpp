@@ -165,4 +165,11 @@ QString RefusedAddressText(const QString& caption) {
   return QStringLiteral("%1 must be four numbers from 0 to 255 separated by points (such as 192.168.1.10).")
       .arg(caption);
 }
+
+QString UnansweredText(const QString& device) {
+  return QStringLiteral("OK sends these settings over the local network, and the %1 does not answer them: the device "
+                        "list shows them when the %1 is next discovered. If it keeps showing the old settings, check "
+                        "that this computer is on the %1's network and press OK again.")
+      .arg(device);
+}
 }  // namespace NetworkFields

@@ -49,4 +49,7 @@ bool IsMarked(const QLineEdit* field);
 void SetTabOrder(const QList<QWidget*>& widgets);
 // The words a refused address puts into the dialog's note.
 QString RefusedAddressText(const QString& caption);
+// What a dialog whose settings go out by multicast says before OK: no answer comes, where the
+// settings show instead, and what to do when they do not. `device` names it ("controller").
+QString UnansweredText(const QString& device);
 }  // namespace NetworkFields

@@ -20,6 +20,7 @@
 #include "catalogue/DeviceExtensions.h"
 #include "controller/Vestro.h"
 #include "discovery/CommandMulticast.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 // Grid columns: captions, LAN A, the gap with the overlap icon, LAN B, the mode icon.
@@ -240,9 +241,7 @@ void NetworkSettingsWindow::Constructor() {
   UpdateControls();
   mConstructing = false;
   if (!vestro->isRemote)
-    ShowSendNote(QStringLiteral("The controller does not answer these settings: they show when it is next "
-                                "discovered."),
-                 false);
+    ShowSendNote(NetworkFields::UnansweredText(QStringLiteral("controller")), false);
 }
 
 void NetworkSettingsWindow::ArrangeColumns(bool dual) {
@@ -435,9 +434,10 @@ void NetworkSettingsWindow::HTTP_ReceiveResponse(const QByteArray&, qint64, cons
   mWaitingForReply = false;
   SetWaiting(false);
   if (errorCode != 0) {
-    ShowSendNote(
-        QStringLiteral("The controller did not take the settings (error %1). Nothing was changed.").arg(errorCode),
-        true);
+    ShowSendNote(QStringLiteral("The controller did not take the settings: %1. Nothing was changed. Check that the "
+                                "controller is switched on and reachable, then press OK again.")
+                     .arg(ListenerErrors::Reason(errorCode)),
+                 true);
     return;
   }
   emit SettingsSent(this);

@@ -176,8 +176,7 @@ NetworkSettingsWindowQuentaNode::NetworkSettingsWindowQuentaNode(Node* node, QWi
   FillPort(mPortA, node->quentaNodeHostA, node->quentaNodeDataA);
   FillPort(mPortB, node->quentaNodeHostB, node->quentaNodeDataB);
   UpdateControls();
-  NetworkFields::SetNote(mSendNoteLabel, QStringLiteral("The node does not answer these settings: they show when "
-                                                        "it is next discovered."));
+  NetworkFields::SetNote(mSendNoteLabel, NetworkFields::UnansweredText(QStringLiteral("node")));
 }
 
 NetworkSettingsWindowQuentaNode::~NetworkSettingsWindowQuentaNode() {

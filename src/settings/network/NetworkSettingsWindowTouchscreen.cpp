@@ -139,9 +139,7 @@ NetworkSettingsWindowTouchscreen::NetworkSettingsWindowTouchscreen(Touchscreen* 
                            QStringLiteral("This station was added by address: its settings cannot be sent to it."),
                            NetworkFields::WarningColour());
   else
-    NetworkFields::SetNote(mSendNoteLabel,
-                           QStringLiteral("The station does not answer these settings: they show when it is next "
-                                          "discovered."));
+    NetworkFields::SetNote(mSendNoteLabel, NetworkFields::UnansweredText(QStringLiteral("station")));
 }
 
 NetworkSettingsWindowTouchscreen::~NetworkSettingsWindowTouchscreen() {

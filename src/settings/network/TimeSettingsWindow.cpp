@@ -22,6 +22,7 @@
 #include "base/SuperPopupMenu.h"
 #include "controller/Vestro.h"
 #include "discovery/CommandMulticast.h"
+#include "transport/ListenerErrors.h"
 
 namespace {
 const char* const kClockDateFormats[] = {
@@ -456,7 +457,10 @@ void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 req
     mOKButton->setEnabled(true);
     mSetTimeButton->setEnabled(true);
     if (errorCode != 0) {
-      ShowNote(QStringLiteral("The controller did not take the clock settings (error %1).").arg(errorCode), true);
+      ShowNote(QStringLiteral("The controller did not take the clock settings: %1. Check that the controller is "
+                              "switched on and reachable, then try again.")
+                   .arg(ListenerErrors::Reason(errorCode)),
+               true);
       return;
     }
     if (mPendingKind == SendKind::SetTimeNow) {
@@ -471,9 +475,9 @@ void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64 req
   if (errorCode != 0) {
     mTimeInfoFailed = true;
     DebugExtensions::Log(QStringLiteral("Received error %1 in TimeSettingsWindow HTTP_ReceiveResponse").arg(errorCode));
-    ShowNote(QStringLiteral("The controller's clock settings could not be read (error %1). Choose the time zone and "
-                            "how the clock is set before pressing OK.")
-                 .arg(errorCode),
+    ShowNote(QStringLiteral("The controller's clock settings could not be read: %1. Choose the time zone and how the "
+                            "clock is set before pressing OK.")
+                 .arg(ListenerErrors::Reason(errorCode)),
              true);
     return;
   }

@@ -1,0 +1,48 @@
+#include "transport/ListenerErrors.h"
+
+#include <cstring>
+
+namespace ListenerErrors {
+QString StatusName(qint64 status) {
+  switch (status) {
+    case 400: return QStringLiteral("Bad Request");
+    case kUnauthorized: return QStringLiteral("Unauthorized");
+    case kForbidden: return QStringLiteral("Forbidden");
+    case kNotFound: return QStringLiteral("Not Found");
+    case kMethodNotAllowed: return QStringLiteral("Method Not Allowed");
+    case 408: return QStringLiteral("Request Timeout");
+    case kConflict: return QStringLiteral("Conflict");
+    case kGone: return QStringLiteral("Gone");
+    case 413: return QStringLiteral("Content Too Large");
+    case 429: return QStringLiteral("Too Many Requests");
+    case kInternalServerError: return QStringLiteral("Internal Server Error");
+    case 501: return QStringLiteral("Not Implemented");
+    case 502: return QStringLiteral("Bad Gateway");
+    case kServiceUnavailable: return QStringLiteral("Service Unavailable");
+    case 504: return QStringLiteral("Gateway Timeout");
+    case 507: return QStringLiteral("Insufficient Storage");
+    default: return QString();
+  }
+}
+
+QString Reason(qint64 code) {
+  if (IsHTTPStatus(code)) {
+    const QString name = StatusName(code);
+    return name.isEmpty() ? QStringLiteral("HTTP status %1").arg(code)
+                          : QStringLiteral("HTTP status %1 (%2)").arg(code).arg(name);
+  }
+  switch (code) {
+    case kNoAnswer: return QStringLiteral("no answer in time");
+    case kProtocol: return QStringLiteral("a reply that is not what the protocol allows");
+    case kTooLarge: return QStringLiteral("a reply larger than allowed");
+    case kCutShort: return QStringLiteral("the connection ended before the reply did");
+    case kUnreadable: return QStringLiteral("a file on this computer could not be read");
+    case kRequestNotAccepted: return QStringLiteral("the request could not start (no free connection)");
+    case kCouldNotParse: return QStringLiteral("the reply could not be read");
+    default: break;
+  }
+  // The platform's numbers lie below the first HTTP status; its own text names them.
+  if (code > 0 && code < kFirstStatus) return QString::fromLocal8Bit(std::strerror(int(code)));
+  return QStringLiteral("error %1").arg(code);
+}
+}  // namespace ListenerErrors

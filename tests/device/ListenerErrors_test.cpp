@@ -1,0 +1,34 @@
+// The words an error number stands for in a message: HTTP statuses with their names, the
+// transports' own numbers, the platform's text of its numbers, and anything else as a number.
+#include <QTest>
+#include <cerrno>
+
+#include "TestRegistry.h"
+#include "transport/ListenerErrors.h"
+
+class ListenerErrorsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void reason_data() {
+    QTest::addColumn<qint64>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named status") << qint64(403) << "HTTP status 403 (Forbidden)";
+    QTest::newRow("server error") << qint64(500) << "HTTP status 500 (Internal Server Error)";
+    QTest::newRow("status without a name") << qint64(599) << "HTTP status 599";
+    QTest::newRow("no answer") << ListenerErrors::kNoAnswer << "no answer in time";
+    QTest::newRow("cut short") << ListenerErrors::kCutShort << "the connection ended before the reply did";
+    QTest::newRow("platform number") << qint64(ECONNREFUSED) << "Connection refused";
+    QTest::newRow("no free connection") << ListenerErrors::kRequestNotAccepted
+                                        << "the request could not start (no free connection)";
+    QTest::newRow("own number without a name") << ListenerErrors::kOwnFirst + 99 << "error 10099";
+    QTest::newRow("negative") << qint64(-3) << "error -3";
+  }
+  void reason() {
+    QFETCH(qint64, code);
+    QTEST(ListenerErrors::Reason(code), "reason");
+  }
+};
+
+VS_TEST(ListenerErrorsTest)
+#include "ListenerErrors_test.moc"
