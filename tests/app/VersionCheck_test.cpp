@@ -1,6 +1,7 @@
 // The version check: the reply reader, the choice of message, and the whole check against a local
 // service, with the update window and the message of the day.
 #include <QApplication>
+#include <QTcpSocket>
 #include <QTextBrowser>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "MarkupProbe.h"
 #include "RecordingPresenter.h"
+#include "ServiceAddresses.h"
 #include "NumberNotations.h"
 #include "TestRegistry.h"
 #include "updates/MessageOfTheDay.h"
@@ -202,6 +204,44 @@ class VersionCheckTest : public QObject {
     delete window;
   }
 
+  // A failed check the user asked for keeps its message and says below it what happened and
+  // what to do: the status the service answered, the missing versions, or the network's reason.
+  void failedCheckSaysWhyAndWhatToDo() {
+    ScopedPreferences preferences;
+    RecordingPresenter presenter{DialogPresenter::Button::Cancel};
+    App app;
+    ServicePeer peer;
+    QVERIFY(peer.Start());
+    const QString path = QStringLiteral("/_update/vss2.version");
+    // Runs a check the user asked for: the explanation below the one message it showed.
+    const auto explanationOfCheck = [&presenter]() -> QString {
+      const qsizetype before = presenter.shown.size();
+      if (QWidget* window = RunVersionCheck(true)) {
+        delete window;
+        return QStringLiteral("<an update window>");
+      }
+      if (presenter.shown.size() != before + 1) return QStringLiteral("<not one message>");
+      if (presenter.shown.constLast().message != UpdateMessage::CouldNotCheckText())
+        return QStringLiteral("<another message>");
+      return presenter.shown.constLast().explanation;
+    };
+    QVERIFY(peer.Route(path, 503, "<html>busy</html>"));
+    QString explanation = explanationOfCheck();
+    QCOMPARE(explanation, QStringLiteral("The update service answered with HTTP status 503 (Service Unavailable). Try "
+                                         "again later."));
+    QVERIFY(peer.Route(path, 200, "availableVersion=5.3.0\n"));
+    explanation = explanationOfCheck();
+    QVERIFY2(explanation.contains(QStringLiteral("does not name the available versions")), qPrintable(explanation));
+    // Nothing listens at the service's port: it is held, bound and not listening, so that no one
+    // else takes it meanwhile.
+    QTcpSocket held;
+    QVERIFY(held.bind(QHostAddress::LocalHost, 0));
+    ServiceAddresses::Current() =
+        ServiceAddresses::Defaults(QStringLiteral("http://127.0.0.1:%1").arg(held.localPort()));
+    explanation = explanationOfCheck();
+    QVERIFY2(explanation.contains(QStringLiteral("failed: Connection refused.")), qPrintable(explanation));
+    QVERIFY2(explanation.contains(QStringLiteral("then check again")), qPrintable(explanation));
+  }
 };
 
 VS_TEST(VersionCheckTest)

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "NumberNotations.h"
+#include "transport/ListenerErrors.h"
 
 namespace UpdateMessage {
 namespace {
@@ -95,4 +96,14 @@ std::optional<Message> Compose(const VersionReply& reply, const QString& running
 }
 
 QString CouldNotCheckText() { return QStringLiteral("An error occurred while checking for available versions."); }
+
+QString CouldNotCheckReason(int status, const QString& errorText) {
+  if (status == 0)
+    return QStringLiteral("The request to the update service failed: %1. Check this computer's connection to the "
+                          "internet, then check again.")
+        .arg(errorText.isEmpty() ? QStringLiteral("no reason was given") : errorText);
+  if (status == 200)
+    return QStringLiteral("The update service's reply does not name the available versions. Try again later.");
+  return QStringLiteral("The update service answered with %1. Try again later.").arg(ListenerErrors::Reason(status));
+}
 }  // namespace UpdateMessage

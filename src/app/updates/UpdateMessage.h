@@ -28,4 +28,7 @@ QString Title(bool preReleaseMode);
 
 // The text of a failed check the user asked for.
 QString CouldNotCheckText();
+// Why the check failed and what to do, said below that text: `status` is the reply's HTTP status,
+// 0 when none arrived (then `errorText` says why), and 200 for a reply that lacks a version.
+QString CouldNotCheckReason(int status, const QString& errorText);
 }  // namespace UpdateMessage

@@ -23,11 +23,12 @@ qint64 Preference(const char* key, qint64 fallback) {
   return prefs ? prefs->IntegerValue(QLatin1String(key), fallback) : fallback;
 }
 
-void ShowCouldNotCheck() {
+void ShowCouldNotCheck(const WebRequests::Result& result) {
   DialogPresenter* presenter = DialogPresenter::Current();
   if (!presenter) return;
   MessageDialog dialog;
   dialog.message = UpdateMessage::CouldNotCheckText();
+  dialog.explanation = UpdateMessage::CouldNotCheckReason(result.status, result.errorText);
   presenter->ShowModal(dialog);
 }
 }  // namespace
@@ -65,7 +66,7 @@ QWidget* VersionChecker::Handle(const WebRequests::Result& result) {
     const QString reason = result.answered() ? QStringLiteral("HTTP status") : result.errorText;
     DebugExtensions::Log(QStringLiteral("Version Checker Error = ") + QString::number(number) + QStringLiteral(" (") +
                          reason + u')');
-    if (mVerbose) ShowCouldNotCheck();
+    if (mVerbose) ShowCouldNotCheck(result);
     return nullptr;
   }
   const VersionReply reply = VersionReply::Parse(result.body);
@@ -73,7 +74,7 @@ QWidget* VersionChecker::Handle(const WebRequests::Result& result) {
   if (app && reply.motdURL) app->motdURL = *reply.motdURL;
   if (app && reply.motdTitle) app->motdTitle = *reply.motdTitle;
   if (!reply.complete()) {
-    ShowCouldNotCheck();
+    ShowCouldNotCheck(result);
     return nullptr;
   }
   if (app) MessageOfTheDay::ShowAfterCheck(app->motdURL, app->motdTitle);
