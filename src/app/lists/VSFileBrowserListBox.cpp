@@ -346,6 +346,7 @@ void VSFileBrowserListBox::DoNew() {
   FileChooser::Request request;
   request.title = QStringLiteral("Select a File to Add");
   request.actionCaption = QStringLiteral("Add");
+  request.nameFilter = nameFilter;
   const std::optional<QString> chosen = FileChooser::File(request);
   if (!chosen || !mEditorWindow) return;
   const QString name = PathForceTrailingSlash(path) + QFileInfo(*chosen).fileName();

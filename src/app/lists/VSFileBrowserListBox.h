@@ -49,6 +49,9 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
 
   // The root folder shown, relative to the show folder and ending in "/" ("web/", "audio/").
   QString path;
+  // The kinds of file the chooser of DoNew offers (FileChooser::Request::nameFilter); empty for
+  // every file.
+  QString nameFilter;
   // The row drawn as the drop target while items are dragged over the list; -1 for none.
   qint64 dragOverRow() const { return mDragOverRow; }
   // Whether the Option (Alt) key is down at this moment; tests replace it.

@@ -2,6 +2,7 @@
 
 #include "WebEditorPanel.h"
 #include "editor/EditorPanelRegistry.h"
+#include "lists/VSFileBrowserListBox.h"
 
 void SoundsEditorPanel::Register() {
   EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kSounds),
@@ -13,4 +14,7 @@ void SoundsEditorPanel::Register() {
 SoundsEditorPanel::SoundsEditorPanel(QWidget* parent)
     : FileBrowserPanel(QStringLiteral("Sound Files"), QStringLiteral("sounds"), QStringLiteral("Nav_Resource_Sound"),
                        QStringLiteral("audio/"),
-                       QStringLiteral("No sound files.\nDrag sound files here, or press \"+\" to add one."), parent) {}
+                       QStringLiteral("No sound files.\nDrag sound files here, or press \"+\" to add one."), parent) {
+  // The sound files the controller plays come first; any other file can still be added.
+  ObjectList()->nameFilter = QStringLiteral("Sound Files (*.wav *.mp3);;All Files (*)");
+}

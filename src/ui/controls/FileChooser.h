@@ -13,7 +13,9 @@ class FileChooser : public Installable<FileChooser> {
     QString title;
     QString prompt;         // a line above the list; the desktop's dialogs may not show it
     QString actionCaption;  // the accepting button
-    QString nameFilter;     // kProjectFilter, or empty for every file
+    // The kinds of file offered, first one chosen: "Name (*.a *.b)" each, separated by ";;"
+    // (kProjectFilter, or a list that ends in "All Files (*)"); empty for every file.
+    QString nameFilter;
   };
   // The filter of show project files, which every chooser of one offers.
   static inline const QString kProjectFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");

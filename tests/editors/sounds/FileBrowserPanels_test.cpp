@@ -86,6 +86,9 @@ void FileBrowserPanelsTest::soundsListedAddedAndDeleted() {
   QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(list->RowWithPath(QStringLiteral("audio/bell.wav")) >= 0, 10000);
   QCOMPARE(show.File(QStringLiteral("audio/bell.wav")), QByteArray("RIFFbell"));
+  // The chooser offers the sound files the controller plays first, then every file.
+  QCOMPARE(chooser.requests.size(), 1);
+  QCOMPARE(chooser.requests.first().nameFilter, QStringLiteral("Sound Files (*.wav *.mp3);;All Files (*)"));
 
   // Deleted after the question.
   Select(list, QStringLiteral("audio/door.wav"));

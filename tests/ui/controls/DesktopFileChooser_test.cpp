@@ -1,9 +1,14 @@
 // File choosers open in the folder of the last choice, else in the user's documents or home
-// folder, never in the program's working folder.
+// folder, never in the program's working folder, and offer the kinds of file a request names.
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "FileChooser.h"
 #include "TestRegistry.h"
@@ -32,6 +37,42 @@ class DesktopFileChooserTest : public QObject {
     QVERIFY(QDir(chosen.filePath(QStringLiteral("Shows"))).removeRecursively());
     QCOMPARE(chooser.StartFolder(), first);
     QVERIFY(QDir::setCurrent(before));
+  }
+
+  // The kinds a request names are offered in its order, the first one chosen, and the files
+  // listed follow it, whatever the letter case of their names.
+  void offersTheRequestedKindsFirst() {
+    QTemporaryDir folder;
+    for (const char* name : {"door.wav", "HORN.MP3", "notes.txt"}) {
+      QFile file(folder.filePath(QLatin1String(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    DesktopFileChooser chooser;
+    chooser.Chosen(folder.filePath(QStringLiteral("door.wav")), false);
+    FileChooser::Request request;
+    request.title = QStringLiteral("Select a File to Add");
+    request.nameFilter = QStringLiteral("Sound Files (*.wav *.mp3);;All Files (*)");
+    QStringList filters;
+    QString selected;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      filters = dialog->nameFilters();
+      selected = dialog->selectedNameFilter();
+      // The dialog's own list of the folder, once it has been read.
+      auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+      QTest::qWaitFor([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; }, 5000);
+      if (view)
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+          listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+      dialog->reject();
+    });
+    QCOMPARE(chooser.ChooseFile(request), std::nullopt);
+    QCOMPARE(filters, QStringList({QStringLiteral("Sound Files (*.wav *.mp3)"), QStringLiteral("All Files (*)")}));
+    QCOMPARE(selected, QStringLiteral("Sound Files (*.wav *.mp3)"));
+    listed.sort();
+    QCOMPARE(listed, QStringList({QStringLiteral("HORN.MP3"), QStringLiteral("door.wav")}));
   }
 };
 VS_TEST(DesktopFileChooserTest)
