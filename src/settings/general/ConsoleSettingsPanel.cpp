@@ -59,24 +59,20 @@ SuperTextField* ConsoleField(QWidget* owner, const QString& name, int maxLength,
   return field;
 }
 
-// How a row of the console's grids places its control.
-enum class ConsoleRowKind { Beside, Stretched, Below };
-
-// A row of `grid`: the caption and its control, beside it as wide as the control wants or as the
-// page allows, or on a line of its own below the caption across the whole grid.
+// A row of `grid`: the caption and its control, beside it (as wide as the control wants) or, with
+// `ownLine`, on a line of its own below the caption across the whole grid.
 QLabel* ConsoleRow(QGridLayout* grid, QWidget* owner, int row, const QString& caption, QWidget* control,
-                   ConsoleRowKind kind = ConsoleRowKind::Beside) {
+                   bool ownLine = false) {
   auto* label = new QLabel(caption, owner);
   label->setBuddy(control);
   if (control->accessibleName().isEmpty()) control->setAccessibleName(caption.chopped(1));
-  if (kind == ConsoleRowKind::Below) {
+  if (ownLine) {
     grid->addWidget(label, row, 0, 1, 3);
     grid->addWidget(control, row + 1, 0, 1, 3);
-    return label;
+  } else {
+    grid->addWidget(label, row, 0);
+    grid->addWidget(control, row, 1, Qt::AlignLeft);
   }
-  grid->addWidget(label, row, 0);
-  const bool stretched = kind == ConsoleRowKind::Stretched;
-  grid->addWidget(control, row, 1, 1, stretched ? 2 : 1, stretched ? Qt::Alignment() : Qt::AlignLeft);
   return label;
 }
 }  // namespace
@@ -132,7 +128,7 @@ ConsoleSettingsPanel::ConsoleSettingsPanel(MODE mode, QWidget* parent)
   mServerBanner = ConsoleField(this, QStringLiteral("ServerBannerField"), kBannerLength, 200);
   // The banner's defaults name placeholders and run to some fifty characters: the field takes a
   // line of its own, so that they show whole in a narrow window.
-  ConsoleRow(server, this, 4, QStringLiteral("Login Banner:"), mServerBanner, ConsoleRowKind::Below);
+  ConsoleRow(server, this, 4, QStringLiteral("Login Banner:"), mServerBanner, true);
   mServerPassword = ConsoleField(this, QStringLiteral("ServerPasswordField"), kPasswordLength, 120);
   mServerPassword->setEchoMode(QLineEdit::Password);
   mServerPassword->setPlaceholderText(QStringLiteral("None"));
