@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 
 #include "../device/ControllerPeer.h"
 #include "../ui/controls/DrawnControlTestSupport.h"
@@ -605,6 +606,17 @@ class ShowEditorWindowTest : public QObject {
     window->activateShowChooser = [&] { return offered = true; };
     window->AskToActivateShow();
     QVERIFY(!offered);
+    QVERIFY(CloseAndWait(window));
+
+    // A name holding the changed mark's own "[*]" keeps it, changed or not.
+    QVERIFY(WriteProject(dir.filePath("Act [*]"), {}));
+    std::unique_ptr<Vestro> act = Project(dir.filePath("Act [*].vs2"));
+    window = Open(act.get(), dir.filePath("Act [*]") + u'/', dir.filePath("Act [*].vs2"));
+    QVERIFY(window);
+    window->show();
+    QCOMPARE(window->windowHandle()->title(), QStringLiteral("Act [*] \u2014 Act [*].vs2"));
+    window->SetChanged();
+    QCOMPARE(window->windowHandle()->title(), QStringLiteral("Act [*] \u2014 Act [*].vs2*"));
     QVERIFY(CloseAndWait(window));
   }
 
