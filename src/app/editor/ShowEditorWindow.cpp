@@ -51,6 +51,9 @@
 namespace {
 // Layout of the window at its design size of 800 by 600.
 constexpr int kListWidth = 160;
+// The least width a section's page keeps beside the section column: the widest page's own least
+// width at a 12 point font (the cue list above the cue's properties, 549) fits in it.
+constexpr int kPageWidth = 560;
 constexpr int kSplitterTop = 419;
 constexpr int kSplitterHeight = 10;
 constexpr int kStatusHeight = 28;
@@ -566,9 +569,9 @@ void ShowEditorWindow::FitSourceColumn() {
 }
 
 void ShowEditorWindow::SizeSourceColumn() {
-  // A small window keeps its room for the section's page: the column takes at most a fifth of the
-  // window, and the longer names end in "…" there.
-  const int most = std::clamp(width() / 5, kListWidth, kListWidth * 2);
+  // The column takes the room its names need as far as the page keeps kPageWidth (and never more
+  // than twice its design width); in less room the longer names end in "…".
+  const int most = std::clamp(width() - kPageWidth, kListWidth, kListWidth * 2);
   const int wanted = std::clamp(mSourceList->sizeHint().width(), kListWidth, most);
   mSourceList->parentWidget()->setMinimumWidth(wanted);
 }

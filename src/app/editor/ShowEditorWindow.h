@@ -306,7 +306,8 @@ class ShowEditorWindow : public QMainWindow,
   void StoreWindowSize();
 
   // Section list.
-  // The column as wide as the sections' names need at the list's font.
+  // The column as wide as the sections' names need at the list's font, within the room the page
+  // leaves (SizeSourceColumn, again whenever the window's width changes).
   void FitSourceColumn();
   void SizeSourceColumn();
   void SourceList_SelectedItem(const SourceListItemPtr& item);
