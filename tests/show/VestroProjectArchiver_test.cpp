@@ -290,9 +290,10 @@ class VestroProjectArchiverTest : public QObject {
              QStringList({"show", "show.vs2"}));
   }
 
-  // A file replaced again and again while the folder is packed (each time whole, as the offline
-  // project's stores write it, its versions of two lengths): a pack either fails and leaves the
-  // old project file, or holds one whole version of the file, never a piece of one.
+  // A file replaced again and again while the folder is packed, each time whole and by turns
+  // from a hidden file beside it (as the offline project's stores write it) and from outside the
+  // folder, its versions of two lengths: a pack either fails because the file changed, leaving
+  // the old project file, or holds one whole version of the file, never a piece of one.
   void packNeverHoldsATornFile() {
     QTemporaryDir work;
     MakeShow(work.path() + "/show");
@@ -302,9 +303,11 @@ class VestroProjectArchiverTest : public QObject {
     std::atomic<bool> stop = false;
     std::atomic<int> written = 0;
     std::thread writer([&] {
-      const QByteArray temporary = QFile::encodeName(work.path() + "/show/media/.level.new");
+      const QByteArray beside = QFile::encodeName(work.path() + "/show/media/.level.new");
+      const QByteArray outside = QFile::encodeName(work.path() + "/level.new");
       for (int v = 1; !stop; ++v) {
         const QByteArray data = version(v);
+        const QByteArray& temporary = v % 4 < 2 ? beside : outside;
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) return;
         const bool whole = ::write(fd, data.constData(), size_t(data.size())) == data.size();
@@ -315,7 +318,7 @@ class VestroProjectArchiverTest : public QObject {
     });
     while (written < 2) std::this_thread::yield();
     const QString destination = work.path() + "/show.vs2";
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 16; ++round) {
       WriteArchiveFile(destination, "previous");
       ScopedLog log;
       if (!VestroProjectArchiver::PackProject(work.path() + "/show", destination)) {
