@@ -440,7 +440,8 @@ class EditorQueueTest : public QObject {
     for (const QString& destination : taken) {
       galaWindow->SaveProjectAs(destination);
       QVERIFY2(!galaWindow->saving(), qPrintable(destination));
-      QCOMPARE(mPresenter->messages().constLast(), QString("\"" + QFileInfo(destination).fileName() + "\" is open in another window."));
+      QCOMPARE(mPresenter->messages().constLast(),
+               QString("\"" + QFileInfo(destination).fileName() + "\" is open in another window."));
     }
     QCOMPARE(mPresenter->shown.size(), taken.size());
     QCOMPARE(galaWindow->bundlePath, dir.filePath("Gala.vs2"));

@@ -461,8 +461,8 @@ void ShowEditorWindow::StoreShownPanel() {
   VSEditorPanel* panel = currentPanel();
   if (!panel) return;
   const QList<VSEditorPanel*> inner = panel->findChildren<VSEditorPanel*>();
-  if (!panel->touched() && std::none_of(inner.cbegin(), inner.cend(), [](const VSEditorPanel* page) { return page->touched(); }))
-    return;
+  const auto touched = [](const VSEditorPanel* page) { return page->touched(); };
+  if (!panel->touched() && std::none_of(inner.cbegin(), inner.cend(), touched)) return;
   // A panel that can be put away stores its edits as it goes and comes back as it was (its list,
   // the shown record, the sort); another one stores them as it is left and is shown anew.
   if (panel->NotifyPanelWillBeSuspended()) {

@@ -111,7 +111,8 @@ void ShowEditorWindow::UpdateWindowStatus() {
       title = bundle.completeBaseName() + QStringLiteral(" \u2014 ") + bundle.fileName();
     }
     mStatusIcon->setBackdrop(StatusPicture("Document16"));
-    mStatusLabel->setText(mSavedAt.isEmpty() ? QStringLiteral("Editing Offline") : QStringLiteral("Saved at ") + mSavedAt);
+    mStatusLabel->setText(mSavedAt.isEmpty() ? QStringLiteral("Editing Offline")
+                                             : QStringLiteral("Saved at ") + mSavedAt);
     mConsoleToggleButton->setVisible(false);
   } else {
     title = mVestro->deviceName + QStringLiteral(" \u2192 ") + StringExtensions::PathLeaf(showPath);

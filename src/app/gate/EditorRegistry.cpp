@@ -46,7 +46,8 @@ void App::HandleEditorWindowClosed(QWidget* window) {
 
 bool App::ProjectFileTaken(const QString& file, const QWidget* except) const {
   const auto takes = [&](const EditorWindowEntry& entry) {
-    return entry.local && (FileExtensions::SameFile(entry.showPath, file) || FileExtensions::SameFile(entry.savingTo, file));
+    return entry.local &&
+           (FileExtensions::SameFile(entry.showPath, file) || FileExtensions::SameFile(entry.savingTo, file));
   };
   return std::any_of(mEditorWindowList.cbegin(), mEditorWindowList.cend(),
                      [&](const EditorWindowEntry& entry) { return entry.editorWindow != except && takes(entry); }) ||
