@@ -125,6 +125,13 @@ class App : public QObject {
   void InvokeEditorWindow(Vestro* vestro, const QString& showPath);
   QWidget* EditorWindowForShow(Vestro* vestro, const QString& showPath, const QString& newShowPath);
   void HandleEditorWindowClosed(QWidget* window);
+  // Whether a project file on this computer belongs to an editor window other than `except`: open
+  // in it (until its save-back on closing has ended), on its way to it, or being written by its
+  // Save As. Any path to the file counts.
+  bool ProjectFileTaken(const QString& file, const QWidget* except) const;
+  // The window's Save As writes `file` until it is called again with an empty one; meanwhile the
+  // file counts as the window's, and asking to open it brings the window forward.
+  void SetEditorWindowSavingTo(QWidget* window, const QString& file);
   bool IsDeviceReachable(Device* device);
   // Device › Reboot…: asks first ("Reboot Vestro"), then sends the controller its "reboot" line.
   void AskToReboot(Vestro* vestro);
@@ -196,21 +203,30 @@ class App : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // One open editor window: the device's serial number and ping interface when it was
-  // registered, and the show it edits as the open request named it.
+  // One open editor window (or, without a window, a show being opened): the device's serial
+  // number and ping interface when it was registered, and the show it edits as the open request
+  // named it.
   struct EditorWindowEntry {
     QPointer<QWidget> editorWindow;
     qint64 pingInterface = 0;
     QString serialNumber;
     QString showPath;
+    // The show is a project on this computer: another path to the same file is the same show.
+    bool local = false;
+    // The project file a Save As of the window is writing.
+    QString savingTo;
+    // The entry is for this device's show, or for the file its window is saving to.
+    bool Holds(const QString& serial, const QString& path, bool localShow) const;
   };
+  static EditorWindowEntry EntryFor(Vestro* vestro, const QString& showPath);
   // The open gate's steps after the dialogs (gate/OpenGate.cpp).
   void ContinueAfterChecks(Vestro* vestro, const QString& showPath);
   void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath);
   void ConfigLoadedHandler(VSShowConfig* config);
   void ConfigErrorHandler(VSShowConfig* config, qint64 errorCode);
   void DeviceBecameConnectedHandler(WaitForConnectionWindow* window, Vestro* vestro, const QString& showPath);
-  QString PendingKey(Vestro* vestro, const QString& showPath) const;
+  // The show is loaded, or failed to load: it is no longer on its way.
+  void DropPending(const QString& serialNumber, const QString& showPath);
   void LookUpFirmwareFiles();
   void InstallLiveWindowFactory();
   void RemoveLiveWindowFactory();
@@ -222,7 +238,7 @@ class App : public QObject {
   Services mServices;
   QList<EditorWindowEntry> mEditorWindowList;
   // Shows being unpacked or loaded, so that a second request for one is refused meanwhile.
-  QStringList mPendingShows;
+  QList<EditorWindowEntry> mPendingShows;
   std::unique_ptr<FixtureLibrary> mFixtureLibrary;
   // The main window; valid while mNavigatorWidget (the same object) is.
   NavigatorWindowBase* mNavigator = nullptr;

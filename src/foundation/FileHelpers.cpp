@@ -172,10 +172,17 @@ QFileInfo FileExtensions::NewPrivateFolder(const QString& leaf) {
 }
 
 bool FileExtensions::SameFile(const QString& first, const QString& second) {
+  if (first.isEmpty() || second.isEmpty()) return false;
   struct stat a {};
   struct stat b {};
-  return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
-         ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  const bool firstExists = ::stat(QFile::encodeName(first).constData(), &a) == 0;
+  const bool secondExists = ::stat(QFile::encodeName(second).constData(), &b) == 0;
+  if (firstExists || secondExists) return firstExists && secondExists && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  // Neither is there (yet, or any more): one name in one folder, however the folder is reached.
+  const QFileInfo one(first);
+  const QFileInfo other(second);
+  return !one.fileName().isEmpty() && one.fileName() == other.fileName() &&
+         SameFile(one.absolutePath(), other.absolutePath());
 }
 
 bool FileExtensions::IsValidVestroProject(const QFileInfo& item) {

@@ -68,8 +68,9 @@ QFileInfo GetTemporaryFolder();
 // another, so two items of one name never share it. Raises FileError when it cannot be made.
 QFileInfo NewPrivateFolder(const QString& leaf);
 
-// Whether the two paths name one existing file or folder (the same device and inode), however
-// they are written: through links, "..", or another letter case where the file system ignores it.
+// Whether the two paths name one file or folder, however they are written: through links, "..",
+// or another letter case where the file system ignores it. Where both exist, they are the same
+// device and inode; where neither does, they are one name in one existing folder.
 bool SameFile(const QString& first, const QString& second);
 
 // A folder holding "show.cfg", or anything else with the extension "vs2" (any letter case).

@@ -103,40 +103,73 @@ class Packer {
 
  private:
   void AddEntry(const QByteArray& path, const QByteArray& name, bool hidden) {
+    if (hidden) {
+      // A hidden entry is left out, what a hidden folder holds is not. A hidden file is not even
+      // looked at: it may be a temporary one that comes and goes while the folder is packed.
+      struct stat seen {};
+      if (::lstat(path.constData(), &seen) == 0 && S_ISDIR(seen.st_mode)) AddFolder(path, name);
+      return;
+    }
     std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
     if (!entry) throw std::bad_alloc();
     archive_entry_copy_sourcepath(entry.get(), path.constData());
     archive_entry_copy_pathname(entry.get(), name.constData());
-    Check(archive_read_disk_entry_from_file(mDisk, entry.get(), -1, nullptr), "reader.NextHeader", mDisk);
-    const bool folder = archive_entry_filetype(entry.get()) == AE_IFDIR;
-    // A hidden folder's own entry is left out, what it holds is not.
-    if (!hidden) {
-      Check(archive_write_header(mWriter, entry.get()), "writer.WriteHeader", mWriter);
-      if (archive_entry_filetype(entry.get()) == AE_IFREG) CopyFile(path, archive_entry_size(entry.get()));
-      Check(archive_write_finish_entry(mWriter), "writer.FinishEntry", mWriter);
-    }
-    if (folder) AddFolder(path, name);
+    // A file's header and its bytes come from one opening of it: the size written is the size read.
+    struct stat described {};
+    const FileDescriptor file = OpenRegularFile(path, described);
+    Check(archive_read_disk_entry_from_file(mDisk, entry.get(), file.valid() ? file.get() : -1,
+                                            file.valid() ? &described : nullptr),
+          "reader.NextHeader", mDisk);
+    Check(archive_write_header(mWriter, entry.get()), "writer.WriteHeader", mWriter);
+    if (file.valid()) CopyFile(path, file.get(), described);
+    Check(archive_write_finish_entry(mWriter), "writer.FinishEntry", mWriter);
+    if (archive_entry_filetype(entry.get()) == AE_IFDIR) AddFolder(path, name);
   }
 
-  // Streams `size` bytes of the file, the size its header announced.
-  void CopyFile(const QByteArray& path, la_int64_t size) {
-    FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // The regular file at `path` opened for reading, with what it is now in `described`; nothing for
+  // anything else (a folder, a link, a special file), which is described by its path alone.
+  static FileDescriptor OpenRegularFile(const QByteArray& path, struct stat& described) {
+    struct stat seen {};
+    if (::lstat(path.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)) return FileDescriptor();
+    FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid())
       Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
            SystemError(errno));
-    for (la_int64_t done = 0; done < size;) {
+    if (::fstat(file.get(), &described) != 0 || described.st_dev != seen.st_dev || described.st_ino != seen.st_ino)
+      FailChanged(path);
+    return file;
+  }
+
+  [[noreturn]] static void FailChanged(const QByteArray& path) {
+    Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) +
+         QStringLiteral(": the file changed while it was packed"));
+  }
+
+  static bool SameMoment(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  }
+
+  // Streams the file's bytes, as many as `described` (its header) announced. A file replaced,
+  // cut, grown or written meanwhile (its identity, size or times are no longer those described)
+  // fails the pack rather than going into the archive torn.
+  void CopyFile(const QByteArray& path, int file, const struct stat& described) {
+    for (off_t done = 0; done < described.st_size;) {
       const ssize_t n =
-          ::read(file.get(), mBuffer.get(), size_t(std::min<la_int64_t>(la_int64_t(kBufferSize), size - done)));
+          ::read(file, mBuffer.get(), size_t(std::min<off_t>(off_t(kBufferSize), described.st_size - done)));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0)
         Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) + QStringLiteral(": ") +
              SystemError(errno));
-      if (n == 0)
-        Fail(QStringLiteral("reader.ReadData failed = ") + QFile::decodeName(path) +
-             QStringLiteral(": the file shrank while it was packed"));
+      if (n == 0) FailChanged(path);
       WriteAll(mWriter, mBuffer.get(), size_t(n));
       done += n;
     }
+    struct stat after {};
+    struct stat now {};
+    if (::fstat(file, &after) != 0 || after.st_size != described.st_size ||
+        !SameMoment(after.st_mtim, described.st_mtim) || !SameMoment(after.st_ctim, described.st_ctim) ||
+        ::lstat(path.constData(), &now) != 0 || now.st_dev != described.st_dev || now.st_ino != described.st_ino)
+      FailChanged(path);
   }
 
   archive* mDisk;

@@ -27,7 +27,9 @@ QByteArray HeaderLine();
 // before their contents, no entry for the source folder, no entry whose own name starts with ".")
 // into `destinationPath`. The archive streams into a temporary file beside the destination that
 // replaces it only when complete, so a failure leaves any previous file as it was. A destination
-// inside the source folder is refused. The source folder is never changed.
+// inside the source folder is refused. The source folder is never changed. Each file's header and
+// bytes come from one opening of it; a file replaced, cut, grown or written while it is read (its
+// identity, size or times change) fails the pack.
 bool PackProject(const QString& sourceFolder, const QString& destinationPath);
 
 // Unpacks the project data file or plugin package `filePath` into `destinationFolder`, which must

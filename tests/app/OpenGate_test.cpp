@@ -297,7 +297,8 @@ class OpenGateTest : public QObject {
     for (const GateFixture::Editor& editor : std::as_const(fixture.editors)) delete editor.window;
   }
 
-  // The file asked for again by another way to it (a link to it) finds its open editor.
+  // The file asked for again by another way to it (a link to it) finds its editor, open or still
+  // on its way.
   void sameFileByAnotherPathOpensOnce() {
     GateFixture fixture;
     QTemporaryDir work;
@@ -307,6 +308,7 @@ class OpenGateTest : public QObject {
     QVERIFY(QFile::link(work.path(), work.filePath("also")));
     std::unique_ptr<Vestro> project = Project(file);
     fixture.app.InvokeEditorWindow(project.get(), file);
+    fixture.app.InvokeEditorWindow(project.get(), work.filePath("Demo/../Demo.vs2"));
     QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
     fixture.app.InvokeEditorWindow(project.get(), work.filePath("also/Demo.vs2"));
     QTest::qWait(300);

@@ -60,11 +60,18 @@ class ProjectDiagnosticsTest : public QObject {
     QCOMPARE(chooser.requests.constFirst().title, QString("Choose a Vestro 2 Show File"));
     QCOMPARE(presenter.shown.constFirst().actionCaption, QString("Cancel"));
     QCOMPARE(presenter.shown.constFirst().alternateCaption, QString("Continue"));
+    // The user is told where the files went.
+    QCOMPARE(presenter.messages(), QStringList({"You are about to unpack a .vs2 file into its raw components.",
+                                                "The show file was unpacked."}));
+    QCOMPARE(presenter.shown.constLast().explanation, "Its files are in the folder \"" + unpacked + "\".");
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {unpacked + "/"};
     ProjectDiagnostics::CreateFromFolder();
     QVERIFY(QFileInfo(work.filePath("Gala (Unpacked).vs2")).isFile());
+    QCOMPARE(presenter.messages().constLast(), "The show file was created.");
+    QCOMPARE(presenter.shown.constLast().explanation,
+             "It is the file \"" + work.filePath("Gala (Unpacked).vs2") + "\".");
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Gala (Unpacked).vs2")};
@@ -140,6 +147,20 @@ class ProjectDiagnosticsTest : public QObject {
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + work.filePath("Junk.vs2") + "\"."}));
     QVERIFY(!QFileInfo::exists(work.filePath("Junk (Unpacked)")));
+
+    // A file where the folder would go: said in a message, not the crash reporter.
+    WriteShow(work.filePath("Gala"));
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Gala"), work.filePath("Gala.vs2")));
+    QFile inTheWay(work.filePath("Gala (Unpacked)"));
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("mine") > 0);
+    inTheWay.close();
+    presenter.answers = {Button::Alternate};
+    chooser.answers = {work.filePath("Gala.vs2")};
+    ProjectDiagnostics::UnpackToFolder();
+    QCOMPARE(presenter.messages().constLast(),
+             "Could not create the folder \"" + work.filePath("Gala (Unpacked)") + "\".");
+    QCOMPARE(presenter.shown.constLast().icon, MessageDialog::Icon::Stop);
+    QVERIFY(QFileInfo(work.filePath("Gala (Unpacked)")).isFile());
   }
 };
 

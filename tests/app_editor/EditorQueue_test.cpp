@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <optional>
 
 #include "../device/ControllerPeer.h"
@@ -70,6 +72,13 @@ QString UnpackedProject(const QTemporaryDir& dir, const QString& bundle) {
       !QDir().mkpath(folder) || !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)))
     return QString();
   return folder;
+}
+
+// Opens the project file through the open gate, as the navigator does; its window once it is there.
+ShowEditorWindow* OpenThroughGate(App& app, Vestro* project, const QString& file) {
+  app.InvokeEditorWindow(project, file);
+  if (!QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
+  return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
 }
 
 }  // namespace
@@ -298,6 +307,9 @@ class EditorQueueTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved while open", QVariant(), nullptr), false);
     QVERIFY(window->changed());
+    // The title carries the changed mark until the project is saved.
+    QCOMPARE(window->windowHandle()->title(), "Gala \u2014 Gala.vs2*");
+    QCOMPARE(window->StatusLabel()->toolTip(), "Editing Offline");
     window->MenuBarSelected();
     QVERIFY(MainMenuBar::Item("FileSave")->isEnabled());
     QVERIFY(MainMenuBar::Item("FileSaveAs")->isEnabled());
@@ -312,6 +324,9 @@ class EditorQueueTest : public QObject {
     const QString target = dir.filePath(written);
     QCOMPARE(window->bundlePath, target);
     QTEST(window->windowTitle(), "title");
+    QVERIFY2(!window->windowHandle()->title().endsWith(u'*'), qPrintable(window->windowHandle()->title()));
+    // The status line says that it was saved, until the next change.
+    QVERIFY2(window->StatusLabel()->toolTip().startsWith("Saved at "), qPrintable(window->StatusLabel()->toolTip()));
     QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("saved while open"));
     // Save As leaves the file it came from as it was.
     if (!chosen.isEmpty()) QCOMPARE(ReadFile(bundle), before);
@@ -319,6 +334,8 @@ class EditorQueueTest : public QObject {
 
     // Later edits go to the file the window now edits, when it closes.
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved at close", QVariant(), nullptr), false);
+    QCOMPARE(window->StatusLabel()->toolTip(), "Editing Offline");
+    QVERIFY(window->windowHandle()->title().endsWith(u'*'));
     QVERIFY(CloseAndWait(window));
     QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("saved at close"));
     if (!chosen.isEmpty()) QCOMPARE(ReadFile(bundle), before);
@@ -351,6 +368,163 @@ class EditorQueueTest : public QObject {
     QVERIFY(!QFileInfo::exists(folder + "/control"));
     QVERIFY(CloseAndWait(window));
     QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("unsaved"));
+  }
+
+  // What the window is asked to change while its folder is packed waits for the pack: the file
+  // holds the project as it was when the save began, the change lands after it, in order, and
+  // leaves the project changed for the next save.
+  void changesWaitForThePack() {
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    const QString folder = UnpackedProject(dir, bundle);
+    QVERIFY(!folder.isEmpty());
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "before", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    QSignalSpy saved(window, &ShowEditorWindow::Saved);
+    window->SaveProject();
+    QVERIFY(window->saving());
+    QStringList stored;
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "during", QVariant(),
+                                          [&](const QString& path, qint64 result, const QVariant&) {
+                                            stored << path + (result == 0 ? " stored" : " failed");
+                                          }),
+                     false);
+    window->AsyncAdd(AsyncItem::StoreFile("cues/new.txt", "new", QVariant(), nullptr), false);
+    QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("before"));
+    QVERIFY(window->changed());
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+    QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("before"));
+    QCOMPARE(ProjectFile(bundle, "cues/new.txt"), std::optional<QByteArray>(QByteArray()));
+    QTRY_VERIFY(window->Queue().idle());
+    QCOMPARE(stored, QStringList({"notes.txt stored"}));
+    QCOMPARE(ReadFile(folder + "/notes.txt"), QByteArray("during"));
+    QCOMPARE(ReadFile(folder + "/cues/new.txt"), QByteArray("new"));
+    QVERIFY(window->changed());
+    QCOMPARE(window->StatusLabel()->toolTip(), "Editing Offline");
+    window->SaveProject();
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 10000);
+    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("during"));
+    QVERIFY(!window->changed());
+    QVERIFY(mPresenter->shown.isEmpty());
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // Save As never names a file that another window's project is, by any path, or is on its way
+  // to be; a file being saved into belongs to the saving window, which comes forward when the
+  // file is opened meanwhile. Never two windows on one file.
+  void saveAsNeverTakesAnotherWindowsFile() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    for (const char* name : {"Gala.vs2", "Other.vs2", "Third.vs2"})
+      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
+    QVERIFY(QFile::link(dir.path(), dir.filePath("also")));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    std::unique_ptr<Vestro> other = Project(dir.filePath("Other.vs2"));
+    std::unique_ptr<Vestro> third = Project(dir.filePath("Third.vs2"));
+    ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
+    QVERIFY(galaWindow && otherWindow);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    QTRY_VERIFY(galaWindow->Queue().idle());
+    const QByteArray otherBefore = ReadFile(dir.filePath("Other.vs2"));
+    const QByteArray thirdBefore = ReadFile(dir.filePath("Third.vs2"));
+
+    // The third project is still being unpacked for its window when the first names it.
+    mApp->InvokeEditorWindow(third.get(), dir.filePath("Third.vs2"));
+    const QStringList taken = {dir.filePath("Other.vs2"), dir.filePath("also/Other.vs2"),
+                               dir.filePath("Source/../Other.vs2"), dir.filePath("Third.vs2")};
+    for (const QString& destination : taken) {
+      galaWindow->SaveProjectAs(destination);
+      QVERIFY2(!galaWindow->saving(), qPrintable(destination));
+      QCOMPARE(mPresenter->messages().constLast(),
+               QString("\"" + QFileInfo(destination).fileName() + "\" is open in another window."));
+    }
+    QCOMPARE(mPresenter->shown.size(), taken.size());
+    QCOMPARE(galaWindow->bundlePath, dir.filePath("Gala.vs2"));
+    QTRY_COMPARE_WITH_TIMEOUT(third->editorWindows.size(), qsizetype(1), 10000);
+    QCOMPARE(ReadFile(dir.filePath("Other.vs2")), otherBefore);
+    QCOMPARE(ReadFile(dir.filePath("Third.vs2")), thirdBefore);
+    QCOMPARE(mApp->EditorWindowCount(), 3);
+
+    // Once its window has closed, the file may be saved into; asked for meanwhile, it brings the
+    // saving window forward.
+    QVERIFY(CloseAndWait(otherWindow));
+    QSignalSpy saved(galaWindow, &ShowEditorWindow::Saved);
+    galaWindow->SaveProjectAs(dir.filePath("Other.vs2"));
+    QVERIFY(galaWindow->saving());
+    mApp->InvokeEditorWindow(other.get(), dir.filePath("also/Other.vs2"));
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+    QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+    QCOMPARE(galaWindow->bundlePath, dir.filePath("Other.vs2"));
+    mApp->InvokeEditorWindow(other.get(), dir.filePath("Other.vs2"));
+    QTest::qWait(300);
+    QVERIFY(other->editorWindows.isEmpty());
+    QCOMPARE(mApp->EditorWindowCount(), 2);
+    QCOMPARE(ProjectFile(dir.filePath("Other.vs2"), "notes.txt"), std::optional<QByteArray>("gala"));
+    QCOMPARE(mPresenter->shown.size(), taken.size());
+    QVERIFY(CloseAndWait(galaWindow));
+    QVERIFY(CloseAndWait(dynamic_cast<ShowEditorWindow*>(third->editorWindows.constFirst())));
+  }
+
+  // A project asked for again while its window is still writing it back on closing gets no
+  // second window over the files being written: the user is told, and once the window has gone
+  // the project opens with its changes.
+  void closingProjectIsNotOpenedTwice() {
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
+    std::unique_ptr<Vestro> project = Project(bundle);
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    QVERIFY(window);
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr), false);
+    window->CloseWindow();
+    mApp->InvokeEditorWindow(project.get(), bundle);
+    QCOMPARE(mPresenter->messages(), QStringList({"The show's editor window is still closing."}));
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+    QCOMPARE(mApp->EditorWindowCount(), 0);
+    ShowEditorWindow* again = OpenThroughGate(*mApp, project.get(), bundle);
+    QVERIFY(again);
+    QCOMPARE(ReadFile(again->showPath + "/notes.txt"), QByteArray("written back"));
+    QVERIFY(CloseAndWait(again));
+  }
+
+  // The application quits while a save packs the project: the quit waits for the pack, however
+  // long it takes, and the window closes with the project in its file.
+  void quitWaitsForThePack() {
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    const QString folder = UnpackedProject(dir, bundle);
+    QVERIFY(!folder.isEmpty());
+    // Large enough that packing it outlasts the quit's wait for the queue.
+    QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
+    std::unique_ptr<Vestro> project = Project(bundle);
+    ShowEditorWindow* window = Open(project.get(), folder + u'/', bundle);
+    QVERIFY(window);
+    window->show();
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    QSignalSpy closed(window, &ShowEditorWindow::Closed);
+    const int wait = std::exchange(ShowEditorWindow::QuitWaitMs(), 1);
+    window->SaveProject();
+    QVERIFY(window->saving());
+    QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+    // A quit that some window refused would leave the loop running.
+    QTimer refused;
+    refused.setSingleShot(true);
+    connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    refused.start(30000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    refused.stop();
+    ShowEditorWindow::QuitWaitMs() = wait;
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(mPresenter->shown.isEmpty());
   }
 
   // A show on a controller is not written to a file: Save and Save As stay disabled.

@@ -8,10 +8,12 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 
 #include "../device/ControllerPeer.h"
 #include "../ui/controls/DrawnControlTestSupport.h"
 #include "DesktopAppearance.h"
+#include "WindowFit.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
@@ -605,6 +607,46 @@ class ShowEditorWindowTest : public QObject {
     window->activateShowChooser = [&] { return offered = true; };
     window->AskToActivateShow();
     QVERIFY(!offered);
+    QVERIFY(CloseAndWait(window));
+
+    // A name holding the changed mark's own "[*]" keeps it, changed or not.
+    QVERIFY(WriteProject(dir.filePath("Act [*]"), {}));
+    std::unique_ptr<Vestro> act = Project(dir.filePath("Act [*].vs2"));
+    window = Open(act.get(), dir.filePath("Act [*]") + u'/', dir.filePath("Act [*].vs2"));
+    QVERIFY(window);
+    window->show();
+    QCOMPARE(window->windowHandle()->title(), QStringLiteral("Act [*] \u2014 Act [*].vs2"));
+    window->SetChanged();
+    QCOMPARE(window->windowHandle()->title(), QStringLiteral("Act [*] \u2014 Act [*].vs2*"));
+    QVERIFY(CloseAndWait(window));
+  }
+
+  // The section column takes the room its names need, in either font, also in the smallest
+  // window, where the page beside it keeps the room the widest page needs.
+  void sectionColumnFitsItsNames_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<QSize>("size");
+    for (const qreal points : {10.0, 12.0}) {
+      for (const QSize size : {QSize(800, 600), QSize(1600, 1000)})
+        QTest::addRow("%gpt-%dx%d", points, size.width(), size.height()) << points << size;
+    }
+  }
+  void sectionColumnFitsItsNames() {
+    QFETCH(qreal, points);
+    QFETCH(QSize, size);
+    const WindowFit::ScopedFontSize font(points);
+    QTemporaryDir dir;
+    QVERIFY(WriteProject(dir.filePath("Show"), {}));
+    std::unique_ptr<Vestro> vestro = Project(dir.filePath("Show.vs2"));
+    ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/', dir.filePath("Show.vs2"));
+    QVERIFY(window);
+    window->show();
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    SourceList* list = window->SourceListControl();
+    QTRY_VERIFY2(list->width() >= list->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(list->width()).arg(list->sizeHint().width())));
+    QVERIFY2(window->EditorPanel()->width() >= 560, qPrintable(QString::number(window->EditorPanel()->width())));
     QVERIFY(CloseAndWait(window));
   }
 

@@ -1,10 +1,13 @@
 // Which operations the navigator offers for a selection: the eighteen rules as one table, and
 // the toolbar, menu and context menus that follow them.
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "NavigatorTestSupport.h"
 #include "TestRegistry.h"
 #include "devicelist/DeviceContext.h"
+#include "editor/ShowEditorWindow.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "navigator/NavigatorToolbar.h"
@@ -209,6 +212,47 @@ class AvailabilityTest : public QObject {
     QCOMPARE(projectMenu->actions().at(0)->text(), QStringLiteral("Open"));
     QCOMPARE(projectMenu->actions().at(0)->isEnabled(), f.navigator->MenuEnableRemoveShow());
     QCOMPARE(projectMenu->actions().at(3)->isEnabled(), f.navigator->MenuEnableRemoveShow());
+  }
+
+  // The Device menu as it opens over each window, for one controller: over the navigator with the
+  // controller selected, every item its rules allow; over the controller's own editor window only
+  // what that window does itself (Identify, Update Firmware, Reboot).
+  void deviceMenuFollowsTheWindowInFront() {
+    Fixture f;
+    Scene scene(f, "vestro", 8256, Device::kStateAnswering, false, false);
+    auto* vestro = qobject_cast<Vestro*>(scene.device);
+    const auto enabledItems = [](QMainWindow* window) {
+      QStringList enabled;
+      for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() != QLatin1String("Device")) continue;
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+          if (!item->isSeparator() && item->isEnabled()) enabled << item->objectName();
+        }
+      }
+      return enabled;
+    };
+    const QStringList navigatorItems = {"VestroAddRemote",     "VestroIdentify",        "VestroSendCommand",
+                                        "VestroUploadShow",    "VestroUploadShowFolder", "VestroSetPassword",
+                                        "VestroNetworkSettings", "VestroTimeSettings",  "VestroReboot",
+                                        "VestroUpdateFirmware"};
+    f.SelectDevice(scene.Row("device"));
+    QApplication::setActiveWindow(f.navigator);
+    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    QCOMPARE(enabledItems(f.navigator), navigatorItems);
+
+    QPointer<ShowEditorWindow> editor = new ShowEditorWindow(
+        vestro, QStringLiteral("shows/Active/"), new VSShowConfig(vestro, QStringLiteral("shows/Active/"), QString()));
+    editor->show();
+    QApplication::setActiveWindow(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QCOMPARE(enabledItems(editor), QStringList({"VestroIdentify", "VestroReboot", "VestroUpdateFirmware"}));
+
+    QApplication::setActiveWindow(f.navigator);
+    QVERIFY(QTest::qWaitForWindowActive(f.navigator));
+    QCOMPARE(enabledItems(f.navigator), navigatorItems);
+    editor->CloseWindow();
+    QTRY_VERIFY(editor.isNull());
   }
 
   // "Add Remote Vestro…" and the toolbar's Add Remote are there with nothing selected.

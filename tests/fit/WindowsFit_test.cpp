@@ -1,6 +1,6 @@
 // The fit table of the application's own windows: the navigator, the show editor window with no
-// editor in its section, preferences, the password and firmware windows, the transfers, the crash
-// reporter, the small dialogs and every popover.
+// editor in its section and with the macros page, preferences, the password and firmware windows,
+// the transfers, the crash reporter, the small dialogs and every popover.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "FitRows.h"
+#include "MacrosEditorPanel.h"
 #include "TestRegistry.h"
 #include "TransferProgressWindow.h"
 #include "VSShowConfig.h"
@@ -25,6 +26,7 @@
 #include "dialogs/PasswordWindow.h"
 #include "dialogs/SetThresholdWindow.h"
 #include "editor/DuplicateWindow.h"
+#include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
 #include "firmware/FirmwareUpdateWindow.h"
 #include "navigator/AddRemoteWindow.h"
@@ -94,9 +96,11 @@ class WindowsFitTest : public QObject {
     config.close();
     mProjectVestro.setIsRealDevice(false);
     mProjectVestro.localFile = mProject.filePath(QStringLiteral("Gala Night.vs2"));
+    MacrosEditorPanel::Register();
   }
 
   void cleanupTestCase() {
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kMacros), nullptr);
     // The shared windows close with the application object.
     mApp.reset();
   }
@@ -190,6 +194,15 @@ class WindowsFitTest : public QObject {
         QStringLiteral("navigator"), [] { return Made(new NavigatorWindow); }, sizes, points);
     FitRows::Add(
         QStringLiteral("show-editor-no-editor"), [this] { return Made(OpenProject()); }, sizes, points);
+    // The section column beside a page, in the room the window gives both.
+    FitRows::Add(
+        QStringLiteral("show-editor-macros"),
+        [this] {
+          ShowEditorWindow* window = OpenProject();
+          if (window) window->SelectItemByName(QStringLiteral("Macros"), QStringLiteral("RESOURCES"));
+          return Made(window);
+        },
+        sizes, points);
     FitRows::Add(
         QStringLiteral("preferences"), [] { return Made(PreferencesWindow::Shared()); }, sizes, points);
     FitRows::Add(

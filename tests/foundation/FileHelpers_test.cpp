@@ -339,6 +339,35 @@ class FileHelpersTest : public QObject {
     QCOMPARE(IsValidVestroPlugin(QFileInfo(path)), plugin);
   }
 
+  // Paths relative to the sandbox, which holds "shows/Gala.vs2", "shows/Other.vs2", a link "also"
+  // to "shows" and a link "Link.vs2" to the project file.
+  void sameFile_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("one path") << "shows/Gala.vs2" << "shows/Gala.vs2" << true;
+    QTest::newRow("through a linked folder") << "shows/Gala.vs2" << "also/Gala.vs2" << true;
+    QTest::newRow("through ..") << "shows/Gala.vs2" << "also/../shows/Gala.vs2" << true;
+    QTest::newRow("a link to the file") << "Link.vs2" << "shows/Gala.vs2" << true;
+    QTest::newRow("another file") << "shows/Gala.vs2" << "shows/Other.vs2" << false;
+    QTest::newRow("only one there") << "shows/Gala.vs2" << "shows/New.vs2" << false;
+    QTest::newRow("neither there, through a linked folder") << "shows/New.vs2" << "also/New.vs2" << true;
+    QTest::newRow("neither there, other letter case") << "shows/New.vs2" << "shows/new.vs2" << false;
+    QTest::newRow("neither there, other folders") << "shows/New.vs2" << "New.vs2" << false;
+    QTest::newRow("no path") << "" << "" << false;
+  }
+  void sameFile() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    WriteFile(Path("shows/Gala.vs2"));
+    WriteFile(Path("shows/Other.vs2"));
+    QVERIFY(QFile::link(Path("shows"), Path("also")));
+    QVERIFY(QFile::link(Path("shows/Gala.vs2"), Path("Link.vs2")));
+    const auto full = [this](const QString& path) { return path.isEmpty() ? path : Path(path); };
+    QTEST(SameFile(full(first), full(second)), "same");
+    QTEST(SameFile(full(second), full(first)), "same");
+  }
+
   void openOrCreateMakesAMissingFile() {
     const QString path = Path("new.bin");
     {

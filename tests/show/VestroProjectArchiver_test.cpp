@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 #include "DebugExtensions.h"
@@ -286,6 +288,55 @@ class VestroProjectArchiverTest : public QObject {
     QCOMPARE(ReadArchiveFile(work.path() + "/show.vs2"), QByteArray("previous"));
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"show", "show.vs2"}));
+  }
+
+  // A file replaced again and again while the folder is packed, each time whole and by turns
+  // from a hidden file beside it (as the offline project's stores write it) and from outside the
+  // folder, its versions of two lengths: a pack either fails because the file changed, leaving
+  // the old project file, or holds one whole version of the file, never a piece of one.
+  void packNeverHoldsATornFile() {
+    QTemporaryDir work;
+    MakeShow(work.path() + "/show");
+    const QString level = work.path() + "/show/media/level.bin";
+    const auto version = [](int v) { return QByteArray(v % 2 ? (3 << 20) : (1 << 20), char('a' + v % 26)); };
+    WriteArchiveFile(level, version(0));
+    std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
+    std::thread writer([&] {
+      const QByteArray beside = QFile::encodeName(work.path() + "/show/media/.level.new");
+      const QByteArray outside = QFile::encodeName(work.path() + "/level.new");
+      for (int v = 1; !stop; ++v) {
+        const QByteArray data = version(v);
+        const QByteArray& temporary = v % 4 < 2 ? beside : outside;
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+        const bool whole = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+        ::close(fd);
+        if (!whole || ::rename(temporary.constData(), QFile::encodeName(level).constData()) != 0) return;
+        ++written;
+      }
+    });
+    while (written < 2) std::this_thread::yield();
+    const QString destination = work.path() + "/show.vs2";
+    for (int round = 0; round < 16; ++round) {
+      WriteArchiveFile(destination, "previous");
+      ScopedLog log;
+      if (!VestroProjectArchiver::PackProject(work.path() + "/show", destination)) {
+        QCOMPARE(ReadArchiveFile(destination), QByteArray("previous"));
+        QVERIFY2(log.all().contains("the file changed while it was packed"), qPrintable(log.all()));
+        continue;
+      }
+      const Sandbox box;
+      QVERIFY(QFile::copy(destination, box.input()));
+      QVERIFY(Unpack(box));
+      const QByteArray packed = ReadArchiveFile(box.destination() + "/media/level.bin");
+      QVERIFY(!packed.isEmpty());
+      // The version its first byte names, whole.
+      QCOMPARE(packed, version(packed.front() - 'a'));
+    }
+    stop = true;
+    writer.join();
+    QVERIFY(written > 2);
   }
 
   void roundTrip() {

@@ -17,9 +17,12 @@ DialogPresenter::Button Show(const MessageDialog& dialog) {
   return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
 }
 
-void Tell(const QString& message) {
+void Tell(const QString& message, const QString& explanation = QString(),
+          MessageDialog::Icon icon = MessageDialog::Icon::Note) {
   MessageDialog dialog;
+  dialog.icon = icon;
   dialog.message = message;
+  dialog.explanation = explanation;
   Show(dialog);
 }
 
@@ -95,13 +98,25 @@ void UnpackToFolder() {
       return;
     FileExtensions::DeleteEntireFolder(QFileInfo(folder));
   }
-  if (!QDir().mkpath(folder)) throw FileExtensions::FileError(QStringLiteral("Could not create ") + folder);
+  if (!QDir().mkpath(folder)) {
+    Tell(QStringLiteral("Could not create the folder ") + Quoted(folder) + u'.',
+         QStringLiteral("Check that you may write in the folder of the show file, or move the file to a folder "
+                        "where you may, and try again."),
+         MessageDialog::Icon::Stop);
+    return;
+  }
   if (!VestroProjectArchiver::UnpackProject(*file, QFileInfo(folder))) {
     if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
-    Tell(QStringLiteral("Could not open the project archive ") + Quoted(*file) + u'.');
+    Tell(QStringLiteral("Could not open the project archive ") + Quoted(*file) + u'.',
+         QStringLiteral("The file may be damaged or not a Vestro show file, or there may be no room for its "
+                        "files. Nothing was unpacked."),
+         MessageDialog::Icon::Stop);
     return;
   }
   AppendEditMarker(folder);
+  // The folder appears beside the file: the user is told where.
+  Tell(QStringLiteral("The show file was unpacked."),
+       QStringLiteral("Its files are in the folder ") + Quoted(QDir::toNativeSeparators(folder)) + u'.');
 }
 
 void CreateFromFolder() {
@@ -126,7 +141,14 @@ void CreateFromFolder() {
       !ConfirmReplace(QStringLiteral("The file ") + Quoted(file) + QStringLiteral(" already exists."),
                       QStringLiteral("Do you want to replace it with a new .vs2 file made from the folder?")))
     return;
-  if (!VestroProjectArchiver::PackProject(*folder, file))
-    Tell(QStringLiteral("Could not create ") + Quoted(*folder) + u'.');
+  if (!VestroProjectArchiver::PackProject(*folder, file)) {
+    Tell(QStringLiteral("Could not create ") + Quoted(*folder) + u'.',
+         QStringLiteral("A file of the folder could not be read, or the show file could not be written beside it. "
+                        "The folder was left as it was."),
+         MessageDialog::Icon::Stop);
+    return;
+  }
+  Tell(QStringLiteral("The show file was created."),
+       QStringLiteral("It is the file ") + Quoted(QDir::toNativeSeparators(file)) + u'.');
 }
 }  // namespace ProjectDiagnostics

@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QQuickWidget>
 #include <QLabel>
+#include <QLocale>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -49,6 +51,9 @@
 namespace {
 // Layout of the window at its design size of 800 by 600.
 constexpr int kListWidth = 160;
+// The least width a section's page keeps beside the section column: the widest page's own least
+// width at a 12 point font (the cue list above the cue's properties, 549) fits in it.
+constexpr int kPageWidth = 560;
 constexpr int kSplitterTop = 419;
 constexpr int kSplitterHeight = 10;
 constexpr int kStatusHeight = 28;
@@ -136,16 +141,31 @@ ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSSh
     connect(application, &QCoreApplication::aboutToQuit, this, &ShowEditorWindow::FinishBeforeQuit);
 }
 
+int& ShowEditorWindow::QuitWaitMs() {
+  static int wait = 60000;
+  return wait;
+}
+
 void ShowEditorWindow::FinishBeforeQuit() {
   if (mClosed) return;
   mQuitting = true;
   CloseWindow();
   if (mClosed) return;
   // The replies of the last queued operations arrive through the event loop, which is ending:
-  // they are waited for here, each bounded by the file channel's own time-outs.
+  // they are waited for here, each bounded by the file channel's own time-outs. A pack under way
+  // only reads and writes the disk and always ends: it is waited for whole, since the project's
+  // last changes are packed after it.
   QEventLoop loop;
   connect(this, &ShowEditorWindow::Closed, &loop, &QEventLoop::quit);
-  QTimer::singleShot(kQuitWaitMs, &loop, &QEventLoop::quit);
+  QTimer limit;
+  limit.setSingleShot(true);
+  connect(&limit, &QTimer::timeout, &loop, [this, &loop, &limit] {
+    if (mPacking)
+      limit.start(QuitWaitMs());
+    else
+      loop.quit();
+  });
+  limit.start(QuitWaitMs());
   if (!mClosed) loop.exec();
   if (!mClosed && mQueue->idle()) FinishClosing();
 }
@@ -153,6 +173,7 @@ void ShowEditorWindow::FinishBeforeQuit() {
 ShowEditorWindow::~ShowEditorWindow() {
   // A window destroyed without closing (the application going away) still leaves its device.
   LeaveRegistries();
+  if (App* app = App::Instance()) app->HandleEditorWindowClosed(this);
   for (const QPointer<VSEditorPanel>& panel : std::as_const(mPanelCache)) delete panel.data();
 }
 
@@ -333,7 +354,6 @@ void ShowEditorWindow::CloseWindow() {
 void ShowEditorWindow::LeaveRegistries() {
   if (!mVestro) return;
   mVestro->NotifyEditorWindowClosed(this);
-  if (App* app = App::Instance()) app->HandleEditorWindowClosed(this);
   if (navigatorWindow) navigatorWindow->HandleEditorWindowClosedForVestro(mVestro);
   mVestro->WebSocketObserverRemove(this, LiveCodes());
   WarningsChangedObserverRemove(this);
@@ -341,6 +361,7 @@ void ShowEditorWindow::LeaveRegistries() {
   mVestro->httpUnlocked = false;
   mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
   DropRecordLoads();
+  mHeldRequests.clear();
   mVestro = nullptr;
 }
 
@@ -376,10 +397,13 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
     done(VestroProjectArchiver::PackProject(showPath, destination));
     return;
   }
-  // Packing a large project takes longer than the user interface may wait.
+  // Packing a large project takes longer than the user interface may wait; the window's requests
+  // wait for it (Forward), so the folder holds still while it is read.
+  mPacking = true;
   auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, done = std::move(done)] {
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, done = std::move(done)] {
     watcher->deleteLater();
+    mPacking = false;
     done(watcher->result());
   });
   watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, destination));
@@ -401,6 +425,8 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
 }
 
 void ShowEditorWindow::ProjectSaved(bool) {
+  // Registered until now, so that the project is not opened again while its changes are written.
+  if (App* app = App::Instance()) app->HandleEditorWindowClosed(this);
   mClosed = true;
   emit Closed();
   close();
@@ -413,16 +439,38 @@ void ShowEditorWindow::SaveProject() { SaveProjectAs(bundlePath); }
 
 void ShowEditorWindow::SaveProjectAs(const QString& destination) {
   if (bundlePath.isEmpty() || destination.isEmpty() || mClosing || mSaving) return;
-  mSaving = true;
-  // What the shown panel still holds is stored first, as leaving it stores it.
-  if (VSEditorPanel* panel = currentPanel(); panel && panel->touched()) {
-    mEditorPanel->NotifyPanelWillBecomeInactive();
-    mEditorPanel->NotifyPanelDidBecomeActive();
+  App* app = App::Instance();
+  // The file itself by another path is a plain save.
+  const QString target = FileExtensions::SameFile(destination, bundlePath) ? bundlePath : destination;
+  if (target != bundlePath && app && app->ProjectFileTaken(target, this)) {
+    // Two windows on one file would each pack over the other's saves.
+    Tell(QStringLiteral("\"") + QFileInfo(target).fileName() + QStringLiteral("\" is open in another window."),
+         QStringLiteral("Save the project under another name, or close the other window first."));
+    return;
   }
-  WhenQueueIdle([this, destination] {
+  mSaving = true;
+  if (target != bundlePath && app) app->SetEditorWindowSavingTo(this, target);
+  StoreShownPanel();
+  WhenQueueIdle([this, target] {
     const quint64 serial = mChangeSerial;
-    PackInto(destination, [this, destination, serial](bool packed) { SaveFinished(destination, serial, packed); });
+    PackInto(target, [this, target, serial](bool packed) { SaveFinished(target, serial, packed); });
   });
+}
+
+void ShowEditorWindow::StoreShownPanel() {
+  VSEditorPanel* panel = currentPanel();
+  if (!panel) return;
+  const QList<VSEditorPanel*> inner = panel->findChildren<VSEditorPanel*>();
+  const auto touched = [](const VSEditorPanel* page) { return page->touched(); };
+  if (!panel->touched() && std::none_of(inner.cbegin(), inner.cend(), touched)) return;
+  // A panel that can be put away stores its edits as it goes and comes back as it was (its list,
+  // the shown record, the sort); another one stores them as it is left and is shown anew.
+  if (panel->NotifyPanelWillBeSuspended()) {
+    panel->NotifyPanelDidResume();
+    return;
+  }
+  mEditorPanel->NotifyPanelWillBecomeInactive();
+  mEditorPanel->NotifyPanelDidBecomeActive();
 }
 
 void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
@@ -438,25 +486,30 @@ void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
 
 void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSerial, bool packed) {
   mSaving = false;
+  App* app = App::Instance();
+  if (app) app->SetEditorWindowSavingTo(this, QString());
   if (packed) {
     if (destination != bundlePath) {
       // The window edits the new file from now on; the old one stays as it was last saved.
-      if (App* app = App::Instance(); app && mVestro) app->EditorWindowForShow(mVestro, bundlePath, destination);
+      if (app && mVestro) app->EditorWindowForShow(mVestro, bundlePath, destination);
       bundlePath = destination;
-      if (App* app = App::Instance()) {
-        if (NavigatorWindowBase* navigator = app->OpenNavigatorWindow())
-          navigator->AddFolderItemToProjectList(QFileInfo(destination), false);
-      }
-      UpdateWindowStatus();
+      if (NavigatorWindowBase* navigator = app ? app->OpenNavigatorWindow() : nullptr)
+        navigator->AddFolderItemToProjectList(QFileInfo(destination), false);
     }
-    // Changes made while the pack ran are not in the file yet.
-    if (changeSerial == mChangeSerial) setWindowModified(false);
+    // Changes asked for while the pack ran are not in the file yet.
+    if (changeSerial == mChangeSerial) {
+      setWindowModified(false);
+      mSavedAt = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    }
+    UpdateWindowStatus();
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
   } else {
     Tell(QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
          QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
          MessageDialog::Icon::Stop);
   }
+  // What was asked while the folder was packed runs now, in order.
+  ReleaseHeldRequests();
   emit Saved(packed);
   // A close asked for while the save ran goes on now.
   if (mClosing) FinishClosing();
@@ -516,9 +569,9 @@ void ShowEditorWindow::FitSourceColumn() {
 }
 
 void ShowEditorWindow::SizeSourceColumn() {
-  // A small window keeps its room for the section's page: the column takes at most a fifth of the
-  // window, and the longer names end in "…" there.
-  const int most = std::clamp(width() / 5, kListWidth, kListWidth * 2);
+  // The column takes the room its names need as far as the page keeps kPageWidth (and never more
+  // than twice its design width); in less room the longer names end in "…".
+  const int most = std::clamp(width() - kPageWidth, kListWidth, kListWidth * 2);
   const int wanted = std::clamp(mSourceList->sizeHint().width(), kListWidth, most);
   mSourceList->parentWidget()->setMinimumWidth(wanted);
 }

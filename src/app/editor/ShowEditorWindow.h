@@ -112,17 +112,20 @@ class ShowEditorWindow : public QMainWindow,
   bool isRealDevice() const;
   // The project was changed through the window (offline projects only).
   bool changed() const { return isWindowModified(); }
-  void SetChanged() {
-    ++mChangeSerial;
-    setWindowModified(true);
-  }
+  // Marks the project changed (the title's changed mark); the status line no longer says it was saved.
+  void SetChanged();
 
   // Packs the offline project into its project file (SaveProject) or into `destination`, which the
   // window edits from then on (SaveProjectAs). Does nothing for a show on a controller, while
-  // closing or while a save runs. Saved tells the outcome.
+  // closing or while a save runs. A destination that another editor window's project is, or is
+  // becoming, is refused with a message. Saved tells the outcome of a save that ran; after a
+  // successful one the status line says when it was saved, until the next change.
   void SaveProject();
   void SaveProjectAs(const QString& destination);
   bool saving() const { return mSaving; }
+  // How long a quit waits for the replies of the last queued operations (a pack under way is
+  // waited for whole); tests shorten it.
+  static int& QuitWaitMs();
 
   // The show's resource managers, made with the window.
   FunctionResourceManager* functions() const { return mFunctions.get(); }
@@ -287,12 +290,14 @@ class ShowEditorWindow : public QMainWindow,
   // Runs `step` once the queue has run out.
   void WhenQueueIdle(std::function<void()> step);
   void SaveFinished(const QString& destination, quint64 changeSerial, bool packed);
+  // Has the shown panel store what it holds (it or a page inside it is touched) without losing
+  // its place.
+  void StoreShownPanel();
   // File › Save As…: asks where to.
   void ChooseSaveDestination();
   void ProjectSaved(bool packed);
   // The application is ending: the close runs to its end before the event loop stops.
   void FinishBeforeQuit();
-  static constexpr int kQuitWaitMs = 60000;
 
   // Layout.
   void LayoutControls();
@@ -301,7 +306,8 @@ class ShowEditorWindow : public QMainWindow,
   void StoreWindowSize();
 
   // Section list.
-  // The column as wide as the sections' names need at the list's font.
+  // The column as wide as the sections' names need at the list's font, within the room the page
+  // leaves (SizeSourceColumn, again whenever the window's width changes).
   void FitSourceColumn();
   void SizeSourceColumn();
   void SourceList_SelectedItem(const SourceListItemPtr& item);
@@ -325,8 +331,12 @@ class ShowEditorWindow : public QMainWindow,
   void ShowSDCardMessage();
   void SetBadge(const SourceListItemPtr& item, bool on);
 
-  // Request forwarding.
-  bool Forward(bool modifies, const std::function<bool(Vestro&)>& request);
+  // Request forwarding: the request runs on the device at once, or, while the project folder is
+  // packed, once the pack has ended (a request that cannot start then is answered with an error
+  // for `path` and `userData`).
+  bool Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
+               std::function<bool(Vestro&)> request);
+  void ReleaseHeldRequests();
   // Ends the record loads under way without a callback.
   void DropRecordLoads();
   void StoreFinished(qint64 result);
@@ -341,8 +351,19 @@ class ShowEditorWindow : public QMainWindow,
   bool mClosed = false;
   bool mQuitting = false;
   bool mSaving = false;
+  // The project folder is being packed on a worker thread: requests wait in mHeldRequests.
+  bool mPacking = false;
+  struct HeldRequest {
+    VSWebDAVListener* listener = nullptr;
+    QString path;
+    QVariant userData;
+    std::function<bool(Vestro&)> request;
+  };
+  QList<HeldRequest> mHeldRequests;
   // Counts the changes, so that a save tells whether the project changed while it was packed.
   quint64 mChangeSerial = 0;
+  // The time of the last save, shown in the status line until the next change; empty before.
+  QString mSavedAt;
   QList<quint8> mModuleMap = QList<quint8>(8, 0);
   QString mLastZoneName;
   qint64 mCuesTag = 0;

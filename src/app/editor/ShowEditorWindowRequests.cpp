@@ -7,6 +7,7 @@
 #include "ResourceTransfer.h"
 #include "VSShowConfig.h"
 #include "controller/Vestro.h"
+#include "transport/ListenerErrors.h"
 #include "editor/FileOperationQueue.h"
 #include "editor/ShowEditorWindow.h"
 #include "editor/ShowWarnings.h"
@@ -33,55 +34,86 @@ bool ShowEditorWindow::AsyncAddUploadDirectory(const QString& localPath, const Q
 // ---------------------------------------------------------------------------------------------
 // Forwarding
 
-bool ShowEditorWindow::Forward(bool modifies, const std::function<bool(Vestro&)>& request) {
+bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
+                               std::function<bool(Vestro&)> request) {
   if (!mVestro) return false;
   if (modifies && !bundlePath.isEmpty()) SetChanged();
+  if (mPacking) {
+    // The project folder is being packed: nothing in it changes until the pack has ended, and what
+    // is asked meanwhile runs then, in the order it was asked.
+    mHeldRequests.append({listener, path, userData, std::move(request)});
+    return true;
+  }
   return request(*mVestro);
+}
+
+void ShowEditorWindow::ReleaseHeldRequests() {
+  while (!mHeldRequests.isEmpty() && mVestro && !mPacking) {
+    const HeldRequest held = mHeldRequests.takeFirst();
+    // Taken when it was asked: a request that cannot start now is answered as one that never could.
+    if (!held.request(*mVestro) && held.listener)
+      held.listener->FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, held.path, held.userData);
+  }
 }
 
 bool ShowEditorWindow::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener,
                                                    const QVariant& userData) {
-  return Forward(false, [&](Vestro& v) { return v.GetDirectoryListingFromPath(showPath, path, listener, userData); });
+  return Forward(false, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+    return v.GetDirectoryListingFromPath(showPath, path, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
                                        const QVariant& userData) {
-  return Forward(true, [&](Vestro& v) { return v.RequestCopyFile(showPath, srcPath, dstPath, listener, userData); });
+  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, listener, userData](Vestro& v) {
+    return v.RequestCopyFile(showPath, srcPath, dstPath, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) {
-  return Forward(true, [&](Vestro& v) { return v.RequestCreateDirectory(showPath, path, listener, userData); });
+  return Forward(true, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+    return v.RequestCreateDirectory(showPath, path, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) {
-  return Forward(true, [&](Vestro& v) { return v.RequestDeletePath(showPath, path, listener, userData); });
+  return Forward(true, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+    return v.RequestDeletePath(showPath, path, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) {
-  return Forward(false, [&](Vestro& v) { return v.RequestLoadFile(showPath, path, listener, userData); });
+  return Forward(false, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+    return v.RequestLoadFile(showPath, path, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
                                        const QVariant& userData) {
-  return Forward(true, [&](Vestro& v) { return v.RequestMoveFile(showPath, srcPath, dstPath, listener, userData); });
+  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, listener, userData](Vestro& v) {
+    return v.RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                                         const QVariant& userData) {
-  return Forward(true, [&](Vestro& v) { return v.RequestStoreFile(showPath, path, data, listener, userData); });
+  return Forward(true, listener, path, userData, [this, path, data, listener, userData](Vestro& v) {
+    return v.RequestStoreFile(showPath, path, data, listener, userData);
+  });
 }
 
 bool ShowEditorWindow::RequestStoreResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                                             const QVariant& userData) {
-  if (!resource) return false;
-  return Forward(true, [&](Vestro& v) {
-    Vestro::RecordImage image;
-    try {
-      image = ResourceTransfer::RecordImageOf(*resource);
-    } catch (const RecordLimitException& error) {
-      DebugExtensions::Log(QStringLiteral("Record not stored: ") + error.Message());
-      return false;
-    }
+  if (!resource || !mVestro) return false;
+  // The record as it is now, also when the store has to wait.
+  Vestro::RecordImage image;
+  try {
+    image = ResourceTransfer::RecordImageOf(*resource);
+  } catch (const RecordLimitException& error) {
+    DebugExtensions::Log(QStringLiteral("Record not stored: ") + error.Message());
+    return false;
+  }
+  return Forward(true, listener, resource->Path(), userData, [this, image, listener, userData](Vestro& v) {
     return v.RequestStoreResource(showPath, image, listener, userData);
   });
 }
@@ -116,7 +148,7 @@ class ShowEditorWindow::RecordLoad : public VSWebDAVListener {
 bool ShowEditorWindow::RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                                            const QVariant& userData) {
   if (!resource || !listener) return false;
-  return Forward(false, [&](Vestro& v) {
+  return Forward(false, listener, resource->Path(), userData, [this, resource, listener, userData](Vestro& v) {
     auto load = std::make_shared<RecordLoad>(*this, resource, listener);
     mRecordLoads.append(load);
     if (v.RequestLoadResource(showPath, resource->Path(), &load->reader, ResourceTransfer::LoadRangeOf(*resource),
@@ -129,6 +161,7 @@ bool ShowEditorWindow::RequestLoadResource(const std::shared_ptr<Resource>& reso
 
 void ShowEditorWindow::CancelRequestsForListener(VSWebDAVListener* listener) {
   if (!listener) return;
+  mHeldRequests.removeIf([listener](const HeldRequest& held) { return held.listener == listener; });
   for (qsizetype i = mRecordLoads.size() - 1; i >= 0; --i) {
     const std::shared_ptr<RecordLoad> load = mRecordLoads.at(i);
     if (load->listener != listener) continue;

@@ -90,6 +90,14 @@ void ShowEditorWindow::SetBadge(const SourceListItemPtr& item, bool on) {
 // ---------------------------------------------------------------------------------------------
 // Title and status line
 
+void ShowEditorWindow::SetChanged() {
+  ++mChangeSerial;
+  setWindowModified(true);
+  if (mSavedAt.isEmpty()) return;
+  mSavedAt.clear();
+  UpdateWindowStatus();
+}
+
 void ShowEditorWindow::UpdateWindowStatus() {
   if (!mVestro) return;
   QString title;
@@ -103,7 +111,8 @@ void ShowEditorWindow::UpdateWindowStatus() {
       title = bundle.completeBaseName() + QStringLiteral(" \u2014 ") + bundle.fileName();
     }
     mStatusIcon->setBackdrop(StatusPicture("Document16"));
-    mStatusLabel->setText(QStringLiteral("Editing Offline"));
+    mStatusLabel->setText(mSavedAt.isEmpty() ? QStringLiteral("Editing Offline")
+                                             : QStringLiteral("Saved at ") + mSavedAt);
     mConsoleToggleButton->setVisible(false);
   } else {
     title = mVestro->deviceName + QStringLiteral(" \u2192 ") + StringExtensions::PathLeaf(showPath);
@@ -120,8 +129,9 @@ void ShowEditorWindow::UpdateWindowStatus() {
         StatusPicture(mConsoleShown ? "Console_Toggle_Sprite_Selected" : "Console_Toggle_Sprite_Normal"));
     mConsoleToggleButton->setVisible(true);
   }
-  // "[*]" shows the changed mark of an offline project.
-  setWindowTitle(title.replace(QLatin1String("[*]"), QLatin1String("[[*]]")) + QStringLiteral("[*]"));
+  // "[*]" shows the changed mark of an offline project; a "[*]" of the name itself is doubled, as
+  // the title's own is told from it.
+  setWindowTitle(title.replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QStringLiteral("[*]"));
   mStatusLabel->setToolTip(mStatusLabel->text());
   mStatusLabel->setText(
       StringExtensions::Truncate(mStatusLabel->text(), mStatusLabel->fontMetrics(), mStatusLabel->width()));

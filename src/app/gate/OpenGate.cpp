@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 #include "App.h"
 #include "DebugExtensions.h"
@@ -55,12 +56,6 @@ bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder
   FileExtensions::DeleteEntireFolder(QFileInfo(QFileInfo(folder).path()));
   return false;
 }
-
-// An open editor's show and the one asked for are the same: the same path in any letter case,
-// or, for a project on this computer, the same file reached another way.
-bool GateSameShow(const QString& open, const QString& asked, bool local) {
-  return open.compare(asked, Qt::CaseInsensitive) == 0 || (local && FileExtensions::SameFile(open, asked));
-}
 }  // namespace
 
 void App::AskToReboot(Vestro* vestro) {
@@ -69,10 +64,6 @@ void App::AskToReboot(Vestro* vestro) {
           QStringLiteral("The running show stops, and the Vestro cannot be reached until it has started again."),
           QStringLiteral("Reboot Vestro"), true) == DialogPresenter::Button::Action)
     SendReboot(vestro);
-}
-
-QString App::PendingKey(Vestro* vestro, const QString& showPath) const {
-  return vestro->serialNumber.toLower() + u'|' + showPath.toLower();
 }
 
 void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
@@ -128,12 +119,17 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
   }
 
   vestro->showPath = showPath;
+  const bool local = !vestro->isRealDevice();
   for (const EditorWindowEntry& entry : std::as_const(mEditorWindowList)) {
-    if (entry.serialNumber.compare(vestro->serialNumber, Qt::CaseInsensitive) != 0 ||
-        !GateSameShow(entry.showPath, showPath, !vestro->isRealDevice()))
-      continue;
+    if (!entry.Holds(vestro->serialNumber, showPath, local)) continue;
     if (entry.pingInterface == vestro->pingInterface) {
-      if (QWidget* window = entry.editorWindow) {
+      QWidget* window = entry.editorWindow;
+      if (window && window->isHidden()) {
+        // A closing window stays registered until its last stores and its save-back have ended:
+        // a second window now would edit the files it is still writing.
+        Inform(QStringLiteral("The show's editor window is still closing."),
+               QStringLiteral("Its changes are being saved. Open the show again when the window has closed."));
+      } else if (window) {
         window->show();
         window->raise();
         window->activateWindow();
@@ -147,7 +143,9 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
   }
   // The same show asked for again while it is still being unpacked or loaded: its window is on
   // its way (a second one would edit the same files), and it comes to the front when it is made.
-  if (mPendingShows.contains(PendingKey(vestro, showPath))) {
+  if (std::any_of(mPendingShows.cbegin(), mPendingShows.cend(), [&](const EditorWindowEntry& entry) {
+        return entry.Holds(vestro->serialNumber, showPath, local);
+      })) {
     DebugExtensions::Log(QStringLiteral("Already opening ") + showPath);
     return;
   }
@@ -175,9 +173,8 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
 }
 
 void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
-  const QString key = PendingKey(vestro, showPath);
   if (StringExtensions::PathExtension(showPath).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0) {
-    mPendingShows.append(key);
+    mPendingShows.append(EntryFor(vestro, showPath));
     LoadShowConfiguration(vestro, showPath, QString());
     return;
   }
@@ -189,14 +186,15 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     Inform(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
     return;
   }
-  mPendingShows.append(key);
+  mPendingShows.append(EntryFor(vestro, showPath));
   auto* watcher = new QFutureWatcher<bool>(this);
   const QPointer<Vestro> device(vestro);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, device, showPath, folder, key] {
+  const QString serial = vestro->serialNumber;
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, device, showPath, folder, serial] {
     watcher->deleteLater();
     const bool unpacked = watcher->result();
     if (!unpacked || !device) {
-      mPendingShows.removeAll(key);
+      DropPending(serial, showPath);
       if (!unpacked) Inform(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
       return;
     }
@@ -207,7 +205,8 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
 
 void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath) {
   auto* config = new VSShowConfig(vestro, showPath, bundlePath, this);
-  config->setProperty("pendingKey", PendingKey(vestro, bundlePath.isEmpty() ? showPath : bundlePath));
+  config->setProperty("pendingSerial", vestro->serialNumber);
+  config->setProperty("pendingShow", bundlePath.isEmpty() ? showPath : bundlePath);
   connect(config, &VSShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
   connect(config, &VSShowConfig::ConfigError, this,
           [this, config](qint64 errorCode) { ConfigErrorHandler(config, errorCode); });
@@ -215,7 +214,7 @@ void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const Q
 }
 
 void App::ConfigLoadedHandler(VSShowConfig* config) {
-  mPendingShows.removeAll(config->property("pendingKey").toString());
+  DropPending(config->property("pendingSerial").toString(), config->property("pendingShow").toString());
   config->disconnect(this);
   Vestro* vestro = config->vestro();
   QWidget* window = mServices.makeEditorWindow ? mServices.makeEditorWindow(vestro, config->showPath(), config) : nullptr;
@@ -224,11 +223,8 @@ void App::ConfigLoadedHandler(VSShowConfig* config) {
     config->deleteLater();
     return;
   }
-  EditorWindowEntry entry;
+  EditorWindowEntry entry = EntryFor(vestro, config->bundlePath().isEmpty() ? config->showPath() : config->bundlePath());
   entry.editorWindow = window;
-  entry.serialNumber = vestro ? vestro->serialNumber : QString();
-  entry.showPath = config->bundlePath().isEmpty() ? config->showPath() : config->bundlePath();
-  entry.pingInterface = vestro ? vestro->pingInterface : 0;
   mEditorWindowList.append(entry);
   window->show();
   window->raise();
@@ -236,7 +232,7 @@ void App::ConfigLoadedHandler(VSShowConfig* config) {
 }
 
 void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
-  mPendingShows.removeAll(config->property("pendingKey").toString());
+  DropPending(config->property("pendingSerial").toString(), config->property("pendingShow").toString());
   config->disconnect(this);
   config->deleteLater();
   const QPointer<Vestro> vestro = config->vestro();

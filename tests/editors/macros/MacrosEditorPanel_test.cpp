@@ -1,6 +1,7 @@
 // The macros editor against Apache and the fake controller: listing, the example macro made from
 // the help link, tested, renumbered onto a taken number; the live column running a macro; and the
 // failures that must never look like success.
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,12 +11,14 @@
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorTestSupport.h"
 #include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 
+using MacrosEditorTest::Decoded;
 using MacrosEditorTest::MacroFile;
 using MacrosEditorTest::Retype;
 using MacrosEditorTest::Show;
@@ -42,6 +45,7 @@ class MacrosEditorPanelTest : public QObject {
   void failuresLeaveTheEditsUnapplied();
   void commandRepliesNeverHoldUpStores_data();
   void commandRepliesNeverHoldUpStores();
+  void savingKeepsTheShownMacroAndTheOrder();
 };
 
 void MacrosEditorPanelTest::listsAndShowsAMacro() {
@@ -267,6 +271,66 @@ void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores() {
     QVERIFY(!panel->touched());
   }
   QVERIFY(show.presenter.shown.isEmpty());
+}
+
+// File › Save of an offline project stores the unapplied edit of the shown macro and leaves the
+// editor as it was: the same macro shown, the list in the order the user chose.
+void MacrosEditorPanelTest::savingKeepsTheShownMacroAndTheOrder() {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("Unpacked");
+  const QString bundle = dir.filePath("Gala.vs2");
+  const QList<std::pair<int, const char*>> macros = {{3, "Door"}, {12, "Fader"}, {20, "Console"}};
+  QDir().mkpath(folder + "/macros");
+  QFile config(folder + "/show.cfg");
+  QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
+  config.close();
+  for (const auto& [id, name] : macros) {
+    QFile file(folder + QStringLiteral("/macros/%1.macro").arg(id));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(MacroFile(id, name, "Channel 1 @ FL")) > 0);
+  }
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  MacrosEditorPanel::Register();
+  std::unique_ptr<Vestro> project = EditorTest::Project(bundle);
+  QPointer<ShowEditorWindow> window = EditorTest::Open(project.get(), folder + u'/', bundle);
+  QVERIFY(window);
+  window->resize(1000, 760);
+  window->show();
+  window->SelectItemByName(QStringLiteral("Macros"), QStringLiteral("RESOURCES"));
+  auto* panel = dynamic_cast<MacrosEditorPanel*>(window->currentPanel());
+  QVERIFY(panel && Show::Loaded(panel, 3));
+  // Name, pressed twice: from Z to A.
+  QHeaderView* heading = panel->ObjectList()->header();
+  const QPoint name(heading->sectionViewportPosition(2) + heading->sectionSize(2) / 2, heading->height() / 2);
+  QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, name);
+  QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, name);
+  QCOMPARE(Show::Numbers(panel), QList<qint64>({12, 3, 20}));
+  Show::SelectRow(panel, 1);
+  MacroPropertiesPanel* properties = panel->propertiesPanel();
+  QTRY_COMPARE(properties->NameField()->mText(), QStringLiteral("Door"));
+  Retype(properties->NameField(), QStringLiteral("Dormer"));
+  QVERIFY(panel->touched());
+
+  QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+  window->SaveProject();
+  QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+  QCOMPARE(saved.constFirst().constFirst().toBool(), true);
+  QCOMPARE(window->currentPanel(), panel);
+  QVERIFY(!panel->touched());
+  QCOMPARE(panel->ObjectList()->sortColumn(), qint64(2));
+  QVERIFY(!panel->ObjectList()->sortAscending());
+  QCOMPARE(Show::Numbers(panel), QList<qint64>({12, 3, 20}));
+  QCOMPARE(panel->ObjectList()->rowData(panel->SelectedRow())->resID(), qint64(3));
+  QCOMPARE(properties->NameField()->mText(), QStringLiteral("Dormer"));
+  // The file holds the edit.
+  QTemporaryDir unpacked;
+  QVERIFY(VestroProjectArchiver::UnpackProject(bundle, QFileInfo(unpacked.path())));
+  QFile stored(unpacked.filePath("macros/3.macro"));
+  QVERIFY(stored.open(QIODevice::ReadOnly));
+  QCOMPARE(Decoded<MacroResource>(stored.readAll())->name, QStringLiteral("Dormer"));
+  QVERIFY(presenter.shown.isEmpty());
+  QVERIFY(EditorTest::CloseAndWait(window));
+  EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kMacros), nullptr);
 }
 
 VS_TEST(MacrosEditorPanelTest)
