@@ -3,6 +3,7 @@
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -344,6 +345,30 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Idle());
     QVERIFY(!show.Exists(QStringLiteral("plugins/x');[RESET];('/")));
     QVERIFY(show.Commands().isEmpty());
+  }
+
+  // A "meta.json" of megabytes of words: the plugin chosen shows its card at once, each text cut
+  // to its bound and ended with "…", not laid out whole.
+  void hugeMetaTextsShowCut() {
+    const std::string description = QByteArray("word ").repeated(7 * 1024 * 1024 / 5).toStdString();
+    const std::string line = QByteArray("word ").repeated(256 * 1024 / 5).toStdString();
+    nlohmann::json meta = {{"name", "Big"},  {"version", "1.0"}, {"brief", line}, {"description", description},
+                           {"author", line}, {"email", line},    {"web", line},   {"date", line}};
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("plugins/Big/meta.json"), QByteArray::fromStdString(meta.dump())}}));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(0);
+    QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
+    PluginOverviewPanel* overview = panel->OverviewPanel();
+    QVERIFY(overview);
+    QTRY_COMPARE(overview->NameLabel()->text(), QStringLiteral("Big"));
+    for (const QLabel* label : overview->findChildren<QLabel*>()) {
+      QVERIFY2(label->text().size() <= 2 * PluginResource::kLongestMetaDescription,
+               qPrintable(QString::number(label->text().size())));
+      if (label->text().startsWith(QStringLiteral("word word"))) QVERIFY(label->text().endsWith(u'…'));
+    }
+    QCOMPARE(panel->DisplayedPlugin()->description.size(), PluginResource::kLongestMetaDescription);
   }
 
   // Another plugin shown while the readme is being edited ends the edit: the text field never
