@@ -150,3 +150,27 @@ QString StringExtensions::PathCombine(const QString& folder, const QString& rela
 QString StringExtensions::PathNormalize(const QString& path) { return path; }
 
 QString StringExtensions::PlatformPath(const QString& path) { return path; }
+
+QString StringExtensions::ShownText(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    // A pair of surrogates is one character, never cut in two.
+    if (shown.size() >= kShownCharacters && !(c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+      return shown + u'…';
+    if (c == u'\n')
+      shown += QStringLiteral("\\n");
+    else if (c == u'\r')
+      shown += QStringLiteral("\\r");
+    else if (c == u'\t')
+      shown += QStringLiteral("\\t");
+    else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+      shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+QString StringExtensions::InQuotes(const QString& text) { return u'"' + ShownText(text) + u'"'; }

@@ -36,6 +36,15 @@ QStringList SplitRegEx(const QString& text, const QString& pattern);
 // The text without the characters of `set` at either end.
 QString Trim(const QString& text, const QString& set);
 
+// Text from outside (a package, a controller's reply, a file) as a message or a log line quotes
+// it: on one line, control and format characters written as escapes (a line break as "\n": it
+// would start a forged log line), and a text longer than kShownCharacters cut to them and "…",
+// so that a message box never lays out megabytes.
+constexpr qsizetype kShownCharacters = 64;
+QString ShownText(const QString& text);
+// ShownText in double quotes.
+QString InQuotes(const QString& text);
+
 // Paths: components separated by "/", a final "/" marks a folder. Nothing is resolved against
 // the file system; "\" is no separator.
 // Up to and including the last "/"; empty when there is none.

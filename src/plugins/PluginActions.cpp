@@ -1,14 +1,20 @@
 #include "PluginActions.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <deque>
+#include <optional>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
 #include "PluginPackage.h"
 #include "PluginResource.h"
+#include "StringHelpers.h"
 #include "editor/ShowEditorWindow.h"
 
 namespace {
@@ -31,30 +37,28 @@ std::shared_ptr<PluginResource> Installed(ShowEditorWindow& window, const QStrin
   return nullptr;
 }
 
-QString InQuotes(const QString& text) { return u'"' + PluginPackage::ShownText(text) + u'"'; }
-
-}  // namespace
-
-namespace PluginActions {
-
-void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool)> done) {
-  const QString file = item.fileName();
-  const auto refuse = [&](const QString& reason) {
-    Tell(PluginPackage::FailureMessage(file), reason);
-    if (done) done(false);
-  };
-  // A working folder of its own: two packages of one file name from two folders, installed one
-  // after the other, must not share it. It goes when the upload no longer needs it.
-  auto work =
-      std::make_shared<QTemporaryDir>(FileExtensions::GetTemporaryFolder().absoluteFilePath() + QStringLiteral("/plugin-XXXXXX"));
-  if (!work->isValid()) return refuse(QStringLiteral("No working folder could be made for it."));
-  const QString copy = work->filePath(QStringLiteral("plugin"));
+// The working copy of one package or folder, made off the interface thread: its "meta.json" read,
+// or why it cannot be installed.
+struct PreparedPlugin {
+  std::optional<PluginPackage::Meta> meta;
   QString reason;
-  if (!PluginPackage::MakeWorkingCopy(item, copy, &reason)) return refuse(reason);
-  const std::optional<PluginPackage::Meta> meta = PluginPackage::ReadMeta(copy);
-  if (!meta) return refuse(QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name."));
-  if (const auto installed = Installed(window, meta->name)) {
-    const PluginPackage::Question question = PluginPackage::QuestionFor(meta->name, installed->version, meta->version);
+};
+
+PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy) {
+  PreparedPlugin prepared;
+  if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason)) return prepared;
+  prepared.meta = PluginPackage::ReadMeta(copy);
+  if (!prepared.meta) prepared.reason = QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name.");
+  return prepared;
+}
+
+// Asks before an installed plugin of the same name changes, then queues the upload of the
+// working copy and, behind it, the reload.
+void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& meta,
+                          const std::shared_ptr<QTemporaryDir>& work, const QString& copy, const QString& file,
+                          const std::function<void(bool)>& done) {
+  if (const auto installed = Installed(window, meta.name)) {
+    const PluginPackage::Question question = PluginPackage::QuestionFor(meta.name, installed->version, meta.version);
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Question;
     dialog.message = question.message;
@@ -66,7 +70,7 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
       return;
     }
   }
-  const QString name = meta->name;
+  const QString name = meta.name;
   QPointer<ShowEditorWindow> target(&window);
   window.AsyncUpload(copy, kPluginsFolder + name, [target, name, done, work](bool ok, const QString& failedStep) {
     if (!target) return;
@@ -74,12 +78,87 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
       target->SendTalvic(PluginPackage::ReloadCommand(name));
       target->plugins()->Refresh();
     } else {
-      Tell(QStringLiteral("The plugin ") + InQuotes(name) + QStringLiteral(" could not be installed."),
-           QStringLiteral("Could not ") + failedStep + QStringLiteral(". The installed plugin was left as it was."));
+      Tell(
+          QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) + QStringLiteral(" could not be installed."),
+          QStringLiteral("Could not ") + failedStep + QStringLiteral(". The installed plugin was left as it was."));
     }
     if (done) done(ok);
   });
   window.AsyncOpenProgressModal(QStringLiteral("Uploading ") + file, nullptr);
+}
+
+// The installs asked of one window, prepared one after the other off the interface thread and
+// then asked about and queued in the order they were asked for, as when they were made on it: of
+// two packages of one plugin dropped together, the later one is what stays installed.
+class PluginInstallLine : public QObject {
+ public:
+  static PluginInstallLine& Of(ShowEditorWindow& window) {
+    for (QObject* child : window.children())
+      if (auto* line = dynamic_cast<PluginInstallLine*>(child)) return *line;
+    return *new PluginInstallLine(window);
+  }
+
+  void Add(const QFileInfo& item, std::function<void(bool)> done) {
+    // The path, not the QFileInfo: a copy of that would share its cache with the worker.
+    mPending.push_back({item.absoluteFilePath(), item.fileName(), std::move(done)});
+    if (!mBusy) Next();
+  }
+
+ private:
+  struct Pending {
+    QString path;
+    QString file;
+    std::function<void(bool)> done;
+  };
+
+  explicit PluginInstallLine(ShowEditorWindow& window) : QObject(&window), mWindow(window) {}
+
+  static void Refuse(const Pending& item, const QString& reason) {
+    Tell(PluginPackage::FailureMessage(item.file), reason);
+    if (item.done) item.done(false);
+  }
+
+  void Next() {
+    mBusy = !mPending.empty();
+    if (!mBusy) return;
+    const Pending item = mPending.front();
+    mPending.pop_front();
+    // A working folder of its own: two packages of one file name from two folders must not share
+    // it. It goes when neither the unpacking nor the upload needs it any more.
+    auto work = std::make_shared<QTemporaryDir>(FileExtensions::GetTemporaryFolder().absoluteFilePath() +
+                                                QStringLiteral("/plugin-XXXXXX"));
+    if (!work->isValid()) {
+      Refuse(item, QStringLiteral("No working folder could be made for it."));
+      return Next();
+    }
+    const QString copy = work->filePath(QStringLiteral("plugin"));
+    // Unpacking or copying up to the plugin's bounds takes a while. A window closed meanwhile
+    // hears nothing of it; the worker still ends and removes its folder.
+    auto* watcher = new QFutureWatcher<PreparedPlugin>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, item, work, copy] {
+      watcher->deleteLater();
+      const PreparedPlugin prepared = watcher->result();
+      if (prepared.meta)
+        UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done);
+      else
+        Refuse(item, prepared.reason);
+      Next();
+    });
+    watcher->setFuture(
+        QtConcurrent::run([path = item.path, copy, work] { return PreparePlugin(QFileInfo(path), copy); }));
+  }
+
+  ShowEditorWindow& mWindow;
+  std::deque<Pending> mPending;
+  bool mBusy = false;
+};
+
+}  // namespace
+
+namespace PluginActions {
+
+void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool)> done) {
+  PluginInstallLine::Of(window).Add(item, std::move(done));
 }
 
 void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
@@ -97,7 +176,7 @@ void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plu
                           *stillThere = true;
                         if (result != AsyncItem::kResultEndOfListing) return;
                         if (*stillThere)
-                          Tell(QStringLiteral("The plugin ") + InQuotes(name) +
+                          Tell(QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
                                    QStringLiteral(" could not be removed from the controller."),
                                QStringLiteral("Its folder could not be deleted; it shows again when the plugins are "
                                               "listed next."));
@@ -117,7 +196,7 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
                         if (!plugin || !target) return;
                         // A write that failed marks its file changed again.
                         if (plugin->Touched()) {
-                          Tell(QStringLiteral("The changes of the plugin ") + InQuotes(plugin->name) +
+                          Tell(QStringLiteral("The changes of the plugin ") + StringExtensions::InQuotes(plugin->name) +
                                    QStringLiteral(" could not all be stored."),
                                QStringLiteral("The plugin was not reloaded. Its changes are kept; apply them again "
                                               "to retry."));

@@ -12,11 +12,13 @@ class ShowEditorWindow;
 
 namespace PluginActions {
 
-// Makes the working copy of a package or plugin folder, reads its "meta.json", asks before an
-// installed plugin of the same name (letter case ignored) is updated, downgraded or replaced,
-// then queues the upload into "plugins/.TEMP_<name>/" and its move to "plugins/<name>/". Only
-// when every queued step succeeded is the reload command sent and the plugin list read again;
-// `done`, when given, hears the outcome (false also for a refusal or a cancelled question).
+// Makes the working copy of a package or plugin folder and reads its "meta.json" off the
+// interface thread (one install of the window after the other, in the order asked for), then,
+// back on it, asks before an installed plugin of the same name (letter case ignored) is updated,
+// downgraded or replaced, and queues the upload into "plugins/.TEMP_<name>/" and its move to
+// "plugins/<name>/". Only when every queued step succeeded is the reload command sent and the
+// plugin list read again; `done`, when given, hears the outcome (false also for a refusal or a
+// cancelled question), unless the window went first.
 void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool ok)> done = nullptr);
 
 // Tells the controller the plugin goes (only for a safe name), takes it out of the window's plugin

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <nlohmann/json.hpp>
 
 #include "DebugExtensions.h"
 #include "NumberNotations.h"
+#include "StringHelpers.h"
 #include "VestroProjectArchiver.h"
 
 namespace {
@@ -15,6 +17,20 @@ namespace {
 bool Fail(QString* error, const QString& reason) {
   if (error) *error = reason;
   return false;
+}
+
+// The reasons a plugin's bounds give, for a folder and a package alike.
+QString PluginFileTooLarge(const QString& name) {
+  return StringExtensions::ShownText(name) + QStringLiteral(" is larger than the %1 MB a plugin's file may have")
+                                                 .arg(PluginPackage::kLargestPluginFile / (1024 * 1024));
+}
+QString PluginTooLarge() {
+  return QStringLiteral("its files are larger than the %1 MB a plugin may have together")
+      .arg(PluginPackage::kLargestPlugin / (1024 * 1024));
+}
+QString PluginTooManyEntries() {
+  return QStringLiteral("it holds more than the %1 files and folders a plugin may have")
+      .arg(PluginPackage::kMostPluginEntries);
 }
 
 // lstat of a path: links are looked at, never through.
@@ -27,42 +43,65 @@ std::optional<struct stat> EntryStatus(const QString& path) {
 // A plain file has one name only: a second name is a hard link, whose other end may lie outside.
 bool IsPlainFile(const struct stat& status) { return S_ISREG(status.st_mode) && status.st_nlink == 1; }
 
-QFileInfoList Entries(const QString& folder) {
-  return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
+// What a walk over a plugin's tree has met so far; the plugin's own folder is one entry.
+struct PluginTally {
+  qint64 bytes = 0;
+  qint64 entries = 1;
+};
 
-// A plain file the plugin can hold: counted into `total`, which stays within the bound too.
-bool FitsPlugin(const QFileInfo& entry, const struct stat& status, qint64* total, QString* error) {
-  const QString name = PluginPackage::ShownText(entry.fileName());
-  if (!IsPlainFile(status)) return Fail(error, name + QStringLiteral(" is a link or special file"));
-  if (status.st_size > PluginPackage::kLargestPluginFile)
-    return Fail(error, name + QStringLiteral(" is larger than the %1 MB a plugin's file may have")
-                                  .arg(PluginPackage::kLargestPluginFile / (1024 * 1024)));
-  *total += status.st_size;
-  if (*total > PluginPackage::kLargestPlugin)
-    return Fail(error, QStringLiteral("its files are larger than the %1 MB a plugin may have together")
-                           .arg(PluginPackage::kLargestPlugin / (1024 * 1024)));
+// A plain file the plugin can hold: its bytes counted into the tally, which stays within the
+// plugin's bound too.
+bool FitsPlugin(const QString& fileName, const struct stat& status, PluginTally* tally, QString* error) {
+  if (!IsPlainFile(status))
+    return Fail(error, StringExtensions::ShownText(fileName) + QStringLiteral(" is a link or special file"));
+  if (status.st_size > PluginPackage::kLargestPluginFile) return Fail(error, PluginFileTooLarge(fileName));
+  tally->bytes += status.st_size;
+  if (tally->bytes > PluginPackage::kLargestPlugin) return Fail(error, PluginTooLarge());
   return true;
 }
 
-// Every entry below `source` is a folder or a plain file the plugin can hold; each file is copied
-// below `destination` when one is given.
-bool WalkPlainTree(const QString& source, const QString& destination, qint64* total, QString* error) {
+// Every entry below `source` is a folder or a plain file the plugin can hold, and there are no
+// more than a plugin may have; each file is copied below `destination` when one is given. The
+// folder is read entry by entry, so one of a million files stops at the bound.
+bool WalkPlainTree(const QString& source, const QString& destination, PluginTally* tally, QString* error) {
   if (!destination.isEmpty() && !QDir().mkpath(destination)) return Fail(error, QStringLiteral("cannot make a folder"));
-  for (const QFileInfo& entry : Entries(source)) {
+  QDirIterator entries(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (entries.hasNext()) {
+    const QFileInfo entry = entries.nextFileInfo();
+    if (++tally->entries > PluginPackage::kMostPluginEntries) return Fail(error, PluginTooManyEntries());
     const QString from = entry.absoluteFilePath();
     const QString to = destination.isEmpty() ? QString() : destination + u'/' + entry.fileName();
     const auto status = EntryStatus(from);
-    if (!status) return Fail(error, QStringLiteral("cannot read ") + PluginPackage::ShownText(entry.fileName()));
+    if (!status) return Fail(error, QStringLiteral("cannot read ") + StringExtensions::ShownText(entry.fileName()));
     if (S_ISDIR(status->st_mode)) {
-      if (!WalkPlainTree(from, to, total, error)) return false;
-    } else if (!FitsPlugin(entry, *status, total, error)) {
+      if (!WalkPlainTree(from, to, tally, error)) return false;
+    } else if (!FitsPlugin(entry.fileName(), *status, tally, error)) {
       return false;
     } else if (!to.isEmpty() && !QFile::copy(from, to)) {
-      return Fail(error, QStringLiteral("cannot copy ") + PluginPackage::ShownText(entry.fileName()));
+      return Fail(error, QStringLiteral("cannot copy ") + StringExtensions::ShownText(entry.fileName()));
     }
   }
   return true;
+}
+
+// Unpacks a package within the plugin's bounds; a package past one says which.
+bool UnpackPlugin(const QString& package, const QString& destination, QString* error) {
+  using Failure = VestroProjectArchiver::UnpackFailure;
+  const VestroProjectArchiver::UnpackBounds bounds{PluginPackage::kLargestPluginFile, PluginPackage::kLargestPlugin,
+                                                   PluginPackage::kMostPluginEntries};
+  Failure failure;
+  if (VestroProjectArchiver::UnpackProject(package, QFileInfo(destination), bounds, &failure)) return true;
+  switch (failure.kind) {
+    case Failure::Kind::EntryTooLarge:
+      return Fail(error, PluginFileTooLarge(QFileInfo(QFile::decodeName(failure.entry)).fileName()));
+    case Failure::Kind::TotalTooLarge:
+      return Fail(error, PluginTooLarge());
+    case Failure::Kind::TooManyEntries:
+      return Fail(error, PluginTooManyEntries());
+    case Failure::Kind::Other:
+      break;
+  }
+  return Fail(error, QStringLiteral("the package cannot be unpacked"));
 }
 
 QString JsonText(const nlohmann::json& value) {
@@ -70,8 +109,6 @@ QString JsonText(const nlohmann::json& value) {
   if (value.is_number()) return QString::fromStdString(value.dump());
   return QString();
 }
-
-QString Quoted(const QString& text) { return u'"' + PluginPackage::ShownText(text) + u'"'; }
 
 }  // namespace
 
@@ -102,22 +139,21 @@ bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QStrin
   QDir(destination).removeRecursively();
   const auto status = EntryStatus(source.absoluteFilePath());
   bool copied = false;
-  qint64 total = 0;
+  PluginTally tally;
   if (!status) {
-    copied = Fail(error, QStringLiteral("cannot read ") + ShownText(source.fileName()));
+    copied = Fail(error, QStringLiteral("cannot read ") + StringExtensions::ShownText(source.fileName()));
   } else if (S_ISDIR(status->st_mode)) {
-    copied = WalkPlainTree(source.absoluteFilePath(), destination, &total, error);
+    copied = WalkPlainTree(source.absoluteFilePath(), destination, &tally, error);
   } else if (S_ISREG(status->st_mode)) {
     if (!QDir().mkpath(destination)) {
       copied = Fail(error, QStringLiteral("cannot make a folder"));
-    } else if (!VestroProjectArchiver::UnpackProject(source.absoluteFilePath(), QFileInfo(destination))) {
-      copied = Fail(error, QStringLiteral("the package cannot be unpacked"));
     } else {
       // The unpacker keeps links that stay inside; a plugin has no use for them.
-      copied = WalkPlainTree(destination, QString(), &total, error);
+      copied = UnpackPlugin(source.absoluteFilePath(), destination, error) &&
+               WalkPlainTree(destination, QString(), &tally, error);
     }
   } else {
-    copied = Fail(error, ShownText(source.fileName()) + QStringLiteral(" is a link or special file"));
+    copied = Fail(error, StringExtensions::ShownText(source.fileName()) + QStringLiteral(" is a link or special file"));
   }
   if (!copied) QDir(destination).removeRecursively();
   return copied;
@@ -139,56 +175,37 @@ std::optional<Meta> MetaFromText(const QByteArray& data) {
   if (const auto name = json.find("name"); name != json.end()) meta.name = JsonText(*name);
   if (const auto version = json.find("version"); version != json.end()) meta.version = JsonText(*version);
   if (!IsSafeName(meta.name)) {
-    DebugExtensions::Log(QStringLiteral("Plugin name refused: ") + ShownText(meta.name));
+    DebugExtensions::Log(QStringLiteral("Plugin name refused: ") + StringExtensions::ShownText(meta.name));
     return std::nullopt;
   }
   return meta;
 }
 
 Question QuestionFor(const QString& name, const QString& installedVersionText, const QString& newVersionText) {
-  const QString installedVersion = ShownText(installedVersionText);
-  const QString newVersion = ShownText(newVersionText);
+  const QString installedVersion = StringExtensions::ShownText(installedVersionText);
+  const QString newVersion = StringExtensions::ShownText(newVersionText);
   const quint64 installed = StringConversions::VersionStringToNumber(installedVersionText);
   const quint64 incoming = StringConversions::VersionStringToNumber(newVersionText);
   if (installed < incoming)
     return {QStringLiteral("Update"),
-            QStringLiteral("An older version of ") + Quoted(name) +
+            QStringLiteral("An older version of ") + StringExtensions::InQuotes(name) +
                 QStringLiteral(" already exists. Do you want to update this plugin?"),
             QStringLiteral("Version ") + installedVersion +
                 QStringLiteral(" is currently installed. You are updating to version ") + newVersion + u'.'};
   if (incoming < installed)
     return {QStringLiteral("Downgrade"),
-            QStringLiteral("A newer version of ") + Quoted(name) +
+            QStringLiteral("A newer version of ") + StringExtensions::InQuotes(name) +
                 QStringLiteral(" already exists. Do you want to downgrade this plugin?"),
             QStringLiteral("Version ") + installedVersion +
                 QStringLiteral(" is currently installed. You are downgrading to version ") + newVersion + u'.'};
   return {QStringLiteral("Replace"),
-          QStringLiteral("The plugin ") + Quoted(name) + QStringLiteral(" already exists. Do you want to replace it?"),
+          QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
+              QStringLiteral(" already exists. Do you want to replace it?"),
           QStringLiteral("Version ") + installedVersion + QStringLiteral(" is being replaced.")};
 }
 
 QString FailureMessage(const QString& file) {
-  return QStringLiteral("Could not process the plugin ") + Quoted(ShownText(file)) + u'.';
-}
-
-QString ShownText(const QString& text) {
-  constexpr qsizetype kShownCharacters = 64;
-  QString shown;
-  for (const QChar c : text) {
-    if (shown.size() >= kShownCharacters) return shown + u'…';
-    if (c == u'\n')
-      shown += QStringLiteral("\\n");
-    else if (c == u'\r')
-      shown += QStringLiteral("\\r");
-    else if (c == u'\t')
-      shown += QStringLiteral("\\t");
-    else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
-      shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-    else
-      shown += c;
-  }
-  return shown;
+  return QStringLiteral("Could not process the plugin ") + StringExtensions::InQuotes(file) + u'.';
 }
 
 }  // namespace PluginPackage

@@ -19,16 +19,22 @@ bool IsSafeName(const QString& name);
 QString ReloadCommand(const QString& name);
 QString RemovedCommand(const QString& name);
 
-// What a plugin's files may weigh, each and all together: a plugin is a script, a readme, an
-// icon and a few helpers. A small package can unpack to a file of gigabytes.
+// What a plugin's files may weigh, each and all together, and how many files and folders it may
+// have: a plugin is a script, a readme, an icon and a few helpers, perhaps a web page with its
+// library. A small package can unpack to a file of gigabytes or to hundreds of thousands of
+// empty files, each of which would be one upload to the controller and one entry of every saved
+// project.
 constexpr qint64 kLargestPluginFile = 8 * 1024 * 1024;
 constexpr qint64 kLargestPlugin = 32 * 1024 * 1024;
+constexpr qint64 kMostPluginEntries = 1000;  // files and folders, the plugin's own folder included
 
 // Fills `destination` (made anew; an earlier copy is removed first) from a ".v2p" package or from
 // a plugin folder. Only regular files and folders are copied: links of any kind, devices, FIFOs
 // and sockets make the whole copy fail, so nothing from elsewhere on the computer can ride along;
-// so does a file larger than kLargestPluginFile or files larger than kLargestPlugin together.
-// On failure the destination is removed and `error` (when given) says why.
+// so does a file larger than kLargestPluginFile, files larger than kLargestPlugin together, or
+// more than kMostPluginEntries files and folders. A package stops unpacking at the first bound
+// it passes, having written no more than the bound. On failure the destination is removed and
+// `error` (when given) says why. Reads and writes files: not for the interface thread.
 bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QString* error = nullptr);
 
 struct Meta {
@@ -42,7 +48,7 @@ std::optional<Meta> ReadMeta(const QString& folder);
 std::optional<Meta> MetaFromText(const QByteArray& data);
 
 // The confirmation asked before a package replaces an installed plugin of the same name; the
-// versions are shown as ShownText gives them.
+// versions are shown as StringExtensions::ShownText gives them.
 struct Question {
   QString action;  // "Update", "Downgrade" or "Replace"
   QString message;
@@ -52,10 +58,5 @@ Question QuestionFor(const QString& name, const QString& installedVersion, const
 
 // "Could not process the plugin "<file>"."
 QString FailureMessage(const QString& file);
-
-// A name or version from a package as a log line or a message shows it: control characters
-// written as escapes (a line break would start a forged log line), and a long text cut short
-// with "…".
-QString ShownText(const QString& text);
 
 }  // namespace PluginPackage

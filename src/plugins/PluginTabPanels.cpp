@@ -302,6 +302,7 @@ PluginOverviewPanel::PluginOverviewPanel(QWidget* parent)
   mEdit->setIcon(QIcon::fromTheme(QStringLiteral("document-edit")));
   mEdit->setVisible(false);
   connect(mEdit, &QToolButton::clicked, this, &PluginOverviewPanel::BeginEdit);
+  ShowCard(false);  // until a plugin is given
 }
 
 QLabel* PluginOverviewPanel::FactValue(const QString& label) const {
@@ -354,6 +355,14 @@ void PluginOverviewPanel::ShowLinks() {
        mPlugin->web.isEmpty() ? QUrl() : QUrl(WebAddress(mPlugin->web)));
 }
 
+void PluginOverviewPanel::ShowCard(bool shown) {
+  for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->setVisible(shown);
+  for (const auto& [caption, value] : mFactRows) {
+    caption->setVisible(shown);
+    value->setVisible(shown);
+  }
+}
+
 void PluginOverviewPanel::setDeveloperMode(bool on) {
   mDeveloperMode = on;
   mEdit->setVisible(on);
@@ -368,6 +377,7 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   mEdit->setEnabled(plugin != nullptr);
   // A plugin whose loading has not ended is not drawn as if it had.
   mPlugin = plugin && plugin->valid ? plugin : nullptr;
+  ShowCard(mPlugin != nullptr);
   if (!mPlugin) {
     for (QLabel* label : {mIcon, mName, mBrief, mDescription}) label->clear();
     for (const auto& [caption, value] : mFactRows) value->clear();

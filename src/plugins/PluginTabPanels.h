@@ -92,8 +92,8 @@ class PluginOverviewPanel : public VSEditorPanel {
   static constexpr int kWideLayoutWidth = 476;
 
   explicit PluginOverviewPanel(QWidget* parent = nullptr);
-  // data: a std::shared_ptr<PluginResource> or nothing (clears the card); a plugin not loaded
-  // yet (not valid) clears it too.
+  // data: a std::shared_ptr<PluginResource> or nothing (clears the card: nothing of it shows, its
+  // captions neither); a plugin not loaded yet (not valid) clears it too.
   void CopyToFields(const QVariant& data, bool flag) override;
 
   // The Edit button, which asks for the metadata editor, shows only in developer mode.
@@ -119,6 +119,9 @@ class PluginOverviewPanel : public VSEditorPanel {
 
  private:
   void ArrangeFacts(bool wide);
+  // Shows or hides everything the card draws: icon, name, brief, facts with their captions and
+  // the description (not the Edit button, which follows developer mode).
+  void ShowCard(bool shown);
   void ShowLinks();
 
   std::shared_ptr<PluginResource> mPlugin;  // shown; none while cleared

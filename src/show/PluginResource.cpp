@@ -1,5 +1,8 @@
 #include "PluginResource.h"
 
+#include <algorithm>
+#include <string>
+
 #include "AsyncItem.h"
 #include "DictionaryExtensions.h"
 #include "EditorWindow.h"
@@ -13,13 +16,20 @@ Json ParseObject(const QByteArray& data) {
   return parsed.is_object() ? parsed : Json();
 }
 
-// A member's text: a text as it is, a number or flag in its written form, else empty.
-QString PluginMemberText(const Json& object, const char* key) {
+// A member's text: a text as it is, a number or flag in its written form, else empty; at most
+// `longest` characters of it, a longer one cut (never within a character) and ended with "…".
+QString PluginMemberText(const Json& object, const char* key, qsizetype longest = PluginResource::kLongestMetaLine) {
   const auto it = object.find(key);
   if (it == object.end()) return QString();
-  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-  if (it->is_number() || it->is_boolean()) return QString::fromStdString(it->dump());
-  return QString();
+  if (!it->is_string()) return it->is_number() || it->is_boolean() ? QString::fromStdString(it->dump()) : QString();
+  const std::string& text = it->get_ref<const std::string&>();
+  // A character is at most four bytes: only that much of the text is decoded.
+  QString read = QString::fromUtf8(text.data(), qsizetype(std::min(text.size(), size_t(longest + 1) * 4)));
+  if (read.size() <= longest) return read;
+  qsizetype cut = longest - 1;
+  if (read.at(cut - 1).isHighSurrogate()) --cut;
+  read.truncate(cut);
+  return read + u'…';
 }
 
 Json ToArray(const PluginResource::JsonList& list) {
@@ -121,7 +131,7 @@ void PluginResource::ReadMeta(const QByteArray& data) {
   brief = PluginMemberText(object, "brief");
   className = PluginMemberText(object, "class");
   date = PluginMemberText(object, "date");
-  description = PluginMemberText(object, "description");
+  description = PluginMemberText(object, "description", kLongestMetaDescription);
   email = PluginMemberText(object, "email");
   const auto serviceMember = object.find("service");
   service = serviceMember != object.end() && serviceMember->is_boolean() && serviceMember->get<bool>();
@@ -273,9 +283,13 @@ std::shared_ptr<Resource> PluginResourceManager::CreateResource(const QString& n
                                                                 bool isDirectory) {
   if (!isDirectory) return nullptr;
   const QString folder = name.endsWith(QLatin1Char('/')) ? name.chopped(1) : name;
-  // The name becomes a path that is stored to and deleted: it must be one folder inside "plugins/".
+  // The name becomes a path that is stored to and deleted: it must be one folder inside "plugins/",
+  // no longer than a folder's name may be (a listing may claim megabytes, which the page would
+  // lay out).
+  constexpr qsizetype kLongestPluginFolderName = 255;  // bytes
   if (folder.isEmpty() || folder == QStringLiteral(".") || folder == QStringLiteral("..") ||
-      folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')))
+      folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')) ||
+      folder.size() > kLongestPluginFolderName || folder.toUtf8().size() > kLongestPluginFolderName)
     return nullptr;
   auto plugin = std::make_shared<PluginResource>(editorWindow());
   plugin->name = folder;

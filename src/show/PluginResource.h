@@ -57,6 +57,13 @@ class PluginResource : public Resource {
   void ReadConfig(const QByteArray& data);
   void ReadMeta(const QByteArray& data);
 
+  // The most characters kept of a text meta.json gives, longer ones cut there and ended with "…":
+  // the card, the editor's fields and the lists lay them out whole, and a package's megabytes
+  // would hold the interface for minutes. A fact of one line (author, brief, class, date,
+  // e-mail, version, web site) and the description of a few paragraphs.
+  static constexpr qsizetype kLongestMetaLine = 256;
+  static constexpr qsizetype kLongestMetaDescription = 4 * 1024;
+
   std::shared_ptr<PluginResource> mOriginalResource() const;
   void setOriginalResource(const std::shared_ptr<PluginResource>& original) { mOriginal = original; }
 

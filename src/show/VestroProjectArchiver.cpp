@@ -37,10 +37,17 @@ constexpr size_t kBufferSize = size_t(1) << 20;
 // A failure inside one operation; the public functions turn it into a log line and false.
 class ArchiveFailure : public RuntimeException {
  public:
-  using RuntimeException::RuntimeException;
+  using Kind = VestroProjectArchiver::UnpackFailure::Kind;
+  explicit ArchiveFailure(const QString& text, Kind kind = Kind::Other, QByteArray entry = QByteArray())
+      : RuntimeException(text), kind(kind), entry(std::move(entry)) {}
+  Kind kind;
+  QByteArray entry;
 };
 
 [[noreturn]] void Fail(const QString& text) { throw ArchiveFailure(text); }
+[[noreturn]] void FailBound(const QString& text, ArchiveFailure::Kind kind, const QByteArray& entry = QByteArray()) {
+  throw ArchiveFailure(text, kind, entry);
+}
 
 QString Quoted(const QByteArray& name) { return QLatin1Char('"') + QString::fromUtf8(name) + QLatin1Char('"'); }
 
@@ -312,7 +319,7 @@ struct FolderTimes {
 
 class Unpacker {
  public:
-  explicit Unpacker(int root) : mRoot(root) {}
+  Unpacker(int root, const VestroProjectArchiver::UnpackBounds& bounds) : mRoot(root), mBounds(bounds) {}
 
   void Extract(archive* reader) {
     for (;;) {
@@ -320,8 +327,9 @@ class Unpacker {
       const int status = archive_read_next_header(reader, &entry);
       if (status == ARCHIVE_EOF) break;
       Check(status, "reader.NextHeader", reader);
-      if (++mEntries > VestroProjectArchiver::kMaxEntries)
-        Fail(QStringLiteral("the archive holds more than %1 entries").arg(VestroProjectArchiver::kMaxEntries));
+      if (++mEntries > mBounds.entries)
+        FailBound(QStringLiteral("the archive holds more than %1 entries").arg(mBounds.entries),
+                  ArchiveFailure::Kind::TooManyEntries);
       ExtractEntry(reader, entry);
     }
     // Folder times last: making their contents changed them.
@@ -439,13 +447,15 @@ class Unpacker {
     }
   }
 
+  // Before anything of the entry's `entryBytes` is written.
   void CheckSize(qint64 entryBytes, const QByteArray& name) {
-    if (entryBytes > VestroProjectArchiver::kMaxEntryBytes)
-      Fail(QStringLiteral("entry ") + Quoted(name) +
-           QStringLiteral(" is larger than the limit of %1 bytes").arg(VestroProjectArchiver::kMaxEntryBytes));
-    if (mTotalBytes + entryBytes > VestroProjectArchiver::kMaxTotalBytes)
-      Fail(QStringLiteral("the archive unpacks to more than the limit of %1 bytes")
-               .arg(VestroProjectArchiver::kMaxTotalBytes));
+    if (entryBytes > mBounds.entryBytes)
+      FailBound(QStringLiteral("entry ") + Quoted(name) +
+                    QStringLiteral(" is larger than the limit of %1 bytes").arg(mBounds.entryBytes),
+                ArchiveFailure::Kind::EntryTooLarge, name);
+    if (mTotalBytes + entryBytes > mBounds.totalBytes)
+      FailBound(QStringLiteral("the archive unpacks to more than the limit of %1 bytes").arg(mBounds.totalBytes),
+                ArchiveFailure::Kind::TotalTooLarge);
   }
 
   void ExtractFile(archive* reader, archive_entry* entry, int parent, const QByteArray& leaf, const QByteArray& name,
@@ -492,6 +502,7 @@ class Unpacker {
   }
 
   int mRoot;
+  const VestroProjectArchiver::UnpackBounds& mBounds;
   std::vector<FolderTimes> mFolderTimes;
   qint64 mTotalBytes = 0;
   qint64 mEntries = 0;
@@ -508,7 +519,8 @@ void ShowUnrecognisedFormat() {
 
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
 // the destination's place once complete.
-void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging) {
+void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging,
+            const VestroProjectArchiver::UnpackBounds& bounds) {
   FileDescriptor input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat inputStat {};
   if (!input.valid() || ::fstat(input.get(), &inputStat) != 0)
@@ -533,7 +545,7 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
   if (archive_read_open(reader.get(), &source, nullptr, ReadInput, nullptr) != ARCHIVE_OK)
     Fail(QStringLiteral("reader.OpenData failed = ") + filePath);
 
-  Unpacker(root).Extract(reader.get());
+  Unpacker(root, bounds).Extract(reader.get());
   Check(archive_read_close(reader.get()), "reader.Close", reader.get());
 
   struct stat destinationStat {};
@@ -566,9 +578,15 @@ bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QStri
   return false;
 }
 
-bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileInfo& destinationFolder) {
+bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
+                                          const UnpackBounds& bounds, UnpackFailure* failure) {
+  const auto failed = [failure](const QString& reason, UnpackFailure::Kind kind = UnpackFailure::Kind::Other,
+                                const QByteArray& entry = QByteArray()) {
+    DebugExtensions::Log(QStringLiteral("UnpackProject: ") + reason);
+    if (failure) *failure = UnpackFailure{kind, entry, reason};
+  };
   if (destinationFolder.filePath().isEmpty()) {
-    DebugExtensions::Log(QStringLiteral("UnpackProject: no destination folder"));
+    failed(QStringLiteral("no destination folder"));
     return false;
   }
   // Without a final "/": the private folder goes beside the destination, not into it.
@@ -578,7 +596,7 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   if (!folder.isDir() || folder.isSymLink() ||
       !destinationDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
     // Not a folder made empty for this unpack: someone else's files stay untouched.
-    DebugExtensions::Log(QStringLiteral("UnpackProject: destination folder is missing or not empty = ") + destination);
+    failed(QStringLiteral("destination folder is missing or not empty = ") + destination);
     return false;
   }
   QByteArray staging = QFile::encodeName(folder.absolutePath() + QStringLiteral("/.") + folder.fileName() +
@@ -589,12 +607,14 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   try {
     if (!root.valid())
       Fail(QStringLiteral("making a folder beside ") + destination + QStringLiteral(" failed: ") + SystemError(errno));
-    Unpack(filePath, destination, root.get(), staging);
+    Unpack(filePath, destination, root.get(), staging, bounds);
     return true;
+  } catch (const ArchiveFailure& e) {
+    failed(e.Message(), e.kind, e.entry);
   } catch (const RuntimeException& e) {
-    DebugExtensions::Log(QStringLiteral("UnpackProject: ") + e.Message());
+    failed(e.Message());
   } catch (const std::exception& e) {
-    DebugExtensions::Log(QStringLiteral("UnpackProject: ") + QString::fromLocal8Bit(e.what()));
+    failed(QString::fromLocal8Bit(e.what()));
   }
   if (root.valid()) {
     RemoveBelow(root.get(), QByteArray());

@@ -6,6 +6,7 @@
 // Both operations keep no state, never raise, report failures to the debug log ("PackProject: " or
 // "UnpackProject: " and the reason) and answer false. They use neither the process's working
 // directory nor any shared state, so several may run at once on different threads.
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
@@ -17,6 +18,28 @@ namespace VestroProjectArchiver {
 constexpr qint64 kMaxEntryBytes = qint64(8) << 30;   // 8 GiB for one file
 constexpr qint64 kMaxTotalBytes = qint64(32) << 30;  // 32 GiB for the whole archive
 constexpr qint64 kMaxEntries = 500000;
+
+// What one unpack may write, a project's bounds unless the caller has narrower ones. They are
+// checked before each entry and each block is written, so an unpack that stops at one has
+// written no more than it allows.
+struct UnpackBounds {
+  qint64 entryBytes = kMaxEntryBytes;  // one file, holes of a sparse file included
+  qint64 totalBytes = kMaxTotalBytes;  // every file together
+  qint64 entries = kMaxEntries;        // every entry: files, folders, links, "./" included
+};
+
+// Why an unpack failed, for a caller that words it in its own terms.
+struct UnpackFailure {
+  enum class Kind {
+    Other,           // anything but a bound
+    EntryTooLarge,   // one file would pass `entryBytes`
+    TotalTooLarge,   // the files together would pass `totalBytes`
+    TooManyEntries,  // the archive holds more than `entries` entries
+  };
+  Kind kind = Kind::Other;
+  QByteArray entry;  // the archive's name of the file too large; empty for the other kinds
+  QString reason;    // the text logged after "UnpackProject: "
+};
 
 // The text before the NUL of a file written now: "Vestro 2 Data File v1.1, Created by Vestro
 // Studio v" + the application's version + " on " + the local date and time in the locale's medium
@@ -38,9 +61,11 @@ bool PackProject(const QString& sourceFolder, const QString& destinationPath);
 // failure the (empty) destination folder is removed. Every entry must stay inside the
 // destination: names with "..", absolute names, names through a symbolic link, links leading
 // out, hard links to anything but an entry extracted before, devices, FIFOs and sockets are
-// refused, as are truncated or damaged archives and archives beyond the bounds above. Files get
-// the archive's read/write/execute bits within the user's file-creation mask and always stay
+// refused, as are truncated or damaged archives and archives beyond `bounds`. Files get the
+// archive's read/write/execute bits within the user's file-creation mask and always stay
 // readable and writable by the user; set-id bits, ownership, access lists, extended attributes
-// and file flags are not applied. A file that is no recognised container shows a message.
-bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder);
+// and file flags are not applied. A file that is no recognised container shows a message. On
+// failure `failure`, when given, says why.
+bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
+                   const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr);
 }  // namespace VestroProjectArchiver

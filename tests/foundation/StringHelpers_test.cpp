@@ -334,6 +334,31 @@ class StringHelpersTest : public QObject {
     QFETCH(QString, expected);
     QCOMPARE(StringExtensions::Trim(text, set), expected);
   }
+
+  // Text from outside reaches a message or a log line as one line, and short.
+  void shownText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString face = QStringLiteral("\U0001F600");  // two UTF-16 units
+    QTest::newRow("plain") << "Weather 1.0"
+                           << "Weather 1.0";
+    QTest::newRow("line break forges no log line") << "x\nERROR forged"
+                                                   << "x\\nERROR forged";
+    QTest::newRow("return and tab") << "a\rb\tc"
+                                    << "a\\rb\\tc";
+    QTest::newRow("escape and NUL") << QStringLiteral("a\x1b[2Jb") + QChar(0) << "a\\u001b[2Jb\\u0000";
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << "a\\u2028b";
+    QTest::newRow("64 characters") << QStringLiteral("n").repeated(64) << QStringLiteral("n").repeated(64);
+    QTest::newRow("4 MB") << QStringLiteral("n").repeated(4 * 1024 * 1024) << QStringLiteral("n").repeated(64) + u'…';
+    QTest::newRow("pair at the cut stays whole") << QStringLiteral("n").repeated(63) + face + QStringLiteral("tail")
+                                                 << QStringLiteral("n").repeated(63) + face + u'…';
+  }
+  void shownText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(StringExtensions::ShownText(text), shown);
+    QCOMPARE(StringExtensions::InQuotes(text), u'"' + shown + u'"');
+  }
 };
 
 VS_TEST(StringHelpersTest)

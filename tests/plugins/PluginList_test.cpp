@@ -146,7 +146,8 @@ class PluginListTest : public QObject {
   }
 
   // The Overview card: the facts with their labels, the type in words, links that open the whole
-  // address (a web value without a scheme as "http://"), and nothing of a plugin not loaded yet.
+  // address (a web value without a scheme as "http://"), and nothing at all, captions included,
+  // without a plugin or of a plugin not loaded yet.
   void overviewCard_data() {
     QTest::addColumn<bool>("service");
     QTest::addColumn<QString>("web");
@@ -166,8 +167,17 @@ class PluginListTest : public QObject {
     plugin->web = web;
     plugin->service = service;
     PluginOverviewPanel overview;
+    // The texts of the card's labels that show.
+    const auto shown = [&overview] {
+      QStringList texts;
+      for (const QLabel* label : overview.findChildren<QLabel*>())
+        if (label->isVisibleTo(&overview)) texts << label->text();
+      return texts;
+    };
+    QCOMPARE(shown(), QStringList());
     overview.CopyToFields(QVariant::fromValue(plugin), false);
     QVERIFY(overview.NameLabel()->text().isEmpty());  // not loaded yet
+    QCOMPARE(shown(), QStringList());
     plugin->valid = true;
     overview.CopyToFields(QVariant::fromValue(plugin), false);
     QCOMPARE(overview.NameLabel()->text(), QStringLiteral("Weather"));
@@ -194,8 +204,14 @@ class PluginListTest : public QObject {
     QVERIFY(authorBeside());
     overview.resize(PluginOverviewPanel::kWideLayoutWidth - 1, 400);
     QVERIFY(!authorBeside());
+    QVERIFY(shown().contains(QStringLiteral("Version:")));
     overview.CopyToFields(QVariant(), false);
     QVERIFY(overview.FactValue(QStringLiteral("Type:"))->text().isEmpty());
+    QCOMPARE(shown(), QStringList());
+    // In developer mode only the Edit button shows, and takes no press.
+    overview.setDeveloperMode(true);
+    QCOMPARE(shown(), QStringList());
+    QVERIFY(overview.EditButton()->isVisible() && !overview.EditButton()->isEnabled());
   }
 
   // Showing an extension while Instances is chosen keeps Instances chosen, disabled, its panel

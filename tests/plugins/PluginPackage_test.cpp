@@ -36,6 +36,29 @@ bool TarPackage(const QString& folder, const QString& output, bool bzip2, const 
   return !archive.isEmpty() && TestFiles::Write(output, QByteArray("Vestro 2 Plugin Package\n") + '\0' + archive);
 }
 
+// The same with bsdtar, the archive xz-compressed after the header line, its files' zeros written
+// out in full (no sparse entries): what a package of a huge file of zeros really looks like.
+bool XzPackage(const QString& folder, const QString& output) {
+  const QString tar = output + QStringLiteral(".tar.xz");
+  if (!RunTool(QStringLiteral("bsdtar"),
+               {QStringLiteral("--no-read-sparse"), QStringLiteral("--options"),
+                QStringLiteral("xz:compression-level=0"), QStringLiteral("-cJf"), tar, QStringLiteral(".")},
+               folder))
+    return false;
+  const QByteArray archive = TestFiles::Read(tar);
+  QFile::remove(tar);
+  return !archive.isEmpty() && TestFiles::Write(output, QByteArray("Vestro 2 Plugin Package\n") + '\0' + archive);
+}
+
+// The bytes this process has handed to write calls so far, as the kernel counts them.
+qint64 PluginBytesWritten() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
 QByteArray MetaJson(const QByteArray& name, const QByteArray& version = "1.0") {
   return "{\"name\": \"" + name + "\", \"version\": \"" + version + "\", \"brief\": \"Test\"}";
 }
@@ -249,67 +272,67 @@ class PluginPackageTest : public QObject {
       QVERIFY(!QFileInfo::exists(copy));
   }
 
-  // A package or folder whose files weigh more than a plugin can need is refused with words that
-  // say so, before any file is read: a small package may unpack to a sparse file of gigabytes.
+  // A package or folder whose files weigh more, or are more, than a plugin can need is refused
+  // with words that say so. A package stops unpacking at the bound, having written no more than a
+  // plugin may have: a small package may unpack to a sparse file of gigabytes, to gigabytes of
+  // zeros, or to hundreds of thousands of empty files.
   void sizeBounds_data() {
-    QTest::addColumn<bool>("package");
-    QTest::addColumn<QList<qint64>>("sizes");  // of files beside "meta.json"
+    QTest::addColumn<QString>("form");         // "folder", "package" (GNU tar, sparse) or "xz package"
+    QTest::addColumn<QList<qint64>>("sizes");  // of files in "lib/", beside "meta.json"
     QTest::addColumn<QString>("reason");       // empty: taken
     const qint64 mb = 1024 * 1024;
-    for (const bool package : {false, true}) {
-      const QString form = package ? QStringLiteral("package: ") : QStringLiteral("folder: ");
-      QTest::newRow(qPrintable(form + QStringLiteral("largest file"))) << package << QList<qint64>{8 * mb} << "";
-      QTest::newRow(qPrintable(form + QStringLiteral("file too large")))
-          << package << QList<qint64>{8 * mb + 1} << "is larger than the 8 MB a plugin's file may have";
-      QTest::newRow(qPrintable(form + QStringLiteral("largest plugin")))
-          << package << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb - 1000} << "";
-      QTest::newRow(qPrintable(form + QStringLiteral("plugin too large")))
-          << package << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb}
-          << "its files are larger than the 32 MB a plugin may have together";
+    const QString fileTooLarge = QStringLiteral("is larger than the 8 MB a plugin's file may have");
+    const QString pluginTooLarge = QStringLiteral("its files are larger than the 32 MB a plugin may have together");
+    const QString tooMany = QStringLiteral("it holds more than the 1000 files and folders a plugin may have");
+    // The plugin's folder, "meta.json" and "lib/" are three of its entries.
+    const QList<qint64> mostFiles(PluginPackage::kMostPluginEntries - 3, 0);
+    const QList<qint64> oneFileMore(PluginPackage::kMostPluginEntries - 2, 0);
+    for (const QString form : {QStringLiteral("folder"), QStringLiteral("package")}) {
+      const QString row = form + QStringLiteral(": ");
+      QTest::newRow(qPrintable(row + QStringLiteral("largest file"))) << form << QList<qint64>{8 * mb} << "";
+      QTest::newRow(qPrintable(row + QStringLiteral("file too large")))
+          << form << QList<qint64>{8 * mb + 1} << fileTooLarge;
+      QTest::newRow(qPrintable(row + QStringLiteral("largest plugin")))
+          << form << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb - 1000} << "";
+      QTest::newRow(qPrintable(row + QStringLiteral("plugin too large")))
+          << form << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb} << pluginTooLarge;
+      QTest::newRow(qPrintable(row + QStringLiteral("most files"))) << form << mostFiles << "";
+      QTest::newRow(qPrintable(row + QStringLiteral("one file more"))) << form << oneFileMore << tooMany;
     }
-    QTest::newRow("folder: sparse file of 3 GiB") << false << QList<qint64>{3 * 1024 * mb}
-                                                  << "is larger than the 8 MB a plugin's file may have";
+    QTest::newRow("folder: sparse file of 3 GiB") << "folder" << QList<qint64>{3 * 1024 * mb} << fileTooLarge;
+    QTest::newRow("xz package: 64 MB of zeros") << "xz package" << QList<qint64>{64 * mb} << fileTooLarge;
+    QTest::newRow("xz package: five files of 8 MB of zeros")
+        << "xz package" << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb, 8 * mb} << pluginTooLarge;
   }
   void sizeBounds() {
-    QFETCH(bool, package);
+    QFETCH(QString, form);
     QFETCH(QList<qint64>, sizes);
     QFETCH(QString, reason);
     QTemporaryDir work;
     const QString source = work.filePath(QStringLiteral("Weather"));
     QVERIFY(TestFiles::Write(source + QStringLiteral("/meta.json"), MetaJson("Weather")));
+    QVERIFY(QDir().mkpath(source + QStringLiteral("/lib")));
     for (int i = 0; i < sizes.size(); ++i) {
       QFile file(source + QStringLiteral("/lib/part%1.bin").arg(i));
-      QVERIFY(QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly) && file.resize(sizes[i]));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(sizes[i]));
     }
     QString from = source;
-    if (package) {
+    if (form != u"folder") {
       from = work.filePath(QStringLiteral("Weather.v2p"));
-      QVERIFY(TarPackage(source, from, false, {QStringLiteral("--sparse")}));
+      QVERIFY(form == u"package" ? TarPackage(source, from, false, {QStringLiteral("--sparse")})
+                                 : XzPackage(source, from));
     }
     const QString copy = work.filePath(QStringLiteral("copy"));
     QString error;
+    const qint64 writtenBefore = PluginBytesWritten();
+    QVERIFY(writtenBefore >= 0);
     const bool copied = PluginPackage::MakeWorkingCopy(QFileInfo(from), copy, &error);
+    const qint64 written = PluginBytesWritten() - writtenBefore;
     QCOMPARE(copied, reason.isEmpty());
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(QFileInfo::exists(copy), copied);
-  }
-
-  // A name or version from a package reaches a log line or a message as one line, and short.
-  void shownText_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "Weather 1.0" << "Weather 1.0";
-    QTest::newRow("line break forges no log line") << "x\nERROR forged" << "x\\nERROR forged";
-    QTest::newRow("return and tab") << "a\rb\tc" << "a\\rb\\tc";
-    QTest::newRow("escape and NUL") << QStringLiteral("a\x1b[2Jb") + QChar(0) << "a\\u001b[2Jb\\u0000";
-    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << "a\\u2028b";
-    QTest::newRow("64 characters") << QStringLiteral("n").repeated(64) << QStringLiteral("n").repeated(64);
-    QTest::newRow("4 MB") << QStringLiteral("n").repeated(4 * 1024 * 1024) << QStringLiteral("n").repeated(64) + u'…';
-  }
-  void shownText() {
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QCOMPARE(PluginPackage::ShownText(text), shown);
+    if (!copied)
+      QVERIFY2(written <= PluginPackage::kLargestPlugin, qPrintable(QStringLiteral("%1 bytes written").arg(written)));
   }
 
   // A refused name is logged on one line, short: a line break in it would forge a second line.

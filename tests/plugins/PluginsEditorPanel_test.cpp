@@ -3,6 +3,7 @@
 // is in place, updated after the question, refused when hostile, removed after the question; the
 // readme shows on the Information tab; edits are stored before the reload.
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -98,7 +99,7 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("weather", "1.1")},
                               {QStringLiteral("plugin.js"), "// weather 1.1\n"}}));
     Show::Drop(panel, {package});
-    QCOMPARE(show.presenter.shown.size(), 1);
+    QTRY_COMPARE(show.presenter.shown.size(), 1);  // asked once the package is unpacked
     QCOMPARE(show.presenter.shown.at(0).actionCaption, QStringLiteral("Update"));
     QCOMPARE(show.presenter.shown.at(0).message,
              QStringLiteral("An older version of \"weather\" already exists. Do you want to update this plugin?"));
@@ -138,23 +139,33 @@ class PluginsEditorPanelTest : public QObject {
                               {QStringLiteral("plugin.js"), "// old clock\n"}}));
     show.presenter.answer = DialogPresenter::Button::Cancel;
     panel->UploadPlugin(QFileInfo(package));
-    QCOMPARE(show.presenter.shown.size(), 1);
+    QTRY_COMPARE(show.presenter.shown.size(), 1);
     QCOMPARE(show.presenter.shown.at(0).actionCaption, QStringLiteral("Downgrade"));
     QVERIFY(show.Commands().isEmpty());
     QVERIFY(show.window->Queue().idle());
     QCOMPARE(show.File(QStringLiteral("plugins/Clock/plugin.js")), QByteArray("// clock\n"));
   }
 
-  // A package whose name would end the command's string, or that holds a link, is refused with
-  // the failure message before anything reaches the controller.
+  // A package whose name would end the command's string, that holds a link, or that holds more
+  // files than a plugin may have is refused with the failure message before anything reaches the
+  // controller. The package is unpacked off the interface thread: the refusal comes after the drop
+  // has returned.
   void refusedPackages_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("quote in the name") << "quote";
-    QTest::newRow("link to a file outside") << "link";
-    QTest::newRow("meta.json inside a folder") << "nested";
+    QTest::addColumn<QString>("explanation");  // what the refusal's explanation says, in part
+    QTest::newRow("quote in the name") << "quote"
+                                       << "holds no usable plugin name";
+    QTest::newRow("link to a file outside") << "link"
+                                            << "is a link or special file";
+    QTest::newRow("meta.json inside a folder") << "nested"
+                                               << "holds no usable plugin name";
+    QTest::newRow("more files than a plugin may have")
+        << "many"
+        << "it holds more than the 1000 files and folders a plugin may have";
   }
   void refusedPackages() {
     QFETCH(QString, kind);
+    QFETCH(QString, explanation);
     Show show;
     QVERIFY(show.Start(kClock));
     PluginsEditorPanel* panel = show.Select(1);
@@ -166,6 +177,10 @@ class PluginsEditorPanelTest : public QObject {
     } else if (kind == u"nested") {
       QVERIFY(Package(
           package, {{QStringLiteral("Bad/meta.json"), Meta("Bad", "1.0")}, {QStringLiteral("Bad/plugin.js"), "//\n"}}));
+    } else if (kind == u"many") {
+      QList<std::pair<QString, QByteArray>> files{{QStringLiteral("meta.json"), Meta("Bad", "1.0")}};
+      for (int i = 0; i < 1000; ++i) files.append({QStringLiteral("empty%1.js").arg(i), QByteArray()});
+      QVERIFY(Package(package, files));
     } else {
       const QString folder = show.local.filePath(QStringLiteral("Bad"));
       QVERIFY(TestFiles::Write(folder + QStringLiteral("/meta.json"), Meta("Bad", "1.0")));
@@ -175,9 +190,12 @@ class PluginsEditorPanelTest : public QObject {
       Show::Drop(panel, {folder});
     }
     if (kind != u"link") Show::Drop(panel, {package});
-    QCOMPARE(show.presenter.messages(),
-             QStringList{kind == u"link" ? QStringLiteral("Could not process the plugin \"Bad\".")
-                                         : QStringLiteral("Could not process the plugin \"Bad.v2p\".")});
+    QVERIFY(show.presenter.shown.isEmpty());
+    QTRY_COMPARE(show.presenter.messages(),
+                 QStringList{kind == u"link" ? QStringLiteral("Could not process the plugin \"Bad\".")
+                                             : QStringLiteral("Could not process the plugin \"Bad.v2p\".")});
+    QVERIFY2(show.presenter.shown.at(0).explanation.contains(explanation),
+             qPrintable(show.presenter.shown.at(0).explanation));
     QVERIFY(show.window->Queue().idle());
     QVERIFY(show.Commands().isEmpty());
     QVERIFY(!show.Exists(QStringLiteral("plugins/.TEMP_Bad/")));
@@ -327,6 +345,30 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Idle());
     QVERIFY(!show.Exists(QStringLiteral("plugins/x');[RESET];('/")));
     QVERIFY(show.Commands().isEmpty());
+  }
+
+  // A "meta.json" of megabytes of words: the plugin chosen shows its card at once, each text cut
+  // to its bound and ended with "…", not laid out whole.
+  void hugeMetaTextsShowCut() {
+    const std::string description = QByteArray("word ").repeated(7 * 1024 * 1024 / 5).toStdString();
+    const std::string line = QByteArray("word ").repeated(256 * 1024 / 5).toStdString();
+    nlohmann::json meta = {{"name", "Big"},  {"version", "1.0"}, {"brief", line}, {"description", description},
+                           {"author", line}, {"email", line},    {"web", line},   {"date", line}};
+    Show show;
+    QVERIFY(show.Start({{QStringLiteral("plugins/Big/meta.json"), QByteArray::fromStdString(meta.dump())}}));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(0);
+    QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
+    PluginOverviewPanel* overview = panel->OverviewPanel();
+    QVERIFY(overview);
+    QTRY_COMPARE(overview->NameLabel()->text(), QStringLiteral("Big"));
+    for (const QLabel* label : overview->findChildren<QLabel*>()) {
+      QVERIFY2(label->text().size() <= 2 * PluginResource::kLongestMetaDescription,
+               qPrintable(QString::number(label->text().size())));
+      if (label->text().startsWith(QStringLiteral("word word"))) QVERIFY(label->text().endsWith(u'…'));
+    }
+    QCOMPARE(panel->DisplayedPlugin()->description.size(), PluginResource::kLongestMetaDescription);
   }
 
   // Another plugin shown while the readme is being edited ends the edit: the text field never

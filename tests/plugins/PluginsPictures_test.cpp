@@ -1,7 +1,8 @@
-// Pictures of the Plugins page with each of its tabs and the metadata editor, in the light and dark
-// desktop palettes, at 800×600, a larger window size and 1600×1000, with 10 pt and 12 pt
-// application fonts, left in the test-output folder for a person to look at. Each fits as the fit
-// table checks, and the list's texts are measured for contrast.
+// Pictures of the Plugins page with no plugin chosen, with each of its tabs and the metadata
+// editor, in the light and dark desktop palettes, at 800×600, a larger window size and
+// 1600×1000, with 10 pt and 12 pt application fonts, left in the test-output folder for a person
+// to look at. Each fits as the fit table checks, and the list's texts are measured for contrast.
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 
@@ -58,6 +59,28 @@ class PluginsPicturesTest : public QObject {
           Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")}}));
     PluginsEditorPanel* panel = show.Select(3);
     QVERIFY(panel);
+    // The first row's name and credit read on the list's background, the selected row's on the
+    // selection.
+    const auto readable = [panel](const QImage&, const QString& shot) {
+      QListWidget* list = panel->List();
+      for (QListWidgetItem* item : {list->item(0), list->currentItem()}) {
+        if (!item) continue;
+        const QRect row = list->visualItemRect(item).adjusted(44, 2, -2, -2);
+        const DesktopAppearance::TextSample seen =
+            DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
+        QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast,
+                 qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
+      }
+    };
+    // No plugin chosen yet: the Overview draws nothing, its captions neither.
+    QVERIFY(!panel->DisplayedPlugin());
+    QVERIFY(panel->OverviewPanel());
+    for (const QLabel* label : panel->OverviewPanel()->findChildren<QLabel*>())
+      QVERIFY2(!label->isVisible(), qPrintable(label->text()));
+    QStringList problems =
+        WindowFit::Shoot(*show.window, QStringLiteral("Plugins-NoPlugin-%1").arg(DesktopAppearance::Name(dark)),
+                         QSize(1100, 760), readable);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Weather")));
     panel->setDeveloperMode(true);  // the Edit buttons, the Code tab and the metadata editor
     for (const int tab : {int(PluginsEditorPanel::kOverview), int(PluginsEditorPanel::kInstances),
@@ -80,19 +103,7 @@ class PluginsPicturesTest : public QObject {
                                     : tab == PluginsEditorPanel::kCode        ? "Code"
                                                                               : "Metadata",
                                     DesktopAppearance::Name(dark));
-      // The first row's name and credit read on the list's background, the selected row's on the
-      // selection.
-      const auto readable = [panel](const QImage&, const QString& shot) {
-        QListWidget* list = panel->List();
-        for (QListWidgetItem* item : {list->item(0), list->currentItem()}) {
-          const QRect row = list->visualItemRect(item).adjusted(44, 2, -2, -2);
-          const DesktopAppearance::TextSample seen =
-              DesktopAppearance::MeasureText(list->viewport()->grab().toImage(), row);
-          QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast,
-                   qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
-        }
-      };
-      const QStringList problems = WindowFit::Shoot(*show.window, name, QSize(1100, 760), readable);
+      problems = WindowFit::Shoot(*show.window, name, QSize(1100, 760), readable);
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
   }

@@ -133,6 +133,51 @@ class PluginResourceTest : public QObject {
     QTEST(int(p->settings.size()), "settings");
   }
 
+  // A text of meta.json is kept up to its bound and cut there with "…" past it, never within a
+  // character; a package's megabytes never reach the card or the editor.
+  void metaTextBounds_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    const qsizetype line = PluginResource::kLongestMetaLine;
+    const qsizetype description = PluginResource::kLongestMetaDescription;
+    const QString words = QStringLiteral("word ").repeated(7 * 1024 * 1024 / 5);
+    const QString face = QStringLiteral("\U0001F600");  // two UTF-16 units
+    QTest::newRow("brief at the bound") << QByteArray("brief") << QStringLiteral("b").repeated(line)
+                                        << QStringLiteral("b").repeated(line);
+    QTest::newRow("brief past it") << QByteArray("brief") << QStringLiteral("b").repeated(line + 1)
+                                   << QStringLiteral("b").repeated(line - 1) + u'…';
+    QTest::newRow("7 MB brief") << QByteArray("brief") << words << words.left(line - 1) + u'…';
+    QTest::newRow("7 MB author") << QByteArray("author") << words << words.left(line - 1) + u'…';
+    QTest::newRow("7 MB e-mail") << QByteArray("email") << words << words.left(line - 1) + u'…';
+    QTest::newRow("7 MB web site") << QByteArray("web") << words << words.left(line - 1) + u'…';
+    QTest::newRow("7 MB version") << QByteArray("version") << words << words.left(line - 1) + u'…';
+    QTest::newRow("7 MB date") << QByteArray("date") << words << words.left(line - 1) + u'…';
+    QTest::newRow("7 MB class") << QByteArray("class") << words << words.left(line - 1) + u'…';
+    QTest::newRow("description at the bound")
+        << QByteArray("description") << words.left(description) << words.left(description);
+    QTest::newRow("7 MB description") << QByteArray("description") << words << words.left(description - 1) + u'…';
+    QTest::newRow("pair across the cut") << QByteArray("brief") << QStringLiteral("b").repeated(line - 2) + face + u'b'
+                                         << QStringLiteral("b").repeated(line - 2) + u'…';
+    QTest::newRow("pair before the cut") << QByteArray("brief")
+                                         << QStringLiteral("b").repeated(line - 3) + face + QStringLiteral("bb")
+                                         << QStringLiteral("b").repeated(line - 3) + face + u'…';
+  }
+  void metaTextBounds() {
+    QFETCH(QByteArray, key);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    PluginSetup s;
+    auto p = s.Make("P/");
+    Json meta = Json::object();
+    meta[key.toStdString()] = text.toStdString();
+    p->ReadMeta(QByteArray::fromStdString(meta.dump()));
+    const QMap<QByteArray, QString> read{
+        {"author", p->author}, {"brief", p->brief},     {"class", p->className}, {"date", p->date},
+        {"email", p->email},   {"version", p->version}, {"web", p->web},         {"description", p->description}};
+    QCOMPARE(read.value(key), kept);
+  }
+
   void unchangedStoreWritesNothing() {
     PluginSetup s;
     s.PutAll("Clock");
@@ -280,6 +325,11 @@ class PluginResourceTest : public QObject {
     QTest::newRow("parent") << "../" << true << QString();
     QTest::newRow("nested") << "a/b/" << true << QString();
     QTest::newRow("empty") << "/" << true << QString();
+    QTest::newRow("longest folder name") << QStringLiteral("n").repeated(255) + u'/' << true
+                                         << QStringLiteral("plugins/") + QStringLiteral("n").repeated(255) + u'/';
+    QTest::newRow("longer than a folder name") << QStringLiteral("n").repeated(256) + u'/' << true << QString();
+    QTest::newRow("longer in UTF-8 bytes") << QStringLiteral("\u00e9").repeated(128) + u'/' << true << QString();
+    QTest::newRow("7 MB") << QStringLiteral("n").repeated(7 * 1024 * 1024) + u'/' << true << QString();
   }
 
   void createResourceNames() {

@@ -34,7 +34,10 @@ bool IsValidParameters(const QString& parameters) {
 }
 
 bool IsSafeFileNamePart(const QString& part) {
-  if (part.isEmpty() || part.startsWith(u'.')) return false;
+  constexpr qsizetype kLongestHandlerFileNamePart = 255 - 5;  // bytes of a file name, less ".code"
+  if (part.isEmpty() || part.startsWith(u'.') || part.size() > kLongestHandlerFileNamePart ||
+      part.toUtf8().size() > kLongestHandlerFileNamePart)
+    return false;
   return std::none_of(part.begin(), part.end(),
                       [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
 }

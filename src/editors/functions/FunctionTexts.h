@@ -20,8 +20,8 @@ bool IsValidName(const QString& name);
 bool IsValidParameters(const QString& parameters);
 
 // Whether a class or handler name read from a plugin can be part of a file name in "handlers/":
-// not empty, not beginning with ".", and without "/", "\\" or control characters, so that it
-// can never lead out of the folder.
+// not empty, not beginning with ".", without "/", "\\" or control characters, so that it can
+// never lead out of the folder, and short enough for a file's name with ".code" after it.
 bool IsSafeFileNamePart(const QString& part);
 
 // "className.name", or the name alone without a class.

@@ -23,6 +23,7 @@
 #include "PluginResource.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
+#include "StringHelpers.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -442,7 +443,8 @@ void FunctionsEditorPanel::CheckTouched() { setTouched(mFunction && mFunction->T
 void FunctionsEditorPanel::ReportFailure(const QString& what, const QString& name, qint64 result) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The function \"") + name + QStringLiteral("\" could not be ") + what + u'.';
+  dialog.message = QStringLiteral("The function ") + StringExtensions::InQuotes(name) +
+                   QStringLiteral(" could not be ") + what + u'.';
   dialog.explanation = QStringLiteral("The controller answered with error ") + QString::number(result) +
                        QStringLiteral(". Your changes are kept; apply them again to retry.");
   DialogPresenter::Ask(dialog);

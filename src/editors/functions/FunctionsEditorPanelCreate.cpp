@@ -10,6 +10,7 @@
 #include "FunctionsAddEventWindow.h"
 #include "FunctionsEditorPanel.h"
 #include "OptionKey.h"
+#include "StringHelpers.h"
 #include "base/SuperTextArea.h"
 #include "base/SystemBeep.h"
 #include "editor/DuplicateWindow.h"
@@ -74,8 +75,9 @@ void FunctionsEditorPanel::AddEventHandler(const nlohmann::ordered_json& entry, 
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("The event handler cannot be added.");
-    dialog.explanation = QStringLiteral("Its name, \"") + FunctionTexts::FullName(owner, name) +
-                         QStringLiteral("\", cannot be the name of a file on the controller.");
+    dialog.explanation = QStringLiteral("Its name, ") +
+                         StringExtensions::InQuotes(FunctionTexts::FullName(owner, name)) +
+                         QStringLiteral(", cannot be the name of a file on the controller.");
     DialogPresenter::Ask(dialog);
     return;
   }
@@ -105,8 +107,8 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.title = QStringLiteral("Confirm Delete");
-    dialog.message =
-        QStringLiteral("Are you sure you want to remove the function \"") + function->name + QStringLiteral("\"?");
+    dialog.message = QStringLiteral("Are you sure you want to remove the function ") +
+                     StringExtensions::InQuotes(function->name) + u'?';
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;

@@ -201,6 +201,9 @@ class FunctionTextsTest : public QObject {
     QTest::newRow("slash") << "../../x" << false;
     QTest::newRow("backslash") << "a\\b" << false;
     QTest::newRow("control") << "a\nb" << false;
+    QTest::newRow("longest") << QStringLiteral("n").repeated(250) << true;
+    QTest::newRow("no file name so long") << QStringLiteral("n").repeated(251) << false;
+    QTest::newRow("longer in UTF-8 bytes") << QStringLiteral("\u00e9").repeated(126) << false;
   }
   void safeFileNameParts() {
     QFETCH(QString, part);

@@ -300,15 +300,35 @@ class FunctionsEditorPanelTest : public QObject {
     QVERIFY(show.Commands(300).isEmpty());
   }
 
-  // An instance name from a plugin's files that could lead out of "handlers/" makes no handler.
+  // An instance or event name from a plugin's files that could lead out of "handlers/", or that
+  // no file name can hold, makes no handler; the refusal quotes it on one line, cut short.
+  void handlerNameOutsideTheFolderIsRefused_data() {
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("quoted");  // as the explanation quotes it
+    const QString many = QStringLiteral("n").repeated(4 * 1024 * 1024);
+    QTest::newRow("leads out") << "../../evil"
+                               << "onLevel"
+                               << "\"../../evil.onLevel\"";
+    QTest::newRow("4 M characters with a slash")
+        << "" << QStringLiteral("a/\n") + many << QStringLiteral("\"a/\\n") + many.left(60) + QStringLiteral("…\"");
+    QTest::newRow("4 M characters") << "Stage" << many
+                                    << QStringLiteral("\"Stage.") + many.left(58) + QStringLiteral("…\"");
+  }
   void handlerNameOutsideTheFolderIsRefused() {
+    QFETCH(QString, owner);
+    QFETCH(QString, name);
+    QFETCH(QString, quoted);
     Show show;
     QVERIFY(show.Start());
     FunctionsEditorPanel* panel = show.Select(true, 2);
     QVERIFY(panel);
-    panel->AddEventHandler(Json{{"name", "onLevel"}}, QStringLiteral("../../evil"));
+    panel->AddEventHandler(Json{{"name", name.toStdString()}}, owner);
     QCOMPARE(show.presenter.shown.size(), 1);
     QCOMPARE(show.presenter.messages().first(), QStringLiteral("The event handler cannot be added."));
+    QCOMPARE(
+        show.presenter.explanations().first(),
+        QStringLiteral("Its name, ") + quoted + QStringLiteral(", cannot be the name of a file on the controller."));
     QCOMPARE(panel->List()->RowCount(), 2);
     QVERIFY(!panel->touched());
   }
