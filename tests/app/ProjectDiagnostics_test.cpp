@@ -29,9 +29,14 @@ class ProjectDiagnosticsTest : public QObject {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("unpackFolder");
     QTest::addColumn<QString>("createdFile");
-    QTest::newRow("file") << "/s/Gala.vs2" << "/s/Gala (Unpacked)" << "/s/Gala.vs2.vs2";
-    QTest::newRow("folder") << "/s/Gala (Unpacked)" << "/s/Gala (Unpacked) (Unpacked)" << "/s/Gala (Unpacked).vs2";
-    QTest::newRow("folder with slash") << "/s/Gala (Unpacked)/" << "/s/Gala (Unpacked)/ (Unpacked)"
+    QTest::newRow("file") << "/s/Gala.vs2"
+                          << "/s/Gala (Unpacked)"
+                          << "/s/Gala.vs2.vs2";
+    QTest::newRow("folder") << "/s/Gala (Unpacked)"
+                            << "/s/Gala (Unpacked) (Unpacked)"
+                            << "/s/Gala (Unpacked).vs2";
+    QTest::newRow("folder with slash") << "/s/Gala (Unpacked)/"
+                                       << "/s/Gala (Unpacked)/ (Unpacked)"
                                        << "/s/Gala (Unpacked).vs2";
   }
   void names() {
@@ -60,18 +65,15 @@ class ProjectDiagnosticsTest : public QObject {
     QCOMPARE(chooser.requests.constFirst().title, QString("Choose a Vestro 2 Show File"));
     QCOMPARE(presenter.shown.constFirst().actionCaption, QString("Cancel"));
     QCOMPARE(presenter.shown.constFirst().alternateCaption, QString("Continue"));
-    // The user is told where the files went.
-    QCOMPARE(presenter.messages(), QStringList({"You are about to unpack a .vs2 file into its raw components.",
-                                                "The show file was unpacked."}));
-    QCOMPARE(presenter.shown.constLast().explanation, "Its files are in the folder \"" + unpacked + "\".");
+    // Success says nothing more: the warning was the only message.
+    QCOMPARE(presenter.messages(), QStringList({"You are about to unpack a .vs2 file into its raw components."}));
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {unpacked + "/"};
     ProjectDiagnostics::CreateFromFolder();
     QVERIFY(QFileInfo(work.filePath("Gala (Unpacked).vs2")).isFile());
-    QCOMPARE(presenter.messages().constLast(), "The show file was created.");
-    QCOMPARE(presenter.shown.constLast().explanation,
-             "It is the file \"" + work.filePath("Gala (Unpacked).vs2") + "\".");
+    QCOMPARE(presenter.messages().constLast(),
+             "You are about to create a .vs2 file from a folder containing raw components.");
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Gala (Unpacked).vs2")};

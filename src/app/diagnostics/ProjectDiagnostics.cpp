@@ -31,9 +31,10 @@ bool WarnFirst(const QString& message, const QString& firstParagraph) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
-  dialog.explanation = firstParagraph +
-                       QStringLiteral("\n\nThis function is primarily intended for Korvel's technical support staff to "
-                                      "help diagnose problems.\n\nDo you want to continue?\n");
+  dialog.explanation =
+      firstParagraph + QStringLiteral(
+                           "\n\nThis function is primarily intended for Korvel's technical support staff to "
+                           "help diagnose problems.\n\nDo you want to continue?\n");
   dialog.actionCaption = QStringLiteral("Cancel");
   dialog.alternateVisible = true;
   dialog.alternateCaption = QStringLiteral("Continue");
@@ -114,9 +115,6 @@ void UnpackToFolder() {
     return;
   }
   AppendEditMarker(folder);
-  // The folder appears beside the file: the user is told where.
-  Tell(QStringLiteral("The show file was unpacked."),
-       QStringLiteral("Its files are in the folder ") + Quoted(QDir::toNativeSeparators(folder)) + u'.');
 }
 
 void CreateFromFolder() {
@@ -146,9 +144,6 @@ void CreateFromFolder() {
          QStringLiteral("A file of the folder could not be read, or the show file could not be written beside it. "
                         "The folder was left as it was."),
          MessageDialog::Icon::Stop);
-    return;
   }
-  Tell(QStringLiteral("The show file was created."),
-       QStringLiteral("It is the file ") + Quoted(QDir::toNativeSeparators(file)) + u'.');
 }
 }  // namespace ProjectDiagnostics
