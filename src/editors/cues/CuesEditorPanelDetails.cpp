@@ -124,7 +124,9 @@ void CuesEditorPanel::ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zo
 
 void CuesEditorPanel::SendCueDataToWebLib() {
   if (!mContentPage) return;
-  const std::optional<QString> text = CueContentData::EditCueData(mCue.get(), mZone.get());
+  ShowEditorWindow* editor = window();
+  const qint64 showChannels = editor && editor->config ? editor->config->Channels() : 0;
+  const std::optional<QString> text = CueContentData::EditCueData(mCue.get(), mZone.get(), showChannels);
   if (!text || *text == mLastCueData) return;
   mContentPage->SendMessage(CueContentData::kEditCueData, {*text});
   mLastCueData = *text;

@@ -330,16 +330,13 @@ void DMXKeys::WriteUniverse(Config& config, qint64 index, const UniverseEdit& ed
   Remove(config, index, {kTxMode, kTxPortOut});
 }
 
-qint64 DMXKeys::ChannelCount(const Config& config) { return config.GetIntValue(QLatin1String(kChannelCount), -1); }
-qint64 DMXKeys::PlaybackCount(const Config& config) { return ShowConfig::PlaybackCount(config, -1); }
-
 qint64 DMXKeys::BudgetCap(qint64 n) { return n >= 1 && n <= kBudget ? kBudget / n : 1; }
 
 void DMXKeys::SetAllocation(Config& config, qint64 blocks, qint64 playbacks) {
   const qint64 previous = PlaybackCount(config);
   config.SetIntValue(QLatin1String(kChannelCount), blocks * 512);
   config.SetIntValue(QLatin1String(kPlaybackCount), playbacks);
-  for (qint64 n = std::max<qint64>(previous, 0); n < playbacks; ++n) {
+  for (qint64 n = previous; n < playbacks; ++n) {
     const QString mode = PlaybackPrefix(n) + QLatin1String(kPlaybackMode);
     if (config.GetIntValue(mode, -1) == -1) config.SetIntValue(mode, 0);
   }

@@ -16,8 +16,10 @@ namespace DMXKeys {
 using LibConfig::Config;
 
 // ---- Group keys
-inline constexpr const char* kChannelCount = "dmx,channelCount";
-inline constexpr const char* kPlaybackCount = "dmx,playbackCount";
+inline constexpr const char* kChannelCount = ShowConfig::kChannelCountPath;
+inline constexpr const char* kPlaybackCount = ShowConfig::kPlaybackCountPath;
+// The allocation of a show that sets none (ChannelCount).
+inline constexpr qint64 kNoAllocation = ShowConfig::kNoAllocation;
 inline constexpr const char* kUniverseCount = "dmx,universeCount";
 // The most entries the universe list takes, universes and extra outputs together; the most
 // playbacks. Every reader of the counts gets them bounded by these (EntryCount, PlaybackCount).
@@ -137,11 +139,11 @@ struct ListStatus {
   qint64 used = 0;       // channels in use
   qint64 universes = 0;  // entries that are not extra outputs
   qint64 extraOutputs = 0;
-  qint64 allocated = -1;  // "dmx,channelCount"; -1 when not set
+  qint64 allocated = kNoAllocation;  // ChannelCount
   // More channels in use than allocated; never while the allocation is not set.
-  bool Exceeded() const { return allocated >= 0 && used > allocated; }
+  bool Exceeded() const { return allocated != kNoAllocation && used > allocated; }
   // Whether the range of channels up to `end` lies beyond the allocation.
-  bool BeyondAllocation(qint64 end) const { return allocated >= 0 && end > allocated; }
+  bool BeyondAllocation(qint64 end) const { return allocated != kNoAllocation && end > allocated; }
   QString Caption() const;
   QString Warning() const;
 };
@@ -189,8 +191,10 @@ struct UniverseEdit {
 void WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit);
 
 // ---- Allocation and playbacks
-qint64 ChannelCount(const Config& config);   // -1 when absent
-qint64 PlaybackCount(const Config& config);  // at most kMostPlaybacks; -1 when absent
+// The counts as every page reads them: ShowConfig::ChannelAllocation (kNoAllocation while the
+// show sets none) and ShowConfig::PlaybackCount (0 while it sets none).
+inline qint64 ChannelCount(const Config& config) { return ShowConfig::ChannelAllocation(config); }
+inline qint64 PlaybackCount(const Config& config) { return ShowConfig::PlaybackCount(config); }
 // The most of one resource when the other takes n: 32 / n for n from 1 to 32, 1 otherwise.
 qint64 BudgetCap(qint64 n);
 // Stores blocks × 512 channels and the playback count, and mode 0 for each playback this adds
