@@ -75,6 +75,7 @@ struct ArtNetAddress {
   qint64 universe = 0;
   // The 15-bit address the three make; each part is cut to its width first.
   qint64 PortAddress() const;
+  bool operator==(const ArtNetAddress&) const = default;
   // The parts of a stored value, pinned to 0..32767 first.
   static ArtNetAddress FromPortAddress(qint64 value);
 };
@@ -179,16 +180,21 @@ struct ColumnEdit {
   std::optional<quint32> address;
   bool chromasic = false;
   bool sync = false;
+  bool operator==(const ColumnEdit&) const = default;
 };
 struct UniverseEdit {
   std::optional<QString> name;     // none: the stored name stays (extra outputs)
   std::optional<qint64> channels;  // none: the stored count stays (extra outputs)
   ColumnEdit rx;
   ColumnEdit tx;
+  bool operator==(const UniverseEdit&) const = default;
 };
-// Writes the edit into entry `index` and removes the keys the chosen protocols do not use; the
-// older "tx_mode" and "tx_portout" go in every case.
-void WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit);
+// Writes the edit into entry `index`. A column whose protocol is written gets the keys of that
+// protocol and loses the keys it does not use, and the older "tx_mode" and "tx_portout" go with
+// a written output. With `shown`, the controls as the window showed them when it opened, only
+// what the user changed is written: a column keeps its protocol and every key the user left
+// alone, out of range or not; a column whose protocol the user picked is written whole.
+void WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit, const UniverseEdit* shown = nullptr);
 
 // ---- Allocation and playbacks
 // The counts as every page reads them: ShowConfig::ChannelAllocation (kNoAllocation while the
