@@ -238,7 +238,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QPointer<CuePropertiesPanel> mPropertiesPanel;
   QPointer<CueCapturePanel> mCapturePanel;
   QPointer<CueZonePanel> mZonePanel;
-  // The zone panel holds the Apply and Revert buttons.
+  // The zone panel holds the Apply and Revert buttons while its settings have unapplied edits.
   bool mTouchedOverride = false;
   QTimer mTimer;
   std::optional<CueStackInfo> mCSI;

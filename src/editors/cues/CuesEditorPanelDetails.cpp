@@ -103,7 +103,10 @@ void CuesEditorPanel::ShowTabPanel(int index) {
 }
 
 void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {
-  if (release) {
+  // The zone settings hold the buttons only while they have unapplied edits; otherwise the
+  // buttons show the record's own pending change (a new preset's Save and Cancel), which leaving
+  // stores as every tab does.
+  if (release || !touched) {
     mTouchedOverride = false;
     UpdateTouched(this->touched());
     return;
