@@ -252,14 +252,15 @@ class CueZonePanelTest : public QObject {
     }
     const QRect bar(tabs->mapTo(panel, QPoint(0, 0)), tabs->size());
     QVERIFY(bar.right() < panel->width());
-    // The title's help icon stays on the title's side, off the tabs; the title ends in "…" where
-    // its side is narrow.
+    // The title's help icon stays on the title's side, off the tabs; where its side is narrow the
+    // title keeps the zone's name.
     const QList<HelpRegionControl*> regions = panel->findChildren<HelpRegionControl*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(regions.size(), 1);
     QLabel* title = panel->TitleLabel();
     QTRY_VERIFY(regions.front()->geometry().right() <= title->mapTo(panel, QPoint(title->width(), 0)).x());
     QVERIFY(!regions.front()->geometry().intersects(bar));
-    QVERIFY(title->text() == QStringLiteral("Zone Presets : Stage") || title->text().endsWith(QChar(0x2026)));
+    QVERIFY2(title->text() == QStringLiteral("Zone Presets : Stage") || title->text() == QStringLiteral("Stage"),
+             qPrintable(title->text()));
   }
 
   // A playback count from the file far past what a show holds: the playback menu of the tab and
