@@ -4,6 +4,7 @@
 // the detail panel is checked to stay within its area.
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 #include "CueEditorTestSupport.h"
@@ -18,6 +19,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "base/VestroUIHelpers.h"
+#include "help/HelpRegionControl.h"
 
 using namespace CueEditorTest;
 
@@ -172,7 +174,12 @@ class CueEditorPicturesTest : public QObject {
     const QString folder = zone ? QStringLiteral("Stage") : QStringLiteral("Main");
     QStringList cut;
     const auto each = [&](const QImage&, const QString& shot) {
-      if (!panel->TitleLabel()->text().contains(folder)) cut << shot + QStringLiteral(": title ") + panel->TitleLabel()->text();
+      QLabel* title = panel->TitleLabel();
+      if (!title->text().contains(folder)) cut << shot + QStringLiteral(": title ") + title->text();
+      // The help icon follows the title's text in the font shown.
+      const int covered = QFontMetrics(title->font()).horizontalAdvance(title->text()) + HelpRegionControl::CoverWidth();
+      if (panel->TitleHelpRegion()->width() != covered)
+        cut << shot + QStringLiteral(": help icon %1 of %2").arg(panel->TitleHelpRegion()->width()).arg(covered);
       VSResourceListBox* list = panel->ObjectList();
       QHeaderView* header = list->header();
       for (int column = CueListTexts::kNumber; column < header->count(); ++column)
