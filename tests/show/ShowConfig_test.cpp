@@ -73,8 +73,8 @@ class ShowConfigTest : public QObject {
     QTest::newRow("channels 0") << one + " channelCount = 0;" << qint64(0) << qint64(0) << qint64(0);
     QTest::newRow("counts below 0") << one + " channelCount = -512; playbackCount = -3;" << ShowConfig::kNoAllocation
                                     << qint64(0) << qint64(512);
-    QTest::newRow("playbacks past the most") << one + " playbackCount = 1002;" << ShowConfig::kNoAllocation
-                                             << ShowConfig::kMostPlaybacks << qint64(512);
+    QTest::newRow("playbacks past the most")
+        << one + " playbackCount = 1002;" << ShowConfig::kNoAllocation << ShowConfig::kMostPlaybacks << qint64(512);
     QTest::newRow("three universes counted, one defined")
         << QByteArray("universeCount = 3; universes = ( { channels = 100; } );") << ShowConfig::kNoAllocation
         << qint64(0) << qint64(1124);

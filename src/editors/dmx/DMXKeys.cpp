@@ -115,7 +115,8 @@ void WriteOutput(DMXKeys::Config& config, qint64 index, const ColumnChanges& cha
       break;
     case kKiNETv2: {
       if (changes.Of(&ColumnEdit::firstChannel) || changes.Of(&ColumnEdit::lastChannel)) {
-        const ChannelRange range = ChannelRange::FromChannels(Pin(tx.firstChannel, 1, 512), Pin(tx.lastChannel, 1, 512));
+        const ChannelRange range =
+            ChannelRange::FromChannels(Pin(tx.firstChannel, 1, 512), Pin(tx.lastChannel, 1, 512));
         config.SetIntValue(KeyOf(index, kTxOffset), range.offset);
         config.SetIntValue(KeyOf(index, kTxCount), range.count);
       }

@@ -79,8 +79,8 @@ void ShowStoredNumber(SuperTextField* field, qint64 value, qint64 minimum, qint6
   QPalette palette = field->palette();
   palette.setColor(QPalette::Text, SuperTextField::UncommittedColour(palette.color(QPalette::Base)));
   field->setPalette(palette);
-  QObject::connect(field, &QLineEdit::textEdited, field, [field] { UnmarkStoredNumber(field); },
-                   Qt::SingleShotConnection);
+  QObject::connect(
+      field, &QLineEdit::textEdited, field, [field] { UnmarkStoredNumber(field); }, Qt::SingleShotConnection);
 }
 }  // namespace
 

@@ -163,10 +163,11 @@ class CueEditorPicturesTest : public QObject {
     PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), 0);
     Show show;
     const QString name = zone ? QStringLiteral("Untitled Preset") : QStringLiteral("Untitled Cue");
-    QVERIFY(show.Start(zone ? QList<std::pair<QString, QByteArray>>{{"presets/Stage/0.zone", ZoneResource(0).StringValue()},
-                                                                    {"presets/Stage/1.preset", CueFile(1, name, CueResource::kPreset)}}
-                            : QList<std::pair<QString, QByteArray>>{{"cues/Main/1.00.cue", CueFile(100, name)},
-                                                                    {"cues/Main/2.00.cue", CueFile(200, name)}}));
+    QVERIFY(show.Start(
+        zone ? QList<std::pair<QString, QByteArray>>{{"presets/Stage/0.zone", ZoneResource(0).StringValue()},
+                                                     {"presets/Stage/1.preset", CueFile(1, name, CueResource::kPreset)}}
+             : QList<std::pair<QString, QByteArray>>{{"cues/Main/1.00.cue", CueFile(100, name)},
+                                                     {"cues/Main/2.00.cue", CueFile(200, name)}}));
     CuesEditorPanel* panel = zone ? show.Select("Stage", "Presets", 1) : show.Select("Main", "Cues", 2);
     QVERIFY(panel);
     Show::SelectRow(panel, 0);
@@ -177,17 +178,22 @@ class CueEditorPicturesTest : public QObject {
       QLabel* title = panel->TitleLabel();
       if (!title->text().contains(folder)) cut << shot + QStringLiteral(": title ") + title->text();
       // The help icon follows the title's text in the font shown.
-      const int covered = QFontMetrics(title->font()).horizontalAdvance(title->text()) + HelpRegionControl::CoverWidth();
+      const int covered =
+          QFontMetrics(title->font()).horizontalAdvance(title->text()) + HelpRegionControl::CoverWidth();
       if (panel->TitleHelpRegion()->width() != covered)
         cut << shot + QStringLiteral(": help icon %1 of %2").arg(panel->TitleHelpRegion()->width()).arg(covered);
       VSResourceListBox* list = panel->ObjectList();
       QHeaderView* header = list->header();
       for (int column = CueListTexts::kNumber; column < header->count(); ++column)
         if (header->sectionSize(column) < header->sectionSizeHint(column))
-          cut << shot + QStringLiteral(": heading %1 %2 of %3").arg(column).arg(header->sectionSize(column)).arg(header->sectionSizeHint(column));
+          cut << shot + QStringLiteral(": heading %1 %2 of %3")
+                            .arg(column)
+                            .arg(header->sectionSize(column))
+                            .arg(header->sectionSizeHint(column));
       const int needed = list->fontMetrics().horizontalAdvance(name) + 8;
       if (header->sectionSize(CueListTexts::kName) < needed)
-        cut << shot + QStringLiteral(": name column %1 of %2").arg(header->sectionSize(CueListTexts::kName)).arg(needed);
+        cut << shot +
+                   QStringLiteral(": name column %1 of %2").arg(header->sectionSize(CueListTexts::kName)).arg(needed);
     };
     const QStringList problems = WindowFit::Shoot(
         *show.window, QStringLiteral("CueList-%1-%2").arg(zone ? "zone" : "stack", DesktopAppearance::Name(dark)),

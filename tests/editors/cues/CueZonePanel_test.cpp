@@ -14,6 +14,7 @@
 #include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "help/HelpRegionControl.h"
 

@@ -110,8 +110,9 @@ class DMXPicturesTest : public QObject {
     DMXEditorPanel* panel = section.Open();
     QVERIFY(panel);
     QVERIFY(Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch")));
-    QStringList problems = WindowFit::Shoot(
-        *section.window, QStringLiteral("DMX-UniversePatchNew-%1").arg(DesktopAppearance::Name(dark)), QSize(1000, 700));
+    QStringList problems =
+        WindowFit::Shoot(*section.window, QStringLiteral("DMX-UniversePatchNew-%1").arg(DesktopAppearance::Name(dark)),
+                         QSize(1000, 700));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QVERIFY(Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources")));
     problems = WindowFit::Shoot(

@@ -224,13 +224,12 @@ class DMXSectionTest : public QObject {
   // shows a count the show does not have; the Playbacks items follow the playback count.
   void countsAsTheShowReadsThem_data() {
     QTest::addColumn<QByteArray>("counts");
-    QTest::addColumn<qint64>("blocks");     // the channels bar's value
-    QTest::addColumn<qint64>("faders");     // the playbacks bar's value
+    QTest::addColumn<qint64>("blocks");  // the channels bar's value
+    QTest::addColumn<qint64>("faders");  // the playbacks bar's value
     QTest::addColumn<qint64>("blockLimit");
     QTest::addColumn<qint64>("faderLimit");
     QTest::addColumn<QString>("label");
-    QTest::newRow("no counts") << QByteArray() << qint64(-1) << qint64(-1) << qint64(31) << qint64(31)
-                               << "(not set)";
+    QTest::newRow("no counts") << QByteArray() << qint64(-1) << qint64(-1) << qint64(31) << qint64(31) << "(not set)";
     QTest::newRow("playbacks only") << QByteArray("playbackCount = 1;") << qint64(-1) << qint64(0) << qint64(31)
                                     << qint64(31) << "(not set)";
     QTest::newRow("channels only") << QByteArray("channelCount = 2048;") << qint64(3) << qint64(-1) << qint64(31)
@@ -253,7 +252,8 @@ class DMXSectionTest : public QObject {
     DMXEditorPanel* panel = section.Open();
     QVERIFY(panel);
     SuperListBox* list = panel->UniverseListBox();
-    QCOMPARE(list->RowCount() - list->FindRowByName(QStringLiteral("-Playbacks"), 0) - 1, std::max<qint64>(faders + 1, 0));
+    QCOMPARE(list->RowCount() - list->FindRowByName(QStringLiteral("-Playbacks"), 0) - 1,
+             std::max<qint64>(faders + 1, 0));
     auto* resources = Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources"));
     QVERIFY(resources);
     QCOMPARE(resources->UniversesGraph()->value(), blocks);

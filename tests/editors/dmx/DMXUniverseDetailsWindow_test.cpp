@@ -182,36 +182,39 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QByteArray>("after");  // the entry's keys after closing; empty: as before
     const QByteArray hostile =
-        "name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3; rx_priority_low = -5;"
-        " rx_priority_high = 100000; tx_protocol = 3; tx_universe = -7; tx_priority = 120; tx_flags = 12;"
-        " tx_offset = 600; tx_count = 0; tx_ip = \"1.2.3\"; tx_port = 40; tx_mode = 0; tx_portout = \"x\";";
+        "name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3;"
+        " rx_priority_low = -5; rx_priority_high = 100000; tx_protocol = 3; tx_universe = -7; tx_priority = 120;"
+        " tx_flags = 12; tx_offset = 600; tx_count = 0; tx_ip = \"1.2.3\"; tx_port = 40; tx_mode = 0;"
+        " tx_portout = \"x\";";
     QTest::newRow("nothing changed") << hostile << "" << QByteArray();
     QTest::newRow("extra output, nothing changed")
         << QByteArray("tx_protocol = 4; tx_universe = 99999; tx_port = 99; tx_priority = 300;") << "output"
         << QByteArray();
     QTest::newRow("unknown protocols, nothing changed")
-        << QByteArray("name = \"Front\"; rx_protocol = 9; rx_universe = -99999999999; tx_protocol = -4; tx_flags = 3;") << ""
-        << QByteArray();
+        << QByteArray("name = \"Front\"; rx_protocol = 9; rx_universe = -99999999999; tx_protocol = -4; tx_flags = 3;")
+        << "" << QByteArray();
     QTest::newRow("name") << hostile << "name" << QByteArray(hostile).replace("Front", "Back");
-    QTest::newRow("input universe")
-        << hostile << "input universe" << QByteArray(hostile).replace("rx_universe = 70000", "rx_universe = 12");
+    QTest::newRow("input universe") << hostile << "input universe"
+                                    << QByteArray(hostile).replace("rx_universe = 70000", "rx_universe = 12");
     QTest::newRow("output port")
         << hostile << "output port"
         << QByteArray(hostile).replace("tx_port = 40", "tx_port = 5").replace(" tx_portout = \"x\";", "");
     QTest::newRow("output protocol picked")
         << hostile << "output sACN"
-        << QByteArray("name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3;"
-                      " rx_priority_low = -5; rx_priority_high = 100000; tx_protocol = 1; tx_universe = 1;"
-                      " tx_priority = 120; tx_offset = 600; tx_count = 0;");
+        << QByteArray(
+               "name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3;"
+               " rx_priority_low = -5; rx_priority_high = 100000; tx_protocol = 1; tx_universe = 1;"
+               " tx_priority = 120; tx_offset = 600; tx_count = 0;");
   }
   void writesOnlyWhatChanged() {
     QFETCH(QByteArray, keys);
     QFETCH(QString, edit);
     QFETCH(QByteArray, after);
     const bool extraOutput = edit == QLatin1String("output");
-    const QByteArray text = extraOutput ? "dmx = { universeCount = 2; universes = ( { name = \"Front\"; channels = 300; },"
-                                          " { channels = 0; " + keys + " } ); };\n"
-                                        : Entries(keys);
+    // The extra output's keys go into the second entry, below a universe.
+    const QByteArray output = "{ name = \"Front\"; channels = 300; }, { channels = 0; " + keys + " }";
+    const QByteArray text =
+        extraOutput ? "dmx = { universeCount = 2; universes = ( " + output + " ); };\n" : Entries(keys);
     const auto tree = Tree(text);
     QVERIFY(tree);
     const QByteArray before = tree->StringValue(0);

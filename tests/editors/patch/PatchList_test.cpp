@@ -240,7 +240,7 @@ class PatchListTest : public QObject {
                                         "F2@20 overlap", "F3@30 overlap",
                                         "k2 v475 first38",  // rest of universe 1
                                         "k1 v2 first0", "k2 v87 first513",
-                                        "F6@600",  // missing profile: no footprint, no overlap
+                                        "F6@600",            // missing profile: no footprint, no overlap
                                         "k2 v425 first600",  // rest of universe 2
                                     }));
     const Universes universes = TwoUniverses();
@@ -290,8 +290,8 @@ class PatchListTest : public QObject {
     QTest::addColumn<QList<qint64>>("channels");  // of each universe
     QTest::addColumn<QList<qint64>>("starts");    // of 8-channel fixtures
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("two fixtures at the start") << QList<qint64>{512} << QList<qint64>{1, 9}
-                                               << QStringList{"k1 v1 first0", "F1@1", "F2@9", "k2 v496 first17"};
+    QTest::newRow("two fixtures at the start")
+        << QList<qint64>{512} << QList<qint64>{1, 9} << QStringList{"k1 v1 first0", "F1@1", "F2@9", "k2 v496 first17"};
     QTest::newRow("one in the middle") << QList<qint64>{512} << QList<qint64>{101}
                                        << QStringList{"k1 v1 first0", "k2 v100 first1", "F1@101", "k2 v404 first109"};
     QTest::newRow("filled to the end") << QList<qint64>{16} << QList<qint64>{1, 9}
@@ -299,8 +299,8 @@ class PatchListTest : public QObject {
     QTest::newRow("in the second universe")
         << QList<qint64>{512, 100} << QList<qint64>{513}
         << QStringList{"k1 v1 first0", "k2 v512 first1", "k1 v2 first0", "F1@513", "k2 v92 first521"};
-    QTest::newRow("running past its universe") << QList<qint64>{512} << QList<qint64>{509}
-                                               << QStringList{"k1 v1 first0", "k2 v508 first1", "F1@509 outside"};
+    QTest::newRow("running past its universe")
+        << QList<qint64>{512} << QList<qint64>{509} << QStringList{"k1 v1 first0", "k2 v508 first1", "F1@509 outside"};
   }
   void restOfTheLastUniverse() {
     QFETCH(QList<qint64>, channels);

@@ -360,8 +360,7 @@ void SuperListBox::ApplyColumnWidths() {
   }
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] < 0 && c < fields.size() && shares > 0) {
-      widths[c] =
-          std::max(least[c], std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares);
+      widths[c] = std::max(least[c], std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares);
     }
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);
