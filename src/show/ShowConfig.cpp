@@ -1,6 +1,7 @@
 #include "ShowConfig.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "catalogue/DeviceExtensions.h"
 #include "controller/VestroDeviceExtensions.h"
@@ -75,8 +76,36 @@ qint64 ShowConfig::UniverseEntries(const LibConfig::Config& config, qint64 absen
   return std::min(StoredUniverseCount(config, absent), kMostUniverseEntries);
 }
 
-qint64 ShowConfig::PlaybackCount(const LibConfig::Config& config, qint64 absent) {
-  return std::min(config.GetIntValue(QStringLiteral("dmx,playbackCount"), absent), kMostPlaybacks);
+qint64 ShowConfig::ChannelAllocation(const LibConfig::Config& config) {
+  const qint64 stored = config.GetIntValue(QLatin1String(kChannelCountPath), kNoAllocation);
+  return stored < 0 ? kNoAllocation : stored;
+}
+
+qint64 ShowConfig::PlaybackCount(const LibConfig::Config& config) {
+  return std::clamp<qint64>(config.GetIntValue(QLatin1String(kPlaybackCountPath), 0), 0, kMostPlaybacks);
+}
+
+qint64 ShowConfig::UsedChannels() const {
+  // The count as the show stores it, not as far as its list can be shown: the controller asks
+  // for the channels of every counted universe, so a count past that bound still exceeds an
+  // allocation it does not fit.
+  const qint64 count = StoredUniverseCount(*this, 0);
+  if (count <= 0) return 0;
+  // Only the rows the show defines are read: a count from a damaged or hostile file may run to
+  // billions, and every row past the list is a full universe.
+  const qint64 defined = std::min(count, UniverseRowsDefined());
+  qint64 total = 0;
+  for (qint64 row = 0; row < defined; ++row)
+    if (qAddOverflow(total, UniverseChannelCount(row), &total)) return std::numeric_limits<qint64>::max();
+  qint64 rest = 0;
+  if (qMulOverflow(count - defined, kFullUniverseChannels, &rest) || qAddOverflow(total, rest, &total))
+    return std::numeric_limits<qint64>::max();
+  return total;
+}
+
+qint64 ShowConfig::Channels() const {
+  const qint64 allocated = ChannelAllocation(*this);
+  return allocated == kNoAllocation ? UsedChannels() : allocated;
 }
 
 qint64 ShowConfig::UniverseCount() const { return UniverseEntries(*this, 0); }

@@ -29,8 +29,25 @@ class ShowConfig : public LibConfig::Config {
   static qint64 StoredUniverseCount(const LibConfig::Config& config, qint64 absent);
   // "dmx,universeCount" of any tree, at most kMostUniverseEntries; `absent` when it has none.
   static qint64 UniverseEntries(const LibConfig::Config& config, qint64 absent);
-  // "dmx,playbackCount" of any tree, at most kMostPlaybacks; `absent` when it has none.
-  static qint64 PlaybackCount(const LibConfig::Config& config, qint64 absent);
+
+  // The show's channel and playback counts, read here for every page so that none contradicts
+  // another (the Resources page, the DMX item list, the allocation warning, the cue editor's
+  // Capture and Contents tabs, the zone and console settings).
+  static constexpr const char* kChannelCountPath = "dmx,channelCount";
+  static constexpr const char* kPlaybackCountPath = "dmx,playbackCount";
+  // The allocation of a show that sets none.
+  static constexpr qint64 kNoAllocation = -1;
+  // "dmx,channelCount" of any tree as stored: the DMX channels the show allocates; kNoAllocation
+  // while it sets none (or a count below 0).
+  static qint64 ChannelAllocation(const LibConfig::Config& config);
+  // "dmx,playbackCount" of any tree: the show's playback faders, at most kMostPlaybacks; a show
+  // that sets none (or a count below 1) has none, 0.
+  static qint64 PlaybackCount(const LibConfig::Config& config);
+  // The channels all universes use: every counted universe row as UniverseChannelCount counts it,
+  // rows the count names past the list as full universes; the largest qint64 where that overflows.
+  qint64 UsedChannels() const;
+  // The show's DMX channels: its allocation, or while it sets none the channels its universes use.
+  qint64 Channels() const;
 
   // Elements of the list "dmx,ports"; 0 when the configuration has no such list.
   virtual qint64 PortCount() const;

@@ -56,9 +56,9 @@ QStringList VSShowConfig::UniverseNames() const {
   return result;
 }
 
-qint64 VSShowConfig::Playbacks() const {
-  return mConfig ? ShowConfig::PlaybackCount(*mConfig, -1) : 0;
-}
+qint64 VSShowConfig::Playbacks() const { return mConfig ? ShowConfig::PlaybackCount(*mConfig) : 0; }
+
+qint64 VSShowConfig::Channels() const { return mConfig ? mConfig->Channels() : 0; }
 
 qint64 VSShowConfig::ZonePlayback(qint64 playbackIndex) const {
   if (playbackIndex < 0) return 0;

@@ -45,8 +45,11 @@ class VSShowConfig : public QObject, public VSWebDAVListener {
   // position for position.
   virtual QList<qint64> UniverseChannels() const;
   virtual QStringList UniverseNames() const;
-  // "dmx,playbackCount" (-1 when missing, at most ShowConfig::kMostPlaybacks); 0 before a tree was read.
+  // The show's playbacks (ShowConfig::PlaybackCount: 0 when it sets none, at most
+  // ShowConfig::kMostPlaybacks); 0 before a tree was read.
   virtual qint64 Playbacks() const;
+  // The show's DMX channels (ShowConfig::Channels); 0 before a tree was read.
+  qint64 Channels() const;
   // The playback a zone's record names (its stored index, from 0, plus 1) when the show has that
   // playback; 0 when it has not. Every view of a zone's playback reads it here, and the show's
   // playbacks from Playbacks(), so that the zone list, the zone's settings and the live views agree.

@@ -3,9 +3,15 @@
 // of range, consoles' ports and addresses in another form) is opened page by page in both
 // settings sections, and every section is left; the file on the controller stays byte for byte as
 // it was, and the controller is never told to reload. A change stores its own key only.
+// The DMX section is walked the same way, the details popover of each universe entry opened and
+// closed unchanged.
 #include <QTest>
 
+#include "../ui/controls/popovers/PopoverTestSupport.h"
 #include "ConsoleSettingsPanel.h"
+#include "DMXEditorPanel.h"
+#include "DMXUniverseDetailsWindow.h"
+#include "DMXUniversesEditorPanel.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "SettingsPagesTestSupport.h"
@@ -38,6 +44,19 @@ QByteArray HostileShow(int model) {
       .arg(QString(70, u'b'), QString(30, u'p'), QStringLiteral("https://") + QString(200, u'o'))
       .toUtf8();
 }
+
+// Universe entries whose values the details popover cannot hold, beside keys of protocols other
+// than their own: a universe, an extra output and one with an unknown output protocol.
+const QByteArray kHostileUniverses =
+    "name = \"Demo\";\ndmx = {\n  universeCount = 3;\n  playbackCount = 1002;\n  universes = (\n"
+    "    { name = \"Stage\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3;"
+    " rx_priority_low = -5; rx_priority_high = 100000; tx_protocol = 3; tx_universe = -7; tx_priority = 120;"
+    " tx_flags = 12; tx_offset = 600; tx_count = 0; tx_ip = \"1.2.3\"; tx_port = 40; tx_mode = 0;"
+    " tx_portout = \"x\"; },\n"
+    "    { channels = 0; rx_port = 2; tx_protocol = 4; tx_universe = 99999; tx_ip = \"255.255.255.254\";"
+    " tx_port = 99; tx_priority = 300; },\n"
+    "    { name = \"Haze\"; channels = -3; rx_protocol = 2; rx_universe = -99999999999; tx_protocol = 9;"
+    " tx_universe = 5; tx_flags = 3; }\n  );\n};\n";
 }  // namespace
 
 class LookedAtSettingsTest : public QObject {
@@ -75,6 +94,50 @@ class LookedAtSettingsTest : public QObject {
     QVERIFY(general.Open<GeneralEditorPanel>(QStringLiteral("General")));
     QCOMPARE(general.StoredConfig(), show);
     QVERIFY(!general.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+  // The DMX section's pages and the details popover of every universe entry, closed with Escape
+  // or by going elsewhere without a change, store nothing: no key of another protocol is removed,
+  // no value the popover cannot hold is rewritten, and the section is left untouched.
+  void dmxPopoverClosedUnchangedStoresNothing_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("focus lost") << false;
+  }
+  void dmxPopoverClosedUnchangedStoresNothing() {
+    QFETCH(bool, escape);
+    PopoverTest::ManualCloseTrigger trigger;
+    Section dmx(EditorPanelRegistry::kDMX, &DMXEditorPanel::Register);
+    HardwareEditorPanel::Register();
+    QVERIFY(dmx.Start(kHostileUniverses));
+    auto* panel = dmx.Open<DMXEditorPanel>(QStringLiteral("DMX"));
+    QVERIFY(panel);
+    SuperListBox* items = panel->UniverseListBox();
+    for (qint64 row = 0; row < items->RowCount(); ++row)
+      if (!items->CellText(row, 0).startsWith(u'-')) Section::Click(items, row);
+    Section::Click(items, items->FindRowByName(QStringLiteral("Universe Patch"), 0));
+    auto* universes = dynamic_cast<DMXUniversesEditorPanel*>(panel->currentPage());
+    QVERIFY(universes);
+    QCOMPARE(universes->UniverseList()->RowCount(), 3);
+    for (qint64 row = 0; row < 3; ++row) {
+      Section::Click(universes->UniverseList(), row);
+      QTest::keyClick(universes->UniverseList(), Qt::Key_Return);
+      QPointer<DMXUniverseDetailsWindow> popover = dmx.window->findChild<DMXUniverseDetailsWindow*>();
+      QVERIFY(popover);
+      QCOMPARE(popover->index(), row);
+      if (escape)
+        QTest::keyClick(popover, Qt::Key_Escape);
+      else
+        trigger.Fire();
+      QTRY_VERIFY(popover.isNull());
+      QVERIFY2(!panel->touched(), qPrintable(QString::number(row)));
+    }
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(dmx.Open<HardwareEditorPanel>(QStringLiteral("Hardware")));
+    QVERIFY(dmx.Open<DMXEditorPanel>(QStringLiteral("DMX")));
+    QCOMPARE(dmx.StoredConfig(), kHostileUniverses);
+    QVERIFY(!dmx.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
   }
 

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 
 #include "ShowConfig.h"
 #include "TestRegistry.h"
@@ -51,6 +52,51 @@ class ShowConfigTest : public QObject {
     const auto empty = Parse(QByteArray());
     QCOMPARE(empty->PreferredModel(), qint64(0));
     QCOMPARE(empty->UniverseCount(), qint64(0));
+  }
+
+  // The one reading of the show's channel and playback counts, used by every page: a count the
+  // show does not set is no allocation and no playbacks, and the show's channels are then the ones
+  // its universes use.
+  void counts_data() {
+    QTest::addColumn<QByteArray>("dmx");
+    QTest::addColumn<qint64>("allocation");
+    QTest::addColumn<qint64>("playbacks");
+    QTest::addColumn<qint64>("channels");
+    const QByteArray one = "universeCount = 1; universes = ( { channels = 512; } );";
+    QTest::newRow("no counts, one universe") << one << ShowConfig::kNoAllocation << qint64(0) << qint64(512);
+    QTest::newRow("no counts, no universes") << QByteArray() << ShowConfig::kNoAllocation << qint64(0) << qint64(0);
+    QTest::newRow("playbacks only") << one + " playbackCount = 1;" << ShowConfig::kNoAllocation << qint64(1)
+                                    << qint64(512);
+    QTest::newRow("channels only") << one + " channelCount = 2048;" << qint64(2048) << qint64(0) << qint64(2048);
+    QTest::newRow("both") << one + " channelCount = 1024; playbackCount = 16;" << qint64(1024) << qint64(16)
+                          << qint64(1024);
+    QTest::newRow("channels 0") << one + " channelCount = 0;" << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("counts below 0") << one + " channelCount = -512; playbackCount = -3;" << ShowConfig::kNoAllocation
+                                    << qint64(0) << qint64(512);
+    QTest::newRow("playbacks past the most")
+        << one + " playbackCount = 1002;" << ShowConfig::kNoAllocation << ShowConfig::kMostPlaybacks << qint64(512);
+    QTest::newRow("three universes counted, one defined")
+        << QByteArray("universeCount = 3; universes = ( { channels = 100; } );") << ShowConfig::kNoAllocation
+        << qint64(0) << qint64(1124);
+  }
+  void counts() {
+    QFETCH(QByteArray, dmx);
+    QFETCH(qint64, allocation);
+    QFETCH(qint64, playbacks);
+    QFETCH(qint64, channels);
+    const auto config = Parse("dmx = { " + dmx + " };\n");
+    QCOMPARE(ShowConfig::ChannelAllocation(*config), allocation);
+    QCOMPARE(ShowConfig::PlaybackCount(*config), playbacks);
+    QCOMPARE(config->Channels(), channels);
+  }
+
+  // The channels a hostile universe count asks for saturate instead of overflowing.
+  void usedChannelsSaturate() {
+    QCOMPARE(Parse("dmx = { universeCount = 9223372036854775807; };\n")->UsedChannels(),
+             std::numeric_limits<qint64>::max());
+    QCOMPARE(Parse("dmx = { universeCount = 2; universes = ( { channels = 9223372036854775807; }, {} ); };\n")
+                 ->UsedChannels(),
+             std::numeric_limits<qint64>::max());
   }
 
   // The one reading of a universe row's channel count, used by every caller.

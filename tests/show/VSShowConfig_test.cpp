@@ -98,7 +98,7 @@ class VSShowConfigTest : public QObject {
     QVERIFY(show.config());
     QCOMPARE(show.config()->StringValue(0), QByteArray());
     QCOMPARE(show.Universes(), qint64(0));
-    QCOMPARE(show.Playbacks(), qint64(-1));
+    QCOMPARE(show.Playbacks(), qint64(0));
   }
 
   void readErrors_data() {

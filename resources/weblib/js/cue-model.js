@@ -27,6 +27,8 @@ export class CueData {
     this.mask = base64ToBytes(data.mask || "");
     this.zoneMask = data.zoneMask !== undefined ? base64ToBytes(data.zoneMask) : null;
     this.effects = typeof data.effects === "string" ? data.effects : "";
+    // The show's channels bound what is shown and edited; the record's levels past them are kept.
+    this.showChannels = Number.isInteger(data.showChannels) && data.showChannels > 0 ? data.showChannels : null;
     // A mask of fewer bytes than the levels need is widened so that every channel has its bit.
     const needed = Math.ceil(this.levels.length / 8);
     if (this.mask.length < needed) {
@@ -36,7 +38,9 @@ export class CueData {
     }
   }
 
-  get channels() { return this.levels.length; }
+  get channels() {
+    return this.showChannels === null ? this.levels.length : Math.min(this.levels.length, this.showChannels);
+  }
   get editsLevels() { return this.type === TYPE_CUE || this.type === TYPE_PRESET; }
 
   inCue(channel) { return bitOf(this.mask, channel); }

@@ -2,35 +2,14 @@
 
 #include "ShowConfig.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace ShowWarnings {
-
-qint64 TotalChannelsUsed(const ShowConfig& tree) {
-  // The count as the show stores it, not as far as its list can be shown: the controller asks
-  // for the channels of every counted universe, so a count past that bound still exceeds an
-  // allocation it does not fit.
-  const qint64 count = ShowConfig::StoredUniverseCount(tree, 0);
-  if (count <= 0) return 0;
-  // Only the rows the show defines are read: a count from a damaged or hostile file may run to
-  // billions, and every row past the list is a full universe.
-  const qint64 defined = std::min(count, tree.UniverseRowsDefined());
-  qint64 total = 0;
-  for (qint64 row = 0; row < defined; ++row)
-    if (qAddOverflow(total, tree.UniverseChannelCount(row), &total)) return std::numeric_limits<qint64>::max();
-  qint64 rest = 0;
-  if (qMulOverflow(count - defined, ShowConfig::kFullUniverseChannels, &rest) || qAddOverflow(total, rest, &total))
-    return std::numeric_limits<qint64>::max();
-  return total;
-}
 
 quint32 Flags(const ShowConfig* tree, bool realDevice, qint64 model, const QList<quint8>& moduleMap) {
   if (!tree) return 0;
   quint32 flags = 0;
   // A show that has not set its allocation yet exceeds nothing: no warning from a missing count.
-  const qint64 allocated = tree->GetIntValue(QStringLiteral("dmx,channelCount"), -1);
-  if (allocated >= 0 && allocated < TotalChannelsUsed(*tree)) flags |= kChannelsExceeded;
+  const qint64 allocated = ShowConfig::ChannelAllocation(*tree);
+  if (allocated != ShowConfig::kNoAllocation && allocated < tree->UsedChannels()) flags |= kChannelsExceeded;
   if (realDevice && tree->PreferredModel() != (model & 0xF0F0)) flags |= kModelDiffers;
   if (tree->PortWarnings(-1, moduleMap) != 0) flags |= kPortWarning;
   return flags;

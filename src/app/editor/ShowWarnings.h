@@ -12,10 +12,6 @@ inline constexpr quint32 kChannelsExceeded = 0x4;  // the universes use more cha
 inline constexpr quint32 kModelDiffers = 0x8;      // the controller is not the model the show is written for
 inline constexpr quint32 kPortWarning = 0x10;      // a port does not fit the model, its module or the universes
 
-// The channels all universes of the show use (each universe row as the show's configuration
-// counts it); 0 without universes.
-qint64 TotalChannelsUsed(const ShowConfig& tree);
-
 // The flags for a show: none without a tree. realDevice and model are the controller's (an
 // offline project is no real device, so its model never differs); moduleMap the module id per
 // port as the controller last reported them.

@@ -85,8 +85,8 @@ CueCapturePanel::CueCapturePanel(bool cueIdiom, Vestro* vestro, EditorWindow* wi
   connect(mRecorder, &StreamRecorder::StatusReceived, this, &CueCapturePanel::StatusReceived);
   connect(mRecorder, &StreamRecorder::StopPendingChanged, this, [this] { UpdateStreamRecordingCaption(); });
   mStackName = stackName;
-  mChannels = config ? config->GetIntValue(QStringLiteral("dmx,channelCount"), -1) : -1;
-  mPlaybacks = config ? ShowConfig::PlaybackCount(*config, -1) : -1;
+  mChannels = config ? config->Channels() : 0;
+  mPlaybacks = config ? ShowConfig::PlaybackCount(*config) : 0;
   QStringList sources = {QStringLiteral("0|DMX Input"), QStringLiteral("-")};
   for (qint64 i = 1; i <= mPlaybacks; ++i) sources << QStringLiteral("%1|Playback %1").arg(i);
   sources << QStringLiteral("-") << QStringLiteral("254|Live") << QStringLiteral("255|DMX Output");

@@ -118,6 +118,7 @@ class CueCapturePanel : public QWidget, public VSHTTPListener {
   QPointer<Vestro> mVestro;
   QPointer<StreamRecorder> mRecorder;
   QString mStackName;
+  // The show's DMX channels and playbacks (ShowConfig::Channels, ShowConfig::PlaybackCount).
   qint64 mChannels = 0;
   qint64 mPlaybacks = 0;
   std::shared_ptr<CueResource> mCue;

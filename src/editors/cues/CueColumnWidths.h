@@ -1,10 +1,12 @@
 #pragma once
-// The cue list's column widths as the list takes them ("30, 72, 40%, 16%, 8%, 1*": the live
+// The cue list's column widths as the list takes them ("30, 64, 1*, 64, 48, 64": the live
 // column, Number, Name, Timing, Link, Extras). The live column is hidden by a first entry of "0".
 #include <QString>
 
 namespace CueColumnWidths {
-inline const QString kDefault = QStringLiteral("30, 72, 40%, 16%, 8%, 1*");
+// The name takes the room the others leave; each of them is at least as wide as its heading,
+// whatever the font (SuperListBox), and the name as wide as a new record's name.
+inline const QString kDefault = QStringLiteral("30, 64, 1*, 64, 48, 64");
 inline const QString kLiveWidth = QStringLiteral("30");
 
 // True unless the text begins with "0".

@@ -20,7 +20,7 @@ std::optional<QByteArray> FromBase64(const QJsonValue& value) {
 }
 }  // namespace
 
-std::optional<QString> EditCueData(const CueResource* record, const ZoneResource* zone) {
+std::optional<QString> EditCueData(const CueResource* record, const ZoneResource* zone, qint64 showChannels) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   if (record) {
     if (record->type == CueResource::kCue || record->type == CueResource::kPreset) {
@@ -30,6 +30,7 @@ std::optional<QString> EditCueData(const CueResource* record, const ZoneResource
       // A preset whose zone has not arrived yet goes without the zone's mask.
       if (record->type == CueResource::kPreset && zone) object["zoneMask"] = Base64(zone->mask);
       if (!record->effectStr.isEmpty()) object["effects"] = record->effectStr.toStdString();
+      if (showChannels > 0) object["showChannels"] = showChannels;
     } else if (record->type == CueResource::kStreamCue) {
       object["streamDuration"] = record->streamDuration;
     } else {

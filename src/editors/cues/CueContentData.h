@@ -3,8 +3,10 @@
 //
 // To the page, "editCueData" with one JSON object: a cue or preset sends "levels" and "mask"
 // (Base64 of its bytes), "type" ("0" or "2", a string), a preset also "zoneMask" (the zone's
-// mask, when the zone is known) and, when not empty, "effects"; a stream cue sends only
-// "streamDuration" (a number); no record sends "{}". "requestCueData" asks the page for its data;
+// mask, when the zone is known), when not empty "effects", and while the show has channels
+// "showChannels" (a number: the show's DMX channels, which bound the channels the page shows and
+// edits; the record's others stay as they are); a stream cue sends only "streamDuration" (a
+// number); no record sends "{}". "requestCueData" asks the page for its data;
 // "cueEditorSuspended" tells it that the editor is being hidden.
 //
 // From the page, "currentCueData" with "mask" and "levels" (Base64, required) and "effects"
@@ -25,9 +27,10 @@ inline const QString kCueEditorSuspended = QStringLiteral("cueEditorSuspended");
 inline const QString kCurrentCueData = QStringLiteral("currentCueData");
 inline const QString kTouchedChanged = QStringLiteral("touchedChanged");
 
-// The JSON text of "editCueData" for the record (none: "{}"); none for a record of a type that
-// sends no message.
-std::optional<QString> EditCueData(const CueResource* record, const ZoneResource* zone);
+// The JSON text of "editCueData" for the record (none: "{}") of a show of `showChannels` DMX
+// channels (ShowConfig::Channels; 0 or less sends none); none for a record of a type that sends
+// no message.
+std::optional<QString> EditCueData(const CueResource* record, const ZoneResource* zone, qint64 showChannels);
 
 // The contents the page answered with, checked.
 struct Contents {

@@ -83,4 +83,8 @@ QString ExtrasText(const Extras& extras) {
   }
   return text;
 }
+
+QString NewRecordName(bool cueStack) {
+  return cueStack ? QStringLiteral("Untitled Cue") : QStringLiteral("Untitled Preset");
+}
 }  // namespace CueListTexts

@@ -36,4 +36,7 @@ struct Extras {
 Extras ExtrasOf(const CueResource& record);
 // "2 rules, 1 effect"; empty when both counts are 0.
 QString ExtrasText(const Extras& extras);
+
+// The name a new cue or preset is given, which its column shows whole.
+QString NewRecordName(bool cueStack);
 }  // namespace CueListTexts

@@ -247,7 +247,16 @@ void CuePropertiesPanel::showEvent(QShowEvent* event) {
   AppearanceListeners::Add(this);
 }
 
-void CuePropertiesPanel::AppearanceChanged() { PropertyPanelParts::ColourNote(mNoteField); }
+void CuePropertiesPanel::AppearanceChanged() {
+  PropertyPanelParts::ColourNote(mNoteField);
+  PropertyPanelParts::ColourDisabledFields(this);
+}
+
+void CuePropertiesPanel::EnableCaptions(bool enabled) {
+  for (QLabel* caption :
+       {mPropertiesLabel, mNumberLabel, mNameLabel, mFadeLabel, mFollowLabel, mLinkLabel, mRulesLabel})
+    caption->setEnabled(enabled);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Binding
@@ -273,6 +282,7 @@ void CuePropertiesPanel::PopulateUIWithData() {
     return;
   }
   const CueResource& cue = *mCue;
+  EnableCaptions(true);
   mNumberField->setEnabled(true);
   mNumberField->allowDecimals = mCueIdiom;
   ShowValue(*mNumberField, CueFieldTexts::NumberDisplay(cue.newResID >= 0 ? cue.newResID : cue.resID, mCueIdiom));
@@ -326,6 +336,8 @@ void CuePropertiesPanel::PopulateUIWithData() {
 }
 
 void CuePropertiesPanel::ClearFields() {
+  // With no record the whole form reads as disabled, its captions too.
+  EnableCaptions(false);
   for (SuperTextField* field : {mNumberField, mNameField}) {
     field->setEnabled(false);
     field->ClearUncommittedText();

@@ -94,7 +94,11 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
   SuperTextField* NameField() const { return mNameField; }
   SuperTextField* FadeField() const { return mFadeField; }
   SuperSpriteButton* FadeMoreButton() const { return mFadeMoreButton; }
+  QLabel* NumberLabel() const { return mNumberLabel; }
+  QLabel* NameLabel() const { return mNameLabel; }
   QLabel* FadeLabel() const { return mFadeLabel; }
+  QLabel* FollowLabel() const { return mFollowLabel; }
+  QLabel* LinkLabel() const { return mLinkLabel; }
   SuperPopupMenu* ModePopupMenu() const { return mModePopupMenu; }
   SuperTextField* FollowField() const { return mFollowField; }
   SuperTextField* LinkField() const { return mLinkField; }
@@ -143,6 +147,8 @@ class CuePropertiesPanel : public QWidget, public AppearanceListener {
   void PopulateUIWithData();
   void LayoutRules(const QStringList* rules);
   void ShowNoteField(bool show);
+  // The form's captions and headings read as enabled or disabled, with the fields they name.
+  void EnableCaptions(bool enabled);
   void Changed(bool refresh = true);
 
   void NumberField_TextChanged();

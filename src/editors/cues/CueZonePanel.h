@@ -1,8 +1,8 @@
 #pragma once
 // The "Zone Settings" tab of the cue stack editor while it shows a zone's presets: the playback
 // the zone's presets play on and the channels that belong to the zone, kept in the zone record
-// "presets/<zone>/0.zone". While the tab is shown the panel holds the editor's Apply and Revert
-// buttons; leaving the tab with unapplied changes stores them.
+// "presets/<zone>/0.zone". While its settings have unapplied edits the panel holds the editor's
+// Apply and Revert buttons; leaving the tab with unapplied changes stores them.
 //
 // Stores go through the window's queue with a copy of the record as applied, so what is written
 // is what was applied, and their outcome is handled even after the tab has been left: a stored
@@ -33,8 +33,8 @@ class CueZonePanel : public QWidget, public VSWebDAVListener {
   void DoApply();
   void DoRevert();
 
-  // Raised with release false while the panel holds the editor's buttons (enabled exactly when
-  // touched), with release true when it gives them back.
+  // Raised with (touched, false) whenever the panel works out its touched state: the editor's
+  // buttons act on the zone settings while touched is true; with release true when the tab closes.
   std::function<void(bool touched, bool release)> OverrideTouched;
   // The zone record was handed over for storing (stored false) or its store succeeded (stored
   // true). May be called after the panel has gone: it must not capture the panel.

@@ -262,6 +262,7 @@ QString CuesEditorPanel::ListFolder() const {
 void CuesEditorPanel::UpdatePanelTitle() {
   const bool named = !data.isNull();
   QString icon;
+  mTitleName = named ? data.toString() : QString();
   if (mCueIdiom) {
     mTitleText = named ? QStringLiteral("Cue Stack : ") + data.toString() : QStringLiteral("Cue List");
     icon = named ? QStringLiteral("Nav_Resource_Stack") : QStringLiteral("Nav_Resource_Cue");
@@ -275,13 +276,17 @@ void CuesEditorPanel::UpdatePanelTitle() {
 }
 
 void CuesEditorPanel::FitPanelTitle() {
-  // The title ends in "…" where its side is too narrow, and the help icon follows the text shown,
-  // so that it covers neither the title nor the tabs beside it.
+  // Where its side is too narrow the title gives up its kind before the stack's or zone's name,
+  // which the user needs to tell where they are, and only then ends the name in "…"; the help
+  // icon follows the text shown, so that it covers neither the title nor the tabs beside it.
   const QFontMetrics metrics(mTitleLabel->font());
-  const int room = mTitleLabel->width() - HelpRegionControl::CoverWidth();
+  const int room = std::max(0, mTitleLabel->width() - HelpRegionControl::CoverWidth());
   // A label not laid out yet has no width of its own to fit.
-  const bool fits = !mTitleLabel->isVisible() || metrics.horizontalAdvance(mTitleText) <= room;
-  const QString shown = fits ? mTitleText : metrics.elidedText(mTitleText, Qt::ElideRight, std::max(0, room));
+  QString shown = mTitleText;
+  if (mTitleLabel->isVisible() && metrics.horizontalAdvance(shown) > room) {
+    if (!mTitleName.isEmpty()) shown = mTitleName;
+    if (metrics.horizontalAdvance(shown) > room) shown = metrics.elidedText(shown, Qt::ElideRight, room);
+  }
   if (mTitleLabel->text() != shown) mTitleLabel->setText(shown);
   const QPoint at = mTitleLabel->mapTo(this, QPoint(0, 0));
   mTitleHelpRegion->setGeometry(at.x(), at.y(), metrics.horizontalAdvance(shown) + HelpRegionControl::CoverWidth(),

@@ -238,7 +238,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QPointer<CuePropertiesPanel> mPropertiesPanel;
   QPointer<CueCapturePanel> mCapturePanel;
   QPointer<CueZonePanel> mZonePanel;
-  // The zone panel holds the Apply and Revert buttons.
+  // The zone panel holds the Apply and Revert buttons while its settings have unapplied edits.
   bool mTouchedOverride = false;
   QTimer mTimer;
   std::optional<CueStackInfo> mCSI;
@@ -263,6 +263,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   HelpRegionControl* mTitleHelpRegion = nullptr;
   QLabel* mTitleLabel = nullptr;
   QString mTitleText = QStringLiteral("Cue List");  // the whole title; the label may show it cut
+  QString mTitleName;                               // the stack's or zone's name in it; empty for none
   BackdropCanvas* mIconCanvas = nullptr;
   QWidget* mLoadIndicator = nullptr;
   SuperSpriteButton* mNewButton = nullptr;

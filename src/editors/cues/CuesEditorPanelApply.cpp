@@ -227,7 +227,7 @@ void CuesEditorPanel::TouchedChanged(bool touched) {
 
 void CuesEditorPanel::UpdateTouched(bool touched) {
   if (mCapturePanel) mCapturePanel->ChangeTouchedState(touched, mNewResource >= 0);
-  // The zone panel holds the buttons while its tab is shown.
+  // The zone panel holds the buttons while its settings have unapplied edits.
   if (mTouchedOverride) return;
   const VSResourceListRowDataPtr d = mObjectList->rowData(SelectedRow());
   const bool hasCopy = SelectedRow() >= 0 && d && d->resCopy;

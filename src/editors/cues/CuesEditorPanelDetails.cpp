@@ -103,7 +103,10 @@ void CuesEditorPanel::ShowTabPanel(int index) {
 }
 
 void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {
-  if (release) {
+  // The zone settings hold the buttons only while they have unapplied edits; otherwise the
+  // buttons show the record's own pending change (a new preset's Save and Cancel), which leaving
+  // stores as every tab does.
+  if (release || !touched) {
     mTouchedOverride = false;
     UpdateTouched(this->touched());
     return;
@@ -124,7 +127,9 @@ void CuesEditorPanel::ZoneUpdatedHandler(const std::shared_ptr<ZoneResource>& zo
 
 void CuesEditorPanel::SendCueDataToWebLib() {
   if (!mContentPage) return;
-  const std::optional<QString> text = CueContentData::EditCueData(mCue.get(), mZone.get());
+  ShowEditorWindow* editor = window();
+  const qint64 showChannels = editor && editor->config ? editor->config->Channels() : 0;
+  const std::optional<QString> text = CueContentData::EditCueData(mCue.get(), mZone.get(), showChannels);
   if (!text || *text == mLastCueData) return;
   mContentPage->SendMessage(CueContentData::kEditCueData, {*text});
   mLastCueData = *text;

@@ -176,7 +176,10 @@ void CuesEditorPanel::PlaceSplitter() {
 bool CuesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
   // The area has its new size before its layout places the areas: the bar's place comes first.
   if (watched == mSplitArea && event->type() == QEvent::Resize) PlaceSplitter();
-  if (watched == mTitleLabel && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) FitPanelTitle();
+  // A new font moves the title's end too, where the label keeps its size.
+  if (watched == mTitleLabel &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::FontChange))
+    FitPanelTitle();
   return VSEditorPanel::eventFilter(watched, event);
 }
 

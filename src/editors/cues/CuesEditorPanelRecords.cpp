@@ -48,7 +48,10 @@ void CuesEditorPanel::ConfigureList() {
   // A dragged divider sets its column's width, kept for this layout.
   list.header()->setSectionResizeMode(QHeaderView::Interactive);
   connect(&list, &SuperListBox::ColumnResized, this, [this] { SaveColumnWidths(); });
-  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Each heading reads whole and a new record's name too; where the list is narrower than that
+  // (a large font in a small window) it scrolls sideways.
+  list.SetColumnLeastText(CueListTexts::kName, CueListTexts::NewRecordName(mCueIdiom));
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list.setContextMenuPolicy(Qt::CustomContextMenu);
   list.parallelLoads = kCueParallelLoads;
 
@@ -236,7 +239,7 @@ void CuesEditorPanel::DoNewCue() {
   const qint64 id = CueNumbering::NextWholeID(mObjectList->HighestID(QString()), mCueIdiom);
   auto record = std::make_shared<CueResource>(id);
   record->valid = true;
-  record->name = mCueIdiom ? QStringLiteral("Untitled Cue") : QStringLiteral("Untitled Preset");
+  record->name = CueListTexts::NewRecordName(mCueIdiom);
   if (!mCueIdiom) record->type = CueResource::kPreset;
   record->directory = mObjectList->path;
   mNewResource = id;

@@ -32,38 +32,55 @@ void Remove(DMXKeys::Config& config, qint64 index, std::initializer_list<const c
   for (const char* key : keys) config.RemoveValue(KeyOf(index, key));
 }
 
-// The universe of a sACN or KiNET column: -1 for any KiNET universe.
+// The universe of a sACN or KiNET column as stored, within its protocol's range: -1 for any
+// KiNET universe.
 qint64 UniverseValue(const DMXKeys::ColumnEdit& column) {
-  return DMXKeys::IsKiNET(column.protocol) && column.any ? -1 : column.universe;
+  if (!DMXKeys::IsKiNET(column.protocol)) return Pin(column.universe, 1, 63999);
+  return column.any ? -1 : Pin(column.universe, 0, 2147483647);
 }
 
-void WriteInput(DMXKeys::Config& config, qint64 index, const DMXKeys::ColumnEdit& rx) {
+// Which keys of a column are written: all of them when its protocol is (no shown column, or
+// one the user picked another protocol in), else those whose controls the user changed.
+struct ColumnChanges {
+  const DMXKeys::ColumnEdit& edit;
+  const DMXKeys::ColumnEdit* shown;
+  bool Whole() const { return !shown || shown->protocol != edit.protocol; }
+  template <typename Value>
+  bool Of(Value DMXKeys::ColumnEdit::*member) const {
+    return Whole() || edit.*member != shown->*member;
+  }
+  bool OfUniverse() const { return Whole() || UniverseValue(edit) != UniverseValue(*shown); }
+};
+
+void WriteInput(DMXKeys::Config& config, qint64 index, const ColumnChanges& changes) {
   using namespace DMXKeys;
+  const ColumnEdit& rx = changes.edit;
   // Nothing picked: the stored protocol and its settings stay.
   if (!IsProtocol(rx.protocol)) return;
-  config.SetIntValue(KeyOf(index, kRxProtocol), rx.protocol);
+  const bool whole = changes.Whole();
+  if (whole) config.SetIntValue(KeyOf(index, kRxProtocol), rx.protocol);
   switch (rx.protocol) {
     case kOff:
-      Remove(config, index, {kRxUniverse, kRxPort, kRxPriorityLow, kRxPriorityHigh});
+      if (whole) Remove(config, index, {kRxUniverse, kRxPort, kRxPriorityLow, kRxPriorityHigh});
       break;
     case kSACN:
-      config.SetIntValue(KeyOf(index, kRxUniverse), rx.universe);
-      Remove(config, index, {kRxPort});
-      config.SetIntValue(KeyOf(index, kRxPriorityLow), rx.priorityLow);
-      config.SetIntValue(KeyOf(index, kRxPriorityHigh), rx.priorityHigh);
+      if (changes.OfUniverse()) config.SetIntValue(KeyOf(index, kRxUniverse), UniverseValue(rx));
+      if (whole) Remove(config, index, {kRxPort});
+      if (changes.Of(&ColumnEdit::priorityLow)) config.SetIntValue(KeyOf(index, kRxPriorityLow), rx.priorityLow);
+      if (changes.Of(&ColumnEdit::priorityHigh)) config.SetIntValue(KeyOf(index, kRxPriorityHigh), rx.priorityHigh);
       break;
     case kKiNETv1:
-      config.SetIntValue(KeyOf(index, kRxUniverse), UniverseValue(rx));
-      Remove(config, index, {kRxPort, kRxPriorityLow, kRxPriorityHigh});
+      if (changes.OfUniverse()) config.SetIntValue(KeyOf(index, kRxUniverse), UniverseValue(rx));
+      if (whole) Remove(config, index, {kRxPort, kRxPriorityLow, kRxPriorityHigh});
       break;
     case kKiNETv2:
-      config.SetIntValue(KeyOf(index, kRxUniverse), UniverseValue(rx));
-      config.SetIntValue(KeyOf(index, kRxPort), Pin(rx.port, 1, 16));
-      Remove(config, index, {kRxPriorityLow, kRxPriorityHigh});
+      if (changes.OfUniverse()) config.SetIntValue(KeyOf(index, kRxUniverse), UniverseValue(rx));
+      if (changes.Of(&ColumnEdit::port)) config.SetIntValue(KeyOf(index, kRxPort), Pin(rx.port, 1, 16));
+      if (whole) Remove(config, index, {kRxPriorityLow, kRxPriorityHigh});
       break;
     case kArtNet:
-      config.SetIntValue(KeyOf(index, kRxUniverse), rx.artNet.PortAddress());
-      Remove(config, index, {kRxPort, kRxPriorityLow, kRxPriorityHigh});
+      if (changes.Of(&ColumnEdit::artNet)) config.SetIntValue(KeyOf(index, kRxUniverse), rx.artNet.PortAddress());
+      if (whole) Remove(config, index, {kRxPort, kRxPriorityLow, kRxPriorityHigh});
       break;
   }
 }
@@ -73,44 +90,61 @@ void WriteAddress(DMXKeys::Config& config, qint64 index, const std::optional<qui
   if (address) config.SetStringValue(KeyOf(index, DMXKeys::kTxIP), StringConversions::IPToString(*address), false);
 }
 
-void WriteOutput(DMXKeys::Config& config, qint64 index, const DMXKeys::ColumnEdit& tx) {
+void WriteOutput(DMXKeys::Config& config, qint64 index, const ColumnChanges& changes) {
   using namespace DMXKeys;
+  const ColumnEdit& tx = changes.edit;
   if (!IsProtocol(tx.protocol)) return;
-  config.SetIntValue(KeyOf(index, kTxProtocol), tx.protocol);
+  const bool whole = changes.Whole();
+  if (whole) {
+    config.SetIntValue(KeyOf(index, kTxProtocol), tx.protocol);
+    Remove(config, index, {kTxMode, kTxPortOut});
+  }
   switch (tx.protocol) {
     case kOff:
-      Remove(config, index, {kTxFlags, kTxIP, kTxPort, kTxPriority, kTxUniverse});
+      if (whole) Remove(config, index, {kTxFlags, kTxIP, kTxPort, kTxPriority, kTxUniverse});
       break;
     case kSACN:
-      config.SetIntValue(KeyOf(index, kTxUniverse), tx.universe);
-      config.SetIntValue(KeyOf(index, kTxPriority), Pin(tx.priority, 0, 200));
-      Remove(config, index, {kTxFlags, kTxIP, kTxPort});
+      if (changes.OfUniverse()) config.SetIntValue(KeyOf(index, kTxUniverse), UniverseValue(tx));
+      if (changes.Of(&ColumnEdit::priority)) config.SetIntValue(KeyOf(index, kTxPriority), Pin(tx.priority, 0, 200));
+      if (whole) Remove(config, index, {kTxFlags, kTxIP, kTxPort});
       break;
     case kKiNETv1:
-      config.SetIntValue(KeyOf(index, kTxUniverse), UniverseValue(tx));
-      WriteAddress(config, index, tx.address);
-      Remove(config, index, {kTxFlags, kTxPort, kTxPriority});
+      if (changes.OfUniverse()) config.SetIntValue(KeyOf(index, kTxUniverse), UniverseValue(tx));
+      if (changes.Of(&ColumnEdit::address)) WriteAddress(config, index, tx.address);
+      if (whole) Remove(config, index, {kTxFlags, kTxPort, kTxPriority});
       break;
     case kKiNETv2: {
-      const ChannelRange range = ChannelRange::FromChannels(tx.firstChannel, tx.lastChannel);
-      config.SetIntValue(KeyOf(index, kTxOffset), range.offset);
-      config.SetIntValue(KeyOf(index, kTxCount), range.count);
-      config.SetIntValue(KeyOf(index, kTxUniverse), UniverseValue(tx));
-      WriteAddress(config, index, tx.address);
-      config.SetIntValue(KeyOf(index, kTxPort), Pin(tx.port, 1, 16));
-      Remove(config, index, {kTxPriority});
-      config.SetIntValue(KeyOf(index, kTxFlags), (tx.chromasic ? kFlagChromasic : 0) | (tx.sync ? kFlagSync : 0));
+      if (changes.Of(&ColumnEdit::firstChannel) || changes.Of(&ColumnEdit::lastChannel)) {
+        const ChannelRange range =
+            ChannelRange::FromChannels(Pin(tx.firstChannel, 1, 512), Pin(tx.lastChannel, 1, 512));
+        config.SetIntValue(KeyOf(index, kTxOffset), range.offset);
+        config.SetIntValue(KeyOf(index, kTxCount), range.count);
+      }
+      if (changes.OfUniverse()) config.SetIntValue(KeyOf(index, kTxUniverse), UniverseValue(tx));
+      if (changes.Of(&ColumnEdit::address)) WriteAddress(config, index, tx.address);
+      if (changes.Of(&ColumnEdit::port)) {
+        config.SetIntValue(KeyOf(index, kTxPort), Pin(tx.port, 1, 16));
+        // The older setting of the port gives way to the one chosen.
+        Remove(config, index, {kTxPortOut});
+      }
+      if (whole) Remove(config, index, {kTxPriority});
+      if (changes.Of(&ColumnEdit::chromasic) || changes.Of(&ColumnEdit::sync))
+        config.SetIntValue(KeyOf(index, kTxFlags), (tx.chromasic ? kFlagChromasic : 0) | (tx.sync ? kFlagSync : 0));
       break;
     }
     case kArtNet:
-      config.SetIntValue(KeyOf(index, kTxUniverse), tx.artNet.PortAddress());
-      if (tx.artNetMode == kLimited)
-        config.SetStringValue(KeyOf(index, kTxIP), StringConversions::IPToString(kLimitedBroadcast), false);
-      else if (tx.artNetMode == kDirected)
-        config.SetStringValue(KeyOf(index, kTxIP), StringConversions::IPToString(kDirectedBroadcast), false);
-      else if (tx.artNetMode == kUnicast)
-        WriteAddress(config, index, tx.address);
-      Remove(config, index, {kTxFlags, kTxPriority});
+      if (changes.Of(&ColumnEdit::artNet)) config.SetIntValue(KeyOf(index, kTxUniverse), tx.artNet.PortAddress());
+      if (changes.Of(&ColumnEdit::artNetMode) || changes.Of(&ColumnEdit::address)) {
+        if (tx.artNetMode == kLimited)
+          config.SetStringValue(KeyOf(index, kTxIP), StringConversions::IPToString(kLimitedBroadcast), false);
+        else if (tx.artNetMode == kDirected)
+          config.SetStringValue(KeyOf(index, kTxIP), StringConversions::IPToString(kDirectedBroadcast), false);
+        else if (tx.artNetMode == kUnicast)
+          WriteAddress(config, index, tx.address);
+        // The older mode would win over the address written.
+        Remove(config, index, {kTxMode});
+      }
+      if (whole) Remove(config, index, {kTxFlags, kTxPriority});
       break;
   }
 }
@@ -322,16 +356,13 @@ bool DMXKeys::DeleteEntry(Config& config, qint64 row) {
   return true;
 }
 
-void DMXKeys::WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit) {
-  if (edit.name) config.SetStringValue(KeyOf(index, kName), *edit.name, false);
-  if (edit.channels) config.SetIntValue(KeyOf(index, kChannels), Pin(*edit.channels, 1, 512));
-  WriteInput(config, index, edit.rx);
-  WriteOutput(config, index, edit.tx);
-  Remove(config, index, {kTxMode, kTxPortOut});
+void DMXKeys::WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit, const UniverseEdit* shown) {
+  if (edit.name && (!shown || shown->name != edit.name)) config.SetStringValue(KeyOf(index, kName), *edit.name, false);
+  if (edit.channels && (!shown || shown->channels != edit.channels))
+    config.SetIntValue(KeyOf(index, kChannels), Pin(*edit.channels, 1, 512));
+  WriteInput(config, index, {edit.rx, shown ? &shown->rx : nullptr});
+  WriteOutput(config, index, {edit.tx, shown ? &shown->tx : nullptr});
 }
-
-qint64 DMXKeys::ChannelCount(const Config& config) { return config.GetIntValue(QLatin1String(kChannelCount), -1); }
-qint64 DMXKeys::PlaybackCount(const Config& config) { return ShowConfig::PlaybackCount(config, -1); }
 
 qint64 DMXKeys::BudgetCap(qint64 n) { return n >= 1 && n <= kBudget ? kBudget / n : 1; }
 
@@ -339,7 +370,7 @@ void DMXKeys::SetAllocation(Config& config, qint64 blocks, qint64 playbacks) {
   const qint64 previous = PlaybackCount(config);
   config.SetIntValue(QLatin1String(kChannelCount), blocks * 512);
   config.SetIntValue(QLatin1String(kPlaybackCount), playbacks);
-  for (qint64 n = std::max<qint64>(previous, 0); n < playbacks; ++n) {
+  for (qint64 n = previous; n < playbacks; ++n) {
     const QString mode = PlaybackPrefix(n) + QLatin1String(kPlaybackMode);
     if (config.GetIntValue(mode, -1) == -1) config.SetIntValue(mode, 0);
   }

@@ -16,8 +16,10 @@ namespace DMXKeys {
 using LibConfig::Config;
 
 // ---- Group keys
-inline constexpr const char* kChannelCount = "dmx,channelCount";
-inline constexpr const char* kPlaybackCount = "dmx,playbackCount";
+inline constexpr const char* kChannelCount = ShowConfig::kChannelCountPath;
+inline constexpr const char* kPlaybackCount = ShowConfig::kPlaybackCountPath;
+// The allocation of a show that sets none (ChannelCount).
+inline constexpr qint64 kNoAllocation = ShowConfig::kNoAllocation;
 inline constexpr const char* kUniverseCount = "dmx,universeCount";
 // The most entries the universe list takes, universes and extra outputs together; the most
 // playbacks. Every reader of the counts gets them bounded by these (EntryCount, PlaybackCount).
@@ -73,6 +75,7 @@ struct ArtNetAddress {
   qint64 universe = 0;
   // The 15-bit address the three make; each part is cut to its width first.
   qint64 PortAddress() const;
+  bool operator==(const ArtNetAddress&) const = default;
   // The parts of a stored value, pinned to 0..32767 first.
   static ArtNetAddress FromPortAddress(qint64 value);
 };
@@ -137,11 +140,11 @@ struct ListStatus {
   qint64 used = 0;       // channels in use
   qint64 universes = 0;  // entries that are not extra outputs
   qint64 extraOutputs = 0;
-  qint64 allocated = -1;  // "dmx,channelCount"; -1 when not set
+  qint64 allocated = kNoAllocation;  // ChannelCount
   // More channels in use than allocated; never while the allocation is not set.
-  bool Exceeded() const { return allocated >= 0 && used > allocated; }
+  bool Exceeded() const { return allocated != kNoAllocation && used > allocated; }
   // Whether the range of channels up to `end` lies beyond the allocation.
-  bool BeyondAllocation(qint64 end) const { return allocated >= 0 && end > allocated; }
+  bool BeyondAllocation(qint64 end) const { return allocated != kNoAllocation && end > allocated; }
   QString Caption() const;
   QString Warning() const;
 };
@@ -177,20 +180,27 @@ struct ColumnEdit {
   std::optional<quint32> address;
   bool chromasic = false;
   bool sync = false;
+  bool operator==(const ColumnEdit&) const = default;
 };
 struct UniverseEdit {
   std::optional<QString> name;     // none: the stored name stays (extra outputs)
   std::optional<qint64> channels;  // none: the stored count stays (extra outputs)
   ColumnEdit rx;
   ColumnEdit tx;
+  bool operator==(const UniverseEdit&) const = default;
 };
-// Writes the edit into entry `index` and removes the keys the chosen protocols do not use; the
-// older "tx_mode" and "tx_portout" go in every case.
-void WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit);
+// Writes the edit into entry `index`. A column whose protocol is written gets the keys of that
+// protocol and loses the keys it does not use, and the older "tx_mode" and "tx_portout" go with
+// a written output. With `shown`, the controls as the window showed them when it opened, only
+// what the user changed is written: a column keeps its protocol and every key the user left
+// alone, out of range or not; a column whose protocol the user picked is written whole.
+void WriteUniverse(Config& config, qint64 index, const UniverseEdit& edit, const UniverseEdit* shown = nullptr);
 
 // ---- Allocation and playbacks
-qint64 ChannelCount(const Config& config);   // -1 when absent
-qint64 PlaybackCount(const Config& config);  // at most kMostPlaybacks; -1 when absent
+// The counts as every page reads them: ShowConfig::ChannelAllocation (kNoAllocation while the
+// show sets none) and ShowConfig::PlaybackCount (0 while it sets none).
+inline qint64 ChannelCount(const Config& config) { return ShowConfig::ChannelAllocation(config); }
+inline qint64 PlaybackCount(const Config& config) { return ShowConfig::PlaybackCount(config); }
 // The most of one resource when the other takes n: 32 / n for n from 1 to 32, 1 otherwise.
 qint64 BudgetCap(qint64 n);
 // Stores blocks × 512 channels and the playback count, and mode 0 for each playback this adds

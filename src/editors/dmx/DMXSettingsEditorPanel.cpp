@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "panels/PanelTitle.h"
 #include "DMXKeys.h"
@@ -82,22 +83,28 @@ void DMXSettingsEditorPanel::CopyToFields(const QVariant&, bool) {
   mPlaybacksGraph->setLimitIndex(DMXKeys::kBudget);
   const qint64 channelCount = DMXKeys::ChannelCount(*tree);
   const qint64 playbackCount = DMXKeys::PlaybackCount(*tree);
-  mUniversesGraph->setValue(0);
-  mPlaybacksGraph->setValue(0);
-  // Whole blocks, truncated toward zero: 1000 channels show the first segment.
+  // Each bar caps the other once set, whether or not its value changed. Whole blocks, truncated
+  // toward zero: 1000 channels show the first segment; a show that sets no allocation shows none.
   mUniversesGraph->setValue(qint64(double(channelCount) / 512.0 - 1.0));
-  // The channels were set first, so they win when the stored pair exceeds the budget.
+  UniversesGraph_ValueChanged();
+  // The channels were set first, so they win when the stored pair exceeds the budget. A show
+  // without playbacks shows none.
   mPlaybacksGraph->setValue(playbackCount - 1);
-  UpdateChannelsLabel();
+  PlaybacksGraph_ValueChanged();
+}
+
+qint64 DMXSettingsEditorPanel::Taken(const BarGraphControl* bar) {
+  // A count the show does not set takes no more of the budget than the least it can be set to.
+  return std::max<qint64>(bar->value(), 0) + 1;
 }
 
 void DMXSettingsEditorPanel::UniversesGraph_ValueChanged() {
-  mPlaybacksGraph->setLimitIndex(DMXKeys::BudgetCap(mUniversesGraph->value() + 1) - 1);
+  mPlaybacksGraph->setLimitIndex(DMXKeys::BudgetCap(Taken(mUniversesGraph)) - 1);
   UpdateChannelsLabel();
 }
 
 void DMXSettingsEditorPanel::PlaybacksGraph_ValueChanged() {
-  mUniversesGraph->setLimitIndex(DMXKeys::BudgetCap(mPlaybacksGraph->value() + 1) - 1);
+  mUniversesGraph->setLimitIndex(DMXKeys::BudgetCap(Taken(mPlaybacksGraph)) - 1);
 }
 
 void DMXSettingsEditorPanel::UpdateChannelsLabel() {
@@ -113,7 +120,10 @@ void DMXSettingsEditorPanel::UpdateChannelsLabel() {
 void DMXSettingsEditorPanel::UpdateConfigFromControlValues() {
   ShowConfig* tree = Tree();
   if (!tree) return;
-  DMXKeys::SetAllocation(*tree, mUniversesGraph->value() + 1, mPlaybacksGraph->value() + 1);
+  // An allocation is stored whole: the count the show did not set takes its least, and shows it.
+  for (BarGraphControl* bar : {mUniversesGraph, mPlaybacksGraph})
+    if (bar->value() < 0) bar->setValue(0);
+  DMXKeys::SetAllocation(*tree, Taken(mUniversesGraph), Taken(mPlaybacksGraph));
   UpdateChannelsLabel();
   parentPanel->setTouched(true);
 }

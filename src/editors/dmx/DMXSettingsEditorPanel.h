@@ -1,7 +1,8 @@
 #pragma once
 // The Resources page of the DMX section: how many blocks of 512 DMX channels and how many
 // playback faders the show has, on two segmented bars that share one budget (blocks × faders
-// ≤ 32). Every change the user makes goes straight into the section's tree.
+// ≤ 32). A count the show does not set shows no segment and takes no more of the budget than
+// its least. Every change the user makes goes straight into the section's tree.
 #include "panels/VSEditorPanel.h"
 
 class BarGraphControl;
@@ -22,6 +23,8 @@ class DMXSettingsEditorPanel : public VSEditorPanel {
 
  private:
   ShowConfig* Tree() const;
+  // The blocks or faders a bar stands for, as the budget counts them.
+  static qint64 Taken(const BarGraphControl* bar);
   void UniversesGraph_ValueChanged();
   void PlaybacksGraph_ValueChanged();
   void UpdateChannelsLabel();

@@ -50,6 +50,38 @@ SuperTextField* NumberField(QWidget* parent, qint64 minimum, qint64 maximum) {
 int CharactersWide(const QWidget* widget, int characters) {
   return QFontMetrics(widget->font()).horizontalAdvance(QLatin1Char('0')) * characters + 16;
 }
+
+// The number a field shows as it reads, not pinned to the field's range, so that a value it cannot
+// hold reads as itself until the user changes it.
+qint64 ShownNumber(const SuperTextField* field) {
+  bool number = false;
+  const qint64 value = field->text().toLongLong(&number);
+  return number ? value : field->numericValue();
+}
+
+// Takes away the mark of ShowStoredNumber.
+void UnmarkStoredNumber(SuperTextField* field) {
+  // An empty palette follows the appearance again.
+  field->setPalette(QPalette());
+  field->setToolTip(QString());
+}
+
+// Shows a stored number. One outside what the field takes shows whole, in red and with a tip
+// saying why, until the user edits the field; it stays stored until then.
+void ShowStoredNumber(SuperTextField* field, qint64 value, qint64 minimum, qint64 maximum) {
+  field->setMText(QString::number(value));
+  UnmarkStoredNumber(field);
+  if (value >= minimum && value <= maximum) return;
+  field->setToolTip(QStringLiteral("The stored value is outside the range %1 to %2 that this field takes. It is kept "
+                                   "as it is until you change it.")
+                        .arg(minimum)
+                        .arg(maximum));
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Text, SuperTextField::UncommittedColour(palette.color(QPalette::Base)));
+  field->setPalette(palette);
+  QObject::connect(
+      field, &QLineEdit::textEdited, field, [field] { UnmarkStoredNumber(field); }, Qt::SingleShotConnection);
+}
 }  // namespace
 
 DMXUniverseDetailsWindow::DMXUniverseDetailsWindow(QWidget* anchor, std::shared_ptr<ShowConfig> config, qint64 index,
@@ -58,6 +90,7 @@ DMXUniverseDetailsWindow::DMXUniverseDetailsWindow(QWidget* anchor, std::shared_
   setObjectName(QStringLiteral("DMXUniverseDetailsWindow"));
   CreateControls();
   PopulateUIFromConfig();
+  mShown = EditFromControls();
   adjustSize();
   resize(std::max(width(), 428), std::max(height(), 258));
   PlaceNextToAnchor(at.x() - width() / 2, at.y());
@@ -246,20 +279,28 @@ QStringList DMXUniverseDetailsWindow::ShownRows(bool output) const {
   return names;
 }
 
-void DMXUniverseDetailsWindow::KiNETUniverse(SuperTextField* field, SuperCheckbox* any, qint64 universe) {
+void DMXUniverseDetailsWindow::KiNETUniverse(SuperTextField* field, SuperCheckbox* any, qint64 universe, bool picked) {
   field->pinMin = 0;
   field->pinMax = 2147483647;
   if (universe == -1) {
+    UnmarkStoredNumber(field);
     field->setMText(QString());
     field->setEnabled(false);
     any->setSelected(true);
   } else {
-    field->setMText(QString::number(Pin(universe, 0, 2147483647)));
+    ShowStoredNumber(field, picked ? Pin(universe, 0, 2147483647) : universe, 0, 2147483647);
     any->setSelected(false);
   }
 }
 
-void DMXUniverseDetailsWindow::DisplayRxProtocol(qint64 code) {
+void DMXUniverseDetailsWindow::SACNUniverse(SuperTextField* field, qint64 universe, bool picked) {
+  field->pinMin = 1;
+  field->pinMax = 63999;
+  // An absent universe shows the first.
+  ShowStoredNumber(field, universe == -1 || picked ? Pin(universe, 1, 63999) : universe, 1, 63999);
+}
+
+void DMXUniverseDetailsWindow::DisplayRxProtocol(qint64 code, bool picked) {
   mRxProtocolMenu->setItemIndex(code);
   mRxUniverseField->setEnabled(true);
   const qint64 port = mConfig->GetIntValue(Key(DMXKeys::kRxPort), -1);
@@ -267,19 +308,17 @@ void DMXUniverseDetailsWindow::DisplayRxProtocol(qint64 code) {
   QStringList rows;
   switch (code) {
     case DMXKeys::kSACN:
-      mRxUniverseField->pinMin = 1;
-      mRxUniverseField->pinMax = 63999;
-      mRxUniverseField->setMText(QString::number(Pin(universe, 1, 63999)));
+      SACNUniverse(mRxUniverseField, universe, picked);
       mRxPriority1->setItemIndex(mConfig->GetIntValue(Key(DMXKeys::kRxPriorityLow), 0));
       mRxPriority2->setItemIndex(mConfig->GetIntValue(Key(DMXKeys::kRxPriorityHigh), 200));
       rows = {QStringLiteral("Universe"), QStringLiteral("Priority")};
       break;
     case DMXKeys::kKiNETv1:
-      KiNETUniverse(mRxUniverseField, mRxAny, universe);
+      KiNETUniverse(mRxUniverseField, mRxAny, universe, picked);
       rows = {QStringLiteral("Universe")};
       break;
     case DMXKeys::kKiNETv2:
-      KiNETUniverse(mRxUniverseField, mRxAny, universe);
+      KiNETUniverse(mRxUniverseField, mRxAny, universe, picked);
       mRxPortMenu->setItemIndex(Pin(port, 1, 16) - 1);
       rows = {QStringLiteral("Universe"), QStringLiteral("Port")};
       break;
@@ -302,7 +341,7 @@ void DMXUniverseDetailsWindow::ShowAddress(quint32 address) {
   mTxAddressField->setMText(StringConversions::IPToString(address));
 }
 
-void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code) {
+void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code, bool picked) {
   mTxProtocolMenu->setItemIndex(code);
   mTxUniverseField->setEnabled(true);
   mTxAddressField->setEnabled(true);
@@ -318,14 +357,12 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code) {
   QStringList rows;
   switch (code) {
     case DMXKeys::kSACN:
-      mTxUniverseField->pinMin = 1;
-      mTxUniverseField->pinMax = 63999;
-      mTxUniverseField->setMText(QString::number(Pin(universe, 1, 63999)));
+      SACNUniverse(mTxUniverseField, universe, picked);
       mTxPriorityMenu->setItemIndex(Pin(priority < 0 ? 150 : priority, 0, 200));
       rows = {QStringLiteral("Universe"), QStringLiteral("Priority")};
       break;
     case DMXKeys::kKiNETv1:
-      KiNETUniverse(mTxUniverseField, mTxAny, universe);
+      KiNETUniverse(mTxUniverseField, mTxAny, universe, picked);
       ShowAddress(address);
       rows = {QStringLiteral("Universe"), QStringLiteral("Address")};
       break;
@@ -333,7 +370,7 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code) {
       const auto shown = DMXKeys::ShownChannels(offset, count, qint64(mChannelsField->text().toDouble()));
       mTxChannels1->setMText(QString::number(shown.first));
       mTxChannels2->setMText(QString::number(shown.second));
-      KiNETUniverse(mTxUniverseField, mTxAny, universe);
+      KiNETUniverse(mTxUniverseField, mTxAny, universe, picked);
       ShowAddress(address);
       mTxPortMenu->setItemIndex(Pin(port, 1, 16) - 1);
       mTxChromasic->setSelected((flags & DMXKeys::kFlagChromasic) != 0);
@@ -369,11 +406,11 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code) {
 }
 
 void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
-  qint64 channels = mConfig->GetIntValue(Key(DMXKeys::kChannels), -1);
-  if (channels < 0 || channels > 512) channels = 512;
-  if (channels > 0) {
+  const qint64 channels = DMXKeys::StoredChannels(*mConfig, mIndex);
+  if (channels != 0) {
     mNameField->setMText(mConfig->GetStringValue(Key(DMXKeys::kName), QString()));
-    mChannelsField->setMText(QString::number(channels));
+    // An absent or negative count is a whole universe.
+    ShowStoredNumber(mChannelsField, channels < 0 ? 512 : channels, 1, 512);
     const qint64 rx = mConfig->GetIntValue(Key(DMXKeys::kRxProtocol), kAbsentProtocol);
     // An absent protocol is Off to the controller: the menu shows that, and the stored keys stay
     // as they are until the user picks one.
@@ -402,12 +439,12 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
 
 void DMXUniverseDetailsWindow::RxProtocolMenu_UserChanged() {
   mRxUnpicked = false;
-  DisplayRxProtocol(mRxProtocolMenu->itemIndex());
+  DisplayRxProtocol(mRxProtocolMenu->itemIndex(), true);
 }
 
 void DMXUniverseDetailsWindow::TxProtocolMenu_UserChanged() {
   mTxUnpicked = false;
-  DisplayTxProtocol(mTxProtocolMenu->itemIndex());
+  DisplayTxProtocol(mTxProtocolMenu->itemIndex(), true);
 }
 
 void DMXUniverseDetailsWindow::TxModeMenu_UserChanged() {
@@ -431,11 +468,13 @@ void DMXUniverseDetailsWindow::TxModeMenu_UserChanged() {
 }
 
 void DMXUniverseDetailsWindow::RxUniverseAnyCheckbox_UserChanged() {
+  UnmarkStoredNumber(mRxUniverseField);
   mRxUniverseField->setMText(mRxAny->selected() ? QString() : QStringLiteral("1"));
   mRxUniverseField->setEnabled(!mRxAny->selected());
 }
 
 void DMXUniverseDetailsWindow::TxUniverseAnyCheckbox_UserChanged() {
+  UnmarkStoredNumber(mTxUniverseField);
   mTxUniverseField->setMText(mTxAny->selected() ? QString() : QStringLiteral("1"));
   mTxUniverseField->setEnabled(!mTxAny->selected());
 }
@@ -470,13 +509,13 @@ void DMXUniverseDetailsWindow::keyPressEvent(QKeyEvent* event) {
 
 void DMXUniverseDetailsWindow::NoticeClosing() { DoApply(); }
 
-void DMXUniverseDetailsWindow::DoApply() {
+DMXKeys::UniverseEdit DMXUniverseDetailsWindow::EditFromControls() const {
   DMXKeys::UniverseEdit edit;
   if (mNameField->isEnabled()) edit.name = mNameField->text();
-  if (mChannelsField->isEnabled()) edit.channels = mChannelsField->numericValue();
+  if (mChannelsField->isEnabled()) edit.channels = ShownNumber(mChannelsField);
   DMXKeys::ColumnEdit& rx = edit.rx;
   rx.protocol = mRxUnpicked ? kAbsentProtocol : mRxProtocolMenu->itemIndex();
-  rx.universe = mRxUniverseField->numericValue();
+  rx.universe = ShownNumber(mRxUniverseField);
   rx.any = mRxAny->selected();
   rx.artNet = {mRxArt[0]->itemIndex(), mRxArt[1]->itemIndex(), mRxArt[2]->itemIndex()};
   rx.port = mRxPortMenu->itemIndex() + 1;
@@ -484,17 +523,24 @@ void DMXUniverseDetailsWindow::DoApply() {
   rx.priorityHigh = mRxPriority2->itemIndex();
   DMXKeys::ColumnEdit& tx = edit.tx;
   tx.protocol = mTxUnpicked ? kAbsentProtocol : mTxProtocolMenu->itemIndex();
-  tx.universe = mTxUniverseField->numericValue();
+  tx.universe = ShownNumber(mTxUniverseField);
   tx.any = mTxAny->selected();
   tx.artNet = {mTxArt[0]->itemIndex(), mTxArt[1]->itemIndex(), mTxArt[2]->itemIndex()};
   tx.port = mTxPortMenu->itemIndex() + 1;
   tx.priority = mTxPriorityMenu->itemIndex();
-  tx.firstChannel = mTxChannels1->numericValue();
-  tx.lastChannel = mTxChannels2->numericValue();
+  tx.firstChannel = ShownNumber(mTxChannels1);
+  tx.lastChannel = ShownNumber(mTxChannels2);
   tx.artNetMode = mTxModeMenu->itemIndex();
   tx.address = DMXKeys::ParseAddress(mTxAddressField->text());
   tx.chromasic = mTxChromasic->selected();
   tx.sync = mTxSync->selected();
-  DMXKeys::WriteUniverse(*mConfig, mIndex, edit);
+  return edit;
+}
+
+void DMXUniverseDetailsWindow::DoApply() {
+  // Closed as it opened: the entry stays as stored, byte for byte, and the section untouched.
+  const DMXKeys::UniverseEdit edit = EditFromControls();
+  if (edit == mShown) return;
+  DMXKeys::WriteUniverse(*mConfig, mIndex, edit, &mShown);
   emit Changed();
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The details popover of one entry of the universe list: its name and channel count, and how the
 // controller receives it (Input) and sends it (Output), each column showing only the rows its
-// protocol uses. However it closes (Escape, a click elsewhere) it writes the entry back into the
-// section's tree once and raises Changed; a protocol menu left without a pick keeps the stored
-// protocol, and an address that is not four numbers 0-255 is marked in its field and not stored.
+// protocol uses. However it closes (Escape, a click elsewhere) it writes what the user changed
+// into the section's tree once and raises Changed; closed as it opened it writes nothing. A
+// stored number a field cannot hold shows whole, marked, and stays stored until the user changes
+// it; a protocol menu left without a pick keeps the stored protocol, and an address that is not
+// four numbers 0-255 is marked in its field and not stored.
 #include <QList>
 #include <memory>
 
+#include "DMXKeys.h"
 #include "popovers/Popover.h"
 
 class BackdropCanvas;
@@ -26,9 +29,10 @@ class DMXUniverseDetailsWindow : public Popover {
 
   qint64 index() const { return mIndex; }
   // Sets a column up for a protocol code: selects it in the menu and shows that protocol's rows,
-  // filled from the stored settings.
-  void DisplayRxProtocol(qint64 code);
-  void DisplayTxProtocol(qint64 code);
+  // filled from the stored settings. The stored protocol shows a value its field cannot hold
+  // whole; a protocol the user `picked`, whose column is written whole, shows the nearest one.
+  void DisplayRxProtocol(qint64 code, bool picked = false);
+  void DisplayTxProtocol(qint64 code, bool picked = false);
   // Whether the address field holds an address that can be stored.
   bool addressValid() const;
 
@@ -90,14 +94,19 @@ class DMXUniverseDetailsWindow : public Popover {
   QWidget* AddRow(QList<Row>& rows, const QString& name, const QString& caption, QList<QWidget*> controls);
   void ShowRows(QVBoxLayout* column, QList<Row>& rows, const QStringList& names);
   void PopulateUIFromConfig();
-  void KiNETUniverse(SuperTextField* field, SuperCheckbox* any, qint64 universe);
+  void KiNETUniverse(SuperTextField* field, SuperCheckbox* any, qint64 universe, bool picked);
+  void SACNUniverse(SuperTextField* field, qint64 universe, bool picked);
   void ShowAddress(quint32 address);
   void CheckAddress();
+  // The entry as the controls hold it.
+  DMXKeys::UniverseEdit EditFromControls() const;
   void DoApply();
   QString Key(const char* key) const;
 
   std::shared_ptr<ShowConfig> mConfig;
   qint64 mIndex = 0;
+  // The entry as the controls showed it when the popover opened.
+  DMXKeys::UniverseEdit mShown;
 
   SuperTextField* mNameField = nullptr;
   SuperTextField* mChannelsField = nullptr;

@@ -182,7 +182,9 @@ std::vector<Row> BuildRows(View view, const std::vector<PatchedFixture>& patch, 
 
   switch (view) {
     case View::kChannel: {
+      // The universe the last fixture lies in, or none before the first header.
       qint64 first = 0, last = 0;
+      UniverseChannels(counts, universe, first, last);
       while (universe < universes.universeCount) {
         ++universe;
         UniverseChannels(counts, universe, first, last);
@@ -192,7 +194,9 @@ std::vector<Row> BuildRows(View view, const std::vector<PatchedFixture>& patch, 
         }
         header(kUniverseHeader, universe);
       }
-      if (first > 0 && last >= first) empty(kEmptySlot, nextChannel, last - first + 1);
+      // What the last universe holds after its last fixture is unpatched too, so that a row
+      // always leads to the free channels at the end of the patch.
+      if (first > 0 && last >= nextChannel) empty(kEmptySlot, nextChannel, last - nextChannel + 1);
       break;
     }
     case View::kFixture:

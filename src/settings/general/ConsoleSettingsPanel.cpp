@@ -315,7 +315,7 @@ void ConsoleSettingsPanel::CopyToFields(const QVariant&, bool) {
   const auto key = [this](const char* name) { return mDomain + u',' + QLatin1String(name); };
   const bool talvic = mMode == kTalvic;
   // The menu lists the show's playbacks up to their bound, and its rows are read against that.
-  mPlaybacks = std::max<qint64>(ShowConfig::PlaybackCount(*tree, 1), 0);
+  mPlaybacks = ShowConfig::PlaybackCount(*tree);
   QStringList rows;
   for (qint64 playback = 1; playback <= mPlaybacks; ++playback) rows << QStringLiteral("Playback %1").arg(playback);
   rows << QStringLiteral("-") << QStringLiteral("Live");

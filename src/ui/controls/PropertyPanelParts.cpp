@@ -1,5 +1,6 @@
 #include "PropertyPanelParts.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include "ColorExtensions.h"
@@ -22,6 +23,15 @@ void PropertyPanelParts::ColourNote(QWidget* note) {
                    ColorExtensions::IsDarkAppearance() ? QColor(0x70, 0x5F, 0x2A) : QColor(0xFF, 0xFB, 0xE6));
   palette.setColor(QPalette::Text, ColorExtensions::UIColor(22));
   note->setPalette(palette);
+}
+
+void PropertyPanelParts::ColourDisabledFields(QWidget* panel) {
+  // A desktop palette may give a disabled field the background of an editable one: the panel's
+  // disabled fields take the window's colour, so that they look as inert as they are.
+  const QPalette application = QApplication::palette();
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Base, application.color(QPalette::Active, QPalette::Window));
+  panel->setPalette(palette);
 }
 
 bool PropertyPanelParts::ConfirmRuleDelete(qint64 row) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the property panels of records (cues, presets, station definitions) share: their labels,
-// the note area's colours, the questions asked before a rule or a note goes, and the row shown
+// the note area's and disabled fields' colours, the questions asked before a rule or a note goes, and the row shown
 // for a rule whose text cannot be read.
 #include <QString>
 
@@ -12,6 +12,9 @@ namespace PropertyPanelParts {
 QLabel* Label(QWidget* parent, const QString& text, bool bold = false);
 // The note area's background for the current appearance, its text in the label colour.
 void ColourNote(QWidget* note);
+// For the current appearance: the panel's disabled fields on the window's colour, apart from the
+// background of an editable field.
+void ColourDisabledFields(QWidget* panel);
 // "Are you sure you want to delete rule 2?", unless Option is held: true to delete.
 bool ConfirmRuleDelete(qint64 row);
 // "Are you sure you want to remove the note from this Cue?" (the kind's word), unless Option is

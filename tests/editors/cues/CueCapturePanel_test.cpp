@@ -108,6 +108,43 @@ class CueCapturePanelTest : public QObject {
              QStringLiteral("You must apply changes to this Cue before capturing"));
   }
 
+  // The counts a show sets or leaves out read as every other page reads them: the channels "All"
+  // captures (the allocation, or the universes' channels while the show sets none), the playbacks
+  // offered as sources, and the channels the content page offers.
+  void countsAsTheShowReadsThem_data() {
+    QTest::addColumn<QByteArray>("dmx");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("playbacks");
+    const QByteArray one = "universeCount = 1; universes = ( { name = \"Stage\"; channels = 512; } );";
+    QTest::newRow("no counts") << one << 512 << 0;
+    QTest::newRow("playbacks only") << one + " playbackCount = 1;" << 512 << 1;
+    QTest::newRow("both") << one + " channelCount = 2048; playbackCount = 3;" << 2048 << 3;
+    QTest::newRow("two universes, no counts")
+        << QByteArray("universeCount = 2; universes = ( { channels = 512; }, { channels = 100; } );") << 612 << 0;
+  }
+  void countsAsTheShowReadsThem() {
+    QFETCH(QByteArray, dmx);
+    QFETCH(int, channels);
+    QFETCH(int, playbacks);
+    Show show;
+    show.showConfig = "name = \"Demo\";\ndmx = { " + dmx + " };\n";
+    QVERIFY(show.Start({{"cues/Main/12.50.cue", MaskedCue(1250)}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    capture->ChannelsPopup()->setItemIndex(0);
+    QCOMPARE(capture->ChannelsCaption()->text(),
+             QStringLiteral("All %1 channels will be captured into the cue").arg(channels));
+    QStringList sources = {QStringLiteral("0|DMX Input"), QStringLiteral("-")};
+    for (int i = 1; i <= playbacks; ++i) sources << QStringLiteral("%1|Playback %1").arg(i);
+    sources << QStringLiteral("-") << QStringLiteral("254|Live") << QStringLiteral("255|DMX Output");
+    QCOMPARE(capture->sourceList(), sources.join(u'\r'));
+    QVERIFY(show.lastPage);
+    const QString sent = show.lastPage->sent.join(u'\n');
+    QVERIFY2(sent.contains(QStringLiteral("\"showChannels\":%1}").arg(channels)), qPrintable(sent));
+  }
+
   // From the first time Capture is shown, going to its Stream page (with a long status, with and
   // without the recording bar) and back to General again and again keeps the list as wide as
   // General left it, and the tab bar shows the tab whose page is shown.

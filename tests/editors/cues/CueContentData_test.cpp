@@ -22,12 +22,33 @@ class CueContentDataTest : public QObject {
     cue.channels = 16;
     cue.mask = QByteArray("\x80\x01", 2);
     cue.levels = QByteArray(16, '\x10');
-    QCOMPARE(EditCueData(&cue, nullptr),
+    QCOMPARE(EditCueData(&cue, nullptr, 0),
              QStringLiteral("{\"levels\":\"%1\",\"mask\":\"gAE=\",\"type\":\"0\"}").arg(B64(cue.levels)));
     cue.effectStr = QStringLiteral("type = 3");
-    QCOMPARE(EditCueData(&cue, nullptr),
+    QCOMPARE(EditCueData(&cue, nullptr, 0),
              QStringLiteral("{\"levels\":\"%1\",\"mask\":\"gAE=\",\"type\":\"0\",\"effects\":\"type = 3\"}")
                  .arg(B64(cue.levels)));
+  }
+
+  // The show's channels go with a cue or preset, so that the page offers no channel the show does
+  // not have; a show of no channels sends none, and the page shows what the record holds.
+  void showChannelsGoWithLevels_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qint64>("showChannels");
+    QTest::addColumn<QJsonValue>("sent");  // undefined: not sent
+    QTest::newRow("cue of a 512-channel show") << int(CueResource::kCue) << qint64(512) << QJsonValue(512);
+    QTest::newRow("preset of a 4096-channel show") << int(CueResource::kPreset) << qint64(4096) << QJsonValue(4096);
+    QTest::newRow("show of no channels") << int(CueResource::kCue) << qint64(0) << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("stream cue") << int(CueResource::kStreamCue) << qint64(512) << QJsonValue(QJsonValue::Undefined);
+  }
+  void showChannelsGoWithLevels() {
+    QFETCH(int, type);
+    QFETCH(qint64, showChannels);
+    QFETCH(QJsonValue, sent);
+    CueResource record(100);
+    record.type = type;
+    const QJsonObject object = Object(EditCueData(&record, nullptr, showChannels)->toUtf8());
+    QCOMPARE(object.value("showChannels"), sent);
   }
 
   void presetCarriesTheZoneMask() {
@@ -35,23 +56,23 @@ class CueContentDataTest : public QObject {
     preset.type = CueResource::kPreset;
     ZoneResource zone(0);
     zone.mask[0] = char(0xF0);
-    const QJsonObject withZone = Object(EditCueData(&preset, &zone)->toUtf8());
+    const QJsonObject withZone = Object(EditCueData(&preset, &zone, 0)->toUtf8());
     QCOMPARE(withZone.keys(), (QStringList{"levels", "mask", "type", "zoneMask"}));
     QCOMPARE(withZone.value("type").toString(), QStringLiteral("2"));
     QCOMPARE(QByteArray::fromBase64(withZone.value("zoneMask").toString().toLatin1()), zone.mask);
     // Before the zone has arrived the preset goes without it.
-    QVERIFY(!Object(EditCueData(&preset, nullptr)->toUtf8()).contains("zoneMask"));
+    QVERIFY(!Object(EditCueData(&preset, nullptr, 0)->toUtf8()).contains("zoneMask"));
   }
 
   void streamAndNothing() {
     CueResource stream(100);
     stream.type = CueResource::kStreamCue;
     stream.streamDuration = 4000;
-    QCOMPARE(EditCueData(&stream, nullptr), QStringLiteral("{\"streamDuration\":4000}"));
-    QCOMPARE(EditCueData(nullptr, nullptr), QStringLiteral("{}"));
+    QCOMPARE(EditCueData(&stream, nullptr, 512), QStringLiteral("{\"streamDuration\":4000}"));
+    QCOMPARE(EditCueData(nullptr, nullptr, 512), QStringLiteral("{}"));
     CueResource odd(100);
     odd.type = 7;
-    QCOMPARE(EditCueData(&odd, nullptr), std::nullopt);
+    QCOMPARE(EditCueData(&odd, nullptr, 512), std::nullopt);
   }
 
   void currentCueData_data() {

@@ -3,18 +3,23 @@
 // texts are measured for contrast, the live column's discs and play triangle by their pixels, and
 // the detail panel is checked to stay within its area.
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 #include "CueEditorTestSupport.h"
+#include "CueListTexts.h"
 #include "CuePropertiesPanel.h"
 #include "DesktopAppearance.h"
 #include "HelpExtensions.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "base/VestroUIHelpers.h"
+#include "help/HelpRegionControl.h"
 
 using namespace CueEditorTest;
 
@@ -139,6 +144,62 @@ class CueEditorPicturesTest : public QObject {
     const QImage rows = list->viewport()->grab().toImage();
     const DesktopAppearance::TextSample seen = DesktopAppearance::MeasureText(rows, cell.adjusted(2, 2, -2, -2));
     QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+  }
+
+  // A zone's presets and a cue stack of new records, at 800×600, the window's default size and on
+  // a large screen, in both fonts and palettes: the title keeps the stack's or zone's name, every
+  // heading of the list is whole, and a new record's name reads whole in its column.
+  void listAndTitleFit_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("zone");
+    for (const bool dark : {false, true})
+      for (const bool zone : {true, false})
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + (zone ? " zone" : " stack"))) << dark << zone;
+  }
+  void listAndTitleFit() {
+    QFETCH(bool, dark);
+    QFETCH(bool, zone);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), 0);
+    Show show;
+    const QString name = zone ? QStringLiteral("Untitled Preset") : QStringLiteral("Untitled Cue");
+    QVERIFY(show.Start(
+        zone ? QList<std::pair<QString, QByteArray>>{{"presets/Stage/0.zone", ZoneResource(0).StringValue()},
+                                                     {"presets/Stage/1.preset", CueFile(1, name, CueResource::kPreset)}}
+             : QList<std::pair<QString, QByteArray>>{{"cues/Main/1.00.cue", CueFile(100, name)},
+                                                     {"cues/Main/2.00.cue", CueFile(200, name)}}));
+    CuesEditorPanel* panel = zone ? show.Select("Stage", "Presets", 1) : show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    QTRY_VERIFY(panel->cue() && panel->cue()->valid);
+    const QString folder = zone ? QStringLiteral("Stage") : QStringLiteral("Main");
+    QStringList cut;
+    const auto each = [&](const QImage&, const QString& shot) {
+      QLabel* title = panel->TitleLabel();
+      if (!title->text().contains(folder)) cut << shot + QStringLiteral(": title ") + title->text();
+      // The help icon follows the title's text in the font shown.
+      const int covered =
+          QFontMetrics(title->font()).horizontalAdvance(title->text()) + HelpRegionControl::CoverWidth();
+      if (panel->TitleHelpRegion()->width() != covered)
+        cut << shot + QStringLiteral(": help icon %1 of %2").arg(panel->TitleHelpRegion()->width()).arg(covered);
+      VSResourceListBox* list = panel->ObjectList();
+      QHeaderView* header = list->header();
+      for (int column = CueListTexts::kNumber; column < header->count(); ++column)
+        if (header->sectionSize(column) < header->sectionSizeHint(column))
+          cut << shot + QStringLiteral(": heading %1 %2 of %3")
+                            .arg(column)
+                            .arg(header->sectionSize(column))
+                            .arg(header->sectionSizeHint(column));
+      const int needed = list->fontMetrics().horizontalAdvance(name) + 8;
+      if (header->sectionSize(CueListTexts::kName) < needed)
+        cut << shot +
+                   QStringLiteral(": name column %1 of %2").arg(header->sectionSize(CueListTexts::kName)).arg(needed);
+    };
+    const QStringList problems = WindowFit::Shoot(
+        *show.window, QStringLiteral("CueList-%1-%2").arg(zone ? "zone" : "stack", DesktopAppearance::Name(dark)),
+        QSize(1000, 760), each);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
   }
 
   // Each playback running a row's cue is a disc in the playback's colour, centred in the cell's

@@ -100,7 +100,7 @@ struct Show {
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
     if (!apache.Start()) return false;
-    if (!apache.WriteFile(QStringLiteral("shows/Demo/show.cfg"), kShowConfig)) return false;
+    if (!apache.WriteFile(QStringLiteral("shows/Demo/show.cfg"), showConfig)) return false;
     for (const auto& [path, data] : files) {
       const bool written = path.endsWith(u'/') ? apache.MakeFolder(kShow + path) : apache.WriteFile(kShow + path, data);
       if (!written) return false;
@@ -168,6 +168,8 @@ struct Show {
   CuesEditorPanel::ContentPageMaker pages;
   // Milliseconds added to every reply (before Start); 0 talks to Apache directly.
   int replyDelay = 0;
+  // The show's "show.cfg" (before Start).
+  QByteArray showConfig = kShowConfig;
   PeerProcess proxy;
 };
 

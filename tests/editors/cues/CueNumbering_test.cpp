@@ -42,13 +42,13 @@ class CueNumberingTest : public QObject {
     using namespace CueColumnWidths;
     QVERIFY(LiveColumnVisible(kDefault));
     QVERIFY(!LiveColumnVisible(QStringLiteral("0, 72, 40%, 16%, 8%, 1*")));
-    QCOMPARE(Validated(QStringLiteral("45, 72, 40%, 16%, 8%, 1*"), true), kDefault);
+    QCOMPARE(Validated(QStringLiteral("45, 64, 1*, 64, 48, 64"), true), kDefault);
     QCOMPARE(Validated(kDefault, true), kDefault);
-    QCOMPARE(Validated(kDefault, false), QStringLiteral("0, 72, 40%, 16%, 8%, 1*"));
+    QCOMPARE(Validated(kDefault, false), QStringLiteral("0, 64, 1*, 64, 48, 64"));
 
     QString remembered;
     const QString hidden = WithLiveColumn(kDefault, false, remembered);
-    QCOMPARE(hidden, QStringLiteral("0, 72, 40%, 16%, 8%, 1*"));
+    QCOMPARE(hidden, QStringLiteral("0, 64, 1*, 64, 48, 64"));
     QCOMPARE(remembered, QStringLiteral("30"));
     QCOMPARE(WithLiveColumn(hidden, false, remembered), hidden);
     QCOMPARE(WithLiveColumn(hidden, true, remembered), kDefault);

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -6,9 +8,11 @@
 #include "CueResource.h"
 #include "CueRuleView.h"
 #include "CuesEditorPanel.h"
+#include "DesktopAppearance.h"
 #include "KeyboardWalk.h"
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
@@ -442,6 +446,48 @@ class CuePropertiesPanelTest : public QObject {
     first->setFocus(Qt::TabFocusReason);
     QCOMPARE(KeyboardWalk::TabOut(first, false), host.panel.NoteField());
     QVERIFY(!first->focusPart());
+  }
+
+  // With no record the form looks as disabled as it is, in both palettes: its captions in the
+  // palette's disabled text colour and its fields on a background apart from an editable field's;
+  // typing into a field changes nothing.
+  void noRecordLooksDisabled_data() { DesktopAppearance::AppearanceRows(); }
+  void noRecordLooksDisabled() {
+    QFETCH(bool, dark);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    Hosted host(true);
+    host.panel.resize(500, 400);
+    host.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.panel));
+    host.panel.CopyToFields(nullptr, false);
+    QTest::keyClicks(host.panel.NameField(), QStringLiteral("House"));
+    QCOMPARE(host.panel.NameField()->text(), QString());
+    QTest::qWait(20);
+    const QImage picture = host.panel.grab().toImage();
+    QDir().mkpath(TestSupport::OutputDir());
+    QVERIFY(picture.save(TestSupport::OutputDir() +
+                         QStringLiteral("/CueProperties-no-record-%1.png").arg(DesktopAppearance::Name(dark))));
+    const QPalette palette = QApplication::palette();
+    for (QLabel* caption : {host.panel.NumberLabel(), host.panel.NameLabel(), host.panel.FadeLabel(),
+                            host.panel.FollowLabel(), host.panel.LinkLabel()}) {
+      QVERIFY2(!caption->isEnabled(), qPrintable(caption->text()));
+      QCOMPARE(caption->palette().color(caption->foregroundRole()),
+               palette.color(QPalette::Disabled, QPalette::WindowText));
+    }
+    for (SuperTextField* field : {host.panel.NumberField(), host.panel.NameField(), host.panel.FadeField()}) {
+      QVERIFY(!field->isEnabled());
+      const QPoint inside = field->mapTo(&host.panel, QPoint(field->width() / 2, field->height() / 2));
+      QVERIFY2(picture.pixelColor(inside) != palette.color(QPalette::Active, QPalette::Base),
+               qPrintable(picture.pixelColor(inside).name()));
+    }
+    // A record shown again makes the form editable, its fields on the editable background.
+    host.panel.CopyToFields(LoadedPanelCue(100), false);
+    QTest::qWait(20);
+    const QImage shown = host.panel.grab().toImage();
+    for (QLabel* caption : {host.panel.NumberLabel(), host.panel.NameLabel()}) QVERIFY(caption->isEnabled());
+    SuperTextField* name = host.panel.NameField();
+    QCOMPARE(shown.pixelColor(name->mapTo(&host.panel, QPoint(name->width() - 6, name->height() / 2))),
+             palette.color(QPalette::Active, QPalette::Base));
   }
 
   void clearedFieldsKeepNothingEditable() {

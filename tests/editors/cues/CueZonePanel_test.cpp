@@ -14,6 +14,7 @@
 #include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "help/HelpRegionControl.h"
 
@@ -125,6 +126,59 @@ class CueZonePanelTest : public QObject {
     QCOMPARE(zone->ChannelsField()->text(), QStringLiteral("7-8"));
   }
 
+  // A preset added while Zone Settings is shown is the pending change there too: Save and Cancel
+  // act on it; the zone's own edits take the buttons only while they are unapplied; and the new
+  // preset is stored when the zone is left, as from every other tab.
+  void newPresetOnZoneSettings_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("cancelled") << "cancel";
+    QTest::newRow("zone left") << "leave";
+  }
+  void newPresetOnZoneSettings() {
+    QFETCH(QString, end);
+    Show show;
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    QVERIFY(!panel->ApplyButton()->isEnabled() && !panel->RevertButton()->isEnabled());
+    QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+    QCOMPARE(panel->newResource(), qint64(2));
+    QCOMPARE(panel->ZonePanel(), zone);
+    const auto buttons = [panel] {
+      return QStringLiteral("%1 %2, %3 %4")
+          .arg(panel->RevertButton()->text(), panel->RevertButton()->isEnabled() ? "on" : "off",
+               panel->ApplyButton()->text(), panel->ApplyButton()->isEnabled() ? "on" : "off");
+    };
+    QCOMPARE(buttons(), QStringLiteral("Cancel on, Save on"));
+    // An edit of the zone holds the buttons until it is applied; then they are the preset's again.
+    Type(zone->ChannelsField(), QStringLiteral("5-6"));
+    QCOMPARE(buttons(), QStringLiteral("Revert on, Apply on"));
+    show.controller.Clear();
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe("LOAD ZONES"), 10000));
+    QCOMPARE(buttons(), QStringLiteral("Cancel on, Save on"));
+    QVERIFY(!show.Exists("presets/Stage/2.preset"));
+
+    if (end == QLatin1String("save")) {
+      QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    } else if (end == QLatin1String("cancel")) {
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QCOMPARE(panel->ObjectList()->RowCount(), 1);
+      QCOMPARE(buttons(), QStringLiteral("Revert off, Apply off"));
+    } else {
+      show.window->NavigateTo("Resources/Cues");
+    }
+    const bool stored = end != QLatin1String("cancel");
+    if (stored) QVERIFY(show.controller.WaitFor(Exe("LOAD ZONE \"Stage\""), 10000));
+    QCOMPARE(show.Exists("presets/Stage/2.preset"), stored);
+    QCOMPARE(panel->newResource(), qint64(-1));
+    QVERIFY(show.presenter.messages().isEmpty());
+  }
+
   // A zone without its record: the first playback and no channels, untouched until edited; the
   // first Apply creates the file.
   void missingRecordIsCreated() {
@@ -199,14 +253,15 @@ class CueZonePanelTest : public QObject {
     }
     const QRect bar(tabs->mapTo(panel, QPoint(0, 0)), tabs->size());
     QVERIFY(bar.right() < panel->width());
-    // The title's help icon stays on the title's side, off the tabs; the title ends in "…" where
-    // its side is narrow.
+    // The title's help icon stays on the title's side, off the tabs; where its side is narrow the
+    // title keeps the zone's name.
     const QList<HelpRegionControl*> regions = panel->findChildren<HelpRegionControl*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(regions.size(), 1);
     QLabel* title = panel->TitleLabel();
     QTRY_VERIFY(regions.front()->geometry().right() <= title->mapTo(panel, QPoint(title->width(), 0)).x());
     QVERIFY(!regions.front()->geometry().intersects(bar));
-    QVERIFY(title->text() == QStringLiteral("Zone Presets : Stage") || title->text().endsWith(QChar(0x2026)));
+    QVERIFY2(title->text() == QStringLiteral("Zone Presets : Stage") || title->text() == QStringLiteral("Stage"),
+             qPrintable(title->text()));
   }
 
   // A playback count from the file far past what a show holds: the playback menu of the tab and

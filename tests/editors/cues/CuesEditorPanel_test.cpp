@@ -299,11 +299,11 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(panel);
     QLabel* label = panel->TitleLabel();
     const QString whole = QStringLiteral("Zone Presets : ") + zone;
-    // Whole, or where the title's side is too narrow its start and "…"; the label would show the
-    // whole title as it is too, whatever its width.
+    // Whole, or where the title's side is too narrow the zone's name, whole or its start and "…";
+    // the label would show the whole title as it is too, whatever its width.
     const MarkupProbe::Shown title = MarkupProbe::Of(*label);
-    const bool shortened = title.text.endsWith(QChar(0x2026)) && whole.startsWith(title.text.chopped(1));
-    QVERIFY2(title.text == whole || shortened, qPrintable(title.text));
+    const bool shortened = title.text.endsWith(QChar(0x2026)) && zone.startsWith(title.text.chopped(1));
+    QVERIFY2(title.text == whole || title.text == zone || shortened, qPrintable(title.text));
     QVERIFY(title.asked.isEmpty());
     const MarkupProbe::Shown wide = MarkupProbe::Of(whole, label->textFormat());
     QCOMPARE(wide.text, whole);

@@ -98,7 +98,8 @@ class DMXPicturesTest : public QObject {
     }
   }
 
-  // A new show's universe patch: one universe, its protocols Off, its name and channel count whole.
+  // A new show's universe patch: one universe, its protocols Off, its name and channel count whole;
+  // and its Resources page, which sets no counts: no segment of either bar is coloured.
   void newShowPatch_data() { pages_data(); }
   void newShowPatch() {
     QFETCH(bool, dark);
@@ -109,8 +110,13 @@ class DMXPicturesTest : public QObject {
     DMXEditorPanel* panel = section.Open();
     QVERIFY(panel);
     QVERIFY(Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch")));
-    const QStringList problems = WindowFit::Shoot(
-        *section.window, QStringLiteral("DMX-UniversePatchNew-%1").arg(DesktopAppearance::Name(dark)), QSize(1000, 700));
+    QStringList problems =
+        WindowFit::Shoot(*section.window, QStringLiteral("DMX-UniversePatchNew-%1").arg(DesktopAppearance::Name(dark)),
+                         QSize(1000, 700));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY(Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources")));
+    problems = WindowFit::Shoot(
+        *section.window, QStringLiteral("DMX-ResourcesNew-%1").arg(DesktopAppearance::Name(dark)), QSize(1000, 700));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }
 

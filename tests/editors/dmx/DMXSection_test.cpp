@@ -219,6 +219,77 @@ class DMXSectionTest : public QObject {
     QCOMPARE(universes->ListCaption()->Text(), QStringLiteral("1024 Channels, 2 Universes"));
   }
 
+  // The Resources page and the item list read the counts as every page does: a count the show
+  // does not set shows no segment and takes no more of the budget than its least, so that no bar
+  // shows a count the show does not have; the Playbacks items follow the playback count.
+  void countsAsTheShowReadsThem_data() {
+    QTest::addColumn<QByteArray>("counts");
+    QTest::addColumn<qint64>("blocks");  // the channels bar's value
+    QTest::addColumn<qint64>("faders");  // the playbacks bar's value
+    QTest::addColumn<qint64>("blockLimit");
+    QTest::addColumn<qint64>("faderLimit");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("no counts") << QByteArray() << qint64(-1) << qint64(-1) << qint64(31) << qint64(31) << "(not set)";
+    QTest::newRow("playbacks only") << QByteArray("playbackCount = 1;") << qint64(-1) << qint64(0) << qint64(31)
+                                    << qint64(31) << "(not set)";
+    QTest::newRow("channels only") << QByteArray("channelCount = 2048;") << qint64(3) << qint64(-1) << qint64(31)
+                                   << qint64(7) << "(2048 channels)";
+    QTest::newRow("both, budget full") << QByteArray("channelCount = 2048; playbackCount = 8;") << qint64(3)
+                                       << qint64(7) << qint64(3) << qint64(7) << "(2048 channels)";
+    QTest::newRow("playbacks below 0") << QByteArray("channelCount = 512; playbackCount = -2;") << qint64(0)
+                                       << qint64(-1) << qint64(31) << qint64(31) << "(512 channels)";
+  }
+  void countsAsTheShowReadsThem() {
+    QFETCH(QByteArray, counts);
+    QFETCH(qint64, blocks);
+    QFETCH(qint64, faders);
+    QFETCH(qint64, blockLimit);
+    QFETCH(qint64, faderLimit);
+    QFETCH(QString, label);
+    Section section;
+    QVERIFY(section.Start("name = \"Demo\";\ndmx = { universeCount = 1; universes = ( { channels = 512; } ); " +
+                          counts + " };\n"));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    SuperListBox* list = panel->UniverseListBox();
+    QCOMPARE(list->RowCount() - list->FindRowByName(QStringLiteral("-Playbacks"), 0) - 1,
+             std::max<qint64>(faders + 1, 0));
+    auto* resources = Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources"));
+    QVERIFY(resources);
+    QCOMPARE(resources->UniversesGraph()->value(), blocks);
+    QCOMPARE(resources->PlaybacksGraph()->value(), faders);
+    QCOMPARE(resources->UniversesGraph()->limitIndex(), blockLimit);
+    QCOMPARE(resources->PlaybacksGraph()->limitIndex(), faderLimit);
+    QCOMPARE(resources->ChannelsLabel()->text(), label);
+    QVERIFY(!panel->touched());
+  }
+
+  // Choosing one count of a show that sets neither stores a whole allocation: the other count
+  // takes its least, never 0 channels.
+  void firstChoiceStoresAWholeAllocation_data() {
+    QTest::addColumn<bool>("faders");  // the playbacks bar is clicked, else the channels bar
+    QTest::newRow("playbacks") << true;
+    QTest::newRow("channels") << false;
+  }
+  void firstChoiceStoresAWholeAllocation() {
+    QFETCH(bool, faders);
+    Section section;
+    QVERIFY(section.Start("name = \"Demo\";\ndmx = { universeCount = 1; universes = ( { channels = 512; } ); };\n"));
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* resources = Section::Choose<DMXSettingsEditorPanel>(panel, QStringLiteral("  Resources"));
+    QVERIFY(resources);
+    ClickSegment(faders ? resources->PlaybacksGraph() : resources->UniversesGraph(), 4);
+    QCOMPARE(resources->UniversesGraph()->value(), faders ? 0 : 4);
+    QCOMPARE(resources->PlaybacksGraph()->value(), faders ? 4 : 0);
+    QCOMPARE(resources->ChannelsLabel()->text(), faders ? QStringLiteral("(512 channels)") : "(2560 channels)");
+    QVERIFY(section.Apply(panel));
+    const Read read(section.StoredConfig());
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Int("dmx.channelCount"), faders ? 512 : 2560);
+    QCOMPARE(read.Int("dmx.playbackCount"), faders ? 5 : 1);
+  }
+
   // Live values from the controller beside the stored defaults; a rename in letter case only is
   // stored, and Apply sends the line, its names as typed.
   void playbackLive() {

@@ -1,6 +1,7 @@
 // The universe details popover: the rows each protocol shows, filled from the stored entry, and
 // the one write-back however it closes; a protocol left unpicked and an address that is not four
 // numbers 0-255 keep what is stored.
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,10 +19,11 @@ using DMXTest::Read;
 using DMXTest::Tree;
 
 namespace {
-QByteArray Entry(const QByteArray& keys) {
-  return "dmx = { universeCount = 2; universes = ( { name = \"Front\"; channels = 300; " + keys +
-         " }, { channels = 0; tx_ip = \"10.0.0.5\"; } ); };\n";
+// Two entries: a universe of the given keys and an extra output of it.
+QByteArray Entries(const QByteArray& keys) {
+  return "dmx = { universeCount = 2; universes = ( { " + keys + " }, { channels = 0; tx_ip = \"10.0.0.5\"; } ); };\n";
 }
+QByteArray Entry(const QByteArray& keys) { return Entries("name = \"Front\"; channels = 300; " + keys); }
 
 // Closes the popover with Escape and waits until it has written the entry back.
 bool CloseWithEscape(DMXUniverseDetailsWindow* window, int& changes) {
@@ -160,6 +162,7 @@ class DMXUniverseDetailsWindowTest : public QObject {
     anchor.show();
     auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
     window->ShowPopover();
+    DMXTest::Retype(window->NameField(), QStringLiteral("Back"));
     int changes = 0;
     QVERIFY(CloseWithEscape(window, changes));
     QCOMPARE(changes, 1);
@@ -169,6 +172,91 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QCOMPARE(read.Int("dmx.universes.[0].rx_universe"), 12);
     QCOMPARE(read.Int("dmx.universes.[0].tx_protocol"), 9);
     QCOMPARE(read.Int("dmx.universes.[0].tx_universe"), 3);
+  }
+
+  // Closed as it opened, the popover writes nothing and raises nothing, whatever the entry holds;
+  // a change writes only what changed: the keys of other protocols and the values the fields
+  // cannot hold stay as stored. A protocol the user picks writes its column whole.
+  void writesOnlyWhatChanged_data() {
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("after");  // the entry's keys after closing; empty: as before
+    const QByteArray hostile =
+        "name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3;"
+        " rx_priority_low = -5; rx_priority_high = 100000; tx_protocol = 3; tx_universe = -7; tx_priority = 120;"
+        " tx_flags = 12; tx_offset = 600; tx_count = 0; tx_ip = \"1.2.3\"; tx_port = 40; tx_mode = 0;"
+        " tx_portout = \"x\";";
+    QTest::newRow("nothing changed") << hostile << "" << QByteArray();
+    QTest::newRow("extra output, nothing changed")
+        << QByteArray("tx_protocol = 4; tx_universe = 99999; tx_port = 99; tx_priority = 300;") << "output"
+        << QByteArray();
+    QTest::newRow("unknown protocols, nothing changed")
+        << QByteArray("name = \"Front\"; rx_protocol = 9; rx_universe = -99999999999; tx_protocol = -4; tx_flags = 3;")
+        << "" << QByteArray();
+    QTest::newRow("name") << hostile << "name" << QByteArray(hostile).replace("Front", "Back");
+    QTest::newRow("input universe") << hostile << "input universe"
+                                    << QByteArray(hostile).replace("rx_universe = 70000", "rx_universe = 12");
+    QTest::newRow("output port")
+        << hostile << "output port"
+        << QByteArray(hostile).replace("tx_port = 40", "tx_port = 5").replace(" tx_portout = \"x\";", "");
+    QTest::newRow("output protocol picked")
+        << hostile << "output sACN"
+        << QByteArray(
+               "name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 70000; rx_port = 3;"
+               " rx_priority_low = -5; rx_priority_high = 100000; tx_protocol = 1; tx_universe = 1;"
+               " tx_priority = 120; tx_offset = 600; tx_count = 0;");
+  }
+  void writesOnlyWhatChanged() {
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+    const bool extraOutput = edit == QLatin1String("output");
+    // The extra output's keys go into the second entry, below a universe.
+    const QByteArray output = "{ name = \"Front\"; channels = 300; }, { channels = 0; " + keys + " }";
+    const QByteArray text =
+        extraOutput ? "dmx = { universeCount = 2; universes = ( " + output + " ); };\n" : Entries(keys);
+    const auto tree = Tree(text);
+    QVERIFY(tree);
+    const QByteArray before = tree->StringValue(0);
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, extraOutput ? 1 : 0, QPoint());
+    window->ShowPopover();
+    if (edit == QLatin1String("name")) DMXTest::Retype(window->NameField(), QStringLiteral("Back"));
+    if (edit == QLatin1String("input universe")) DMXTest::Retype(window->RxUniverseField(), QStringLiteral("12"));
+    if (edit == QLatin1String("output port")) PopoverTest::ChooseRow(window->TxPortMenu(), QStringLiteral("5"));
+    if (edit == QLatin1String("output sACN")) PopoverTest::ChooseRow(window->TxProtocolMenu(), QStringLiteral("sACN"));
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+    QCOMPARE(changes, after.isEmpty() ? 0 : 1);
+    QCOMPARE(tree->StringValue(0), after.isEmpty() ? before : Tree(Entries(after))->StringValue(0));
+  }
+
+  // A stored number a field cannot hold shows whole, in red with a tip that says why, until the
+  // user types in the field.
+  void outOfRangeShowsWhole() {
+    const auto tree = Tree(Entries("name = \"Front\"; channels = 99999999999; rx_protocol = 1; rx_universe = 0;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->ShowPopover();
+    for (SuperTextField* field : {window->ChannelsField(), window->RxUniverseField()}) {
+      QVERIFY(!field->toolTip().isEmpty());
+      QVERIFY(field->palette().color(QPalette::Text) != QApplication::palette().color(QPalette::Text));
+    }
+    QCOMPARE(window->ChannelsField()->text(), QStringLiteral("99999999999"));
+    QCOMPARE(window->RxUniverseField()->text(), QStringLiteral("0"));
+    window->ChannelsField()->setFocus();
+    window->ChannelsField()->end(false);
+    QTest::keyClick(window->ChannelsField(), Qt::Key_Backspace);
+    QVERIFY(window->ChannelsField()->toolTip().isEmpty());
+    QVERIFY(!window->RxUniverseField()->toolTip().isEmpty());
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+    const Read read(tree->StringValue(0));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.Int("dmx.universes.[0].channels"), 512);
+    QCOMPARE(read.Int("dmx.universes.[0].rx_universe"), 0);
   }
 
   // An address that is not four numbers 0-255 is marked in its field and never stored.

@@ -240,7 +240,8 @@ class PatchListTest : public QObject {
                                         "F2@20 overlap", "F3@30 overlap",
                                         "k2 v475 first38",  // rest of universe 1
                                         "k1 v2 first0", "k2 v87 first513",
-                                        "F6@600",  // missing profile: no footprint, no overlap
+                                        "F6@600",            // missing profile: no footprint, no overlap
+                                        "k2 v425 first600",  // rest of universe 2
                                     }));
     const Universes universes = TwoUniverses();
     QCOMPARE(BandText(rows[0], universes, SmallProfiles()), QStringLiteral("Universe 1 (Stage) "));
@@ -281,6 +282,36 @@ class PatchListTest : public QObject {
     QCOMPARE(Describe(BuildRows(View::kChannel, {}, one, {}), {}), (QStringList{"k1 v1 first0", "k2 v512 first1"}));
     QCOMPARE(Describe(BuildRows(View::kFixture, {}, one, {}), {}), (QStringList{"k3 v0 first0", "k4 v0 first1"}));
     QCOMPARE(Describe(BuildRows(View::kType, {}, one, {}), {}), (QStringList{"k3 v0 first0", "k6 v0 first0"}));
+  }
+
+  // The channels after the last fixture of the last universe are listed as unpatched, whatever
+  // universe the fixtures lie in; a universe filled to its end has no such row.
+  void restOfTheLastUniverse_data() {
+    QTest::addColumn<QList<qint64>>("channels");  // of each universe
+    QTest::addColumn<QList<qint64>>("starts");    // of 8-channel fixtures
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("two fixtures at the start")
+        << QList<qint64>{512} << QList<qint64>{1, 9} << QStringList{"k1 v1 first0", "F1@1", "F2@9", "k2 v496 first17"};
+    QTest::newRow("one in the middle") << QList<qint64>{512} << QList<qint64>{101}
+                                       << QStringList{"k1 v1 first0", "k2 v100 first1", "F1@101", "k2 v404 first109"};
+    QTest::newRow("filled to the end") << QList<qint64>{16} << QList<qint64>{1, 9}
+                                       << QStringList{"k1 v1 first0", "F1@1", "F2@9"};
+    QTest::newRow("in the second universe")
+        << QList<qint64>{512, 100} << QList<qint64>{513}
+        << QStringList{"k1 v1 first0", "k2 v512 first1", "k1 v2 first0", "F1@513", "k2 v92 first521"};
+    QTest::newRow("running past its universe")
+        << QList<qint64>{512} << QList<qint64>{509} << QStringList{"k1 v1 first0", "k2 v508 first1", "F1@509 outside"};
+  }
+  void restOfTheLastUniverse() {
+    QFETCH(QList<qint64>, channels);
+    QFETCH(QList<qint64>, starts);
+    QFETCH(QStringList, rows);
+    Universes universes;
+    universes.channels = channels;
+    universes.universeCount = channels.size();
+    std::vector<PatchedFixture> patch;
+    for (qint64 start : starts) patch.push_back(Fixture(qint64(patch.size()), qint64(patch.size()) + 1, start, kPar));
+    QCOMPARE(Describe(BuildRows(View::kChannel, patch, universes, SmallProfiles()), patch), rows);
   }
 
   // A fixture beyond the last universe still shows, under a header that says there is none.

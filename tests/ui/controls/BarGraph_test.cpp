@@ -372,33 +372,41 @@ class BarGraphControlTest : public QObject {
     QCOMPARE(user.count(), 2);
   }
 
-  // Segment fills sampled clear of frame and label: value 3, limit 9.
+  // Segment fills sampled clear of frame and label: limit 9, value 3 unless a row says otherwise.
+  // Green runs up to the value, so that it reads as the count; what may still be chosen beyond it
+  // is plain, and a value that selects no segment colours none.
   void segmentColours_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("pressed");
+    QTest::addColumn<int>("value");
     QTest::addColumn<int>("index");
     QTest::addColumn<QColor>("expected");
     auto hsv = [](double h, double s, double v) { return QColor::fromHsvF(float(h), float(s), float(v)).toRgb(); };
-    QTest::newRow("light selected") << false << false << 3 << hsv(0.3333, 1.0, 1.0);
-    QTest::newRow("light selected pressed") << false << true << 3 << hsv(0.3333, 1.0, 0.75);
-    QTest::newRow("light other") << false << false << 5 << hsv(0.3333, 0.25, 1.0);
-    QTest::newRow("light other while pressed") << false << true << 5 << hsv(0.3333, 0.25, 1.0);
-    QTest::newRow("light above the limit") << false << false << 12 << hsv(0, 0, 0.9);
-    QTest::newRow("dark selected") << true << false << 3 << hsv(0.3333, 1.0, 0.75);
-    QTest::newRow("dark selected pressed") << true << true << 3 << hsv(0.3333, 1.0, 0.6);
-    QTest::newRow("dark other") << true << false << 0 << hsv(0.3333, 0.35, 0.75);
-    QTest::newRow("dark above the limit") << true << false << 31 << hsv(0, 0, 0.225);
+    QTest::newRow("light selected") << false << false << 3 << 3 << hsv(0.3333, 1.0, 1.0);
+    QTest::newRow("light selected pressed") << false << true << 3 << 3 << hsv(0.3333, 1.0, 0.75);
+    QTest::newRow("light below the value") << false << false << 3 << 1 << hsv(0.3333, 0.25, 1.0);
+    QTest::newRow("light beyond the value") << false << false << 3 << 5 << hsv(0.3333, 0, 1.0);
+    QTest::newRow("light beyond the value while pressed") << false << true << 3 << 5 << hsv(0.3333, 0, 1.0);
+    QTest::newRow("light above the limit") << false << false << 3 << 12 << hsv(0, 0, 0.9);
+    QTest::newRow("light, nothing selected") << false << false << -1 << 0 << hsv(0.3333, 0, 1.0);
+    QTest::newRow("dark selected") << true << false << 3 << 3 << hsv(0.3333, 1.0, 0.75);
+    QTest::newRow("dark selected pressed") << true << true << 3 << 3 << hsv(0.3333, 1.0, 0.6);
+    QTest::newRow("dark below the value") << true << false << 3 << 0 << hsv(0.3333, 0.35, 0.75);
+    QTest::newRow("dark beyond the value") << true << false << 3 << 6 << hsv(0.3333, 0, 0.75);
+    QTest::newRow("dark above the limit") << true << false << 3 << 31 << hsv(0, 0, 0.225);
+    QTest::newRow("dark, nothing selected") << true << false << -1 << 0 << hsv(0.3333, 0, 0.75);
   }
   void segmentColours() {
     QFETCH(bool, dark);
     QFETCH(bool, pressed);
+    QFETCH(int, value);
     QFETCH(int, index);
     QFETCH(QColor, expected);
     ScopedAppearance appearance(dark);
     BarGraphControl control;
     SetUpSelector(control);
     control.setLimitIndex(9);
-    control.setValue(3);
+    control.setValue(value);
     if (pressed) Mouse(control, QEvent::MouseButtonPress, 45, 24);  // on segment 3
     const QImage image = Grab(control);
     const int left = int(control.SegmentRect(index).left());

@@ -137,6 +137,35 @@ class CueEditorPageTest : public QObject {
     QCOMPARE(messages.last()[1].value<QJsonValue>().toObject().value("value"), QJsonValue(false));
   }
 
+  // The show's channels bound the banks and the channels typed; the cue's levels past them stay
+  // as they are.
+  void banksFollowTheShowsChannels_data() {
+    QTest::addColumn<QJsonValue>("showChannels");
+    QTest::addColumn<int>("banks");
+    QTest::newRow("512-channel show") << QJsonValue(512) << 1;
+    QTest::newRow("1024-channel show") << QJsonValue(1024) << 2;
+    QTest::newRow("show's channels not sent") << QJsonValue(QJsonValue::Undefined) << 4;
+  }
+  void banksFollowTheShowsChannels() {
+    QFETCH(QJsonValue, showChannels);
+    QFETCH(int, banks);
+    QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
+    QByteArray levels(2048, '\0');
+    levels[1999] = char(77);
+    QJsonObject cue = CueObject(levels, Mask(2048, {2000}));
+    if (!showChannels.isUndefined()) cue.insert("showChannels", showChannels);
+    viewer().SendMessage("editCueData", {Text(cue)});
+    QVERIFY(WaitFor(viewer(), QStringLiteral("document.querySelectorAll('.page-tab').length === %1").arg(banks)));
+    QCOMPARE(Evaluate(viewer(), "document.querySelector('.page-tab:last-child').textContent").toString(),
+             QStringLiteral("%1\u2013%2").arg((banks - 1) * 512 + 1).arg(banks * 512));
+    Type("1 @ full");
+    Type("2000 @ full");
+    const QByteArray stored = QByteArray::fromBase64(CurrentData(messages).value("levels").toString().toLatin1());
+    QCOMPARE(stored.size(), 2048);
+    QCOMPARE(quint8(stored[0]), 255);
+    QCOMPARE(quint8(stored[1999]), banks * 512 >= 2000 ? 255 : 77);
+  }
+
   void levelsBackToTheStoredOnesAreNotTouched() {
     QSignalSpy messages(&viewer(), &WebLibViewer::WebLibMessage);
     viewer().SendMessage("editCueData", {Text(CueObject(QByteArray(16, '\0'), Mask(16, {1})))});

@@ -305,6 +305,11 @@ void SuperListBox::SetColumnWidths(const QString& widths) {
   ApplyColumnWidths();
 }
 
+void SuperListBox::SetColumnLeastText(int column, const QString& text) {
+  mLeastTexts.insert(column, text);
+  ApplyColumnWidths();
+}
+
 void SuperListBox::ApplyColumnWidths() {
   if (mColumnWidths.isEmpty()) return;
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
@@ -321,38 +326,41 @@ void SuperListBox::ApplyColumnWidths() {
     widths[c] = field.endsWith(QLatin1Char('%')) ? total * LeadingNumber(field) / 100 : LeadingNumber(field);
     used += widths[c];
   }
-  // A shown column is never narrower than its heading. Where the headings need more than the
-  // list has, the columns given a share of the width give up what they have beyond their heading,
-  // so that the columns sharing the rest keep room for theirs too.
-  if (!isHeaderHidden()) {
-    double starsNeed = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-      const double least = header()->sectionSizeHint(c);
-      if (widths[c] < 0 && c < fields.size()) starsNeed += least;
-      if (widths[c] <= 0) continue;
-      if (widths[c] < least) {
-        used += least - widths[c];
-        widths[c] = least;
-      }
+  // A shown column is never narrower than its heading, nor than its least text. Where these need
+  // more than the list has, the columns given a share of the width give up what they have beyond
+  // them, so that the columns sharing the rest keep room for theirs too; where even that is not
+  // enough, every column keeps what it needs and the list scrolls sideways (when it may).
+  QList<double> least(columnCount(), 0);
+  for (int c = 0; c < columnCount(); ++c) {
+    if (!isHeaderHidden()) least[c] = header()->sectionSizeHint(c);
+    if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
+      least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
+  }
+  double starsNeed = 0;
+  for (int c = 0; c < columnCount(); ++c) {
+    if (widths[c] < 0 && c < fields.size()) starsNeed += least[c];
+    if (widths[c] <= 0) continue;
+    if (widths[c] < least[c]) {
+      used += least[c] - widths[c];
+      widths[c] = least[c];
     }
-    double slack = 0;
-    for (int c = 0; c < columnCount() && c < fields.size(); ++c)
-      if (widths[c] > 0 && fields[c].trimmed().endsWith(QLatin1Char('%')))
-        slack += widths[c] - header()->sectionSizeHint(c);
-    const double deficit = used + starsNeed - total;
-    if (deficit > 0 && slack > 0) {
-      const double given = std::min(deficit, slack);
-      for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
-        if (widths[c] <= 0 || !fields[c].trimmed().endsWith(QLatin1Char('%'))) continue;
-        const double cut = (widths[c] - header()->sectionSizeHint(c)) * given / slack;
-        widths[c] -= cut;
-        used -= cut;
-      }
+  }
+  double slack = 0;
+  for (int c = 0; c < columnCount() && c < fields.size(); ++c)
+    if (widths[c] > 0 && fields[c].trimmed().endsWith(QLatin1Char('%'))) slack += widths[c] - least[c];
+  const double deficit = used + starsNeed - total;
+  if (deficit > 0 && slack > 0) {
+    const double given = std::min(deficit, slack);
+    for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
+      if (widths[c] <= 0 || !fields[c].trimmed().endsWith(QLatin1Char('%'))) continue;
+      const double cut = (widths[c] - least[c]) * given / slack;
+      widths[c] -= cut;
+      used -= cut;
     }
   }
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] < 0 && c < fields.size() && shares > 0) {
-      widths[c] = std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares;
+      widths[c] = std::max(least[c], std::max(0.0, total - used) * std::max(LeadingNumber(fields[c]), 1.0) / shares);
     }
     if (widths[c] >= 0) {
       const QScopedValueRollback<bool> applying(mApplyingWidths, true);

@@ -9,6 +9,7 @@
 //
 // Events with an answer are std::function hooks (unset answers false); the others are signals.
 #include <QDrag>
+#include <QHash>
 #include <QLineEdit>
 #include <QList>
 #include <QPixmap>
@@ -96,6 +97,10 @@ class SuperListBox : public QTreeWidget {
   void setEmptyText(const QString& text);
   void SetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return mColumnWidths; }
+  // A column is never narrower than its heading (while the header shows) nor than the room `text`
+  // takes in the list's font, whatever its width says: a text the column must show whole. Where
+  // these need more than the list has, the list scrolls sideways (when it may).
+  void SetColumnLeastText(int column, const QString& text);
   // Expanding or collapsing a row raises RowExpanding or RowCollapsing; the owner adds or removes
   // the rows below it.
   void SetRowExpanded(qint64 row, bool expanded);
@@ -230,6 +235,7 @@ class SuperListBox : public QTreeWidget {
   bool mMovingOffSection = false;
   qint64 mDefaultRowHeight = 0;
   QString mColumnWidths;
+  QHash<int, QString> mLeastTexts;
   QString mEmptyText;
   bool mApplyingWidths = false;
   QPointer<QLineEdit> mEditor;

@@ -138,7 +138,9 @@ void BarGraphControl::paintEvent(QPaintEvent*) {
     const bool selected = i == mValue;
     const bool pressed = selected && mHighlighted;
     const bool allowed = i <= mlimitIndex;
-    const float saturation = selected ? 1.0f : dark ? 0.35f : 0.25f;
+    // Green runs up to the value, so that it reads as the count chosen; the segments that may
+    // still be chosen beyond it are plain, and a value that selects no segment colours none.
+    const float saturation = selected ? 1.0f : i > mValue ? 0.0f : dark ? 0.35f : 0.25f;
     const float brightness = dark ? (pressed ? 0.6f : 0.75f) : (pressed ? 0.75f : 1.0f);
     const QColor fill = allowed ? QColor::fromHsvF(0.3333f, saturation, brightness)
                                 : QColor::fromHsvF(0, 0, brightness * (dark ? 0.3f : 0.9f));

@@ -40,8 +40,9 @@ class BarGraph : public QWidget {
 };
 
 // A row of numbered segments (segment i is labelled i + 1), one of them selected and marked by
-// arrows above and below it, chosen by clicking or dragging. Segments above limitIndex are
-// greyed and cannot be chosen: the value never exceeds the limit.
+// arrows above and below it, chosen by clicking or dragging; green runs from the first segment
+// to the selected one. Segments above limitIndex are greyed and cannot be chosen: the value
+// never exceeds the limit.
 class BarGraphControl : public QWidget {
   Q_OBJECT
  public:
