@@ -79,8 +79,9 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwn
   mForm->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - mForm->horizontalSpacing());
   mForm->setColumnStretch(1, 1);
   mForm->addWidget(mNumberLabel, 0, 0);
+  // The design's 80 pixels, or the digits' room in a larger font.
   mNumberField->setMinimumWidth(80);
-  mNumberField->setMaximumWidth(80);
+  mNumberField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mForm->addWidget(mNumberField, 0, 1, Qt::AlignLeft);
   mForm->addWidget(mNameLabel, 1, 0);
   mForm->addWidget(mNameField, 1, 1);

@@ -110,7 +110,8 @@ void TriggerPropertiesPanel::CreateControls() {
   mTitleLabel = label(QStringLiteral("Button"), true);
   mNumberLabel = label(QStringLiteral("Number:"));
   mNumberField = new RecordNumberField(this);
-  mNumberField->setFixedWidth(kNumberWidth);
+  mNumberField->setMinimumWidth(kNumberWidth);
+  mNumberField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mNumberField->selectAllOnFocus = true;
   connect(mNumberField, &SuperTextField::TextChanged, this, &TriggerPropertiesPanel::NumberField_TextChanged);
   mNameLabel = label(QStringLiteral("Name:"));

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "../triggers/TriggersEditorTestSupport.h"
+#include "MIDIPropertiesPanel.h"
+#include "MacroPropertiesPanel.h"
 #include "MacrosEditorPanel.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
@@ -99,6 +102,8 @@ class RecordNumberFieldTest : public QObject {
   void refusedKeyKeepsTheNumberShown();
   void pastedNegativeLeavesNothingPending_data();
   void pastedNegativeLeavesNothingPending();
+  void roomForNineDigits_data();
+  void roomForNineDigits();
 };
 
 void RecordNumberFieldTest::typedNumberIsStored_data() {
@@ -250,6 +255,54 @@ void RecordNumberFieldTest::pastedNegativeLeavesNothingPending() {
   QCOMPARE(field->text(), QStringLiteral("5"));
   QVERIFY(!field->refused());
   QVERIFY(!panel->touched());
+}
+
+void RecordNumberFieldTest::roomForNineDigits_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("points");
+  for (const char* kind : {"Macro", "MIDI", "Shared Control"})
+    for (const int points : {10, 12}) QTest::addRow("%s, %d pt", kind, points) << kind << points;
+}
+
+// Nine digits typed into the number field of a properties panel are all in view (none scrolled
+// away) in either font size.
+void RecordNumberFieldTest::roomForNineDigits() {
+  QFETCH(QString, kind);
+  QFETCH(int, points);
+  QWidget window;
+  QFont font = window.font();
+  font.setPointSize(points);
+  window.setFont(font);
+  auto* layout = new QVBoxLayout(&window);
+  RecordNumberField* field = nullptr;
+  if (kind == QStringLiteral("Shared Control")) {
+    auto* panel = new TriggerPropertiesPanel(nullptr, nullptr, QString());
+    panel->allowButtonRenumber = true;
+    panel->CopyToFields(TriggersEditorTest::EmptyRecord<TriggerResource>(5), false);
+    layout->addWidget(panel);
+    field = panel->NumberField();
+  } else {
+    RecordHeaderPanel* panel = kind == QStringLiteral("Macro") ? static_cast<RecordHeaderPanel*>(new MacroPropertiesPanel)
+                                                               : new MIDIPropertiesPanel;
+    const std::shared_ptr<Resource> record =
+        kind == QStringLiteral("Macro") ? std::shared_ptr<Resource>(TriggersEditorTest::EmptyRecord<MacroResource>(5))
+                                        : std::shared_ptr<Resource>(TriggersEditorTest::EmptyRecord<MIDIResource>(5));
+    record->valid = true;
+    panel->CopyToFields(record, false);
+    layout->addWidget(panel);
+    field = panel->NumberField();
+  }
+  window.resize(800, 600);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  TypeOver(field, QStringLiteral("123456789"));
+  const auto caret = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+  const QRect end = caret();
+  field->setCursorPosition(0);
+  // The carets at the text's two ends lie inside the field, as far apart as the text is wide.
+  QVERIFY(end.center().x() < field->contentsRect().right());
+  QVERIFY2(qAbs(end.left() - caret().left() - field->fontMetrics().horizontalAdvance(field->text())) <= 1,
+           qPrintable(QStringLiteral("field %1 wide").arg(field->width())));
 }
 
 VS_TEST(RecordNumberFieldTest)

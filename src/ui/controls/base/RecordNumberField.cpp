@@ -1,6 +1,8 @@
 #include "base/RecordNumberField.h"
 
 #include <QFocusEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "DialogPresenter.h"
 #include "ShowValueNotations.h"
@@ -35,6 +37,16 @@ bool RecordNumberField::TellRefusal(const QString& word) {
   setFocus(Qt::OtherFocusReason);
   selectAll();
   return true;
+}
+
+QSize RecordNumberField::sizeHint() const {
+  const QSize hint = SuperTextField::sizeHint();
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  // The line edit keeps 2 pixels beside its text on either side.
+  const QMargins margins = textMargins();
+  const int text = fontMetrics().horizontalAdvance(QString(9, u'0')) + 2 * 2 + margins.left() + margins.right();
+  return {style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, hint.height()), this).width(), hint.height()};
 }
 
 void RecordNumberField::ShowMark() {

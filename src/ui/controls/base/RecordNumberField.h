@@ -31,6 +31,10 @@ class RecordNumberField : public SuperTextField {
   // while the text gives a number.
   bool TellRefusal(const QString& word);
 
+  // Wide enough for nine digits in the field's font: the eight a number may have, and a refused
+  // ninth.
+  QSize sizeHint() const override;
+
  protected:
   void focusOutEvent(QFocusEvent* event) override;
 
