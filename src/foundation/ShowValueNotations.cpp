@@ -175,6 +175,19 @@ qint64 LeadingInteger(QStringView text) {
   return value == kLowest ? std::numeric_limits<qint64>::max() : -value;
 }
 
+qint64 LeadingScaled(QStringView text, double scale) {
+  if (scale == 1) return LeadingInteger(text);
+  // Rounded to hundredths of the unit first, so that a decimal fraction that binary cannot hold
+  // does not lose its last step.
+  const double scaled = std::round(LeadingNumber(text) * scale * 100) / 100;
+  if (std::isnan(scaled)) return 0;
+  // 2^63 is the first double beyond the range; every double below it converts.
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (scaled >= kBeyond) return std::numeric_limits<qint64>::max();
+  if (scaled <= -kBeyond) return std::numeric_limits<qint64>::min();
+  return qint64(std::trunc(scaled));
+}
+
 QString FadeTimeString(const ResourceExtensions::FadeTimes& times) {
   QString text = FadePartText(times.upDelay, times.upTime);
   if (times.upTime != times.downTime || times.upDelay != times.downDelay) {

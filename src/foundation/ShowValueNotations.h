@@ -36,6 +36,10 @@ double LeadingNumber(QStringView text);
 // The whole part of the same number, exact to the last digit and held at the 64-bit limits when
 // it lies beyond them ("12.9" reads 12, "-3.5" reads -3). Never fails.
 qint64 LeadingInteger(QStringView text);
+// The same number counted in a finer unit: times `scale`, cut toward zero and held at the 64-bit
+// limits (cue numbers in hundredths: "12.35" with scale 100 reads 1235, not the 1234 that the
+// binary fraction 1234.999… would give). A scale of 1 reads as LeadingInteger. Never fails.
+qint64 LeadingScaled(QStringView text, double scale);
 
 // A single-precision value in plain decimal with at most seven significant digits (a single
 // carries about seven, so 0.1f gives "0.1", 2.5f "2.5", 10 "10"), "." as decimal mark.

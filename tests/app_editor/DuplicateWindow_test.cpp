@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
@@ -23,6 +24,11 @@ class DuplicateWindowTest : public QObject {
     QTest::newRow("plain number") << 1.0 << "12.9" << qint64(12);
     QTest::newRow("no number") << 1.0 << "abc" << qint64(0);
     QTest::newRow("digits then letters") << 1.0 << "7b" << qint64(7);
+    QTest::newRow("binary fraction") << 100.0 << "12.35" << qint64(1235);
+    // More digits than a 64-bit number holds are held at its end, whatever the multiplier.
+    QTest::newRow("twenty-five digits") << 1.0 << QString(25, u'9') << std::numeric_limits<qint64>::max();
+    QTest::newRow("twenty-five digits of cues") << 100.0 << QString(25, u'9') << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative, twenty-five digits") << 1.0 << u'-' + QString(25, u'9') << std::numeric_limits<qint64>::min();
   }
   void numbers() {
     QFETCH(double, multiplier);
@@ -61,6 +67,23 @@ class DuplicateWindowTest : public QObject {
     // The next use is a fresh dialog.
     QCOMPARE(DuplicateWindow::Shared()->srcID, qint64(0));
     DuplicateWindow::Shared()->close();
+  }
+
+  // Typed key by key: the number reaches the handler held at the end of the range.
+  void longRunOfDigitsTyped() {
+    QPointer<DuplicateWindow> dialog = DuplicateWindow::Shared();
+    dialog->objectName = "Macro";
+    dialog->idMultiplier = 1;
+    dialog->srcID = 3;
+    dialog->dstID = 4;
+    QSignalSpy duplicated(dialog.data(), &DuplicateWindow::Duplicate);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(dialog->NumberField, QString(30, u'7'));
+    dialog->DuplicateButton->click();
+    QCOMPARE(duplicated.size(), 1);
+    QCOMPARE(duplicated.first().at(2).toLongLong(), std::numeric_limits<qint64>::max());
+    QTRY_VERIFY(dialog.isNull());
   }
 
   void byNameAndCancel() {

@@ -173,8 +173,11 @@ class WindowsFitTest : public QObject {
         QStringLiteral("script"),
         [] {
           FitPopoverHost host;
-          return Made(host.window,
-                      new VSScriptWindow(host.anchor, QStringLiteral("GO 1"), true, 0, 0, -1, -1, false, QVariant()));
+          auto* window = new VSScriptWindow(host.anchor, QStringLiteral("GO 1"), true, 0, 0, -1, -1, false, QVariant());
+          // The word a test leaves beside Test is part of what must fit.
+          window->TestScript = [](const QString& script) { return script.isEmpty(); };
+          window->TestButton_Pressed();
+          return Made(host.window, window);
         },
         own);
     FitRows::Add(

@@ -289,6 +289,28 @@ class LeadingNumberTest : public QObject {
     QTEST(StringConversions::LeadingInteger(text), "value");
   }
 
+  // A number typed in a coarser unit than it is kept in (cue numbers, kept in hundredths).
+  void scaled_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("hundredths") << "12.5" << 100.0 << qint64(1250);
+    QTest::newRow("binary fraction") << "12.35" << 100.0 << qint64(1235);
+    QTest::newRow("finer than kept") << "12.349" << 100.0 << qint64(1234);
+    QTest::newRow("negative toward zero") << "-1.239" << 100.0 << qint64(-123);
+    QTest::newRow("no number") << "x" << 100.0 << qint64(0);
+    QTest::newRow("scale one is exact") << "9007199254740993" << 1.0 << qint64(9007199254740993);
+    QTest::newRow("many digits") << QString(25, u'9') << 100.0 << std::numeric_limits<qint64>::max();
+    QTest::newRow("many digits, negative") << u'-' + QString(25, u'9') << 100.0 << std::numeric_limits<qint64>::min();
+    QTest::newRow("beyond a double") << QString(400, u'9') << 100.0 << std::numeric_limits<qint64>::max();
+    QTest::newRow("no scale") << QString(400, u'9') << 0.0 << qint64(0);
+  }
+  void scaled() {
+    QFETCH(QString, text);
+    QFETCH(double, scale);
+    QTEST(StringConversions::LeadingScaled(text, scale), "value");
+  }
+
   void ignoresLocale() {
     ScopedLocale comma(kCommaLocale);
     QCOMPARE(StringConversions::LeadingNumber(u"1.5"), 1.5);

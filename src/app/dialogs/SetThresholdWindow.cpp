@@ -3,24 +3,10 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <cmath>
-#include <limits>
 
 #include "ShowValueNotations.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
-
-namespace {
-// The whole part of the typed number; a run of digits beyond what a qint64 holds gives its
-// bound (still refused as out of range) instead of an undefined conversion.
-qint64 TypedThreshold(const QString& text) {
-  const double value = std::trunc(StringConversions::LeadingNumber(text));
-  constexpr double kBound = 9.0e18;  // below 2^63, exactly representable in both types
-  if (!(value > -kBound)) return std::numeric_limits<qint64>::min();
-  if (!(value < kBound)) return std::numeric_limits<qint64>::max();
-  return qint64(value);
-}
-}  // namespace
 
 SetThresholdWindow::SetThresholdWindow(std::function<bool(qint64)> setThreshold, qint64 threshold, QWidget* parent)
     : QDialog(parent), mSetThreshold(std::move(setThreshold)) {
@@ -61,7 +47,7 @@ SetThresholdWindow::SetThresholdWindow(std::function<bool(qint64)> setThreshold,
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(SetButton, &QPushButton::clicked, this, [this] {
     if (!SetButton->isEnabled()) return;
-    if (mSetThreshold && !mSetThreshold(TypedThreshold(ThresholdField->text()))) {
+    if (mSetThreshold && !mSetThreshold(StringConversions::LeadingInteger(ThresholdField->text()))) {
       ThresholdField->selectAll();
       ThresholdField->setFocus();
       return;

@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
-#include <cmath>
 
 #include "DialogLayout.h"
+#include "ShowValueNotations.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextField.h"
 
@@ -16,12 +16,6 @@ QPointer<DuplicateWindow>& SharedDuplicateWindow() {
   return instance;
 }
 
-// The leading decimal number of a text (sign, digits, fraction); 0 when it has none.
-double LeadingNumber(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-  const QRegularExpressionMatch match = number.match(text);
-  return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
-}
 }  // namespace
 
 DuplicateWindow* DuplicateWindow::Shared() {
@@ -58,9 +52,7 @@ DuplicateWindow::DuplicateWindow() {
   setTabOrder(DuplicateButton, CancelButton);
 }
 
-qint64 DuplicateWindow::GetID(const QString& text) const {
-  return qint64(std::trunc(LeadingNumber(text) * idMultiplier));
-}
+qint64 DuplicateWindow::GetID(const QString& text) const { return StringConversions::LeadingScaled(text, idMultiplier); }
 
 QString DuplicateWindow::GetString(qint64 id) const {
   if (idMultiplier == 0) return QString::number(id);

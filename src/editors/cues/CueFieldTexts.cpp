@@ -1,25 +1,23 @@
 #include "CueFieldTexts.h"
 
-#include <cmath>
-
 #include "CueListTexts.h"
 #include "ShowValueNotations.h"
 
 namespace CueFieldTexts {
 namespace {
-qint64 CueIDOf(double value) { return qint64(std::llround(value * 10000.0) / 100); }
+// A cue number in hundredths; bounded however many digits are typed.
+qint64 CueIDOf(const QString& text) { return StringConversions::LeadingScaled(text, 100); }
 }  // namespace
 
 Reading Number(const QString& text, bool cueIdiom) {
-  const double value = StringConversions::LeadingNumber(text);
-  const qint64 id = cueIdiom ? CueIDOf(value) : qint64(value);
+  const qint64 id = cueIdiom ? CueIDOf(text) : StringConversions::LeadingInteger(text);
   if (text.isEmpty()) return {id, QString()};
   return {id, NumberDisplay(id, cueIdiom)};
 }
 
 Reading Link(const QString& text) {
   if (text.isEmpty()) return {-1, QString()};
-  const qint64 id = CueIDOf(StringConversions::LeadingNumber(text));
+  const qint64 id = CueIDOf(text);
   return {id, CueListTexts::CueNumberText(id)};
 }
 

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include "ShowValueNotations.h"
+
 namespace {
 constexpr int kRecordType = 20;
 constexpr int kZonePlayback = 21;
@@ -64,7 +66,7 @@ QList<LiveEntry> LiveMarkerText::Entries(const QString& markers) {
   QList<LiveEntry> entries;
   if (markers.isEmpty()) return entries;
   for (const QStringView part : QStringView(markers).split(u',')) {
-    const qint64 value = qint64(part.trimmed().toDouble());
+    const qint64 value = StringConversions::LeadingInteger(part);
     const bool marked = value >= qint64(CueStackInfo::kMarked);
     entries.append({marked ? value - qint64(CueStackInfo::kMarked) : value, marked});
   }

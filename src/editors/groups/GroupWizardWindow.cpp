@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
+
+#include "ShowValueNotations.h"
 
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
@@ -161,10 +164,7 @@ GroupWizardWindow::GroupWizardWindow(QWidget* anchor) : QWidget(nullptr, Qt::Pop
 }
 
 qint64 GroupWizardWindow::Member(const SuperTextField* field) {
-  bool ok = false;
-  const qint64 value = field->mText().toLongLong(&ok);
-  if (!ok) return 0;
-  return std::clamp<qint64>(value, 0, GroupPattern::kHighestMember);
+  return std::clamp<qint64>(StringConversions::LeadingInteger(field->mText()), 0, GroupPattern::kHighestMember);
 }
 
 QList<qint64> GroupWizardWindow::GetPattern() const {

@@ -80,11 +80,16 @@ QString GroupsEditorPanel::NameOf(const Resource& record) const {
   return group ? group->name : QString();
 }
 
-QString GroupsEditorPanel::MembersText(const Resource& record) {
+QString GroupsEditorPanel::MembersText(const Resource& record) { return SummaryTexts::Plain(Members(record)); }
+
+SummaryText GroupsEditorPanel::Members(const Resource& record) {
   const GroupResource* group = AsGroup(record);
-  if (!group) return QString();
-  return (group->groupType == 0 ? QStringLiteral("C: ") : QStringLiteral("F: ")) +
-         StringConversions::GroupString(group->mask(), 1);
+  if (!group) return {};
+  const QString members = StringConversions::GroupString(group->mask(), 1);
+  // A group without members says so, rather than leaving its "F: " dangling.
+  return {{SummaryPiece::Plain, group->groupType == 0 ? QStringLiteral("C: ") : QStringLiteral("F: ")},
+          members.isEmpty() ? SummaryPiece{SummaryPiece::Italic, QStringLiteral("None")}
+                            : SummaryPiece{SummaryPiece::Plain, members}};
 }
 
 void GroupsEditorPanel::CreateEditors() {
@@ -111,9 +116,9 @@ void GroupsEditorPanel::FocusEditors() {
 
 bool GroupsEditorPanel::TakeEditorsText() { return !mProperties || mProperties->CopyFromFields(); }
 
-SummaryText GroupsEditorPanel::Summary(const Resource& record) const {
-  return {{SummaryPiece::Plain, MembersText(record)}};
-}
+RecordNumberField* GroupsEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
+
+SummaryText GroupsEditorPanel::Summary(const Resource& record) const { return Members(record); }
 
 // A status record tells whether the show is the controller's active one; a group change on the
 // controller is read while the list shows live.

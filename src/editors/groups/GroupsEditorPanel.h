@@ -20,7 +20,9 @@ class GroupsEditorPanel : public ListEditorPanel {
   // Selects the row's group on the controller ("U12"); beeps for a row that is not there.
   void DoSelectGroupInRow(qint64 row);
 
-  // The members column of a group: "C: " or "F: " and its group text.
+  // The members column of a group: "C: " or "F: " and its group text, "None" (in italics) for a
+  // group without members; and that line as plain text (the cell's tool tip).
+  static SummaryText Members(const Resource& record);
   static QString MembersText(const Resource& record);
 
  protected:
@@ -33,6 +35,7 @@ class GroupsEditorPanel : public ListEditorPanel {
   void ClearEditors() override;
   void FocusEditors() override;
   bool TakeEditorsText() override;
+  RecordNumberField* NumberField() const override;
   SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32 id) override;
   void LiveAction(qint64 row) override;

@@ -14,6 +14,7 @@
 // copy, keeps the edits and the user is told. A renumbered record is stored under its new number
 // first and its old file deleted after; a deletion that fails is reported, since the record then
 // exists under both numbers. A record that cannot be read is marked unreadable and loading goes on.
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -21,6 +22,7 @@
 
 #include "ListEditorTexts.h"
 #include "SummaryText.h"
+#include "base/RecordNumberField.h"
 #include "controller/WebSocketObserver.h"
 #include "panels/VSEditorPanel.h"
 #include "transport/VSWebDAVListener.h"
@@ -59,6 +61,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
     ListEditorTexts::CaptionWords caption;
     QString reloadLine;     // command line after a change was acknowledged
     bool reloadAfterDelete = false;  // also after a deletion or move
+    qint64 largestNumber = RecordNumberField::kLargest;  // the highest number the kind takes
     QList<quint32> liveCodes;
   };
 
@@ -135,6 +138,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Takes text typed in the editors over into the shown record before it is stored; false (the
   // user told why) stops the store.
   virtual bool TakeEditorsText() { return true; }
+  // The editors' number field, none where the number is typed in another form (a timecode).
+  // While its text is refused the record counts as changed and is not stored.
+  virtual RecordNumberField* NumberField() const { return nullptr; }
   virtual void LayoutPanels() {}
   // A number as the number column shows it; decimal unless the kind writes it otherwise.
   virtual QString NumberText(qint64 number) const { return QString::number(number); }
@@ -181,6 +187,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void UpdateButtons();
   void Tell(const QString& message, const QString& explanation) const;
   void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
+  // A store (or copy) has been answered: edits made while it was on its way are stored behind it.
+  void ApplyEditsMadeMeanwhile();
   void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
   void RecordDeleted(const QString& path);
   void Reload();
@@ -188,6 +196,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // their way; a refused request is asked again a little later.
   void LoadDirtyRows();
   void LoadFinished(const std::shared_ptr<Resource>& record);
+  void DropRereadsOf(const Resource* record);
   qint64 RowOfPath(const QString& path) const;
 
   Kind mKind;
@@ -204,6 +213,9 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   QTimer* mLoadRetry = nullptr;
   // Records whose store is on its way: neither a listing nor a reread writes over them.
   QList<const Resource*> mStoring;
+  // Rereads of the selected record on their way: the copy read into, and the row's record. A
+  // store of the record drops them.
+  QHash<const Resource*, const Resource*> mRereads;
   // Records whose file could not be read, by object.
   QList<const Resource*> mUnreadable;
 

@@ -10,6 +10,7 @@
 #include "EditorWindow.h"
 #include "ListEditorPanel.h"
 #include "Resource.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "editor/DuplicateWindow.h"
@@ -64,7 +65,9 @@ void ListEditorPanel::CheckTouched() {
     setTouched(false);
   } else {
     const bool isNew = mNewResource >= 0 && rd->res()->resID == mNewResource;
-    setTouched(isNew || !rd->res()->IsEqualTo(rd->resCopy.get()));
+    // A refused number is an edit too: it keeps Apply (which says why it cannot store) at hand.
+    const bool refused = rd->res() == mShown && NumberField() && NumberField()->refused();
+    setTouched(isNew || refused || !rd->res()->IsEqualTo(rd->resCopy.get()));
   }
   UpdateButtons();
 }
@@ -118,8 +121,10 @@ void ListEditorPanel::ObjectList_UserChanged() {
   mDeleteButton->setEnabled(true);
   CheckTouched();
   // The record is read again into a copy, so that edits typed meanwhile are not lost.
-  if (editorWindow() && !(mNewResource >= 0 && record->resID == mNewResource) && !rd->loading)
-    editorWindow()->RequestLoadResource(record->Clone(), this, QVariant::fromValue(record));
+  if (editorWindow() && !(mNewResource >= 0 && record->resID == mNewResource) && !rd->loading) {
+    const std::shared_ptr<Resource> copy = record->Clone();
+    if (editorWindow()->RequestLoadResource(copy, this, QVariant::fromValue(record))) mRereads.insert(copy.get(), record.get());
+  }
 }
 
 qint64 ListEditorPanel::RowOfPath(const QString& path) const {
@@ -128,6 +133,11 @@ qint64 ListEditorPanel::RowOfPath(const QString& path) const {
     if (rd && rd->res() && path.endsWith(rd->res()->Path(), Qt::CaseInsensitive)) return row;
   }
   return -1;
+}
+
+void ListEditorPanel::DropRereadsOf(const Resource* record) {
+  for (auto reread = mRereads.begin(); reread != mRereads.end();)
+    reread = reread.value() == record ? mRereads.erase(reread) : std::next(reread);
 }
 
 void ListEditorPanel::LoadDirtyRows() {
@@ -157,6 +167,8 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   if (!object) return;
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
   const std::shared_ptr<Resource> listed = rowRecord ? nullptr : object;
+  // A reread no store has overtaken since it was asked for.
+  const bool currentReread = rowRecord && mRereads.remove(object.get());
   // Whatever happens below, the next records are asked for when this one is done.
   const auto next = qScopeGuard([this, listed] {
     if (listed) LoadFinished(listed);
@@ -165,8 +177,9 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   if (row < 0) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
-    // A reread of a record with edits on screen, or on its way to the controller, leaves it alone.
-    if (rd->res() != rowRecord || mStoring.contains(rowRecord.get())) return;
+    // A reread of a record with edits on screen, on its way to the controller or stored since the
+    // reread was asked for (the file read may be the one before the store) leaves it alone.
+    if (!currentReread || rd->res() != rowRecord || mStoring.contains(rowRecord.get())) return;
     if (rd->resCopy && !rowRecord->IsEqualTo(rd->resCopy.get())) return;
     mUnreadable.removeAll(rowRecord.get());
     rd->setRes(object);
@@ -187,7 +200,10 @@ void ListEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
 void ListEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 reading %2").arg(code).arg(path));
   // A reread of the selected record that failed changes nothing.
-  if (userData.value<std::shared_ptr<Resource>>()) return;
+  if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>()) {
+    DropRereadsOf(rowRecord.get());
+    return;
+  }
   const qint64 row = RowOfPath(path);
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (row >= 0 && rd && rd->res()) {
@@ -220,6 +236,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   EditorWindow* editor = editorWindow();
   if (row < 0 || !rd || !rd->res() || !editor) return false;
   const std::shared_ptr<Resource> record = rd->res();
+  if (record == mShown && NumberField() && NumberField()->TellRefusal(mKind.resourceName)) return false;
   CopyFromFields(QVariant());
   if (!TakeEditorsText()) return false;
   const bool isNew = mNewResource >= 0 && record->resID == mNewResource;
@@ -260,6 +277,8 @@ bool ListEditorPanel::DoApply(qint64 row) {
   mObjectList->selectIDAfterRefresh = target;
 
   mStoring.append(record.get());
+  // A reread asked for before this store may bring the file as it was before it.
+  DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
   editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
                                             [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
@@ -291,6 +310,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
                        false);
       return;
     }
+    ApplyEditsMadeMeanwhile();
     Reload();
     return;
   }
@@ -333,7 +353,14 @@ void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint6
              .arg(mKind.resourceName.toLower(), RecordName(store->newID))
              .arg(result));
   }
+  ApplyEditsMadeMeanwhile();
   Reload();
+}
+
+void ListEditorPanel::ApplyEditsMadeMeanwhile() {
+  // A number still refused waits for the user, who is typing it.
+  const RecordNumberField* field = NumberField();
+  if (touched() && !(field && field->refused())) DoApply(SelectedRow());
 }
 
 void ListEditorPanel::Reload() {
@@ -473,7 +500,12 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
   EditorWindow* editor = editorWindow();
   const VSResourceListRowDataPtr rd =
       mObjectList->rowData(mObjectList->RowWithID(srcID, QString(), mObjectList->recordType));
-  if (!editor || !rd || !rd->res() || dstID < 0 || srcID == dstID) return;
+  if (!editor || !rd || !rd->res() || srcID == dstID) return;
+  if (dstID < 0 || dstID > mKind.largestNumber) {
+    Tell(QStringLiteral("%1 numbers run from 0 to %2.").arg(mKind.resourceName).arg(mKind.largestNumber),
+         QStringLiteral("No copy was made. Duplicate again with a number in that range."));
+    return;
+  }
   if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
   if (touched()) DoApply(SelectedRow());
   const std::shared_ptr<Resource> copy = rd->res()->Clone();
@@ -490,6 +522,7 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
                                                      QStringLiteral("The controller answered with error %1.").arg(result));
                                                 return;
                                               }
+                                              ApplyEditsMadeMeanwhile();
                                               mObjectList->selectIDAfterRefresh = dstID;
                                               Reload();
                                             }),

@@ -22,16 +22,4 @@ QString Caption(qint64 count, const CaptionWords& words) {
 }
 
 bool IsExampleLink(const QString& link) { return link.right(10).compare(QLatin1String("//example/"), Qt::CaseInsensitive) == 0; }
-
-qint64 TypedNumber(const QString& text) {
-  const QString kept = text.trimmed();
-  if (kept.startsWith(u'-') && kept.size() > 1 && kept.at(1).isDigit()) return -1;
-  qint64 value = 0;
-  for (const QChar c : kept) {
-    if (c < u'0' || c > u'9') break;
-    value = value * 10 + (c.unicode() - u'0');
-    if (value > kLargestNumber) return -1;
-  }
-  return value;
-}
 }  // namespace ListEditorTexts

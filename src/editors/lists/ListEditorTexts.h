@@ -21,11 +21,4 @@ QString Caption(qint64 count, const CaptionWords& words);
 
 // A help link that creates an example record: it ends with "//example/" (any letter case).
 bool IsExampleLink(const QString& link);
-
-// The largest record number (the number column's key has eight digits).
-inline constexpr qint64 kLargestNumber = 99999999;
-// The number a record takes when typed into a number field: the digits the text begins with
-// ("13.8" and "13ab" are 13; "", "ab" are 0). -1 for what no record can be numbered: a negative
-// number or one above kLargestNumber.
-qint64 TypedNumber(const QString& text);
 }  // namespace ListEditorTexts

@@ -6,9 +6,9 @@
 #include <QLabel>
 
 #include "DialogPresenter.h"
-#include "ListEditorTexts.h"
 #include "Resource.h"
 #include "ResourcePictures.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
@@ -30,16 +30,13 @@ QLabel* RecordHeaderPanel::Caption(const QString& text, QWidget* parent) {
 RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwner, QWidget* parent)
     : QWidget(parent), mNoteOwner(noteOwner) {
   mNumberLabel = Caption(QStringLiteral("Number:"), this);
-  mNumberField = new SuperTextField(this);
-  mNumberField->allowNumbersOnly = true;
+  mNumberField = new RecordNumberField(this);
   mNumberField->setAccessibleName(word + QStringLiteral(" number"));
   connect(mNumberField, &SuperTextField::TextChanged, this, [this] {
     if (!mRecord) return;
-    const qint64 typed = ListEditorTexts::TypedNumber(mNumberField->mText());
-    if (typed < 0) return;
-    mRecord->newResID = typed == mRecord->resID ? -1 : typed;
-    // The field shows the number taken: 0 for an emptied field, 7 for "007".
-    if (mNumberField->mText() != QString::number(typed)) mNumberField->setMText(QString::number(typed));
+    // A refused text leaves no number pending: the store waits until the field gives one.
+    const qint64 typed = mNumberField->number();
+    mRecord->newResID = typed < 0 || typed == mRecord->resID ? -1 : typed;
     Changed(false);
   });
   mNameLabel = Caption(QStringLiteral("Name:"), this);
@@ -82,8 +79,9 @@ RecordHeaderPanel::RecordHeaderPanel(const QString& word, const QString& noteOwn
   mForm->setColumnMinimumWidth(0, kFieldLeft - kLabelLeft - mForm->horizontalSpacing());
   mForm->setColumnStretch(1, 1);
   mForm->addWidget(mNumberLabel, 0, 0);
+  // The design's 80 pixels, or the digits' room in a larger font.
   mNumberField->setMinimumWidth(80);
-  mNumberField->setMaximumWidth(80);
+  mNumberField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mForm->addWidget(mNumberField, 0, 1, Qt::AlignLeft);
   mForm->addWidget(mNameLabel, 1, 0);
   mForm->addWidget(mNameField, 1, 1);
@@ -166,17 +164,19 @@ void RecordHeaderPanel::CopyToFields(const std::shared_ptr<Resource>& record, bo
     mRecord = record;
     mNoteEdited = false;
   }
-  Show();
+  Show(refresh);
 }
 
-void RecordHeaderPanel::Show() {
+void RecordHeaderPanel::Show(bool refresh) {
   if (!mRecord) {
     ClearFields();
     return;
   }
   setEnabled(true);
+  // The record shown again keeps what is being typed into its number: the number it gives, or a
+  // refused text, which the field marks.
   const qint64 number = mRecord->newResID != -1 ? mRecord->newResID : mRecord->resID;
-  if (ListEditorTexts::TypedNumber(mNumberField->mText()) != number) mNumberField->setMText(QString::number(number));
+  if (!refresh || !(mNumberField->number() == number || mNumberField->refused())) mNumberField->setNumber(number);
   mNameField->setMText(NameOf(*mRecord));
   mNoteArea->setMText(NoteOf(*mRecord));
   ShowNoteField(!NoteOf(*mRecord).isEmpty() || mNoteEdited);

@@ -4,13 +4,15 @@
 // is a yellow field beside the name, opened and removed with the note button (removing a note
 // with text asks first, unless Alt is held).
 // Every edit is written into the record at once and reported with DataChanged; the number field
-// writes a pending new number (newResID), -1 when the typed number is the record's own.
+// writes a pending new number (newResID), -1 when the typed number is the record's own or the
+// typed text is refused (the field marks it, and the list editor stores nothing while it stands).
 #include <QWidget>
 #include <memory>
 
 class HelpRegionControl;
 class QGridLayout;
 class QLabel;
+class RecordNumberField;
 class Resource;
 class SuperSpriteButton;
 class SuperTextArea;
@@ -28,7 +30,7 @@ class RecordHeaderPanel : public QWidget {
   void FocusPanel();
 
   std::shared_ptr<Resource> record() const { return mRecord; }
-  SuperTextField* NumberField() const { return mNumberField; }
+  RecordNumberField* NumberField() const { return mNumberField; }
   QLabel* NumberLabel() const { return mNumberLabel; }
   QLabel* NameLabel() const { return mNameLabel; }
   SuperTextField* NameField() const { return mNameField; }
@@ -78,7 +80,7 @@ class RecordHeaderPanel : public QWidget {
   static QLabel* Caption(const QString& text, QWidget* parent);
 
  private:
-  void Show();
+  void Show(bool refresh);
   void ShowNoteField(bool open);
   void ApplyNoteColours();
 
@@ -86,7 +88,7 @@ class RecordHeaderPanel : public QWidget {
   QGridLayout* mForm = nullptr;
   int mMoreRow = 2;
   QLabel* mNumberLabel = nullptr;
-  SuperTextField* mNumberField = nullptr;
+  RecordNumberField* mNumberField = nullptr;
   QLabel* mNameLabel = nullptr;
   SuperTextField* mNameField = nullptr;
   SuperTextArea* mNoteArea = nullptr;

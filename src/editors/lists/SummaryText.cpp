@@ -1,6 +1,11 @@
 #include "SummaryText.h"
 
 namespace SummaryTexts {
+SummaryPiece Value(const QString& value) {
+  return value.isEmpty() ? SummaryPiece{SummaryPiece::Italic, QStringLiteral("None")}
+                         : SummaryPiece{SummaryPiece::Bold, value};
+}
+
 QString Marked(const SummaryText& text) {
   QString out;
   for (const SummaryPiece& piece : text) {

@@ -14,6 +14,9 @@ struct SummaryPiece {
 using SummaryText = QList<SummaryPiece>;
 
 namespace SummaryTexts {
+// A value of the line in bold; an empty one reads "None" in italics (as the script button shows an
+// empty script), rather than leaving its caption dangling.
+SummaryPiece Value(const QString& value);
 // The pieces joined, bold as ‹text› and italic as _text_, for tests and logs.
 QString Marked(const SummaryText& text);
 // The pieces' texts joined, unmarked.

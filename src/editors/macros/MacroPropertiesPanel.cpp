@@ -14,6 +14,7 @@
 #include "base/SuperTextField.h"
 #include "base/TalvicDisplay.h"
 #include "base/TalvicDrawing.h"
+#include "base/TestFeedbackLabel.h"
 #include "base/VestroUIHelpers.h"
 #include "help/HelpRegionControl.h"
 
@@ -79,9 +80,10 @@ MacroPropertiesPanel::MacroPropertiesPanel(QWidget* parent)
   auto* testLayout = new QHBoxLayout(testRow);
   testLayout->setContentsMargins(0, 0, 0, 0);
   testLayout->addStretch(1);
-  mTestResult = new QLabel(testRow);
-  mTestResult->setTextFormat(Qt::PlainText);
+  mTestResult = new TestFeedbackLabel({}, testRow);
   testLayout->addWidget(mTestResult);
+  // Whatever is changed after a test makes its word stale.
+  connect(this, &RecordHeaderPanel::DataChanged, mTestResult, &TestFeedbackLabel::Clear);
   mTestButton = new SuperPushButton(QStringLiteral("Test Macro"), testRow);
   mTestButton->setAutoDefault(false);
   mTestButton->setEnabled(false);
@@ -126,7 +128,7 @@ void MacroPropertiesPanel::ShowMore(Resource* record) {
   const MacroResource* macro = AsMacro(record);
   if (!record || record->resID != mTested) {
     mTested = -1;
-    mTestResult->clear();
+    mTestResult->Clear();
   }
   mEnabled->setSelected(macro && macro->enabled);
   mShowInLCD->setSelected(macro && (macro->showInMenu & 1) != 0);
@@ -149,7 +151,7 @@ void MacroPropertiesPanel::UpdateDisplay() {
 void MacroPropertiesPanel::TestButton_Pressed() {
   const bool sent = TestScript && TestScript(mAction->mText());
   mTested = record() ? record()->resID : -1;
-  mTestResult->setText(sent ? QStringLiteral("Sent") : QStringLiteral("Not sent"));
+  mTestResult->ShowSent(sent);
 }
 
 bool MacroPropertiesPanel::ActionField_EditPaste() {

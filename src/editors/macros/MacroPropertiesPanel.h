@@ -9,6 +9,7 @@
 
 class QLabel;
 class SuperCheckbox;
+class TestFeedbackLabel;
 class SuperPushButton;
 class SuperTextArea;
 class TalvicDisplay;
@@ -23,8 +24,9 @@ class MacroPropertiesPanel : public RecordHeaderPanel {
   SuperTextArea* ActionField() const { return mAction; }
   TalvicDisplay* ScriptDisplay() const { return mDisplay; }
   SuperPushButton* TestButton() const { return mTestButton; }
-  // Beside "Test Macro": whether the script of the last test went to the controller.
-  QLabel* TestResultLabel() const { return mTestResult; }
+  // Beside "Test Macro": whether the script of the last test went to the controller, until the
+  // next edit or for a few seconds.
+  TestFeedbackLabel* TestResultLabel() const { return mTestResult; }
 
   // Runs a script on the controller; asked with an empty script whether testing is possible at
   // all. Unset: false, and "Test Macro" stays disabled.
@@ -52,7 +54,7 @@ class MacroPropertiesPanel : public RecordHeaderPanel {
   SuperTextArea* mAction = nullptr;
   TalvicDisplay* mDisplay = nullptr;
   SuperPushButton* mTestButton = nullptr;
-  QLabel* mTestResult = nullptr;
+  TestFeedbackLabel* mTestResult = nullptr;
   // The number of the macro the result speaks of (a fresh read of it keeps the result); another
   // macro clears it.
   qint64 mTested = -1;

@@ -102,6 +102,8 @@ void MacrosEditorPanel::FocusEditors() {
   if (mProperties) mProperties->FocusPanel();
 }
 
+RecordNumberField* MacrosEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
+
 SummaryText MacrosEditorPanel::Summary(const Resource& record) const {
   const MacroResource* macro = AsMacro(record);
   if (!macro) return {};

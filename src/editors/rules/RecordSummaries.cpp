@@ -1,6 +1,7 @@
 #include "RecordSummaries.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "TimeTexts.h"
@@ -16,6 +17,12 @@ void BoldOrNone(SummaryText& out, const QString& text) {
     out.append({SummaryPiece::Italic, QStringLiteral("<none>")});
   else
     Bold(out, text);
+}
+
+// The phrases given a subject or function: the empty action of a new rule is not one yet.
+qsizetype ChosenPhrases(const QList<VSRule::Phrase>& phrases) {
+  return std::count_if(phrases.begin(), phrases.end(),
+                       [](const VSRule::Phrase& phrase) { return !phrase->ParamOr(0).trimmed().isEmpty(); });
 }
 
 QString TargetLabel(const TimerResource& timer, int slot) {
@@ -118,13 +125,13 @@ SummaryText Rule(const QString& ruleStr) {
   try {
     const VSRule rule(ruleStr);
     Plain(out, rule.Text());
-    if (!rule.conditions.isEmpty()) {
+    if (const qsizetype conditions = ChosenPhrases(rule.conditions); conditions > 0) {
       Plain(out, QStringLiteral(", Conditions: "));
-      Bold(out, QString::number(rule.conditions.size()));
+      Bold(out, QString::number(conditions));
     }
-    if (!rule.actions.isEmpty()) {
+    if (const qsizetype actions = ChosenPhrases(rule.actions); actions > 0) {
       Plain(out, QStringLiteral(", Actions: "));
-      Bold(out, QString::number(rule.actions.size()));
+      Bold(out, QString::number(actions));
     }
   } catch (const std::exception&) {
     out = {{SummaryPiece::Italic, QStringLiteral("unreadable rule")}};

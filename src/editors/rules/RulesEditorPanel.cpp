@@ -91,6 +91,8 @@ void RulesEditorPanel::FocusEditors() {
   if (mProperties) mProperties->FocusPanel();
 }
 
+RecordNumberField* RulesEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
+
 SummaryText RulesEditorPanel::Summary(const Resource& record) const {
   const auto* rule = dynamic_cast<const RuleResource*>(&record);
   return rule ? RecordSummaries::Rule(rule->ruleStr) : SummaryText();

@@ -151,6 +151,8 @@ void TimersEditorPanel::FocusEditors() {
   if (mHeader) mHeader->FocusPanel();
 }
 
+RecordNumberField* TimersEditorPanel::NumberField() const { return mHeader ? mHeader->NumberField() : nullptr; }
+
 SummaryText TimersEditorPanel::Summary(const Resource& record) const {
   const auto* timer = dynamic_cast<const TimerResource*>(&record);
   return timer ? RecordSummaries::Timer(*timer) : SummaryText();

@@ -47,6 +47,8 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
   // A ticked PIN box without digits would store a page that looks guarded and is not: the panel
   // says so and unticks the box, and nothing is stored until the user applies again.
   if (pagePanel && pagePanel->page() == rowData->res() && pagePanel->RefuseEmptyPIN()) return;
+  // A number typed that no definition can take is not stored, nor any other in its place.
+  if (triggerPanel && triggerPanel->trigger() == rowData->res() && triggerPanel->RefuseNumber()) return;
   if (stationPanel)
     stationPanel->DoApply();
   else if (triggerPanel)

@@ -321,11 +321,11 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource>& recor
 void StationsEditorPanel::SelectResourceID(const QString& text) {
   const qsizetype slash = text.indexOf(u'/');
   if (slash < 0) {
-    mNavigationList->SelectRowWithID(qint64(StringConversions::LeadingNumber(text)));
+    mNavigationList->SelectRowWithID(StringConversions::LeadingInteger(text));
     return;
   }
   const QString category = text.mid(slash + 1).section(u'/', 0, 0);
-  mNavigationList->SelectRowWithIDAndCategory(qint64(StringConversions::LeadingNumber(text.left(slash))), category);
+  mNavigationList->SelectRowWithIDAndCategory(StringConversions::LeadingInteger(QStringView(text).left(slash)), category);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,11 +14,13 @@
 #include "TestPress.h"
 #include "TriggerPropertiesPanelTexts.h"
 #include "TriggerResource.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
+#include "base/TestFeedbackLabel.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
 #include "editor/ShowWindowLists.h"
@@ -32,6 +34,10 @@
 namespace {
 // The colour word of a state without a colour of its own.
 constexpr quint32 kTriggerPanelDefaultColour = 0xFF000000;
+
+// The words beside Test while a press is on its way, and when the controller refused it.
+QString TriggerPanelTestSending() { return QStringLiteral("Sending\u2026"); }
+QString TriggerPanelTestRefused() { return QStringLiteral("Not taken by the controller."); }
 
 // Shows a stored text in a field without raising its change events. Letter case counts: a record
 // whose name differs from the field's text only in case still shows its own.
@@ -103,9 +109,9 @@ void TriggerPropertiesPanel::CreateControls() {
 
   mTitleLabel = label(QStringLiteral("Button"), true);
   mNumberLabel = label(QStringLiteral("Number:"));
-  mNumberField = new SuperTextField(this);
-  mNumberField->setFixedWidth(kNumberWidth);
-  mNumberField->allowNumbersOnly = true;
+  mNumberField = new RecordNumberField(this);
+  mNumberField->setMinimumWidth(kNumberWidth);
+  mNumberField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   mNumberField->selectAllOnFocus = true;
   connect(mNumberField, &SuperTextField::TextChanged, this, &TriggerPropertiesPanel::NumberField_TextChanged);
   mNameLabel = label(QStringLiteral("Name:"));
@@ -149,8 +155,7 @@ void TriggerPropertiesPanel::CreateControls() {
   // Down and up arrive separately (mouse or space bar): the definition is pressed while held.
   connect(mTestButton, &QAbstractButton::pressed, this, &TriggerPropertiesPanel::TestButton_MouseDown);
   connect(mTestButton, &QAbstractButton::released, this, &TriggerPropertiesPanel::TestButton_MouseUp);
-  mTestResult = new QLabel(this);
-  mTestResult->setTextFormat(Qt::PlainText);
+  mTestResult = new TestFeedbackLabel({TriggerPanelTestSending(), TriggerPanelTestRefused()}, this);
   mActionView = new VSRuleView(this);
   mActionView->cueIdiom = false;
   mActionView->editorWindow = mLists.get();
@@ -356,6 +361,8 @@ void TriggerPropertiesPanel::CopyToFields(const std::shared_ptr<TriggerResource>
     mTrigger = definition;
     if (mTrigger) mOriginalColors = mTrigger->colors;
     mNoteEdited = false;
+    // Nothing typed for another definition stays in the number.
+    if (mTrigger) mNumberField->setNumber(mTrigger->newResID >= 0 ? mTrigger->newResID : mTrigger->resID);
   }
   if (!mTrigger) {
     ClearFields();
@@ -378,7 +385,9 @@ void TriggerPropertiesPanel::PopulateUIWithData() {
                            (kind == TriggerResource::kButton || kind == TriggerResource::kControl));
   PlaceNameRow();
   mNumberField->setEnabled(true);
-  TriggerPanelShowText(mNumberField, QString::number(trigger.newResID >= 0 ? trigger.newResID : trigger.resID));
+  // What is being typed stays while it gives the number shown, or is refused (and marked).
+  const qint64 number = trigger.newResID >= 0 ? trigger.newResID : trigger.resID;
+  if (!(mNumberField->number() == number || mNumberField->refused())) mNumberField->setNumber(number);
 
   mNameField->setEnabled(true);
   TriggerPanelShowText(mNameField, trigger.name);
@@ -416,10 +425,10 @@ void TriggerPropertiesPanel::ClearFields() {
   mTitleLabel->setText(TriggerPanelTexts::KindWord(TriggerResource::kControl) + QStringLiteral(" Definition"));
   mNoRulesLabel->setText(TriggerPanelTexts::NoRules(TriggerResource::kControl));
   SetHelpURIs(TriggerResource::kControl);
-  for (SuperTextField* field : {mNumberField, mNameField}) {
-    field->setEnabled(false);
-    TriggerPanelShowText(field, QString());
-  }
+  mNumberField->setEnabled(false);
+  mNumberField->setMText(QString());
+  mNameField->setEnabled(false);
+  TriggerPanelShowText(mNameField, QString());
   ShowNoteField(false);
   mNoteButton->setEnabled(false);
   mNoteField->setMText(QString());
@@ -452,7 +461,11 @@ void TriggerPropertiesPanel::DoRevert() {
       preview.SendStationColor(stationID, resID, GetColorNameForIndex(i), mOriginalColors.at(i));
 }
 
-void TriggerPropertiesPanel::Changed(bool refresh) { emit DataChanged(this, mTrigger, refresh); }
+void TriggerPropertiesPanel::Changed(bool refresh) {
+  // What a test said is stale once the definition changes.
+  mTestResult->Clear();
+  emit DataChanged(this, mTrigger, refresh);
+}
 
 void TriggerPropertiesPanel::RebuildZoneMenu() {
   const auto* window = dynamic_cast<const ShowEditorWindow*>(mEditorWindow);
@@ -473,9 +486,14 @@ void TriggerPropertiesPanel::NameField_TextChanged() {
 
 void TriggerPropertiesPanel::NumberField_TextChanged() {
   if (!mTrigger) return;
-  const qint64 number = mNumberField->numericValue();
-  mTrigger->newResID = number == mTrigger->resID ? -1 : number;
+  // A refused text leaves no number pending: nothing is stored while it stands.
+  const qint64 number = mNumberField->number();
+  mTrigger->newResID = number < 0 || number == mTrigger->resID ? -1 : number;
   Changed();
+}
+
+bool TriggerPropertiesPanel::RefuseNumber() {
+  return mTrigger && mNumberField->TellRefusal(TriggerPanelTexts::KindWord(mTrigger->resType));
 }
 
 void TriggerPropertiesPanel::ZoneMenu_UserChanged() {
@@ -506,11 +524,12 @@ void TriggerPropertiesPanel::TestButton_MouseDown() {
   const QString press = StationCommands::TestLine(kind, stationID, pageID, resID, true);
   if (press.isEmpty()) return;
   if (mPress) mPress->Release();
-  mTestResult->setText(QStringLiteral("Sending\u2026"));
+  // Until the press is answered.
+  mTestResult->Show(TriggerPanelTestSending(), 0);
   mPress = TestPress::Press(*mVestro, press, StationCommands::TestLine(kind, stationID, pageID, resID, false));
   // The press's answer is the sign that it went.
   connect(mPress.data(), &TestPress::PressAnswered, this, [this](bool reached) {
-    mTestResult->setText(reached ? QStringLiteral("Sent.") : QStringLiteral("Not taken by the controller."));
+    mTestResult->Show(reached ? TestFeedbackLabel::SentWord() : TriggerPanelTestRefused());
   });
 }
 

@@ -36,7 +36,9 @@ class SuperPopupMenu;
 class SuperPushButton;
 class SuperSpriteButton;
 class SuperTextArea;
+class RecordNumberField;
 class SuperTextField;
+class TestFeedbackLabel;
 class TestPress;
 class TriggerResource;
 class VSKeycapButton;
@@ -67,6 +69,9 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   void FocusPanel();
   void DoApply();
   void DoRevert();
+  // While the number typed is refused: says why, with the focus on the number, and answers true;
+  // nothing is to be stored then.
+  bool RefuseNumber();
 
   // Asked to run a command line from the function or a rule; unset answers false.
   std::function<bool(QObject* sender, const QString& script)> TestScript;
@@ -98,7 +103,7 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   // Controls, for the host and for tests.
   QLabel* TitleLabel() const { return mTitleLabel; }
   CollapseGroup* NumberGroup() const { return mNumberGroup; }
-  SuperTextField* NumberField() const { return mNumberField; }
+  RecordNumberField* NumberField() const { return mNumberField; }
   SuperTextField* NameField() const { return mNameField; }
   SuperPopupMenu* ZoneMenu() const { return mZoneMenu; }
   ColorPropertyButton* IndicatorColors() const { return mIndicatorColors; }
@@ -112,8 +117,9 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   SuperSpriteButton* NoteButton() const { return mNoteButton; }
   SuperTextArea* NoteField() const { return mNoteField; }
   SuperPushButton* TestButton() const { return mTestButton; }
-  // Beside Test: whether the last test press reached the controller.
-  QLabel* TestResultLabel() const { return mTestResult; }
+  // Beside Test: whether the last test press reached the controller, until the next edit or for
+  // a few seconds.
+  TestFeedbackLabel* TestResultLabel() const { return mTestResult; }
   // The seven help icons: number, name, zone, indicator, keycap, function, rules.
   QList<HelpRegionControl*> HelpRegions() const;
 
@@ -210,7 +216,7 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   QLabel* mActionLabel = nullptr;
   VSRuleView* mActionView = nullptr;
   QLabel* mNumberLabel = nullptr;
-  SuperTextField* mNumberField = nullptr;
+  RecordNumberField* mNumberField = nullptr;
   CollapseGroup* mNumberGroup = nullptr;
   QLabel* mZoneLabel = nullptr;
   SuperPopupMenu* mZoneMenu = nullptr;
@@ -221,5 +227,5 @@ class TriggerPropertiesPanel : public QWidget, public AppearanceListener, public
   SuperSpriteButton* mNoteButton = nullptr;
   SuperTextArea* mNoteField = nullptr;
   SuperPushButton* mTestButton = nullptr;
-  QLabel* mTestResult = nullptr;
+  TestFeedbackLabel* mTestResult = nullptr;
 };

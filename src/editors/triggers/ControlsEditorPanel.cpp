@@ -7,6 +7,7 @@
 #include "EditorWindow.h"
 #include "ScrollContainer.h"
 #include "TriggerPropertiesPanel.h"
+#include "TriggerSummaries.h"
 #include "TriggerResource.h"
 #include "editor/EditorPanelRegistry.h"
 #include "lists/VSResourceListBox.h"
@@ -132,6 +133,13 @@ void ControlsEditorPanel::ClearEditors() {
 void ControlsEditorPanel::FocusEditors() {
   if (mProperties) mProperties->FocusPanel();
 }
+
+SummaryText ControlsEditorPanel::Summary(const Resource& record) const {
+  const auto* control = dynamic_cast<const TriggerResource*>(&record);
+  return control ? TriggerSummaries::Control(*control) : SummaryText();
+}
+
+RecordNumberField* ControlsEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
 
 void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
   VSResourceListBox* list = ObjectList();

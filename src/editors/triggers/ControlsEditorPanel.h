@@ -32,7 +32,8 @@ class ControlsEditorPanel : public ListEditorPanel {
   void ShowInEditors(const std::shared_ptr<Resource>& record, bool refresh) override;
   void ClearEditors() override;
   void FocusEditors() override;
-  SummaryText Summary(const Resource&) const override { return {}; }
+  RecordNumberField* NumberField() const override;
+  SummaryText Summary(const Resource& record) const override;
   void LiveMessage(quint32) override {}
 
  private:

@@ -1,5 +1,7 @@
 #include "TimecodeEditorPanel.h"
 
+#include <limits>
+
 #include "InputTriggerResources.h"
 #include "TimeTexts.h"
 #include "TimecodePropertiesPanel.h"
@@ -24,6 +26,8 @@ ListEditorPanel::Kind TimecodeKind() {
                   QStringLiteral(" Timecode Event"), QStringLiteral(" Timecode Events")};
   kind.reloadLine = QStringLiteral("LOAD TIMECODE");
   kind.reloadAfterDelete = true;
+  // Numbered by their packed timecode, which takes 32 bits.
+  kind.largestNumber = std::numeric_limits<quint32>::max();
   return kind;
 }
 

@@ -26,6 +26,8 @@ class TimecodeEditorPanel : public TriggerEditorPanel {
   QString RecordName(qint64 id) const override;
   QString NameOf(const Resource& record) const override;
   RecordHeaderPanel* MakeProperties() override;
+  // The number is typed as a timecode, in a field of its own.
+  RecordNumberField* NumberField() const override { return nullptr; }
   SummaryText Summary(const Resource& record) const override;
   QString DetailsSortKey(const Resource& record) const override;
 };

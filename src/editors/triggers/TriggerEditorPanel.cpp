@@ -43,6 +43,8 @@ void TriggerEditorPanel::FocusEditors() {
   if (mProperties) mProperties->FocusPanel();
 }
 
+RecordNumberField* TriggerEditorPanel::NumberField() const { return mProperties ? mProperties->NumberField() : nullptr; }
+
 qint64 TriggerEditorPanel::PaintSummaryMark(QPainter& g, const Resource& record) const {
   if (!IsDisabled(record)) return 0;
   g.drawImage(QPoint(-2, 0), ResourcePictures::Picture(QStringLiteral("Bullet_Red")));

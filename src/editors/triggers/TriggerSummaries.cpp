@@ -1,16 +1,10 @@
 #include "TriggerSummaries.h"
 
 #include "InputTriggerResources.h"
+#include "TriggerResource.h"
 #include "base/VestroUIHelpers.h"
-
-namespace {
-// A value of the Details line in bold; an empty one reads "None", in italics as the script
-// button shows it, rather than leaving its caption dangling.
-SummaryPiece SummaryValue(const QString& value) {
-  return value.isEmpty() ? SummaryPiece{SummaryPiece::Italic, QStringLiteral("None")}
-                         : SummaryPiece{SummaryPiece::Bold, value};
-}
-}  // namespace
+#include "model/ActionPhrase.h"
+#include "model/TriggerFunctionMapping.h"
 
 namespace TriggerSummaries {
 SummaryText DMX(const DMXTrigResource& record) {
@@ -34,7 +28,7 @@ SummaryText DMX(const DMXTrigResource& record) {
       return text;
     case DMXTrigResource::kChange:
       text << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Act: ")}
-           << SummaryValue(trigger->action)
+           << SummaryTexts::Value(trigger->action)
            << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Delay: ")}
            << SummaryPiece{SummaryPiece::Bold, number(trigger->delay)};
       return text;
@@ -79,7 +73,7 @@ SummaryText MIDI(const MIDIResource& trigger) {
   // A command this program does not know shows nothing.
   if (!command.isEmpty()) text << SummaryPiece{SummaryPiece::Bold, command};
   text << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Action: ")}
-       << SummaryValue(trigger.action);
+       << SummaryTexts::Value(trigger.action);
   return text;
 }
 
@@ -88,8 +82,30 @@ SummaryText Serial(const SerialResource& trigger) {
           {SummaryPiece::Bold,
            trigger.port == 0 ? QStringLiteral("Any") : QStringLiteral("COM") + QString::number(trigger.port)},
           {SummaryPiece::Plain, QStringLiteral(", Trigger: ")},
-          SummaryValue(trigger.search),
+          SummaryTexts::Value(trigger.search),
           {SummaryPiece::Plain, QStringLiteral(", Action: ")},
-          SummaryValue(trigger.action)};
+          SummaryTexts::Value(trigger.action)};
+}
+
+SummaryText Control(const TriggerResource& control) {
+  const QString name = TriggerFunctionMapping::FunctionName(control.fn);
+  QString function;
+  if (control.fn >= 1 && control.fn <= 11)
+    function = name + u' ' + control.TargetName() + u' ' + ActionPhrase::TargetText(control.target, control.param1);
+  else if (control.fn == 51)
+    function = VestroUIHelpers::MakeSingleLineTalvic(control.param1);
+  else if (control.fn == 52)
+    function = QStringLiteral("Macro ") + control.param1;
+  else if (control.fn == 53)
+    function = QStringLiteral("Page ") + control.param1;
+  else if (control.fn >= 91 && control.fn <= 93)
+    function = name + u' ' + control.param1;
+  else if (control.fn != 255)
+    function = QStringLiteral("Unknown");
+  SummaryText text = {{SummaryPiece::Plain, QStringLiteral("Function: ")}, SummaryTexts::Value(function)};
+  if (!control.rules.isEmpty())
+    text << SummaryPiece{SummaryPiece::Plain, QStringLiteral(", Rules: ")}
+         << SummaryPiece{SummaryPiece::Bold, QString::number(control.rules.size())};
+  return text;
 }
 }  // namespace TriggerSummaries

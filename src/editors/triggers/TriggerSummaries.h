@@ -5,6 +5,7 @@
 class DMXTrigResource;
 class MIDIResource;
 class SerialResource;
+class TriggerResource;
 
 namespace TriggerSummaries {
 // "Channel: ‹1›, Range: ‹128›…‹255›, Rules: ‹2›", "Channel: ‹5›, Submaster: ‹1›, Inverted",
@@ -18,4 +19,7 @@ QString DMXSortKey(const DMXTrigResource& trigger);
 SummaryText MIDI(const MIDIResource& trigger);
 // "Port: ‹COM3›, Trigger: ‹GO›, Action: ‹Button 1 On›".
 SummaryText Serial(const SerialResource& trigger);
+// A shared control: "Function: ‹Turn On Channel 12›, Rules: ‹2›"; a control without a function
+// reads "Function: _None_", the rules only when it has some.
+SummaryText Control(const TriggerResource& control);
 }  // namespace TriggerSummaries

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ShowValueNotations.h"
+
 namespace HardwareValues {
 qint64 LevelToPercent(qint64 level) {
   // Beyond these the product would overflow; such levels show as far out of range anyway.
@@ -20,14 +22,7 @@ qint64 LevelToWrite(qint64 storedLevel, qint64 percent) {
 
 qint64 LeadingNumber(const QString& text) {
   constexpr qint64 kBound = 1000000000;
-  const QString trimmed = text.trimmed();
-  qsizetype i = 0;
-  const bool negative = trimmed.startsWith(u'-');
-  if (negative) ++i;
-  qint64 value = 0;
-  for (; i < trimmed.size() && trimmed.at(i).unicode() >= '0' && trimmed.at(i).unicode() <= '9'; ++i)
-    value = std::min<qint64>(value * 10 + (trimmed.at(i).unicode() - '0'), kBound);
-  return negative ? -value : value;
+  return std::clamp<qint64>(StringConversions::LeadingInteger(text), -kBound, kBound);
 }
 
 Permission PermissionFromValue(const QString& value) {

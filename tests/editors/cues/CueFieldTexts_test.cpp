@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 
 #include "CueFieldTexts.h"
 #include "TestRegistry.h"
@@ -24,6 +25,9 @@ class CueFieldTextsTest : public QObject {
     QTest::newRow("lone point") << "." << true << qint64(0) << false;
     QTest::newRow("preset 7") << "7" << false << qint64(7) << true;
     QTest::newRow("preset 07") << "07" << false << qint64(7) << false;
+    // Longer than any number: held at the 64-bit end, never committed.
+    QTest::newRow("cue of 25 digits") << QString(25, u'9') << true << std::numeric_limits<qint64>::max() << false;
+    QTest::newRow("preset of 25 digits") << QString(25, u'9') << false << std::numeric_limits<qint64>::max() << false;
   }
   void numbers() {
     QFETCH(QString, text);
@@ -44,6 +48,7 @@ class CueFieldTextsTest : public QObject {
     QTest::newRow("3.25") << "3.25" << qint64(325) << true;
     QTest::newRow("3.250") << "3.250" << qint64(325) << false;
     QTest::newRow("0.") << "0." << qint64(0) << false;
+    QTest::newRow("25 digits") << QString(25, u'9') << std::numeric_limits<qint64>::max() << false;
   }
   void links() {
     QFETCH(QString, text);

@@ -268,6 +268,10 @@ class CuePropertiesPanelTest : public QObject {
     QCOMPARE(host.panel.NumberField()->text(), QStringLiteral("8"));
     QCOMPARE(preset->newResID, qint64(8));
     QVERIFY(host.beeps > 0);
+    // A run of digits longer than any number: read within bounds, shown as typed and in red.
+    host.Type(host.panel.NumberField(), QString(25, u'9'));
+    QCOMPARE(host.panel.NumberField()->text(), QString(25, u'9'));
+    QVERIFY(IsRed(host.panel.NumberField()));
   }
 
   void noteOpensTakesTextAndApplies() {

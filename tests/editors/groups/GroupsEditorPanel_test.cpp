@@ -164,6 +164,10 @@ void GroupsEditorPanelTest::newGroupIsAFixturesGroup() {
   QCOMPARE(properties->NameField()->mText(), QStringLiteral("Untitled Group"));
   QVERIFY(properties->FixturesButton()->selected());
   QCOMPARE(properties->ChannelsLabel()->text(), QStringLiteral("Fixtures:"));
+  // Its members cell says it has none rather than leaving "F: " dangling.
+  const std::shared_ptr<Resource> group = panel->shownRecord();
+  QCOMPARE(SummaryTexts::Marked(GroupsEditorPanel::Members(*group)), QStringLiteral("F: _None_"));
+  QCOMPARE(GroupsEditorPanel::MembersText(*group), QStringLiteral("F: None"));
   panel->ApplyButton_Pressed();
   QTRY_VERIFY(show.Stored(1));
   QCOMPARE(show.Stored(1)->name, QStringLiteral("Untitled Group"));

@@ -1,7 +1,8 @@
 // Every list editor against Apache and the fake controller: deleting the record the panel shows,
 // with and without unapplied edits, clears the panel, drops its row and leaves no file behind,
 // also after the section is left; the headings sort the list, and changed and new rows take
-// their place in that order.
+// their place in that order; edits made while a store is on its way are stored after it; a copy
+// numbered beyond the kind's numbers is refused.
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "editor/DuplicateWindow.h"
 #include "TextResources.h"
 #include "TimerResource.h"
 
@@ -83,6 +85,10 @@ class AllListEditorsTest : public QObject {
   void emptyListAndNewRecord();
   void headingsSort_data();
   void headingsSort();
+  void editsDuringAStoreAreStoredAfterIt_data();
+  void editsDuringAStoreAreStoredAfterIt();
+  void duplicateBeyondTheLargestNumberIsRefused_data();
+  void duplicateBeyondTheLargestNumberIsRefused();
   void dmxDetailsSortByTheirKeys();
 };
 
@@ -226,6 +232,68 @@ void AllListEditorsTest::headingsSort() {
   panel = show.Select(editor.item, list.section, 4);
   QVERIFY(panel);
   QCOMPARE(Show::Numbers(panel), QList<qint64>({12, 20, 7, 3}));
+}
+
+void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt_data() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// Every reply of the controller 400 ms late. A name typed while the store of the one before is on
+// its way is stored once that store has been answered, without another Apply; then nothing is
+// left to apply.
+void AllListEditorsTest::editsDuringAStoreAreStoredAfterIt() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  show.replyDelay = 400;
+  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 0);
+  SuperTextField* name = editor.nameField(panel);
+  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
+  Retype(name, QStringLiteral("Alpha"));
+  panel->ApplyButton_Pressed();
+  QVERIFY(!panel->touched());
+  Retype(name, QStringLiteral("Bravo"));
+  QVERIFY(panel->touched());
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->touched(), 10000);
+  QVERIFY(ListEditorTest::Show::Loaded(panel, 1));
+  QCOMPARE(name->mText(), QStringLiteral("Bravo"));
+  QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Bravo"));
+  QVERIFY(!panel->touched());
+}
+
+void AllListEditorsTest::duplicateBeyondTheLargestNumberIsRefused_data() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// Thirty digits typed into the duplicate sheet: the user is told the numbers the kind takes and
+// no copy is made.
+void AllListEditorsTest::duplicateBeyondTheLargestNumberIsRefused() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 0);
+  QTRY_COMPARE(editor.nameField(panel)->mText(), QStringLiteral("Door"));
+  panel->DuplicateShowDialog();
+  QPointer<DuplicateWindow> sheet = DuplicateWindow::Shared();
+  QVERIFY(QTest::qWaitForWindowActive(sheet));
+  sheet->NumberField->selectAll();
+  QTest::keyClicks(sheet->NumberField, QString(30, u'9'));
+  sheet->DuplicateButton->click();
+  QTRY_VERIFY(sheet.isNull());
+  QCOMPARE(show.presenter.messages(), QStringList(QStringLiteral("%1 numbers run from 0 to %2.")
+                                                      .arg(panel->kind().resourceName)
+                                                      .arg(panel->kind().largestNumber)));
+  panel->RefreshList();
+  QVERIFY(ListEditorTest::Show::Loaded(panel, 1));
+  QCOMPARE(ListEditorTest::Show::Numbers(panel), QList<qint64>({3}));
 }
 
 // The Details heading sorts DMX triggers by channel, then mode and values, "Act on Change" first.

@@ -9,10 +9,12 @@
 #include "MacroPropertiesPanel.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
+#include "base/TestFeedbackLabel.h"
 
 namespace {
 std::shared_ptr<MacroResource> Macro() {
@@ -116,7 +118,7 @@ void MacroPropertiesPanelTest::testButtonFollowsTheOwner() {
   QCOMPARE(panel.TestResultLabel()->text(), QString());
   panel.TestButton()->click();
   QCOMPARE(asked.last(), QStringLiteral("abcdefgh"));
-  // The button says whether the script went, until another macro is shown.
+  // The button says whether the script went, until another macro is shown or the macro is edited.
   QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Sent"));
   panel.CopyToFields(macro, true);
   QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Sent"));
@@ -129,6 +131,15 @@ void MacroPropertiesPanelTest::testButtonFollowsTheOwner() {
   auto other = Macro();
   other->resID = 6;
   panel.CopyToFields(other, false);
+  QCOMPARE(panel.TestResultLabel()->text(), QString());
+  // The next edit makes the word stale: it goes.
+  possible = true;
+  panel.CopyToFields(other, true);
+  panel.TestButton()->click();
+  QCOMPARE(panel.TestResultLabel()->text(), QStringLiteral("Sent"));
+  panel.show();
+  panel.ActionField()->setFocus();
+  QTest::keyClicks(panel.ActionField(), QStringLiteral("x"));
   QCOMPARE(panel.TestResultLabel()->text(), QString());
 }
 

@@ -40,6 +40,7 @@ class MacrosEditorPanelTest : public QObject {
   void exampleTestedAndRenumberedOntoATakenNumber();
   void liveColumnRunsTheMacro();
   void renumberedWithAnUndeletableOldFile();
+  void rereadOvertakenByAStoreIsDropped();
   void unreadableMacroDoesNotStallLoading();
   void failuresLeaveTheEditsUnapplied_data();
   void failuresLeaveTheEditsUnapplied();
@@ -180,6 +181,31 @@ void MacrosEditorPanelTest::renumberedWithAnUndeletableOldFile() {
   QCOMPARE(show.Stored(5)->name, QStringLiteral("Blackout"));
   QCOMPARE(show.Stored(2)->name, QStringLiteral("Blackout"));
   QTRY_COMPARE(Show::Numbers(panel), QList<qint64>({1, 2, 5}));
+}
+
+// The reread of the selected macro asked for when it was chosen answers only after the macro has
+// been renumbered and stored: what it read is the file as it was, and it leaves the stored macro
+// (and its row) alone.
+void MacrosEditorPanelTest::rereadOvertakenByAStoreIsDropped() {
+  Show show;
+  QVERIFY(show.Start(kTwoMacros));
+  MacrosEditorPanel* panel = show.Select(2);
+  QVERIFY(panel);
+  Show::SelectRow(panel, 1);
+  QTRY_COMPARE(panel->propertiesPanel()->NameField()->mText(), QStringLiteral("Blackout"));
+  const std::shared_ptr<Resource> record = panel->shownRecord();
+  // What such a reread brings: the file of number 2 as it was when it was read.
+  const std::shared_ptr<Resource> readBefore = record->Clone();
+  Retype(panel->propertiesPanel()->NumberField(), QStringLiteral("5"));
+  Retype(panel->propertiesPanel()->NameField(), QStringLiteral("Dark"));
+  panel->ApplyButton_Pressed();
+  QTRY_VERIFY(show.Stored(5) && show.Stored(5)->name == QStringLiteral("Dark"));
+  QVERIFY(Show::Loaded(panel, 2));
+  panel->FILE_ReceiveObjectData(QVariant::fromValue(readBefore), QVariant::fromValue(panel->shownRecord()));
+  QCOMPARE(panel->shownRecord()->resID, 5);
+  QCOMPARE(panel->propertiesPanel()->NameField()->mText(), QStringLiteral("Dark"));
+  QCOMPARE(Show::Numbers(panel), QList<qint64>({1, 5}));
+  QVERIFY(!panel->touched());
 }
 
 // A macro that cannot be read is marked, and the macros after it are read all the same.

@@ -4,6 +4,7 @@
 #include "RecordSummaries.h"
 #include "ScopedLocale.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
 #include "TimerResource.h"
 #include "model/VSRulePhrase.h"
 
@@ -126,6 +127,12 @@ void RecordSummariesTest::ruleLine() {
   QVERIFY2(marked.startsWith(QStringLiteral("Whenever")), qPrintable(marked));
   QVERIFY2(marked.endsWith(QString::fromUtf8(", Conditions: ‹2›, Actions: ‹1›")), qPrintable(marked));
   QVERIFY(RecordSummaries::Rule(QString()).isEmpty());
+  // A new rule: no event and an action row with nothing chosen yet counts no action.
+  QCOMPARE(SummaryTexts::Marked(RecordSummaries::Rule(RuleResource().ruleStr)), QStringLiteral("Whenever ?"));
+  QCOMPARE(SummaryTexts::Marked(RecordSummaries::Rule(QStringLiteral("W:102") + kUS + u'1' + kGS + QStringLiteral("A:") +
+                                                      kGS + QStringLiteral("T:") + kRS + QStringLiteral("T:902") + kUS +
+                                                      u'4')),
+           QStringLiteral("Whenever The Show Was Loaded, Actions: ‹1›"));
   QCOMPARE(SummaryTexts::Marked(RecordSummaries::Rule(QStringLiteral("no sections"))), QStringLiteral("_unreadable rule_"));
 }
 

@@ -19,12 +19,14 @@
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TriggerPropertiesPanel.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "base/TestFeedbackLabel.h"
 #include "help/HelpRegionControl.h"
 #include "live/LiveRecords.h"
 #include "panels/CollapseGroup.h"
@@ -220,8 +222,9 @@ class TriggerPropertiesPanelTest : public QObject {
     QTRY_VERIFY(panel.NameField()->hasFocus());
   }
 
-  // The number field sets the pending number, none when it is the stored one; the host's refill
-  // shows it in its plain decimal form.
+  // The number field sets the pending number, none when it is the stored one or when no
+  // definition can take it; the host's refill leaves what is typed, and once the focus leaves
+  // the field shows the number in its plain decimal form.
   void numberSetsThePendingNumber_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -234,6 +237,8 @@ class TriggerPropertiesPanelTest : public QObject {
                              << "0" << qint64(0);
     QTest::newRow("leading zero") << "012"
                                   << "12" << qint64(12);
+    QTest::newRow("nine digits") << "123456789"
+                                 << "123456789" << qint64(-1);
   }
   void numberSetsThePendingNumber() {
     QFETCH(QString, typed);
@@ -247,7 +252,10 @@ class TriggerPropertiesPanelTest : public QObject {
     QCOMPARE(host.panel.NumberField()->text(), QStringLiteral("9"));
     TriggerHost::Type(host.panel.NumberField(), typed);
     QCOMPARE(button->newResID, pending);
+    QCOMPARE(host.panel.NumberField()->text(), typed);
+    host.panel.NameField()->setFocus();
     QCOMPARE(host.panel.NumberField()->text(), shown);
+    QCOMPARE(host.panel.NumberField()->refused(), pending == -1 && typed != QStringLiteral("5"));
     QVERIFY(host.changes > 0);
     QVERIFY(!host.refreshes.contains(false));
     QCOMPARE(host.panel.TitleLabel()->text(), QStringLiteral("Button Definition 5"));
@@ -498,7 +506,7 @@ class TriggerPropertiesPanelTest : public QObject {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("result");
-    const QString sent = QStringLiteral("Sent.");
+    const QString sent = QStringLiteral("Sent");
     const QString notSent = QStringLiteral("Not taken by the controller.");
     QTest::newRow("button on a page") << qint64(0) << qint64(2) << "ok"
                                       << "STATION 3 PAGE 2 BUTTON 7" << sent;
@@ -534,6 +542,10 @@ class TriggerPropertiesPanelTest : public QObject {
     QVERIFY(StationTest::Lines(mPeer.Pending(300), "EXE ").isEmpty());
     QCOMPARE(host.changes, 0);
     QTRY_COMPARE(host.panel.TestResultLabel()->text(), result);
+    // The next edit of the definition makes the word stale: it goes.
+    host.panel.NameField()->setFocus();
+    QTest::keyClicks(host.panel.NameField(), QStringLiteral("x"));
+    QCOMPARE(host.panel.TestResultLabel()->text(), QString());
   }
 
   // A panel that closes while Test is held lets go; with no record nothing is sent.

@@ -12,6 +12,7 @@
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperPushButton.h"
+#include "base/TestFeedbackLabel.h"
 #include "popovers/VSScriptButton.h"
 #include "popovers/VSScriptWindow.h"
 
@@ -193,7 +194,7 @@ void InputTriggerEditorsTest::actionTestReachesTheController_data() {
                           << TriggerFile<SerialResource>(4, QStringLiteral("Desk"), action);
 }
 
-// The action's script editor offers Test, which runs the script on the controller.
+// The action's script editor offers Test, which runs the script on the controller and says so.
 void InputTriggerEditorsTest::actionTestReachesTheController() {
   QFETCH(QString, item);
   QFETCH(QString, path);
@@ -212,8 +213,17 @@ void InputTriggerEditorsTest::actionTestReachesTheController() {
   QVERIFY(action->scriptWindow());
   QTRY_VERIFY(action->scriptWindow()->TestButton()->isVisible());
   show.controller.Clear();
-  action->scriptWindow()->TestButton()->click();
+  VSScriptWindow* editor = action->scriptWindow();
+  editor->TestButton()->click();
   QVERIFY(show.Told(QStringLiteral("Playback 2 Go")));
+  // Beside Test, in room of its own, the editor says the script went; the next edit clears it.
+  QCOMPARE(editor->TestResultLabel()->text(), QStringLiteral("Sent"));
+  QVERIFY(editor->TestResultLabel()->isVisible());
+  QVERIFY(editor->TestResultLabel()->geometry().left() + editor->TestResultLabel()->contentsMargins().left() >
+          editor->TestButton()->geometry().right() + 1);
+  editor->ScriptTextArea()->setFocus();
+  QTest::keyClicks(editor->ScriptTextArea(), QStringLiteral(";"));
+  QCOMPARE(editor->TestResultLabel()->text(), QString());
 }
 
 VS_TEST(InputTriggerEditorsTest)

@@ -1,10 +1,12 @@
 // The Details lines of the trigger lists: DMX triggers per type (with their sort keys), MIDI
-// messages with their key names, serial ports; and the note menu's rows.
+// messages with their key names, serial ports, shared controls' functions; and the note menu's
+// rows.
 #include <QTest>
 
 #include "InputTriggerResources.h"
 #include "MIDIPropertiesPanel.h"
 #include "TestRegistry.h"
+#include "TriggerResource.h"
 #include "TriggerSummaries.h"
 
 class TriggerSummariesTest : public QObject {
@@ -97,6 +99,41 @@ class TriggerSummariesTest : public QObject {
     trigger.search = search;
     trigger.action = action;
     QCOMPARE(SummaryTexts::Marked(TriggerSummaries::Serial(trigger)), details);
+  }
+
+  // A shared control's function in the words of its function menu, its rules when it has some.
+  void control_data() {
+    QTest::addColumn<int>("fn");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("new control") << 255 << 0 << "0" << 0 << QStringLiteral("Function: _None_");
+    QTest::newRow("channel") << 1 << 0 << "12" << 0 << QStringLiteral("Function: ‹Turn On Channel 12›");
+    QTest::newRow("cue") << 3 << 3 << "150" << 0 << QStringLiteral("Function: ‹Toggle Cue 1.5›");
+    QTest::newRow("group, rules") << 7 << 1 << "4" << 2
+                                  << QStringLiteral("Function: ‹Momentary Group 4›, Rules: ‹2›");
+    QTest::newRow("script") << 51 << 0 << "Playback 1 Go\nButton 2 On" << 0
+                            << QStringLiteral("Function: ‹Playback 1 Go↩ Button 2 On›");
+    QTest::newRow("macro") << 52 << 0 << "3" << 0 << QStringLiteral("Function: ‹Macro 3›");
+    QTest::newRow("page") << 53 << 0 << "2" << 0 << QStringLiteral("Function: ‹Page 2›");
+    QTest::newRow("definition") << 91 << 0 << "5" << 1
+                                << QStringLiteral("Function: ‹Point to Shared Control Definition 5›, Rules: ‹1›");
+    QTest::newRow("unknown code") << 60 << 0 << "0" << 0 << QStringLiteral("Function: ‹Unknown›");
+  }
+  void control() {
+    QFETCH(int, fn);
+    QFETCH(int, target);
+    QFETCH(QString, param);
+    QFETCH(int, rules);
+    QFETCH(QString, details);
+    TriggerResource control(1);
+    control.resType = TriggerResource::kControl;
+    control.fn = quint8(fn);
+    control.target = quint8(target);
+    control.param1 = param;
+    for (int i = 0; i < rules; ++i) control.rules << QStringLiteral("W:102");
+    QCOMPARE(SummaryTexts::Marked(TriggerSummaries::Control(control)), details);
   }
 
   // The note menu: bare numbers below the keys and for program numbers, key names from 21.

@@ -986,6 +986,26 @@ class SuperTextFieldTest : public QObject {
     QCOMPARE(field.cursorPosition(), 1);
   }
 
+  // A key refused after the program wrote the text brings back that text, not one typed
+  // before it, and reports it once.
+  void refusedKeyKeepsTheTextWrittenIn() {
+    SuperTextField field;
+    field.allowNumbersOnly = true;
+    field.show();
+    QTest::keyClicks(&field, "138");
+    field.setMText("5");
+    QSignalSpy changed(&field, &SuperTextField::TextChanged);
+    CountedBeeps beeps;
+    QTest::keyClicks(&field, "x");
+    QCOMPARE(field.text(), QString("5"));
+    QCOMPARE(field.cursorPosition(), 1);
+    QCOMPARE(beeps.count, 1);
+    QCOMPARE(changed.count(), 1);
+    QTest::keyClicks(&field, "7");
+    QCOMPARE(field.text(), QString("57"));
+    QCOMPARE(changed.count(), 2);
+  }
+
   void pins_data() {
     QTest::addColumn<qint64>("pinMin");
     QTest::addColumn<qint64>("pinMax");

@@ -68,9 +68,13 @@ class SuperUpDownArrowsTest : public QObject {
     QTest::newRow("exponent is not part of the number")
         << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::max() << "-1e400 and more digits" << false
         << "-2" << 0;
+    // Held at the 64-bit end, from where a step down would leave the range: the limit, with a beep.
     QTest::newRow("beyond 64 bits, 64-bit limits")
         << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::max() << "-99999999999999999999999999"
-        << false << "-9000000000000000001" << 0;
+        << false << "-9223372036854775808" << 1;
+    QTest::newRow("beyond 64 bits, stepping back")
+        << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::max() << "-99999999999999999999999999"
+        << true << "-9223372036854775807" << 0;
   }
   void steps() {
     QFETCH(qint64, minimum);

@@ -4,6 +4,7 @@
 
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
+#include "ShowValueNotations.h"
 #include "base/SystemBeep.h"
 
 namespace {
@@ -21,19 +22,11 @@ class Raise {
 
 // The leading numeric part of a text in the given base, truncated toward zero; 0 when none.
 qint64 LeadingNumber(const QString& text, bool hexadecimal) {
+  if (!hexadecimal) return StringConversions::LeadingInteger(text);
   const QString trimmed = text.trimmed();
-  if (hexadecimal) {
-    qsizetype end = 0;
-    while (end < trimmed.size() && end < 16 && QStringLiteral("0123456789abcdefABCDEF").contains(trimmed[end])) ++end;
-    return qint64(trimmed.left(end).toULongLong(nullptr, 16));
-  }
-  static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"));
-  const QRegularExpressionMatch match = number.match(trimmed);
-  if (!match.hasMatch()) return 0;
-  const double value = match.captured(0).toDouble();
-  if (value >= 9.2e18) return std::numeric_limits<qint64>::max();
-  if (value <= -9.2e18) return std::numeric_limits<qint64>::min();
-  return qint64(value);
+  qsizetype end = 0;
+  while (end < trimmed.size() && end < 16 && QStringLiteral("0123456789abcdefABCDEF").contains(trimmed[end])) ++end;
+  return qint64(trimmed.left(end).toULongLong(nullptr, 16));
 }
 }  // namespace
 
@@ -58,7 +51,12 @@ QString SuperTextField::WriteNumber(qint64 value) const {
 void SuperTextField::setMText(const QString& value) {
   Raise quietText(mDisableTextChange);
   Raise quietSelection(mDisableSelChange);
-  if (text().compare(value, Qt::CaseInsensitive) != 0) setText(value);
+  if (text().compare(value, Qt::CaseInsensitive) == 0) return;
+  setText(value);
+  // A key refused from now on brings back this text, not one the field held before it.
+  mLastGoodText = text();
+  mLastSelStart = mSelStart = SelectionStart();
+  mLastSelLength = mSelLength = SelectionLength();
 }
 
 qint64 SuperTextField::numericValue() const {
@@ -181,6 +179,7 @@ void SuperTextField::Reject() {
   const qint64 start = mLastSelStart;
   const qint64 length = mLastSelLength;
   {
+    Raise quietText(mDisableTextChange);
     Raise selection(mDisableSelChange);
     setText(mLastGoodText);
     setSelection(int(start), int(length));
@@ -188,6 +187,7 @@ void SuperTextField::Reject() {
   }
   mLastSelStart = mSelStart = start;
   mLastSelLength = mSelLength = length;
+  // Once, with the text brought back: the one the field held before the refused key, or a pin.
   emit TextChanged();
 }
 

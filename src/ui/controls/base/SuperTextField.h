@@ -52,6 +52,8 @@ class SuperTextField : public QLineEdit, public DictionaryInterface {
   void FocusLost();
 
  protected:
+  // A colour, or none for the appearance's own text colour.
+  void SetTextColour(const std::optional<QColor>& colour);
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -60,9 +62,8 @@ class SuperTextField : public QLineEdit, public DictionaryInterface {
  private:
   void OnTextChanged();
   void OnSelectionChanged();
+  // Brings back the last accepted text (or the pin that replaced it) with its selection.
   void Reject();
-  // A colour, or none for the appearance's own text colour.
-  void SetTextColour(const std::optional<QColor>& colour);
   qint64 SelectionStart() const;
   qint64 SelectionLength() const;
   // Whether pinMin, pinMax bound the value and where.

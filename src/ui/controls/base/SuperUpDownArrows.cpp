@@ -3,9 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <QtNumeric>
 
 #include "ShowValueNotations.h"
 #include "base/SystemBeep.h"
@@ -15,13 +13,11 @@ SuperUpDownArrows::SuperUpDownArrows(QWidget* parent) : QWidget(parent) {}
 QSize SuperUpDownArrows::sizeHint() const { return QSize(15, 22); }
 
 void SuperUpDownArrows::Step(qint64 step, qint64 limit) {
-  // The field's leading number truncated toward zero; texts far outside the 64-bit range are
-  // held at its ends so the step never overflows.
-  const double read = std::trunc(StringConversions::LeadingNumber(textField->text()));
-  constexpr double kEnd = 9.0e18;
-  const qint64 number = qint64(std::clamp(read, -kEnd, kEnd));
-  qint64 result = number + step;
-  if (step > 0 ? result > limit : result < limit) {
+  // The field's leading number truncated toward zero, held at the 64-bit ends; a step past an
+  // end stops at the limit.
+  const qint64 number = StringConversions::LeadingInteger(textField->text());
+  qint64 result = 0;
+  if (qAddOverflow(number, step, &result) || (step > 0 ? result > limit : result < limit)) {
     SystemBeep::Beep();
     result = limit;
   }

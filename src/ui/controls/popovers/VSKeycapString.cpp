@@ -1,8 +1,6 @@
 #include "popovers/VSKeycapString.h"
 
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
 
 #include "ShowValueNotations.h"
 
@@ -66,8 +64,7 @@ qint64 VSKeycapString::Key(const QString& key) const {
     if (!Matches(item, key, &value)) continue;
     // Read as a decimal number and truncated toward zero; a number past 64 bits is held at
     // their edge rather than overflowing.
-    constexpr double kLimit = 9.0e18;
-    return qint64(std::clamp(std::trunc(StringConversions::LeadingNumber(value)), -kLimit, kLimit));
+    return StringConversions::LeadingInteger(value);
   }
   return -1;
 }

@@ -9,6 +9,7 @@
 #include "base/SuperTextArea.h"
 #include "base/TalvicDisplay.h"
 #include "base/TalvicDrawing.h"
+#include "base/TestFeedbackLabel.h"
 #include "base/VestroUIHelpers.h"
 
 namespace {
@@ -25,6 +26,7 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
       mOKButton(new SuperPushButton(QStringLiteral("OK"), this)),
       mCancelButton(new SuperPushButton(QStringLiteral("Cancel"), this)),
       mTestButton(new SuperPushButton(QStringLiteral("Test"), this)),
+      mTestResult(new TestFeedbackLabel({}, this)),
       mKeepOpen(keepOpen) {
   Q_UNUSED(width)
   setWindowTitle(QStringLiteral("Script"));
@@ -41,6 +43,7 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
   auto* buttons = new QHBoxLayout;
   for (SuperPushButton* button : {mTestButton, mCancelButton, mOKButton}) button->setMinimumWidth(80);
   buttons->addWidget(mTestButton);
+  buttons->addWidget(mTestResult);
   buttons->addStretch(1);
   buttons->addWidget(mCancelButton);
   buttons->addWidget(mOKButton);
@@ -59,6 +62,8 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
   connect(mScriptTextArea, &SuperTextArea::SelectionChanged, this, showLine);
   connect(mScriptTextArea, &SuperTextArea::TextChanged, this, [this, showLine] {
     mTestButton->setEnabled(!mScriptTextArea->mText().isEmpty());
+    // The script tested is no longer the one shown.
+    mTestResult->Clear();
     showLine();
   });
 
@@ -78,6 +83,7 @@ VSScriptWindow::VSScriptWindow(QWidget* control, const QString& script, bool sho
   showLine();
   mTestButton->setVisible(showTest);
   mTestButton->setEnabled(!script.isEmpty());
+  mTestResult->setVisible(showTest);
 }
 
 void VSScriptWindow::OKButton_Pressed() {
@@ -89,7 +95,7 @@ void VSScriptWindow::CancelButton_Pressed() {
 }
 
 void VSScriptWindow::TestButton_Pressed() {
-  if (TestScript) TestScript(mScriptTextArea->mText());
+  if (TestScript) mTestResult->ShowSent(TestScript(mScriptTextArea->mText()));
 }
 
 void VSScriptWindow::Deactivated() {

@@ -1,8 +1,8 @@
 #pragma once
 // The popover in which a command-language script is edited in place: a monospaced text area,
-// under it the display of the caret's line with its parameter hints, and Test, Cancel and OK. It
-// opens just under the control (or a rectangle of it) that was clicked, above it where the screen
-// has no room below. The window talks to no controller: its owner takes the edited text and
+// under it the display of the caret's line with its parameter hints, and Test (with a word on
+// whether the test went), Cancel and OK. It opens just under the control (or a rectangle of it)
+// that was clicked, above it where the screen has no room below. The window talks to no controller: its owner takes the edited text and
 // answers tests.
 //
 // OK, Enter and (unless kept open) losing activation commit: ChangeScript, WillBeClosing, close.
@@ -17,6 +17,7 @@
 class SuperPushButton;
 class SuperTextArea;
 class TalvicDisplay;
+class TestFeedbackLabel;
 
 class VSScriptWindow : public Popover {
   Q_OBJECT
@@ -38,6 +39,9 @@ class VSScriptWindow : public Popover {
   SuperPushButton* OKButton() const { return mOKButton; }
   SuperPushButton* CancelButton() const { return mCancelButton; }
   SuperPushButton* TestButton() const { return mTestButton; }
+  // Beside Test: whether the script tested last went to the controller, until the script is
+  // edited or for a few seconds.
+  TestFeedbackLabel* TestResultLabel() const { return mTestResult; }
 
   void OKButton_Pressed();
   void CancelButton_Pressed();
@@ -68,5 +72,6 @@ class VSScriptWindow : public Popover {
   SuperPushButton* mOKButton;
   SuperPushButton* mCancelButton;
   SuperPushButton* mTestButton;
+  TestFeedbackLabel* mTestResult;
   bool mKeepOpen;
 };

@@ -5,7 +5,19 @@
 #include "RuleNumbers.h"
 #include "TriggerResource.h"
 
-namespace {}  // namespace
+QString TriggerFunctionMapping::FunctionMenu() {
+  return QStringLiteral(
+      "255|None\n-\n1|Turn On\n2|Turn Off\n3|Toggle\n4|Raise\n5|Lower\n6|Raise/Lower\n7|Momentary\n8|Increment\n"
+      "9|Decrement\n10|Adjust\n11|Mimic\n-\n51|Perform Talvic\n52|Perform Macro\n53|Switch to Page\n-\n"
+      "92|Point to Button Definition\n93|Point to Contact Definition\n91|Point to Shared Control Definition");
+}
+
+QString TriggerFunctionMapping::FunctionName(quint8 fn) {
+  const QString code = QString::number(fn) + u'|';
+  for (const QString& line : FunctionMenu().split(u'\n'))
+    if (line.startsWith(code)) return line.mid(code.size());
+  return QString();
+}
 
 std::shared_ptr<VSRulePhrase> TriggerFunctionMapping::ConvertTriggerToPhrase(const TriggerResource& trigger) {
   using namespace ActionPhrase;

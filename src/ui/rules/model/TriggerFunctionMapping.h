@@ -1,6 +1,7 @@
 #pragma once
 // The function of a button, contact or shared-control trigger as the editor's action phrase, and
 // the edited phrase written back.
+#include <QString>
 #include <memory>
 
 #include "VSRulePhrase.h"
@@ -20,4 +21,9 @@ void ConvertPhraseToTrigger(TriggerResource& trigger, const VSRulePhrase& phrase
 
 // True while the function has a target (codes 1 to 11): only then can its indicator follow it.
 bool IsIndicatorVisibleForTrigger(const TriggerResource& trigger);
+
+// The menu of functions: "code|name" lines, "-" between their groups.
+QString FunctionMenu();
+// The menu's name of a function ("Turn On"); empty for a code the menu does not list.
+QString FunctionName(quint8 fn);
 }  // namespace TriggerFunctionMapping

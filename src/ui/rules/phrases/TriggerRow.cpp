@@ -8,10 +8,6 @@
 #include "view/VSRuleView.h"
 
 namespace {
-const char kTriggerFunctions[] =
-    "255|None\n-\n1|Turn On\n2|Turn Off\n3|Toggle\n4|Raise\n5|Lower\n6|Raise/Lower\n7|Momentary\n8|Increment\n"
-    "9|Decrement\n10|Adjust\n11|Mimic\n-\n51|Perform Talvic\n52|Perform Macro\n53|Switch to Page\n-\n"
-    "92|Point to Button Definition\n93|Point to Contact Definition\n91|Point to Shared Control Definition";
 const char kIndicatorModes[] = "0|Is Non-Zero\n1|Is Zero\n2|Is At Value\n3|Is Not At Value";
 const char kGroupIndicatorModes[] = "0|Is Non-Zero\n1|Is Zero\n2|Is At Value\n3|Is Not At Value\n128|Is RGB Value";
 constexpr qint64 kHoldOptions = RecordActions::kHoldRecordOption | RecordActions::kHoldAdjustOption;
@@ -20,7 +16,7 @@ constexpr qint64 kHoldOptions = RecordActions::kHoldRecordOption | RecordActions
 void VSRuleView::AddPartsForTrigger() {
   using namespace ActionPhrase;
   try {
-    Append(VSRulePart::MakeMenu(this, mTriggerPhrase, kFunction, QString::fromLatin1(kTriggerFunctions), 0));
+    Append(VSRulePart::MakeMenu(this, mTriggerPhrase, kFunction, TriggerFunctionMapping::FunctionMenu(), 0));
     const TriggerResource& record = *mTrigger;
     const quint8 fn = record.fn;
     const qint64 options = record.optionFlags;

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 
 #include "TestRegistry.h"
 #include "popovers/VSKeycapString.h"
@@ -37,7 +38,7 @@ class VSKeycapStringTest : public QObject {
     QTest::newRow("no value") << "%font:%X" << "font:" << "X" << qint64(0) << qint64(-1) << qint64(-1);
     QTest::newRow("blank value") << "%font: 7 %X" << "font: 7 " << "X" << qint64(7) << qint64(-1) << qint64(-1);
     QTest::newRow("huge value held") << "%icon:99999999999999999999999%X" << "icon:99999999999999999999999" << "X"
-                                     << qint64(-1) << qint64(9000000000000000000) << qint64(-1);
+                                     << qint64(-1) << std::numeric_limits<qint64>::max() << qint64(-1);
     QTest::newRow("malformed items") << "%font:1:2;font%X" << "font:1:2;font" << "X" << qint64(-1) << qint64(-1)
                                      << qint64(-1);
     QTest::newRow("first item decides") << "%font:1;font:2%X" << "font:1;font:2" << "X" << qint64(1) << qint64(-1)

@@ -1,0 +1,46 @@
+#pragma once
+// The number field of a record editor (macro, group, rule, trigger, shared control): the field
+// shows what will be stored. It is not rewritten while the user types; when editing ends (Return
+// or the focus leaves) it shows the number it gave ("" reads 0, "007" reads 7, and where any text
+// may be typed "13.8" reads 13). A text that gives no number a controller can hold (a negative
+// one, or more than eight digits) is refused: the field marks it in red, says why in its tool
+// tip, and its owner stores no number while it stands.
+#include "base/SuperTextField.h"
+
+class RecordNumberField : public SuperTextField {
+  Q_OBJECT
+ public:
+  // The largest record number: the list's number column keeps eight digits.
+  static constexpr qint64 kLargest = 99999999;
+
+  // Digits only unless the owner turns allowNumbersOnly off.
+  explicit RecordNumberField(QWidget* parent = nullptr);
+
+  // The record number a text gives: the number it begins with, 0 when it begins with none; -1
+  // when that number is negative or above kLargest.
+  static qint64 Read(const QString& text);
+
+  // The number the field's text gives; -1 while it is refused.
+  qint64 number() const { return Read(text()); }
+  bool refused() const { return number() < 0; }
+  // Shows a number, as the program writes it (no event).
+  void setNumber(qint64 value);
+
+  // When the text is refused: tells the user why, with `word` naming the record ("Macro"), puts
+  // the focus on the field with its text selected and answers true. False (and nothing said)
+  // while the text gives a number.
+  bool TellRefusal(const QString& word);
+
+  // Wide enough for nine digits in the field's font: the eight a number may have, and a refused
+  // ninth.
+  QSize sizeHint() const override;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void ShowMark();
+  void Settle();
+
+  bool mMarked = false;
+};

@@ -1,0 +1,57 @@
+// The record number field on its own: which texts give a record number, the mark of a refused
+// one and the number shown once editing ends. (Typed into the list editors against the
+// controller, and its room in their panels: tests/editors/lists.)
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "base/RecordNumberField.h"
+
+class RecordNumberFieldTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void reading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");  // -1: refused
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("leading zeros") << "007" << qint64(7);
+    QTest::newRow("fraction") << "13.8" << qint64(13);
+    QTest::newRow("letters after") << "13ab" << qint64(13);
+    QTest::newRow("letters only") << "ab" << qint64(0);
+    QTest::newRow("minus alone") << "-" << qint64(0);
+    QTest::newRow("largest") << "99999999" << qint64(99999999);
+    QTest::newRow("nine digits") << "100000000" << qint64(-1);
+    QTest::newRow("negative") << "-4" << qint64(-1);
+    QTest::newRow("thirty digits") << QString(30, u'9') << qint64(-1);
+  }
+  void reading() {
+    QFETCH(QString, text);
+    QTEST(RecordNumberField::Read(text), "number");
+  }
+
+  // Typed key by key: the text stays as typed, marked while refused; Return shows the number
+  // taken.
+  void settlesOnReturn() {
+    RecordNumberField field;
+    field.allowNumbersOnly = false;
+    field.show();
+    const QColor plain = field.palette().color(QPalette::Text);
+    QTest::keyClicks(&field, QStringLiteral("-4"));
+    QCOMPARE(field.text(), QStringLiteral("-4"));
+    QVERIFY(field.refused());
+    QCOMPARE(field.palette().color(QPalette::Text).hsvHue(), 0);
+    QVERIFY(!field.toolTip().isEmpty());
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(field.text(), QStringLiteral("-4"));
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("007.5"));
+    QCOMPARE(field.text(), QStringLiteral("007.5"));
+    QVERIFY(!field.refused());
+    QCOMPARE(field.palette().color(QPalette::Text), plain);
+    QVERIFY(field.toolTip().isEmpty());
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(field.text(), QStringLiteral("7"));
+  }
+};
+
+VS_TEST(RecordNumberFieldTest)
+#include "RecordNumberField_test.moc"
