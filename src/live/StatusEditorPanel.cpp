@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "ResourcePictures.h"
@@ -12,6 +13,7 @@
 #include "catalogue/DeviceExtensions.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/StatusRecordReading.h"
 #include "live/LiveRecords.h"
 #include "panels/EditorPanelView.h"
 #include "panels/PanelTitle.h"
@@ -236,16 +238,18 @@ void StatusEditorPanel::WebSocketMessage(quint32, const QByteArray& data) {
   const std::optional<StatusReading> status = StatusReading::Read(data);
   if (!status) return;
   const QPixmap mark = StatusPicture("Bullet_Warning");
-  const auto setMark = [&](const char* rowName, bool warning) {
+  // The mark's tool tip says what it means.
+  const auto setMark = [&](const char* rowName, bool warning, const QString& meaning) {
     const qint64 row = mList->FindRowByName(QLatin1String(rowName), 0);
     if (row < 0) return;
     if (warning)
       mList->BadgeAdd(row, mark, true);
     else
       mList->BadgeRemove(row, mark);
+    if (QTreeWidgetItem* item = mList->topLevelItem(int(row))) item->setToolTip(0, warning ? meaning : QString());
   };
-  setMark("CPU Info", status->cpuWarning());
-  setMark("System Log", status->logWarning());
+  setMark("CPU Info", status->cpuWarning(), StatusRecordReading::ProcessesStoppedText());
+  setMark("System Log", status->logWarning(), StatusRecordReading::LogMessagesText());
 }
 
 void StatusEditorPanel::RowButtonPressed(qint64 row) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "../settings_pages/SettingsPagesTestSupport.h"
 #include "../status_iomodules/ModuleRecordBuilder.h"
@@ -15,6 +16,7 @@
 #include "TestSupport.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "editor/ShowWarnings.h"
 #include "options/ChannelOptionsWindow.h"
 #include "options/PortNameEditorWindow.h"
 
@@ -174,6 +176,9 @@ class PortSettingsPanelTest : public QObject {
       QCOMPARE(pageWarns(), step.warned);
       QCOMPARE(hardware->portsWarning(), pageWarns());
       QCOMPARE(hardware->SettingListBox()->BadgeList(HardwareEditorPanel::kPortsRow).size(), step.warned ? 1 : 0);
+      // The mark's tool tip says what it means.
+      QCOMPARE(hardware->SettingListBox()->topLevelItem(int(HardwareEditorPanel::kPortsRow))->toolTip(0),
+               step.warned ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
     }
   }
 
@@ -196,6 +201,12 @@ class PortSettingsPanelTest : public QObject {
     vestro->setIsRealDevice(real);
     QVERIFY(OpenPorts(kPortsConfig));
     QCOMPARE(hardware->modelWarning(), marked);
+    // The block's tool tip names its model and, while marked, what the mark means and what the
+    // controller is.
+    const QString tip = hardware->SettingListBox()->topLevelItem(int(HardwareEditorPanel::kModelRow))->toolTip(0);
+    QVERIFY2(tip.startsWith(hardware->modelText()), qPrintable(tip));
+    QCOMPARE(tip.contains(QStringLiteral("The controller is not the model this show is set up for.")), marked);
+    QCOMPARE(tip.contains(QStringLiteral(" It is a ") + HardwareEditorPanel::ModelText(model & 0xF0F0)), marked);
   }
 
   // A navigation to "Settings/Hardware/Ports/n" opens the Ports page at the port of module n.

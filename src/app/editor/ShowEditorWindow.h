@@ -323,7 +323,9 @@ class ShowEditorWindow : public QMainWindow,
 
   // Status line.
   void ShowSDCardMessage();
-  void SetBadge(const SourceListItemPtr& item, bool on);
+  // The warning mark on a section list item while `warning` (what it means, its tool tip) is not
+  // empty; none without.
+  void SetBadge(const SourceListItemPtr& item, const QString& warning);
 
   // Request forwarding.
   bool Forward(bool modifies, const std::function<bool(Vestro&)>& request);
