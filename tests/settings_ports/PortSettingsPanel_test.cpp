@@ -430,6 +430,27 @@ class PortSettingsPanelTest : public QObject {
     }
   }
 
+  // A show without a model has no ports to list: the empty table says why and what to do.
+  void emptyTableSaysWhatToDo() {
+    QVERIFY(OpenPorts("name = \"Demo\";\npreferredModel = 0;\n"));
+    SuperListBox* list = ports->PortList();
+    QCOMPARE(list->RowCount(), qint64(0));
+    QCOMPARE(list->emptyText(), QStringLiteral("No ports to show: the show has no controller model.\n"
+                                               "Choose the model at the top of the list at the left."));
+    for (const bool dark : {false, true}) {
+      const DesktopAppearance::ScopedAppearance appearance(dark);
+      window->resize(800, 600);
+      QTest::qWait(50);
+      const QImage image = list->viewport()->grab().toImage();
+      const DesktopAppearance::TextSample banner =
+          DesktopAppearance::MeasureText(image, QRect(40, 16, image.width() - 80, list->fontMetrics().height()));
+      QVERIFY2(banner.inkPixels > 0 && banner.ratio >= DesktopAppearance::kTextContrast, qPrintable(banner.Describe()));
+      QVERIFY(window->grab().save(
+          TestSupport::OutputDir() +
+          QStringLiteral("/port-table-no-model-800x600-%1.png").arg(DesktopAppearance::Name(dark))));
+    }
+  }
+
   // Records that are short or hostile change nothing outside their bounds; a port beyond the
   // eight module slots has a type menu of its own; a double press opens the port's module view.
   void portsBeyondTheSlotsAndBadRecords() {
