@@ -451,6 +451,45 @@ class PortSettingsPanelTest : public QObject {
     }
   }
 
+  // At the smallest window a port's name starts inside its cell: no part of it is cut at the
+  // cell's left edge, whether it is "DMX" over the port's role or a letter.
+  void portNamesStartInsideTheirCell_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("roles") << QByteArray("name = \"Demo\";\npreferredModel = 224;\n");
+    QTest::newRow("letters") << kPortsConfig;
+  }
+  void portNamesStartInsideTheirCell() {
+    QFETCH(QByteArray, file);
+    QVERIFY(OpenPorts(file));
+    for (const bool dark : {false, true}) {
+      const DesktopAppearance::ScopedAppearance appearance(dark);
+      window->resize(800, 600);
+      QTest::qWait(50);
+      SuperListBox* list = ports->PortList();
+      const QImage image = list->viewport()->grab().toImage();
+      QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/port-table-names-%1-%2.png")
+                                                       .arg(QString::fromLatin1(QTest::currentDataTag()),
+                                                            DesktopAppearance::Name(dark))));
+      const int portWidth = PortTable::Layout(list->width()).portWidth;
+      int rows = 0;
+      const qint64 physical = PortTable::PhysicalPorts(hardware->config->PreferredModel());
+      for (qint64 row = 0; row < list->RowCount(); ++row) {
+        // Headings, and the striped rows of ports the model does not have, have no plain ground.
+        const qint64 port = list->RowTag(row).toLongLong();
+        if (port < 0 || port >= physical) continue;
+        const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+        if (cell.bottom() >= image.height()) break;
+        ++rows;
+        // The cell's first pixels are the row's own background, as in the gap after the column.
+        for (int y = cell.top() + 4; y < cell.bottom() - 4; ++y)
+          for (int x = cell.left(); x < cell.left() + 2; ++x)
+            QVERIFY2(image.pixel(x, y) == image.pixel(cell.left() + portWidth + 2, y),
+                     qPrintable(QStringLiteral("row %1 at %2,%3").arg(row).arg(x).arg(y)));
+      }
+      QVERIFY(rows > 0);
+    }
+  }
+
   // Records that are short or hostile change nothing outside their bounds; a port beyond the
   // eight module slots has a type menu of its own; a double press opens the port's module view.
   void portsBeyondTheSlotsAndBadRecords() {
