@@ -1,16 +1,19 @@
 #include "StatusEditorPanel.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "ResourcePictures.h"
 #include "base/SuperListBox.h"
 #include "catalogue/DeviceExtensions.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/StatusRecordReading.h"
 #include "live/LiveRecords.h"
 #include "panels/EditorPanelView.h"
 #include "panels/PanelTitle.h"
@@ -42,9 +45,10 @@ class StatusNotAvailablePanel : public VSEditorPanel {
   }
 };
 
-// The host of the chosen view asks for the room the view's layout needs (its texts whole), so the
-// scroll area around it scrolls rather than the view cutting them; it asks again whenever the
-// view lays itself out anew (a longer text arrived).
+// The host of the chosen view asks for the room the view's layout needs (its texts whole, wrapped
+// texts at the width the host has), so the scroll area around it scrolls down rather than the view
+// cutting them; it asks again whenever the view lays itself out anew (a longer text arrived) or
+// its width changes. The views reflow to the host's width: it never asks for more than their least.
 class StatusViewHost : public EditorPanelView {
  public:
   using EditorPanelView::EditorPanelView;
@@ -52,7 +56,11 @@ class StatusViewHost : public EditorPanelView {
     const VSEditorPanel* view = currentPanel();
     // The border takes a pixel on each side; an empty host keeps room for its picture.
     const QSize least(200, 200);
-    return view ? (view->minimumSizeHint() + QSize(2, 2)).expandedTo(least) : least;
+    if (!view) return least;
+    QSize needed = view->minimumSizeHint();
+    if (view->hasHeightForWidth())
+      needed.setHeight(std::max(needed.height(), view->heightForWidth(std::max(needed.width(), width() - 2))));
+    return (needed + QSize(2, 2)).expandedTo(least);
   }
   QSize sizeHint() const override { return minimumSizeHint(); }
   void Follow(VSEditorPanel* view) {
@@ -64,6 +72,11 @@ class StatusViewHost : public EditorPanelView {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::LayoutRequest && watched == currentPanel()) updateGeometry();
     return EditorPanelView::eventFilter(watched, event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    EditorPanelView::resizeEvent(event);
+    const VSEditorPanel* view = currentPanel();
+    if (view && view->hasHeightForWidth() && event->size().width() != event->oldSize().width()) updateGeometry();
   }
 };
 
@@ -225,16 +238,18 @@ void StatusEditorPanel::WebSocketMessage(quint32, const QByteArray& data) {
   const std::optional<StatusReading> status = StatusReading::Read(data);
   if (!status) return;
   const QPixmap mark = StatusPicture("Bullet_Warning");
-  const auto setMark = [&](const char* rowName, bool warning) {
+  // The mark's tool tip says what it means.
+  const auto setMark = [&](const char* rowName, bool warning, const QString& meaning) {
     const qint64 row = mList->FindRowByName(QLatin1String(rowName), 0);
     if (row < 0) return;
     if (warning)
       mList->BadgeAdd(row, mark, true);
     else
       mList->BadgeRemove(row, mark);
+    if (QTreeWidgetItem* item = mList->topLevelItem(int(row))) item->setToolTip(0, warning ? meaning : QString());
   };
-  setMark("CPU Info", status->cpuWarning());
-  setMark("System Log", status->logWarning());
+  setMark("CPU Info", status->cpuWarning(), StatusRecordReading::ProcessesStoppedText());
+  setMark("System Log", status->logWarning(), StatusRecordReading::LogMessagesText());
 }
 
 void StatusEditorPanel::RowButtonPressed(qint64 row) {

@@ -98,15 +98,7 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   lists->addLayout(universes);
   auto* sources = new QVBoxLayout;
   mSourceLabel = SACNBoldLabel(QStringLiteral("No sACN Universe Selected"), this);
-  auto* sourceHeading = new QHBoxLayout;
-  sourceHeading->addWidget(mSourceLabel, 1);
-  // Spins for as long as the window listens.
-  mWaiting = new QProgressBar(this);
-  mWaiting->setRange(0, 0);
-  mWaiting->setTextVisible(false);
-  mWaiting->setMaximumWidth(60);
-  sourceHeading->addWidget(mWaiting);
-  sources->addLayout(sourceHeading);
+  sources->addWidget(mSourceLabel);
   mSourceList = new QTableWidget(0, 4, this);
   mSourceList->setHorizontalHeaderLabels(
       {QStringLiteral("Source"), QStringLiteral("Priority"), QStringLiteral("Seq. #"), QStringLiteral("Source Name")});
@@ -127,6 +119,17 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   sources->addWidget(mSourceLimitLabel);
   lists->addLayout(sources, 1);
   layout->addLayout(lists, 1);
+  // Spins, saying what it waits for, until the first universe is heard.
+  auto* waitingRow = new QHBoxLayout;
+  mWaiting = new QProgressBar(this);
+  mWaiting->setRange(0, 0);
+  mWaiting->setTextVisible(false);
+  mWaiting->setMaximumWidth(60);
+  mWaitingLabel = new QLabel(QStringLiteral("Looking for sACN universes\u2026"), this);
+  mWaiting->setAccessibleName(mWaitingLabel->text());
+  waitingRow->addWidget(mWaiting);
+  waitingRow->addWidget(mWaitingLabel, 1);
+  layout->addLayout(waitingRow);
   mSocketLabel = new QLabel(this);
   mSocketLabel->setWordWrap(true);
   QPalette warning = mSocketLabel->palette();
@@ -211,6 +214,9 @@ void SACNMonitorWindow::DiscoveryPacketReceived(const QByteArray& data) {
 
 void SACNMonitorWindow::RefreshUniverseList() {
   const QMap<int, bool>& heard = mDiscovery.universes();
+  // Once a universe is heard the list shows what was found: the wait is over.
+  mWaiting->setVisible(heard.isEmpty());
+  mWaitingLabel->setVisible(heard.isEmpty());
   // Rows are never removed; new universes go in their place by number.
   int row = 0;
   for (auto it = heard.cbegin(); it != heard.cend(); ++it, ++row) {

@@ -31,7 +31,9 @@ class SACNMonitorWindow : public QWidget {
   QTableWidget* SourceList() const { return mSourceList; }
   QLabel* SourceLabel() const { return mSourceLabel; }
   QLabel* UniverseHeading() const { return mUniverseHeading; }
+  // Busy until the first universe is heard, with its caption.
   QProgressBar* WaitingIndicator() const { return mWaiting; }
+  QLabel* WaitingLabel() const { return mWaitingLabel; }
   QLabel* SocketLabel() const { return mSocketLabel; }
   // Says that sources were dropped to keep the list at its bound.
   QLabel* SourceLimitLabel() const { return mSourceLimitLabel; }
@@ -75,6 +77,7 @@ class SACNMonitorWindow : public QWidget {
   QLabel* mSourceLimitLabel = nullptr;
   QLabel* mUniverseHeading = nullptr;
   QProgressBar* mWaiting = nullptr;
+  QLabel* mWaitingLabel = nullptr;
   UniverseVisualizer* mVisualizer = nullptr;
   QComboBox* mViewPopupMenu = nullptr;
   QLabel* mChannelsField = nullptr;

@@ -494,9 +494,14 @@ class ShowEditorWindowTest : public QObject {
     ShowEditorWindow* window = Open(vestro.get(), dir.filePath("Show") + u'/');
     QVERIFY(window);
     QVERIFY(HasBadge(window->dmxItem()));
+    // The mark says what it means and where to look.
+    QCOMPARE(window->dmxItem()->BadgeToolTip,
+             QStringLiteral("The universes use more DMX channels than the show allocates. See DMX \u203A Resources."));
     QVERIFY(!HasBadge(window->hardwareItem()));
+    QVERIFY(window->hardwareItem()->BadgeToolTip.isEmpty());
     window->UpdateShowConfig("dmx = {\n    channelCount = 512;\n    universeCount = 1;\n};\n");
     QVERIFY(!HasBadge(window->dmxItem()));
+    QVERIFY(window->dmxItem()->BadgeToolTip.isEmpty());
     QVERIFY(CloseAndWait(window));
   }
 
@@ -504,13 +509,21 @@ class ShowEditorWindowTest : public QObject {
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<bool>("badge");
     QTest::addColumn<QList<quint8>>("modules");
+    // The badge's tool tip: what it means, a line for each cause, with where to look.
+    QTest::addColumn<QString>("tip");
     const QList<quint8> table = {1, 2, 3, 4, 5, 6, 7, 8};
     const QList<quint8> unknown(8, 0xF0);
-    QTest::newRow("all well") << StatusRecord(0x1000, 0, 0xFFF, 0, 0, table) << false << table;
-    QTest::newRow("process missing") << StatusRecord(0x1000, 0, 0xFFE, 0, 0, table) << true << table;
-    QTest::newRow("own mask") << StatusRecord(0x1000, 0, 0x3, 0x3, 0, table) << false << table;
-    QTest::newRow("log entries") << StatusRecord(0x1000, 1, 0xFFF, 0, 0, table) << true << table;
-    QTest::newRow("no module table") << StatusRecord(0x0001, 0, 0xFFF, 0, 0, table) << false << unknown;
+    const QString process =
+        QStringLiteral("A process the controller should run is not running. See Status \u203A CPU Info.");
+    const QString log = QStringLiteral(
+        "The controller's message indicator is set: its system log holds messages. See Status \u203A System Log.");
+    QTest::newRow("all well") << StatusRecord(0x1000, 0, 0xFFF, 0, 0, table) << false << table << QString();
+    QTest::newRow("process missing") << StatusRecord(0x1000, 0, 0xFFE, 0, 0, table) << true << table << process;
+    QTest::newRow("own mask") << StatusRecord(0x1000, 0, 0x3, 0x3, 0, table) << false << table << QString();
+    QTest::newRow("log entries") << StatusRecord(0x1000, 1, 0xFFF, 0, 0, table) << true << table << log;
+    QTest::newRow("both") << StatusRecord(0x1000, 1, 0xFFE, 0, 0, table) << true << table
+                          << process + QLatin1Char('\n') + log;
+    QTest::newRow("no module table") << StatusRecord(0x0001, 0, 0xFFF, 0, 0, table) << false << unknown << QString();
   }
   void statusRecord() {
     QFETCH(QByteArray, record);
@@ -522,6 +535,7 @@ class ShowEditorWindowTest : public QObject {
     QVERIFY(window && window->statusItem());
     vestro->WebSocketObserversNotify(LiveRecords::kSTAT, record);
     QTEST(HasBadge(window->statusItem()), "badge");
+    QTEST(window->statusItem()->BadgeToolTip, "tip");
     QTEST(window->moduleMap(), "modules");
     QVERIFY(CloseAndWait(window));
   }

@@ -94,13 +94,22 @@ class WindowFitTest : public QObject {
       content->resize(500, 50);
       area->setWidget(content);
     }) << QStringLiteral("wider than its view");
-    QTest::newRow("scroll area scrolls") << WindowFitBuilder([](QWidget& window) {
+    QTest::newRow("scroll area scrolls down") << WindowFitBuilder([](QWidget& window) {
       auto* area = new QScrollArea(&window);
       area->setGeometry(0, 0, 200, 100);
       auto* content = new QWidget;
-      content->resize(500, 500);
+      content->resize(150, 500);
       area->setWidget(content);
     }) << QString();
+    // A page wider than its view: what lies past its edge is behind a sideways scroll bar.
+    QTest::newRow("scroll area scrolls sideways") << WindowFitBuilder([](QWidget& window) {
+      auto* area = new QScrollArea(&window);
+      area->setGeometry(0, 0, 200, 100);
+      area->setWidgetResizable(true);
+      auto* content = new QWidget;
+      content->setMinimumWidth(500);
+      area->setWidget(content);
+    }) << QStringLiteral("it scrolls sideways");
     // The editors' property areas: a canvas beside a bar of its own.
     QTest::newRow("canvas scrolls") << WindowFitBuilder([](QWidget& window) {
       auto* container = new ScrollContainer(&window);

@@ -175,6 +175,42 @@ class NTPStatusTest : public QObject {
     QCOMPARE(NTPStatus::Read("h\nh\n*1.2.3.4 r 1 p 1 2 3 4 5 6", true).rows[0][4], QStringLiteral("p"));
   }
 
+  // One endless line (the reply may be 32 MB): its row is cut to a few cells of a short text, and
+  // nothing past the bounds is split into words.
+  void longLinesAreBounded_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("form");
+    const QByteArray peer("h\nh\n*10.0.0.7 .PPS. 1 u 1 64 377 0.1 0.1 0.1 ");
+    const QByteArray clock("System clock synchronized: yes\n");
+    QTest::newRow("peer row of 1 MB of words")
+        << peer + QByteArray("word ").repeated(200000) << int(NTPStatus::Form::PeerTable);
+    QTest::newRow("peer row of 32 MB of words")
+        << peer + QByteArray("w ").repeated(16 << 20) << int(NTPStatus::Form::PeerTable);
+    QTest::newRow("clock line of 1 MB")
+        << clock + "x\n" + QByteArray(1 << 20, 'x') << int(NTPStatus::Form::ClockStatus);
+    // A cut never splits a character: "é" is two bytes, the first at an odd place.
+    QTest::newRow("clock line of wide characters")
+        << clock + "x\nx" + QByteArray("\xC3\xA9").repeated(1 << 18) << int(NTPStatus::Form::ClockStatus);
+  }
+  void longLinesAreBounded() {
+    QFETCH(QByteArray, text);
+    const NTPStatus status = NTPStatus::Read(text, true);
+    QTEST(int(status.form), "form");
+    QVERIFY(!status.rows.isEmpty());
+    for (const QStringList& row : status.rows) {
+      QVERIFY2(row.size() <= NTPStatus::kMaximumCells, qPrintable(QString::number(row.size())));
+      qsizetype characters = 0;
+      for (const QString& cell : row) {
+        characters += cell.size();
+        QVERIFY(!cell.contains(QChar::ReplacementCharacter));
+      }
+      QVERIFY2(characters <= NTPStatus::kMaximumLineLength + 1, qPrintable(QString::number(characters)));
+    }
+    // A line shown whole and cut says so.
+    if (status.form == NTPStatus::Form::ClockStatus)
+      QVERIFY(status.rows.constLast().constLast().endsWith(QChar(0x2026)));
+  }
+
   void tallyColors_data() {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QColor>("color");

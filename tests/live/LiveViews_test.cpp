@@ -18,9 +18,11 @@
 #include "ScopedLocale.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
+#include "base/ElidingLabel.h"
 #include "base/SuperListBox.h"
 #include "base/TouchscreenView.h"
 #include "graphs/BarGraph.h"
+#include "records/StatusReading.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/ClockViewPanel.h"
 #include "views/LogViewPanel.h"
@@ -139,7 +141,7 @@ class ClockViewTest : public QObject {
     LiveRecordBytes::TimeStatusFields fields;
     fields.name = "<img src=/dev/zero>";
     view.HTTP_ReceiveResponse(LiveRecordBytes::TimeStatus(fields), Vestro::kRequestTimeStatus, QVariant(), 0);
-    QCOMPARE(view.TimeZoneField()->text(), QStringLiteral("<img src=/dev/zero> (CET)"));
+    QCOMPARE(view.TimeZoneField()->fullText(), QStringLiteral("<img src=/dev/zero> (CET)"));
     for (const QLabel* label : view.findChildren<QLabel*>())
       if (label->text().contains(QLatin1Char('<'))) QCOMPARE(label->textFormat(), Qt::PlainText);
   }
@@ -188,6 +190,49 @@ class CPUInfoViewTest : public QObject {
     QVERIFY(!view->ProcessLabel(6)->isVisible());
     SaveLivePictures(*view, QStringLiteral("live-cpu-lights"));
     view->DeactivatePanel();
+  }
+
+  // The figures, then the process lights, then the versions, at the design's width and on a narrow
+  // page, where the sections reflow to its width rather than reach past its edge.
+  void sectionsInOrderAndWithinTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("design width") << 620;
+    QTest::newRow("narrow page") << 330;
+  }
+  void sectionsInOrderAndWithinTheWidth() {
+    QFETCH(int, width);
+    CPUInfoViewPanel view;
+    LiveRecordBytes::CPUFields fields;
+    fields.uptime = 100 * 86400 + 23 * 3600 + 59 * 60;
+    fields.core = "core-5.12.40-rc2";
+    view.HTTP_ReceiveResponse(LiveRecordBytes::CPUInfo(fields), Vestro::kRequestCPUInfo, QVariant(), 0);
+    view.resize(width, 900);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    const auto top = [&view](const QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)).y(); };
+    const auto heading = [&](const char* text) -> const QLabel* {
+      for (const QLabel* label : view.findChildren<QLabel*>())
+        if (label->text() == QLatin1String(text)) return label;
+      return nullptr;
+    };
+    const QLabel* cpu = heading("CPU Info:");
+    const QLabel* processes = heading("Process Status:");
+    const QLabel* versions = heading("Additonal Information:");
+    QVERIFY(cpu && processes && versions);
+    QVERIFY(top(cpu) < top(view.MemoryBar()));
+    QVERIFY(top(view.MemoryBar()) < top(processes));
+    for (int row = 0; row < StatusReading::kProcessCount; ++row) {
+      QVERIFY(top(view.ProcessLight(row)) > top(processes));
+      QVERIFY(top(view.ProcessLight(row)) < top(versions));
+    }
+    for (const char* name : {"VersionStudioValue", "ModelValue", "CoreVersionValue", "IOPSpeedValue"})
+      QVERIFY2(top(view.ValueLabel(QLatin1String(name))) > top(versions), name);
+    for (const QWidget* child : view.findChildren<QWidget*>()) {
+      if (!child->isVisible()) continue;
+      const int right = child->mapTo(&view, QPoint(child->width(), 0)).x();
+      QVERIFY2(right <= view.width(), qPrintable(child->objectName() + QLatin1Char(' ') + QString::number(right)));
+    }
   }
 
   // Versions named as markup are shown as their text.

@@ -7,7 +7,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include "ChoosePagePanel.h"
 #include "GeneralEditorPanel.h"
 #include "LocationEditorPanel.h"
 #include "ModifierKeyDetector.h"
@@ -19,6 +18,7 @@
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
+#include "panels/EditorPanelScrollContainer.h"
 
 using SettingsTest::Read;
 using SettingsTest::Section;
@@ -162,17 +162,15 @@ class GeneralSectionTest : public QObject {
     QVERIFY(section.Start(kGeneralConfig));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(panel);
-    const auto hint = [panel] {
-      auto* page = dynamic_cast<ChoosePagePanel*>(panel->currentPage());
-      return page ? page->HintLabel()->text() : QString();
-    };
-    QCOMPARE(hint(), QStringLiteral("Choose a page in the list at the left."));
-    QVERIFY(panel->currentPage()->isVisible());
+    // The room shows the empty lists' banner while it holds no page.
+    const auto hint = [panel] { return panel->currentPage() ? QString() : panel->ScrollView()->nothingChosenText(); };
+    QCOMPARE(hint(), QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
+    QVERIFY(panel->ScrollView()->isVisible());
     QVERIFY(OpenWeb(panel));
     QVERIFY(hint().isEmpty());
     panel->SettingListBox()->setSelectedRow(-1);
     emit panel->SettingListBox()->UserChanged();
-    QCOMPARE(hint(), QStringLiteral("Choose a page in the list at the left."));
+    QCOMPARE(hint(), QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
   }
 
   // The map button's caption names the service a click opens and switches while Alt is held;

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ChoosePagePanel.h"
 #include "DesktopAppearance.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
@@ -30,7 +29,7 @@ template <typename Panel>
 void Pictures(Section& section, const QString& item, const QList<std::pair<qint64, QString>>& rows, bool dark) {
   auto* panel = section.Open<Panel>(item);
   QVERIFY(panel);
-  if (dynamic_cast<ChoosePagePanel*>(panel->currentPage())) {
+  if (!panel->currentPage()) {
     // Before a page is chosen.
     const QStringList problems = WindowFit::Shoot(
         *section.window, QStringLiteral("%1-none-%2").arg(item, DesktopAppearance::Name(dark)), QSize(1000, 700));

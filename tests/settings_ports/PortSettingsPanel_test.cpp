@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "../settings_pages/SettingsPagesTestSupport.h"
 #include "../status_iomodules/ModuleRecordBuilder.h"
@@ -15,6 +16,7 @@
 #include "TestSupport.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
+#include "editor/ShowWarnings.h"
 #include "options/ChannelOptionsWindow.h"
 #include "options/PortNameEditorWindow.h"
 
@@ -174,6 +176,9 @@ class PortSettingsPanelTest : public QObject {
       QCOMPARE(pageWarns(), step.warned);
       QCOMPARE(hardware->portsWarning(), pageWarns());
       QCOMPARE(hardware->SettingListBox()->BadgeList(HardwareEditorPanel::kPortsRow).size(), step.warned ? 1 : 0);
+      // The mark's tool tip says what it means.
+      QCOMPARE(hardware->SettingListBox()->topLevelItem(int(HardwareEditorPanel::kPortsRow))->toolTip(0),
+               step.warned ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
     }
   }
 
@@ -196,6 +201,12 @@ class PortSettingsPanelTest : public QObject {
     vestro->setIsRealDevice(real);
     QVERIFY(OpenPorts(kPortsConfig));
     QCOMPARE(hardware->modelWarning(), marked);
+    // The block's tool tip names its model and, while marked, what the mark means and what the
+    // controller is.
+    const QString tip = hardware->SettingListBox()->topLevelItem(int(HardwareEditorPanel::kModelRow))->toolTip(0);
+    QVERIFY2(tip.startsWith(hardware->modelText()), qPrintable(tip));
+    QCOMPARE(tip.contains(QStringLiteral("The controller is not the model this show is set up for.")), marked);
+    QCOMPARE(tip.contains(QStringLiteral(" It is a ") + HardwareEditorPanel::ModelText(model & 0xF0F0)), marked);
   }
 
   // A navigation to "Settings/Hardware/Ports/n" opens the Ports page at the port of module n.
@@ -416,6 +427,66 @@ class PortSettingsPanelTest : public QObject {
       QTest::qWait(50);
       QVERIFY(window->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-800x600-%1.png").arg(theme)));
       window->resize(1000, 700);
+    }
+  }
+
+  // A show without a model has no ports to list: the empty table says why and what to do.
+  void emptyTableSaysWhatToDo() {
+    QVERIFY(OpenPorts("name = \"Demo\";\npreferredModel = 0;\n"));
+    SuperListBox* list = ports->PortList();
+    QCOMPARE(list->RowCount(), qint64(0));
+    QCOMPARE(list->emptyText(), QStringLiteral("No ports to show: the show has no controller model.\n"
+                                               "Choose the model at the top of the list at the left."));
+    for (const bool dark : {false, true}) {
+      const DesktopAppearance::ScopedAppearance appearance(dark);
+      window->resize(800, 600);
+      QTest::qWait(50);
+      const QImage image = list->viewport()->grab().toImage();
+      const DesktopAppearance::TextSample banner =
+          DesktopAppearance::MeasureText(image, QRect(40, 16, image.width() - 80, list->fontMetrics().height()));
+      QVERIFY2(banner.inkPixels > 0 && banner.ratio >= DesktopAppearance::kTextContrast, qPrintable(banner.Describe()));
+      QVERIFY(window->grab().save(
+          TestSupport::OutputDir() +
+          QStringLiteral("/port-table-no-model-800x600-%1.png").arg(DesktopAppearance::Name(dark))));
+    }
+  }
+
+  // At the smallest window a port's name starts inside its cell: no part of it is cut at the
+  // cell's left edge, whether it is "DMX" over the port's role or a letter.
+  void portNamesStartInsideTheirCell_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("roles") << QByteArray("name = \"Demo\";\npreferredModel = 224;\n");
+    QTest::newRow("letters") << kPortsConfig;
+  }
+  void portNamesStartInsideTheirCell() {
+    QFETCH(QByteArray, file);
+    QVERIFY(OpenPorts(file));
+    for (const bool dark : {false, true}) {
+      const DesktopAppearance::ScopedAppearance appearance(dark);
+      window->resize(800, 600);
+      QTest::qWait(50);
+      SuperListBox* list = ports->PortList();
+      const QImage image = list->viewport()->grab().toImage();
+      QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/port-table-names-%1-%2.png")
+                                                       .arg(QString::fromLatin1(QTest::currentDataTag()),
+                                                            DesktopAppearance::Name(dark))));
+      const int portWidth = PortTable::Layout(list->width()).portWidth;
+      int rows = 0;
+      const qint64 physical = PortTable::PhysicalPorts(hardware->config->PreferredModel());
+      for (qint64 row = 0; row < list->RowCount(); ++row) {
+        // Headings, and the striped rows of ports the model does not have, have no plain ground.
+        const qint64 port = list->RowTag(row).toLongLong();
+        if (port < 0 || port >= physical) continue;
+        const QRect cell = list->visualRect(list->model()->index(int(row), 0));
+        if (cell.bottom() >= image.height()) break;
+        ++rows;
+        // The cell's first pixels are the row's own background, as in the gap after the column.
+        for (int y = cell.top() + 4; y < cell.bottom() - 4; ++y)
+          for (int x = cell.left(); x < cell.left() + 2; ++x)
+            QVERIFY2(image.pixel(x, y) == image.pixel(cell.left() + portWidth + 2, y),
+                     qPrintable(QStringLiteral("row %1 at %2,%3").arg(row).arg(x).arg(y)));
+      }
+      QVERIFY(rows > 0);
     }
   }
 

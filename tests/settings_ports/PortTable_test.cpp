@@ -91,10 +91,10 @@ class PortTableTest : public QObject {
   void layout_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("edges");
-    // At the designed width the port's letter and light take their room from the label; Type
-    // and Function stay where they were designed.
-    QTest::newRow("design") << 384 << QList<int>{0, 52, 56, 64, 124, 120, 248, 106};
-    QTest::newRow("narrow") << 330 << QList<int>{0, 52, 56, 60, 120, 120, 244, 56};
+    // At the designed width the port's name and light take their room from the label, and the
+    // label keeps its least; Type keeps its width.
+    QTest::newRow("design") << 384 << QList<int>{0, 60, 64, 60, 128, 120, 252, 102};
+    QTest::newRow("narrow") << 330 << QList<int>{0, 60, 64, 60, 128, 120, 252, 48};
     QTest::newRow("wide") << 600 << QList<int>{0, 67, 71, 157, 232, 120, 356, 214};
   }
   void layout() {

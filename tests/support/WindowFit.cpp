@@ -152,9 +152,15 @@ void WindowFitCheckScrollArea(const QScrollArea& area, QStringList& problems) {
   // Scrolled content sits at a negative offset; what lies past the far edge must be in reach.
   const int overflowX = shown.right() + 1 - view.width() + area.horizontalScrollBar()->value();
   const int overflowY = shown.bottom() + 1 - view.height() + area.verticalScrollBar()->value();
-  if (!reaches(area.horizontalScrollBar(), area.horizontalScrollBarPolicy(), overflowX))
+  // A page reflows to its width: one wider than its view hides what lies past the edge behind a
+  // sideways scroll bar, even where the bar can reach it.
+  if (overflowX > 0)
     problems << WindowFitLine(
-        area, QStringLiteral("its content is %1 px wider than its view and cannot be scrolled to").arg(overflowX));
+        area, reaches(area.horizontalScrollBar(), area.horizontalScrollBarPolicy(), overflowX)
+                  ? QStringLiteral("its content is %1 px wider than its view: it scrolls sideways").arg(overflowX)
+                  : QStringLiteral("its content is %1 px wider than its view and cannot be "
+                                   "scrolled to")
+                        .arg(overflowX));
   if (!reaches(area.verticalScrollBar(), area.verticalScrollBarPolicy(), overflowY))
     problems << WindowFitLine(
         area, QStringLiteral("its content is %1 px taller than its view and cannot be scrolled to").arg(overflowY));

@@ -38,9 +38,10 @@ class ScopedFontSize {
 };
 
 // The problems of a shown window, one line each naming the widget (its class, object name and
-// text) and what does not fit. Children inside a scroll area's viewport may lie outside it, but
-// the scroll area must then be able to scroll to them. Children that are windows of their own
-// are not looked into (check them as windows).
+// text) and what does not fit. Children inside a scroll area's viewport may lie below it, but the
+// scroll area must then be able to scroll down to them; a scroll area's content wider than its
+// view (a page that scrolls sideways) is a problem. Children that are windows of their own are
+// not looked into (check them as windows).
 QStringList Problems(const QWidget& window);
 
 // Shows a top-level window (if it is not shown), resizes it to `size` (an empty size keeps the

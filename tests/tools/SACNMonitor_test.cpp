@@ -128,11 +128,18 @@ class SACNMonitorWindowTest : public QObject {
     window.show();
     QCOMPARE(window.SourceLabel()->text(), QStringLiteral("No sACN Universe Selected"));
     QCOMPARE(window.UniverseHeading()->text(), QStringLiteral("sACN Universes"));
+    // Busy, and saying for what, until a universe is heard; a silent probe changes nothing.
     QVERIFY(window.WaitingIndicator()->isVisible());
+    QCOMPARE(window.WaitingLabel()->text(), QStringLiteral("Looking for sACN universes\u2026"));
+    QVERIFY(window.WaitingLabel()->isVisible());
     QVERIFY(window.ChannelsField()->text().isEmpty());
     QCOMPARE(window.ViewPopupMenu()->currentText(), QStringLiteral("Bar Graph"));
-    window.DiscoveryPacketReceived(ToolsTest::E131Datagram(3, 100, 0, "A", 0, QByteArray(4, '\x01')));
+    for (int tick = 0; tick < 4; ++tick) window.DiscoveryTimerAction();
     window.DiscoveryPacketReceived(QByteArray("not a packet"));
+    QVERIFY(window.WaitingIndicator()->isVisible());
+    window.DiscoveryPacketReceived(ToolsTest::E131Datagram(3, 100, 0, "A", 0, QByteArray(4, '\x01')));
+    QVERIFY(!window.WaitingIndicator()->isVisible());
+    QVERIFY(!window.WaitingLabel()->isVisible());
     QCOMPARE(window.UniverseList()->count(), 1);
     QCOMPARE(window.UniverseList()->item(0)->text(), QStringLiteral("3"));
     window.UniverseList()->item(0)->setSelected(true);

@@ -71,6 +71,11 @@ class ToolPicturesTest : public QObject {
     stations->HubIDField()->setText(QStringLiteral("3"));
     CheckToolSizes(stations, QStringLiteral("stations") + suffix);
 
+    // Before any universe is heard: the busy bar and what it waits for.
+    QPointer<SACNMonitorWindow> waiting = new SACNMonitorWindow(false);
+    const auto closeWaiting = qScopeGuard([&] { delete waiting; });
+    CheckToolSizes(waiting, QStringLiteral("sacn-waiting") + suffix);
+
     QPointer<SACNMonitorWindow> sacn = new SACNMonitorWindow(false);
     const auto closeSACN = qScopeGuard([&] { delete sacn; });
     for (quint16 universe : {1, 2, 5})

@@ -329,7 +329,9 @@ class ShowEditorWindow : public QMainWindow,
 
   // Status line.
   void ShowSDCardMessage();
-  void SetBadge(const SourceListItemPtr& item, bool on);
+  // The warning mark on a section list item while `warning` (what it means, its tool tip) is not
+  // empty; none without.
+  void SetBadge(const SourceListItemPtr& item, const QString& warning);
 
   // Request forwarding: the request runs on the device at once, or, while the project folder is
   // packed, once the pack has ended (a request that cannot start then is answered with an error

@@ -271,6 +271,7 @@ quint32 ShowEditorWindow::GetWarningFlags() const {
 }
 
 void ShowEditorWindow::WarningsChanged(quint32 flags) {
-  SetBadge(mDMXItem, (flags & ShowWarnings::kChannelsExceeded) != 0);
-  SetBadge(mHardwareItem, (flags & (ShowWarnings::kModelDiffers | ShowWarnings::kPortWarning)) != 0);
+  SetBadge(mDMXItem, ShowWarnings::Explanation(flags & ShowWarnings::kChannelsExceeded));
+  SetBadge(mHardwareItem,
+           ShowWarnings::Explanation(flags & (ShowWarnings::kModelDiffers | ShowWarnings::kPortWarning)));
 }

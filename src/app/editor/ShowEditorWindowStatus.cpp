@@ -55,7 +55,7 @@ void ShowEditorWindow::WebSocketMessage(quint32, const QByteArray& data) {
     return;
   }
   mModuleMap = reading->WindowModuleMap(mIsActive);
-  SetBadge(mStatusItem, reading->warning);
+  SetBadge(mStatusItem, reading->WarningText());
   WarningsChangedObserversNotify();
 }
 
@@ -81,9 +81,11 @@ void ShowEditorWindow::ShowSDCardMessage() {
   presenter->ShowModal(more);
 }
 
-void ShowEditorWindow::SetBadge(const SourceListItemPtr& item, bool on) {
+void ShowEditorWindow::SetBadge(const SourceListItemPtr& item, const QString& warning) {
   if (!item) return;
+  const bool on = !warning.isEmpty();
   const bool changed = on ? item->BadgeAdd(WarningBullet(), true) : item->BadgeRemove(WarningBullet());
+  item->BadgeToolTip = warning;
   if (changed) mSourceList->update();
 }
 

@@ -2,6 +2,7 @@
 // The show-wide warning flags an editor window puts on its section list: computed anew from the
 // show's configuration, the controller and the modules it reports, never stored.
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 class ShowConfig;
@@ -16,4 +17,10 @@ inline constexpr quint32 kPortWarning = 0x10;      // a port does not fit the mo
 // offline project is no real device, so its model never differs); moduleMap the module id per
 // port as the controller last reported them.
 quint32 Flags(const ShowConfig* tree, bool realDevice, qint64 model, const QList<quint8>& moduleMap);
+
+// What the warning of one flag means, in a sentence.
+QString Meaning(quint32 flag);
+// The tool tip of the warning mark of the flags: what each flag set means and where to look, a
+// line each; empty for none.
+QString Explanation(quint32 flags);
 }  // namespace ShowWarnings

@@ -1,5 +1,7 @@
 #include "editor/StatusRecordReading.h"
 
+#include <QStringList>
+
 #include "live/LiveRecords.h"
 
 std::optional<StatusRecordReading> StatusRecordReading::Read(const QByteArray& record) {
@@ -12,8 +14,24 @@ std::optional<StatusRecordReading> StatusRecordReading::Read(const QByteArray& r
   reading.moduleTableValid = (status.statusWord() & 0xF000) != 0;
   for (qsizetype i = 0; i < 8; ++i) reading.moduleMap << status.moduleMap(i);
   const quint32 mask = status.processesExpected() == 0 ? 0xFFF : status.processesExpected();
-  reading.warning = (status.processesRunning() & mask) != mask || status.logCount() > 0;
+  reading.processesStopped = (status.processesRunning() & mask) != mask;
+  reading.logMessages = status.logCount() > 0;
   return reading;
+}
+
+QString StatusRecordReading::ProcessesStoppedText() {
+  return QStringLiteral("A process the controller should run is not running.");
+}
+
+QString StatusRecordReading::LogMessagesText() {
+  return QStringLiteral("The controller's message indicator is set: its system log holds messages.");
+}
+
+QString StatusRecordReading::WarningText() const {
+  QStringList lines;
+  if (processesStopped) lines << ProcessesStoppedText() + QStringLiteral(" See Status \u203A CPU Info.");
+  if (logMessages) lines << LogMessagesText() + QStringLiteral(" See Status \u203A System Log.");
+  return lines.join(QLatin1Char('\n'));
 }
 
 QList<quint8> StatusRecordReading::WindowModuleMap(bool showIsActive) const {

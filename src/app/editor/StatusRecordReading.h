@@ -5,6 +5,7 @@
 // whose length field says so, is not read at all.
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <optional>
 
 struct StatusRecordReading {
@@ -12,8 +13,17 @@ struct StatusRecordReading {
   // Whether the record carries a valid module table (any of the bits 0xF000 of its status word).
   bool moduleTableValid = false;
   QList<quint8> moduleMap;
-  // Log entries waiting, or processes running that differ from those expected under the mask.
-  bool warning = false;
+  // Processes running that differ from those expected under the mask.
+  bool processesStopped = false;
+  // Log entries waiting: the controller's message indicator.
+  bool logMessages = false;
+  bool warning() const { return processesStopped || logMessages; }
+  // What the warning mark says, a line for each cause with where to look; empty without one.
+  QString WarningText() const;
+
+  // The causes in words, as the views that show them say them.
+  static QString ProcessesStoppedText();
+  static QString LogMessagesText();
 
   // Nothing for a record that is too short (by its bytes or by its own length field).
   static std::optional<StatusRecordReading> Read(const QByteArray& record);

@@ -13,7 +13,6 @@
 
 #include "ColorExtensions.h"
 #include "DisclosureListBox.h"
-#include "ElidingLabel.h"
 #include "FunctionHelpPage.h"
 #include "FunctionModules.h"
 #include "FunctionResource.h"
@@ -22,6 +21,7 @@
 #include "ResourcePictures.h"
 #include "SealedTextViewer.h"
 #include "StringExtensionsTruncate.h"
+#include "base/ElidingLabel.h"
 #include "base/SuperPushButton.h"
 #include "editor/ShowEditorWindow.h"
 

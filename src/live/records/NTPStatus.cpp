@@ -12,36 +12,48 @@ QString NTPTypeName(const QString& letter) {
     if (letter.compare(code, Qt::CaseInsensitive) == 0) return name;
   return letter;
 }
+
+// One line as text, cut to kMaximumLineLength bytes at a character's start and ended by "…" when cut.
+QString NTPLine(QByteArrayView line) {
+  if (line.size() <= NTPStatus::kMaximumLineLength) return QString::fromUtf8(line);
+  qsizetype cut = NTPStatus::kMaximumLineLength;
+  while (cut > 0 && (quint8(line[cut]) & 0xC0) == 0x80) --cut;
+  return QString::fromUtf8(line.first(cut)) + kNTPEllipsis;
+}
+
+// Whether the text holds an ASCII phrase, letter case ignored, looked for in its bytes as they came.
+bool NTPContains(QByteArrayView text, QLatin1StringView phrase) {
+  return QLatin1StringView(text.data(), text.size()).contains(phrase, Qt::CaseInsensitive);
+}
 }  // namespace
 
-NTPStatus NTPStatus::Read(const QByteArray& bytes, bool synchronized) {
+NTPStatus NTPStatus::Read(const QByteArray& text, bool synchronized) {
   NTPStatus status;
-  const QString text = QString::fromUtf8(bytes);
-  // The lines the rows can come from (two heading lines before a peer table's rows); past them the
-  // text is not split at all.
-  QList<QStringView> lines;
+  // The lines the rows can come from (two heading lines before a peer table's rows), each cut to
+  // its bound; past them the text is not split or converted at all.
+  QList<QString> lines;
   for (qsizetype from = 0; lines.size() < kMaximumRows + 2;) {
-    const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-    lines.append(QStringView(text).sliced(from, (end < 0 ? text.size() : end) - from));
+    const qsizetype end = text.indexOf('\n', from);
+    lines.append(NTPLine(QByteArrayView(text).sliced(from, (end < 0 ? text.size() : end) - from)));
     if (end < 0) break;
     from = end + 1;
   }
-  if (lines.size() < 3 || text.contains(QLatin1String("NTP service: inactive"), Qt::CaseInsensitive)) {
+  if (lines.size() < 3 || NTPContains(text, QLatin1StringView("NTP service: inactive"))) {
     status.form = lines.size() < 3 ? Form::NoNTP : Form::Off;
     status.rows.append({QStringLiteral(" "), QStringLiteral("NTP Disabled")});
     status.status = QStringLiteral("Disabled");
     return status;
   }
-  if (text.contains(QLatin1String("System clock synchronized"), Qt::CaseInsensitive)) {
+  if (NTPContains(text, QLatin1StringView("System clock synchronized"))) {
     status.form = Form::ClockStatus;
-    for (qsizetype i = 0; i < lines.size() && i < kMaximumRows; ++i) status.rows.append({lines[i].trimmed().toString()});
+    for (qsizetype i = 0; i < lines.size() && i < kMaximumRows; ++i) status.rows.append({lines[i].trimmed()});
     status.status = synchronized ? QStringLiteral("Synchronized") : QStringLiteral("Establishing") + kNTPEllipsis;
     return status;
   }
   status.form = Form::PeerTable;
   int best = 0;
   for (qsizetype i = 2; i < lines.size(); ++i) {
-    QStringList pieces = lines[i].toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList pieces = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (pieces.size() < 10) continue;
     const QChar first = pieces[0][0];
     if (first.isDigit() && first.unicode() < 128) {
@@ -51,6 +63,8 @@ NTPStatus NTPStatus::Read(const QByteArray& bytes, bool synchronized) {
       pieces.prepend(QString(first));
     }
     pieces[4] = NTPTypeName(pieces[4]);
+    // Fields after the tenth stay, up to the row's bound.
+    if (pieces.size() > kMaximumCells) pieces.resize(kMaximumCells);
     status.rows.append(pieces);
     if (pieces[0] == QLatin1String("*")) {
       best = 2;

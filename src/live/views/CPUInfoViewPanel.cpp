@@ -1,16 +1,16 @@
 #include "CPUInfoViewPanel.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <iterator>
 
 #include "ColorExtensions.h"
 #include "LEDIndicator.h"
 #include "ModifierKeyDetector.h"
 #include "NumberNotations.h"
+#include "base/FlowGrid.h"
 #include "catalogue/DeviceExtensions.h"
 #include "graphs/BarGraph.h"
 #include "live/LiveRecords.h"
@@ -66,11 +66,18 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   int row = 0;
   const auto addRow = [&](const QString& caption, QLabel* value, BarGraph* bar) {
     figures->addWidget(new QLabel(caption, this), row, 0);
-    figures->addWidget(value, row, 1);
-    if (bar) figures->addWidget(bar, row, 2);
+    if (bar) {
+      figures->addWidget(value, row, 1);
+      figures->addWidget(bar, row, 2);
+    } else {
+      // A value without a bar (the uptime) takes the bar's room too.
+      figures->addWidget(value, row, 1, 1, 2);
+    }
     ++row;
   };
   mUptime = CPUValue(QStringLiteral("UptimeLabel"), this);
+  // Long texts wrap at their blanks on a narrow page.
+  mUptime->setWordWrap(true);
   addRow(QStringLiteral("Uptime:"), mUptime, nullptr);
   const char* loadCaptions[3] = {"CPU Load (1 min):", "(5 min):", "(15 min):"};
   for (int n = 0; n < 3; ++n) {
@@ -92,10 +99,27 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
   figures->setColumnStretch(2, 2);
   layout->addLayout(figures);
 
+  // The three sections in the design's order: figures, processes, versions. Each grid puts as
+  // many of its cells a row as the page's width holds, so a narrow page never scrolls sideways.
+  constexpr int kCPUCellGap = 18;
+  layout->addWidget(Heading(QStringLiteral("Process Status:"), this));
+  auto* processes = new FlowGrid(2, 3, kCPUCellGap, this);
+  processes->setObjectName(QStringLiteral("ProcessGrid"));
+  processes->grid()->setContentsMargins(12, 0, 0, 0);
+  const StatusReading noRecord;
+  for (int i = 0; i < StatusReading::kProcessCount; ++i) {
+    mLights[i] = Lamp(processes);
+    mLights[i]->onColor = ProcessLightColor(std::nullopt);
+    mProcessLabels[i] = new QLabel(noRecord.Caption(i), processes);
+  }
+  // Row by row as the design places them; the rows are numbered by their process's bit.
+  for (int i : {0, 5, 3, 1, 8, 11, 4, 10, 12, 7, 2, 9, 6}) processes->AddCell({mLights[i], mProcessLabels[i]});
+  layout->addWidget(processes);
+
   layout->addWidget(Heading(QStringLiteral("Additonal Information:"), this));
-  auto* versions = new QWidget(this);
-  auto* grid = new QGridLayout(versions);
-  grid->setContentsMargins(12, 0, 0, 0);
+  auto* versions = new FlowGrid(2, 2, kCPUCellGap, this);
+  versions->setObjectName(QStringLiteral("VersionGrid"));
+  versions->grid()->setContentsMargins(12, 0, 0, 0);
   // Row by row, the left pair first: caption, the value's name, the value.
   const struct {
     const char* caption;
@@ -108,34 +132,12 @@ CPUInfoViewPanel::CPUInfoViewPanel(QWidget* parent) : LiveViewPanel("CPUInfoView
       {"WebLib Version:", "WebLibValue", &mWebLib},            {"CPU Frequency:", "CPUSpeedValue", &mSpeed},
       {"IOP Firmware:", "VersionIOPValue", &mIOP},             {"IOP Frequency:", "IOPSpeedValue", &mIOPSpeed},
   };
-  for (int i = 0; i < int(std::size(values)); ++i) {
-    *values[i].value = CPUValue(QLatin1String(values[i].name), versions);
-    grid->addWidget(new QLabel(QLatin1String(values[i].caption), versions), i / 2, (i % 2) * 2);
-    grid->addWidget(*values[i].value, i / 2, (i % 2) * 2 + 1);
+  for (const auto& value : values) {
+    *value.value = CPUValue(QLatin1String(value.name), versions);
+    (*value.value)->setWordWrap(true);
+    versions->AddCell({new QLabel(QLatin1String(value.caption), versions), *value.value});
   }
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
   layout->addWidget(versions);
-
-  layout->addWidget(Heading(QStringLiteral("Process Status:"), this));
-  auto* processes = new QWidget(this);
-  auto* lights = new QGridLayout(processes);
-  lights->setContentsMargins(12, 0, 0, 0);
-  const StatusReading noRecord;
-  for (int i = 0; i < StatusReading::kProcessCount; ++i) {
-    mLights[i] = Lamp(processes);
-    mLights[i]->onColor = ProcessLightColor(std::nullopt);
-    mProcessLabels[i] = new QLabel(noRecord.Caption(i), processes);
-    auto* cell = new QHBoxLayout;
-    cell->addWidget(mLights[i]);
-    cell->addWidget(mProcessLabels[i]);
-    // Keeps the lamp at the left when the controller has no such process to name.
-    cell->addStretch(1);
-    // Two columns: every caption keeps its whole width in a narrow view.
-    lights->addLayout(cell, i % 7, i / 7);
-  }
-  for (int column = 0; column < 2; ++column) lights->setColumnStretch(column, 1);
-  layout->addWidget(processes);
   layout->addStretch(1);
 
   mKeys = new ModifierKeyDetector(this);

@@ -6,16 +6,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
-#include <QUrl>
-
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include "ColorExtensions.h"
 #include "ModifierKeyDetector.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
+#include "base/ElidingLabel.h"
+#include "base/FlowGrid.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "records/NTPStatus.h"
 #include "records/TimeStatusData.h"
@@ -26,12 +27,19 @@ const QString kClockGoogleCaption = QStringLiteral("Show in Google Maps");
 const QStringList kNTPHeadings = {QString(), "Remote", "Ref ID", "Strat",  "Type",  "When",
                                   "Poll",    "Reach",  "Delay",  "Offset", "Jitter"};
 
-QLabel* ClockValue(QWidget* parent) {
+// A value of the view: the controller's texts (its time zone's name) shown as they are, never
+// read as markup, and ending in "…" where the page is narrower than they are.
+ElidingLabel* ClockValue(QWidget* parent) {
+  auto* label = new ElidingLabel(QStringLiteral("-"), parent);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// A short value shown whole: the page makes room for it.
+QLabel* ClockText(QWidget* parent) {
   auto* label = new QLabel(QStringLiteral("-"), parent);
-  // The controller's texts (its time zone's name) are shown as they are, never read as markup.
   label->setTextFormat(Qt::PlainText);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   return label;
 }
 
@@ -59,7 +67,8 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   auto* timeBox = new QGroupBox(QStringLiteral("System Time"), this);
   auto* form = new QFormLayout(timeBox);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  mTime = ClockValue(timeBox);
+  // The time, or the error that stands in its place, wraps rather than ends in "…".
+  mTime = ClockText(timeBox);
   QFont bigger = mTime->font();
   bigger.setBold(true);
   mTime->setFont(bigger);
@@ -69,7 +78,7 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   mOffset = ClockValue(timeBox);
   mDST = ClockValue(timeBox);
   mNTPStatus = ClockValue(timeBox);
-  mNTPStatus->setText(QString());
+  mNTPStatus->setFullText(QString());
   form->addRow(QStringLiteral("Time:"), mTime);
   form->addRow(QStringLiteral("Date:"), mDate);
   form->addRow(QStringLiteral("Time Zone:"), mZone);
@@ -78,27 +87,38 @@ ClockViewPanel::ClockViewPanel(QWidget* parent) : LiveViewPanel("ClockViewPanel"
   form->addRow(QStringLiteral("NTP:"), mNTPStatus);
   grid->addWidget(timeBox, 0, 0, 1, 3);
 
-  mSunrise = ClockValue(this);
-  mSunset = ClockValue(this);
-  mLight = ClockValue(this);
+  mSunrise = ClockText(this);
+  mSunset = ClockText(this);
+  mLight = ClockText(this);
   mLightIcon = ClockPicture(this);
   mSunriseIcon = ClockPicture(this);
   mSunsetIcon = ClockPicture(this);
   mGlobeIcon = ClockPicture(this);
-  grid->addWidget(ClockSunBox(QStringLiteral("Sunrise"), mSunrise, mSunriseIcon, this), 1, 0);
-  grid->addWidget(ClockSunBox(QStringLiteral("Sunset"), mSunset, mSunsetIcon, this), 1, 1);
-  grid->addWidget(ClockSunBox(QStringLiteral("Current Light"), mLight, mLightIcon, this), 1, 2);
+  // The three boxes side by side where the page is wide enough, else one below the other.
+  constexpr int kClockCellGap = 6;
+  auto* sun = new FlowGrid(1, 3, kClockCellGap, this);
+  sun->setObjectName(QStringLiteral("SunGrid"));
+  sun->AddCell({ClockSunBox(QStringLiteral("Sunrise"), mSunrise, mSunriseIcon, sun)});
+  sun->AddCell({ClockSunBox(QStringLiteral("Sunset"), mSunset, mSunsetIcon, sun)});
+  sun->AddCell({ClockSunBox(QStringLiteral("Current Light"), mLight, mLightIcon, sun)});
+  grid->addWidget(sun, 1, 0, 1, 3);
 
-  auto* locationRow = new QHBoxLayout;
-  locationRow->addWidget(mGlobeIcon);
-  locationRow->addWidget(new QLabel(QStringLiteral("Location:"), this));
-  mLocation = ClockValue(this);
-  locationRow->addWidget(mLocation, 1);
-  mMapButton = new QPushButton(kClockAppleCaption, this);
+  // The location whole, and the map button beside it or below it.
+  auto* location = new FlowGrid(1, 2, kClockCellGap, this);
+  location->setObjectName(QStringLiteral("LocationGrid"));
+  auto* place = new QWidget(location);
+  auto* placeRow = new QHBoxLayout(place);
+  placeRow->setContentsMargins(0, 0, 0, 0);
+  placeRow->addWidget(mGlobeIcon);
+  placeRow->addWidget(new QLabel(QStringLiteral("Location:"), place));
+  mLocation = ClockText(place);
+  placeRow->addWidget(mLocation, 1);
+  mMapButton = new QPushButton(kClockAppleCaption, location);
   mMapButton->setEnabled(false);
   connect(mMapButton, &QPushButton::clicked, this, &ClockViewPanel::ShowOnMapButton_Pressed);
-  locationRow->addWidget(mMapButton);
-  grid->addLayout(locationRow, 2, 0, 1, 3);
+  location->AddCell({place});
+  location->AddCell({mMapButton}, 0);
+  grid->addWidget(location, 2, 0, 1, 3);
 
   auto* ntpRow = new QHBoxLayout;
   mTriangle = new QToolButton(this);
@@ -177,8 +197,8 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
     QPalette palette = mTime->palette();
     palette.setColor(QPalette::WindowText, ColorExtensions::Legible(QColor(0xE00000), palette.color(QPalette::Window)));
     mTime->setPalette(palette);
-    for (QLabel* field : {mDate, mZone, mOffset, mDST, mLocation, mSunrise, mSunset, mLight, mNTPStatus})
-      field->clear();
+    for (ElidingLabel* field : {mDate, mZone, mOffset, mDST, mNTPStatus}) field->setFullText(QString());
+    for (QLabel* field : {mLocation, mSunrise, mSunset, mLight}) field->clear();
     mMapButton->setEnabled(false);
     mNTPList->clear();
     mShownNTP.reset();
@@ -186,10 +206,10 @@ void ClockViewPanel::PopulateUI(const TimeStatusData& data) {
   }
   mTime->setText(data.TimeText());
   mTime->setPalette(QPalette());
-  mDate->setText(data.DateText());
-  mZone->setText(data.ZoneText());
-  mOffset->setText(data.OffsetText());
-  mDST->setText(data.DSTText());
+  mDate->setFullText(data.DateText());
+  mZone->setFullText(data.ZoneText());
+  mOffset->setFullText(data.OffsetText());
+  mDST->setFullText(data.DSTText());
   mLocation->setText(data.LocationText());
   mLatitude = data.latitude;
   mLongitude = data.longitude;
@@ -218,7 +238,7 @@ void ClockViewPanel::PopulateNTPServerList(const TimeStatusData& data) {
     mNTPList->setHeaderHidden(clockStatus);
   }
   for (const QStringList& row : status.rows) mNTPList->addTopLevelItem(new QTreeWidgetItem(row));
-  mNTPStatus->setText(status.status);
+  mNTPStatus->setFullText(status.status);
   PaintRowColours();
   if (status.form != NTPStatus::Form::NoNTP && status.form != NTPStatus::Form::Off)
     mNTPList->verticalScrollBar()->setValue(scroll);

@@ -16,6 +16,7 @@ class QToolButton;
 class QTreeWidget;
 class ModifierKeyDetector;
 class BackdropCanvas;
+class ElidingLabel;
 struct TimeStatusData;
 
 class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
@@ -33,15 +34,17 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   static constexpr const char* kShowNTPPreference = "ShowNTPServerStatus";
 
   QLabel* TimeField() const { return mTime; }
-  QLabel* DateField() const { return mDate; }
-  QLabel* TimeZoneField() const { return mZone; }
-  QLabel* OffsetField() const { return mOffset; }
-  QLabel* DSTField() const { return mDST; }
+  // The fields of the time box show their whole text where the page holds it, else its start
+  // and "…"; the short ones below it are always whole.
+  ElidingLabel* DateField() const { return mDate; }
+  ElidingLabel* TimeZoneField() const { return mZone; }
+  ElidingLabel* OffsetField() const { return mOffset; }
+  ElidingLabel* DSTField() const { return mDST; }
   QLabel* LocationField() const { return mLocation; }
   QLabel* SunriseField() const { return mSunrise; }
   QLabel* SunsetField() const { return mSunset; }
   QLabel* LightField() const { return mLight; }
-  QLabel* NTPStatusField() const { return mNTPStatus; }
+  ElidingLabel* NTPStatusField() const { return mNTPStatus; }
   QPushButton* ShowOnMapButton() const { return mMapButton; }
   QToolButton* NTPServerTriangle() const { return mTriangle; }
   QLabel* NTPServerLabel() const { return mTriangleLabel; }
@@ -64,8 +67,8 @@ class ClockViewPanel : public LiveViewPanel, public AppearanceListener {
   void ShowNTPList(bool shown);
   void PaintRowColours();
 
-  QLabel *mTime, *mDate, *mZone, *mOffset, *mDST, *mNTPStatus, *mLocation;
-  QLabel *mSunrise, *mSunset, *mLight;
+  QLabel *mTime, *mLocation, *mSunrise, *mSunset, *mLight;
+  ElidingLabel *mDate, *mZone, *mOffset, *mDST, *mNTPStatus;
   BackdropCanvas *mLightIcon, *mSunriseIcon, *mSunsetIcon, *mGlobeIcon;
   QPushButton* mMapButton;
   QToolButton* mTriangle;

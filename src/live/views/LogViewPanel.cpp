@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "DialogPresenter.h"
+#include "base/FlowGrid.h"
 #include "base/SuperTextField.h"
 #include "dialogs/LogDebugWindow.h"
 #include "dialogs/LogTextWindow.h"
@@ -75,13 +76,11 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   mCopy = new QPushButton(QStringLiteral("Copy to Clipboard"), this);
   mDebug = new QPushButton(QStringLiteral("Enable Debug Mode"), this);
   mReset = new QPushButton(QStringLiteral("Clear Log…"), this);
-  // Two columns, so that the longest captions keep their room in a narrow view.
-  layout->addWidget(mMark, 3, 0, 1, 2);
-  layout->addWidget(mText, 3, 2, 1, 2);
-  layout->addWidget(mCopy, 4, 0, 1, 2);
-  layout->addWidget(mClear, 4, 2, 1, 2);
-  layout->addWidget(mDebug, 5, 0, 1, 2);
-  layout->addWidget(mReset, 5, 2, 1, 2);
+  // Two columns where the page holds their captions whole, else one.
+  auto* buttons = new FlowGrid(1, 2, 0, this);
+  buttons->setObjectName(QStringLiteral("LogButtons"));
+  for (QPushButton* button : {mMark, mText, mCopy, mClear, mDebug, mReset}) buttons->AddCell({button});
+  layout->addWidget(buttons, 3, 0, 1, 4);
   for (int column = 0; column < 4; ++column) layout->setColumnStretch(column, 1);
 
   connect(mCopy, &QPushButton::clicked, this, &LogViewPanel::CopyToClipboard);

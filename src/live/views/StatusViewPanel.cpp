@@ -1,10 +1,12 @@
 #include "StatusViewPanel.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 
 #include "LCDView.h"
 #include "LEDIndicator.h"
+#include "base/FlowGrid.h"
 #include "base/LenientPNG.h"
 #include "base/TouchscreenView.h"
 #include "catalogue/DeviceExtensions.h"
@@ -29,20 +31,29 @@ StatusViewPanel::StatusViewPanel(QWidget* parent) : LiveViewPanel("StatusViewPan
   mTouchscreen->setVisible(false);
 
   layout->addWidget(Heading(QStringLiteral("Indicators:"), this, QStringLiteral("status-panel-indicators")));
-  auto* grid = new QGridLayout;
+  // Three columns of four lights (the controller's own, its ports, its modules) side by side where
+  // the page is wide enough, else fewer beside each other: a column stays whole.
+  constexpr int kIndicatorGap = 12;
+  auto* grid = new FlowGrid(1, 3, kIndicatorGap, this);
+  grid->setObjectName(QStringLiteral("IndicatorGrid"));
   static const char* const kNames[12] = {"Power",  "Memory Card", "RS-232 Port", "RS-485 Port", "Port A", "Port B",
                                          "Port C", "Port D",      "Port E",      "Port F",      "Port G", "Port H"};
-  for (int i = 0; i < 12; ++i) {
-    mLights[size_t(i)] = Lamp(this);
-    mLabels[size_t(i)] = new QLabel(QLatin1String(kNames[i]), this);
-    mLabels[size_t(i)]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto* cell = new QHBoxLayout;
-    cell->addWidget(mLights[size_t(i)]);
-    cell->addWidget(mLabels[size_t(i)], 1);
-    grid->addLayout(cell, i % 4, i / 4);
+  for (int column = 0; column < 3; ++column) {
+    auto* group = new QWidget(grid);
+    auto* rows = new QGridLayout(group);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (int row = 0; row < 4; ++row) {
+      const auto i = size_t(column * 4 + row);
+      mLights[i] = Lamp(group);
+      mLabels[i] = new QLabel(QLatin1String(kNames[i]), group);
+      mLabels[i]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+      rows->addWidget(mLights[i], row, 0);
+      rows->addWidget(mLabels[i], row, 1);
+    }
+    rows->setColumnStretch(1, 1);
+    grid->AddCell({group});
   }
-  for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
-  layout->addLayout(grid);
+  layout->addWidget(grid);
   layout->addStretch(1);
 }
 

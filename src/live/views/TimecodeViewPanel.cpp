@@ -1,5 +1,6 @@
 #include "TimecodeViewPanel.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "LCDView.h"
 #include "LEDIndicator.h"
 #include "ResourcePictures.h"
+#include "base/FlowGrid.h"
 #include "graphs/SegmentedBarGraph.h"
 #include "records/SMPTEInfo.h"
 
@@ -52,27 +54,39 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeV
   layout->setContentsMargins(12, 8, 12, 12);
   layout->addWidget(Heading(QStringLiteral("Timecode:"), this, QStringLiteral("status-timecode")), 0, 0, 1, 2);
 
-  mDisplay = new LCDView(this);
+  // The buttons beside the display where the page is wide enough, else below it.
+  auto* displayRow = new FlowGrid(1, 2, 0, this);
+  displayRow->setObjectName(QStringLiteral("DisplayRow"));
+  mDisplay = new LCDView(displayRow);
   mDisplay->size = 3;
   mDisplay->setMinimumSize(217, 44);
   mDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  layout->addWidget(mDisplay, 1, 0, 1, 3);
-  auto* buttons = new QGridLayout;
+  auto* buttonBox = new QWidget(displayRow);
+  auto* buttons = new QGridLayout(buttonBox);
+  buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setVerticalSpacing(0);
-  mClear = TimecodeButton(QStringLiteral("Clear"), "SMPTE_Clear", buttons, 0, this);
-  mStop = TimecodeButton(QStringLiteral("Stop"), "SMPTE_Stop", buttons, 1, this);
-  mStart = TimecodeButton(QStringLiteral("Start"), "SMPTE_Play", buttons, 2, this);
-  layout->addLayout(buttons, 1, 3);
+  mClear = TimecodeButton(QStringLiteral("Clear"), "SMPTE_Clear", buttons, 0, buttonBox);
+  mStop = TimecodeButton(QStringLiteral("Stop"), "SMPTE_Stop", buttons, 1, buttonBox);
+  mStart = TimecodeButton(QStringLiteral("Start"), "SMPTE_Play", buttons, 2, buttonBox);
+  displayRow->AddCell({mDisplay}, 1);
+  displayRow->AddCell({buttonBox}, 0);
+  layout->addWidget(displayRow, 1, 0, 1, 4);
 
   layout->addWidget(Heading(QStringLiteral("Source:"), this, QStringLiteral("status-timecode-source")), 2, 0, 1, 2);
-  mInternal = new QRadioButton(QStringLiteral("Internal"), this);
-  mAudio = new QRadioButton(QStringLiteral("Audio In"), this);
+  // The choice and the input's level side by side where the page is wide enough, else one below
+  // the other.
+  auto* sourceRow = new FlowGrid(1, 2, 12, this);
+  sourceRow->setObjectName(QStringLiteral("SourceRow"));
+  auto* choice = new QWidget(sourceRow);
+  auto* level = new QWidget(sourceRow);
+  mInternal = new QRadioButton(QStringLiteral("Internal"), choice);
+  mAudio = new QRadioButton(QStringLiteral("Audio In"), choice);
   auto* group = new QButtonGroup(this);
   group->addButton(mInternal, 0);
   group->addButton(mAudio, 1);
-  mLED = Lamp(this);
+  mLED = Lamp(level);
   mLED->onColor = QColor(Qt::black);
-  mMeter = new SegmentedBarGraph(this);
+  mMeter = new SegmentedBarGraph(level);
   mMeter->setMinimum(-15);
   mMeter->setMaximum(0);
   mMeter->setSegments(32);
@@ -81,14 +95,19 @@ TimecodeViewPanel::TimecodeViewPanel(QWidget* parent) : LiveViewPanel("TimecodeV
   mMeter->offColor = QColor(0x222222);
   mMeter->border = true;
   mMeter->setMinimumSize(100, 18);
-  mAudioLabel = new TimecodeLevelLabel(this);
-  auto* source = new QHBoxLayout;
-  source->addWidget(mInternal);
-  source->addWidget(mAudio);
-  source->addWidget(mLED);
-  source->addWidget(mMeter, 1);
-  source->addWidget(mAudioLabel);
-  layout->addLayout(source, 3, 0, 1, 4);
+  mAudioLabel = new TimecodeLevelLabel(level);
+  auto* choiceRow = new QHBoxLayout(choice);
+  choiceRow->setContentsMargins(0, 0, 0, 0);
+  choiceRow->addWidget(mInternal);
+  choiceRow->addWidget(mAudio);
+  auto* levelRow = new QHBoxLayout(level);
+  levelRow->setContentsMargins(0, 0, 0, 0);
+  levelRow->addWidget(mLED);
+  levelRow->addWidget(mMeter, 1);
+  levelRow->addWidget(mAudioLabel);
+  sourceRow->AddCell({choice}, 0);
+  sourceRow->AddCell({level}, 1);
+  layout->addWidget(sourceRow, 3, 0, 1, 4);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(4, 1);
 

@@ -20,6 +20,7 @@
 #include "controller/VestroDeviceExtensions.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "editor/ShowWarnings.h"
 #include "live/LiveRecords.h"
 #include "panels/ModelEditorPanel.h"
 
@@ -91,15 +92,22 @@ void HardwareEditorPanel::UpdateRows() {
   SuperListBox* list = SettingListBox();
   if (list->RowCount() <= kPortsRow) return;
   const qint64 model = PreferredModel();
-  // The block's rows say in words what it draws, for tool tips and screen readers.
+  // The block's rows say in words what it draws, for tool tips and screen readers, with what its
+  // warning mark means while it shows one.
+  QString blockText = modelText();
+  if (modelWarning())
+    blockText += QLatin1Char('\n') + ShowWarnings::Meaning(ShowWarnings::kModelDiffers) + QStringLiteral(" It is a ") +
+                 ModelText(vestro()->model & 0xF0F0) + u'.';
   for (qint64 row = kModelRow; row < kModelRow + kModelBlockRows; ++row)
-    if (QTreeWidgetItem* item = list->topLevelItem(int(row))) item->setToolTip(0, modelText());
+    if (QTreeWidgetItem* item = list->topLevelItem(int(row))) item->setToolTip(0, blockText);
   const QPixmap warning = QPixmap::fromImage(ResourcePictures::Picture(QStringLiteral("Bullet_Warning")));
   list->SetCellText(kPortsRow, 0, PortsLabel(model));
   const ShowEditorWindow* w = window();
   const ShowConfig* stored = w && w->config ? w->config->config().get() : nullptr;
   mPortsWarning = stored && stored->PortWarnings(-1, mLive.moduleMap()) != 0;
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
+  if (QTreeWidgetItem* item = list->topLevelItem(int(kPortsRow)))
+    item->setToolTip(0, mPortsWarning ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
 }
 
 VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {
@@ -139,10 +147,11 @@ qint64 HardwareEditorPanel::BlockModel() const {
   return config ? config->GetIntValue(QStringLiteral("preferredModel"), 0) : 0;
 }
 
-QString HardwareEditorPanel::modelText() const {
-  const qint64 model = BlockModel();
+QString HardwareEditorPanel::ModelText(qint64 model) {
   return DeviceExtensions::GetModelFromID(model) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(model);
 }
+
+QString HardwareEditorPanel::modelText() const { return ModelText(BlockModel()); }
 
 bool HardwareEditorPanel::modelWarning() const {
   return vestro() && vestro()->isRealDevice() && (vestro()->model & 0xF0F0) != BlockModel();

@@ -41,8 +41,9 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   // status record, and for slots that changed while the window's show is not the active one.
   const QList<quint8>& moduleMap() const { return mLive.moduleMap(); }
   bool portsWarning() const { return mPortsWarning; }
-  // What the model block shows in words: the model's code and its name as the catalogue gives
-  // them (for model 0 too).
+  // A model in words: its code and its name as the catalogue gives them (for model 0 too).
+  static QString ModelText(qint64 model);
+  // What the model block shows in words: ModelText of its model.
   QString modelText() const;
   // The model block carries the warning mark: the connected controller is another model.
   bool modelWarning() const;

@@ -167,6 +167,10 @@ void PortSettingsPanel::CopyToFields(const QVariant&, bool) {
     mList->AddRow({row.text});
     mList->SetRowTag(mList->RowCount() - 1, row.tag);
   }
+  // An empty table says why, and what to do.
+  mList->setEmptyText(mModelID == 0 ? QStringLiteral("No ports to show: the show has no controller model.\n"
+                                                     "Choose the model at the top of the list at the left.")
+                                    : QStringLiteral("This model has no ports to set."));
   CheckSyncButtonVisibility();
 }
 

@@ -2,6 +2,9 @@
 // and Function cells, each clipped to its column. Painting only reads the tree; while the tooltips
 // are being rebuilt it records the warned cells' areas.
 #include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ColorExtensions.h"
@@ -180,23 +183,40 @@ bool PortSettingsPanel::PortList_PaintCellText(QPainter& g, qint64 row) {
 void PortSettingsPanel::DrawPortColumn(QPainter& g, const QPointF& point, qint64, qint64 port, int width, int height) {
   const bool physical = port < PortTable::PhysicalPorts(mModelID);
   if (!physical) AddToolTip(point, width, height, QStringLiteral("This port does not physically exist on this model."));
+  // The name left of the middle and the light right of it; in a narrow cell the name moves right
+  // until it starts inside the cell, and the light keeps clear of it.
+  constexpr int kPortInset = 2, kPortLEDRadius = 10, kPortGap = 3;
+  QStringList lines;
+  int nameX = width / 2 - 14;
   if (mModelID == 224 && port < 4) {
     static const char* const roles[] = {"1 In", "1 Out", "2 In", "2 Out"};
     PortFont(g, 10, false);
-    GraphicsExtensions::DrawFullyCenteredString(g, QStringLiteral("DMX"), width / 2 - 18, height / 2 - 5);
-    GraphicsExtensions::DrawFullyCenteredString(g, QLatin1String(roles[port]), width / 2 - 18, height / 2 + 5);
+    lines = {QStringLiteral("DMX"), QLatin1String(roles[port])};
+    nameX = width / 2 - 18;
   } else {
     PortFont(g, 22, true);
-    GraphicsExtensions::DrawFullyCenteredString(g, PortTable::PortLetter(port), width / 2 - 14, height / 2);
+    lines = {PortTable::PortLetter(port)};
+  }
+  int halfName = 0;
+  for (const QString& line : std::as_const(lines))
+    halfName = std::max(halfName, int(std::ceil(g.fontMetrics().horizontalAdvance(line) / 2.0)));
+  nameX = std::max(nameX, kPortInset + halfName);
+  const int ledX = std::min(std::max(width / 2 + 14, nameX + halfName + kPortGap + kPortLEDRadius),
+                            width - kPortInset - kPortLEDRadius - 1);
+  if (lines.size() == 2) {
+    GraphicsExtensions::DrawFullyCenteredString(g, lines[0], nameX, height / 2 - 5);
+    GraphicsExtensions::DrawFullyCenteredString(g, lines[1], nameX, height / 2 + 5);
+  } else {
+    GraphicsExtensions::DrawFullyCenteredString(g, lines[0], nameX, height / 2);
   }
   if (mIsActive && physical) {
-    IndicatorCore::DrawLED(g, mLive.shown(port), width / 2 + 14, height / 2, 10);
+    IndicatorCore::DrawLED(g, mLive.shown(port), ledX, height / 2, kPortLEDRadius);
     return;
   }
   QPen ring(QColor(0xCC, 0xCC, 0xCC));
   ring.setDashPattern({4, 4});
   g.setPen(ring);
-  GraphicsExtensions::DrawCenteredCircle(g, width / 2 + 14, height / 2, 10);
+  GraphicsExtensions::DrawCenteredCircle(g, ledX, height / 2, kPortLEDRadius);
 }
 
 void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, int width, int height) {

@@ -10,8 +10,9 @@ namespace PortTable {
 
 namespace {
 constexpr int kPortTableTypeWidth = 120;
-// The narrowest Port and Label columns that still show the letter with its light, and a label.
-constexpr int kPortTableMinPortWidth = 52;
+// The narrowest Port and Label columns that still show the port's name (a letter, or "DMX" over
+// its role) whole beside its light, and a label.
+constexpr int kPortTableMinPortWidth = 60;
 constexpr int kPortTableMinLabelWidth = 60;
 const QString kPortTableNewLine = QStringLiteral("\\n");
 

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ChoosePagePanel.h"
 #include "ColorExtensions.h"
 #include "ResourcePictures.h"
 #include "SettingsPage.h"
@@ -89,13 +88,9 @@ void SettingsSectionPanel::BuildSourceList() {
 
 void SettingsSectionPanel::SelectRow(qint64 row) {
   bool allowScrolling = false;
+  // Without a page the room says what to do.
   VSEditorPanel* panel = GetPanelForRow(row, allowScrolling);
-  if (!panel) {
-    // Without a page the room says what to do.
-    panel = new ChoosePagePanel();
-    allowScrolling = false;
-  }
-  ShowPage(panel, QVariant(), allowScrolling);
+  ShowPage(panel, QVariant(), panel && allowScrolling);
 }
 
 void SettingsSectionPanel::SettingListBox_UserChanged() {

@@ -24,6 +24,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "graphs/BarGraph.h"
+#include "panels/EditorPanelScrollContainer.h"
 
 using DMXTest::Read;
 using DMXTest::Section;
@@ -96,8 +97,10 @@ class DMXSectionTest : public QObject {
     for (qint64 row = 0; row < list->RowCount(); ++row) rows << list->CellText(row, 0);
     QCOMPARE(rows, (QStringList{"-Setup", "  Resources", "  Universe Patch", "  Fixture Patch", "-", "-Playbacks",
                                 "  1 - wash", "  2"}));
-    // Nothing opens by itself on the first visit.
+    // Nothing opens by itself on the first visit: the room says what to do instead.
     QVERIFY(!panel->currentPage());
+    QCOMPARE(panel->ScrollView()->nothingChosenText(),
+             QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
     // The fixture patch page says it is not available yet.
     QVERIFY(Section::Choose<VSEditorPanel>(panel, QStringLiteral("  Fixture Patch")));
     QVERIFY(panel->currentPage()->findChild<QLabel*>(QStringLiteral("NotAvailableLabel")));

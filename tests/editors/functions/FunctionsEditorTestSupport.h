@@ -12,13 +12,13 @@
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
 #include "DisclosureListBox.h"
-#include "ElidingLabel.h"
 #include "FunctionResource.h"
 #include "FunctionsAddEventWindow.h"
 #include "FunctionsEditorPanel.h"
 #include "PluginResource.h"
 #include "RecordingPresenter.h"
 #include "TestSupport.h"
+#include "base/ElidingLabel.h"
 
 namespace FunctionsEditorTest {
 

@@ -7,13 +7,14 @@
 
 #include "../../show/ShowTestDoubles.h"
 #include "ColorExtensions.h"
+#include "DesktopAppearance.h"
 #include "DrawnControlTestSupport.h"
 #include "ResourcePictures.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
-#include "panels/VSEditorPanel.h"
 #include "panels/EditorPanelScrollContainer.h"
 #include "panels/EditorPanelView.h"
+#include "panels/VSEditorPanel.h"
 
 using namespace DrawnControlTest;
 
@@ -454,6 +455,33 @@ class EditorPanelHostsTest : public QObject {
     view.Refresh(true);
     QCOMPARE(counter.paints, 0);
     QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }));
+  }
+
+  // The scrolling host says what to do while it holds no panel, in the empty lists' banner,
+  // readable in both palettes; a panel hides it, and one that goes brings it back.
+  void emptyScrollingHostSaysWhatToDo_data() { AppearanceRows(); }
+  void emptyScrollingHostSaysWhatToDo() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    EditorPanelScrollContainer host;
+    host.setNothingChosenText(QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
+    host.resize(400, 300);
+    host.show();
+    const QImage empty = Grab(host);
+    Keep(empty, QStringLiteral("EditorPanelScrollContainer-empty-%1").arg(dark ? "dark" : "light"));
+    const int line = host.fontMetrics().height();
+    for (int row = 0; row < 2; ++row) {
+      const DesktopAppearance::TextSample seen =
+          DesktopAppearance::MeasureText(empty, QRect(40, 18 + row * line, host.width() - 80, line));
+      QVERIFY2(seen.inkPixels > 0 && seen.ratio >= DesktopAppearance::kTextContrast, qPrintable(seen.Describe()));
+    }
+    QStringList log;
+    auto* panel = new RecordingPanel("A", &log);
+    host.ShowPanel(panel, 1, 0, 0);
+    const QImage shown = Grab(host);
+    QCOMPARE(DesktopAppearance::MeasureText(shown, QRect(40, 18, host.width() - 80, line)).inkPixels, 0);
+    delete panel;
+    QVERIFY(DesktopAppearance::MeasureText(Grab(host), QRect(40, 18, host.width() - 80, line)).inkPixels > 0);
   }
 
   void emptyHostDrawsPlaceholder_data() {

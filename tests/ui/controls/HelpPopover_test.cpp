@@ -1,20 +1,25 @@
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtMath>
 
 #include "ColorExtensions.h"
 #include "DrawnControlTestSupport.h"
-#include "help/HelpPages.h"
 #include "HelpTestSupport.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
+#include "help/HelpPages.h"
 #include "help/HelpPopover.h"
 #include "help/HelpRegionControl.h"
+#include "panels/PanelTitle.h"
 
 using namespace DrawnControlTest;
 using namespace HelpTest;
@@ -162,7 +167,8 @@ class HelpPopoverTest : public QObject {
              expected.arg(TemplateColour(QStringLiteral("a { color:")), TemplateColour(QStringLiteral("code { color:"))));
   }
 
-  // The popover is 300 wide and as high as the wrapper measured in the helper at its width, plus 20.
+  // The popover's page is 300 wide and as high as the wrapper measured in the helper at its width,
+  // plus 20; its edge lies around it.
   void sizeFromText_data() {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<int>("helperWidth");
@@ -187,18 +193,19 @@ class HelpPopoverTest : public QObject {
         HelpExtensions::HelpTextDatabase().value(topic, QStringLiteral("No help topic found for \u201C%1\u201D").arg(topic))));
     wrapper.setDocumentMargin(10);
     wrapper.setTextWidth(helperWidth);
-    QCOMPARE(popover->size(), QSize(300, qCeil(wrapper.size().height()) + 20));
+    QCOMPARE(popover->HTMLView()->size(), QSize(300, qCeil(wrapper.size().height()) + 20));
+    QCOMPARE(popover->size(), popover->HTMLView()->size() + QSize(2, 2));
 
     if (helperWidth == 300) {
-      // Shown at the width it was measured at, the text fills the popover with 20 pixels above
-      // and below and nothing cut off.
-      QCOMPARE(qCeil(popover->HTMLView()->document()->size().height()), popover->height());
-      const QImage image = Grab(*popover);
+      // Shown at the width it was measured at, the text fills the page with 20 pixels above and
+      // below and nothing cut off.
+      QCOMPARE(qCeil(popover->HTMLView()->document()->size().height()), popover->HTMLView()->height());
+      const QImage image = Grab(*popover->HTMLView());
       const QPair<int, int> ink = InkRows(image, ColorExtensions::UIColor(25).rgb());
       QVERIFY2(ink.first >= 20 && ink.first < 30, qPrintable(QString::number(ink.first)));
-      QVERIFY2(ink.second < popover->height() - 20 && ink.second > popover->height() - 30,
+      QVERIFY2(ink.second < image.height() - 20 && ink.second > image.height() - 30,
                qPrintable(QString::number(ink.second)));
-      Keep(image, QStringLiteral("HelpPopover-") + topic);
+      Keep(Grab(*popover), QStringLiteral("HelpPopover-") + topic);
     }
   }
 
@@ -232,9 +239,17 @@ class HelpPopoverTest : public QObject {
     QVERIFY(popover);
     const QImage image = Grab(*popover);
     const QRgb background = ColorExtensions::UIColor(25).rgb();
-    QCOMPARE(Pixel(image, 0, 0), background);
-    QCOMPARE(Pixel(image, image.width() - 1, image.height() - 1), background);
+    QCOMPARE(Pixel(image, 1, 1), background);
+    QCOMPARE(Pixel(image, image.width() - 2, image.height() - 2), background);
     QCOMPARE(Pixel(image, 5, image.height() / 2), background);
+    // An edge all round that stands out against the window beneath.
+    const QColor page = QApplication::palette().color(QPalette::Window);
+    for (const QPoint& at :
+         {QPoint(0, 0), QPoint(image.width() / 2, 0), QPoint(0, image.height() / 2),
+          QPoint(image.width() - 1, image.height() - 1), QPoint(image.width() / 2, image.height() - 1)})
+      QVERIFY2(ColorExtensions::ContrastRatio(QColor(Pixel(image, at.x(), at.y())), page) >=
+                   ColorExtensions::kGraphicContrast,
+               qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
     QVERIFY(HasInk(image, ColorExtensions::UIColor(22)));
     QVERIFY(HasInk(image, QColor(TemplateColour(QStringLiteral("a { color:")))));
     QVERIFY(HasInk(image, QColor(TemplateColour(QStringLiteral("code { color:")))));
@@ -258,39 +273,77 @@ class HelpPopoverTest : public QObject {
              QStringLiteral("No help topic found for \u201C%1\u201D").arg(topic));
   }
 
-  void opensOnTheRequestedSide_data() {
+  // Below its icon, so the row of the caption it explains stays in view: reaching right from the
+  // icon for the right-hand side, left for the left-hand one, centred for the bottom; above it
+  // for the top, and where the screen has no room below; always inside the screen.
+  void opensBelowItsIcon_data() {
     QTest::addColumn<DisplaySide>("side");
-    QTest::newRow("left") << DisplaySide::Left;
-    QTest::newRow("right") << DisplaySide::Right;
-    QTest::newRow("top") << DisplaySide::Top;
-    QTest::newRow("bottom") << DisplaySide::Bottom;
+    QTest::addColumn<QPoint>("window");
+    QTest::addColumn<bool>("below");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("right") << DisplaySide::Right << QPoint(320, 200) << true;
+    QTest::newRow("left") << DisplaySide::Left << QPoint(320, 200) << true;
+    QTest::newRow("bottom") << DisplaySide::Bottom << QPoint(320, 200) << true;
+    QTest::newRow("top") << DisplaySide::Top << QPoint(320, 200) << false;
+    QTest::newRow("right, at the screen's right edge")
+        << DisplaySide::Right << QPoint(screen.right() - 100, 200) << true;
+    QTest::newRow("right, at the screen's bottom") << DisplaySide::Right << QPoint(320, screen.bottom() - 60) << false;
   }
-  void opensOnTheRequestedSide() {
+  void opensBelowItsIcon() {
     QFETCH(DisplaySide, side);
+    QFETCH(QPoint, window);
+    QFETCH(bool, below);
     ScopedHelpTable table(kTopics);
     PopoverPanel panel;
+    panel.window.move(window);
+    QCoreApplication::processEvents();
+    panel.first->setUri(QStringLiteral("eight"));
     HelpPopover* popover = Open(*panel.first, side);
     QVERIFY(popover);
-    const QRect at = panel.Global(*panel.first);
+    const QRect icon(panel.first->mapToGlobal(panel.first->iconRect().topLeft()), panel.first->iconRect().size());
+    const QRect row(panel.first->mapToGlobal(QPoint(0, 0)), panel.first->size());
     const QRect shown = popover->frameGeometry();
-    switch (side) {
-      case DisplaySide::Left:
-        QCOMPARE(shown.x() + shown.width(), at.x());
-        QCOMPARE(shown.y() + shown.height() / 2, at.y() + at.height() / 2);
-        break;
-      case DisplaySide::Right:
-        QCOMPARE(shown.x(), at.x() + at.width());
-        QCOMPARE(shown.y() + shown.height() / 2, at.y() + at.height() / 2);
-        break;
-      case DisplaySide::Top:
-        QCOMPARE(shown.y() + shown.height(), at.y());
-        QCOMPARE(shown.x() + shown.width() / 2, at.x() + at.width() / 2);
-        break;
-      case DisplaySide::Bottom:
-        QCOMPARE(shown.y(), at.y() + at.height());
-        QCOMPARE(shown.x() + shown.width() / 2, at.x() + at.width() / 2);
-        break;
+    QVERIFY2(!shown.intersects(row), qPrintable(QStringLiteral("%1 over the icon's row").arg(shown.y())));
+    QCOMPARE(shown.top() > icon.bottom(), below);
+    QVERIFY(popover->screen()->availableGeometry().contains(shown));
+    if (window.x() == 320) {
+      if (side == DisplaySide::Right) QCOMPARE(shown.left(), icon.left());
+      if (side == DisplaySide::Left) QCOMPARE(shown.right(), icon.right());
+      if (side == DisplaySide::Bottom || side == DisplaySide::Top)
+        QVERIFY(qAbs(shown.center().x() - icon.center().x()) <= 1);
     }
+  }
+
+  // A page's title with its help icon and a heading below: the popover of the title's icon opens
+  // over neither, inside the screen; left in the test output as the screen shows it, light and dark.
+  void popoverBesideItsPage_data() { AppearanceRows(); }
+  void popoverBesideItsPage() {
+    QFETCH(bool, dark);
+    ScopedAppearance appearance(dark);
+    ScopedHelpTable table(kTopics);
+    QWidget page;
+    page.setGeometry(60, 60, 640, 360);
+    auto* layout = new QVBoxLayout(&page);
+    QLabel* title = PanelTitle::Add(layout, &page, QStringLiteral("System Status"), QStringLiteral("prose"));
+    auto* heading = new QLabel(QStringLiteral("CPU Info:"), &page);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layout->addStretch(1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* region = page.findChild<HelpRegionControl*>();
+    QVERIFY(region);
+    HelpPopover* popover = Open(*region);
+    QVERIFY(popover);
+    const QRect shown = popover->frameGeometry();
+    const QRect titleRow(title->mapToGlobal(QPoint(0, 0)), QSize(page.width(), title->height()));
+    QVERIFY2(!shown.intersects(titleRow), "the popover covers the title's row");
+    QVERIFY(popover->screen()->availableGeometry().contains(shown));
+    const QRect both = shown.united(page.frameGeometry());
+    const QImage screen = popover->screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height()).toImage();
+    if (!screen.isNull()) Keep(screen, QStringLiteral("HelpPopover-over-page-%1").arg(dark ? "dark" : "light"));
   }
 
   // The second request before the first page has rendered wins: one popover, its text, its side.
@@ -305,7 +358,9 @@ class HelpPopoverTest : public QObject {
     QCOMPARE(OpenPopovers().size(), 1);
     HelpPopover* popover = OpenPopovers().constFirst();
     QVERIFY(popover->HTMLView()->toPlainText().contains(QStringLiteral("Another topic")));
-    QCOMPARE(popover->frameGeometry().right() + 1, panel.Global(*panel.second).x());
+    const QRect icon = panel.second->iconRect().translated(panel.Global(*panel.second).topLeft());
+    QCOMPARE(popover->frameGeometry().right(), icon.right());
+    QVERIFY(popover->frameGeometry().top() > icon.bottom());
     popover->close();
     QCOMPARE(panel.closings, 2);
   }

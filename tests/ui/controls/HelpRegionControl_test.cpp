@@ -243,7 +243,8 @@ class HelpRegionControlTest : public QObject {
     QCOMPARE(panel.control->geometry(), control);
     QCOMPARE(panel.region->geometry(), region);
 
-    // The popover opens on the side the icon sits.
+    // The popover opens below the icon, reaching away from the control: right from the icon when
+    // it sits after the control, left when before it.
     panel.window.move(300, 100);
     Settle();
     const QPoint onIcon(iconX + kIcon / 2, 10);
@@ -253,11 +254,12 @@ class HelpRegionControlTest : public QObject {
     Settle();
     QCOMPARE(OpenPopovers().size(), 1);
     const QRect popover = OpenPopovers().constFirst()->frameGeometry();
-    const QRect anchor(panel.region->mapToGlobal(QPoint(0, 0)), panel.region->size());
+    const QRect icon = panel.region->iconRect().translated(panel.region->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(popover.top() > icon.bottom());
     if (opensLeft)
-      QCOMPARE(popover.x() + popover.width(), anchor.x());
+      QCOMPARE(popover.right(), icon.right());
     else
-      QCOMPARE(popover.x(), anchor.x() + anchor.width());
+      QCOMPARE(popover.left(), icon.left());
   }
 
   // A label or check box is fitted to its text and the icon goes right after the text.

@@ -1,5 +1,7 @@
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "SourceListTestSupport.h"
 #include "TestRegistry.h"
@@ -223,6 +225,34 @@ class SourceListInputTest : public QObject {
     if (pressed) QCOMPARE(Arg(clicked), t.groups);
     QCOMPARE(t.list.ListIndex(), pressed || ejected.count() ? qint64(-1) : qint64(2));
     QCOMPARE(selected.count() + clicked.count() + ejected.count(), 1);
+  }
+
+  // The pointer resting on a row's badge pictures shows what they mean; elsewhere on the row, or
+  // on a row without a meaning given, no tip.
+  void badgeToolTip_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on the picture") << kWidth - 6 << "A process is not running." << true;
+    QTest::newRow("on the name") << 60 << "A process is not running." << false;
+    QTest::newRow("no meaning given") << kWidth - 6 << QString() << false;
+  }
+  void badgeToolTip() {
+    QFETCH(int, x);
+    QFETCH(QString, meaning);
+    TriangleList t(2);
+    t.list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.list));
+    t.groups->BadgeAdd(Solid(12, 12, Qt::yellow), true);
+    t.groups->BadgeToolTip = meaning;
+    QToolTip::hideText();
+    const QPoint at = InRow(x, 2, 10);
+    QHelpEvent help(QEvent::ToolTip, at, t.list.mapToGlobal(at));
+    QApplication::sendEvent(&t.list, &help);
+    QFETCH(bool, shown);
+    QCOMPARE(QToolTip::isVisible(), shown);
+    if (shown) QCOMPARE(QToolTip::text(), meaning);
+    QToolTip::hideText();
   }
 
   void contextualPressTakesPrecedence_data() {

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QPainter>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -15,6 +17,7 @@
 #include "base/WindowExtensions.h"
 #include "help/HelpPages.h"
 #include "help/HelpRegionControl.h"
+#include "popovers/Popover.h"
 
 namespace {
 // The help page's wrapper keeps this much room around its text. Qt's text layout gives a block
@@ -22,8 +25,9 @@ namespace {
 constexpr int kPadding = 10;
 constexpr int kWidth = 300;
 
-// A plain viewer filling its owner edge to edge, which never navigates by itself.
-QTextBrowser* MakeViewer(QWidget& owner) {
+// A plain viewer filling its owner edge to edge (inside an edge of `edge` pixels), which never
+// navigates by itself.
+QTextBrowser* MakeViewer(QWidget& owner, int edge = 0) {
   // A page may hand over a popover's text: the page loads nothing it names.
   auto* view = new SealedTextViewer(&owner);
   view->setFrameShape(QFrame::NoFrame);
@@ -33,10 +37,13 @@ QTextBrowser* MakeViewer(QWidget& owner) {
   // The owner's size is the page's; a scroll area's own minimum must not enlarge it.
   view->setMinimumSize(1, 1);
   auto* layout = new QVBoxLayout(&owner);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(edge, edge, edge, edge);
   layout->addWidget(view);
   return view;
 }
+
+// The popover's edge around its page.
+constexpr int kHelpEdge = 1;
 
 void ShowPage(QTextBrowser& view, const QString& html) {
   view.setHtml(html);
@@ -100,12 +107,14 @@ void HelpPopoverHelper::closeEvent(QCloseEvent* event) {
 HelpPopover::HelpPopover(const QString& content, qint64 height, HelpRegionControl* parentControl)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), parentControl(parentControl) {
   setAttribute(Qt::WA_DeleteOnClose);
-  mView = MakeViewer(*this);
+  mView = MakeViewer(*this, kHelpEdge);
   connect(mView, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
     // The page was loaded from text, so its links resolve against "about:blank".
     HTMLView_CancelLoad(QUrl(QStringLiteral("about:blank")).resolved(link).toString());
   });
-  resize(kWidth, int(qBound(qint64(0), height, qint64(QWIDGETSIZE_MAX))));
+  // The page keeps the size it was measured at; the edge lies around it.
+  resize(kWidth + 2 * kHelpEdge,
+         int(qBound(qint64(0), height, qint64(QWIDGETSIZE_MAX - 2 * kHelpEdge))) + 2 * kHelpEdge);
   mContent = content;
   if (parentControl) {
     // An icon that goes away takes its popover with it, without being told.
@@ -181,25 +190,27 @@ void HelpPopover::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void HelpPopover::ShowAnchored(QWidget& anchor, DisplaySide facing) {
-  const QRect at(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
-  const QPoint middle(at.x() + at.width() / 2, at.y() + at.height() / 2);
-  QPoint topLeft;
-  switch (facing) {
-    case DisplaySide::Left:
-      topLeft = QPoint(at.x() - width(), middle.y() - height() / 2);
-      break;
-    case DisplaySide::Right:
-      topLeft = QPoint(at.x() + at.width(), middle.y() - height() / 2);
-      break;
-    case DisplaySide::Top:
-      topLeft = QPoint(middle.x() - width() / 2, at.y() - height());
-      break;
-    case DisplaySide::Bottom:
-      topLeft = QPoint(middle.x() - width() / 2, at.y() + at.height());
-      break;
-  }
+void HelpPopover::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  Popover::DrawFrame(painter, *this);
+}
+
+void HelpPopover::ShowAnchored(HelpRegionControl& anchor, DisplaySide facing) {
+  const QRect icon = anchor.iconRect();
+  const QRect at(anchor.mapToGlobal(icon.topLeft()), icon.size());
+  // Below the icon, so the caption's row stays in view; above it only where the screen has no
+  // room below. Sideways it reaches away from the caption, or is centred.
+  constexpr int kHelpGap = 2;
+  int x = at.x() + at.width() / 2 - width() / 2;
+  if (facing == DisplaySide::Right) x = at.x();
+  if (facing == DisplaySide::Left) x = at.x() + at.width() - width();
+  int y = at.y() + at.height() + kHelpGap;
+  const QScreen* screen = anchor.screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  const bool roomBelow = !screen || y + height() <= room.y() + room.height();
+  const bool roomAbove = screen && at.y() - kHelpGap - height() >= room.y();
+  if (facing == DisplaySide::Top ? roomAbove || !roomBelow : !roomBelow && roomAbove) y = at.y() - kHelpGap - height();
   // Kept on the anchor's screen where it fits.
-  move(WindowExtensions::KeepOnScreen(topLeft, size(), anchor.screen()));
+  move(WindowExtensions::KeepOnScreen(QPoint(x, y), size(), screen));
   show();
 }

@@ -53,12 +53,16 @@ class HelpPopoverHelper : public QWidget {
   bool mClosed = false;
 };
 
-// One shown help page. Popovers are not reused: each is a new window, deleted when it closes.
+// One shown help page. Popovers are not reused: each is a new window, deleted when it closes. Its
+// page sits inside an edge of a pixel that stands out against the window beneath. It opens below
+// its help icon (above it where the screen has no room below), reaching right from the icon for a
+// right-hand side and left for a left-hand one, centred for top and bottom, inside the screen:
+// it never covers the row of the caption the icon explains.
 class HelpPopover : public QWidget {
   Q_OBJECT
  public:
-  // A popover 300 wide and height high that belongs to parentControl; content becomes the page
-  // that opens next.
+  // A popover whose page is 300 wide and height high, that belongs to parentControl; content
+  // becomes the page that opens next.
   HelpPopover(const QString& content, qint64 height, HelpRegionControl* parentControl);
 
   // Starts a help request for the topic; returns at once.
@@ -80,12 +84,13 @@ class HelpPopover : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   static void HelperDocumentComplete(HelpPopoverHelper& helper);
   bool PopoverLink(const QString& url);
   void PopoverClosing();
-  void ShowAnchored(QWidget& anchor, DisplaySide facing);
+  void ShowAnchored(HelpRegionControl& anchor, DisplaySide facing);
 
   static inline QString mContent;
   static inline DisplaySide mFacing = DisplaySide::Bottom;

@@ -190,6 +190,12 @@ void HelpRegionControl::Initialize() {
   mInitialized = true;
 }
 
+QRect HelpRegionControl::iconRect() {
+  // Placed at the first paint, or when asked before it.
+  if (!mInitialized) Initialize();
+  return QRect(QPoint(mIconX, mIconY), IconSize());
+}
+
 void HelpRegionControl::HitTest(int x, int y) {
   if (!mIconVisible) return;
   const bool inside = QRect(QPoint(mIconX, mIconY), IconSize()).contains(x, y);

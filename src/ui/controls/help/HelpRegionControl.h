@@ -6,6 +6,7 @@
 // drawn; an information icon only while the pointer is inside the region. A topic missing from
 // the help-text database shows an exclamation mark instead.
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -33,6 +34,9 @@ class HelpRegionControl : public QWidget {
   // The help topic id. Setting it re-places the icon at the paint 1 ms later.
   QString uri() const { return mURI; }
   void setUri(const QString& value);
+
+  // The icon's place in the region, where its popover points; placed now if it was not yet.
+  QRect iconRect();
 
   // Called by the help popover: a link followed in the page, and the popover closing.
   virtual bool HandleInternalLinkEvent(const QString& url);

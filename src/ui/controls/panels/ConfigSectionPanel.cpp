@@ -51,6 +51,7 @@ ConfigSectionPanel::ConfigSectionPanel(const QString& title, const QString& help
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
   mScrollView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  mScrollView->setNothingChosenText(QStringLiteral("No page chosen.\nChoose a page in the list at the left."));
   body->addWidget(mScrollView, 5);
   outer->addLayout(body, 1);
 

@@ -3,7 +3,8 @@
 // the page chosen in it on its right inside a scrolling view, and Revert and Apply below. The
 // page edits the section's tree in place; Apply stores the file (the page shown writes its values
 // first), Revert returns the page and the tree to the text last loaded or stored, and leaving the
-// section with changes stores them without asking. Subclasses fill the list and make the pages.
+// section with changes stores them without asking. Until a page is chosen the room says to choose
+// one. Subclasses fill the list and make the pages.
 #include <QPointer>
 
 #include "panels/VSConfigEditorPanel.h"

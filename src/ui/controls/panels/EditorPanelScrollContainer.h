@@ -3,6 +3,7 @@
 // same switching rules as EditorPanelView. Settings containers use it for the sub-panel of the
 // entry chosen in their list and pass their own activation and field copies on through it.
 #include <QPointer>
+#include <QString>
 #include <QVariant>
 
 #include "ScrollContainer.h"
@@ -35,9 +36,17 @@ class EditorPanelScrollContainer : public ScrollContainer {
   // host. Showing the current panel with equal data does nothing.
   virtual void ShowPanel(VSEditorPanel* panel, const QVariant& data, qint64 left, qint64 top);
 
+  // What the empty host says instead of a panel: what to do, in the empty lists' banner ("\n"
+  // between its lines); empty says nothing.
+  QString nothingChosenText() const { return mNothingChosenText; }
+  void setNothingChosenText(const QString& text);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Draws the banner on the scrolled area while it holds no panel.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   PanelSwitcher mSwitcher;
+  QString mNothingChosenText;
 };

@@ -4,12 +4,14 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -1130,6 +1132,28 @@ void SourceList::DrawBadge(const SourceListItemPtr& item, QPainter& g, bool sele
   const qint64 textWidth = g.fontMetrics().horizontalAdvance(text);
   g.drawText(QPointF(bubbleWidth / 2.0 - textWidth / 2.0, Scaled(kNameSize) / 2.0 + bubbleHeight / 2.0 - 1), text);
   g.restore();
+}
+
+bool SourceList::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const qint64 row = RowAtListY(help->pos().y() + mScrollY);
+  // Read from the rows without touching the error state the host reads.
+  const VisibleRows& visible = Visible();
+  const SourceListItemPtr item =
+      row >= 0 && row < RowCount() && row < visible.items.size() ? visible.items.at(row) : nullptr;
+  // The pictures lie at the right of the row, as DrawBadgeList places them.
+  qint64 left = CellWidth();
+  if (item)
+    for (const QPixmap& picture : std::as_const(item->BadgeList)) left -= PictureWidth(picture) + 2;
+  if (item && !item->BadgeToolTip.isEmpty() && help->pos().x() >= left && help->pos().x() < CellWidth()) {
+    const QRect badges(int(left), int(row * RowHeight() - mScrollY), int(CellWidth() - left), int(RowHeight()));
+    QToolTip::showText(help->globalPos(), item->BadgeToolTip, this, badges);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void SourceList::DrawBadgeList(QPainter& g, const SourceListItemPtr& item, const QSize& cell) {

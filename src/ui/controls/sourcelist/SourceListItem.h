@@ -27,6 +27,8 @@ class SourceListItem {
   qint64 BadgeCount = 0;
   // Small pictures drawn at the right of the row, the first one rightmost.
   QList<QPixmap> BadgeList;
+  // What the pictures mean, the tool tip of the pointer resting on them; none when empty.
+  QString BadgeToolTip;
   // The row carries the custom button; presses on it are reported only while ButtonActive.
   bool Button = false;
   bool ButtonActive = true;

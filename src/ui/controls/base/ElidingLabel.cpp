@@ -1,4 +1,4 @@
-#include "ElidingLabel.h"
+#include "base/ElidingLabel.h"
 
 #include <QEvent>
 

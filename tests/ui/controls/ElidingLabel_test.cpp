@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "ElidingLabel.h"
 #include "MarkupProbe.h"
 #include "TestRegistry.h"
+#include "base/ElidingLabel.h"
 
 class ElidingLabelTest : public QObject {
   Q_OBJECT
