@@ -206,6 +206,7 @@ class ShowEditorWindow : public QMainWindow,
   // when the store succeeded, and a failed store is reported to the user. The observers hear of
   // the new tree at once.
   void StoreConfig();
+  void ReportStoreFailure(const QString& message, qint64 result, bool kept) override;
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 
@@ -322,7 +323,8 @@ class ShowEditorWindow : public QMainWindow,
   void SelectStackAfterRefreshIn(const SourceListItemPtr& parent);
 
   // Status line.
-  void ShowSDCardMessage();
+  // Tells the user the window must close; false when it went while the message was up.
+  bool ShowSDCardMessage();
   void SetBadge(const SourceListItemPtr& item, bool on);
 
   // Request forwarding.

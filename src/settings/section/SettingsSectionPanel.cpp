@@ -6,6 +6,7 @@
 
 #include "ChoosePagePanel.h"
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "ResourcePictures.h"
 #include "SettingsPage.h"
 #include "base/SuperListBox.h"
@@ -104,7 +105,11 @@ void SettingsSectionPanel::SettingListBox_UserChanged() {
   mLastRow = row;
   // The page being left is stored before the next one opens; one whose values are refused
   // stays open.
-  if (touched() && !ApplyPage()) {
+  // The section may be freed while a refusal is up.
+  const std::optional<bool> applied =
+      touched() ? ModalAnswer::About(this, [this] { return ApplyPage(); }) : std::optional<bool>(true);
+  if (!applied) return;
+  if (!*applied) {
     mLastRow = mRowNames.indexOf(LastPanelName() ? *LastPanelName() : QString());
     if (mLastRow >= 0) sectionList()->setSelectedRow(mLastRow);
     return;
