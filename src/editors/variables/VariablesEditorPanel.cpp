@@ -295,7 +295,7 @@ void VariablesEditorPanel::ReportFailure(const QString& message, const QString& 
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = explanation;
-  DialogPresenter::Ask(dialog);
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 // ---- Live values
