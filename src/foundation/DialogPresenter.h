@@ -2,8 +2,10 @@
 // Every modal message goes through one presenter, so core code can ask the user without
 // linking widgets, and tests answer dialogs without a screen.
 #include <QString>
+#include <optional>
 
 #include "Installable.h"
+#include "ModalAnswer.h"
 
 struct MessageDialog {
   enum class Icon { Note, Caution, Stop, Question, None };
@@ -32,5 +34,12 @@ class DialogPresenter : public Installable<DialogPresenter> {
   static Button Ask(const MessageDialog& dialog) {
     DialogPresenter* presenter = Current();
     return presenter ? presenter->ShowModal(dialog) : Button::Cancel;
+  }
+
+  // Asks about `subject`: the page or dialog that acts on the answer, which may be freed while
+  // the question is up (ModalAnswer). The answer comes back only while the subject exists;
+  // nothing once it has gone, which no comparison takes for a button.
+  static std::optional<Button> AskAbout(const QObject* subject, const MessageDialog& dialog) {
+    return ModalAnswer::About(subject, [&dialog] { return Ask(dialog); });
   }
 };

@@ -65,7 +65,10 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     dialog.explanation = question.explanation;
     dialog.actionCaption = question.action;
     dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) {
+    // The window may close while the question is up: then nothing is installed and nobody hears.
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(&window, dialog);
+    if (!answer) return;
+    if (answer != DialogPresenter::Button::Action) {
       if (done) done(false);
       return;
     }

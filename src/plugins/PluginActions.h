@@ -18,7 +18,8 @@ namespace PluginActions {
 // downgraded or replaced, and queues the upload into "plugins/.TEMP_<name>/" and its move to
 // "plugins/<name>/". Only when every queued step succeeded is the reload command sent and the
 // plugin list read again; `done`, when given, hears the outcome (false also for a refusal or a
-// cancelled question), unless the window went first.
+// cancelled question), unless the window went first; a window that closes while the question is
+// up installs nothing, and nobody hears.
 void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void(bool ok)> done = nullptr);
 
 // Tells the controller the plugin goes (only for a safe name), takes it out of the window's plugin

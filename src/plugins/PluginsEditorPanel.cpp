@@ -269,6 +269,7 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
     request.title = QStringLiteral("Add Plugin");
     request.actionCaption = QStringLiteral("Add");
     request.nameFilter = QStringLiteral("Vestro Plugin (*.v2p *.V2P)");
+    request.about = this;
     if (const std::optional<QString> path = FileChooser::File(request)) UploadPlugin(QFileInfo(*path));
   });
   connect(mDelete, &QToolButton::clicked, this, [this] { DeletePlugin(mPlugin); });
@@ -586,7 +587,7 @@ void PluginsEditorPanel::DeletePlugin(const std::shared_ptr<PluginResource>& plu
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Remove");
     dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   PluginActions::Remove(*window, plugin);
 }

@@ -71,6 +71,12 @@ class EditorWindow {
   // before the window may let go of it.
   virtual void CancelRequestsForListener(VSWebDAVListener* listener) = 0;
 
+  // Tells the user that the controller (or the project folder) refused a store: `message` says
+  // what was not stored, `result` is the error. The window tells it, not the page that made the
+  // store, which may be gone by then (left, its window closing); `kept` says whether the changes
+  // are still on that page to be applied again.
+  virtual void ReportStoreFailure(const QString& message, qint64 result, bool kept) = 0;
+
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)
   // and tells the window's configuration and warning observers.
   virtual void UpdateShowConfig(const QByteArray& text) = 0;

@@ -2,12 +2,14 @@
 // the controller's generation, the view each row shows, the warning marks from the status record,
 // the row buttons opening one window of each kind, and every view ending its updates as it leaves.
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
 
 #include "LiveViewTestSupport.h"
 #include "LiveWindows.h"
+#include "RecordingPresenter.h"
 #include "ScopedInstall.h"
 #include "StatusEditorPanel.h"
 #include "TestRegistry.h"
@@ -112,6 +114,21 @@ class StatusPageTest : public QObject {
     page->ShowPanelByName(row);
     QVERIFY(page->currentPanel() != first);
     page->NotifyPanelWillBecomeInactive();
+  }
+
+  // The page is freed while "Clear System Log" is asked (the controller switched its running show
+  // and the window left its Status page): the yes reaches nothing, and no reset is sent.
+  void logResetAskedWhileThePageGoes() {
+    RecordingPresenter presenter(DialogPresenter::Button::Action);
+    auto page = OpenPage(mController.vestro.get());
+    page->ShowPanelByName(QStringLiteral("System Log"));
+    auto* log = qobject_cast<LogViewPanel*>(page->currentPanel());
+    QVERIFY(log);
+    presenter.during = [&page] { page.reset(); };
+    log->ResetButton()->click();
+    QCOMPARE(presenter.messages(), QStringList{QStringLiteral("Are you sure you want to clear the system log?")});
+    QVERIFY(!page);
+    QCOMPARE(mController.Printed(QStringLiteral("EXE"), 300), QStringList());
   }
 
   void leavingStopsTheClock() {

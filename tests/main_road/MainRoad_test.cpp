@@ -834,7 +834,8 @@ class MainRoadTest : public QObject {
     QVERIFY(mSimulator.card().Exists(profile + QStringLiteral("profile.json")));
     const Road::Config profileConfig(mSimulator.card().ReadFile(profile + QStringLiteral("profile.cfg")));
     QVERIFY2(profileConfig.ok, qPrintable(profileConfig.error));
-    QVERIFY(!dmx->touched());
+    // The section is changed until "/show.cfg", stored after the patch, has been acknowledged.
+    QTRY_VERIFY(!dmx->touched());
     QVERIFY2(mPresenter->shown.isEmpty(), qPrintable(mPresenter->messages().join(u'\n')));
   }
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -126,6 +128,42 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists(QStringLiteral("plugins/Weather.conf")));
     QVERIFY(show.Exists(QStringLiteral("plugins/Clock/meta.json")));
     QCOMPARE(show.presenter.shown.size(), 1);  // nothing failed
+  }
+
+  // The window closes (and is freed, with its page) while a question of the page is up, as when
+  // the controller's memory card fails: the answer, a yes, reaches nothing, and nothing is removed
+  // or installed.
+  void windowClosedWhileAsked_data() {
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("remove") << true;
+    QTest::newRow("update") << false;
+  }
+  void windowClosedWhileAsked() {
+    QFETCH(bool, remove);
+    Show show;
+    QVERIFY(show.Start(kClock));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    panel->List()->setCurrentRow(0);
+    QVERIFY(show.Idle());
+    show.Commands();
+    const QString package = show.local.filePath(QStringLiteral("Clock.v2p"));
+    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Clock", "3.0")},
+                              {QStringLiteral("plugin.js"), "// new clock\n"}}));
+    QPointer<ShowEditorWindow> window(show.window);
+    show.presenter.answer = DialogPresenter::Button::Action;
+    show.presenter.during = [&] {
+      show.window = nullptr;
+      EditorTest::CloseAndWait(window);
+    };
+    if (remove)
+      panel->DeleteButton()->click();
+    else
+      panel->UploadPlugin(QFileInfo(package));
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(window.isNull());
+    QVERIFY(show.Commands().isEmpty());
+    QCOMPARE(show.File(QStringLiteral("plugins/Clock/plugin.js")), QByteArray("// clock\n"));
   }
 
   // Cancelling the question queues nothing and sends nothing.

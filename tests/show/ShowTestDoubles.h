@@ -90,6 +90,7 @@ class NullEditorWindow : public EditorWindow {
   }
   bool RequestCopyFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
   void CancelRequestsForListener(VSWebDAVListener*) override {}
+  void ReportStoreFailure(const QString&, qint64, bool) override {}
   void UpdateShowConfig(const QByteArray&) override {}
   QString EditorShowPath() const override { return QString(); }
   void NavigateTo(const QString&) override {}
@@ -129,6 +130,9 @@ class QueueWindow : public EditorWindow {
   }
 
   void CancelRequestsForListener(VSWebDAVListener* listener) override { cancelled << listener; }
+  void ReportStoreFailure(const QString& message, qint64 result, bool kept) override {
+    log << QStringLiteral("refused %1 (%2%3)").arg(message).arg(result).arg(kept ? QStringLiteral(", kept") : QString());
+  }
   void UpdateShowConfig(const QByteArray&) override {}
   QString EditorShowPath() const override { return QString(); }
   void NavigateTo(const QString&) override {}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -174,6 +175,10 @@ ShowEditorWindow::~ShowEditorWindow() {
   // A window destroyed without closing (the application going away) still leaves its device.
   LeaveRegistries();
   if (App* app = App::Instance()) app->HandleEditorWindowClosed(this);
+  // Its dialogs (the function picker) go while the window they read from is whole: once this body
+  // has run, its members and bases are gone before its children are deleted.
+  const QList<QDialog*> dialogs = findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+  for (const QPointer<QDialog>& dialog : QList<QPointer<QDialog>>(dialogs.cbegin(), dialogs.cend())) delete dialog.data();
   for (const QPointer<VSEditorPanel>& panel : std::as_const(mPanelCache)) delete panel.data();
 }
 

@@ -209,6 +209,7 @@ class ShowEditorWindow : public QMainWindow,
   // when the store succeeded, and a failed store is reported to the user. The observers hear of
   // the new tree at once.
   void StoreConfig();
+  void ReportStoreFailure(const QString& message, qint64 result, bool kept) override;
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 
@@ -328,7 +329,8 @@ class ShowEditorWindow : public QMainWindow,
   void SelectStackAfterRefreshIn(const SourceListItemPtr& parent);
 
   // Status line.
-  void ShowSDCardMessage();
+  // Tells the user the window must close; false when it went while the message was up.
+  bool ShowSDCardMessage();
   // The warning mark on a section list item while `warning` (what it means, its tool tip) is not
   // empty; none without.
   void SetBadge(const SourceListItemPtr& item, const QString& warning);

@@ -216,6 +216,18 @@ void ShowEditorWindow::StoreFinished(qint64 result) {
   SendTalvic(QStringLiteral("LOAD CONFIG"));
 }
 
+void ShowEditorWindow::ReportStoreFailure(const QString& message, qint64 result, bool kept) {
+  DebugExtensions::Log(message + QStringLiteral(" (error %1)").arg(result));
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation =
+      kept ? QStringLiteral("The controller answered with error %1. The changes are kept; apply them again.").arg(result)
+           : QStringLiteral("The controller answered with error %1. The changes were not stored: make them again.")
+                 .arg(result);
+  DialogPresenter::Ask(dialog);
+}
+
 void ShowEditorWindow::UpdateShowConfig(const QByteArray& text) {
   if (!config) return;
   if (!config->UpdateConfigData(text)) DebugExtensions::Log(QStringLiteral("Show configuration text does not parse"));

@@ -9,6 +9,7 @@
 #include "App.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "ModalAnswer.h"
 #include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
 #include "StringHelpers.h"
@@ -50,8 +51,7 @@ void ShowEditorWindow::WebSocketMessage(quint32, const QByteArray& data) {
   }
   if (reading->sdCardWriteError && !mDisplayedSDCardMessage) {
     mDisplayedSDCardMessage = true;
-    ShowSDCardMessage();
-    CloseWindow();
+    if (ShowSDCardMessage()) CloseWindow();
     return;
   }
   mModuleMap = reading->WindowModuleMap(mIsActive);
@@ -59,9 +59,7 @@ void ShowEditorWindow::WebSocketMessage(quint32, const QByteArray& data) {
   WarningsChangedObserversNotify();
 }
 
-void ShowEditorWindow::ShowSDCardMessage() {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
+bool ShowEditorWindow::ShowSDCardMessage() {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = QStringLiteral("A problem with the SD Card has been detected.");
@@ -70,7 +68,8 @@ void ShowEditorWindow::ShowSDCardMessage() {
   dialog.actionCaption = QStringLiteral("Close");
   dialog.alternateVisible = true;
   dialog.alternateCaption = QStringLiteral("More Information\u2026");
-  if (presenter->ShowModal(dialog) != DialogPresenter::Button::Alternate) return;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (answer != DialogPresenter::Button::Alternate) return answer.has_value();
   MessageDialog more;
   more.message = QStringLiteral("Memory Card Issues");
   more.explanation = QStringLiteral(
@@ -78,7 +77,7 @@ void ShowEditorWindow::ShowSDCardMessage() {
       "understand why it happens.\n\nIf the problem is happening frequently, you can save a backup of your show(s) "
       "and reformat the card.\n\nYou can help us track down this problem by sending us a copy of any messages that "
       "appear in the system log after this problem occurs.");
-  presenter->ShowModal(more);
+  return DialogPresenter::AskAbout(this, more).has_value();
 }
 
 void ShowEditorWindow::SetBadge(const SourceListItemPtr& item, const QString& warning) {
@@ -153,15 +152,15 @@ bool ShowEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ShowEditorWindow::AskToActivateShow() {
   if (!isRealDevice() || mIsActive) return;
-  bool chosen = false;
-  if (activateShowChooser) {
-    chosen = activateShowChooser();
-  } else {
-    QMenu menu(this);
+  // The window may close while the menu is up.
+  const std::optional<bool> chosen = ModalAnswer::About(this, [this] {
+    if (activateShowChooser) return activateShowChooser();
+    // Of no parent: a window freed while the menu is up must not take the menu along.
+    QMenu menu;
     QAction* activate = menu.addAction(QStringLiteral("Activate This Show"));
-    chosen = menu.exec(QCursor::pos()) == activate;
-  }
-  if (chosen && navigatorWindow) navigatorWindow->DoSetActiveShow(mVestro, StringExtensions::PathLeaf(showPath));
+    return menu.exec(QCursor::pos()) == activate;
+  });
+  if (chosen == true && navigatorWindow) navigatorWindow->DoSetActiveShow(mVestro, StringExtensions::PathLeaf(showPath));
 }
 
 // ---------------------------------------------------------------------------------------------

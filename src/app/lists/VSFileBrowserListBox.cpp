@@ -322,8 +322,6 @@ void VSFileBrowserListBox::DoDelete() {
   const VSFileBrowserRowDataPtr data = rowData(selectedRow());
   if (!data || !mEditorWindow) return;
   if (!(OptionKeyDown && OptionKeyDown())) {
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = QStringLiteral("Do you want to delete the ") +
@@ -332,7 +330,7 @@ void VSFileBrowserListBox::DoDelete() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);
   if (!mEditorWindow->RequestDeletePath(data->path, listener, FolderOf(data->path))) {
@@ -347,6 +345,7 @@ void VSFileBrowserListBox::DoNew() {
   request.title = QStringLiteral("Select a File to Add");
   request.actionCaption = QStringLiteral("Add");
   request.nameFilter = nameFilter;
+  request.about = this;
   const std::optional<QString> chosen = FileChooser::File(request);
   if (!chosen || !mEditorWindow) return;
   const QString name = PathForceTrailingSlash(path) + QFileInfo(*chosen).fileName();
@@ -368,15 +367,13 @@ void VSFileBrowserListBox::DoNew() {
 
 void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
   DebugExtensions::Log(message + QStringLiteral(" (%1)").arg(code));
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = message;
   dialog.explanation = code == AsyncItem::kResultLocalFileUnreadable
                            ? QStringLiteral("The file on this computer could not be read.")
                            : QStringLiteral("The Vestro answered with error %1.").arg(code);
-  presenter->ShowModal(dialog);
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 bool VSFileBrowserListBox::HandleKeyDown(const QString& key) {

@@ -8,6 +8,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "base/ListBoxExtensions.h"
 #include "base/SystemBeep.h"
 #include "lists/ResourceBundle.h"
@@ -18,17 +19,15 @@
 
 namespace {
 
-// Asks with the caution icon; true when the action button was pressed.
-bool AskToOverwrite(const QString& message) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return false;
+// Asks with the caution icon about the list; true when the action button was pressed.
+bool AskToOverwrite(const QObject* list, const QString& message) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Overwrite");
   dialog.cancelVisible = true;
-  return presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
+  return DialogPresenter::AskAbout(list, dialog) == DialogPresenter::Button::Action;
 }
 
 // The number after the highest: a cue gets the next whole cue number (ids are cue number x 100).
@@ -65,11 +64,9 @@ bool VSResourceListBox::CopyResource(bool cut) {
   }
   if (res->PartiallyLoaded()) {
     SystemBeep::Beep();
-    if (DialogPresenter* presenter = DialogPresenter::Current()) {
-      MessageDialog dialog;
-      dialog.message = QStringLiteral("Copying large streaming cues is not currently implemented.");
-      presenter->ShowModal(dialog);
-    }
+    MessageDialog dialog;
+    dialog.message = QStringLiteral("Copying large streaming cues is not currently implemented.");
+    DialogPresenter::AskAbout(this, dialog);
     return true;
   }
   ResourceBundle bundle;
@@ -111,7 +108,8 @@ bool VSResourceListBox::PasteFromClipboard() {
       DebugExtensions::Log(QStringLiteral("Pasted record of another class left out"));
       continue;
     }
-    PasteResource(res);
+    // The list goes with its page, which may be freed while a paste asks.
+    if (!ModalAnswer::About(this, [&] { PasteResource(res); })) return true;
   }
   return true;
 }
@@ -122,8 +120,6 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
   if (!res) return;
   qint64 row = RowWithID(res->resID, QString(), recordType);
   if (row != -1) {
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = resourceName + u' ' + res->IDString() + QStringLiteral(" already exists.");
@@ -133,7 +129,9 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     dialog.alternateCaption = QStringLiteral("Paste as New");
     dialog.alternateVisible = true;
     dialog.cancelVisible = true;
-    switch (presenter->ShowModal(dialog)) {
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (!answer) return;
+    switch (*answer) {
       case DialogPresenter::Button::Cancel:
         return;
       case DialogPresenter::Button::Alternate:
@@ -194,7 +192,7 @@ bool VSResourceListBox::HandleKeyDown(const QString& key) {
 bool VSResourceListBox::VerifyResourceCopy(qint64 number, const QString& sourceName, const QString& targetName,
                                            const QString& category) {
   if (RowWithID(number, category, recordType) == -1) return true;
-  return AskToOverwrite(QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
+  return AskToOverwrite(this, QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
                         targetName + QStringLiteral(" which will overwrite the existing ") + targetName + u'?');
 }
 
@@ -202,7 +200,7 @@ bool VSResourceListBox::VerifyResourceMove(const Resource& res, const QString& c
                                            const QString& category) {
   if (res.resID == res.newResID) return true;
   if (RowWithID(res.newResID, category, recordType) == -1) return true;
-  return AskToOverwrite(QStringLiteral("Are you sure you want to change the number of ") + currentName +
+  return AskToOverwrite(this, QStringLiteral("Are you sure you want to change the number of ") + currentName +
                         QStringLiteral(" to ") + newName + QStringLiteral(" which will overwrite the existing ") +
                         newName + u'?');
 }

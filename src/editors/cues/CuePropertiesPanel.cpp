@@ -482,7 +482,7 @@ void CuePropertiesPanel::NoteButton_Action() {
     return;
   }
   if (!mNoteField->mText().isEmpty() &&
-      !PropertyPanelParts::ConfirmNoteRemoval(mCue->type == CueResource::kPreset ? QStringLiteral("Preset")
+      !PropertyPanelParts::ConfirmNoteRemoval(this, mCue->type == CueResource::kPreset ? QStringLiteral("Preset")
                                                                                  : QStringLiteral("Cue")))
     return;
   ShowNoteField(false);
@@ -592,7 +592,7 @@ void CuePropertiesPanel::AddRule(qint64 position) {
                          .arg(CueResource::kMaxRules);
     dialog.explanation = QStringLiteral("A cue or preset holds at most %1 rules; delete one before adding another.")
                              .arg(CueResource::kMaxRules);
-    DialogPresenter::Ask(dialog);
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   mCue->rules.insert(qBound<qint64>(0, position, mCue->rules.size()), NewRuleText());
@@ -602,7 +602,7 @@ void CuePropertiesPanel::AddRule(qint64 position) {
 
 void CuePropertiesPanel::DeleteRule(qint64 row) {
   if (!mCue) return;
-  if (!PropertyPanelParts::ConfirmRuleDelete(row)) return;
+  if (!PropertyPanelParts::ConfirmRuleDelete(this, row)) return;
   if (row >= 1 && row <= mCue->rules.size())
     mCue->rules.removeAt(row - 1);
   else

@@ -15,6 +15,7 @@
 #include "CueZonePanel.h"
 #include "DebugExtensions.h"
 #include "ListControlFillerBar.h"
+#include "ModalAnswer.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
 #include "ScrollContainer.h"
@@ -250,7 +251,7 @@ bool CuesEditorPanel::PanelWillBeSuspended() {
 void CuesEditorPanel::PanelWillBecomeInactive() {
   // The zone's unapplied settings are stored and a recording is stopped as the tabs close.
   CloseTabPanels(-1);
-  if (touched()) DoApply(SelectedRow());
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   Subscribe(false);
 }
 

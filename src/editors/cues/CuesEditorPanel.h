@@ -190,7 +190,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void CueChangedCallback();
   void StoreFinished(const std::shared_ptr<Resource>& record, qint64 result);
   void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
-  bool AskToReplaceExisting(const CueResource& record);
+  // Nothing when the page went while the question was up.
+  std::optional<bool> AskToReplaceExisting(const CueResource& record);
   QString RecordName(qint64 id) const;
 
   // Live.

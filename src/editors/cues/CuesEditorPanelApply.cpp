@@ -12,22 +12,24 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSResourceListBox.h"
 
 namespace {
-void Tell(const QString& message, const QString& explanation) {
+// Tells the user about the page's records; false when the page went while the message was up.
+bool CuesApplyTell(const QObject* page, const QString& message, const QString& explanation) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = explanation;
-  DialogPresenter::Ask(dialog);
+  return DialogPresenter::AskAbout(page, dialog).has_value();
 }
 }  // namespace
 
-bool CuesEditorPanel::AskToReplaceExisting(const CueResource& record) {
+std::optional<bool> CuesEditorPanel::AskToReplaceExisting(const CueResource& record) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = RecordName(record.resID) + QStringLiteral(" already exists.");
@@ -36,7 +38,9 @@ bool CuesEditorPanel::AskToReplaceExisting(const CueResource& record) {
                        QStringLiteral("? This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
-  return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer) return std::nullopt;
+  return answer == DialogPresenter::Button::Action;
 }
 
 void CuesEditorPanel::DoApply(qint64 row) {
@@ -58,7 +62,7 @@ void CuesEditorPanel::DoApply(qint64 row) {
   try {
     record->StringValue();
   } catch (const RecordLimitException& error) {
-    Tell(RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
+    CuesApplyTell(this, RecordName(record->resID) + QStringLiteral(" cannot be stored."), error.Message());
     return;
   }
 
@@ -70,7 +74,9 @@ void CuesEditorPanel::DoApply(qint64 row) {
       record->newResID = -1;
     }
     const qint64 other = mObjectList->RowWithID(record->resID, QString(), 0);
-    if (other >= 0 && other != row && !AskToReplaceExisting(*record)) {
+    const std::optional<bool> replace = other >= 0 && other != row ? AskToReplaceExisting(*record) : true;
+    if (!replace) return;
+    if (!*replace) {
       record->resID = mNewResource;
       ShowRecord(record, false);
       CheckTouched();
@@ -79,8 +85,13 @@ void CuesEditorPanel::DoApply(qint64 row) {
   }
 
   const bool renumbered = record->newResID != -1 && record->newResID != record->resID;
-  if (!isNew && renumbered &&
-      !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID), QString())) {
+  const std::optional<bool> moved =
+      isNew || !renumbered ? std::optional<bool>(true) : ModalAnswer::About(this, [&] {
+        return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(record->newResID),
+                                               QString());
+      });
+  if (!moved) return;
+  if (!*moved) {
     // Refused: the number goes back, the other edits stay unapplied.
     record->newResID = -1;
     ShowRecord(record, false);
@@ -153,7 +164,7 @@ void CuesEditorPanel::WholeRecordLoaded(qint64 row, const QString& path, const Q
   CueResource whole(record->resID);
   if (result == AsyncItem::kResultSuccess) whole.SetStringValue(image);
   if (result != AsyncItem::kResultSuccess || !whole.valid || whole.type != CueResource::kStreamCue) {
-    Tell(RecordName(record->resID) + QStringLiteral(" was not renumbered."),
+    CuesApplyTell(this, RecordName(record->resID) + QStringLiteral(" was not renumbered."),
          QStringLiteral("Its stream could not be read from %1 (error %2); the cue keeps its number and your changes "
                         "are not applied.")
              .arg(path)
@@ -197,7 +208,7 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qin
     rd->resCopy.reset();
     if (row == SelectedRow()) CheckTouched();
   }
-  Tell(RecordName(stored->resID) + QStringLiteral(" could not be stored."),
+  CuesApplyTell(this, RecordName(stored->resID) + QStringLiteral(" could not be stored."),
        QStringLiteral("The controller answered with error %1. The changes are kept here; apply them again.")
            .arg(result));
 }

@@ -12,6 +12,7 @@
 #include "CueResource.h"
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
+#include "ModalAnswer.h"
 #include "StringExtensionsTruncate.h"
 #include "VSShowConfig.h"
 #include "base/GraphicsExtensions.h"
@@ -166,7 +167,9 @@ void CuesEditorPanel::ObjectList_HoverContextualAction(qint64 row, qint64 x, qin
       menu.addAction(text)->setData(level);
     }
   }
-  QAction* chosen = menu.exec(mObjectList->viewport()->mapToGlobal(QPoint(int(x), int(y))));
+  const std::optional<QAction*> answer =
+      ModalAnswer::About(this, [&] { return menu.exec(mObjectList->viewport()->mapToGlobal(QPoint(int(x), int(y)))); });
+  QAction* chosen = answer.value_or(nullptr);
   if (!chosen) return;
   const qint64 tag = chosen->data().toLongLong();
   if (!mCueIdiom)

@@ -16,6 +16,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "ResourceTransfer.h"
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
@@ -95,7 +96,8 @@ qint64 CuesEditorPanel::SelectedRow() const { return mObjectList->selectedRow();
 // List events
 
 bool CuesEditorPanel::ObjectList_SelectionWillChange(qint64 current, qint64) {
-  if (touched()) DoApply(current);
+  // A page gone while the apply asked keeps the list from going on as well.
+  if (touched() && !ModalAnswer::About(this, [&] { DoApply(current); })) return true;
   return false;
 }
 
@@ -133,7 +135,8 @@ void CuesEditorPanel::ObjectList_ContextMenu(const QPoint& at) {
   QMenu menu;
   QAction* duplicate = menu.addAction(mCueIdiom ? QStringLiteral("Duplicate Cue…") : QStringLiteral("Duplicate Preset…"));
   duplicate->setEnabled(SelectedRow() >= 0);
-  if (menu.exec(mObjectList->viewport()->mapToGlobal(at)) == duplicate) DuplicateShowDialog();
+  if (ModalAnswer::About(this, [&] { return menu.exec(mObjectList->viewport()->mapToGlobal(at)); }) == duplicate)
+    DuplicateShowDialog();
 }
 
 bool CuesEditorPanel::ObjectList_PasteResource(std::shared_ptr<Resource>& record) {
@@ -235,7 +238,7 @@ void CuesEditorPanel::DataChangedHandler(const std::shared_ptr<CueResource>& rec
 // New, delete, revert
 
 void CuesEditorPanel::DoNewCue() {
-  if (touched()) DoApply(SelectedRow());
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   const qint64 id = CueNumbering::NextWholeID(mObjectList->HighestID(QString()), mCueIdiom);
   auto record = std::make_shared<CueResource>(id);
   record->valid = true;
@@ -273,7 +276,7 @@ void CuesEditorPanel::DeleteSelectedCue() {
     dialog.message = QStringLiteral("Do you want to delete ") + RecordName(record->resID) +
                      (record->name.isEmpty() ? QString() : QStringLiteral(" (") + record->name + u')') + u'?';
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   if (!editorWindow()) return;
   // A new record exists only here: dropping its row is its deletion.

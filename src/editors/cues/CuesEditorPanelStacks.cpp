@@ -10,6 +10,7 @@
 #include "CuesEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "ModalAnswer.h"
 #include "ZoneResource.h"
 #include "editor/DuplicateWindow.h"
 #include "editor/ShowEditorWindow.h"
@@ -140,7 +141,7 @@ void CuesEditorPanel::DeleteCueStack() {
 }
 
 void CuesEditorPanel::DuplicateShowDialog() {
-  if (touched()) DoApply(SelectedRow());
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
   if (SelectedRow() < 0 || !rd) return;
   DuplicateWindow* dialog = DuplicateWindow::Shared();

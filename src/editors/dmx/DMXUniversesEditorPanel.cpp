@@ -15,6 +15,7 @@
 #include "DMXUniverseDetailsWindow.h"
 #include "DialogPresenter.h"
 #include "ListControlFillerBar.h"
+#include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "ResourcePictures.h"
 #include "StringExtensionsTruncate.h"
@@ -122,7 +123,8 @@ DMXUniversesEditorPanel::DMXUniversesEditorPanel(QWidget* parent) : VSEditorPane
   };
   connect(mList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const std::unique_ptr<QMenu> menu = SettingsMenuBuild();
-    if (QAction* chosen = menu->exec(mList->viewport()->mapToGlobal(at)))
+    if (QAction* chosen = ModalAnswer::About(this, [&] { return menu->exec(mList->viewport()->mapToGlobal(at)); })
+                              .value_or(nullptr))
       SettingsMenuAction(chosen->data().toLongLong());
   });
   layout->addWidget(mList, 1);
@@ -527,7 +529,7 @@ void DMXUniversesEditorPanel::AddNewUniverse(qint64 index, bool extraOutput) {
     MessageDialog message;
     message.icon = MessageDialog::Icon::Caution;
     message.message = QStringLiteral("No more than 128 Universes can be added to a project.");
-    DialogPresenter::Ask(message);
+    DialogPresenter::AskAbout(this, message);
     return;
   }
   mSelectRowAfterRebuild = added;

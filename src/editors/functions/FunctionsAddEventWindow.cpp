@@ -124,13 +124,6 @@ void FunctionsAddEventWindow::CreateControls() {
   mHandlerList->setMinimumWidth(160);
   rightLayout->addWidget(mHandlerLabel);
   rightLayout->addWidget(mHandlerList, 1);
-  mHandlerWarningLabel = new QLabel(QStringLiteral("No handlers available."), mHandlerList->viewport());
-  QFont italic = mHandlerWarningLabel->font();
-  italic.setItalic(true);
-  mHandlerWarningLabel->setFont(italic);
-  mHandlerWarningLabel->setForegroundRole(QPalette::PlaceholderText);
-  mHandlerWarningLabel->move(19, 12);
-  mHandlerWarningLabel->hide();
 
   mSplitterVertical->addWidget(left);
   mSplitterVertical->addWidget(right);
@@ -236,22 +229,14 @@ void FunctionsAddEventWindow::Opening() {
   // Only starts the listing of the show's handlers when none was made: the handler list marks
   // the handlers in use from it.
   if (mEventMode && mEditorWindow->handlers()) mEditorWindow->handlers()->Subscribe(nullptr);
-  if (mEventMode) {
-    setWindowTitle(QStringLiteral("Add Event Handler"));
-    mHandlerLabel->setFullText(QStringLiteral("Event Handlers:"));
-    mHandlerWarningLabel->setText(QStringLiteral("No handlers available."));
-  } else {
-    setWindowTitle(QStringLiteral("Insert Function Call"));
-    mHandlerLabel->setFullText(QStringLiteral("Functions:"));
-    mHandlerWarningLabel->setText(QStringLiteral("No functions available."));
-  }
-  mHandlerWarningLabel->adjustSize();
+  setWindowTitle(mEventMode ? QStringLiteral("Add Event Handler") : QStringLiteral("Insert Function Call"));
   if (mEditorWindow->plugins()) {
     mEditorWindow->plugins()->Subscribe(this);
   } else {
     BuildPluginList({});
   }
-  DisplayHelp(nullptr);
+  // Nothing is chosen yet: the entry list says what to choose.
+  BuildHandlerList(nullptr, QString(), nullptr);
   UpdateSplitterLimits();
   AppearanceListeners::Add(this);
 }
@@ -516,8 +501,19 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
   DisplayHelp(nullptr);
   const QString modeText = mEventMode ? QStringLiteral("Event Handlers:") : QStringLiteral("Functions:");
   if (!plugin || (plugin->className.isEmpty() && instance.isEmpty())) {
+    // Nothing that holds entries is chosen (or a built-in module, whose groups hold them): the
+    // empty list says where they are.
     mHandlerLabel->setFullText(modeText);
-    mHandlerWarningLabel->hide();
+    if (plugin)
+      mHandlerList->setEmptyText(QStringLiteral("No group chosen.\nOpen '") + plugin->name +
+                                 QStringLiteral("' at the left and choose one of its groups to see its functions."));
+    else if (mEventMode)
+      mHandlerList->setEmptyText(QStringLiteral(
+          "No plugin chosen.\nChoose a plugin or one of its instances at the left to see its event handlers."));
+    else
+      mHandlerList->setEmptyText(
+          QStringLiteral("No module chosen.\nChoose a plugin or an instance at the left, or open Built-In and a "
+                         "module and choose one of its groups, to see its functions."));
     return;
   }
   QString owner = instance;
@@ -553,11 +549,10 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
   for (const Json& entry : *list) {
     if (entry.is_object()) rows.append({FunctionModules::RowText(entry), entry});
   }
-  if (rows.isEmpty()) {
-    mHandlerWarningLabel->show();
-    return;
-  }
-  mHandlerWarningLabel->hide();
+  mHandlerList->setEmptyText((mEventMode ? QStringLiteral("No handlers available.")
+                                         : QStringLiteral("No functions available.")) +
+                             QStringLiteral("\nThis one offers none: choose another at the left."));
+  if (rows.isEmpty()) return;
   std::stable_sort(rows.begin(), rows.end(),
                    [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
   for (const auto& [text, entry] : rows) {

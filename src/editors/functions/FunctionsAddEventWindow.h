@@ -73,7 +73,6 @@ class FunctionsAddEventWindow : public QDialog,
   // Controls.
   QLabel* ModuleLabel() const { return mModuleLabel; }
   ElidingLabel* HandlerLabel() const { return mHandlerLabel; }
-  QLabel* HandlerWarningLabel() const { return mHandlerWarningLabel; }
   QLabel* InUseWarningLabel() const { return mInUseWarningLabel; }
   DisclosureListBox* PluginList() const { return mPluginList; }
   SuperListBox* HandlerList() const { return mHandlerList; }
@@ -149,7 +148,6 @@ class FunctionsAddEventWindow : public QDialog,
 
   QLabel* mModuleLabel = nullptr;
   ElidingLabel* mHandlerLabel = nullptr;
-  QLabel* mHandlerWarningLabel = nullptr;
   QLabel* mInUseWarningLabel = nullptr;
   DisclosureListBox* mPluginList = nullptr;
   SuperListBox* mHandlerList = nullptr;

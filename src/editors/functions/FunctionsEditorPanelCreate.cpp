@@ -78,7 +78,7 @@ void FunctionsEditorPanel::AddEventHandler(const nlohmann::ordered_json& entry, 
     dialog.explanation = QStringLiteral("Its name, ") +
                          StringExtensions::InQuotes(FunctionTexts::FullName(owner, name)) +
                          QStringLiteral(", cannot be the name of a file on the controller.");
-    DialogPresenter::Ask(dialog);
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   // Class and name are kept apart whatever they hold; the file is named by both.
@@ -112,7 +112,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   // The removal notice goes out once the file is gone; a function never stored has no file and
   // nothing to tell.

@@ -126,7 +126,7 @@ bool GroupPropertiesPanel::CopyFromFields() {
                              "to 16384, separated by \",\" and joined into ranges by \"-\".")
                              .arg(fault + 1)
                              .arg(mEditedGroup.mid(fault, 12));
-    if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+    if (!DialogPresenter::AskAbout(this, dialog)) return false;
     mMembers->setFocus();
     mMembers->setSelection(int(fault), 1);
     return false;

@@ -12,6 +12,7 @@
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "ListControlFillerBar.h"
+#include "ModalAnswer.h"
 #include "PreferencesModule.h"
 #include "Resource.h"
 #include "ResourcePictures.h"
@@ -318,13 +319,13 @@ void ListEditorPanel::PanelDidBecomeActive() {
 void ListEditorPanel::PanelDidResume() { Subscribe(true); }
 
 bool ListEditorPanel::PanelWillBeSuspended() {
-  if (touched()) DoApply(SelectedRow());
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
   Subscribe(false);
   return true;
 }
 
 void ListEditorPanel::PanelWillBecomeInactive() {
-  if (touched()) DoApply(SelectedRow());
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   Subscribe(false);
 }
 
@@ -429,7 +430,8 @@ void ListEditorPanel::ContextMenu(const QPoint& at) {
   QMenu menu;
   QAction* duplicate = menu.addAction(QStringLiteral("Duplicate ") + mKind.resourceName + QStringLiteral("…"));
   duplicate->setEnabled(SelectedRow() >= 0);
-  if (menu.exec(mObjectList->viewport()->mapToGlobal(at)) == duplicate) DuplicateShowDialog();
+  if (ModalAnswer::About(this, [&] { return menu.exec(mObjectList->viewport()->mapToGlobal(at)); }) == duplicate)
+    DuplicateShowDialog();
 }
 
 std::unique_ptr<QMenu> ListEditorPanel::BuildSettingsMenu() {

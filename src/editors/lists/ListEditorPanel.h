@@ -95,6 +95,7 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Makes a new record (an example when asked) under the next free number and selects it.
   void DoNew(bool example);
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
+  // It may ask the user: callers go on only while the page is still there (ModalAnswer).
   bool DoApply(qint64 row);
   void ApplyButton_Pressed();
   void RevertButton_Pressed();
@@ -185,7 +186,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   void ClearFields() override;
   void CheckTouched();
   void UpdateButtons();
-  void Tell(const QString& message, const QString& explanation) const;
+  // Tells the user; false when the page went while the message was up.
+  bool Tell(const QString& message, const QString& explanation) const;
   void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
   // A store (or copy) has been answered: edits made while it was on its way are stored behind it.
   void ApplyEditsMadeMeanwhile();

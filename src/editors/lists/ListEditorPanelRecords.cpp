@@ -9,6 +9,7 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "ListEditorPanel.h"
+#include "ModalAnswer.h"
 #include "Resource.h"
 #include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
@@ -27,12 +28,12 @@ struct ListEditorPanel::Stored {
   std::shared_ptr<Resource> previousCopy;
 };
 
-void ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
+bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = explanation;
-  if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+  return DialogPresenter::AskAbout(this, dialog).has_value();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,7 +100,8 @@ void ListEditorPanel::DataChangedHandler(const std::shared_ptr<Resource>& record
 
 bool ListEditorPanel::ObjectList_SelectionWillChange(qint64 current, qint64) {
   // Edits left behind are stored; when they cannot be, the user stays on them.
-  if (touched() && current >= 0 && !DoApply(current)) return true;
+  // A page gone while the apply asked keeps the list from going on as well.
+  if (touched() && current >= 0 && ModalAnswer::About(this, [&] { return DoApply(current); }) != true) return true;
   return false;
 }
 
@@ -247,7 +249,9 @@ bool ListEditorPanel::DoApply(qint64 row) {
   const qint64 other =
       target != record->resID ? mObjectList->RowWithID(target, QString(), mObjectList->recordType) : -1;
   if (other >= 0 && other != row &&
-      !mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(target), QString()))
+      ModalAnswer::About(this, [&] {
+        return mObjectList->VerifyResourceMove(*record, RecordName(record->resID), RecordName(target), QString());
+      }) != true)
     return false;
   try {
     (void)record->StringValue();
@@ -326,10 +330,11 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   if (store->wasNew) mNewResource = store->oldID;
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
-  Tell(RecordName(store->newID) + QStringLiteral(" could not be stored."),
-       QStringLiteral("The controller answered with error %1. Your changes are kept and not applied; apply them "
-                      "again.")
-           .arg(result));
+  if (!Tell(RecordName(store->newID) + QStringLiteral(" could not be stored."),
+            QStringLiteral("The controller answered with error %1. Your changes are kept and not applied; apply "
+                           "them again.")
+                .arg(result)))
+    return;
   const qint64 at = mObjectList->RowWithResource(record);
   if (at >= 0 && at != SelectedRow() && !touched()) {
     const QSignalBlocker quiet(mObjectList);
@@ -347,11 +352,12 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
 
 void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result) {
   if (result != AsyncItem::kResultSuccess) {
-    Tell(RecordName(store->oldID) + QStringLiteral(" could not be removed."),
-         QStringLiteral("The %1 was stored as %2, but its old file could not be deleted (error %3): it now exists "
-                        "under both numbers.")
-             .arg(mKind.resourceName.toLower(), RecordName(store->newID))
-             .arg(result));
+    if (!Tell(RecordName(store->oldID) + QStringLiteral(" could not be removed."),
+              QStringLiteral("The %1 was stored as %2, but its old file could not be deleted (error %3): it now "
+                             "exists under both numbers.")
+                  .arg(mKind.resourceName.toLower(), RecordName(store->newID))
+                  .arg(result)))
+      return;
   }
   ApplyEditsMadeMeanwhile();
   Reload();
@@ -433,8 +439,7 @@ void ListEditorPanel::DeleteSelected() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter || presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   if (mNewResource >= 0 && record->resID == mNewResource) {
     RevertButton_Pressed();
@@ -506,8 +511,11 @@ void ListEditorPanel::Duplicate(qint64 srcID, qint64 dstID) {
          QStringLiteral("No copy was made. Duplicate again with a number in that range."));
     return;
   }
-  if (!mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString())) return;
-  if (touched()) DoApply(SelectedRow());
+  if (ModalAnswer::About(this, [&] {
+        return mObjectList->VerifyResourceCopy(dstID, RecordName(srcID), RecordName(dstID), QString());
+      }) != true)
+    return;
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
   const std::shared_ptr<Resource> copy = rd->res()->Clone();
   copy->resID = dstID;
   copy->newResID = -1;

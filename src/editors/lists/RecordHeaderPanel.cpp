@@ -205,8 +205,7 @@ void RecordHeaderPanel::NoteButton_Action() {
     dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") + mNoteOwner + u'?';
     dialog.actionCaption = QStringLiteral("Remove");
     dialog.cancelVisible = true;
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter || presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   ShowNoteField(false);
   SetNote(*mRecord, QString());

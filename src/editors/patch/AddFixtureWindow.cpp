@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBrowser>
@@ -19,6 +20,7 @@
 #include "AddFixtureDefinitionsWindow.h"
 #include "FixturePreview.h"
 #include "FixturePreviewView.h"
+#include "ModalAnswer.h"
 #include "PatchList.h"
 #include "fixtures/FixtureLibrary.h"
 
@@ -109,8 +111,11 @@ AddFixtureWindow::AddFixtureWindow(FixtureLibrary& library, qint64 startingFixtu
   QPushButton* definitions =
       mButtons->addButton(QStringLiteral("Add Fixture Definitions\u2026"), QDialogButtonBox::HelpRole);
   connect(definitions, &QPushButton::clicked, this, [this] {
-    AddFixtureDefinitionsWindow window(this);
-    window.exec();
+    // The window may go while the one over it is up, and take it along.
+    const QPointer<AddFixtureDefinitionsWindow> definitionsWindow(new AddFixtureDefinitionsWindow(this));
+    const bool stayed = ModalAnswer::About(this, [&] { definitionsWindow->exec(); });
+    delete definitionsWindow.data();
+    if (!stayed) return;
     // Files put into the folder meanwhile show at once.
     mLibrary.LoadAvailableFixtures();
   });

@@ -247,7 +247,7 @@ void DMXFixtureEditorPanel::ConnectPatch() {
   connect(mPatch.get(), &VSPatchConfig::ConfigError, this, &DMXFixtureEditorPanel::PatchError);
   // What follows a store is the patch's own business, so that it happens also when the page was
   // left meanwhile: the reload and the removal of unused profiles, only when it succeeded, and
-  // for the text that store carried.
+  // for the text that store carried; the window tells a refusal.
   EditorWindow* window = mEditorWindow;
   QPointer<DMXFixtureEditorPanel> self(this);
   VSPatchConfig* patch = mPatch.get();
@@ -260,10 +260,10 @@ void DMXFixtureEditorPanel::ConnectPatch() {
       window->SendTalvic(QStringLiteral("LOAD PATCH"));
       RemoveUnusedProfiles(window, stored);
     }
-    if (self)
-      self->PatchStored(result, stored);
-    else if (underWay->empty())
-      patch->deleteLater();
+    const bool kept = self;
+    if (self) self->PatchStored(result, stored);
+    if (result != 0) window->ReportStoreFailure(QStringLiteral("The fixture patch could not be stored."), result, kept);
+    if (!kept && underWay->empty()) patch->deleteLater();
   });
 }
 
@@ -403,9 +403,6 @@ void DMXFixtureEditorPanel::DoApply() {
 void DMXFixtureEditorPanel::PatchStored(qint64 result, const QByteArray& stored) {
   if (result != 0) {
     // The device kept its old patch: the page stays changed and nothing is reloaded or deleted.
-    ShowMessage(QStringLiteral("The fixture patch could not be stored (error %1). Your changes are kept; apply "
-                               "again to store them.")
-                    .arg(result));
     SetParentTouched(true);
     // The section's own store, queued behind the patch, clears the flag when it succeeds: set
     // it again once that has run.

@@ -1,6 +1,7 @@
 #include "FixtureChooser.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "AddFixtureWindow.h"
 #include "App.h"
@@ -16,12 +17,14 @@ bool FixtureChooser::ChooseFixture(const std::function<void(const DMXMode& mode)
   if (!app) return false;
   FixtureLibrary& library = app->fixtureLibrary();
   if (library.availableFixtureDefinitions().empty() && !library.isLoading()) library.LoadAvailableFixtures();
-  AddFixtureWindow dialog(library, 1, 1, 0, QApplication::activeWindow());
-  dialog.SetModeOnly();
-  QObject::connect(&dialog, &AddFixtureWindow::AddFixture, &dialog,
+  // Its window may close while the dialog is up, and take the dialog with it.
+  const QPointer<AddFixtureWindow> dialog(new AddFixtureWindow(library, 1, 1, 0, QApplication::activeWindow()));
+  dialog->SetModeOnly();
+  QObject::connect(dialog, &AddFixtureWindow::AddFixture, dialog,
                    [&add](const DMXMode* mode, qint64, qint64, qint64, qint64) {
                      if (mode) add(*mode);
                    });
-  dialog.exec();
+  dialog->exec();
+  delete dialog.data();
   return true;
 }

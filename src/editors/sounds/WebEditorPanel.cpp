@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 
+#include "ModalAnswer.h"
 #include "controller/DeviceWebAddress.h"
 #include "base/SystemBeep.h"
 #include "controller/Vestro.h"
@@ -47,5 +48,6 @@ void WebEditorPanel::ContextMenu(const QPoint& at) {
   QAction* open = menu.addAction(QStringLiteral("Open in Browser"));
   open->setData(101);
   open->setEnabled(MenuEnableOpenInBrowser());
-  if (menu.exec(ObjectList()->viewport()->mapToGlobal(at)) == open) OpenInBrowser();
+  if (ModalAnswer::About(this, [&] { return menu.exec(ObjectList()->viewport()->mapToGlobal(at)); }) == open)
+    OpenInBrowser();
 }

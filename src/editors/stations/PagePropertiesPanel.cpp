@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "DialogPresenter.h"
+#include "ModalAnswer.h"
 #include "PageResource.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -294,7 +295,7 @@ bool PagePropertiesPanel::RefuseEmptyPIN() {
   dialog.message = QStringLiteral("Page %1 needs a PIN of 1 to 8 digits.").arg(mPage->resID);
   dialog.explanation = QStringLiteral(
       "Without one the page can be viewed by anyone, so \"Require PIN to View Page\" is turned off again.");
-  DialogPresenter::Ask(dialog);
+  if (!DialogPresenter::AskAbout(this, dialog)) return true;
   mPINEnableOverride = false;
   mPINCheckBox->setSelected(false);
   mPINField->setEnabled(false);
@@ -310,7 +311,9 @@ bool PagePropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     const bool movedOn =
         reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason;
-    if (movedOn && QApplication::focusWidget() != mPINCheckBox) RefuseEmptyPIN();
+    // A page gone while the message was up takes the field with it: the event goes no further.
+    if (movedOn && QApplication::focusWidget() != mPINCheckBox && !ModalAnswer::About(this, [this] { RefuseEmptyPIN(); }))
+      return true;
     return false;
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {

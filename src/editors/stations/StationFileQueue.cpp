@@ -163,7 +163,7 @@ void StationFileQueue::Fail(qint64 code, const QString& step) {
   }
   explanation += QStringLiteral("\n\nThe steps after it were not made.");
   dialog.explanation = explanation;
-  if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+  if (!DialogPresenter::AskAbout(this, dialog)) return;
   emit Failed(code, step, done);
 }
 

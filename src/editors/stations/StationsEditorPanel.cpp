@@ -9,6 +9,7 @@
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
 #include "ListControlFillerBar.h"
+#include "ModalAnswer.h"
 #include "PageResource.h"
 #include "ScrollContainer.h"
 #include "StationFileQueue.h"
@@ -161,8 +162,8 @@ void StationsEditorPanel::CreateControls() {
       DropNewStation();
       setTouched(false);
       TouchedChanged(false);
-    } else if (touched()) {
-      DoApply(mLastRowData, false);
+    } else if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) {
+      return;
     }
     ShowStation(number);
   });
@@ -186,7 +187,7 @@ void StationsEditorPanel::CreateControls() {
   connect(mPageMenu, &VSResourceMenu::UserChanged, this, [this] {
     const qint64 number = mPageMenu->itemIndex();
     if (number == -1) return;
-    if (touched()) DoApply(mLastRowData, false);
+    if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
     ChangeNavigationToPage(number);
   });
   connect(mPageMenu, &VSResourceMenu::DirectoryUpdated, this, [this] {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "LayoutEditorPanel.h"
 #include "OutputPropertiesPanel.h"
@@ -149,12 +150,15 @@ class StationsEditorPanel : public VSEditorPanel,
   void AddResourceItem(const std::shared_ptr<Resource>& record, const QString& category);
 
   // ---- Storing
+  // It may tell or ask the user: its callers go on only while the page is still there
+  // (ModalAnswer).
   void DoApply(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply);
   void DoRevert();
   void DoNewStation();
   void DeleteSelectedStation();
-  // Asks before definitions would be lost; true when the change may go ahead.
-  bool VerifyResourceChange(const StationResource& before, const StationResource& after);
+  // Asks before definitions would be lost; true when the change may go ahead, nothing when the
+  // page went while the question was up.
+  std::optional<bool> VerifyResourceChange(const StationResource& before, const StationResource& after);
 
   // ---- Pages and variable buttons
   void DoNewPage();
@@ -219,8 +223,9 @@ class StationsEditorPanel : public VSEditorPanel,
   // Chooses a row as the user would, storing the row shown so far first when it was edited;
   // `readAgain` has the chosen definition read from the controller again.
   void ChooseRow(qint64 row, bool readAgain);
-  // Whether the user agrees to a pasted definition taking the place of the row's record.
-  bool PasteReplaces(qint64 row) const;
+  // Whether the user agrees to a pasted definition taking the place of the row's record; nothing
+  // when the page went while the question was up.
+  std::optional<bool> PasteReplaces(qint64 row) const;
   // The button definition row of the number among the rows of the station whose number is the
   // category; -1 when none. Outputs and ports are never taken for buttons.
   qint64 ButtonRowWithID(qint64 number, const QString& category) const;

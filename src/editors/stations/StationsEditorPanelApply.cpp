@@ -4,6 +4,7 @@
 #include "DefinitionCounts.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "LayoutEditorPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
@@ -22,13 +23,14 @@
 #include "StationStyles.h"
 
 namespace {
-void ApplyTell(const QString& message, const QString& explanation = QString(),
+// Tells the user about the page's apply; false when the page went while the message was up.
+bool ApplyTell(const QObject* page, const QString& message, const QString& explanation = QString(),
                MessageDialog::Icon icon = MessageDialog::Icon::Note) {
   MessageDialog dialog;
   dialog.icon = icon;
   dialog.message = message;
   dialog.explanation = explanation;
-  DialogPresenter::Ask(dialog);
+  return DialogPresenter::AskAbout(page, dialog).has_value();
 }
 
 DefinitionCounts::Counts ApplyCounts(const StationResource& station) {
@@ -59,7 +61,8 @@ void StationsEditorPanel::DoApply(const VSResourceListRowDataPtr& rowData, bool 
     ApplyDefinition(rowData);
 }
 
-bool StationsEditorPanel::VerifyResourceChange(const StationResource& before, const StationResource& after) {
+std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResource& before,
+                                                              const StationResource& after) {
   const QString explanation = DefinitionCounts::RemovalExplanation(ApplyCounts(before), ApplyCounts(after));
   if (explanation.isEmpty()) return true;
   MessageDialog dialog;
@@ -68,7 +71,9 @@ bool StationsEditorPanel::VerifyResourceChange(const StationResource& before, co
   dialog.explanation = explanation;
   dialog.actionCaption = QStringLiteral("Change");
   dialog.cancelVisible = true;
-  return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer) return std::nullopt;
+  return answer == DialogPresenter::Button::Action;
 }
 
 void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, bool newStationAfterApply) {
@@ -79,7 +84,7 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     const qint64 from = station->resID;
     const qint64 to = station->newResID;
     if (!mStationMenu->RenumberStation(from, to)) {
-      ApplyTell(QStringLiteral("Station %1 already exists.").arg(to));
+      if (!ApplyTell(this, QStringLiteral("Station %1 already exists.").arg(to))) return;
       station->newResID = -1;
       CopyRecordToFields(station, true);
       setTouched(!station->IsEqualTo(rowData->resCopy.get()));
@@ -95,7 +100,8 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
     const qint64 wanted = station->newResID >= 0 ? station->newResID : station->resID;
     const std::shared_ptr<Resource> holder = mStationMenu->GetResourceByID(wanted);
     if (holder && holder != station) {
-      ApplyTell(QStringLiteral("Station %1 can not be created because a Station with that ID already exists.").arg(wanted),
+      ApplyTell(this,
+                QStringLiteral("Station %1 can not be created because a Station with that ID already exists.").arg(wanted),
                 QStringLiteral("Every Station must have a unique ID."), MessageDialog::Icon::Stop);
       return;
     }
@@ -124,11 +130,12 @@ void StationsEditorPanel::ApplyStation(const VSResourceListRowDataPtr& rowData, 
       rowData->resCopy ? std::dynamic_pointer_cast<StationResource>(rowData->resCopy)
                        : std::static_pointer_cast<StationResource>(station->Clone());
   if (const std::optional<QString> refusal = StationStore::ChangeRefusal(*stored, *station)) {
-    ApplyTell(*refusal);
-    RefuseStationChange(rowData, renumberedFrom);
+    if (ApplyTell(this, *refusal)) RefuseStationChange(rowData, renumberedFrom);
     return;
   }
-  if (!VerifyResourceChange(*stored, *station)) {
+  const std::optional<bool> verified = VerifyResourceChange(*stored, *station);
+  if (!verified) return;
+  if (!*verified) {
     RefuseStationChange(rowData, renumberedFrom);
     return;
   }
@@ -204,13 +211,14 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
     const qint64 from = page->resID;
     const qint64 to = page->newResID;
     if (mPageMenu->RowWithID(to) >= 0) {
-      ApplyTell(QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(to));
-      redisplay();
+      if (ApplyTell(this,
+                    QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(to)))
+        redisplay();
       return;
     }
     if (to < 1 || to > 999) {
-      ApplyTell(QStringLiteral("That page number is invalid. Please use a page number from 1 to 999."));
-      redisplay();
+      if (ApplyTell(this, QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.")))
+        redisplay();
       return;
     }
     queue.AddMove(station + QStringLiteral("p%1/").arg(from), station + QStringLiteral("p%1/").arg(to));
@@ -230,13 +238,18 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
   const auto button = std::dynamic_pointer_cast<TriggerResource>(record);
   const bool renumbered = button && button->resType == TriggerResource::kButton && record->newResID >= 0 &&
                           record->newResID != record->resID;
-  if (renumbered && ButtonRowWithID(record->newResID, category) >= 0 &&
-      !mNavigationList->VerifyResourceMove(*record, QStringLiteral("Button %1").arg(record->resID),
-                                           QStringLiteral("Button %1").arg(record->newResID), category)) {
-    record->newResID = -1;
-    CopyRecordToFields(record, false);
-    setTouched(!record->IsEqualTo(rowData->resCopy.get()));
-    return;
+  if (renumbered && ButtonRowWithID(record->newResID, category) >= 0) {
+    const std::optional<bool> replace = ModalAnswer::About(this, [&] {
+      return mNavigationList->VerifyResourceMove(*record, QStringLiteral("Button %1").arg(record->resID),
+                                                 QStringLiteral("Button %1").arg(record->newResID), category);
+    });
+    if (!replace) return;
+    if (!*replace) {
+      record->newResID = -1;
+      CopyRecordToFields(record, false);
+      setTouched(!record->IsEqualTo(rowData->resCopy.get()));
+      return;
+    }
   }
   if (pageMoved) {
     // The menu is listed again, in order, with the moved page chosen.
@@ -344,7 +357,7 @@ void StationsEditorPanel::DeleteSelectedStation() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   // A station never stored has no folder: dropping it is its deletion.
   if (mNewResource >= 0 && station->resID == mNewResource) {

@@ -3,6 +3,7 @@
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "OutputPropertiesPanel.h"
 #include "PagePropertiesPanel.h"
 #include "PageResource.h"
@@ -223,7 +224,7 @@ void StationsEditorPanel::NavigationList_UserChanged() {
     mReselectRowAfterLayoutSave = true;
     return;
   }
-  if (touched()) DoApply(mLastRowData, false);
+  if (touched() && !ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
   qint64 section = -1;
   qint64 item = -1;
   mNavigationList->GetSectionedSelection(section, item);

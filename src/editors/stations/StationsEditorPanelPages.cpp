@@ -87,7 +87,7 @@ void StationsEditorPanel::DeleteSelectedPage() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   StationFileQueue& queue = FileQueue();
   const QString stationFolder = mStationPath();

@@ -6,6 +6,7 @@
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "LayoutEditorPanel.h"
+#include "ModalAnswer.h"
 #include "PageResource.h"
 #include "StationFileQueue.h"
 #include "StationResource.h"
@@ -128,7 +129,7 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, co
     const qint64 station = StringExtensions::PathLeaf(StringExtensions::PathDir(path)).toLongLong();
     MessageDialog dialog;
     dialog.message = StationFileQueue::ConfigReadMessage(station, code);
-    DialogPresenter::Ask(dialog);
+    if (!DialogPresenter::AskAbout(this, dialog)) return;
     if (const qint64 row = mStationMenu->RowWithID(station); row >= 0) {
       const VSResourceListRowDataPtr rd = mStationMenu->rowData(row);
       rd->dirty = false;
@@ -232,7 +233,7 @@ void StationsEditorPanel::ChooseRow(qint64 row, bool readAgain) {
       mReselectRowAfterLayoutSave = true;
       return;
     }
-    DoApply(mLastRowData, false);
+    if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return;
   }
   {
     const QScopedValueRollback<bool> selecting(mSelectingRows, true);
@@ -269,7 +270,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
     SystemBeep::Beep();
     return true;
   }
-  if (row >= 0 && !PasteReplaces(row)) return true;
+  if (row >= 0 && PasteReplaces(row) != true) return true;
   if (newButton && record->resID > mHighestButtonID) {
     // The layout editor must not offer the pasted number for its next new button.
     mHighestButtonID = record->resID;
@@ -286,17 +287,18 @@ bool StationsEditorPanel::NavigationList_PasteResource(std::shared_ptr<Resource>
   return true;
 }
 
-bool StationsEditorPanel::PasteReplaces(qint64 row) const {
+std::optional<bool> StationsEditorPanel::PasteReplaces(qint64 row) const {
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!rd || !presenter) return false;
+  if (!rd) return false;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = QStringLiteral("Replace %1 with the pasted definition?").arg(RowText(rd->res()));
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
-  return presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer) return std::nullopt;
+  return answer == DialogPresenter::Button::Action;
 }
 
 void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource>& record, const QString& category) {

@@ -128,7 +128,8 @@ void TriggerPropertiesPanel::Relayout() {
 }
 
 std::unique_ptr<QMenu> TriggerPropertiesPanel::RuleAddMenu(qint64 row) {
-  auto menu = std::make_unique<QMenu>(this);
+  // Of no parent: a panel freed while the menu is up must not take the menu along.
+  auto menu = std::make_unique<QMenu>();
   QAction* whenever = menu->addAction(QStringLiteral("Add Whenever…"));
   QAction* state = menu->addAction(QStringLiteral("Add Set…"));
   // Queued: the menu (and the row that opened it) may go with the refill the new rule causes.
@@ -162,7 +163,7 @@ void TriggerPropertiesPanel::InsertRule(qint64 position, bool state) {
 
 void TriggerPropertiesPanel::DeleteRule(qint64 row) {
   if (!mTrigger) return;
-  if (!PropertyPanelParts::ConfirmRuleDelete(row)) return;
+  if (!PropertyPanelParts::ConfirmRuleDelete(this, row)) return;
   if (row >= 1 && row <= mTrigger->rules.size())
     mTrigger->rules.removeAt(row - 1);
   else
@@ -214,7 +215,7 @@ void TriggerPropertiesPanel::NoteButton_Action() {
     return;
   }
   if (!mNoteField->mText().isEmpty() &&
-      !PropertyPanelParts::ConfirmNoteRemoval(TriggerPanelTexts::KindWord(mTrigger->resType)))
+      !PropertyPanelParts::ConfirmNoteRemoval(this, TriggerPanelTexts::KindWord(mTrigger->resType)))
     return;
   ShowNoteField(false);
   mTrigger->note.clear();

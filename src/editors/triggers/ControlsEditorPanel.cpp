@@ -156,8 +156,9 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
     dialog.alternateCaption = QStringLiteral("Paste as New");
     dialog.alternateVisible = true;
     dialog.cancelVisible = true;
-    DialogPresenter* presenter = DialogPresenter::Current();
-    switch (presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel) {
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (!answer) return;
+    switch (*answer) {
       case DialogPresenter::Button::Cancel:
         return;
       case DialogPresenter::Button::Alternate:
@@ -235,6 +236,6 @@ void ControlsEditorPanel::PasteStored(const std::shared_ptr<Pasted>& pasted, qin
   dialog.message = QStringLiteral("Shared Control %1 could not be pasted.").arg(pasted->record->resID);
   dialog.explanation =
       QStringLiteral("The controller answered with error %1 when it was stored. It was not added.").arg(result);
-  if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(dialog);
+  if (!DialogPresenter::AskAbout(this, dialog)) return;
   RefreshList();
 }

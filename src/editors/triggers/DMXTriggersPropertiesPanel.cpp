@@ -381,7 +381,7 @@ void DMXTriggersPropertiesPanel::AddRule(qint64 position) {
 void DMXTriggersPropertiesPanel::DeleteRule(qint64 row) {
   DMXTrigResource* t = trigger();
   if (!t) return;
-  if (!PropertyPanelParts::ConfirmRuleDelete(row)) return;
+  if (!PropertyPanelParts::ConfirmRuleDelete(this, row)) return;
   if (row < 1 || row > t->rules.size()) {
     SystemBeep::Beep();
     return;

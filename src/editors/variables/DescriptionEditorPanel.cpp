@@ -6,7 +6,6 @@
 
 #include "panels/PanelTitle.h"
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
 #include "ShowConfig.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperTextArea.h"
@@ -80,11 +79,6 @@ void DescriptionEditorPanel::TouchedChanged(bool touched) {
   mApplyButton->setDefault(touched);
 }
 
-void DescriptionEditorPanel::StoreRefused(qint64 result) {
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The notes could not be stored in \"%1\".").arg(path);
-  dialog.explanation =
-      QStringLiteral("The controller answered with error %1. The notes are kept; apply them again.").arg(result);
-  DialogPresenter::Ask(dialog);
+QString DescriptionEditorPanel::StoreFailureMessage() const {
+  return QStringLiteral("The notes could not be stored in \"%1\".").arg(path);
 }

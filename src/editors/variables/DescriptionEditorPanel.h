@@ -23,7 +23,7 @@ class DescriptionEditorPanel : public VSConfigEditorPanel {
  protected:
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;
-  void StoreRefused(qint64 result) override;
+  QString StoreFailureMessage() const override;
 
  private:
   SuperTextArea* mDescriptionField = nullptr;

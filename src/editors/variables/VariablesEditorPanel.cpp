@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,6 +47,35 @@ constexpr int kVariablesWidestText = 40;
 constexpr int kVariablesTextPadding = 12;
 // Non-volatile rows are tinted with the system green at this opacity.
 constexpr int kVariablesTintAlpha = 64;
+
+// Hears the controller's answer to the page's scope request. The page may be left, and freed,
+// before the answer comes (it applies when it is left): the request then still goes out whole, and
+// a failure is told here. Lives with the controller, and goes once answered.
+class VariableScopeReply : public QObject, public VSHTTPListener {
+ public:
+  VariableScopeReply(VariablesEditorPanel& page, Vestro& vestro) : QObject(&vestro), mPage(&page), mVestro(&vestro) {}
+  ~VariableScopeReply() override {
+    if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
+  }
+  void HTTP_ReceiveResponse(const QByteArray& text, qint64 requestType, const QVariant& userData,
+                            qint64 errorCode) override {
+    deleteLater();
+    if (mPage) {
+      mPage->HTTP_ReceiveResponse(text, requestType, userData, errorCode);
+    } else if (errorCode != ListenerErrors::kNone) {
+      MessageDialog dialog;
+      dialog.icon = MessageDialog::Icon::Caution;
+      dialog.message = QStringLiteral("The controller was not told which variables keep their values.");
+      dialog.explanation =
+          QStringLiteral("The request failed with error %1. The variables file was stored.").arg(errorCode);
+      DialogPresenter::Ask(dialog);
+    }
+  }
+
+ private:
+  QPointer<VariablesEditorPanel> mPage;
+  QPointer<Vestro> mVestro;
+};
 
 SuperSpriteButton* VariablesListButton(QWidget* parent, const QString& sprite, const QString& tip) {
   auto* button = new SuperSpriteButton(parent);
@@ -187,10 +217,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   setTabOrder(mRevertButton, mApplyButton);
 }
 
-VariablesEditorPanel::~VariablesEditorPanel() {
-  Subscribe(false);
-  if (vestro()) vestro()->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
-}
+VariablesEditorPanel::~VariablesEditorPanel() { Subscribe(false); }
 
 // ---- The file
 
@@ -247,8 +274,10 @@ void VariablesEditorPanel::TouchedChanged(bool touched) {
 void VariablesEditorPanel::DoApply() {
   if (!IsShowRunning()) return;
   mScopeFailed = false;
-  if (!vestro()->RequestSetVariableScope(mTable.VolatileNames(), mTable.NonVolatileNames(), this, 0))
-    HTTP_ReceiveResponse(QByteArray(), Vestro::kRequestSetVariableScope, 0, ListenerErrors::kRequestNotAccepted);
+  auto* reply = new VariableScopeReply(*this, *vestro());
+  if (!vestro()->RequestSetVariableScope(mTable.VolatileNames(), mTable.NonVolatileNames(), reply, 0))
+    reply->HTTP_ReceiveResponse(QByteArray(), Vestro::kRequestSetVariableScope, 0,
+                                ListenerErrors::kRequestNotAccepted);
 }
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray&, qint64 requestType, const QVariant&,
@@ -260,26 +289,31 @@ void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray&, qint64 reques
                 QStringLiteral("The request failed with error %1. Apply again to send it anew.").arg(errorCode));
 }
 
-void VariablesEditorPanel::StoreRefused(qint64 result) {
-  ReportFailure(
-      QStringLiteral("The file \"%1\" could not be stored.").arg(path),
-      QStringLiteral("The controller answered with error %1. The changes are kept; apply them again.").arg(result));
-}
-
 void VariablesEditorPanel::ReportFailure(const QString& message, const QString& explanation) {
   DebugExtensions::Log(message + QLatin1Char(' ') + explanation);
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = explanation;
-  DialogPresenter::Ask(dialog);
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 // ---- Live values
 
 void VariablesEditorPanel::PanelDidBecomeActive() { Subscribe(true); }
 
-void VariablesEditorPanel::PanelWillBecomeInactive() { Subscribe(false); }
+void VariablesEditorPanel::ApplyChanges() {
+  // A cell under edit is taken first, as Return takes it.
+  mList->EditCellEnd();
+  VSConfigEditorPanel::ApplyChanges();
+}
+
+void VariablesEditorPanel::PanelWillBecomeInactive() {
+  // What the page holds is stored as it is left, as every page stores its pending edits.
+  mList->EditCellEnd();
+  if (touched()) ApplyChanges();
+  Subscribe(false);
+}
 
 void VariablesEditorPanel::Subscribe(bool on) {
   if (!vestro() || on == mSubscribed) return;
@@ -548,6 +582,11 @@ void VariablesEditorPanel::ListboxEditCell(qint64 row, qint64 column) {
     connect(mCellEditor, &QLineEdit::inputRejected, this, [] { SystemBeep::Beep(); });
   }
   mCellEditor->installEventFilter(this);
+  // Typing makes the page changed at once (once the file is known), so that Save and leaving store
+  // the cell with the rest.
+  connect(mCellEditor, &QLineEdit::textEdited, this, [this] {
+    if (config) setTouched(true);
+  });
 }
 
 bool VariablesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -584,6 +623,8 @@ void VariablesEditorPanel::CellEdited(qint64 row, qint64 column) {
   mEditingRow = -1;
   mEditingColumn = -1;
   mCellEditor = nullptr;
+  // Typing marked the page changed; an edit that changed nothing leaves it as the rows say.
+  CheckTouched();
   const quint64 pendingKey = std::exchange(mPendingKey, 0);
   const qint64 pendingColumn = std::exchange(mPendingColumn, -1);
   if (pendingKey) {
@@ -678,6 +719,8 @@ void VariablesEditorPanel::DoNewVariable() {
   }
   VariableRow fresh;
   fresh.hasCurrent = false;
+  // Made by the user: stored even with no more than its name.
+  fresh.kept = true;
   mTable.rows.append(fresh);
   ShowRows();
   if (mEditingRow >= 0) {

@@ -37,6 +37,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void CopyToFields(const QVariant& data, bool flag) override;
   void CopyFromFields(const QVariant& data) override;
   void LoadConfig() override;
+  // Takes a cell under edit first.
+  void ApplyChanges() override;
   bool IsConfigTouched() const override;
   void DoApply() override;
   void DoRevert() override {}
@@ -66,7 +68,6 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;
   bool LoadNotTaken(qint64 result) override;
-  void StoreRefused(qint64 result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -79,6 +79,7 @@ bool VariablesTable::MergeFile(const LibConfig::Config& file) {
     rows[row].defaultValue = variable.value;
     rows[row].hasDefault = !variable.value.isEmpty();
     rows[row].nonVolatile = variable.nonVolatile;
+    rows[row].kept = true;
   }
   return added;
 }
@@ -114,7 +115,9 @@ VariablesTable::LiveMerge VariablesTable::MergeLive(const QList<LiveVariable>& v
     rows[row].reportedName = variable.name;
   }
   const qsizetype before = rows.size();
-  rows.removeIf([&](const VariableRow& row) { return !received.contains(VariableNameKey(row.name)); });
+  // A variable the user is making, which the running show never held, is no variable it dropped.
+  rows.removeIf(
+      [&](const VariableRow& row) { return row.hasCurrent && !received.contains(VariableNameKey(row.name)); });
   if (rows.size() != before) merge.rowsChanged = true;
   return merge;
 }
@@ -148,7 +151,7 @@ std::shared_ptr<ShowConfig> VariablesTable::BuildConfig() const {
   auto config = std::make_shared<ShowConfig>();
   qint64 index = 0;
   for (const VariableRow& row : rows) {
-    if (!row.nonVolatile && !row.hasDefault) continue;
+    if (!row.nonVolatile && !row.hasDefault && !row.kept) continue;
     WriteVariable(*config, index++, row.name, row.defaultValue, row.nonVolatile);
   }
   return config;

@@ -5,7 +5,9 @@
 // written back as the file's configuration.
 //
 // "/variables.cfg":  variables = ( { name = "Level"; value = "5"; non-volatile = true; }, ... );
-// "non-volatile" is written only when true; a file with no variable to store is empty.
+// "non-volatile" is written only when true; a file with no variable to store is empty. A variable
+// the file holds, or one the user made, stays in it without a value; one known only from the
+// running show is written only once it has a value or its mark.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,7 +32,9 @@ struct VariableRow {
   // The name as the running show last reported it; empty when it never did.
   QString reportedName;
   QString defaultValue;
-  bool hasDefault = false;  // false: shown "(none)", not stored unless non-volatile
+  bool hasDefault = false;  // false: shown "(none)", not stored unless non-volatile or kept
+  // In the file even without a value: read from it, or made by the user.
+  bool kept = false;
   QString currentValue;
   bool hasCurrent = true;  // false: shown "(none)"
   bool nonVolatile = false;
@@ -59,8 +63,9 @@ class VariablesTable {
     bool rowsChanged = false;   // rows appended or removed
     bool flagsChanged = false;  // a non-volatile mark differed from the controller's
   };
-  // Merges the running show's list: current values and marks; rows the list lacks go, variables
-  // only the list has are appended. Linear in rows plus entries.
+  // Merges the running show's list: current values and marks; rows the list lacks go (but those
+  // the user made that have no current value yet), variables only the list has are appended.
+  // Linear in rows plus entries.
   LiveMerge MergeLive(const QList<LiveVariable>& variables);
 
   // Removes the rows known only from the running show's volatile variables; true when any went.
@@ -69,7 +74,8 @@ class VariablesTable {
   // Orders the rows by sortColumn and ascending; rows that compare equal keep their order.
   void Sort();
 
-  // The configuration the rows store: volatile rows without a default value are left out.
+  // The configuration the rows store: volatile rows without a default value are left out, unless
+  // kept.
   std::shared_ptr<ShowConfig> BuildConfig() const;
   // Only the names, values and marks of a file, in its order: compared with BuildConfig's text it
   // ignores the file's layout, comments, quoting and foreign settings.

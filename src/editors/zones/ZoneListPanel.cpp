@@ -398,7 +398,7 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return;
+    if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   QPointer<ZoneListPanel> self(this);
   editorWindow()->AsyncAdd(AsyncItem::DeleteFile(zone.path, QVariant(),
@@ -409,7 +409,9 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
 }
 
 void ZoneListPanel::ZoneDeleted(const QString& path, qint64 result) {
-  if (result != 0) ReportZoneFailure(QStringLiteral("The zone folder \"%1\" could not be deleted.").arg(path), result);
+  if (result != 0 &&
+      !ReportZoneFailure(QStringLiteral("The zone folder \"%1\" could not be deleted.").arg(path), result))
+    return;
   if (vestro()) vestro()->SendTalvic(QStringLiteral("LOAD ZONES"), nullptr, QVariant(), -1);
   RefreshListing();
   if (auto* window = dynamic_cast<ShowEditorWindow*>(editorWindow())) window->RefreshCueStacks();
@@ -429,13 +431,13 @@ void ZoneListPanel::OpenSelectedZone() {
   window->SelectItemByName(mRows[row].name, QStringLiteral("Presets"));
 }
 
-void ZoneListPanel::ReportZoneFailure(const QString& message, qint64 code) {
+bool ZoneListPanel::ReportZoneFailure(const QString& message, qint64 code) {
   DebugExtensions::Log(QStringLiteral("%1 (error %2)").arg(message).arg(code));
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   if (code != 0) dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(code);
-  DialogPresenter::Ask(dialog);
+  return DialogPresenter::AskAbout(this, dialog).has_value();
 }
 
 // ---- The list

@@ -93,7 +93,8 @@ class ZoneListPanel : public VSEditorPanel, public VSWebDAVListener, public Zone
   void EnableControls();
   void StoreNewZoneRecord(const QString& folder);
   void ZoneDeleted(const QString& path, qint64 result);
-  void ReportZoneFailure(const QString& message, qint64 code);
+  // Tells the user; false when the page went while the message was up.
+  bool ReportZoneFailure(const QString& message, qint64 code);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);
 
   QList<ZoneListRowData> mRows;

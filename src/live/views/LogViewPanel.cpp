@@ -289,5 +289,6 @@ void LogViewPanel::ResetLog() {
   question.explanation = QStringLiteral("This operation cannot be undone.");
   question.actionCaption = QStringLiteral("Clear System Log");
   question.cancelVisible = true;
-  if (DialogPresenter::Ask(question) == DialogPresenter::Button::Action) Send(QLatin1String(LogCommands::kReset));
+  if (DialogPresenter::AskAbout(this, question) == DialogPresenter::Button::Action)
+    Send(QLatin1String(LogCommands::kReset));
 }

@@ -234,11 +234,11 @@ void LocationEditorPanel::CheckTouched() { SettingsPage::SetContainerTouched(*th
 
 bool LocationEditorPanel::CanApply() {
   if (mValues[kLatitude] && !GeneralValues::LatitudeInRange(*mValues[kLatitude])) {
-    SettingsPage::Refuse(QStringLiteral("The latitude must lie between 90° south (-90) and 90° north (90)."));
+    SettingsPage::Refuse(this, QStringLiteral("The latitude must lie between 90° south (-90) and 90° north (90)."));
     return false;
   }
   if (mValues[kLongitude] && !GeneralValues::LongitudeInRange(*mValues[kLongitude])) {
-    SettingsPage::Refuse(QStringLiteral("The longitude must lie between 180° west (-180) and 180° east (180)."));
+    SettingsPage::Refuse(this, QStringLiteral("The longitude must lie between 180° west (-180) and 180° east (180)."));
     return false;
   }
   return true;

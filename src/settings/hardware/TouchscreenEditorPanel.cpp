@@ -472,16 +472,17 @@ bool TouchscreenEditorPanel::CanApply() {
   for (int i = 0; i < kPermissionCount; ++i) {
     const Trio& trio = mTrios.at(i);
     if (!PermUIGet(trio)) {
-      SettingsPage::Refuse(QStringLiteral("%1 requires a PIN, but none is typed. Type the PIN's digits, or turn "
-                                          "off \"%2\".")
-                               .arg(QLatin1String(kTouchPermissions[i].what), trio.pinCheck->text().chopped(1)));
+      if (!SettingsPage::Refuse(this, QStringLiteral("%1 requires a PIN, but none is typed. Type the PIN's digits, or "
+                                                     "turn off \"%2\".")
+                                          .arg(QLatin1String(kTouchPermissions[i].what), trio.pinCheck->text().chopped(1))))
+        return false;
       trio.pinField->setFocus();
       return false;
     }
   }
   if (mLockTypeMenu->itemIndex() == kTouchUserImage && mLockImageWell->p().isNull()) {
     SettingsPage::Refuse(
-        QStringLiteral("The lock screen shows a user image, but none is chosen. Click the image well "
+        this, QStringLiteral("The lock screen shows a user image, but none is chosen. Click the image well "
                        "to import a picture of 480 x 128 pixels, or choose \"Default Image\"."));
     return false;
   }
@@ -494,7 +495,14 @@ void TouchscreenEditorPanel::DoApply() {
   EditorWindow* window = editorWindow();
   if (!window) return;
   if (mLockTypeMenu->itemIndex() == kTouchUserImage)
-    window->AsyncAdd(AsyncItem::StoreFile(kLockImagePath, mOriginalSplashImage, QVariant(), nullptr), false);
+    window->AsyncAdd(AsyncItem::StoreFile(kLockImagePath, mOriginalSplashImage, QVariant(),
+                                          [window](const QString&, qint64 result, const QVariant&) {
+                                            if (result != AsyncItem::kResultSuccess)
+                                              window->ReportStoreFailure(
+                                                  QStringLiteral("The lock screen image could not be stored."), result,
+                                                  false);
+                                          }),
+                     false);
   else
     window->AsyncAdd(AsyncItem::DeleteFile(kLockImagePath, QVariant(), nullptr), false);
 }

@@ -14,6 +14,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "ListControlFillerBar.h"
+#include "ModalAnswer.h"
 #include "PortTypeRules.h"
 #include "ResourcePictures.h"
 #include "ShowConfig.h"
@@ -359,7 +360,8 @@ void PortSettingsPanel::PopupTypeMenu(qint64 row) {
   if (!mConfig) return;
   const qint64 port = mList->RowTag(row).toLongLong();
   const quint8 module = port < PortLiveState::kSlots ? mLive.moduleMap()[port] : PortTable::kModuleUnknown;
-  QMenu menu(this);
+  // Of no parent: a page freed while the menu is up must not take the menu along.
+  QMenu menu;
   menu.setObjectName(QStringLiteral("PortTypeMenu"));
   for (const MenuEntry& entry : PortTable::TypeMenu(*mConfig, port, module)) {
     if (entry.kind == MenuEntry::kSeparator) {
@@ -376,9 +378,8 @@ void PortSettingsPanel::PopupTypeMenu(qint64 row) {
     action->setChecked(entry.checked);
   }
   const QPoint at(mColumns.typeLeft + 4, int((row + 1 - mList->ScrollPosition()) * mList->RowHeight()));
-  QPointer<PortSettingsPanel> alive(this);
-  QAction* chosen = menu.exec(mList->viewport()->mapToGlobal(at));
-  if (!alive || !chosen || !chosen->data().isValid()) return;
+  QAction* chosen = ModalAnswer::About(this, [&] { return menu.exec(mList->viewport()->mapToGlobal(at)); }).value_or(nullptr);
+  if (!chosen || !chosen->data().isValid()) return;
   ChangePortType(port, chosen->data().toLongLong());
   CheckTouched();
   RebuildToolTips();
@@ -439,8 +440,7 @@ bool PortSettingsPanel::MouseDownInVirtualPortHeader(qint64 x, qint64 y, qint64 
   dialog.explanation = QStringLiteral("Every setting of these ports is removed with them.");
   dialog.actionCaption = QStringLiteral("Remove");
   dialog.cancelVisible = true;
-  QPointer<PortSettingsPanel> alive(this);
-  if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action || !alive) return true;
+  if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return true;
   for (qint64 port = count - 1; port >= physical; --port)
     mConfig->RemoveValue(QStringLiteral("dmx,ports,%1").arg(port));
   CheckTouched();
@@ -495,9 +495,7 @@ void PortSettingsPanel::EditType(qint64 row) {
   mList->setFocus();
   mSelectedTypeRow = row;
   RepaintRow(row);
-  QPointer<PortSettingsPanel> alive(this);
-  PopupTypeMenu(row);
-  if (!alive) return;
+  if (!ModalAnswer::About(this, [&] { PopupTypeMenu(row); })) return;
   RepaintRow(mSelectedTypeRow);
   mSelectedTypeRow = -1;
 }

@@ -33,11 +33,11 @@ void MarkOverLong(SuperTextField& field, int limit) {
 }  // namespace
 
 namespace SettingsPage {
-void Refuse(const QString& message) {
+bool Refuse(const QObject* page, const QString& message) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
-  DialogPresenter::Ask(dialog);
+  return DialogPresenter::AskAbout(page, dialog).has_value();
 }
 
 ShowConfig* Tree(const VSEditorPanel& page) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class LivePreview;
+class QObject;
 class ShowConfig;
 class SuperPopupMenu;
 class SuperTextField;
@@ -18,8 +19,9 @@ class SettingsPageCheck {
 };
 
 namespace SettingsPage {
-// Tells the user why the page's values cannot be stored.
-void Refuse(const QString& message);
+// Tells the user why the page's values cannot be stored; false when the page went while the
+// message was up (ModalAnswer).
+bool Refuse(const QObject* page, const QString& message);
 
 // The tree of the container page that hosts `page`; none before it loaded "/show.cfg".
 ShowConfig* Tree(const VSEditorPanel& page);

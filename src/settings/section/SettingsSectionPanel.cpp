@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "ResourcePictures.h"
 #include "SettingsPage.h"
 #include "base/SuperListBox.h"
@@ -99,7 +100,11 @@ void SettingsSectionPanel::SettingListBox_UserChanged() {
   mLastRow = row;
   // The page being left is stored before the next one opens; one whose values are refused
   // stays open.
-  if (touched() && !ApplyPage()) {
+  // The section may be freed while a refusal is up.
+  const std::optional<bool> applied =
+      touched() ? ModalAnswer::About(this, [this] { return ApplyPage(); }) : std::optional<bool>(true);
+  if (!applied) return;
+  if (!*applied) {
     mLastRow = mRowNames.indexOf(LastPanelName() ? *LastPanelName() : QString());
     if (mLastRow >= 0) sectionList()->setSelectedRow(mLastRow);
     return;

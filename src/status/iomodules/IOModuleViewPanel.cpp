@@ -371,7 +371,7 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
           dialog.explanation =
               QStringLiteral("No station gave valid calibration values, so the receive threshold is left as it is.") +
               gaveUp;
-          DialogPresenter::Ask(dialog);
+          DialogPresenter::AskAbout(view, dialog);
           return;
         }
         dialog.message =
@@ -385,7 +385,7 @@ void IOModuleViewPanel::FollowCalibration(const StationCalibration::Step& step) 
                              gaveUp;
         dialog.actionCaption = QStringLiteral("Set Threshold");
         dialog.cancelVisible = true;
-        if (DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action && view)
+        if (DialogPresenter::AskAbout(view, dialog) == DialogPresenter::Button::Action)
           view->DoSetThreshold(*step.recommended);
       },
       Qt::QueuedConnection);
@@ -398,7 +398,7 @@ bool IOModuleViewPanel::DoSetThreshold(qint64 threshold) {
     dialog.title = QStringLiteral("Set Receive Threshold");
     dialog.message = QStringLiteral("The receive threshold must be between 0 and 4095.");
     dialog.explanation = QStringLiteral("%1 is outside that range; nothing was sent.").arg(threshold);
-    DialogPresenter::Ask(dialog);
+    DialogPresenter::AskAbout(this, dialog);
     return false;
   }
   ShowEditorWindow* window = Window();

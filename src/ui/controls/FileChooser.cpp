@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
+
+#include "ModalAnswer.h"
 
 QString DesktopFileChooser::StartFolder() const {
   if (!mLastFolder.isEmpty() && QFileInfo(mLastFolder).isDir()) return mLastFolder;
@@ -20,19 +23,22 @@ void DesktopFileChooser::Chosen(const QString& path, bool isFolder) {
 
 std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode, const QString& suggestedName) {
   const auto fileMode = QFileDialog::FileMode(mode);
-  QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder());
-  dialog.setFileMode(fileMode);
-  if (fileMode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+  // Its window may close while the chooser is up, and take the chooser with it.
+  const QPointer<QFileDialog> dialog(new QFileDialog(QApplication::activeWindow(), request.title, StartFolder()));
+  dialog->setFileMode(fileMode);
+  if (fileMode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
   if (fileMode == QFileDialog::AnyFile) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(suggestedName);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(suggestedName);
   }
-  if (!request.nameFilter.isEmpty()) dialog.setNameFilter(request.nameFilter);
-  if (!request.actionCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
+  if (!request.nameFilter.isEmpty()) dialog->setNameFilter(request.nameFilter);
+  if (!request.actionCaption.isEmpty()) dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
   // The prompt stays out of the "Look in:" label: a sentence there squeezed the folder box beside
   // it to nothing. The title says what is chosen.
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().constFirst();
+  const bool accepted = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+  const QString chosen = accepted ? dialog->selectedFiles().constFirst() : QString();
+  delete dialog.data();
+  if (!accepted) return std::nullopt;
   Chosen(chosen, fileMode == QFileDialog::Directory);
   return chosen;
 }
@@ -49,14 +55,26 @@ std::optional<QString> DesktopFileChooser::ChooseSaveFile(const Request& request
   return Run(request, QFileDialog::AnyFile, suggestedName);
 }
 
+namespace {
+// Runs the installed chooser; with a subject, its choice counts only while the subject exists.
+template <typename Choose>
+std::optional<QString> FileChooserAnswer(const FileChooser::Request& request, Choose&& choose) {
+  FileChooser* chooser = FileChooser::Current();
+  if (!chooser) return std::nullopt;
+  if (!request.about) return choose(*chooser);
+  return ModalAnswer::About(request.about, [&] { return choose(*chooser); }).value_or(std::nullopt);
+}
+}  // namespace
+
 std::optional<QString> FileChooser::File(const Request& request) {
-  return Current() ? Current()->ChooseFile(request) : std::nullopt;
+  return FileChooserAnswer(request, [&](FileChooser& chooser) { return chooser.ChooseFile(request); });
 }
 
 std::optional<QString> FileChooser::Folder(const Request& request) {
-  return Current() ? Current()->ChooseFolder(request) : std::nullopt;
+  return FileChooserAnswer(request, [&](FileChooser& chooser) { return chooser.ChooseFolder(request); });
 }
 
 std::optional<QString> FileChooser::SaveFile(const Request& request, const QString& suggestedName) {
-  return Current() ? Current()->ChooseSaveFile(request, suggestedName) : std::nullopt;
+  return FileChooserAnswer(request,
+                           [&](FileChooser& chooser) { return chooser.ChooseSaveFile(request, suggestedName); });
 }

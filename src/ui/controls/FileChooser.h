@@ -7,6 +7,8 @@
 
 #include "Installable.h"
 
+class QObject;
+
 class FileChooser : public Installable<FileChooser> {
  public:
   struct Request {
@@ -16,6 +18,9 @@ class FileChooser : public Installable<FileChooser> {
     // The kinds of file offered, first one chosen: "Name (*.a *.b)" each, separated by ";;"
     // (kProjectFilter, or a list that ends in "All Files (*)"); empty for every file.
     QString nameFilter;
+    // The page or dialog the choice is for, when it may be freed while the chooser is up: the
+    // choice then reaches nobody (ModalAnswer) and counts as cancelled.
+    const QObject* about = nullptr;
   };
   // The filter of show project files, which every chooser of one offers.
   static inline const QString kProjectFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");
@@ -27,7 +32,8 @@ class FileChooser : public Installable<FileChooser> {
   // Where to write a new file, starting from `suggestedName`; nothing when cancelled.
   virtual std::optional<QString> ChooseSaveFile(const Request& request, const QString& suggestedName) = 0;
 
-  // The same through the installed chooser; nothing when none is installed.
+  // The same through the installed chooser; nothing when none is installed, or when the
+  // request's `about` went while the chooser was up.
   static std::optional<QString> File(const Request& request);
   static std::optional<QString> Folder(const Request& request);
   static std::optional<QString> SaveFile(const Request& request, const QString& suggestedName);

@@ -34,7 +34,7 @@ void PropertyPanelParts::ColourDisabledFields(QWidget* panel) {
   panel->setPalette(palette);
 }
 
-bool PropertyPanelParts::ConfirmRuleDelete(qint64 row) {
+bool PropertyPanelParts::ConfirmRuleDelete(const QObject* panel, qint64 row) {
   if (OptionKey::Held()) return true;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
@@ -43,17 +43,17 @@ bool PropertyPanelParts::ConfirmRuleDelete(qint64 row) {
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Delete");
   dialog.cancelVisible = true;
-  return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
+  return DialogPresenter::AskAbout(panel, dialog) == DialogPresenter::Button::Action;
 }
 
-bool PropertyPanelParts::ConfirmNoteRemoval(const QString& kind) {
+bool PropertyPanelParts::ConfirmNoteRemoval(const QObject* panel, const QString& kind) {
   if (OptionKey::Held()) return true;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") + kind + u'?';
   dialog.actionCaption = QStringLiteral("Remove");
   dialog.cancelVisible = true;
-  return DialogPresenter::Ask(dialog) == DialogPresenter::Button::Action;
+  return DialogPresenter::AskAbout(panel, dialog) == DialogPresenter::Button::Action;
 }
 
 QLabel* PropertyPanelParts::UnreadableRule(QWidget* parent, qint64 row) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLabel;
+class QObject;
 class QWidget;
 
 namespace PropertyPanelParts {
@@ -15,11 +16,12 @@ void ColourNote(QWidget* note);
 // For the current appearance: the panel's disabled fields on the window's colour, apart from the
 // background of an editable field.
 void ColourDisabledFields(QWidget* panel);
-// "Are you sure you want to delete rule 2?", unless Option is held: true to delete.
-bool ConfirmRuleDelete(qint64 row);
+// "Are you sure you want to delete rule 2?", unless Option is held: true to delete. Asked about
+// the panel (ModalAnswer): false when it went while the question was up.
+bool ConfirmRuleDelete(const QObject* panel, qint64 row);
 // "Are you sure you want to remove the note from this Cue?" (the kind's word), unless Option is
-// held: true to remove.
-bool ConfirmNoteRemoval(const QString& kind);
+// held: true to remove; false when the panel went while the question was up.
+bool ConfirmNoteRemoval(const QObject* panel, const QString& kind);
 // The row of a rule lacking its event, conditions or actions, for a layout to place: it can only
 // be deleted.
 QLabel* UnreadableRule(QWidget* parent, qint64 row);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "ModalAnswer.h"
 #include "base/GraphicsExtensions.h"
 
 RibbonButton::RibbonButton(QWidget* parent) : QWidget(parent) {}
@@ -58,10 +59,10 @@ void RibbonButton::mousePressEvent(QMouseEvent* event) {
   // ends here: without mPushPress later drags and the release do nothing.
   mPushPress = false;
   event->accept();
+  const std::optional<QAction*> chosen = ModalAnswer::About(this, [&] { return menu->exec(mapToGlobal(QPoint(0, height() + 3))); });
+  if (!chosen) return;
   const QPointer<RibbonButton> alive(this);
-  QAction* chosen = menu->exec(mapToGlobal(QPoint(0, height() + 3)));
-  if (!alive) return;
-  if (chosen) emit MenuAction(chosen);
+  if (*chosen) emit MenuAction(*chosen);
   if (alive) SetHighlighted(false);
 }
 

@@ -19,6 +19,7 @@
 #include "FixtureResource.h"
 #include "GDTFHelpers.h"
 #include "HelpExtensions.h"
+#include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "WebLibChoosers.h"
 #include "WebLibMenus.h"
@@ -74,7 +75,9 @@ WebLibViewer::Reply WebLibViewer::DisplayPopupMenu(qint64 x, qint64 y, const QJs
   }
   std::optional<QPoint> at;
   if (!(x == -1 && y == -1)) at = QPoint(Clamped(x, INT_MIN, INT_MAX), Clamped(y, INT_MIN, INT_MAX));
-  QAction* chosen = WebLibPresenter::Active().PopUp(*built, at);
+  const std::optional<QAction*> answer = ModalAnswer::About(this, [&] { return WebLibPresenter::Active().PopUp(*built, at); });
+  if (!answer) return Reply::Ok();
+  QAction* chosen = *answer;
   if (!chosen) {
     SendMessage(QStringLiteral("handleContextMenuCancelled"));
     return Reply::Ok();
@@ -87,8 +90,7 @@ WebLibViewer::Reply WebLibViewer::DisplayPopupMenu(qint64 x, qint64 y, const QJs
 WebLibViewer::Reply WebLibViewer::DisplayDialog(qint64 type, const QJsonValue& payloadValue, const QJsonValue& context) {
   if (!payloadValue.isObject()) return Reply::Failed(QStringLiteral("Error occurred while parsing JSON dialog data from WebLib"));
   const QJsonObject payload = payloadValue.toObject();
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return Reply::Failed(QStringLiteral("No message dialog can be shown here."));
+  if (!DialogPresenter::Current()) return Reply::Failed(QStringLiteral("No message dialog can be shown here."));
   MessageDialog dialog;
   dialog.icon = DialogIcon(type);
   dialog.message = PayloadText(payload, "message");
@@ -98,7 +100,9 @@ WebLibViewer::Reply WebLibViewer::DisplayDialog(qint64 type, const QJsonValue& p
   dialog.cancelCaption = PayloadText(payload, "cancelButton");
   dialog.alternateVisible = payload.contains(QLatin1String("altButton"));
   dialog.alternateCaption = PayloadText(payload, "altButton");
-  const DialogPresenter::Button pressed = presenter->ShowModal(dialog);
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer) return Reply::Ok();
+  const DialogPresenter::Button pressed = *answer;
   const QString caption = pressed == DialogPresenter::Button::Cancel      ? dialog.cancelCaption
                           : pressed == DialogPresenter::Button::Alternate ? dialog.alternateCaption
                                                                            : dialog.actionCaption;
@@ -160,7 +164,10 @@ WebLibViewer::Reply WebLibViewer::DoChooseFile(const QString& context, const QSt
   const WebLibChoosers::FileKind fileKind = WebLibChoosers::KindFor(kind);
   const QString folder =
       fileKind.fontsFolder ? QStandardPaths::writableLocation(QStandardPaths::FontsLocation) : QString();
-  const std::optional<QString> chosen = WebLibPresenter::Active().ChooseFile(fileKind.title, fileKind.nameFilters, folder);
+  const std::optional<std::optional<QString>> answer = ModalAnswer::About(
+      this, [&] { return WebLibPresenter::Active().ChooseFile(fileKind.title, fileKind.nameFilters, folder); });
+  if (!answer) return Reply::Ok();
+  const std::optional<QString>& chosen = *answer;
   if (!chosen) {
     SendMessage(QStringLiteral("handleChooseFile"), {context, QStringLiteral("NONE")});
     return Reply::Ok();
@@ -187,10 +194,12 @@ WebLibViewer::Reply WebLibViewer::DoGetFontList(const QString& context) {
 
 WebLibViewer::Reply WebLibViewer::ChooseFixture() {
   QPointer<WebLibViewer> self(this);
-  const bool offered = WebLibPresenter::Active().ChooseFixture([self](const DMXMode& mode) {
-    if (self) self->AddFixture(mode);
+  const std::optional<bool> offered = ModalAnswer::About(this, [&] {
+    return WebLibPresenter::Active().ChooseFixture([self](const DMXMode& mode) {
+      if (self) self->AddFixture(mode);
+    });
   });
-  if (!offered) return Reply::Failed(QStringLiteral("The fixture library is not available here."));
+  if (offered == false) return Reply::Failed(QStringLiteral("The fixture library is not available here."));
   return Reply::Ok();
 }
 

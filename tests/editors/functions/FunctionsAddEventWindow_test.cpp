@@ -103,6 +103,9 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_COMPARE(modulesList->RowCount(), 1);
     QCOMPARE(modulesList->CellText(0, 0), QStringLiteral("Lights"));
     QTRY_VERIFY(show.window->handlers()->IsValid());
+    QCOMPARE(picker->HandlerList()->emptyText(),
+             QStringLiteral("No plugin chosen.\nChoose a plugin or one of its instances at the left to see its event "
+                            "handlers."));
 
     Show::Choose(modulesList, 0);
     QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Global Event Handlers for 'Lights':"));
@@ -164,7 +167,14 @@ class FunctionsAddEventWindowTest : public QObject {
     DisclosureListBox* list = picker->PluginList();
     QTRY_COMPARE(list->RowCount(), 2);
     QCOMPARE(list->CellText(0, 0), QStringLiteral("Built-In"));
+    // Until a group or plugin is chosen, the empty list says where the functions are.
+    QCOMPARE(picker->HandlerList()->RowCount(), 0);
+    QVERIFY(picker->HandlerList()->emptyText().startsWith(QStringLiteral("No module chosen.\n")));
     list->SetRowExpanded(0, true);
+    Show::Choose(list, 1);
+    QCOMPARE(picker->HandlerList()->emptyText(),
+             QStringLiteral("No group chosen.\nOpen 'clock' at the left and choose one of its groups to see its "
+                            "functions."));
     list->SetRowExpanded(1, true);
     QCOMPARE(list->CellText(1, 0), QStringLiteral("clock"));
     QCOMPARE(list->CellText(2, 0), QStringLiteral("Time"));
@@ -173,8 +183,8 @@ class FunctionsAddEventWindowTest : public QObject {
 
     Show::Choose(list, 3);
     QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Functions in 'Dates' instance of 'clock':"));
-    QVERIFY(picker->HandlerWarningLabel()->isVisibleTo(picker));
-    QCOMPARE(picker->HandlerWarningLabel()->text(), QStringLiteral("No functions available."));
+    QCOMPARE(picker->HandlerList()->RowCount(), 0);
+    QVERIFY(picker->HandlerList()->emptyText().startsWith(QStringLiteral("No functions available.\n")));
 
     Show::Choose(list, 2);
     QCOMPARE(picker->HandlerLabel()->fullText(), QStringLiteral("Functions in 'clock/Time':"));
@@ -292,14 +302,19 @@ class FunctionsAddEventWindowTest : public QObject {
 
   void closesWithItsWindow_data() {
     QTest::addColumn<bool>("eventMode");
-    QTest::newRow("handlers") << true;
-    QTest::newRow("functions") << false;
+    // Deleted: as the application deletes its windows when it ends, without closing them first.
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("handlers, closed") << true << false;
+    QTest::newRow("functions, closed") << false << false;
+    QTest::newRow("handlers, deleted") << true << true;
+    QTest::newRow("functions, deleted") << false << true;
   }
 
-  // The editor window closes on its own while the picker is open: the picker goes with it rather
-  // than reading from the window after it has gone.
+  // The editor window closes on its own, or is deleted, while the picker is open: the picker goes
+  // with it rather than reading from the window after it has gone.
   void closesWithItsWindow() {
     QFETCH(bool, eventMode);
+    QFETCH(bool, deleted);
     Show show;
     QVERIFY(show.Start());
     QVERIFY(show.PluginsLoaded(1));
@@ -307,7 +322,10 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_VERIFY(Show::RowOf(picker->PluginList(), QStringLiteral("Lights")) >= 0);
     QPointer<ShowEditorWindow> window(show.window);
     show.window = nullptr;
-    window->CloseWindow();
+    if (deleted)
+      delete window.data();
+    else
+      window->CloseWindow();
     QTRY_VERIFY(window.isNull());
     QTRY_VERIFY(picker.isNull());
   }

@@ -112,6 +112,16 @@ class FunctionsPicturesTest : public QObject {
       picker->ShowOver(show.window);
       QTRY_VERIFY(picker->PluginList()->RowCount() > 0);
       DisclosureListBox* modules = picker->PluginList();
+      // Nothing chosen yet: the entry list's banner says what to choose.
+      for (const QSize size : {QSize(600, 434), QSize(800, 600)}) {
+        picker->resize(size);
+        QTest::qWait(50);
+        const QString name = (eventMode ? QStringLiteral("PickerHandlersNothingChosen")
+                                        : QStringLiteral("PickerFunctionsNothingChosen")) +
+                             suffix + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        CheckInside(picker, name);
+        Save(picker, name);
+      }
       modules->SetRowExpanded(Show::RowOf(modules, "Lights"), true);
       if (!eventMode) {
         modules->SetRowExpanded(0, true);

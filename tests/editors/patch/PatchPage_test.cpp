@@ -369,7 +369,8 @@ class PatchPageTest : public QObject {
     QVERIFY(!s.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
   }
 
-  // A store the device refuses keeps the page changed, says so and reloads and deletes nothing.
+  // A store the device refuses keeps the page changed, the window says so, and nothing is reloaded
+  // or deleted.
   void failedStoreKeepsTheChanges() {
     PatchTest::Home home;
     PatchSection s;
@@ -388,7 +389,8 @@ class PatchPageTest : public QObject {
     QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
     // "/show.cfg" is stored after the patch; by its reload the patch's outcome is known.
     QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000));
-    QTRY_VERIFY(!page->MessageLabel()->isHidden());
+    QTRY_COMPARE(s.presenter.messages(), QStringList{QStringLiteral("The fixture patch could not be stored.")});
+    QVERIFY(s.presenter.explanations().constFirst().contains(QStringLiteral("kept")));
     QVERIFY(s.section->touched());
     QVERIFY(!s.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH")));
     QCOMPARE(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), text);

@@ -2,6 +2,7 @@
 // stored as "description" of "/show.cfg" beside every other setting (read back with libconfig),
 // applied when the page is left, reverted; never stored before the file has arrived; a refused
 // store reported.
+#include <QPointer>
 #include <QTest>
 
 #include "TestRegistry.h"
@@ -47,6 +48,7 @@ class DescriptionEditorPanelTest : public QObject {
   void leavingThePageAppliesAndRevertRestores();
   void nothingIsTakenBeforeTheFileArrives();
   void refusedStoreIsReported();
+  void refusedStoreWhileLeavingIsReported();
 };
 
 void DescriptionEditorPanelTest::notesStoredBesideEverySetting_data() {
@@ -128,6 +130,22 @@ void DescriptionEditorPanelTest::refusedStoreIsReported() {
   QVERIFY(show.presenter.messages().first().contains(QStringLiteral("could not be stored")));
   QVERIFY(panel->touched());
   QCOMPARE(panel->descriptionField()->toPlainText(), QStringLiteral("Lost?"));
+  QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
+}
+
+// Notes stored as the page is left, and the page freed at once: the controller's refusal is still
+// told, and says the notes were not stored.
+void DescriptionEditorPanelTest::refusedStoreWhileLeavingIsReported() {
+  Show show;
+  QVERIFY(show.Start({}, true, false, QStringLiteral("show.cfg")));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  TypeNotes(panel->descriptionField(), QStringLiteral("Lost?"));
+  QPointer<DescriptionEditorPanel> left(panel);
+  show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
+  QTRY_VERIFY(left.isNull());
+  QTRY_COMPARE(show.presenter.messages(), QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
+  QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
   QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
 }
 

@@ -3,6 +3,7 @@
 // libconfig) and naming the volatile and non-volatile variables; and the failures that must never
 // look like success or lose the stored file.
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +40,9 @@ class VariablesEditorPanelTest : public QObject {
   void notRunningShowOnlyChangesTheFile();
   void failuresAreReportedAndKeepThePageChanged_data();
   void failuresAreReportedAndKeepThePageChanged();
+  void pendingEditIsStored_data();
+  void pendingEditIsStored();
+  void refusedStoreWhileLeavingIsReported();
   void unreadableFileIsNeverReplaced();
   void missingFileIsCreated();
   void namesTakeOnlyNameCharacters();
@@ -177,6 +181,115 @@ void VariablesEditorPanelTest::failuresAreReportedAndKeepThePageChanged() {
   QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Level&nonvolatile=Keep")));
   QTRY_VERIFY(!panel->touched());
   QCOMPARE(show.presenter.shown.size(), 1);
+}
+
+void VariablesEditorPanelTest::pendingEditIsStored_data() {
+  QTest::addColumn<bool>("online");
+  // How the page is done with: the section left, the window closed, or File › Save.
+  QTest::addColumn<QString>("how");
+  // The default value typed after the name; none for a variable given only its name.
+  QTest::addColumn<QString>("value");
+  // Whether the value was ended with Return before.
+  QTest::addColumn<bool>("commit");
+  QTest::newRow("online, section left") << true << "leave" << "3" << true;
+  QTest::newRow("online, section left with the cell open") << true << "leave" << "3" << false;
+  QTest::newRow("online, only a name, section left") << true << "leave" << "" << true;
+  QTest::newRow("offline, section left") << false << "leave" << "3" << true;
+  QTest::newRow("offline, only a name, section left") << false << "leave" << "" << true;
+  QTest::newRow("offline, window closed with the cell open") << false << "close" << "3" << false;
+  QTest::newRow("offline, saved") << false << "save" << "3" << true;
+  QTest::newRow("offline, saved with the cell open") << false << "save" << "3" << false;
+}
+
+// A variable the user made, not applied yet, is stored when the page is done with, as every page
+// stores its pending edits: the section left (online and offline), the window closed, File › Save.
+void VariablesEditorPanelTest::pendingEditIsStored() {
+  QFETCH(bool, online);
+  QFETCH(QString, how);
+  QFETCH(QString, value);
+  QFETCH(bool, commit);
+  const QString stored = QStringLiteral("Level=") + value;
+  if (online) {
+    Show show;
+    QVERIFY(show.Start({}));
+    VariablesEditorPanel* panel = show.Variables();
+    QVERIFY(panel);
+    // The running show holds another variable, which no statement may reach.
+    QVERIFY(show.Push(QStringLiteral("STAT 1 0 + VARLA ShowMode=day")));
+    QTRY_VERIFY(RowOf(panel, QStringLiteral("ShowMode")) >= 0);
+    show.controller.Clear();
+    QVERIFY(VariablesTest::AddVariableAsUser(panel, QStringLiteral("Level"), value, commit));
+    QVERIFY(panel->touched());
+    QVERIFY(panel->applyButton()->isEnabled());
+    // A list of the running show keeps the new variable's row, whether or not the show holds it yet.
+    QVERIFY(show.Push(QStringLiteral("VARLA ShowMode=day") + (commit && !value.isEmpty() ? QStringLiteral(" Level=") + value : QString())));
+    QTest::qWait(200);
+    QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
+    show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), stored);
+    const QStringList lines = show.controller.Pending(300);
+    QVERIFY2(lines.contains(QStringLiteral("SET dst=var&volatile=Level%2CShowMode&nonvolatile=")),
+             qPrintable(lines.join(u'\n')));
+    // The running show took the new variable's value, and nothing else.
+    QStringList told;
+    for (const QString& line : lines)
+      if (line.startsWith(QLatin1String("EXE usr=-1 cmd=\""))) told << line.mid(15);
+    QCOMPARE(told, value.isEmpty() ? QStringList() : QStringList{QStringLiteral("\"Level\"=\"%1\"").arg(value)});
+    panel = show.Variables();
+    QVERIFY(panel);
+    QTRY_VERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
+    QCOMPARE(panel->table().rows[RowOf(panel, QStringLiteral("Level"))].defaultValue, value);
+    QVERIFY(!panel->touched());
+    QVERIFY(show.presenter.shown.isEmpty());
+    return;
+  }
+  VariablesTest::Project project;
+  QVERIFY(project.Start());
+  VariablesEditorPanel* panel = project.Variables();
+  QVERIFY(panel);
+  QTRY_VERIFY(panel->config);
+  QVERIFY(VariablesTest::AddVariableAsUser(panel, QStringLiteral("Level"), value, commit));
+  QVERIFY(panel->touched());
+  if (how == QLatin1String("leave")) {
+    project.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+    QTRY_COMPARE(StoredVariables(project.File(QStringLiteral("variables.cfg"))), stored);
+    panel = project.Variables();
+    QVERIFY(panel);
+    QTRY_VERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
+    QVERIFY(!panel->touched());
+  } else if (how == QLatin1String("close")) {
+    QVERIFY(EditorTest::CloseAndWait(project.window));
+    project.window = nullptr;
+    QCOMPARE(StoredVariables(project.PackedFile(QStringLiteral("variables.cfg"))), stored);
+  } else {
+    QSignalSpy saved(project.window, &ShowEditorWindow::Saved);
+    project.window->SaveProject();
+    QTRY_COMPARE(saved.size(), 1);
+    QVERIFY(saved.at(0).at(0).toBool());
+    QCOMPARE(StoredVariables(project.PackedFile(QStringLiteral("variables.cfg"))), stored);
+    panel = dynamic_cast<VariablesEditorPanel*>(project.window->currentPanel());
+    QVERIFY(panel);
+    QTRY_VERIFY(!panel->touched());
+    QVERIFY(!panel->applyButton()->isEnabled());
+    QVERIFY(!project.window->isWindowModified());
+  }
+  QVERIFY(project.presenter.shown.isEmpty());
+}
+
+// The page applies as it is left and is freed at once: the controller's refusal is still told.
+void VariablesEditorPanelTest::refusedStoreWhileLeavingIsReported() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}, true, true, QStringLiteral("variables.cfg")));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QTRY_COMPARE(panel->table().rows.size(), 2);
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
+  QPointer<VariablesEditorPanel> left(panel);
+  show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+  QTRY_VERIFY(left.isNull());
+  QTRY_COMPARE(show.presenter.messages(), QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
+  QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
+  QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
 }
 
 void VariablesEditorPanelTest::unreadableFileIsNeverReplaced() {

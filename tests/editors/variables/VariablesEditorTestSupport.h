@@ -2,7 +2,11 @@
 // A show on Apache (the file channel) in front of the fake controller (commands, scope requests
 // and the live channel), opened in a show editor window whose "Variables" and "Notes" items show
 // the pages under test; libconfig reads back every file they store.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <libconfig.h++>
 
@@ -11,6 +15,8 @@
 #include "DescriptionEditorPanel.h"
 #include "RecordingPresenter.h"
 #include "VariablesEditorPanel.h"
+#include "VestroProjectArchiver.h"
+#include "base/SuperSpriteButton.h"
 #include "base/SuperListBox.h"
 
 namespace VariablesTest {
@@ -76,6 +82,86 @@ struct Show {
   std::unique_ptr<Vestro> vestro;
   ShowEditorWindow* window = nullptr;
 };
+
+// An offline project of the usual show, packed into "Tour.vs2" and unpacked into "Tour", opened in
+// a show editor window whose "Variables" and "Notes" items show the pages under test.
+struct Project {
+  Project() { VariablesEditorPanel::Register(); }
+  ~Project() {
+    if (window) EditorTest::CloseAndWait(window);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
+    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
+  }
+
+  bool Start() {
+    const QString source = dir.filePath(QStringLiteral("Source"));
+    QFile config(source + QStringLiteral("/show.cfg"));
+    if (!QDir().mkpath(source) || !QDir().mkpath(folder) || !config.open(QIODevice::WriteOnly) ||
+        config.write(EditorTest::kShowConfig) < 0)
+      return false;
+    config.close();
+    if (!VestroProjectArchiver::PackProject(source, bundle) ||
+        !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(folder)))
+      return false;
+    device = EditorTest::Project(bundle);
+    window = EditorTest::Open(device.get(), folder + u'/', bundle);
+    if (!window) return false;
+    window->resize(1000, 700);
+    window->show();
+    return true;
+  }
+
+  VariablesEditorPanel* Variables() {
+    window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
+    return dynamic_cast<VariablesEditorPanel*>(window->currentPanel());
+  }
+  // A file of the project folder.
+  QByteArray File(const QString& name) const {
+    QFile file(folder + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // A file of the project file, as unpacking it gives it.
+  QByteArray PackedFile(const QString& name) const {
+    QTemporaryDir into;
+    const QString unpacked = into.filePath(QStringLiteral("Unpacked"));
+    if (!QDir().mkpath(unpacked) || !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(unpacked)))
+      return QByteArray();
+    QFile file(unpacked + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  QTemporaryDir dir;
+  const QString bundle = dir.filePath(QStringLiteral("Tour.vs2"));
+  const QString folder = dir.filePath(QStringLiteral("Tour"));
+  std::unique_ptr<Vestro> device;
+  ShowEditorWindow* window = nullptr;
+};
+
+// As the user adds a variable: "+", the name typed and Return; then, for a value, a double click on
+// its Default Value cell and the value typed, ended with Return when `commit`.
+inline bool AddVariableAsUser(VariablesEditorPanel* panel, const QString& name, const QString& value, bool commit) {
+  QTest::mouseClick(panel->newButton(), Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return panel->cellEditor() != nullptr; }, 2000)) return false;
+  QTest::keyClicks(panel->cellEditor(), name);
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  if (!QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000)) return false;
+  if (value.isEmpty()) return true;
+  SuperListBox* list = panel->list();
+  const QPoint cell =
+      list->visualRect(list->model()->index(int(panel->table().RowForVariable(name)), VariablesTable::kDefaultColumn))
+          .center();
+  // The first click of the double click selects the row, the second opens the cell.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+  if (!QTest::qWaitFor([&] { return panel->cellEditor() != nullptr && list->editingColumn() == 1; }, 2000))
+    return false;
+  QTest::keyClicks(panel->cellEditor(), value);
+  if (!commit) return true;
+  QTest::keyClick(panel->cellEditor(), Qt::Key_Return);
+  return QTest::qWaitFor([&] { return panel->cellEditor() == nullptr; }, 2000);
+}
 
 // Opens the cell, types the text over it and ends the edit with Return.
 inline bool TypeIntoCell(VariablesEditorPanel* panel, qint64 row, qint64 column, const QString& text, bool end = true) {

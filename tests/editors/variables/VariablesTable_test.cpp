@@ -41,6 +41,7 @@ class VariablesTableTest : public QObject {
   void liveListMerged();
   void fileRowsKeepTheirValuesAcrossLoads();
   void hidingLiveValuesKeepsEditedRows();
+  void madeVariableStaysUntilTheShowHoldsIt();
   void sortOrders_data();
   void sortOrders();
   void scopeListsNameEveryRow();
@@ -57,9 +58,9 @@ void VariablesTableTest::fileMergedAndWrittenBack_data() {
                                  << QStringLiteral("Level:5:v Keep:a \"b\":nv") << false;
   QTest::newRow("no variables") << QByteArray("other = 1;") << QStringLiteral("") << false;
   QTest::newRow("empty file") << QByteArray() << QStringLiteral("") << false;
-  // An empty value of a volatile variable is not stored: Apply takes it out of the file.
-  QTest::newRow("empty volatile value") << QByteArray("variables = ( { name = \"Gone\"; value = \"\"; } );")
-                                        << QStringLiteral("Gone:-:v") << true;
+  // A variable the file holds stays in it without a value: a page only looked at stores nothing.
+  QTest::newRow("empty volatile value") << QByteArray("variables = ( { name = \"Kept\"; value = \"\"; } );")
+                                        << QStringLiteral("Kept:-:v") << false;
   QTest::newRow("non-volatile without value")
       << QByteArray("variables = ( { name = \"N\"; value = \"\"; non-volatile = true; } );") << QStringLiteral("N:-:nv")
       << false;
@@ -87,14 +88,14 @@ void VariablesTableTest::fileMergedAndWrittenBack() {
   const QByteArray written = table.BuildConfig()->StringValue(0);
   QCOMPARE(written != VariablesTable::Normalised(*read)->StringValue(0), touched);
 
-  // What is written reads back in libconfig as the stored rows, and nothing else.
+  // What is written reads back in libconfig as the rows (all of them from the file), and nothing
+  // else.
   libconfig::Config check;
   QVERIFY_THROWS_NO_EXCEPTION(check.readString(written.toStdString()));
   if (written.isEmpty()) return;
   const libconfig::Setting& list = check.lookup("variables");
   qsizetype at = 0;
   for (const VariableRow& row : table.rows) {
-    if (!row.hasDefault && !row.nonVolatile) continue;
     const libconfig::Setting& entry = list[int(at++)];
     QCOMPARE(QString::fromStdString(entry["name"]), row.name);
     QCOMPARE(QString::fromStdString(entry["value"]), row.defaultValue);
@@ -162,6 +163,10 @@ void VariablesTableTest::fileRowsKeepTheirValuesAcrossLoads() {
   QVERIFY(!table.MergeFile(*VariablesFileOf("variables = ( { name = \"stored\"; value = \"2\"; } );")));
   QCOMPARE(VariablesRowsText(table), QStringLiteral("Live:-:v Stored:2:v"));
   QCOMPARE(VariablesLiveText(table), QStringLiteral("Live=9* Stored="));
+  // A variable known only from the running show has no place in the file until it has a value.
+  QCOMPARE(VariablesTable::Normalised(*table.BuildConfig())->StringValue(0),
+           VariablesTable::Normalised(*VariablesFileOf("variables = ( { name = \"Stored\"; value = \"2\"; } );"))
+               ->StringValue(0));
 }
 
 void VariablesTableTest::hidingLiveValuesKeepsEditedRows() {
@@ -171,6 +176,22 @@ void VariablesTableTest::hidingLiveValuesKeepsEditedRows() {
   QVERIFY(table.RemoveLiveOnly());
   QCOMPARE(VariablesLiveText(table), QStringLiteral("b=2 d=4"));
   QVERIFY(!table.RemoveLiveOnly());
+}
+
+// A variable the user is making (no current value yet) is not dropped by a list of the running
+// show that does not name it; once the show held it, a list without it removes it.
+void VariablesTableTest::madeVariableStaysUntilTheShowHoldsIt() {
+  VariablesTable table;
+  VariableRow made;
+  made.name = QStringLiteral("Level");
+  made.hasCurrent = false;
+  table.rows.append(made);
+  table.MergeLive({{"ShowMode", "day", false}});
+  QCOMPARE(VariablesLiveText(table), QStringLiteral("Level=- ShowMode=day*"));
+  table.MergeLive({{"ShowMode", "day", false}, {"Level", "3", false}});
+  QCOMPARE(VariablesLiveText(table), QStringLiteral("Level=3 ShowMode=day*"));
+  QVERIFY(table.MergeLive({{"ShowMode", "day", false}}).rowsChanged);
+  QCOMPARE(VariablesLiveText(table), QStringLiteral("ShowMode=day*"));
 }
 
 void VariablesTableTest::sortOrders_data() {

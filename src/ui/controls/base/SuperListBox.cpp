@@ -636,15 +636,21 @@ void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
   }
   lastRow = row;
   lastColumn = column;
-  if (editing && mEditor && (mEditingRow != row || mEditingColumn != column)) {
-    QWidget* editor = mEditor;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
+  if (editing && (mEditingRow != row || mEditingColumn != column)) EditCellEnd();
   item->setFlags(item->flags() | Qt::ItemIsEditable);
   editItem(item, int(column));
   mEditingRow = row;
   mEditingColumn = column;
+}
+
+void SuperListBox::EditCellEnd() {
+  // An editor the view let go of already (its row went) has nothing more to take.
+  if (!mEditor || mEditingRow < 0 || mEditingColumn < 0 ||
+      indexWidget(model()->index(int(mEditingRow), int(mEditingColumn))) != mEditor)
+    return;
+  QWidget* editor = mEditor;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

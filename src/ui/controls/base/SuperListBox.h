@@ -142,6 +142,9 @@ class SuperListBox : public QTreeWidget {
   virtual void ButtonRemove(qint64 row);
 
   virtual void EditCellBegin(qint64 row, qint64 column);
+  // Takes the text of the cell under edit and closes its editor at once (CellAction), as moving
+  // to another cell does; nothing while no cell is under edit.
+  void EditCellEnd();
   virtual void InvalidateAllCells();
   void InvalidateCell(qint64 row, qint64 column);
   virtual void GetRowColors(bool selected, QColor& text, QColor& background) const;

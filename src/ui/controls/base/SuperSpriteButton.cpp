@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "ResourcePictures.h"
 #include "base/VestroUIHelpers.h"
 
@@ -50,10 +51,10 @@ void SuperSpriteButton::mousePressEvent(QMouseEvent* event) {
   int x = 0;
   int y = 0;
   VestroUIHelpers::ConvertToGlobalCoordinates(this, x, y);
+  const std::optional<QAction*> chosen = ModalAnswer::About(this, [&] { return menu->exec(QPoint(x, y + height() + 3)); });
+  if (!chosen) return;
   const QPointer<SuperSpriteButton> alive(this);
-  QAction* chosen = menu->exec(QPoint(x, y + height() + 3));
-  if (!alive) return;
-  if (chosen) emit MenuAction(chosen);
+  if (*chosen) emit MenuAction(*chosen);
   if (alive) SetHighlighted(false);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DebugExtensions.h"
+#include "ModalAnswer.h"
 #include "ResourcePictures.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperListBox.h"
@@ -85,8 +86,9 @@ void ConfigSectionPanel::PanelDidBecomeActive() {
 }
 
 void ConfigSectionPanel::PanelWillBecomeInactive() {
-  // Leaving the section stores its edits without asking.
-  if (touched()) ApplyChanges();
+  // Leaving the section stores its edits without asking (a refused value is said, and the
+  // section may be freed meanwhile).
+  if (touched() && !ModalAnswer::About(this, [this] { ApplyChanges(); })) return;
   mScrollView->NotifyPanelWillBecomeInactive();
   SectionActivated(false);
 }

@@ -22,8 +22,18 @@ std::shared_ptr<ShowConfig> Copy(const std::shared_ptr<ShowConfig>& tree) {
 VSConfigEditorPanel::VSConfigEditorPanel(QWidget* parent) : VSEditorPanel(parent) {}
 
 void VSConfigEditorPanel::HandlePanelDidBecomeActive() {
+  mActive = true;
   LoadConfig();
   PanelDidBecomeActive();
+}
+
+void VSConfigEditorPanel::NotifyPanelWillBecomeInactive() {
+  mActive = false;
+  VSEditorPanel::NotifyPanelWillBecomeInactive();
+}
+
+QString VSConfigEditorPanel::StoreFailureMessage() const {
+  return QStringLiteral("The file \"%1\" could not be stored.").arg(path);
 }
 
 void VSConfigEditorPanel::LoadConfig() {
@@ -67,13 +77,11 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
 }
 
 void VSConfigEditorPanel::ShowUnreadable(const QString& explanation) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = QStringLiteral("The file \"%1\" could not be read.").arg(path);
   dialog.explanation = explanation;
-  presenter->ShowModal(dialog);
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 bool VSConfigEditorPanel::IsConfigTouched() const {
@@ -95,21 +103,24 @@ void VSConfigEditorPanel::ApplyChanges() {
   // the working tree only.
   std::shared_ptr<ShowConfig> stored = Copy(config);
   const QByteArray text = stored->StringValue(0);
-  // The panel may be gone before its store ends: the window's copy of the show's configuration
-  // and the controller's reload follow the store whatever became of the panel. The items run in
-  // the window's own queue, so the window outlives them.
+  // The panel may be gone before its store ends: the window's copy of the show's configuration,
+  // the controller's reload and the report of a refusal follow the store whatever became of the
+  // panel. The items run in the window's own queue, so the window outlives them.
   EditorWindow* window = editorWindow();
+  const QString refusal = StoreFailureMessage();
   const bool showConfig = path.compare(QLatin1String("/show.cfg"), Qt::CaseInsensitive) == 0;
   QPointer<Vestro> device(vestro());
   const bool reloadWhenGone = autoReloadConfig;
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
   window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
-                                        [self, succeeded, stored, text, window, showConfig](
+                                        [self, succeeded, stored, text, window, showConfig, refusal](
                                             const QString&, qint64 result, const QVariant&) {
                                           *succeeded = result == 0;
                                           if (*succeeded && showConfig) window->UpdateShowConfig(text);
+                                          const bool kept = self && self->mActive;
                                           if (self) self->StoreFinished(stored, result);
+                                          if (!*succeeded) window->ReportStoreFailure(refusal, result, kept);
                                         }),
                    false);
   window->AsyncAdd(AsyncItem::Callback(
@@ -126,9 +137,7 @@ void VSConfigEditorPanel::ApplyChanges() {
 void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result) {
   if (result != 0) {
     // The device does not hold the edits: they stay unsaved and the backup keeps the old text.
-    DebugExtensions::Log(QStringLiteral("Storing %1 failed with error %2").arg(path).arg(result));
     setTouched(true);
-    StoreRefused(result);
     return;
   }
   configBackup = stored;

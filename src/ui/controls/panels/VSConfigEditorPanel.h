@@ -34,10 +34,14 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // false while either tree is missing.
   virtual bool IsConfigTouched() const;
   // Queues the store of the working tree when it was touched. The panel stays touched until
-  // the device acknowledged the store; a refused store keeps the edits unsaved.
+  // the device acknowledged the store; a refused store keeps the edits unsaved, and the window
+  // tells the user of it, whether or not the panel is still there by then.
   void ApplyChanges() override;
   // Returns the working tree to the backup; before any load there is nothing to return to.
   virtual void RevertConfig();
+
+  // Stores made from here on are made while the panel is being left.
+  void NotifyPanelWillBecomeInactive() override;
 
  protected:
   // Every activation (not a resume) loads the file again before subclasses hear of it.
@@ -48,8 +52,8 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // ListenerErrors::kCouldNotParse for text that does not parse. True when the subclass has dealt
   // with it; otherwise the user is told that the file could not be read.
   virtual bool LoadNotTaken(qint64 /*result*/) { return false; }
-  // The device did not store the file (the panel stays touched); `result` is its error.
-  virtual void StoreRefused(qint64 /*result*/) {}
+  // What the user is told was not stored when the device refuses the file.
+  virtual QString StoreFailureMessage() const;
   // The device stored the file; for "/show.cfg" the window's copy holds it by then.
   virtual void Stored() {}
 
@@ -60,4 +64,7 @@ class VSConfigEditorPanel : public VSEditorPanel {
   void ShowUnreadable(const QString& explanation);
   // The store item's outcome for the tree that was stored.
   void StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result);
+
+  // Between an activation and the next leave: a refused store then finds its changes kept here.
+  bool mActive = false;
 };

@@ -8,9 +8,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopedValueRollback>
+#include <utility>
 
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "PlatformFonts.h"
 #include "ResourcePictures.h"
 #include "base/SuperListBox.h"
@@ -96,10 +97,12 @@ ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& nam
   connect(mFlashButton, &QPushButton::pressed, this, [this] {
     const std::unique_ptr<QMenu> menu = FlashPatternMenu();
     // The menu takes the activation for a moment; that is no click elsewhere.
-    const QScopedValueRollback<bool> choosing(mChoosingPattern, true);
-    const QAction* chosen = menu->exec(QCursor::pos());
+    const bool before = std::exchange(mChoosingPattern, true);
+    const std::optional<QAction*> chosen = ModalAnswer::About(this, [&] { return menu->exec(QCursor::pos()); });
+    if (!chosen) return;
+    mChoosingPattern = before;
     mFlashButton->setDown(false);
-    if (chosen) ChooseFlashPattern(chosen->data().toInt());
+    if (*chosen) ChooseFlashPattern((*chosen)->data().toInt());
   });
 
   // The states' list at the left; the palette, the flash pattern and Done in a column beside it.

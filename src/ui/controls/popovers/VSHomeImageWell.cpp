@@ -9,10 +9,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <cstring>
 
 #include "ColorExtensions.h"
 #include "DialogPresenter.h"
+#include "ModalAnswer.h"
 
 namespace {
 // 72 pixels per inch: one pixel counts as one point, whatever the file recorded.
@@ -93,7 +95,7 @@ void VSHomeImageWell::ImportImage(const QString& file) {
     MessageDialog message;
     message.icon = MessageDialog::Icon::Caution;
     message.message = QStringLiteral("Splash screens only support resolutions of 480 x 128.");
-    if (DialogPresenter* presenter = DialogPresenter::Current()) presenter->ShowModal(message);
+    DialogPresenter::AskAbout(this, message);
     return;
   }
   // Pixel for pixel into a new 480 x 128 picture, whatever resolution the file recorded.
@@ -114,19 +116,22 @@ void VSHomeImageWell::dropEvent(QDropEvent* event) {
 
 void VSHomeImageWell::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  QString file;
-  if (ChooseFile) {
-    file = ChooseFile();
-  } else {
-    QFileDialog dialog(window(), QStringLiteral("Import Lock Screen Image"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Choose a lock screen image to use (*.jpg *.jpeg *.png)"),
-                           QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)")});
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) file = dialog.selectedFiles().first();
-  }
-  if (!file.isEmpty() && AcceptedFile(file)) ImportImage(file);
+  // The well goes with its page, which may be freed while the chooser is up.
+  const std::optional<QString> file = ModalAnswer::About(this, [this] {
+    if (ChooseFile) return ChooseFile();
+    // Its window may close while the chooser is up, and take the chooser with it.
+    const QPointer<QFileDialog> dialog(new QFileDialog(window(), QStringLiteral("Import Lock Screen Image")));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters({QStringLiteral("Choose a lock screen image to use (*.jpg *.jpeg *.png)"),
+                            QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)")});
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+    const QString chosen = accepted ? dialog->selectedFiles().constFirst() : QString();
+    delete dialog.data();
+    return chosen;
+  });
+  if (file && !file->isEmpty() && AcceptedFile(*file)) ImportImage(*file);
 }
 
 void VSHomeImageWell::paintEvent(QPaintEvent*) {

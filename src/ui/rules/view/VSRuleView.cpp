@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "RecordActions.h"
 #include "TimerResource.h"
 #include "TriggerResource.h"
@@ -324,19 +325,19 @@ bool VSRuleView::ChangeData(const Phrase& phrase, qint64 index, const QString& v
 bool VSRuleView::TestScriptHandler(const QString& text) { return TestScript ? TestScript(text) : false; }
 
 void VSRuleView::PressRowButton(const QString& text, qint64 buttonType, qint64 index) {
-  const QPointer<VSRuleView> alive(this);
-  if (mRule) {
-    // The whenever row cannot be deleted: nothing changes, nothing is reported.
-    if (buttonType == VSRulePart::Delete && index == 0) return;
-    RuleModeRowButton(text, buttonType, index);
-  } else if (mTrigger) {
-    TriggerModeRowButton(buttonType, index);
-  } else if (mTimer) {
-    TimerModeRowButton(buttonType, index);
-  } else if (buttonType != VSRulePart::More) {
-    return;
-  }
-  if (!alive) return;
+  // The whenever row cannot be deleted: nothing changes, nothing is reported.
+  if (mRule && buttonType == VSRulePart::Delete && index == 0) return;
+  if (!mRule && !mTrigger && !mTimer && buttonType != VSRulePart::More) return;
+  // A row's menu may be up meanwhile, and the view go with its page.
+  const bool stayed = ModalAnswer::About(this, [&] {
+    if (mRule)
+      RuleModeRowButton(text, buttonType, index);
+    else if (mTrigger)
+      TriggerModeRowButton(buttonType, index);
+    else if (mTimer)
+      TimerModeRowButton(buttonType, index);
+  });
+  if (!stayed) return;
   LayoutParts();
   update();
   emit UserChanged(true);
@@ -372,9 +373,8 @@ void VSRuleView::RuleModeRowButton(const QString& text, qint64 buttonType, qint6
       if (index < 0 && -index <= actions.size()) {
         const Phrase phrase = actions[-index - 1];
         const RuleMenu menu = BuildMoreMenuForAction(text, *phrase);
-        const QPointer<VSRuleView> alive(this);
-        const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt);
-        if (alive && chosen) HandleMoreMenuForAction(*chosen, text, *phrase);
+        if (const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt))
+          HandleMoreMenuForAction(*chosen, text, *phrase);
       }
       break;
     default:
@@ -389,9 +389,8 @@ void VSRuleView::TriggerModeRowButton(qint64 buttonType, qint64 index) {
     if (index == 7) record.optionFlags &= ~qint64(RecordActions::kHoldRecordOption | RecordActions::kHoldAdjustOption);
   } else if (buttonType == VSRulePart::More) {
     const RuleMenu menu = BuildMoreMenuForTrigger(*mTrigger);
-    const QPointer<VSRuleView> alive(this);
-    const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt);
-    if (alive && chosen) HandleMoreMenuForTrigger(*chosen, *trigger());
+    if (const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt))
+      HandleMoreMenuForTrigger(*chosen, *trigger());
   }
 }
 
@@ -403,14 +402,14 @@ void VSRuleView::TimerModeRowButton(qint64 buttonType, qint64 index) {
     }
   } else if (buttonType == VSRulePart::More) {
     const RuleMenu menu = BuildMoreMenuForTimer(*mTimer);
-    const QPointer<VSRuleView> alive(this);
-    const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt);
-    if (alive && chosen) HandleMoreMenuForTimer(*chosen, *timer());
+    if (const std::optional<RuleMenuItem> chosen = PopUpMenu(menu, mMenuAt))
+      HandleMoreMenuForTimer(*chosen, *timer());
   }
 }
 
 std::optional<RuleMenuItem> VSRuleView::PopUpMenu(const RuleMenu& menu, QPoint at) {
-  QMenu popup(this);
+  // Of no parent: a view freed while the menu is up must not take the menu along.
+  QMenu popup;
   QHash<QAction*, qsizetype> rows;
   for (qsizetype i = 0; i < menu.items.size(); ++i) {
     const RuleMenuItem& item = menu.items[i];
@@ -426,9 +425,8 @@ std::optional<RuleMenuItem> VSRuleView::PopUpMenu(const RuleMenu& menu, QPoint a
     }
     rows.insert(action, i);
   }
-  const QPointer<VSRuleView> alive(this);
-  QAction* chosen = popup.exec(mapToGlobal(at));
-  if (!alive || !chosen || !rows.contains(chosen)) return std::nullopt;
+  QAction* chosen = ModalAnswer::About(this, [&] { return popup.exec(mapToGlobal(at)); }).value_or(nullptr);
+  if (!chosen || !rows.contains(chosen)) return std::nullopt;
   return menu.items[rows.value(chosen)];
 }
 

@@ -123,9 +123,10 @@ void FirmwareUpdateWindow::WithdrawRequests() {
 }
 
 FirmwareUpdateWindow* FirmwareUpdateWindow::Open(Device* device, QWidget* parent) {
-  auto* window = new FirmwareUpdateWindow(parent);
-  if (window->StartFirmwareUpdate(device, parent)) return window;
-  delete window;
+  // Its parent may close while a question is up, and take the window with it.
+  const QPointer<FirmwareUpdateWindow> window(new FirmwareUpdateWindow(parent));
+  if (window->StartFirmwareUpdate(device, parent) && window) return window;
+  delete window.data();
   return nullptr;
 }
 
@@ -140,6 +141,8 @@ std::optional<FirmwareFamily> FirmwareUpdateWindow::Recognise(Device* device) co
 bool FirmwareUpdateWindow::StartFirmwareUpdate(Device* device, QWidget* parent) {
   const std::optional<FirmwareFamily> family = Recognise(device);
   if (!family) return false;
+  // The questions below are asked about this window; the device may go meanwhile too.
+  const QPointer<Device> target(device);
   const std::optional<QString> file = ChooseFirmwareFile(*family);
   if (!file || !MayInstall(*family, *file)) return false;
   // A controller's version guards, on the version written in the file's name.
@@ -154,7 +157,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(Device* device, QWidget* parent) 
       dialog.title = QStringLiteral("Confirm Firmware Downgrade");
       dialog.actionCaption = QStringLiteral("I Understand The Risk");
       dialog.cancelVisible = true;
-      if (DialogPresenter::Ask(dialog) != DialogPresenter::Button::Action) return false;
+      if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return false;
     }
     if (FirmwareChecks::RefusesDowngrade(device->model, newVersion)) {
       MessageDialog refused =
@@ -162,10 +165,11 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(Device* device, QWidget* parent) 
                   QStringLiteral("You are attempting to update to version ") +
                       FirmwareExtensions::GetVersionStrFromFileName(QFileInfo(*file).fileName()) + u'.');
       refused.title = QStringLiteral("Firmware Downgrade Not Possible");
-      DialogPresenter::Ask(refused);
+      DialogPresenter::AskAbout(this, refused);
       return false;
     }
   }
+  if (!target) return false;
   Begin(device, *family, *file, parent);
   return true;
 }
@@ -198,7 +202,8 @@ std::optional<QString> FirmwareUpdateWindow::ChooseFirmwareFile(const FirmwareFa
     dialog.explanation = QStringLiteral("Choose a firmware file to update it with. ") + family.confirmExplanation;
     dialog.actionCaption = chooseOther;
   }
-  const DialogPresenter::Button answer = DialogPresenter::Ask(dialog);
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer) return std::nullopt;
   if (shipped && answer == DialogPresenter::Button::Action) return shipped->filePath();
   const bool choose =
       shipped ? answer == DialogPresenter::Button::Alternate : answer == DialogPresenter::Button::Action;
@@ -207,6 +212,7 @@ std::optional<QString> FirmwareUpdateWindow::ChooseFirmwareFile(const FirmwareFa
   request.title = family.chooserTitle;
   request.actionCaption = QStringLiteral("Update");
   request.nameFilter = family.fileTypeName + QStringLiteral(" (*.") + family.extension + u')';
+  request.about = this;
   return FileChooser::File(request);
 }
 
@@ -217,7 +223,7 @@ bool FirmwareUpdateWindow::MayInstall(const FirmwareFamily& family, const QStrin
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = QStringLiteral("This file cannot be used to update the device.");
   dialog.explanation = problem;
-  DialogPresenter::Ask(dialog);
+  DialogPresenter::AskAbout(this, dialog);
   return false;
 }
 

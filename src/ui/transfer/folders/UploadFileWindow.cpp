@@ -89,9 +89,9 @@ void UploadFileWindow::AskToReplace() {
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
   dialog.cancelCaption = QStringLiteral("Skip");
-  DialogPresenter* presenter = DialogPresenter::Current();
-  const bool replace = presenter && presenter->ShowModal(dialog) == DialogPresenter::Button::Action;
-  if (hasClosed() || mTerminate) return;
+  const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+  if (!answer || hasClosed() || mTerminate) return;
+  const bool replace = answer == DialogPresenter::Button::Action;
   if (!replace) {
     mQueue.RemoveInside(mCurrent.devicePath);
     AddProgress(QStringLiteral("Skipped ") + mCurrent.devicePath);
