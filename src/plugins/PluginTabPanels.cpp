@@ -183,6 +183,9 @@ void ReadmeView::Stream(Document whole) {
   mWhole = std::move(whole);
   mNext = 0;
   auto* shown = new ReadmeDocument(mPluginIcon, this);
+  // Nobody undoes what the viewer is given: a step kept for each part would only take memory
+  // and, as it grows, time of a turn.
+  shown->setUndoRedoEnabled(false);
   shown->setDefaultFont(mWhole->defaultFont());
   shown->setDocumentMargin(mWhole->documentMargin());
   shown->rootFrame()->setFrameFormat(mWhole->rootFrame()->frameFormat());
