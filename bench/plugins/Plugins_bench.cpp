@@ -119,8 +119,8 @@ class PluginsBench : public QObject {
       clock.start();
       ticker.start();
       loop.exec();
-      qInfo("the event loop alone: longest stall %lld ms in 3 s (busiest gap %.1f ms of processor time)",
-            stall.longest, stall.busiest / 1000.0);
+      qInfo("the event loop alone: longest stall %lld ms in 3 s (busiest gap %.1f ms of processor time)", stall.longest,
+            stall.busiest / 1000.0);
     }
     for (int run = 1; run <= 3; ++run) {
       QElapsedTimer clock;
@@ -145,9 +145,10 @@ class PluginsBench : public QObject {
       loop.exec();
       QVERIFY(firstScreen >= 0 && whole >= 0);
       QVERIFY(view.verticalScrollBar()->maximum() > view.viewport()->height());
-      qInfo("readme of %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms; "
-            "longest stall of the interface thread %lld ms (at %lld ms), busiest gap %.1f ms of processor time",
-            qint64(markdown.size()), run, firstScreen, whole, stall.longest, stall.at, stall.busiest / 1000.0);
+      qInfo(
+          "readme of %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms; "
+          "longest stall of the interface thread %lld ms (at %lld ms), busiest gap %.1f ms of processor time",
+          qint64(markdown.size()), run, firstScreen, whole, stall.longest, stall.at, stall.busiest / 1000.0);
       view.setPlainText(QString());
     }
   }
