@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollBar>
-#include <QTimer>
-#include <memory>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <utility>
 
 #include "../../tests/plugins/PluginsTestSupport.h"
 #include "PluginTabPanels.h"
@@ -15,6 +18,13 @@
 
 namespace {
 constexpr int kFiles = 200;
+
+// Processor time of this thread in microseconds.
+qint64 PluginsBenchThreadUs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 constexpr int kDelay = 10;
 
 // The replies the proxy held back since the last count.
@@ -77,40 +87,49 @@ class PluginsBench : public QObject {
     view.resize(580, 400);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const auto tick = [](QEventLoop& loop, QTimer& ticker, QElapsedTimer& clock, qint64& longest, qint64& at) {
-      auto last = std::make_shared<qint64>(0);
+    // The longest gap between two ticks, when it began, and the processor time the interface
+    // thread spent in the busiest gap: its own work, which other work on a busy machine stretches
+    // into a longer gap.
+    struct Stall {
+      qint64 longest = 0;
+      qint64 at = 0;
+      qint64 busiest = 0;
+    };
+    const auto tick = [](QEventLoop& loop, QTimer& ticker, QElapsedTimer& clock, Stall& stall) {
+      auto last = std::make_shared<std::pair<qint64, qint64>>(0, PluginsBenchThreadUs());
       ticker.setInterval(1);
-      connect(&ticker, &QTimer::timeout, &loop, [&clock, &longest, &at, last] {
+      connect(&ticker, &QTimer::timeout, &loop, [&clock, &stall, last] {
         const qint64 now = clock.elapsed();
-        if (now - *last > longest) {
-          longest = now - *last;
-          at = *last;
+        const qint64 processor = PluginsBenchThreadUs();
+        if (now - last->first > stall.longest) {
+          stall.longest = now - last->first;
+          stall.at = last->first;
         }
-        *last = now;
+        stall.busiest = std::max(stall.busiest, processor - last->second);
+        *last = {now, processor};
       });
     };
     {
       QElapsedTimer clock;
-      qint64 longestStall = 0;
-      qint64 stallAt = 0;
+      Stall stall;
       QEventLoop loop;
       QTimer ticker;
-      tick(loop, ticker, clock, longestStall, stallAt);
+      tick(loop, ticker, clock, stall);
       QTimer::singleShot(3000, &loop, &QEventLoop::quit);
       clock.start();
       ticker.start();
       loop.exec();
-      qInfo("the event loop alone: longest stall %lld ms in 3 s", longestStall);
+      qInfo("the event loop alone: longest stall %lld ms in 3 s (busiest gap %.1f ms of processor time)", stall.longest,
+            stall.busiest / 1000.0);
     }
     for (int run = 1; run <= 3; ++run) {
       QElapsedTimer clock;
       qint64 firstScreen = -1;
       qint64 whole = -1;
-      qint64 longestStall = 0;
-      qint64 stallAt = 0;
+      Stall stall;
       QEventLoop loop;
       QTimer ticker;
-      tick(loop, ticker, clock, longestStall, stallAt);
+      tick(loop, ticker, clock, stall);
       connect(&view, &ReadmeView::ReadmeStarted, &loop, [&] {
         QVERIFY(!view.grab().isNull());  // the first screen drawn
         firstScreen = clock.elapsed();
@@ -126,9 +145,10 @@ class PluginsBench : public QObject {
       loop.exec();
       QVERIFY(firstScreen >= 0 && whole >= 0);
       QVERIFY(view.verticalScrollBar()->maximum() > view.viewport()->height());
-      qInfo("readme of %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms; "
-            "longest stall of the interface thread %lld ms (at %lld ms)",
-            qint64(markdown.size()), run, firstScreen, whole, longestStall, stallAt);
+      qInfo(
+          "readme of %lld characters, run %d: first screen drawn after %lld ms; the whole page shown after %lld ms; "
+          "longest stall of the interface thread %lld ms (at %lld ms), busiest gap %.1f ms of processor time",
+          qint64(markdown.size()), run, firstScreen, whole, stall.longest, stall.at, stall.busiest / 1000.0);
       view.setPlainText(QString());
     }
   }

@@ -1,5 +1,6 @@
 #include "PluginReadme.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -36,8 +37,10 @@ QString StyleSheet() {
       "hr::after { left:calc(50% + (50px / 2)); width:100% }");
 }
 
-// How deep quotes and lists may nest on one line: the converter descends once per level and runs
-// out of stack long before a readme's 100 KB run out.
+// How deep quotes and lists may nest, on one line or over many by indentation: the converter
+// descends once per level, runs out of stack long before a readme's 100 KB run out, and reads the
+// lines of each level again (a readme nested one more tab a line took time growing faster than the
+// square of its depth).
 constexpr int kReadmeNestingLimit = 16;
 
 // The converter looks ahead from every "[", "`" and "<" for what closes it, within the paragraph
@@ -52,18 +55,41 @@ constexpr qsizetype kReadmeLongestWord = 200;
 
 bool IsReadmeBlank(QStringView line) { return line.trimmed().isEmpty(); }
 
-// Escapes the quote or list markers of a line beyond the nesting limit, so the rest of the line
-// reads as text. Blanks between markers are skipped, so "> > >" and ">>>" count alike.
-void BoundNesting(QString& line) {
+// The quotes and lists open where a readme's line begins, read line by line. A marker stands at
+// its column (a tab goes on to the next multiple of 4, as the converter reads it): it ends those
+// open at its column or right of it and nests in those left of it, but a quote marker at the
+// column of an open quote goes on in that quote; a line without a marker leaves them all open.
+// This reads at least as deep as the converter does.
+class ReadmeNesting {
+ public:
+  // Escapes the quote or list marker of a line beyond the nesting limit, so the rest of the line
+  // reads as text. Blanks between markers are skipped, so "> > >" and ">>>" count alike.
+  void Bound(QString& line);
+
+ private:
+  struct Open {
+    qsizetype column;
+    bool quote;
+  };
+  QList<Open> mOpen;  // outermost first, by column
+};
+
+void ReadmeNesting::Bound(QString& line) {
   qsizetype at = 0;
+  qsizetype column = 0;
   const qsizetype size = line.size();
-  for (int depth = 0;; ++depth) {
-    while (at < size && (line[at] == u' ' || line[at] == u'\t')) ++at;
+  for (;;) {
+    const qsizetype blanks = at;
+    const qsizetype blanksColumn = column;
+    for (; at < size && (line[at] == u' ' || line[at] == u'\t'); ++at)
+      column = line[at] == u'\t' ? (column / 4 + 1) * 4 : column + 1;
     if (at >= size) return;
+    const qsizetype start = at;
     qsizetype marker = at;  // where a backslash would make the marker text
     qsizetype next = at + 1;
     const QChar c = line[at];
-    if (c == u'>') {
+    const bool quote = c == u'>';
+    if (quote) {
     } else if ((c == u'*' || c == u'-' || c == u'+') && next < size && (line[next] == u' ' || line[next] == u'\t')) {
     } else if (c >= u'0' && c <= u'9') {
       while (next < size && line[next] >= u'0' && line[next] <= u'9' && next - at < 9) ++next;
@@ -74,11 +100,21 @@ void BoundNesting(QString& line) {
     } else {
       return;
     }
-    if (depth == kReadmeNestingLimit) {
+    const qsizetype markerColumn = column;
+    column += next - start;
+    at = next;
+    const auto goesOn = [&](const Open& open) { return open.quote && open.column == markerColumn; };
+    if (quote && std::any_of(mOpen.cbegin(), mOpen.cend(), goesOn)) continue;
+    while (!mOpen.isEmpty() && mOpen.last().column >= markerColumn) mOpen.removeLast();
+    if (mOpen.size() == kReadmeNestingLimit) {
       line.insert(marker, u'\\');
+      // It reads as text in the deepest one open: deeper blanks go, or the converter would carry
+      // them through every level.
+      const qsizetype width = std::min(markerColumn, mOpen.last().column + 4) - blanksColumn;
+      if (width < markerColumn - blanksColumn) line.replace(blanks, start - blanks, QString(width, u' '));
       return;
     }
-    at = next;
+    mOpen.append({markerColumn, quote});
   }
 }
 
@@ -135,10 +171,12 @@ void BoundOpeners(QStringList& lines, qsizetype first, qsizetype end) {
 }
 
 // The readme as the converter may safely take it: quotes and lists nested no deeper than the
-// limit, and no paragraph that would make it look ahead for longer than the budget allows.
+// limit, on one line or by indentation, and no paragraph that would make it look ahead for longer
+// than the budget allows.
 QString BoundedForConversion(const QString& text) {
   QStringList lines = text.split(u'\n');
-  for (QString& line : lines) BoundNesting(line);
+  ReadmeNesting nesting;
+  for (QString& line : lines) nesting.Bound(line);
   qsizetype first = 0;
   for (qsizetype i = 0; i <= lines.size(); ++i) {
     if (i < lines.size() && !IsReadmeBlank(lines[i])) continue;
@@ -154,7 +192,7 @@ namespace PluginReadme {
 
 unsigned ConversionFlags() { return kStyleFlags | MKD_NOHTML | MKD_NOSTYLE | MKD_SAFELINK; }
 
-std::optional<QString> BodyHtml(const QString& markdown) {
+std::optional<QString> ConverterText(const QString& markdown) {
   if (markdown.size() > kLongestReadme) return std::nullopt;
   QString text = markdown;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -179,7 +217,13 @@ std::optional<QString> BodyHtml(const QString& markdown) {
     copied = fence.capturedEnd(1);
   }
   cleaned += QStringView(text).sliced(copied);
-  const QByteArray utf8 = BoundedForConversion(cleaned).toUtf8();
+  return BoundedForConversion(cleaned);
+}
+
+std::optional<QString> BodyHtml(const QString& markdown) {
+  const std::optional<QString> text = ConverterText(markdown);
+  if (!text) return std::nullopt;
+  const QByteArray utf8 = text->toUtf8();
   std::unique_ptr<MMIOT, DocumentFree> document(mkd_string(utf8.constData(), int(utf8.size()), ConversionFlags()));
   if (!document || !mkd_compile(document.get(), ConversionFlags())) return std::nullopt;
   char* html = nullptr;

@@ -17,10 +17,15 @@ unsigned ConversionFlags();
 // still laid out by the viewer in a few seconds.
 constexpr qsizetype kLongestReadme = 4 * 1024 * 1024;
 
-// The HTML of the readme's body alone (line endings CR LF and CR read as LF); none when the
-// readme is longer than the longest shown or the conversion fails. Quotes and lists nested very
-// deep, and very many openers of links, code spans or tags in one paragraph, are shown as text:
-// the converter would run out of stack or take time that grows with their square.
+// The readme as the converter is given it: line endings CR LF and CR read as LF, no control
+// characters, and quotes and lists nested very deep (on one line or by indentation), very many
+// openers of links, code spans or tags in one paragraph, and very long words shown as text or
+// broken, for the converter would run out of stack or take time that grows with their square.
+// None when the readme is longer than the longest shown.
+std::optional<QString> ConverterText(const QString& markdown);
+
+// The HTML of the readme's body alone, converted from its ConverterText; none when the readme is
+// longer than the longest shown or the conversion fails.
 std::optional<QString> BodyHtml(const QString& markdown);
 
 // The readme's beginning, shown while the whole is converted: at least `length` characters where

@@ -1,6 +1,7 @@
 #include "PluginTabPanels.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFutureWatcher>
@@ -18,12 +19,14 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
-#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "DebugExtensions.h"
@@ -75,141 +78,158 @@ ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent) : 
   });
 }
 
+namespace {
+// The readme's own worker threads: a conversion given up goes on to its end there (the converter
+// cannot be stopped midway), never keeping saving or opening a project waiting on the shared pool.
+// The program waits for them when it ends, as it does for the shared pool.
+QThreadPool& ReadmeWorkers() {
+  static QThreadPool workers;
+  static const bool waited = [] {
+    qAddPostRoutine([] { workers.waitForDone(); });
+    return true;
+  }();
+  (void)waited;
+  return workers;
+}
+}  // namespace
+
+void ReadmeView::DocumentFree::operator()(QTextDocument* document) const {
+  // A megabyte of blocks takes a tenth of a second to free. Such a document was built on a worker
+  // thread and belongs to none, has no layout and so no timers: any thread may free it.
+  ReadmeWorkers().start([document] { delete document; });
+}
+
 ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
     if (OpensOutside(url)) QDesktopServices::openUrl(url);
   });
+  connect(&mFeeder, &QTimer::timeout, this, &ReadmeView::FeedPart);
 }
 
-namespace {
-// A document made on a worker thread goes to the thread it was made for; one nobody took is
-// deleted there.
-struct ReadmeDocumentRelease {
-  void operator()(QTextDocument* document) const {
-    if (document->thread() == QThread::currentThread())
-      delete document;
-    else
-      document->deleteLater();
-  }
-};
-// Copied as a future's result must be; taken once by whoever gets it.
-using BuiltReadme = std::shared_ptr<std::unique_ptr<QTextDocument, ReadmeDocumentRelease>>;
-}  // namespace
+ReadmeView::~ReadmeView() {
+  if (mRequest) *mRequest = true;  // a conversion not begun yet is not begun
+}
 
 void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIcon) {
-  const quint64 generation = ++mGeneration;
+  StopStream();
+  if (mRequest) *mRequest = true;
+  const auto request = mRequest = std::make_shared<std::atomic_bool>(false);
   mConverting = true;
   mPluginIcon = pluginIcon;
   // Converting and parsing a page of a megabyte takes seconds: it is done off the interface
-  // thread, into a document of its own that then moves here, and the viewer lays it out in steps.
-  // The beginning of a long readme is made the same way beside it and shown first, until the whole
-  // is ready.
-  QThread* target = thread();
+  // thread, into a document of its own that then comes here. The beginning of a long readme is
+  // made the same way beside it and shown first, until the whole is ready. The document is only
+  // parsed there, never laid out: the viewer lays out what it shows, on this thread.
   const QFont font = this->font();
-  const auto build = [pluginIcon, target, font](const QString& text) -> BuiltReadme {
+  // Copied as a future's result must be; taken once by whoever gets it, freed off the interface
+  // thread by whoever drops it last.
+  using BuiltReadme = std::shared_ptr<Document>;
+  const auto build = [pluginIcon, font, request](const QString& text) -> BuiltReadme {
+    if (*request) return nullptr;
     const std::optional<QString> page = PluginReadme::Page(text);
-    if (!page) return nullptr;
-    auto document =
-        std::make_shared<std::unique_ptr<QTextDocument, ReadmeDocumentRelease>>(new ReadmeDocument(pluginIcon));
+    if (!page || *request) return nullptr;
+    auto document = std::make_shared<Document>(new ReadmeDocument(pluginIcon));
     (*document)->setDefaultFont(font);
     (*document)->setHtml(*page);
-    (*document)->moveToThread(target);
+    (*document)->moveToThread(nullptr);  // belongs to no thread: whoever takes it brings it to its own
     return document;
   };
-  const auto launch = [this, generation, build](const QString& text, bool whole) {
+  const auto launch = [this, request, build](const QString& text, bool whole) {
     auto* watcher = new QFutureWatcher<BuiltReadme>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, whole] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, whole] {
       watcher->deleteLater();
       // The beginning is of no use once the whole is there.
-      if (generation != mGeneration || !mConverting || (!whole && mWholeArrived)) return;
+      if (*request || (!whole && mWholeArrived)) return;
       const BuiltReadme built = watcher->result();
-      const bool usable = built && *built && (*built)->thread() == thread();
       if (whole) {
         mConverting = false;
         mWholeArrived = true;
       }
-      if (!usable) {
+      if (!built || !*built) {
         if (whole) ShowNotice();
         return;
       }
-      QTextDocument* document = built->release();
+      Document document = std::move(*built);
+      if (whole && document->characterCount() > kStreamPartLength * 8) return Stream(std::move(document));
+      document->moveToThread(thread());
       document->setParent(this);
-      if (whole && document->characterCount() > kStreamPartLength * 8) return Stream(document, generation);
       const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
-      setDocument(document);  // the page shown before goes
+      setDocument(document.release());                    // the page shown before goes
       verticalScrollBar()->setValue(position);
       if (!std::exchange(mStarted, true)) emit ReadmeStarted();
       if (whole) emit ReadmeShown();
     });
-    watcher->setFuture(QtConcurrent::run(build, text));
+    watcher->setFuture(QtConcurrent::run(&ReadmeWorkers(), build, text));
   };
   mStarted = false;
   mWholeArrived = false;
   const QString beginning = PluginReadme::Beginning(markdown, kFirstPartLength);
   if (beginning.size() < markdown.size()) launch(beginning, false);
   launch(markdown, true);
-  QTimer::singleShot(kConversionLimitMs, this, [this, generation] {
-    if (generation != mGeneration || !mConverting || mWholeArrived) return;
-    ++mGeneration;  // a result that comes later is dropped
+  QTimer::singleShot(kConversionLimitMs, this, [this, request] {
+    if (*request || mWholeArrived) return;
+    *request = true;  // a result that comes later is dropped
     mConverting = false;
     ShowNotice();
   });
 }
 
-void ReadmeView::Stream(QTextDocument* whole, quint64 generation) {
+void ReadmeView::Stream(Document whole) {
   // The viewer lays out what it is given in steps that grow to a fifth of a megabyte at a time:
-  // the whole page goes in by parts instead, a part a turn, each laid out as it arrives.
-  whole->setParent(nullptr);  // freed when done, below
+  // the whole page goes in by parts instead, a part a turn, each laid out as it arrives. The whole
+  // page is only read from, where it stands.
+  mWhole = std::move(whole);
+  mNext = 0;
   auto* shown = new ReadmeDocument(mPluginIcon, this);
-  shown->setDefaultFont(whole->defaultFont());
-  shown->setDocumentMargin(whole->documentMargin());
-  shown->rootFrame()->setFrameFormat(whole->rootFrame()->frameFormat());
+  // Nobody undoes what the viewer is given: a step kept for each part would only take memory
+  // and, as it grows, time of a turn.
+  shown->setUndoRedoEnabled(false);
+  shown->setDefaultFont(mWhole->defaultFont());
+  shown->setDocumentMargin(mWhole->documentMargin());
+  shown->rootFrame()->setFrameFormat(mWhole->rootFrame()->frameFormat());
   {
     QTextCursor first(shown);
-    first.setBlockFormat(whole->begin().blockFormat());
-    first.setBlockCharFormat(whole->begin().charFormat());
+    first.setBlockFormat(mWhole->begin().blockFormat());
+    first.setBlockCharFormat(mWhole->begin().charFormat());
   }
-  auto next = std::make_shared<int>(0);  // where the next part starts in the whole page
-  auto* feeder = new QTimer(this);
-  // The whole page, a megabyte of blocks, takes a tenth of a second to free: that is done off the
-  // interface thread too. Nothing else refers to it by then.
-  const auto done = [feeder, whole] {
-    feeder->deleteLater();
-    whole->moveToThread(nullptr);
-    (void)QtConcurrent::run([whole] { delete whole; });
-  };
-  const auto part = [this, whole, shown, next, generation, done] {
-    if (generation != mGeneration) return done();
-    // Whole blocks of about kStreamPartLength characters; a part ends where no list goes on.
-    QTextBlock last = whole->findBlock(*next);
-    while (last.next().isValid() &&
-           (last.position() + last.length() - *next < kStreamPartLength ||
-            (last.textList() && last.textList() == last.next().textList())))
-      last = last.next();
-    const int end = last.position() + last.length() - 1;
-    QTextCursor from(whole);
-    from.setPosition(*next);
-    from.setPosition(end, QTextCursor::KeepAnchor);
-    QTextCursor to(shown);
-    to.movePosition(QTextCursor::End);
-    to.insertFragment(QTextDocumentFragment(from));  // after the first, a part starts with its block's break
-    *next = end;
-    if (document() != shown) {
-      const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
-      setDocument(shown);  // the page shown before goes
-      verticalScrollBar()->setValue(position);
-      if (!std::exchange(mStarted, true)) emit ReadmeStarted();
-    }
-    if (last.next().isValid()) return;
-    done();
-    mConverting = false;
-    emit ReadmeShown();
-  };
+  mShown = shown;
   mConverting = true;
-  connect(feeder, &QTimer::timeout, this, part);
-  feeder->start(0);
+  mFeeder.start(0);
+}
+
+void ReadmeView::FeedPart() {
+  if (!mWhole || !mShown) return StopStream();
+  // Whole blocks of about kStreamPartLength characters; a part ends where no list goes on.
+  QTextBlock last = mWhole->findBlock(mNext);
+  while (last.next().isValid() && (last.position() + last.length() - mNext < kStreamPartLength ||
+                                   (last.textList() && last.textList() == last.next().textList())))
+    last = last.next();
+  const int end = last.position() + last.length() - 1;
+  QTextCursor from(mWhole.get());
+  from.setPosition(mNext);
+  from.setPosition(end, QTextCursor::KeepAnchor);
+  QTextCursor to(mShown);
+  to.movePosition(QTextCursor::End);
+  to.insertFragment(QTextDocumentFragment(from));  // after the first, a part starts with its block's break
+  mNext = end;
+  if (document() != mShown) {
+    const int position = verticalScrollBar()->value();  // where the user has read to in the beginning
+    setDocument(mShown);                                // the page shown before goes
+    verticalScrollBar()->setValue(position);
+    if (!std::exchange(mStarted, true)) emit ReadmeStarted();
+  }
+  if (last.next().isValid()) return;
+  StopStream();
+  mConverting = false;
+  emit ReadmeShown();
+}
+
+void ReadmeView::StopStream() {
+  mFeeder.stop();
+  mWhole.reset();
+  mShown = nullptr;
 }
 
 void ReadmeView::ShowNotice() {

@@ -9,6 +9,9 @@
 #include <QUrl>
 #include <QVariant>
 #include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -55,10 +58,11 @@ class ReadmeView : public SealedTextViewer {
   static constexpr int kStreamPartLength = 6 * 1024;
 
   explicit ReadmeView(QWidget* parent = nullptr);
-  // Converts the readme and builds and lays out its page off the interface thread; the page
-  // replaces the one shown when it is ready, and the beginning of a long readme comes first. A
-  // readme that cannot be converted, or not in time, shows a notice instead. Another call drops
-  // the result of the one before.
+  ~ReadmeView() override;
+  // Converts the readme and builds its page off the interface thread; the page replaces the one
+  // shown when it is ready, and the beginning of a long readme comes first. A readme that cannot
+  // be converted, or not in time, shows a notice instead. Another call drops the result of the
+  // one before.
   void ShowReadme(const QString& markdown, const QByteArray& pluginIcon);
   // Whether a readme is still being converted.
   bool converting() const { return mConverting; }
@@ -73,12 +77,28 @@ class ReadmeView : public SealedTextViewer {
   void ReadmeShown();
 
  private:
+  // Frees a page built off the interface thread off it too.
+  struct DocumentFree {
+    void operator()(QTextDocument* document) const;
+  };
+  using Document = std::unique_ptr<QTextDocument, DocumentFree>;
+
   void ShowNotice();
-  // Hands the whole page to the viewer a part a turn; stops when another readme is asked for.
-  void Stream(QTextDocument* whole, quint64 generation);
+  // Hands the whole page to the viewer a part a turn, until it is all there or another readme is
+  // asked for.
+  void Stream(Document whole);
+  void FeedPart();
+  void StopStream();
 
   QByteArray mPluginIcon;
-  quint64 mGeneration = 0;
+  // Set once the readme asked for last is no longer wanted: another is asked for, it took too
+  // long, or the viewer goes. Its conversion, where not begun, is not begun, and its result is
+  // dropped.
+  std::shared_ptr<std::atomic_bool> mRequest;
+  QTimer mFeeder;
+  Document mWhole;                 // the page being handed to the viewer
+  QPointer<QTextDocument> mShown;  // the viewer's page it goes into
+  int mNext = 0;                   // where the next part starts in the whole page
   bool mConverting = false;
   bool mStarted = false;
   bool mWholeArrived = false;

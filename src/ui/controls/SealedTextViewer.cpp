@@ -12,7 +12,10 @@
 SealedTextDocument::SealedTextDocument(QObject* parent) : QTextDocument(parent) {
   // Stands before any provider set for the whole program.
   setResourceProvider([](const QUrl&) { return QVariant(); });
-  documentLayout()->registerHandler(QTextFormat::ImageObject, this);
+  // The picture handler goes on the layout when one is made: a document that is only parsed and
+  // copied from (built on a worker thread, say) never makes one, nor the layout's timers.
+  const auto drawPictures = [this] { documentLayout()->registerHandler(QTextFormat::ImageObject, this); };
+  connect(this, &QTextDocument::documentLayoutChanged, this, drawPictures, Qt::DirectConnection);
 }
 
 std::unique_ptr<SealedTextDocument> SealedTextDocument::Copy(const QTextDocument& page) {

@@ -1,4 +1,5 @@
 // The viewer of pages made of outside text reads no file a page names, by any road.
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -57,6 +58,31 @@ class SealedTextViewerTest : public QObject {
     QTextBrowser plain;
     ShowViewerPage(plain, MarkupProbe::Page(page, folder.path()));
     QVERIFY(!folder.opened().isEmpty());
+  }
+
+  // A page only parsed and copied from, as one built on a worker thread, makes no layout, whose
+  // timers would follow it to another thread; laid out at last, it measures and draws its owner's
+  // pictures as any other.
+  void parsedPageHasNoLayout() {
+    constexpr int kPictures = 20;
+    SealedTextDocument page;
+    QImage green(40, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    page.setPictures([green](const QUrl& name) { return name.path() == u"own.png" ? green : QImage(); });
+    page.setHtml(QStringLiteral("<p>Words</p><p><img src=own.png></p>").repeated(kPictures));
+    (void)SealedTextDocument::Copy(page);
+    QVERIFY(page.findChildren<QAbstractTextDocumentLayout*>().isEmpty());
+    page.setTextWidth(300);
+    QVERIFY2(page.size().height() >= kPictures * 30, qPrintable(QString::number(page.size().height())));
+    QImage canvas(page.size().toSize(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    page.drawContents(&painter);
+    painter.end();
+    int drawn = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) drawn += canvas.pixel(x, y) == green.pixel(0, 0);
+    QCOMPARE(drawn, kPictures * 40 * 30);
   }
 
   // A local page given as the source shows nothing and is not opened.
