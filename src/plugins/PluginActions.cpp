@@ -12,6 +12,7 @@
 #include "AsyncItem.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
+#include "ModalAnswer.h"
 #include "PluginPackage.h"
 #include "PluginResource.h"
 #include "StringHelpers.h"
@@ -139,13 +140,18 @@ class PluginInstallLine : public QObject {
     // hears nothing of it; the worker still ends and removes its folder.
     auto* watcher = new QFutureWatcher<PreparedPlugin>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, item, work, copy] {
+      // The question below may free the window, and this line with it, while the watcher is still
+      // in its own signal: it leaves the line first and goes once the signal is over.
+      watcher->setParent(nullptr);
       watcher->deleteLater();
       const PreparedPlugin prepared = watcher->result();
-      if (prepared.meta)
-        UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done);
-      else
-        Refuse(item, prepared.reason);
-      Next();
+      const bool lineStays = ModalAnswer::About(this, [&] {
+        if (prepared.meta)
+          UploadPreparedPlugin(mWindow, *prepared.meta, work, copy, item.file, item.done);
+        else
+          Refuse(item, prepared.reason);
+      });
+      if (lineStays) Next();
     });
     watcher->setFuture(
         QtConcurrent::run([path = item.path, copy, work] { return PreparePlugin(QFileInfo(path), copy); }));

@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QToolButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 #include "OptionKey.h"
@@ -160,7 +160,8 @@ class PluginsEditorPanelTest : public QObject {
       panel->DeleteButton()->click();
     else
       panel->UploadPlugin(QFileInfo(package));
-    QCOMPARE(show.presenter.shown.size(), 1);
+    // The package is read off the interface thread: its question comes a little later.
+    QTRY_COMPARE(show.presenter.shown.size(), 1);
     QVERIFY(window.isNull());
     QVERIFY(show.Commands().isEmpty());
     QCOMPARE(show.File(QStringLiteral("plugins/Clock/plugin.js")), QByteArray("// clock\n"));

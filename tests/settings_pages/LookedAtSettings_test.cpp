@@ -181,8 +181,7 @@ class LookedAtSettingsTest : public QObject {
     QTest::newRow("talvic address with leading zeros") << QByteArray("talvic = { ip = \"010.001.002.003\"; };");
     QTest::newRow("talvic address after a space") << QByteArray("talvic = { ip = \" 10.1.2.3\"; };");
     QTest::newRow("talvic address of three pieces") << QByteArray("talvic = { ip = \"1.2.3\"; };");
-    QTest::newRow("javascript address with leading zeros")
-        << QByteArray("javaScript = { ip = \"010.001.002.003\"; };");
+    QTest::newRow("javascript address with leading zeros") << QByteArray("javaScript = { ip = \"010.001.002.003\"; };");
     QTest::newRow("javascript address of three pieces") << QByteArray("javaScript = { ip = \"1.2.3\"; };");
     QTest::newRow("udp address of three pieces") << QByteArray("talvic = { udpip = \"1.2.3\"; };");
     QTest::newRow("older udp sender with leading zeros")
@@ -215,7 +214,8 @@ class LookedAtSettingsTest : public QObject {
   void consoleChangeStoresItsKeyOnly() {
     Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
     const QByteArray show =
-        "name = \"Demo\";\ntalvic = { protocol = \"1\"; port = 123456; ip = \"1.2.3\"; udpReceive = \"010.0.0.5\"; };\n";
+        "name = \"Demo\";\ndmx = { playbackCount = 1; };\n"
+        "talvic = { protocol = \"1\"; port = 123456; ip = \"1.2.3\"; udpReceive = \"010.0.0.5\"; };\n";
     QVERIFY(section.Start(show));
     auto* general = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(general);
@@ -244,8 +244,8 @@ class LookedAtSettingsTest : public QObject {
     QCOMPARE(read.Int("talvic.port"), 123456);
     QCOMPARE(read.Text("talvic.ip"), QStringLiteral("1.2.3"));
     QCOMPARE(read.Text("talvic.udpReceive"), QStringLiteral("010.0.0.5"));
-    for (const char* absent : {"talvic.password", "talvic.banner", "talvic.prompt", "talvic.udp", "talvic.udpip",
-                               "javaScript"})
+    for (const char* absent :
+         {"talvic.password", "talvic.banner", "talvic.prompt", "talvic.udp", "talvic.udpip", "javaScript"})
       QVERIFY2(!read.Exists(absent), absent);
   }
 };

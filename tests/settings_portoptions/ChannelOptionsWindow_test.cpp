@@ -140,8 +140,9 @@ class ChannelOptionsWindowTest : public QObject {
                                         << "12" << QList<int>{1, 12} << "12" << 0;
     QTest::newRow("0 after 64") << QByteArray("mode = 1; io = 6;") << "end"
                                 << "40" << QList<int>{64, 64} << "64" << 1;
+    // A refused key keeps the number the field showed: the stored 5 stays.
     QTest::newRow("letter right after opening") << QByteArray("mode = 2; io = 5;") << "end"
-                                                << "x" << QList<int>{1} << "1" << 1;
+                                                << "x" << QList<int>{5} << "5" << 1;
     QTest::newRow("letter after typing 12") << QByteArray("mode = 2; io = 5;") << "all"
                                             << "12x" << QList<int>{1, 12, 12} << "12" << 1;
     QTest::newRow("0 alone") << QByteArray("mode = 1; io = 5;") << "all"

@@ -1,5 +1,5 @@
-#include "panels/PanelTitle.h"
 #include "TouchscreenEditorPanel.h"
+#include "panels/PanelTitle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,7 +100,7 @@ QLabel* TouchLabel(QWidget* owner, const QString& text, const QString& help = QS
 
 QGridLayout* TouchGrid(QVBoxLayout* layout) {
   auto* grid = new QGridLayout();
-  grid->setContentsMargins(24, 0, 0, 8);
+  grid->setContentsMargins(8, 0, 0, 8);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(6);
   layout->addLayout(grid);
@@ -193,7 +193,10 @@ void TouchscreenEditorPanel::BuildGeneral(QVBoxLayout* layout) {
     timer.field->setMText(QStringLiteral("8888"));
     timer.field->setAccessibleName(QLatin1String(info.label));
     phrase->addWidget(timer.field);
-    phrase->addWidget(new QLabel(QStringLiteral("seconds of inactivity"), this), 1);
+    // The phrase wraps rather than widen the page past a narrow window.
+    auto* seconds = new QLabel(QStringLiteral("seconds of inactivity"), this);
+    seconds->setWordWrap(true);
+    phrase->addWidget(seconds, 1);
     grid->addLayout(phrase, row, 2, 1, 2);
     const bool focusField = i == kOffTimer;
     connect(timer.box, &SuperCheckbox::UserChanged, this, [this, i, focusField] {
@@ -399,8 +402,7 @@ qint64 TouchscreenEditorPanel::BrightnessLevel() const {
 qint64 TouchscreenEditorPanel::TimerValue(const TimerRow& timer) const {
   const qint64 shown = timer.box->selected() ? HardwareValues::LeadingNumber(timer.field->mText()) : 0;
   // A stored time of none or less shows as off.
-  const qint64 shownStored =
-      timer.original > 0 ? HardwareValues::LeadingNumber(QString::number(timer.original)) : 0;
+  const qint64 shownStored = timer.original > 0 ? HardwareValues::LeadingNumber(QString::number(timer.original)) : 0;
   return SettingsPage::Kept(shown, timer.original, shownStored);
 }
 
@@ -472,18 +474,19 @@ bool TouchscreenEditorPanel::CanApply() {
   for (int i = 0; i < kPermissionCount; ++i) {
     const Trio& trio = mTrios.at(i);
     if (!PermUIGet(trio)) {
-      if (!SettingsPage::Refuse(this, QStringLiteral("%1 requires a PIN, but none is typed. Type the PIN's digits, or "
-                                                     "turn off \"%2\".")
-                                          .arg(QLatin1String(kTouchPermissions[i].what), trio.pinCheck->text().chopped(1))))
+      if (!SettingsPage::Refuse(this,
+                                QStringLiteral("%1 requires a PIN, but none is typed. Type the PIN's digits, or "
+                                               "turn off \"%2\".")
+                                    .arg(QLatin1String(kTouchPermissions[i].what), trio.pinCheck->text().chopped(1))))
         return false;
       trio.pinField->setFocus();
       return false;
     }
   }
   if (mLockTypeMenu->itemIndex() == kTouchUserImage && mLockImageWell->p().isNull()) {
-    SettingsPage::Refuse(
-        this, QStringLiteral("The lock screen shows a user image, but none is chosen. Click the image well "
-                       "to import a picture of 480 x 128 pixels, or choose \"Default Image\"."));
+    SettingsPage::Refuse(this,
+                         QStringLiteral("The lock screen shows a user image, but none is chosen. Click the image well "
+                                        "to import a picture of 480 x 128 pixels, or choose \"Default Image\"."));
     return false;
   }
   return true;

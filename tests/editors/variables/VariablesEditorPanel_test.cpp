@@ -13,8 +13,8 @@
 #include "TestRegistry.h"
 #include "VariablesEditorTestSupport.h"
 #include "base/SuperPushButton.h"
-#include "base/SystemBeep.h"
 #include "base/SuperSpriteButton.h"
+#include "base/SystemBeep.h"
 
 using VariablesTest::RowOf;
 using VariablesTest::Show;
@@ -191,14 +191,22 @@ void VariablesEditorPanelTest::pendingEditIsStored_data() {
   QTest::addColumn<QString>("value");
   // Whether the value was ended with Return before.
   QTest::addColumn<bool>("commit");
-  QTest::newRow("online, section left") << true << "leave" << "3" << true;
-  QTest::newRow("online, section left with the cell open") << true << "leave" << "3" << false;
-  QTest::newRow("online, only a name, section left") << true << "leave" << "" << true;
-  QTest::newRow("offline, section left") << false << "leave" << "3" << true;
-  QTest::newRow("offline, only a name, section left") << false << "leave" << "" << true;
-  QTest::newRow("offline, window closed with the cell open") << false << "close" << "3" << false;
-  QTest::newRow("offline, saved") << false << "save" << "3" << true;
-  QTest::newRow("offline, saved with the cell open") << false << "save" << "3" << false;
+  QTest::newRow("online, section left") << true << "leave"
+                                        << "3" << true;
+  QTest::newRow("online, section left with the cell open") << true << "leave"
+                                                           << "3" << false;
+  QTest::newRow("online, only a name, section left") << true << "leave"
+                                                     << "" << true;
+  QTest::newRow("offline, section left") << false << "leave"
+                                         << "3" << true;
+  QTest::newRow("offline, only a name, section left") << false << "leave"
+                                                      << "" << true;
+  QTest::newRow("offline, window closed with the cell open") << false << "close"
+                                                             << "3" << false;
+  QTest::newRow("offline, saved") << false << "save"
+                                  << "3" << true;
+  QTest::newRow("offline, saved with the cell open") << false << "save"
+                                                     << "3" << false;
 }
 
 // A variable the user made, not applied yet, is stored when the page is done with, as every page
@@ -222,7 +230,8 @@ void VariablesEditorPanelTest::pendingEditIsStored() {
     QVERIFY(panel->touched());
     QVERIFY(panel->applyButton()->isEnabled());
     // A list of the running show keeps the new variable's row, whether or not the show holds it yet.
-    QVERIFY(show.Push(QStringLiteral("VARLA ShowMode=day") + (commit && !value.isEmpty() ? QStringLiteral(" Level=") + value : QString())));
+    QVERIFY(show.Push(QStringLiteral("VARLA ShowMode=day") +
+                      (commit && !value.isEmpty() ? QStringLiteral(" Level=") + value : QString())));
     QTest::qWait(200);
     QVERIFY(RowOf(panel, QStringLiteral("Level")) >= 0);
     show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
@@ -287,7 +296,8 @@ void VariablesEditorPanelTest::refusedStoreWhileLeavingIsReported() {
   QPointer<VariablesEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
   QTRY_VERIFY(left.isNull());
-  QTRY_COMPARE(show.presenter.messages(), QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
+  QTRY_COMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
   QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
 }
@@ -427,9 +437,12 @@ void VariablesEditorPanelTest::columnsFitTheirTexts_data() {
   QTest::addColumn<QSize>("size");
   // Whether the values have room to be drawn whole beside the names.
   QTest::addColumn<bool>("valuesWhole");
-  QTest::newRow("running show, 800x600") << true << QSize(800, 600) << false;
-  QTest::newRow("running show, 1280x800") << true << QSize(1280, 800) << true;
-  QTest::newRow("show not running, 800x600") << false << QSize(800, 600) << true;
+  // Whether the names have room to be drawn whole; where they have not, the values have given up
+  // all they had beyond their headings first.
+  QTest::addColumn<bool>("namesWhole");
+  QTest::newRow("running show, 800x600") << true << QSize(800, 600) << false << false;
+  QTest::newRow("running show, 1280x800") << true << QSize(1280, 800) << true << true;
+  QTest::newRow("show not running, 800x600") << false << QSize(800, 600) << true << true;
 }
 
 // The names are drawn whole (in bold, as non-volatile names and changed values are), the values
@@ -439,6 +452,7 @@ void VariablesEditorPanelTest::columnsFitTheirTexts() {
   QFETCH(bool, running);
   QFETCH(QSize, size);
   QFETCH(bool, valuesWhole);
+  QFETCH(bool, namesWhole);
   Show show;
   QVERIFY(show.Start({{QStringLiteral("variables.cfg"),
                        "variables = ( { name = \"HouseLightsLevelForTheSecondAct\"; value = \"A rather long value\"; "
@@ -464,7 +478,7 @@ void VariablesEditorPanelTest::columnsFitTheirTexts() {
   for (const VariableRow& variable : panel->table().rows) {
     QStringList texts{variable.name, variable.defaultValue};
     if (running) texts << variable.currentValue;
-    for (qsizetype column = 0; column < (valuesWhole ? texts.size() : 1); ++column)
+    for (qsizetype column = namesWhole ? 0 : 1; column < (valuesWhole ? texts.size() : 1); ++column)
       QVERIFY2(metrics.horizontalAdvance(texts[column]) + 8 <= list->columnWidth(int(column)),
                qPrintable(QStringLiteral("%1 in %2 px").arg(texts[column]).arg(list->columnWidth(int(column)))));
   }
@@ -474,6 +488,9 @@ void VariablesEditorPanelTest::columnsFitTheirTexts() {
     QVERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
     used += list->columnWidth(column);
   }
+  if (!namesWhole)
+    for (const int column : {VariablesTable::kDefaultColumn, VariablesTable::kCurrentColumn})
+      QCOMPARE(list->columnWidth(column), list->header()->sectionSizeHint(column));
   QCOMPARE(list->isColumnHidden(VariablesTable::kCurrentColumn), !running);
   QCOMPARE(used + list->columnWidth(VariablesTable::kNonVolatileColumn), list->viewport()->width());
   QVERIFY(list->columnWidth(VariablesTable::kNonVolatileColumn) >=
