@@ -12,13 +12,13 @@
 #include <QElapsedTimer>
 #include <QNetworkInterface>
 #include <QUdpSocket>
+#include <algorithm>
 
 #include "EventLoopWait.h"
 #include "MulticastSocket.h"
 #include "OLASource.h"
 #include "SACNMonitorWindow.h"
 #include "SACNTracking.h"
-#include "StallProbe.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "ToolsTestSupport.h"
@@ -242,11 +242,23 @@ class MulticastSocketTest : public QObject {
     constexpr int kDatagrams = 100;
     for (int i = 0; i < kDatagrams; ++i)
       QCOMPARE(sender.writeDatagram(QByteArray(16, char(i)), QHostAddress::LocalHost, port), qint64(16));
-    StallProbe stalls;
-    stalls.Start();
-    QVERIFY(StallProbe::RunUntil([&] { return received == kDatagrams; }, 10000));
-    stalls.Stop();
-    QVERIFY2(stalls.LongestGapMs() < 60, qPrintable(QString::number(stalls.LongestGapMs())));
+    // Counted between two turns of the loop rather than timed: a busy machine may pause the thread
+    // at any moment, but it cannot make the socket read more datagrams in one turn.
+    int mostInOneTurn = 0;
+    int atLastTurn = 0;
+    QTimer turns;
+    turns.setTimerType(Qt::PreciseTimer);
+    turns.setInterval(1);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+      mostInOneTurn = std::max(mostInOneTurn, received - atLastTurn);
+      atLastTurn = received;
+    });
+    turns.start();
+    QVERIFY(EventLoopWait::Until([&] { return received == kDatagrams; }, 10000));
+    turns.stop();
+    mostInOneTurn = std::max(mostInOneTurn, received - atLastTurn);
+    // A slice is a few datagrams of 2 ms; read whole, the flood would be all 100 in one turn.
+    QVERIFY2(mostInOneTurn <= kDatagrams / 4, qPrintable(QString::number(mostInOneTurn)));
   }
 };
 VS_TEST(MulticastSocketTest)

@@ -117,7 +117,9 @@ struct Show {
   QByteArray File(const QString& path) const { return apache.ReadFile(kShow + path); }
   bool Exists(const QString& path) const { return apache.Exists(kShow + path); }
   // Waits for the fake controller to be told the line.
-  bool Told(const QString& line) { return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line); }
+  bool Told(const QString& line, int ms = 5000) {
+    return controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=") + line, ms);
+  }
 
   const QString kShow = QStringLiteral("shows/Demo/");
   RecordingPresenter presenter;

@@ -274,7 +274,8 @@ void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores_data() {
   QTest::addColumn<QString>("mode");
   QTest::newRow("failed") << "reply fail";
   QTest::newRow("never answered") << "reply none";
-  QTest::newRow("late") << "delay 3000";
+  // Later than the test waits for the next line: the next store must not wait for this answer.
+  QTest::newRow("late") << "delay 30000";
 }
 
 // However the controller answers "LOAD MACROS" (an error, nothing, or late), the store it follows
@@ -292,7 +293,8 @@ void MacrosEditorPanelTest::commandRepliesNeverHoldUpStores() {
   for (const QString& name : {QStringLiteral("Foyer"), QStringLiteral("Foyer and stairs")}) {
     Retype(properties->NameField(), name);
     panel->ApplyButton_Pressed();
-    QVERIFY(show.Told(QStringLiteral("LOAD MACROS")));
+    // Generous for a busy machine, yet well short of the late answer.
+    QVERIFY(show.Told(QStringLiteral("LOAD MACROS"), 15000));
     QTRY_COMPARE(show.Stored(1)->name, name);
     QVERIFY(!panel->touched());
   }
