@@ -83,11 +83,11 @@ void MulticastSocket::Leave(const QString& group) {
 void MulticastSocket::ReadPending(QUdpSocket& socket) {
   // A flood is taken a slice at a time, the event loop turning between slices; the socket keeps
   // the rest and gives notice again at the next turn. Only this handler reads the socket, so no
-  // notice ever finds it emptied by someone else (Qt would then give none again).
+  // notice ever finds it emptied by someone else (Qt would then give none again). For the same
+  // reason each notice takes at least one datagram, however late this runs on a busy machine.
   const QPointer<QUdpSocket> alive(&socket);
   const QDeadlineTimer slice(kReadSliceMs);
   while (alive && socket.hasPendingDatagrams()) {
-    if (slice.hasExpired()) return;
     const QNetworkDatagram datagram = socket.receiveDatagram();
     if (!datagram.isValid()) break;
     QHostAddress sender = datagram.senderAddress();
@@ -96,6 +96,7 @@ void MulticastSocket::ReadPending(QUdpSocket& socket) {
     const quint32 v4 = sender.toIPv4Address(&mapped);
     if (mapped) sender = QHostAddress(v4);
     emit DatagramReceived(datagram.data(), sender);
+    if (slice.hasExpired()) return;
   }
 }
 

@@ -73,8 +73,9 @@ class ListOwner : public QObject, public VSWebDAVListener {
 
   void FILE_ReceiveACK(const QString&, qint64, const QVariant&) override {}
   void FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) override {}
-  void FILE_ReceiveError(qint64, const QString& path, const QVariant&) override {
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) override {
     failed << path;
+    errors << code;
     for (qint64 row = 0; row < list.RowCount(); ++row) {
       const VSResourceListRowDataPtr data = list.rowData(row);
       if (data->res() && data->res()->Path() == path) data->dirty = false;
@@ -102,6 +103,8 @@ class ListOwner : public QObject, public VSWebDAVListener {
   QList<bool> loading;
   QStringList loaded;
   QStringList failed;
+  // The error number of each failed load, in the order of `failed`.
+  QList<qint64> errors;
 };
 
 // A macro list over the in-memory show of the show library's editor window double: the folder

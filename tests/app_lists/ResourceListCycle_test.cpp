@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "RecordingPresenter.h"
 #include "ListTestSupport.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "lists/LoadRetry.h"
 
@@ -199,8 +199,7 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.owner.loading.last(), false);
     QVERIFY(show.list.rowData(0)->dirty);
     show.window.acceptingRequests = true;
-    QTRY_COMPARE_WITH_TIMEOUT(show.owner.Rows(), QStringList({"1 One", "2 Two"}),
-                              LoadRetry::Delays().first() * 8);
+    QTRY_COMPARE_WITH_TIMEOUT(show.owner.Rows(), QStringList({"1 One", "2 Two"}), LoadRetry::Delays().first() * 8);
     QVERIFY(show.owner.Settled());
   }
 
@@ -333,14 +332,18 @@ class ResourceListCycleTest : public QObject {
     QVERIFY2(show.Start("Big", 1000, true), qPrintable(show.apache.errorText()));
     VSResourceListBox& list = show.list;
     show.list.RefreshListing(-1);
-    QTRY_VERIFY_WITH_TIMEOUT(show.owner.Settled() && show.owner.loaded.size() == 1000, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(show.owner.Settled(), 120000);
+    QVERIFY2(show.owner.failed.isEmpty(), qPrintable(QStringLiteral("%1 failed, the first %2 with error %3")
+                                                         .arg(show.owner.failed.size())
+                                                         .arg(show.owner.failed.value(0))
+                                                         .arg(show.owner.errors.value(0))));
+    QCOMPARE(show.owner.loaded.size(), 1000);
     QCOMPARE(list.RowCount(), qint64(1000));
     for (qint64 row = 0; row < 1000; row += 111) {
       QCOMPARE(list.rowData(row)->resID(), (row + 1) * 100);
       QCOMPARE(list.CellText(row, 1), QStringLiteral("%1 Cue %1").arg(row + 1));
       QVERIFY(!list.rowData(row)->dirty && list.rowData(row)->resCopy);
     }
-    QVERIFY(show.owner.failed.isEmpty());
   }
 
   // 10,000 cue files on Apache: every row in order, applied over many turns of the event loop

@@ -7,8 +7,8 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 #include <QUdpSocket>
+#include <QUrl>
 #include <cmath>
 #include <cstring>
 
@@ -18,16 +18,16 @@
 #endif
 
 #include "DebugExtensions.h"
-#include "catalogue/Device.h"
-#include "catalogue/DeviceExtensions.h"
-#include "discovery/DeviceManagerDelegate.h"
-#include "catalogue/DeviceWindowPresenter.h"
 #include "DialogPresenter.h"
 #include "PreferencesModule.h"
 #include "ShowValueNotations.h"
-#include "transport/VSHTTPSocket.h"
-#include "controller/Vestro.h"
+#include "catalogue/Device.h"
+#include "catalogue/DeviceExtensions.h"
+#include "catalogue/DeviceWindowPresenter.h"
 #include "controller/DeviceWebAddress.h"
+#include "controller/Vestro.h"
+#include "discovery/DeviceManagerDelegate.h"
+#include "transport/VSHTTPSocket.h"
 
 namespace {
 // Fewer fields than this in an HTTP reply (marker included) are not a discovery reply.
@@ -174,15 +174,16 @@ void DeviceManager::DiscoverySocketDataAvailable(QUdpSocket* socket) {
   // between slices; the socket holds the rest meanwhile and says so again at the next turn.
   // Only this handler may read: a reader of its own that empties the socket between the event
   // loop's look at it and its notice leaves the notice finding nothing, and Qt then never
-  // gives notice again (the replies pile up unread).
+  // gives notice again (the replies pile up unread). For the same reason each notice takes at
+  // least one reply, however late this runs on a busy machine.
   const QDeadlineTimer slice(kDiscoveryReadSliceMs);
   while (alive && socket->hasPendingDatagrams()) {
-    if (slice.hasExpired()) return;
     const QNetworkDatagram datagram = socket->receiveDatagram();
-    const std::optional<QStringList> fields = SplitReply(datagram.data());
-    if (!fields) continue;
-    const QString sender = QHostAddress(datagram.senderAddress().toIPv4Address()).toString();
-    ProcessPingReply(*fields, InterfaceNumber(*fields, sender), QString());
+    if (const std::optional<QStringList> fields = SplitReply(datagram.data())) {
+      const QString sender = QHostAddress(datagram.senderAddress().toIPv4Address()).toString();
+      ProcessPingReply(*fields, InterfaceNumber(*fields, sender), QString());
+    }
+    if (slice.hasExpired()) return;
   }
 }
 

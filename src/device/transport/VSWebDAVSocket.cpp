@@ -454,9 +454,10 @@ void VSWebDAVSocket::OnReadyRead() {
   // straight into the body, never staged or copied again.
   const QPointer<VSWebDAVSocket> alive(this);
   // A reply that keeps arriving is read a slice at a time: what is left makes the socket ready
-  // again once the event loop has turned.
+  // again once the event loop has turned. Every notice is read from at least once, however late
+  // this runs on a busy machine: an unbuffered socket that was not read gives no notice again.
   const QDeadlineTimer slice(kReadSliceMs);
-  while (alive && !mFinished && !slice.hasExpired()) {
+  for (;;) {
     qint64 count = 0;
     if (mParser.ReceivingBody()) {
       count = mParser.ReceiveBody([this](char* destination, qint64 room) { return mSocket->read(destination, room); });
@@ -479,6 +480,7 @@ void VSWebDAVSocket::OnReadyRead() {
     }
     NoteProgress(count);
     Judge();
+    if (!alive || mFinished || slice.hasExpired()) return;
   }
 }
 
