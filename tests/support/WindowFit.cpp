@@ -206,8 +206,8 @@ void WindowFitCheckOverlaps(const QWidget& parent, QStringList& problems) {
       const QRect shared = text->geometry().intersected(other->geometry());
       // A pixel of touching frames is not a cut.
       if (shared.width() > 1 && shared.height() > 1)
-        problems << WindowFitLine(*text, QStringLiteral("%1 covers %2 of it").arg(WindowFit::Describe(*other),
-                                                                                 WindowFitSize(shared.size())));
+        problems << WindowFitLine(
+            *text, QStringLiteral("%1 covers %2 of it").arg(WindowFit::Describe(*other), WindowFitSize(shared.size())));
     }
   }
 }
@@ -262,15 +262,15 @@ void WindowFitSetApplicationFont(const QFont& font) {
   }
 }
 
-void WindowFitSettle(QWidget& window) {
+}  // namespace
+
+void WindowFit::Settle(QWidget& window) {
   for (int turn = 0; turn < 3; ++turn) {
     if (QLayout* layout = window.layout()) layout->activate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
   }
 }
-
-}  // namespace
 
 WindowFit::ScopedFontSize::ScopedFontSize(qreal pointSize) : mPrevious(QApplication::font()) {
   QFont font = mPrevious;
@@ -296,9 +296,9 @@ QStringList WindowFit::Problems(const QWidget& window) {
 
 QStringList WindowFit::ShowAndCheck(QWidget& window, const QSize& size) {
   if (!window.isVisible()) window.show();
-  WindowFitSettle(window);
+  Settle(window);
   if (!size.isEmpty()) window.resize(size);
-  WindowFitSettle(window);
+  Settle(window);
   QStringList problems;
   if (!size.isEmpty() && (window.width() > size.width() || window.height() > size.height()))
     problems << WindowFitLine(
@@ -339,11 +339,11 @@ QStringList WindowFit::Shoot(QWidget& window, const QString& name, const QSize& 
       const QString shot = QStringLiteral("%1-%2-%3pt").arg(name, sizeName).arg(points);
       // An empty size is the size the window asks for in this font.
       if (!window.isVisible()) window.show();
-      WindowFitSettle(window);
+      Settle(window);
       const QSize wanted = size.isEmpty() ? window.sizeHint() : size;
       if (settle) {
         window.resize(wanted);
-        WindowFitSettle(window);
+        Settle(window);
         settle();
       }
       const QStringList found = ShowAndCheck(window, wanted);

@@ -44,6 +44,10 @@ class ScopedFontSize {
 // not looked into (check them as windows).
 QStringList Problems(const QWidget& window);
 
+// Lets the window's layouts and what they post settle, however slowly the machine runs: a
+// fixed wait may end before a busy machine has laid the window out.
+void Settle(QWidget& window);
+
 // Shows a top-level window (if it is not shown), resizes it to `size` (an empty size keeps the
 // size it takes by itself), lets its layouts settle and answers Problems(), plus one line when
 // the window cannot be made as small as `size`.

@@ -163,16 +163,16 @@ class CueCapturePanelTest : public QObject {
     QTabBar* tabs = panel->TabButtons();
     Show::SelectRow(panel, 0);
     QVERIFY(QTest::qWaitFor([panel] { return panel->cue() && panel->cue()->valid; }, 10000));
-    QTest::qWait(20);
+    WindowFit::Settle(*show.window);
     QCOMPARE(tabs->currentIndex(), 0);
     const int width = panel->ObjectList()->width();
     const QString columns = panel->ObjectList()->ColumnWidths();
     QVERIFY(OpenCapture(panel, 0));
-    QTest::qWait(20);
+    WindowFit::Settle(*show.window);
     QCOMPARE(panel->ObjectList()->width(), width);
     for (int round = 0; round < 3; ++round) {
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-      QTest::qWait(20);
+      WindowFit::Settle(*show.window);
       QCOMPARE(tabs->currentIndex(), 0);
       QCOMPARE(panel->ObjectList()->width(), width);
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
@@ -184,7 +184,7 @@ class CueCapturePanelTest : public QObject {
       QTest::keyClicks(capture->RecordLengthField(), QStringLiteral("10"));
       QTRY_VERIFY(capture->StatusCaption()->text().startsWith(QLatin1String("Ready (Wait")));
       capture->RecordTimeGraph()->setVisible(round == 1);
-      QTest::qWait(20);
+      WindowFit::Settle(*show.window);
       QCOMPARE(tabs->currentIndex(), 2);
       QCOMPARE(panel->ObjectList()->width(), width);
       QCOMPARE(panel->ObjectList()->ColumnWidths(), columns);

@@ -216,7 +216,11 @@ class ColorPropertyButtonTest : public QObject {
     ManualCloseTrigger trigger;
     Host<ColorPropertyButton> host(QRect(20, 20, 400, 20));
     ColorPropertyButton& button = *host.widget;
+    // The host showed the button on the shared flash clock: shown again without it, only the
+    // steps below move it, however slowly the machine runs.
     button.useInternalTimer = false;
+    button.hide();
+    button.show();
     button.offColor = QColor(0, 0, 63);
     FillStation(button, QList<quint32>(9, 0x03FF0000u));
     host.Click(8, 10);
