@@ -5,8 +5,8 @@
 
 #include "ConsoleSettingsPanel.h"
 #include "GeneralEditorPanel.h"
-#include "ShowConfig.h"
 #include "SettingsPagesTestSupport.h"
+#include "ShowConfig.h"
 #include "TestRegistry.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"

@@ -36,6 +36,10 @@ class GeneralSectionTest : public QObject {
     Section::Click(panel->SettingListBox(), GeneralEditorPanel::kWebRow);
     return dynamic_cast<WebSettingsPanel*>(panel->currentPage());
   }
+  static LocationEditorPanel* OpenLocation(GeneralEditorPanel* panel) {
+    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
+    return dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+  }
 
  private slots:
   void webPolicy_data() {
@@ -180,8 +184,7 @@ class GeneralSectionTest : public QObject {
     QVERIFY(section.Start(kGeneralConfig));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(panel);
-    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
-    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    auto* location = OpenLocation(panel);
     QVERIFY(location);
     auto* keys = location->findChild<ModifierKeyDetector*>();
     QVERIFY(keys);
@@ -213,8 +216,7 @@ class GeneralSectionTest : public QObject {
     QVERIFY(section.Start(text));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(panel);
-    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
-    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    auto* location = OpenLocation(panel);
     QVERIFY(location);
     QCOMPARE(location->value(LocationEditorPanel::kLatitude), std::nullopt);
     QCOMPARE(location->row(LocationEditorPanel::kLongitude).decimal->mText(), QString());
@@ -273,8 +275,7 @@ class GeneralSectionTest : public QObject {
     QVERIFY(section.Start(kGeneralConfig));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(panel);
-    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
-    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    auto* location = OpenLocation(panel);
     QVERIFY(location);
     const LocationEditorPanel::Row& lat = location->row(LocationEditorPanel::kLatitude);
     const LocationEditorPanel::Row& lon = location->row(LocationEditorPanel::kLongitude);
@@ -288,8 +289,7 @@ class GeneralSectionTest : public QObject {
     QTest::keyClicks(lat.decimal, QStringLiteral("52.5"));
     QCOMPARE(lat.degrees->itemIndex(), 52);
     QCOMPARE(lat.minutes->itemIndex(), 30);
-    const QList<QWidget*> order = {lat.degrees, lat.minutes, lat.seconds,  lat.remainder,
-                                   lat.direction, lon.decimal};
+    const QList<QWidget*> order = {lat.degrees, lat.minutes, lat.seconds, lat.remainder, lat.direction, lon.decimal};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -325,8 +325,7 @@ class GeneralSectionTest : public QObject {
     QVERIFY(section.Start(kGeneralConfig));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(panel);
-    Section::Click(panel->SettingListBox(), GeneralEditorPanel::kLocationRow);
-    auto* location = dynamic_cast<LocationEditorPanel*>(panel->currentPage());
+    auto* location = OpenLocation(panel);
     QVERIFY(location);
     const LocationEditorPanel::Row& lat = location->row(LocationEditorPanel::kLatitude);
     QCOMPARE(lat.degrees->itemIndex(), 33);

@@ -5,6 +5,7 @@
 // it was, and the controller is never told to reload. A change stores its own key only.
 // The DMX section is walked the same way, the details popover of each universe entry opened and
 // closed unchanged.
+#include <QScopeGuard>
 #include <QTest>
 
 #include "../ui/controls/popovers/PopoverTestSupport.h"
@@ -68,17 +69,13 @@ class LookedAtSettingsTest : public QObject {
     for (qint64 row = rows - 1; row >= 0; --row) Section::Click(panel->SettingListBox(), row);
   }
 
- private slots:
-  void lookingStoresNothing_data() {
-    QTest::addColumn<int>("model");
-    QTest::newRow("touchscreen") << 0;
-    QTest::newRow("lcd") << 224;
-  }
-  void lookingStoresNothing() {
-    QFETCH(int, model);
-    const QByteArray show = HostileShow(model);
+  // Opens General and Hardware twice over on `show` and every page of each: nothing may be
+  // marked changed, "/show.cfg" stays byte for byte as it was and no "LOAD CONFIG" is sent.
+  static void LookThroughGeneralAndHardware(const QByteArray& show) {
     Section general(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
     HardwareEditorPanel::Register();
+    const auto unregister =
+        qScopeGuard([] { EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr); });
     QVERIFY(general.Start(show));
     for (int round = 0; round < 2; ++round) {
       auto* settings = general.Open<GeneralEditorPanel>(QStringLiteral("General"));
@@ -94,7 +91,17 @@ class LookedAtSettingsTest : public QObject {
     QVERIFY(general.Open<GeneralEditorPanel>(QStringLiteral("General")));
     QCOMPARE(general.StoredConfig(), show);
     QVERIFY(!general.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
-    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+ private slots:
+  void lookingStoresNothing_data() {
+    QTest::addColumn<int>("model");
+    QTest::newRow("touchscreen") << 0;
+    QTest::newRow("lcd") << 224;
+  }
+  void lookingStoresNothing() {
+    QFETCH(int, model);
+    LookThroughGeneralAndHardware(HostileShow(model));
   }
 
   // The DMX section's pages and the details popover of every universe entry, closed with Escape
@@ -189,23 +196,7 @@ class LookedAtSettingsTest : public QObject {
   }
   void consoleValuesKeptWhenLookedAt() {
     QFETCH(QByteArray, group);
-    const QByteArray show = "name = \"Demo\";\n" + group + '\n';
-    Section general(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
-    HardwareEditorPanel::Register();
-    QVERIFY(general.Start(show));
-    for (int round = 0; round < 2; ++round) {
-      auto* settings = general.Open<GeneralEditorPanel>(QStringLiteral("General"));
-      QVERIFY(settings);
-      VisitEveryPage(settings, settings->SettingListBox()->RowCount());
-      QVERIFY(!settings->ApplyButton()->isEnabled());
-      auto* hardware = general.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
-      QVERIFY(hardware);
-      VisitEveryPage(hardware, hardware->SettingListBox()->RowCount());
-    }
-    QVERIFY(general.Open<GeneralEditorPanel>(QStringLiteral("General")));
-    QCOMPARE(general.StoredConfig(), show);
-    QVERIFY(!general.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
-    EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+    LookThroughGeneralAndHardware("name = \"Demo\";\n" + group + '\n');
   }
 
   // A change on a console page stores its own key only: the values the page shows in another

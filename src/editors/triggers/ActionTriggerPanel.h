@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "RecordHeaderPanel.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"

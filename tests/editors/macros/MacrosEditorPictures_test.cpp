@@ -11,8 +11,9 @@
 #include "PreferencesModule.h"
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
-#include "base/SuperPushButton.h"
 #include "WindowFit.h"
+#include "base/SuperPushButton.h"
+#include "base/TestFeedbackLabel.h"
 #include "lists/VSResourceListBox.h"
 
 using MacrosEditorTest::MacroFile;
