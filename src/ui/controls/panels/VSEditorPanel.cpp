@@ -80,6 +80,10 @@ void VSEditorPanel::HandleOpening() {
 
 void VSEditorPanel::ActivatePanel(bool) {}
 void VSEditorPanel::ApplyChanges() {}
+
+bool VSEditorPanel::StorePendingEdits() { return true; }
+
+bool VSEditorPanel::HasPendingEdits() const { return touched(); }
 void VSEditorPanel::ClearFields() {}
 void VSEditorPanel::CopyFromFields(const QVariant&) {}
 void VSEditorPanel::CopyToFields(const QVariant&, bool) {}

@@ -49,6 +49,16 @@ class VSEditorPanel : public QWidget {
   virtual void CopyToFields(const QVariant& data, bool flag);
   virtual void SelectSubpanel(const QString& name);
 
+  // The leave contract, asked by the window before every leave (another section, Close, Quit,
+  // Save) while the page is still shown. The page hands each pending edit to its store and
+  // answers true; or, when it cannot (a value it refuses, an invalid open cell, a question the
+  // user cancelled), it has told the user, keeps the edits as typed and answers false, and the
+  // leave does not happen. A store's refusal reaches the window (EditorWindow::ReportStoreFailure)
+  // and the page keeps those edits for another Apply.
+  virtual bool StorePendingEdits();
+  // True while the page holds edits not stored yet or stores not answered yet.
+  virtual bool HasPendingEdits() const;
+
   // Lifecycle notifications, called by the panel hosts.
   virtual void NotifyPanelDidBecomeActive();
   virtual void NotifyPanelDidResume();
