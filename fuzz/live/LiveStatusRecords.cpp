@@ -18,7 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LogRecordFrame::kHeadSize + frame->text.size() > bytes.size() || frame->cursor.size() > 256) std::abort();
   }
   qsizetype texts = 0;
-  for (const VariableReplyRow& row : VariableReply::Read(bytes)) texts += row.name.size() + row.value.size();
+  const VariableReplyRows variables = VariableReply::Read(bytes);
+  if (variables.rows.size() > VariableReplyRows::kMaximumRows) std::abort();
+  for (const VariableReplyRow& row : variables.rows) {
+    if (row.name.size() > VariableReplyRows::kMaximumTextLength + 1) std::abort();
+    if (row.value.size() > VariableReplyRows::kMaximumTextLength + 1) std::abort();
+    texts += row.name.size() + row.value.size();
+  }
   if (texts > bytes.size() * 2) std::abort();
   return 0;
 }

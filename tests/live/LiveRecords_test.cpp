@@ -631,9 +631,47 @@ class VariableReplyTest : public QObject {
   void read() {
     QFETCH(QByteArray, body);
     QStringList texts;
-    for (const VariableReplyRow& row : VariableReply::Read(body))
+    for (const VariableReplyRow& row : VariableReply::Read(body).rows)
       texts << row.name + QLatin1Char('=') + row.value + (row.nonVolatile ? QStringLiteral("!") : QString());
     QTEST(texts.join(QLatin1Char(' ')), "rows");
+  }
+
+  // Rows past the bound are counted, the separator among them too; a long text is cut at a
+  // character's start and ends in "…".
+  void bounds_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qsizetype>("rows");
+    QTest::addColumn<qsizetype>("omitted");
+    QTest::addColumn<bool>("shortened");
+    QTest::addColumn<QString>("lastValue");
+    constexpr qsizetype kRows = VariableReplyRows::kMaximumRows;
+    constexpr qsizetype kLength = VariableReplyRows::kMaximumTextLength;
+    QByteArray many;
+    for (qsizetype i = 0; i < kRows + 5; ++i) {
+      many += "v" + QByteArray::number(i) + '\0' + QByteArray::number(i) + '\0';
+      if (i == kRows - 2) many += QByteArray("*\0*\0", 4);
+    }
+    QTest::newRow("rows past the bound") << many << kRows << qsizetype(5) << false << QString::number(kRows - 1);
+    QTest::newRow("exactly the bound") << QByteArray("a\0", 2) + QByteArray(kLength, 'x') + '\0' << qsizetype(1)
+                                       << qsizetype(0) << false << QString(kLength, QLatin1Char('x'));
+    QTest::newRow("one byte more") << QByteArray("a\0", 2) + QByteArray(kLength + 1, 'x') + '\0' << qsizetype(1)
+                                   << qsizetype(0) << true << QString(kLength, QLatin1Char('x')) + QChar(0x2026);
+    // "é" (two bytes) across the cut is left out whole.
+    QTest::newRow("character across the cut")
+        << QByteArray("a\0", 2) + QByteArray(kLength - 1, 'x') + "\xc3\xa9yy" + '\0' << qsizetype(1) << qsizetype(0)
+        << true << QString(kLength - 1, QLatin1Char('x')) + QChar(0x2026);
+    QTest::newRow("long name") << QByteArray(3 * kLength, 'n') + QByteArray("\0" "1\0", 3) << qsizetype(1)
+                               << qsizetype(0) << true << QStringLiteral("1");
+  }
+  void bounds() {
+    QFETCH(QByteArray, body);
+    const VariableReplyRows read = VariableReply::Read(body);
+    QTEST(read.rows.size(), "rows");
+    QTEST(read.omitted, "omitted");
+    QTEST(read.shortened, "shortened");
+    QTEST(read.rows.last().value, "lastValue");
+    for (const VariableReplyRow& row : read.rows)
+      QVERIFY(row.name.size() <= VariableReplyRows::kMaximumTextLength + 1);
   }
 };
 VS_TEST(VariableReplyTest)

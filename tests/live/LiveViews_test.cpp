@@ -15,6 +15,7 @@
 #include "LiveRecordBytes.h"
 #include "LiveViewTestSupport.h"
 #include "RecordingPresenter.h"
+#include "StallProbe.h"
 #include "ScopedLocale.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
@@ -23,6 +24,7 @@
 #include "base/TouchscreenView.h"
 #include "graphs/BarGraph.h"
 #include "records/StatusReading.h"
+#include "records/VariableReply.h"
 #include "views/CPUInfoViewPanel.h"
 #include "views/ClockViewPanel.h"
 #include "views/LogViewPanel.h"
@@ -321,6 +323,43 @@ class VariableViewTest : public QObject {
     QCOMPARE(mController.Printed(QStringLiteral("GET req=var")).size(), 2);
     mController.peer.Clear();
     QCOMPARE(mController.peer.Ask(QStringLiteral("livemax"), QStringLiteral("LIVEMAX")), QStringLiteral("LIVEMAX 1"));
+    view->DeactivatePanel();
+  }
+
+  // A reply of a million variables, then one of a value of megabytes: the table holds the bound,
+  // and the line under it says what was left out; a reply within the bounds takes the line away.
+  void hugeRepliesBoundedAndSaidSo() {
+    auto view = Hosted<VariableViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(!view->LeftOutNote()->isVisible());
+    StallProbe probe;
+    QVERIFY(mController.peer.Command(QStringLiteral("live var many 1000000")));
+    probe.Start();
+    mController.peer.WriteLine(QStringLiteral("push notice VARC"));
+    QVERIFY(probe.RunUntil([&] { return view->LeftOutNote()->isVisible(); }, 60000));
+    probe.Stop();
+    qInfo("a reply of 1,000,000 variables: longest stall %lld ms", probe.LongestGapMs());
+    SuperListBox* table = view->VariableTable();
+    QCOMPARE(table->RowCount(), VariableReplyRows::kMaximumRows);
+    QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("998000 more variables are not shown."));
+    QCOMPARE(table->CellText(0, 0), QStringLiteral("v0000000"));
+    QCOMPARE(table->CellText(1999, 1), QStringLiteral("1999"));
+
+    QVERIFY(mController.peer.Command(QStringLiteral("live var long 28600000")));
+    probe.Start();
+    mController.peer.WriteLine(QStringLiteral("push notice VARC"));
+    QVERIFY(probe.RunUntil([&] { return table->RowCount() == 2; }, 60000));
+    probe.Stop();
+    qInfo("a reply with a value of 28.6 MB: longest stall %lld ms", probe.LongestGapMs());
+    QCOMPARE(table->CellText(0, 1), QString(VariableReplyRows::kMaximumTextLength, QLatin1Char('x')) + QChar(0x2026));
+    QCOMPARE(table->CellText(1, 1), QStringLiteral("2"));
+    QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Names and values longer than 256 bytes are shortened."));
+    QVERIFY(view->LeftOutNote()->isVisible());
+
+    QVERIFY(mController.peer.Command(QStringLiteral("live var clear")));
+    mController.peer.WriteLine(QStringLiteral("push notice VARC"));
+    QVERIFY(probe.RunUntil([&] { return table->RowCount() == 3; }, 10000));
+    QVERIFY(!view->LeftOutNote()->isVisible());
     view->DeactivatePanel();
   }
 

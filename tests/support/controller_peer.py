@@ -58,7 +58,9 @@ Commands on standard input, one a line (the peer ends when standard input closes
                      one; ts: with the NTP text of tests/support/ntp/FILE when given as
                      "record FILE"), "short" (the record less its last byte), "fail" (500 error
                      page), "errorpage" (that page with the status 200), "late MS" (the same answer MS milliseconds late), "size N" (log: N
-                     bytes of lines), "vars NAME=VALUE... [* NAME=VALUE...]" (var), "clear"
+                     bytes of lines), "vars NAME=VALUE... [* NAME=VALUE...]" (var), "many N" (var:
+                     N variables), "long N" (var: a value of N bytes; log: a line of N bytes
+                     between two short ones), "clear"
                      (back to the default answer)
   livemax            prints "LIVEMAX N", the most of those requests open at one time so far, and
                      starts counting afresh
@@ -826,6 +828,14 @@ def set_live_reply(rest):
         entry.update(body=(line * (size // len(line) + 1))[:size], fail=False)
     elif mode == "vars":
         entry.update(body=live_variables(args), fail=False)
+    elif mode == "many":
+        entry.update(body=b"".join(b"v%07d\0%d\0" % (i, i) for i in range(int(args[0]))), fail=False)
+    elif mode == "long":
+        size = int(args[0])
+        if request == "log":
+            entry.update(body=b"first\n" + b"x" * size + b"\nlast\n", fail=False)
+        else:
+            entry.update(body=b"a\0" + b"x" * size + b"\0b\0" + b"2\0", fail=False)
 
 
 async def live_info_reply(request):

@@ -1,5 +1,7 @@
 #include "NTPStatus.h"
 
+#include "CutText.h"
+
 namespace {
 const QString kNTPEllipsis = QString(QChar(0x2026));
 
@@ -11,14 +13,6 @@ QString NTPTypeName(const QString& letter) {
   for (const auto& [code, name] : names)
     if (letter.compare(code, Qt::CaseInsensitive) == 0) return name;
   return letter;
-}
-
-// One line as text, cut to kMaximumLineLength bytes at a character's start and ended by "…" when cut.
-QString NTPLine(QByteArrayView line) {
-  if (line.size() <= NTPStatus::kMaximumLineLength) return QString::fromUtf8(line);
-  qsizetype cut = NTPStatus::kMaximumLineLength;
-  while (cut > 0 && (quint8(line[cut]) & 0xC0) == 0x80) --cut;
-  return QString::fromUtf8(line.first(cut)) + kNTPEllipsis;
 }
 
 // Whether the text holds an ASCII phrase, letter case ignored, looked for in its bytes as they came.
@@ -34,7 +28,8 @@ NTPStatus NTPStatus::Read(const QByteArray& text, bool synchronized) {
   QList<QString> lines;
   for (qsizetype from = 0; lines.size() < kMaximumRows + 2;) {
     const qsizetype end = text.indexOf('\n', from);
-    lines.append(NTPLine(QByteArrayView(text).sliced(from, (end < 0 ? text.size() : end) - from)));
+    lines.append(
+        CutText::FromUtf8(QByteArrayView(text).sliced(from, (end < 0 ? text.size() : end) - from), kMaximumLineLength));
     if (end < 0) break;
     from = end + 1;
   }

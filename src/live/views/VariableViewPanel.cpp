@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 
@@ -44,6 +45,11 @@ VariableViewPanel::VariableViewPanel(QWidget* parent) : LiveViewPanel("VariableV
   };
   layout->addWidget(mTable, 1, 0, 1, 2);
   layout->setRowStretch(1, 1);
+  mLeftOut = new QLabel(this);
+  mLeftOut->setTextFormat(Qt::PlainText);
+  mLeftOut->setWordWrap(true);
+  mLeftOut->setVisible(false);
+  layout->addWidget(mLeftOut, 2, 0, 1, 2);
   layout->setColumnStretch(0, 1);
 }
 
@@ -75,9 +81,11 @@ void VariableViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
 }
 
 void VariableViewPanel::PopulateVariableTable(const QByteArray& body) {
-  QList<VariableReplyRow> rows = VariableReply::Read(body);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const VariableReplyRow& a, const VariableReplyRow& b) { return a.name.localeAwareCompare(b.name) < 0; });
+  VariableReplyRows read = VariableReply::Read(body);
+  QList<VariableReplyRow>& rows = read.rows;
+  std::stable_sort(rows.begin(), rows.end(), [](const VariableReplyRow& a, const VariableReplyRow& b) {
+    return a.name.localeAwareCompare(b.name) < 0;
+  });
   mTable->DeleteAllRows();
   for (const VariableReplyRow& row : rows) {
     mTable->AddRow({row.name, row.value});
@@ -90,4 +98,13 @@ void VariableViewPanel::PopulateVariableTable(const QByteArray& body) {
       item->setFont(0, bold);
     }
   }
+  QStringList notes;
+  if (read.omitted > 0)
+    notes << (read.omitted == 1 ? QStringLiteral("1 more variable is not shown.")
+                                : QStringLiteral("%1 more variables are not shown.").arg(read.omitted));
+  if (read.shortened)
+    notes << QStringLiteral("Names and values longer than %1 bytes are shortened.")
+                 .arg(VariableReplyRows::kMaximumTextLength);
+  mLeftOut->setText(notes.join(QLatin1Char(' ')));
+  mLeftOut->setVisible(!notes.isEmpty());
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The variables view: a controller's user variables and their values, fetched again whenever the
 // controller announces a change. One request at a time: a notice that arrives while one is out
-// asks once more after its reply, so a flood of notices never floods the controller.
+// asks once more after its reply, so a flood of notices never floods the controller. The table
+// shows the reply within its reader's bounds, and a line under it says what was left out.
 #include "LiveViewPanel.h"
 
-class QProgressBar;
+class QLabel;
 class SuperListBox;
 
 class VariableViewPanel : public LiveViewPanel {
@@ -17,6 +18,8 @@ class VariableViewPanel : public LiveViewPanel {
 
   SuperListBox* VariableTable() const { return mTable; }
   QWidget* LoadIndicator() const { return mLoadIndicator; }
+  // Says how many variables are not shown and that long texts are shortened; hidden when neither.
+  QLabel* LeftOutNote() const { return mLeftOut; }
   bool requestOutstanding() const { return mOutstanding; }
 
  protected:
@@ -29,6 +32,7 @@ class VariableViewPanel : public LiveViewPanel {
 
   SuperListBox* mTable;
   QWidget* mLoadIndicator;
+  QLabel* mLeftOut;
   bool mOutstanding = false;
   bool mAskAgain = false;
 };
