@@ -14,6 +14,7 @@
 #include "LEDIndicator.h"
 #include "LiveRecordBytes.h"
 #include "LiveViewTestSupport.h"
+#include "PeakMemory.h"
 #include "RecordingPresenter.h"
 #include "StallProbe.h"
 #include "ScopedLocale.h"
@@ -478,6 +479,44 @@ class LogViewTest : public QObject {
     QVERIFY(mController.peer.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOG CLEAR")));
   }
 
+  // One line of 16 MB on the poll route: cut, the lines around it whole, and the view says so;
+  // a line that grows over live records is cut once and what follows it is shown.
+  void longLinesShortened() {
+    LiveController older;
+    QVERIFY(older.Start(100, false));
+    QVERIFY(older.peer.Command(QStringLiteral("live log long 16000000")));
+    auto view = Hosted<LogViewPanel>(older.vestro.get());
+    const PeakMemory memory;
+    StallProbe probe;
+    probe.Start();
+    view->ActivatePanel();
+    QVERIFY(probe.RunUntil([&] { return view->LeftOutNote()->isVisible() && !view->filling(); }, 60000));
+    probe.Stop();
+    qInfo("a log line of 16 MB: longest stall %lld ms, memory grew %lld MB", probe.LongestGapMs(),
+          memory.GrowthBytes() / (1024 * 1024));
+    const QString cut = QString(LogText::kMaximumLineLength, QLatin1Char('x')) + QChar(0x2026);
+    QCOMPARE(view->LogField()->toPlainText(), "first\n" + cut + "\nlast\n");
+    QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Lines longer than 4096 bytes are shortened."));
+    view->DeactivatePanel();
+    view.reset();
+
+    auto live = Hosted<LogViewPanel>(mController.vestro.get());
+    live->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 6 pos-1 one\\n") + QString(4000, QLatin1Char('a'))));
+    QTRY_VERIFY(live->LogField()->toPlainText().endsWith(QLatin1String("aaa")));
+    QVERIFY(!live->LeftOutNote()->isVisible());
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 7 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-1")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 6 pos-2 ") + QString(200, QLatin1Char('b')) +
+                                     QStringLiteral("\\ntwo\\n")));
+    QTRY_VERIFY(live->LogField()->toPlainText().endsWith(QLatin1String("two\n")));
+    QCOMPARE(live->LogField()->toPlainText(),
+             "one\n" + QString(4000, QLatin1Char('a')) + QString(96, QLatin1Char('b')) + QChar(0x2026) + "\ntwo\n");
+    QCOMPARE(live->LeftOutNote()->text(), QStringLiteral("Lines longer than 4096 bytes are shortened."));
+    live->DeactivatePanel();
+  }
+
   void pollRoute() {
     LiveController older;
     QVERIFY(older.Start(100, false));
@@ -496,6 +535,7 @@ class LogViewTest : public QObject {
     QTRY_VERIFY(view->LogField()->toPlainText().size() > 3000 && !view->filling());
     const QString kept = view->LogField()->toPlainText();
     QCOMPARE(view->LogField()->document()->blockCount(), LogViewPanel::kMaximumLines);
+    QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Only the last 5000 lines of the log are shown."));
     QVERIFY(kept.startsWith(QLatin1String("Dec 17")));
     QVERIFY(kept.endsWith(QLatin1String("\nD")));
     view->DeactivatePanel();

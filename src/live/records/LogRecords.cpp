@@ -1,7 +1,9 @@
 #include "LogRecords.h"
 
 #include <QtEndian>
+#include <algorithm>
 
+#include "CutText.h"
 #include "model/ActionTalvic.h"
 
 std::optional<LogRecordFrame> LogRecordFrame::Read(const QByteArray& record) {
@@ -13,6 +15,40 @@ std::optional<LogRecordFrame> LogRecordFrame::Read(const QByteArray& record) {
   frame.cursor = record.mid(16, 256);
   frame.text = record.mid(kHeadSize, qsizetype(length) - kHeadSize);
   return frame;
+}
+
+LogText LogText::LastLines(QByteArrayView text, qsizetype count) {
+  qsizetype from = text.size() - 1;
+  if (from >= 0 && text[from] == '\n') --from;
+  // From line break to line break, not byte by byte: a line may be megabytes long.
+  for (qsizetype lines = 0; from >= 0; --from) {
+    from = text.lastIndexOf('\n', from);
+    if (from < 0 || ++lines == count) break;
+  }
+  LogText taken = Continue(text.sliced(from + 1), 0);
+  taken.earlierLeftOut = from >= 0;
+  return taken;
+}
+
+LogText LogText::Continue(QByteArrayView text, qsizetype openLineBytes) {
+  LogText shown;
+  qsizetype& open = shown.openLineBytes;
+  open = openLineBytes;
+  for (qsizetype from = 0; from < text.size();) {
+    const qsizetype end = text.indexOf('\n', from);
+    const qsizetype stop = end < 0 ? text.size() : end;
+    const qsizetype room = std::max<qsizetype>(kMaximumLineLength - open, 0);
+    const QByteArrayView line = text.sliced(from, stop - from);
+    // A line already cut in an earlier piece adds nothing more.
+    if (room > 0 || line.isEmpty()) {
+      shown.text += CutText::FromUtf8(line, room);
+    }
+    if (line.size() > room) shown.shortened = true;
+    open = end < 0 ? open + line.size() : 0;
+    if (end >= 0) shown.text += QLatin1Char('\n');
+    from = stop + (end < 0 ? 0 : 1);
+  }
+  return shown;
 }
 
 std::optional<QString> LogCommands::AddText(const QString& text) {

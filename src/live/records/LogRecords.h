@@ -6,6 +6,7 @@
 // sent back unchanged), then the new log text up to the
 // record's length. A record whose length is below 272 or beyond the bytes received is not read.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,25 @@ struct LogRecordFrame {
   QByteArray text;
 
   static std::optional<LogRecordFrame> Read(const QByteArray& record);
+};
+
+// The log's text as the log view shows it: each line at most kMaximumLineLength bytes, cut at a
+// character's start and ended by "…", so one line of megabytes is never converted or laid out.
+struct LogText {
+  static constexpr qsizetype kMaximumLineLength = 4096;
+  QString text;
+  // Whether a line was cut.
+  bool shortened = false;
+  // Whether lines before the ones taken were left out.
+  bool earlierLeftOut = false;
+  // The bytes received of the last line while it has not ended, the bytes cut off included.
+  qsizetype openLineBytes = 0;
+
+  // The last `count` lines of the text (a final line feed ends the last line), each cut.
+  static LogText LastLines(QByteArrayView text, qsizetype count);
+  // Text that continues a shown log whose last, unended line already had openLineBytes bytes:
+  // each line cut, the first one counting those bytes.
+  static LogText Continue(QByteArrayView text, qsizetype openLineBytes);
 };
 
 namespace LogCommands {

@@ -1,10 +1,10 @@
 #include "LogViewPanel.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontDatabase>
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,18 +20,6 @@
 #include "live/LiveRecords.h"
 #include "records/LogRecords.h"
 #include "records/StatusReading.h"
-
-namespace {
-// The text from the start of its last `count` lines (a final line feed ends the last line).
-QByteArray LogLastLines(const QByteArray& text, int count) {
-  qsizetype from = text.size() - 1;
-  if (from >= 0 && text[from] == '\n') --from;
-  for (int lines = 0; from >= 0; --from) {
-    if (text[from] == '\n' && ++lines == count) return text.mid(from + 1);
-  }
-  return text;
-}
-}  // namespace
 
 LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", parent) {
   auto* layout = new QGridLayout(this);
@@ -55,6 +43,11 @@ LogViewPanel::LogViewPanel(QWidget* parent) : LiveViewPanel("LogViewPanel", pare
   layout->setRowStretch(1, 1);
 
   auto* notes = new QVBoxLayout;
+  mLeftOut = new QLabel(this);
+  mLeftOut->setTextFormat(Qt::PlainText);
+  mLeftOut->setWordWrap(true);
+  mLeftOut->setVisible(false);
+  notes->addWidget(mLeftOut);
   mRefused = new QLabel(this);
   mRefused->setWordWrap(true);
   mRefused->setVisible(false);
@@ -164,11 +157,11 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   const bool follow = FollowsEnd();
   if (qint64(frame->session) == mLogSession) {
     // Appended as it came: the text carries its own line breaks.
-    QTextCursor end(mField->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromUtf8(frame->text));
+    Continue(LogText::Continue(frame->text, mOpenLineBytes));
   } else {
-    mField->setPlainText(QString::fromUtf8(LogLastLines(frame->text, kMaximumLines)));
+    const LogText text = LogText::LastLines(frame->text, kMaximumLines);
+    mField->setPlainText(text.text);
+    Replace(text);
     mLogSession = frame->session;
   }
   if (follow) ScrollToEnd();
@@ -183,9 +176,37 @@ void LogViewPanel::Reply(const QByteArray& text, qint64 errorCode) {
   }
   if (text != mPolledText) {
     mPolledText = text;
-    FillWith(QString::fromUtf8(LogLastLines(text, kMaximumLines)));
+    const LogText shown = LogText::LastLines(text, kMaximumLines);
+    FillWith(shown.text);
+    Replace(shown);
   }
   Answered();
+}
+
+void LogViewPanel::Replace(const LogText& text) {
+  mShortened = text.shortened;
+  mEarlierLeftOut = text.earlierLeftOut;
+  mOpenLineBytes = text.openLineBytes;
+  SayLeftOut();
+}
+
+void LogViewPanel::Continue(const LogText& text) {
+  QTextCursor end(mField->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(text.text);
+  mShortened = mShortened || text.shortened;
+  // The field drops its first lines past its bound.
+  mEarlierLeftOut = mEarlierLeftOut || mField->document()->blockCount() >= kMaximumLines;
+  mOpenLineBytes = text.openLineBytes;
+  SayLeftOut();
+}
+
+void LogViewPanel::SayLeftOut() {
+  QStringList notes;
+  if (mEarlierLeftOut) notes << QStringLiteral("Only the last %1 lines of the log are shown.").arg(kMaximumLines);
+  if (mShortened) notes << QStringLiteral("Lines longer than %1 bytes are shortened.").arg(LogText::kMaximumLineLength);
+  mLeftOut->setText(notes.join(QLatin1Char(' ')));
+  mLeftOut->setVisible(!notes.isEmpty());
 }
 
 void LogViewPanel::FillWith(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "LiveViewPanel.h"
+#include "records/LogRecords.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -40,6 +41,8 @@ class LogViewPanel : public LiveViewPanel {
   QPushButton* ResetButton() const { return mReset; }
   QWidget* LoadIndicator() const { return mLoadIndicator; }
   QLabel* NoAnswerLabel() const { return mNoAnswer; }
+  // Says that earlier lines are not kept and long lines are shortened; hidden when neither.
+  QLabel* LeftOutNote() const { return mLeftOut; }
   QPushButton* RetryButton() const { return mRetry; }
   QTimer* timer() { return &mTimer; }
   bool logRequested() const { return mLogRequested; }
@@ -73,11 +76,20 @@ class LogViewPanel : public LiveViewPanel {
   void FillWith(const QString& text);
   void FillSlice();
   void StopFill();
+  // The field's text anew (from a fetch or a new session) or continued, and the note said anew.
+  void Replace(const LogText& text);
+  void Continue(const LogText& text);
+  void SayLeftOut();
 
   QPlainTextEdit* mField;
   QPushButton *mClear, *mMark, *mText, *mCopy, *mDebug, *mReset;
   QLabel* mRefused;
   QLabel* mNoAnswer;
+  QLabel* mLeftOut;
+  // What the field's text left out so far, and the bytes of its last line while unended.
+  bool mShortened = false;
+  bool mEarlierLeftOut = false;
+  qsizetype mOpenLineBytes = 0;
   QPushButton* mRetry;
   QTimer mAnswerWatch;
   QWidget* mLoadIndicator;
