@@ -72,6 +72,13 @@ class DeviceManagerTest : public QObject {
     QTest::newRow("marker not first") << QByteArray("S1|#PING") << false << QStringList{};
     QTest::newRow("empty") << QByteArray() << false << QStringList{};
     QTest::newRow("marker only") << QByteArray("#PING") << true << QStringList{};
+    // A datagram of thousands of fields: the first ones only, the rest never split.
+    QStringList bounded;
+    for (qsizetype i = 0; i < DeviceManager::kMaximumReplyFields; ++i) bounded << QString::number(i);
+    QByteArray flood("#PING");
+    for (int i = 0; i < 20000; ++i) flood += '|' + QByteArray::number(i);
+    QTest::newRow("fields past the bound") << flood << true << bounded;
+    QTest::newRow("exactly the bound") << "#PING|" + bounded.join(QLatin1Char('|')).toUtf8() << true << bounded;
   }
   void splitReply() {
     QFETCH(QByteArray, payload);
@@ -148,6 +155,36 @@ class DeviceManagerTest : public QObject {
     QCOMPARE(made, kind);
     QCOMPARE(device->refreshTimeout, DeviceManager::kRefreshTicks);
     QVERIFY(!device->stateUnknown);
+  }
+
+  // One host announcing more serials than a venue has, then many hosts: the list stops at each
+  // bound, the log says so once, and a host whose devices leave may announce again.
+  void announcementsBounded() {
+    Start();
+    const auto announce = [this](const QString& host, int from, int count) {
+      for (int i = from; i < from + count; ++i) {
+        const QString mac = QStringLiteral("02:00:%1").arg(i, 8, 16, QLatin1Char('0'));
+        mManager->ProcessPingReply(ControllerReply(QStringLiteral("S%1").arg(i), host, "Stage", mac, mac), 0, QString(),
+                                   host);
+      }
+    };
+    announce(QStringLiteral("10.0.0.5"), 0, 300);
+    QCOMPARE(mManager->devices.size(), DeviceManager::kMaximumDevicesPerHost);
+    QCOMPARE(mLog.filter(QStringLiteral("announced more than 256 devices")).size(), 1);
+    QVERIFY(mLog.filter(QStringLiteral("announced more than")).first().contains(QLatin1String("10.0.0.5")));
+    // Replies from devices already listed still count as heard.
+    mDelegate.events.clear();
+    announce(QStringLiteral("10.0.0.5"), 0, 1);
+    QCOMPARE(mManager->devices.size(), DeviceManager::kMaximumDevicesPerHost);
+    mManager->RemoveDevice(mManager->devices.first());
+    announce(QStringLiteral("10.0.0.5"), 1000, 2);
+    QCOMPARE(mManager->devices.size(), DeviceManager::kMaximumDevicesPerHost);
+    QCOMPARE(mManager->devices.last()->serialNumber, QStringLiteral("S1000"));
+    // Other hosts until the whole list is full.
+    for (int host = 1; host <= 16; ++host)
+      announce(QStringLiteral("10.0.1.%1").arg(host), 10000 * host, int(DeviceManager::kMaximumDevicesPerHost));
+    QCOMPARE(mManager->devices.size(), DeviceManager::kMaximumDevices);
+    QCOMPARE(mLog.filter(QStringLiteral("holds 4096 devices")).size(), 1);
   }
 
   void unknownModelIsLogged() {

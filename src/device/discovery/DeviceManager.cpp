@@ -21,6 +21,7 @@
 #include "DialogPresenter.h"
 #include "PreferencesModule.h"
 #include "ShowValueNotations.h"
+#include "StringHelpers.h"
 #include "catalogue/Device.h"
 #include "catalogue/DeviceExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -153,7 +154,14 @@ void DeviceManager::AutodiscoveryTimer() {
 }
 
 std::optional<QStringList> DeviceManager::SplitReply(const QByteArray& payload) {
-  QStringList fields = QString::fromUtf8(payload).split(QLatin1Char('|'));
+  // The marker and kMaximumReplyFields fields: the bytes up to the separator after them.
+  qsizetype end = -1;
+  for (qsizetype separators = 0; separators <= kMaximumReplyFields; ++separators) {
+    end = payload.indexOf('|', end + 1);
+    if (end < 0) break;
+  }
+  QStringList fields =
+      QString::fromUtf8(QByteArrayView(payload).first(end < 0 ? payload.size() : end)).split(QLatin1Char('|'));
   if (!SameText(fields.first(), QStringLiteral("#PING"))) return std::nullopt;
   fields.removeFirst();
   return fields;
@@ -181,13 +189,14 @@ void DeviceManager::DiscoverySocketDataAvailable(QUdpSocket* socket) {
     const QNetworkDatagram datagram = socket->receiveDatagram();
     if (const std::optional<QStringList> fields = SplitReply(datagram.data())) {
       const QString sender = QHostAddress(datagram.senderAddress().toIPv4Address()).toString();
-      ProcessPingReply(*fields, InterfaceNumber(*fields, sender), QString());
+      ProcessPingReply(*fields, InterfaceNumber(*fields, sender), QString(), sender);
     }
     if (slice.hasExpired()) return;
   }
 }
 
-void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress) {
+void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress,
+                                     const QString& senderAddress) {
   const bool remote = !remoteAddress.isEmpty();
   if (fields.isEmpty()) return;
   const qint64 model = fields.size() > Device::kFieldModel ? FieldNumber(fields, Device::kFieldModel) : 0;
@@ -221,8 +230,28 @@ void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interface
     return;
   }
 
+  if (devices.size() >= kMaximumDevices) {
+    if (!std::exchange(mTotalBoundLogged, true))
+      DebugExtensions::Log(
+          QStringLiteral("Discovery: the device list holds %1 devices; more are not added").arg(kMaximumDevices));
+    return;
+  }
+  if (!senderAddress.isEmpty() && mAnnounced.value(senderAddress) >= kMaximumDevicesPerHost) {
+    if (mHostsOverBound.size() >= kMaximumDevicesPerHost) mHostsOverBound.clear();
+    if (!mHostsOverBound.contains(senderAddress)) {
+      mHostsOverBound.insert(senderAddress);
+      DebugExtensions::Log(QStringLiteral("Discovery: %1 announced more than %2 devices; the rest are not added")
+                               .arg(StringExtensions::ShownText(senderAddress))
+                               .arg(kMaximumDevicesPerHost));
+    }
+    return;
+  }
   Device* device = Device::NewInstanceFromModel(model);
   if (!device) return;
+  if (!senderAddress.isEmpty()) {
+    mAnnouncers.insert(device, senderAddress);
+    ++mAnnounced[senderAddress];
+  }
   device->setParent(this);
   device->UpdateFromPingString(fields, key, interfaceNumber);
   device->stateUnknown = false;
@@ -259,6 +288,12 @@ void DeviceManager::RemoveDevice(Device* device) {
 }
 
 void DeviceManager::DiscardDevice(Device* device) {
+  if (const auto announcer = mAnnouncers.constFind(device);
+      announcer != mAnnouncers.cend() && !devices.contains(device)) {
+    if (--mAnnounced[*announcer] <= 0) mAnnounced.remove(*announcer);
+    mAnnouncers.erase(announcer);
+  }
+  if (devices.size() < kMaximumDevices) mTotalBoundLogged = false;
   if (device->isRemote) RemoveRemoteDevicePreferences(device->ipAddress());
   device->Dispose();
   // A device listed twice stays alive while one listing remains. Deleted later: observers and

@@ -3,9 +3,11 @@
 // network interface, HTTP pings to the controllers the user entered by address, count-downs
 // that notice devices which went silent, and observers told of every change.
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -38,6 +40,12 @@ class DeviceManager : public QObject, private VSHTTPListener {
   static constexpr qint64 kNullIPTicks = 5;
   static constexpr int kRemotePingTimeoutSeconds = 60;
   static constexpr const char* kRemoteDevicesKey = "RemoteDevices";
+  // A venue has a few hundred devices: a host that announces more (or a flood of forged serials)
+  // adds no more devices than these, and the log says so once.
+  static constexpr qsizetype kMaximumDevicesPerHost = 256;
+  static constexpr qsizetype kMaximumDevices = 4096;
+  // The fields of a reply read; those beyond are neither converted nor split.
+  static constexpr qsizetype kMaximumReplyFields = 64;
 
   // Opens the discovery sockets, starts the tick, runs the first tick at once and loads the
   // remote devices from the preferences. promptCounter reports how many modal prompts of the
@@ -62,10 +70,12 @@ class DeviceManager : public QObject, private VSHTTPListener {
   void SetPingDisabled(Device* device, bool disabled);
 
   // Applies one reply (marker removed). interfaceNumber: 1 interface A, 2 interface B, 0 not
-  // known; remoteAddress: empty for a multicast reply, else the address the device was pinged at.
-  void ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress);
-  // The reply's fields without the marker; nullopt when the text does not start with "#PING"
-  // (letter case ignored).
+  // known; remoteAddress: empty for a multicast reply, else the address the device was pinged at;
+  // senderAddress: where a multicast reply came from, the host its new devices count against.
+  void ProcessPingReply(const QStringList& fields, qint64 interfaceNumber, const QString& remoteAddress,
+                        const QString& senderAddress = QString());
+  // The reply's fields without the marker, at most kMaximumReplyFields; nullopt when the text
+  // does not start with "#PING" (letter case ignored).
   static std::optional<QStringList> SplitReply(const QByteArray& payload);
   // Over which interface of a two-interface controller the reply came, by its sender address.
   static qint64 InterfaceNumber(const QStringList& fields, const QString& senderAddress);
@@ -110,4 +120,10 @@ class DeviceManager : public QObject, private VSHTTPListener {
   // Set while the pass shows its own modal prompt: ticks run inside that prompt's event loop
   // would otherwise re-enter the pass.
   bool mPassPromptOpen = false;
+  // The host each device found by multicast came from, and how many of the list each host gave.
+  QHash<const Device*, QString> mAnnouncers;
+  QHash<QString, qsizetype> mAnnounced;
+  // The hosts already named in the log for passing their bound (a few: the set is emptied when full).
+  QSet<QString> mHostsOverBound;
+  bool mTotalBoundLogged = false;
 };
