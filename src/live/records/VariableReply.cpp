@@ -1,6 +1,7 @@
 #include "VariableReply.h"
 
 #include <QByteArrayView>
+#include <cstring>
 
 #include "CutText.h"
 
@@ -17,6 +18,24 @@ QByteArrayView NextVariableText(const QByteArray& body, qsizetype& position) {
   position = end + 1;
   return text;
 }
+
+// The pairs from position on, counted on the raw bytes: past the bound a reply may hold a million
+// of them, and nothing of them is kept. The pair "*", "*" is no variable; an empty name ends the list.
+qsizetype CountPairs(const QByteArray& body, qsizetype position) {
+  const char* at = body.constData() + position;
+  const char* const end = body.constData() + body.size();
+  qsizetype pairs = 0;
+  while (at < end) {
+    const char* nameEnd = static_cast<const char*>(std::memchr(at, '\0', size_t(end - at)));
+    if (!nameEnd || nameEnd == at) break;
+    const char* valueEnd = static_cast<const char*>(std::memchr(nameEnd + 1, '\0', size_t(end - nameEnd - 1)));
+    if (!valueEnd) return pairs + 1;  // a last name without its value's end is read with an empty one
+    const bool marker = nameEnd - at == 1 && *at == '*' && valueEnd - nameEnd == 2 && nameEnd[1] == '*';
+    if (!marker) ++pairs;
+    at = valueEnd + 1;
+  }
+  return pairs;
+}
 }  // namespace
 
 VariableReplyRows VariableReply::Read(const QByteArray& body) {
@@ -32,8 +51,8 @@ VariableReplyRows VariableReply::Read(const QByteArray& body) {
       continue;
     }
     if (read.rows.size() == VariableReplyRows::kMaximumRows) {
-      ++read.omitted;
-      continue;
+      read.omitted = 1 + CountPairs(body, position);
+      break;
     }
     constexpr qsizetype kLength = VariableReplyRows::kMaximumTextLength;
     if (name.size() > kLength || value.size() > kLength) read.shortened = true;
