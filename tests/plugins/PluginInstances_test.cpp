@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
 
 #include "../show/ShowTestDoubles.h"
 #include "PluginInstances.h"
