@@ -571,7 +571,8 @@ class NavigatorWindowTest : public QObject {
   void addRemoteSheetFreedWhileRefusing_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("message");
-    QTest::newRow("bad port") << "70000" << "The port \"70000\" cannot be used.";
+    QTest::newRow("bad port") << "70000"
+                              << "The port \"70000\" cannot be used.";
     QTest::newRow("address in the list") << "8080"
                                          << "A Vestro with the address \"127.0.0.7:8080\" is already in the list.";
   }
