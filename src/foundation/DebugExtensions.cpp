@@ -1,5 +1,6 @@
 #include "DebugExtensions.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include "DialogPresenter.h"
@@ -43,9 +44,9 @@ void DebugExtensions::Assert(bool condition, const QString& message) {
   dialog.cancelVisible = true;
   dialog.cancelCaption = QStringLiteral("No");
 
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) throw RuntimeException(QStringLiteral("No dialog presenter is installed"));
-  if (presenter->ShowModal(dialog) == DialogPresenter::Button::Action) return;
+  if (!DialogPresenter::Current()) throw RuntimeException(QStringLiteral("No dialog presenter is installed"));
+  // Nothing but the application is acted on after the answer.
+  if (DialogPresenter::AskAbout(QCoreApplication::instance(), dialog) == DialogPresenter::Button::Action) return;
   if (RaiseOnNo()) throw RuntimeException(message, -1);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "DebugExtensions.h"
+#include "ShowValueNotations.h"
 
 namespace LibConfig {
 
@@ -636,10 +637,7 @@ qint64 Config::GetIntValue(const QString& path, qint64 defaultValue) const {
   const qsizetype end = NumberEnd(*text, 0, true, &exponent);
   if (end == 0) return 0;
   if (!exponent) return IntegerPart(*text, 0, end);
-  const double number = text->left(end).toDouble();
-  if (number >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
-  if (number <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
-  return qint64(number);
+  return StringConversions::BoundedInteger(text->left(end).toDouble());
 }
 
 bool Config::GetBoolValue(const QString& path, bool defaultValue) const {

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QStringView>
 #include <cstdlib>
-#include <limits>
+
+#include "ShowValueNotations.h"
 
 namespace {
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -40,10 +41,7 @@ bool IsDigitRun(const QString& run) { return IsAsciiDigit(run.front().unicode())
 // The run's value taken as a double, then truncated toward zero into 64 bits; values past the
 // range (up to infinity for very long runs) stay at its top.
 qint64 DigitRunValue(const QString& run) {
-  const double value = std::strtod(run.toLatin1().constData(), nullptr);
-  constexpr double kLimit = 9223372036854775808.0;  // 2^63, the first value that does not fit
-  if (value >= kLimit) return std::numeric_limits<qint64>::max();
-  return static_cast<qint64>(value);
+  return StringConversions::BoundedInteger(std::strtod(run.toLatin1().constData(), nullptr));
 }
 
 char16_t Folded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }

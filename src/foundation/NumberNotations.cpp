@@ -1,8 +1,6 @@
 #include "NumberNotations.h"
 
 #include <QList>
-#include <cmath>
-#include <limits>
 
 #include "BinaryHelpers.h"
 #include "ShowValueNotations.h"
@@ -23,11 +21,7 @@ QString UpperHex(uint value) { return QString::number(value, 16).toUpper(); }
 
 // The leading number of a text cut toward zero; beyond the 64-bit range it stays at the bound.
 qint64 WholeNumber(QStringView text) {
-  const double value = std::trunc(LeadingNumber(text));
-  constexpr double kBound = 9223372036854775808.0;  // 2^63
-  if (value >= kBound) return std::numeric_limits<qint64>::max();
-  if (value < -kBound) return std::numeric_limits<qint64>::min();
-  return static_cast<qint64>(value);
+  return BoundedInteger(LeadingNumber(text));
 }
 
 // Negative numbers are outside the notation; they wrap as two's complement.

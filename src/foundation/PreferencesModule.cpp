@@ -6,10 +6,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <cmath>
-#include <limits>
 
 #include "DebugExtensions.h"
+#include "ShowValueNotations.h"
 
 using PreferencesModule::Prefs;
 
@@ -17,14 +16,6 @@ namespace {
 std::unique_ptr<Prefs>& Shared() {
   static std::unique_ptr<Prefs> prefs;
   return prefs;
-}
-
-// A double truncated toward zero; out-of-range values clamp, NaN reads as 0.
-qint64 DoubleToInteger(double d) {
-  if (std::isnan(d)) return 0;
-  if (d >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
-  if (d <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
-  return static_cast<qint64>(d);
 }
 
 qint64 ToInteger(const QJsonValue& value) {
@@ -35,7 +26,7 @@ qint64 ToInteger(const QJsonValue& value) {
       // Integers keep all 64 bits; only real fractions go through double.
       const QVariant v = value.toVariant();
       if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
-      return DoubleToInteger(value.toDouble());
+      return StringConversions::BoundedInteger(value.toDouble());
     }
     case QJsonValue::String: {
       bool ok = false;
@@ -43,7 +34,7 @@ qint64 ToInteger(const QJsonValue& value) {
       const qint64 n = text.toLongLong(&ok);
       if (ok) return n;
       const double d = text.toDouble(&ok);
-      return ok ? DoubleToInteger(d) : 0;
+      return ok ? StringConversions::BoundedInteger(d) : 0;
     }
     case QJsonValue::Array:
     case QJsonValue::Object:

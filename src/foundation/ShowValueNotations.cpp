@@ -179,13 +179,21 @@ qint64 LeadingScaled(QStringView text, double scale) {
   if (scale == 1) return LeadingInteger(text);
   // Rounded to hundredths of the unit first, so that a decimal fraction that binary cannot hold
   // does not lose its last step.
-  const double scaled = std::round(LeadingNumber(text) * scale * 100) / 100;
-  if (std::isnan(scaled)) return 0;
+  return BoundedInteger(std::round(LeadingNumber(text) * scale * 100) / 100);
+}
+
+qint64 BoundedInteger(double value) {
+  if (std::isnan(value)) return 0;
   // 2^63 is the first double beyond the range; every double below it converts.
   constexpr double kBeyond = 9223372036854775808.0;
-  if (scaled >= kBeyond) return std::numeric_limits<qint64>::max();
-  if (scaled <= -kBeyond) return std::numeric_limits<qint64>::min();
-  return qint64(std::trunc(scaled));
+  if (value >= kBeyond) return std::numeric_limits<qint64>::max();
+  if (value <= -kBeyond) return std::numeric_limits<qint64>::min();
+  return qint64(value);
+}
+
+int BoundedInt(double value) {
+  return int(std::clamp<qint64>(BoundedInteger(value), std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max()));
 }
 
 QString FadeTimeString(const ResourceExtensions::FadeTimes& times) {

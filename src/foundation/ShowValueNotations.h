@@ -41,6 +41,12 @@ qint64 LeadingInteger(QStringView text);
 // binary fraction 1234.999… would give). A scale of 1 reads as LeadingInteger. Never fails.
 qint64 LeadingScaled(QStringView text, double scale);
 
+// A double made whole: cut toward zero and held at the limits of the type, NaN reads as 0. Every
+// double from outside (a file, a reply, a page) reaches an integer through one of these, since a
+// plain cast of a value beyond the type is undefined. An out-of-range value thus shows as the bound.
+qint64 BoundedInteger(double value);
+int BoundedInt(double value);
+
 // A single-precision value in plain decimal with at most seven significant digits (a single
 // carries about seven, so 0.1f gives "0.1", 2.5f "2.5", 10 "10"), "." as decimal mark.
 QString SingleString(float value);

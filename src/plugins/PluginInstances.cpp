@@ -1,7 +1,8 @@
 #include "PluginInstances.h"
 
 #include <QRegularExpression>
-#include <cmath>
+
+#include "ShowValueNotations.h"
 
 namespace PluginInstances {
 
@@ -59,7 +60,7 @@ QVariant NumberValue(const QString& text) {
   bool ok = false;
   const double value = number.toDouble(&ok);
   const double parsed = ok ? value : 0.0;
-  if (!text.contains(u'.')) return QVariant(qint64(std::trunc(parsed)));
+  if (!text.contains(u'.')) return QVariant(StringConversions::BoundedInteger(parsed));
   QString formatted = QString::number(parsed, 'f', 4);
   while (formatted.endsWith(u'0') && !formatted.endsWith(QStringLiteral(".0"))) formatted.chop(1);
   if (formatted == QStringLiteral("-0.0")) formatted = QStringLiteral("0.0");

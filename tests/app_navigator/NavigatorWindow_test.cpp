@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "AppIdentity.h"
@@ -292,6 +293,24 @@ class NavigatorWindowTest : public QObject {
     QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl("http://10.9.8.7")});
   }
 
+  // The remote controller may leave the list while "Take this Vestro online?" is up: the yes then
+  // reaches nothing.
+  void controllerGoneWhileAskedToTakeItOnline() {
+    Fixture f;
+    const QPointer<Vestro> remote = f.Add("Far", "R1", 12, Device::kStatePingDisabled, "10.9.8.7", true);
+    remote->pingDisabled = true;
+    f.presenter.answer = Button::Action;
+    f.presenter.during = [&] {
+      f.app.deviceManager->RemoveDevice(remote);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    f.navigator->OpenWindowForDevice(0);
+    QCOMPARE(f.presenter.messages(), QStringList{"Take this Vestro online?"});
+    QVERIFY(!remote);
+    QVERIFY(f.desktop.opened.isEmpty());
+    QVERIFY(f.editors.isEmpty());
+  }
+
   void editorClosedCollapsesAPasswordedController() {
     Fixture f;
     CardPeer card;
@@ -545,6 +564,33 @@ class NavigatorWindowTest : public QObject {
              QStringLiteral("A Vestro with the address \"127.0.0.7:8080\" is already in the list."));
     QCOMPARE(f.app.deviceManager->devices.size(), 1);
     sheet->CancelButton->click();
+  }
+
+  // The sheet may be freed while it tells why an address is refused (its navigator closes): the
+  // refusal then moves the focus nowhere.
+  void addRemoteSheetFreedWhileRefusing_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad port") << "70000"
+                              << "The port \"70000\" cannot be used.";
+    QTest::newRow("address in the list") << "8080"
+                                         << "A Vestro with the address \"127.0.0.7:8080\" is already in the list.";
+  }
+  void addRemoteSheetFreedWhileRefusing() {
+    QFETCH(QString, port);
+    Fixture f;
+    f.Add("Stage", "S1", 224, Device::kStateAnswering, "127.0.0.7:8080", true);
+    f.navigator->DoAddRemoteDevice();
+    QPointer<AddRemoteWindow> sheet = f.OpenDialog<AddRemoteWindow>();
+    QVERIFY(sheet);
+    QTest::keyClicks(sheet->IPField, "127.0.0.7");
+    QTest::keyClicks(sheet->PortField, port);
+    QVERIFY(sheet->OKButton->isEnabled());
+    f.presenter.during = [&] { delete sheet.data(); };
+    sheet->OKButton->click();
+    QTEST(f.presenter.messages().value(0), "message");
+    QVERIFY(!sheet);
+    QCOMPARE(f.app.deviceManager->devices.size(), 1);
   }
 
   // One command line per controller, to the controller of the selected row; the sheet stays and

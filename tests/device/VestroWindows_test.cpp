@@ -1,6 +1,7 @@
 // What a controller opens when asked from the navigator: its running show through the open gate,
 // or for a first-generation controller its web page (after asking, unless the Option key is held);
 // its network and time settings dialogs.
+#include <QPointer>
 #include <QTest>
 
 #include "RecordingPresenter.h"
@@ -72,6 +73,23 @@ class VestroWindowsTest : public QObject {
     QTEST(urls, "urls");
     // Asking for an editor starts the failed logins anew; the web page leaves them.
     QCOMPARE(vestro.authFailCount, windows.calls.isEmpty() ? qint64(3) : qint64(0));
+  }
+
+  // The controller may be freed while its web page is asked about (it leaves the list): the yes
+  // then opens nothing.
+  void controllerFreedWhileAskedForItsWebPage() {
+    RecordingWindows windows;
+    RecordingPresenter presenter{DialogPresenter::Button::Action};
+    auto* vestro = new Vestro;
+    vestro->setIPAddress(QStringLiteral("10.0.0.9"));
+    vestro->model = 12;
+    const QPointer<Vestro> alive(vestro);
+    presenter.during = [vestro] { delete vestro; };
+    vestro->OpenEditorWindow();
+    QCOMPARE(presenter.messages(), QStringList{QStringLiteral("Do you want to open this Vestro's web page?")});
+    QVERIFY(!alive);
+    QVERIFY(windows.urls.isEmpty());
+    QVERIFY(windows.calls.isEmpty());
   }
 
   void settingsWindows() {

@@ -311,6 +311,40 @@ class LeadingNumberTest : public QObject {
     QTEST(StringConversions::LeadingScaled(text, scale), "value");
   }
 
+  // Doubles from outside made whole: every double maps to a value, never to a cast beyond the type.
+  void bounded_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<qint64>("wide");
+    QTest::addColumn<int>("narrow");
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr qint64 kHigh = std::numeric_limits<qint64>::max();
+    constexpr qint64 kLow = std::numeric_limits<qint64>::min();
+    constexpr int kIntHigh = std::numeric_limits<int>::max();
+    constexpr int kIntLow = std::numeric_limits<int>::min();
+    QTest::newRow("zero") << 0.0 << qint64(0) << 0;
+    QTest::newRow("fraction toward zero") << 12.9 << qint64(12) << 12;
+    QTest::newRow("negative toward zero") << -3.5 << qint64(-3) << -3;
+    QTest::newRow("not a number") << std::nan("") << qint64(0) << 0;
+    QTest::newRow("infinite") << kInf << kHigh << kIntHigh;
+    QTest::newRow("minus infinite") << -kInf << kLow << kIntLow;
+    QTest::newRow("two to the 63") << 9223372036854775808.0 << kHigh << kIntHigh;
+    QTest::newRow("just below two to the 63") << std::nextafter(9223372036854775808.0, 0.0)
+                                              << qint64(9223372036854774784) << kIntHigh;
+    QTest::newRow("1e19") << 1e19 << kHigh << kIntHigh;
+    QTest::newRow("minus two to the 63") << -9223372036854775808.0 << kLow << kIntLow;
+    QTest::newRow("below minus two to the 63") << -1e19 << kLow << kIntLow;
+    QTest::newRow("highest int") << 2147483647.0 << qint64(2147483647) << kIntHigh;
+    QTest::newRow("above highest int") << 2147483648.5 << qint64(2147483648) << kIntHigh;
+    QTest::newRow("lowest int") << -2147483648.0 << qint64(-2147483648) << kIntLow;
+    QTest::newRow("below lowest int") << -2147483649.0 << qint64(-2147483649) << kIntLow;
+    QTest::newRow("20 digits") << 12345678901234567890.0 << kHigh << kIntHigh;
+  }
+  void bounded() {
+    QFETCH(double, number);
+    QTEST(StringConversions::BoundedInteger(number), "wide");
+    QTEST(StringConversions::BoundedInt(number), "narrow");
+  }
+
   void ignoresLocale() {
     ScopedLocale comma(kCommaLocale);
     QCOMPARE(StringConversions::LeadingNumber(u"1.5"), 1.5);

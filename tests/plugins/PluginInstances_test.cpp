@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
 
 #include "../show/ShowTestDoubles.h"
 #include "PluginInstances.h"
@@ -117,6 +118,8 @@ class PluginInstancesTest : public QObject {
     QTest::newRow("empty") << "" << QVariant(qint64(0));
     QTest::newRow("minus") << "-" << QVariant(qint64(0));
     QTest::newRow("point") << "." << QVariant(QStringLiteral("0.0"));
+    QTest::newRow("20 digits") << "99999999999999999999" << QVariant(std::numeric_limits<qint64>::max());
+    QTest::newRow("20 digits below") << "-99999999999999999999" << QVariant(std::numeric_limits<qint64>::min());
   }
   void numbers() {
     QFETCH(QString, text);

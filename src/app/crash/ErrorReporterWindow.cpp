@@ -295,12 +295,10 @@ void ErrorReporterWindow::SaveButton_Pressed() {
 }
 
 void ErrorReporterWindow::Tell(const QString& message) {
-  if (DialogPresenter* presenter = DialogPresenter::Current()) {
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Caution;
-    dialog.message = message;
-    presenter->ShowModal(dialog);
-  }
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 bool ErrorReporterWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -140,8 +140,9 @@ void ShowEditorWindow::UpdateWindowStatus() {
 
 bool ShowEditorWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && (watched == mStatusIcon || watched == mStatusLabel)) {
-    AskToActivateShow();
-    return false;
+    // The window, and the icon or label pressed with it, may be freed while the menu is up: the
+    // press then goes no further.
+    return !ModalAnswer::About(this, [this] { AskToActivateShow(); });
   }
   // The status line is shortened anew to the room its font and the window give it.
   if (event->type() == QEvent::Resize && watched == mStatusLabel && !mStatusLabel->toolTip().isEmpty())

@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <optional>
 
 #include "App.h"
 #include "DebugExtensions.h"
@@ -24,8 +25,10 @@
 #include "transport/ListenerErrors.h"
 
 namespace {
-DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, const QString& explanation,
-                            const QString& action, bool cancel, const QString& alternate = QString()) {
+// Asked about the object acted on after the answer (the controller may go while the question is up).
+std::optional<DialogPresenter::Button> Ask(const QObject* subject, MessageDialog::Icon icon, const QString& message,
+                                           const QString& explanation, const QString& action, bool cancel,
+                                           const QString& alternate = QString()) {
   MessageDialog dialog;
   dialog.icon = icon;
   dialog.message = message;
@@ -34,11 +37,11 @@ DialogPresenter::Button Ask(MessageDialog::Icon icon, const QString& message, co
   dialog.cancelVisible = cancel;
   dialog.alternateVisible = !alternate.isEmpty();
   dialog.alternateCaption = alternate;
-  return DialogPresenter::Ask(dialog);
+  return DialogPresenter::AskAbout(subject, dialog);
 }
 
-void Inform(const QString& message, const QString& explanation = QString()) {
-  Ask(MessageDialog::Icon::Note, message, explanation, QStringLiteral("OK"), false);
+void Inform(const QObject* subject, const QString& message, const QString& explanation = QString()) {
+  Ask(subject, MessageDialog::Icon::Note, message, explanation, QStringLiteral("OK"), false);
 }
 
 // The controller restarts: its show stops and it is out of reach until it is up again.
@@ -60,7 +63,7 @@ bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder
 
 void App::AskToReboot(Vestro* vestro) {
   if (!vestro || !vestro->isRealDevice()) return;
-  if (Ask(MessageDialog::Icon::Caution, QStringLiteral("Do you want to reboot this Vestro?"),
+  if (Ask(vestro, MessageDialog::Icon::Caution, QStringLiteral("Do you want to reboot this Vestro?"),
           QStringLiteral("The running show stops, and the Vestro cannot be reached until it has started again."),
           QStringLiteral("Reboot Vestro"), true) == DialogPresenter::Button::Action)
     SendReboot(vestro);
@@ -75,7 +78,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
     return;
   }
   if (address.left(7) == QLatin1String("169.254") && !vestro->isWebSocketConnected()) {
-    if (Ask(MessageDialog::Icon::Caution, QStringLiteral("Self-Assigned IP Address."),
+    if (Ask(vestro, MessageDialog::Icon::Caution, QStringLiteral("Self-Assigned IP Address."),
             QStringLiteral("This Vestro is using a self-assigned (Link Local) IP Address, which prevents this computer "
                            "from being able to establish a connection.\n\nDo you want to update this Vestro's network "
                            "settings?"),
@@ -84,7 +87,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
     return;
   }
   if (vestro->isRealDevice() && vestro->onlineState == Device::kStateOldFirmware) {
-    if (Ask(MessageDialog::Icon::Caution, QStringLiteral("Firmware update required."),
+    if (Ask(vestro, MessageDialog::Icon::Caution, QStringLiteral("Firmware update required."),
             QStringLiteral("This version of Vestro Studio requires firmware version 5.0 or later.\n\nDo you want to "
                            "upgrade this Vestro's firmware?"),
             QStringLiteral("Update Firmware"), true) == DialogPresenter::Button::Action &&
@@ -94,15 +97,16 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
   }
   const quint8 card = vestro->sdCardStatus();
   if (card == 3) {
-    if (Ask(MessageDialog::Icon::Stop, QStringLiteral("There is no SD Card in this Vestro."),
-            QStringLiteral("This Vestro can not be edited without an SD Card. Try inserting or replacing the SD Card and "
-                           "reboot the Vestro."),
+    if (Ask(vestro, MessageDialog::Icon::Stop, QStringLiteral("There is no SD Card in this Vestro."),
+            QStringLiteral(
+                "This Vestro can not be edited without an SD Card. Try inserting or replacing the SD Card and "
+                "reboot the Vestro."),
             QStringLiteral("Reboot Vestro"), true) == DialogPresenter::Button::Action)
       SendReboot(vestro);
     return;
   }
   if (card == 2) {
-    if (Ask(MessageDialog::Icon::Stop, QStringLiteral("The SD Card in this Vestro is \"read-only\"."),
+    if (Ask(vestro, MessageDialog::Icon::Stop, QStringLiteral("The SD Card in this Vestro is \"read-only\"."),
             QStringLiteral("The show in this Vestro can not be edited while the card is in read-only mode. Do you want "
                            "to try to switch it to read-write mode?"),
             QStringLiteral("Try Switching to Read-Write"), true) == DialogPresenter::Button::Action)
@@ -127,7 +131,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
       if (window && window->isHidden()) {
         // A closing window stays registered until its last stores and its save-back have ended:
         // a second window now would edit the files it is still writing.
-        Inform(QStringLiteral("The show's editor window is still closing."),
+        Inform(this, QStringLiteral("The show's editor window is still closing."),
                QStringLiteral("Its changes are being saved. Open the show again when the window has closed."));
       } else if (window) {
         window->show();
@@ -135,7 +139,7 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
         window->activateWindow();
       }
     } else {
-      Ask(MessageDialog::Icon::Stop, QStringLiteral("An Editor Window is already open for this Vestro."),
+      Ask(vestro, MessageDialog::Icon::Stop, QStringLiteral("An Editor Window is already open for this Vestro."),
           QStringLiteral("Only one Editor Window can be open for a single Vestro at a time."), QStringLiteral("OK"),
           false);
     }
@@ -156,13 +160,14 @@ void App::InvokeEditorWindow(Vestro* vestro, const QString& showPath) {
     const quint64 shipped = third ? vestro3Version : vestro2Version;
     const QString shippedText = third ? vestro3VersionStr : vestro2VersionStr;
     if (StringConversions::VersionStringToNumber(vestro->firmware) < shipped) {
-      const DialogPresenter::Button answer =
-          Ask(MessageDialog::Icon::Stop, QStringLiteral("Do you want to update the firmware on this Vestro before opening?"),
+      const std::optional<DialogPresenter::Button> answer =
+          Ask(vestro, MessageDialog::Icon::Stop,
+              QStringLiteral("Do you want to update the firmware on this Vestro before opening?"),
               QStringLiteral("This Vestro currently has firmware version ") + vestro->firmware +
                   QStringLiteral(". It is recommended to update this Vestro to firmware version ") + shippedText +
                   QStringLiteral(" before opening or unexpected behavior may occur."),
               QStringLiteral("Update"), true, QStringLiteral("Open Anyway"));
-      if (answer == DialogPresenter::Button::Cancel) return;
+      if (!answer || *answer == DialogPresenter::Button::Cancel) return;
       if (answer == DialogPresenter::Button::Action) {
         if (mServices.startFirmwareUpdate) mServices.startFirmwareUpdate(vestro, mNavigatorWidget);
         return;
@@ -183,7 +188,7 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     folder = FileExtensions::NewPrivateFolder(StringExtensions::PathLeaf(showPath)).absoluteFilePath();
   } catch (const FileExtensions::FileError& error) {
     DebugExtensions::Log(error.Message());
-    Inform(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+    Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
     return;
   }
   mPendingShows.append(EntryFor(vestro, showPath));
@@ -195,7 +200,8 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     const bool unpacked = watcher->result();
     if (!unpacked || !device) {
       DropPending(serial, showPath);
-      if (!unpacked) Inform(QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+      if (!unpacked)
+        Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
       return;
     }
     LoadShowConfiguration(device, folder, showPath);
@@ -243,7 +249,7 @@ void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
     prompt->open();
     return;
   }
-  Inform(QStringLiteral("The show could not be opened."),
+  Inform(this, QStringLiteral("The show could not be opened."),
          QStringLiteral("Its configuration file \"show.cfg\" could not be read (error %1).").arg(errorCode));
 }
 

@@ -18,10 +18,8 @@ bool App::IsDeviceReachable(Device* device) {
       if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) addresses << entry.ip().toString();
     }
   }
-  if (DialogPresenter* presenter = DialogPresenter::Current()) {
-    MessageDialog dialog;
-    dialog.message = ReachabilityMessage::Text(address, addresses);
-    presenter->ShowModal(dialog);
-  }
+  MessageDialog dialog;
+  dialog.message = ReachabilityMessage::Text(address, addresses);
+  DialogPresenter::AskAbout(device, dialog);
   return false;
 }

@@ -91,14 +91,12 @@ void AddRemoteWindow::IPField_TextChanged(const QString& text) {
   OKButton->setEnabled(RemoteAddress::IsAcceptable(text));
 }
 
-void AddRemoteWindow::Refuse(const QString& message, const QString& explanation) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
+bool AddRemoteWindow::Refuse(const QString& message, const QString& explanation) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = message;
   dialog.explanation = explanation;
-  presenter->ShowModal(dialog);
+  return DialogPresenter::AskAbout(this, dialog).has_value();
 }
 
 void AddRemoteWindow::OKButton_Pressed() {
@@ -106,18 +104,19 @@ void AddRemoteWindow::OKButton_Pressed() {
   if (address.isEmpty() || !OKButton->isEnabled()) return;
   const std::optional<int> port = RemoteAddress::Port(PortField->text());
   if (port && *port < 0) {
-    Refuse(QStringLiteral("The port \"") + PortField->text() + QStringLiteral("\" cannot be used."),
-           QStringLiteral("Enter a port number from 1 to 65535, or leave the field empty for the standard port 80."));
-    PortField->setFocus();
+    if (Refuse(
+            QStringLiteral("The port \"") + PortField->text() + QStringLiteral("\" cannot be used."),
+            QStringLiteral("Enter a port number from 1 to 65535, or leave the field empty for the standard port 80.")))
+      PortField->setFocus();
     return;
   }
   const QString full = RemoteAddress::Compose(address, port);
   if (mManager) {
     for (Device* device : std::as_const(mManager->devices)) {
       if (device->ipAddress().compare(full, Qt::CaseInsensitive) != 0) continue;
-      Refuse(QStringLiteral("A Vestro with the address \"") + full + QStringLiteral("\" is already in the list."),
-             QStringLiteral("Each address can be added once."));
-      IPField->setFocus();
+      if (Refuse(QStringLiteral("A Vestro with the address \"") + full + QStringLiteral("\" is already in the list."),
+                 QStringLiteral("Each address can be added once.")))
+        IPField->setFocus();
       return;
     }
   }

@@ -33,7 +33,8 @@ class AddRemoteWindow : public QDialog {
   AddRemoteWindow(DeviceManager* manager, QWidget* parent);
   void IPField_TextChanged(const QString& text);
   void OKButton_Pressed();
-  void Refuse(const QString& message, const QString& explanation);
+  // Tells why the address is refused; false once the window has gone while it was told.
+  bool Refuse(const QString& message, const QString& explanation);
 
   QPointer<DeviceManager> mManager;
 };

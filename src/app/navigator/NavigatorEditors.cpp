@@ -40,8 +40,6 @@ void NavigatorWindow::OpenWindowForDevice(qint64 row) {
   }
   if (device->pingDisabled) {
     if (!OptionKey::Held()) {
-      DialogPresenter* presenter = DialogPresenter::Current();
-      if (!presenter) return;
       MessageDialog dialog;
       dialog.icon = MessageDialog::Icon::Stop;
       dialog.message = QStringLiteral("Take this Vestro online?");
@@ -50,7 +48,8 @@ void NavigatorWindow::OpenWindowForDevice(qint64 row) {
                                           "order to edit it?");
       dialog.actionCaption = QStringLiteral("Take Online");
       dialog.cancelVisible = true;
-      if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+      // The device may leave the list while the question is up.
+      if (DialogPresenter::AskAbout(device, dialog) != DialogPresenter::Button::Action) return;
     }
     SetPingDisabled(device, false);
   }
@@ -65,12 +64,10 @@ void NavigatorWindow::OpenWindowForProject(qint64 row) {
     return;
   }
   if (!QFileInfo::exists(data->file.absoluteFilePath())) {
-    if (DialogPresenter* presenter = DialogPresenter::Current()) {
-      MessageDialog dialog;
-      dialog.message = QStringLiteral(
-          "This show can not be opened, because the original file has been renamed, moved, or deleted.");
-      presenter->ShowModal(dialog);
-    }
+    MessageDialog dialog;
+    dialog.message =
+        QStringLiteral("This show can not be opened, because the original file has been renamed, moved, or deleted.");
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   const QString path = data->file.isDir() ? StringExtensions::PathForceTrailingSlash(data->file.absoluteFilePath())
@@ -104,13 +101,11 @@ void NavigatorWindow::DoEditSelectedProjects() {
 void NavigatorWindow::AddFolderItemToProjectList(const QFileInfo& item, bool openEditor) {
   if (!FileExtensions::IsValidVestroProject(item)) return;
   if (ShowNames::HasRefusedCharacter(item.fileName())) {
-    if (DialogPresenter* presenter = DialogPresenter::Current()) {
-      MessageDialog dialog;
-      dialog.icon = MessageDialog::Icon::Stop;
-      dialog.message = QStringLiteral("This show file can not be used because its name contains special characters.");
-      dialog.explanation = QStringLiteral("The characters \"+?`:;/\\\" are not allowed.");
-      presenter->ShowModal(dialog);
-    }
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("This show file can not be used because its name contains special characters.");
+    dialog.explanation = QStringLiteral("The characters \"+?`:;/\\\" are not allowed.");
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   const VSProjectListRowDataPtr data = mProjectList->AddProjectToList(item);

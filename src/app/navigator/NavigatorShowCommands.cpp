@@ -26,13 +26,11 @@ const QString kLoadShow = QStringLiteral("LOAD SHOW");
 const QString kDeleteShow = QStringLiteral("delete show");
 const QString kNewShow = QStringLiteral("NEW SHOW");
 
-void TellCommandRefused(const QString& message) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
+void TellCommandRefused(const QObject* subject, const QString& message) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = message;
-  presenter->ShowModal(dialog);
+  DialogPresenter::AskAbout(subject, dialog);
 }
 }  // namespace
 
@@ -48,8 +46,6 @@ void NavigatorWindow::HandleDeleteShow() {
   auto* vestro = qobject_cast<Vestro*>(mDeviceList->FindParentDeviceForRow(row));
   if (!vestro) return;
   if (!OptionKey::Held()) {
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.title = QStringLiteral("Confirm Delete");
@@ -58,7 +54,8 @@ void NavigatorWindow::HandleDeleteShow() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
-    if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    // The controller may leave the list while the question is up.
+    if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
   }
   DoDeleteShow(vestro, showName);
 }
@@ -122,7 +119,7 @@ void NavigatorWindow::HTTP_ReceiveResponse(const QByteArray& text, qint64, const
   switch (info->state) {
     case NavigatorWindowHTTPInfo::kNewShow: {
       if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
-        TellCommandRefused(QStringLiteral("A show with that name already exists."));
+        TellCommandRefused(this, QStringLiteral("A show with that name already exists."));
         return;
       }
       // The same record goes on: the new show becomes the running one.
@@ -214,14 +211,12 @@ void NavigatorWindow::FILE_ReceiveError(qint64 code, const QString& path, const 
       return;
     }
     // The upload does not start; the user learns why instead of waiting for a window.
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message =
         QStringLiteral("The show could not be uploaded to \"") + test->vestro->deviceName + QStringLiteral("\".");
     dialog.explanation = UploadTestFailure(code);
-    presenter->ShowModal(dialog);
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   DebugExtensions::Log(QStringLiteral("Error = %1 for %2").arg(code).arg(path));

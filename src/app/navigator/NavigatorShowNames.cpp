@@ -20,12 +20,10 @@
 #include "navigator/NewOrRenameShowWindow.h"
 
 namespace {
-void TellNameRefused(const QString& message) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
+void TellNameRefused(const QObject* subject, const QString& message) {
   MessageDialog dialog;
   dialog.message = message;
-  presenter->ShowModal(dialog);
+  DialogPresenter::AskAbout(subject, dialog);
 }
 }  // namespace
 
@@ -92,16 +90,17 @@ void NavigatorWindow::DoCreateNewDeviceShow(Vestro* vestro, const QString& name)
 void NavigatorWindow::DoCreateNewOfflineShow(const QString& destination) {
   const QFileInfo target(destination);
   if (target.exists() || target.isSymLink()) {
-    TellNameRefused(QStringLiteral("A ") + (target.isDir() ? QStringLiteral("directory") : QStringLiteral("file")) +
-                    QStringLiteral(" already exists at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
-                    QStringLiteral(". It cannot be replaced"));
+    TellNameRefused(this,
+                    QStringLiteral("A ") + (target.isDir() ? QStringLiteral("directory") : QStringLiteral("file")) +
+                        QStringLiteral(" already exists at ") + QDir::toNativeSeparators(target.absoluteFilePath()) +
+                        QStringLiteral(". It cannot be replaced"));
     return;
   }
   const QString templateFile =
       QDir(FileExtensions::GetResourcesFolder().absoluteFilePath()).filePath(QStringLiteral("showtemplate.vs2"));
   if (!QFile::copy(templateFile, target.absoluteFilePath())) {
-    TellNameRefused(QStringLiteral("Could not create a new show at ") +
-                    QDir::toNativeSeparators(target.absoluteFilePath()) + QLatin1Char('.'));
+    TellNameRefused(this, QStringLiteral("Could not create a new show at ") +
+                              QDir::toNativeSeparators(target.absoluteFilePath()) + QLatin1Char('.'));
     return;
   }
   // The copy keeps the template's read-only mode when installed from a read-only place.
@@ -122,8 +121,6 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
   if (vestro->isRealDevice()) {
     if (!ShowNames::IsUsable(oldName)) return;
     if (StringExtensions::PathLeaf(vestro->activeShowPath()).compare(oldName, Qt::CaseInsensitive) == 0) {
-      DialogPresenter* presenter = DialogPresenter::Current();
-      if (!presenter) return;
       MessageDialog dialog;
       dialog.icon = MessageDialog::Icon::Stop;
       dialog.message = QStringLiteral("Do you want to rename the currently active show file?");
@@ -132,12 +129,13 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
           "running cues and reset the show's state.");
       dialog.actionCaption = QStringLiteral("Reload Show");
       dialog.cancelVisible = true;
-      if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+      // The controller may leave the list while the question is up.
+      if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
     }
     // The file channel replaces what it moves onto: a show of the new name would be lost.
     const qint64 existing = mDeviceList->FindShowForDevice(vestro, newName);
     if (existing >= 0 && newName.compare(oldName, Qt::CaseInsensitive) != 0) {
-      TellNameRefused(QStringLiteral("A show with that name already exists."));
+      TellNameRefused(this, QStringLiteral("A show with that name already exists."));
       return;
     }
     vestro->RequestMoveFile(QStringLiteral("shows/"), oldName + QLatin1Char('/'), newName + QLatin1Char('/'), this,
@@ -150,8 +148,8 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
   const QString folder = current.absolutePath();
   const QFileInfo target(QDir(folder).filePath(newName));
   if ((target.exists() || target.isSymLink()) && target.fileName() != current.fileName()) {
-    TellNameRefused(QStringLiteral("A file with the name \"") + newName +
-                    QStringLiteral("\" already exists in this location."));
+    TellNameRefused(this, QStringLiteral("A file with the name \"") + newName +
+                              QStringLiteral("\" already exists in this location."));
     return;
   }
   vestro->RequestMoveFile(folder, current.fileName(), newName, this, QVariant(folder));

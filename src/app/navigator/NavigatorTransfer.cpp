@@ -39,12 +39,10 @@ void NavigatorWindow::HandleUploadShow(bool folder) {
   if (!chosen) return;
   const QFileInfo item(*chosen);
   if (!FileExtensions::IsValidVestroProject(item)) {
-    if (DialogPresenter* presenter = DialogPresenter::Current()) {
-      MessageDialog dialog;
-      dialog.icon = MessageDialog::Icon::Stop;
-      dialog.message = QStringLiteral("The chosen directory is not a valid Vestro Show.");
-      presenter->ShowModal(dialog);
-    }
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("The chosen directory is not a valid Vestro Show.");
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   DoUploadShow(vestro, item);
@@ -106,15 +104,14 @@ void NavigatorWindow::DoDownloadShow(Vestro* vestro, const QString& showPath, co
   if (!vestro || !app) return;
   const QString name = StringExtensions::PathLeaf(showPath) + QStringLiteral(".vs2");
   if (QFileInfo::exists(QDir(folder).filePath(name))) {
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.message = QStringLiteral("A file with the name \"") + name +
                      QStringLiteral("\" already exists in this location.  Do you want to replace it?");
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.cancelVisible = true;
-    if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+    // The controller may leave the list while the question is up.
+    if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
   }
   if (!app->services().downloadBundle) return;
   const QPointer<NavigatorWindow> self(this);

@@ -1,6 +1,7 @@
 #include "navigator/TerminalCommand.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,13 +40,12 @@ void OpenTelnet(const QString& address) {
   if (started) return;
   const QString line = command.join(QLatin1Char(' '));
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(line);
-  if (DialogPresenter* presenter = DialogPresenter::Current()) {
-    MessageDialog dialog;
-    dialog.message = QStringLiteral("The command was copied to the clipboard.");
-    dialog.explanation = QStringLiteral("No terminal program or telnet program was found to open \"") + line +
-                         QStringLiteral("\". Paste the command into a terminal to connect to the Vestro.");
-    presenter->ShowModal(dialog);
-  }
+  MessageDialog dialog;
+  dialog.message = QStringLiteral("The command was copied to the clipboard.");
+  dialog.explanation = QStringLiteral("No terminal program or telnet program was found to open \"") + line +
+                       QStringLiteral("\". Paste the command into a terminal to connect to the Vestro.");
+  // Nothing but the application is acted on after the note.
+  DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
 }
 
 Starter SetStarter(Starter starter) { return std::exchange(CurrentStarter(), std::move(starter)); }

@@ -23,13 +23,11 @@ qint64 Preference(const char* key, qint64 fallback) {
   return prefs ? prefs->IntegerValue(QLatin1String(key), fallback) : fallback;
 }
 
-void ShowCouldNotCheck(const WebRequests::Result& result) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
+void ShowCouldNotCheck(const QObject* checker, const WebRequests::Result& result) {
   MessageDialog dialog;
   dialog.message = UpdateMessage::CouldNotCheckText();
   dialog.explanation = UpdateMessage::CouldNotCheckReason(result.status, result.errorText);
-  presenter->ShowModal(dialog);
+  DialogPresenter::AskAbout(checker, dialog);
 }
 }  // namespace
 
@@ -66,7 +64,7 @@ QWidget* VersionChecker::Handle(const WebRequests::Result& result) {
     const QString reason = result.answered() ? QStringLiteral("HTTP status") : result.errorText;
     DebugExtensions::Log(QStringLiteral("Version Checker Error = ") + QString::number(number) + QStringLiteral(" (") +
                          reason + u')');
-    if (mVerbose) ShowCouldNotCheck(result);
+    if (mVerbose) ShowCouldNotCheck(this, result);
     return nullptr;
   }
   const VersionReply reply = VersionReply::Parse(result.body);
@@ -74,7 +72,7 @@ QWidget* VersionChecker::Handle(const WebRequests::Result& result) {
   if (app && reply.motdURL) app->motdURL = *reply.motdURL;
   if (app && reply.motdTitle) app->motdTitle = *reply.motdTitle;
   if (!reply.complete()) {
-    ShowCouldNotCheck(result);
+    ShowCouldNotCheck(this, result);
     return nullptr;
   }
   if (app) MessageOfTheDay::ShowAfterCheck(app->motdURL, app->motdTitle);

@@ -76,12 +76,11 @@ void OfflineFileService::Serve(const QString& prefix, VSWebDAVListener* listener
 bool OfflineFileService::ListDirectory(const QString& prefix, const QString& path, VSWebDAVListener* listener,
                                        const QVariant& userData) {
   if (!QFileInfo(QDir::cleanPath(StringExtensions::PlatformPath(prefix))).isDir()) {
-    if (DialogPresenter* presenter = DialogPresenter::Current()) {
-      MessageDialog dialog;
-      dialog.icon = MessageDialog::Icon::Stop;
-      dialog.message = FolderGoneMessage();
-      presenter->ShowModal(dialog);
-    }
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = FolderGoneMessage();
+    // The editor closes whatever the answer; nothing of this service is touched after it.
+    DialogPresenter::AskAbout(this, dialog);
     throw VestroExceptions::CloseEditorWindow(FolderGoneMessage());
   }
   Serve(prefix, listener, path, userData, [&](const FolderHandle& folder) {

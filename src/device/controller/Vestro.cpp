@@ -68,8 +68,6 @@ void Vestro::OpenEditorWindow() {
       return;
     }
     if (!windows->OptionKeyHeld()) {
-      DialogPresenter* presenter = DialogPresenter::Current();
-      if (!presenter) return;
       MessageDialog dialog;
       dialog.icon = MessageDialog::Icon::Stop;
       dialog.message = QStringLiteral("Do you want to open this Vestro's web page?");
@@ -78,7 +76,8 @@ void Vestro::OpenEditorWindow() {
           "built-in web pages.");
       dialog.actionCaption = QStringLiteral("Open Web");
       dialog.cancelVisible = true;
-      if (presenter->ShowModal(dialog) != DialogPresenter::Button::Action) return;
+      // The controller may leave the list while the question is up.
+      if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
     }
     windows->OpenURL(DeviceWebAddress::For(ipAddress()));
     return;

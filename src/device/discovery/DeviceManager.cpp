@@ -50,10 +50,7 @@ bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 // The leading decimal number of a field, cut toward zero and held inside the integer range.
 qint64 FieldNumber(const QStringList& fields, qsizetype index) {
   if (index >= fields.size()) return 0;
-  const double value = std::trunc(StringConversions::LeadingNumber(fields.at(index)));
-  if (std::isnan(value)) return 0;
-  constexpr double kLimit = 9.2e18;
-  return qint64(std::clamp(value, -kLimit, kLimit));
+  return StringConversions::BoundedInteger(StringConversions::LeadingNumber(fields.at(index)));
 }
 
 bool IsController(qint64 model) { return DeviceExtensions::IsVestro1or2(model) || DeviceExtensions::IsVestro3(model); }

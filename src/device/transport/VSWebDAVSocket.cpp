@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "DebugExtensions.h"
+#include "ModalAnswer.h"
 #include "URLEncoding.h"
 #include "transport/ListenerErrors.h"
 #include "transport/SocketErrors.h"
@@ -345,8 +346,9 @@ void VSWebDAVSocket::WaitUntilSent() {
   connect(mSocket, &QObject::destroyed, &loop, &QEventLoop::quit);
   connect(this, &VSWebDAVSocket::Released, &loop, &QEventLoop::quit);
   connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-  // The inactivity time-out ends a request that cannot be sent, and with it this wait.
-  loop.exec();
+  // The inactivity time-out ends a request that cannot be sent, and with it this wait. The
+  // socket may be freed within it (its owner goes); nothing of it is touched after the wait.
+  ModalAnswer::About(this, [&loop] { loop.exec(); });
 }
 
 void VSWebDAVSocket::WriteRequestPacket() {

@@ -53,7 +53,7 @@ int MonthNumber(QStringView name) {
 qint64 SizeValue(const QString& text) {
   const double value = StringConversions::LeadingNumber(text);
   if (!(value > 0)) return 0;
-  return value >= 9.2e18 ? std::numeric_limits<qint64>::max() : qint64(std::trunc(value));
+  return StringConversions::BoundedInteger(value);
 }
 
 // The path part of an href that is a full URL ("http://host:port/sdcard/x" gives "/sdcard/x").

@@ -61,8 +61,9 @@ std::optional<QString> CellText(const CueResource& record, int column) {
 
 QString NumberText(const QString& sortKey, bool cueStack) {
   const qsizetype slash = sortKey.indexOf(u'/');
-  const qint64 number = qint64(QStringView(sortKey).left(slash < 0 ? sortKey.size() : slash).toDouble());
-  const qint64 pending = slash < 0 ? -1 : qint64(QStringView(sortKey).mid(slash + 1).toDouble());
+  // Read exactly and held at the 64-bit limits: a controller's file name may carry any digits.
+  const qint64 number = StringConversions::LeadingInteger(QStringView(sortKey).left(slash < 0 ? sortKey.size() : slash));
+  const qint64 pending = slash < 0 ? -1 : StringConversions::LeadingInteger(QStringView(sortKey).mid(slash + 1));
   const qint64 shown = pending != -1 ? pending : number;
   const QString text = cueStack ? CueNumberText(shown) : QString::number(shown);
   return pending != -1 ? u'(' + text + u')' : text;

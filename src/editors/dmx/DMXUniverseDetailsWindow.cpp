@@ -367,7 +367,7 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code, bool picked) {
       rows = {QStringLiteral("Universe"), QStringLiteral("Address")};
       break;
     case DMXKeys::kKiNETv2: {
-      const auto shown = DMXKeys::ShownChannels(offset, count, qint64(mChannelsField->text().toDouble()));
+      const auto shown = DMXKeys::ShownChannels(offset, count, ShownNumber(mChannelsField));
       mTxChannels1->setMText(QString::number(shown.first));
       mTxChannels2->setMText(QString::number(shown.second));
       KiNETUniverse(mTxUniverseField, mTxAny, universe, picked);

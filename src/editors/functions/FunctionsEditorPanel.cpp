@@ -447,7 +447,9 @@ void FunctionsEditorPanel::ReportFailure(const QString& what, const QString& nam
                    QStringLiteral(" could not be ") + what + u'.';
   dialog.explanation = QStringLiteral("The controller answered with error ") + QString::number(result) +
                        QStringLiteral(". Your changes are kept; apply them again to retry.");
-  DialogPresenter::Ask(dialog);
+  // Asked from a store's reply, which may come after the panel has gone: the callers look for
+  // their panel afresh after it.
+  DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
 }
 
 QPointer<Vestro> FunctionsEditorPanel::NoticeTarget() const {

@@ -5,6 +5,7 @@
 
 #include "AddFixtureWindow.h"
 #include "App.h"
+#include "ModalAnswer.h"
 #include "fixtures/FixtureLibrary.h"
 
 void FixtureChooser::InstallIfNone() {
@@ -24,7 +25,7 @@ bool FixtureChooser::ChooseFixture(const std::function<void(const DMXMode& mode)
                    [&add](const DMXMode* mode, qint64, qint64, qint64, qint64) {
                      if (mode) add(*mode);
                    });
-  dialog->exec();
+  ModalAnswer::About(dialog.data(), [&dialog] { dialog->exec(); });
   delete dialog.data();
   return true;
 }

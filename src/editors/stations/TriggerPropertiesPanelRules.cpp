@@ -6,6 +6,7 @@
 
 #include "DebugExtensions.h"
 #include "LivePreview.h"
+#include "ModalAnswer.h"
 #include "PropertyPanelParts.h"
 #include "TriggerPropertiesPanel.h"
 #include "TriggerPropertiesPanelTexts.h"
@@ -144,7 +145,9 @@ void TriggerPropertiesPanel::RuleAddButtonTemplate_Action(qint64 row) {
   SuperSpriteButton* button = RuleAddButton(row);
   if (!button) return;
   std::unique_ptr<QMenu> menu = RuleAddMenu(row);
-  menu->exec(button->mapToGlobal(QPoint(0, button->height() + 3)));
+  const QPoint where = button->mapToGlobal(QPoint(0, button->height() + 3));
+  // The panel may be freed while the menu is up; its actions reach it queued, only while it exists.
+  ModalAnswer::About(this, [&menu, where] { menu->exec(where); });
 }
 
 void TriggerPropertiesPanel::AddRule(qint64 position) { InsertRule(position, false); }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <optional>
 
 #include "ModalAnswer.h"
 
@@ -35,7 +36,8 @@ std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode,
   if (!request.actionCaption.isEmpty()) dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
   // The prompt stays out of the "Look in:" label: a sentence there squeezed the folder box beside
   // it to nothing. The title says what is chosen.
-  const bool accepted = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+  const std::optional<int> result = ModalAnswer::About(dialog.data(), [&dialog] { return dialog->exec(); });
+  const bool accepted = result == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
   const QString chosen = accepted ? dialog->selectedFiles().constFirst() : QString();
   delete dialog.data();
   if (!accepted) return std::nullopt;

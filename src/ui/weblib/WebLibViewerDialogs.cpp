@@ -21,6 +21,7 @@
 #include "HelpExtensions.h"
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
+#include "ShowValueNotations.h"
 #include "WebLibChoosers.h"
 #include "WebLibMenus.h"
 #include "WebLibPopovers.h"
@@ -41,7 +42,7 @@ QString PayloadText(const QJsonObject& payload, const char* key, const QString& 
 
 qint64 PayloadInteger(const QJsonObject& payload, const char* key, qint64 fallback) {
   const QJsonValue value = payload.value(QLatin1String(key));
-  if (value.isDouble()) return static_cast<qint64>(value.toDouble());
+  if (value.isDouble()) return StringConversions::BoundedInteger(value.toDouble());
   if (value.isString()) {
     bool ok = false;
     const qint64 number = value.toString().toLongLong(&ok);

@@ -102,6 +102,10 @@ class CueListTextsTest : public QObject {
     QTest::newRow("preset 7") << "00000007/-1" << false << "7";
     QTest::newRow("preset pending 8") << "00000007/8" << false << "(8)";
     QTest::newRow("no slash") << "00000300" << true << "3";
+    QTest::newRow("beyond a double's integers") << "9007199254740993/-1" << false << "9007199254740993";
+    QTest::newRow("20 digits") << "99999999999999999999/-1" << true << "92233720368547758.07";
+    QTest::newRow("20 digits pending") << "00000100/99999999999999999999" << false << "(9223372036854775807)";
+    QTest::newRow("20 digits below") << "-99999999999999999999/-1" << false << "-9223372036854775808";
   }
   void numbers() {
     QFETCH(QString, key);

@@ -259,6 +259,35 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QCOMPARE(read.Int("dmx.universes.[0].rx_universe"), 0);
   }
 
+  // A stored count beyond any integer shows as the 64-bit bound, marked, and the KiNET v2 channel
+  // range it limits stays within the universe.
+  void hugeChannelsShowPinned_data() {
+    QTest::addColumn<QByteArray>("channels");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("1e19") << QByteArray("1e19") << "9223372036854775807" << "512";
+    QTest::newRow("just below 2^63") << QByteArray("9223372036854775000") << "9223372036854775000" << "512";
+    QTest::newRow("2^63 - 512") << QByteArray("9223372036854775296") << "9223372036854775296" << "512";
+    QTest::newRow("20 digits") << QByteArray("99999999999999999999") << "9223372036854775807" << "512";
+    QTest::newRow("within") << QByteArray("300") << "300" << "300";
+  }
+  void hugeChannelsShowPinned() {
+    QFETCH(QByteArray, channels);
+    QFETCH(QString, shown);
+    QFETCH(QString, last);
+    const auto tree = Tree(Entries("name = \"Front\"; channels = " + channels + "; tx_protocol = 3;"));
+    QWidget anchor;
+    anchor.show();
+    auto* window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint());
+    window->ShowPopover();
+    QCOMPARE(window->ChannelsField()->text(), shown);
+    QCOMPARE(window->ChannelsField()->toolTip().isEmpty(), shown == last);
+    QCOMPARE(window->TxChannelsField1()->text(), QStringLiteral("1"));
+    QCOMPARE(window->TxChannelsField2()->text(), last);
+    int changes = 0;
+    QVERIFY(CloseWithEscape(window, changes));
+  }
+
   // An address that is not four numbers 0-255 is marked in its field and never stored.
   void invalidAddressIsMarkedAndKept_data() {
     QTest::addColumn<QString>("typed");

@@ -260,6 +260,19 @@ class WebLibBridgeTest : public QObject {
     QCOMPARE(SeenNamed(viewer(), "handlePopoverDidClose"), (QList<QJsonArray>{{"h1"}}));
   }
 
+  // A page's numbers beyond any integer are held at the popover's bounds.
+  void popoverNumbersBeyondRangeAreHeld() {
+    Request(viewer(), "popover",
+            "{\"uuid\":\"h2\",\"type\":2,\"payload\":{\"content\":\"x\",\"width\":1e300,\"height\":-1e19,"
+            "\"x\":9.3e18,\"y\":-1e300}}");
+    HelpPopoverHelper& help = HelpPopoverHelper::Instance();
+    QVERIFY(help.isVisible());
+    QCOMPARE(help.size(), QSize(4000, 64));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&help, &deactivate);
+    QVERIFY(!help.isVisible());
+  }
+
   void scriptPopoverReturnsTheEditedScript() {
     PopoverTest::ManualCloseTrigger trigger;
     Request(viewer(), "popover", "{\"uuid\":\"s9\",\"type\":1,\"payload\":{\"script\":\"GO 1\",\"enableTest\":true}}");

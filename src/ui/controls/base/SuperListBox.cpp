@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "StringExtensionsTruncate.h"
 #include "base/ListBanner.h"
 #include "base/ListBoxExtensions.h"
@@ -1143,5 +1144,6 @@ void SuperListBox::startDrag(Qt::DropActions supportedActions) {
     return;
   }
   if (!drag->mimeData()) drag->setMimeData(new QMimeData);
-  drag->exec(supportedActions);
+  // The list may be freed while the drag runs; nothing of it is touched after the drag.
+  ModalAnswer::About(this, [drag, supportedActions] { drag->exec(supportedActions); });
 }

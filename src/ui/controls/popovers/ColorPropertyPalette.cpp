@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 #include "ColorExtensions.h"
+#include "ModalAnswer.h"
 #include "ResourcePictures.h"
 #include "popovers/IndicatorColorWord.h"
 #include "popovers/KeyCodes.h"
@@ -187,13 +189,14 @@ void ColorPropertyPalette::MoveSelection(int keyCode) {
 void ColorPropertyPalette::OpenColorChooser() {
   emit ShowingColorPicker(true);
   const QColor start = IndicatorColorWord::DrawColor(mValue);
-  std::optional<QColor> chosen;
-  if (ChooseColor) {
-    chosen = ChooseColor(start);
-  } else {
+  // The chooser runs a loop of its own, in which the popover holding this palette may close.
+  const std::optional<std::optional<QColor>> answer = ModalAnswer::About(this, [&]() -> std::optional<QColor> {
+    if (ChooseColor) return ChooseColor(start);
     const QColor picked = QColorDialog::getColor(start, this, QStringLiteral("Choose a Color"));
-    if (picked.isValid()) chosen = picked;
-  }
+    return picked.isValid() ? std::optional<QColor>(picked) : std::nullopt;
+  });
+  if (!answer) return;
+  const std::optional<QColor> chosen = *answer;
   emit ShowingColorPicker(false);
   if (chosen) {
     // A colour from the chooser keeps the state's flash pattern, as a cell does.

@@ -81,6 +81,8 @@ ColorPropertyWindow::ColorPropertyWindow(QWidget* anchor, const QStringList& nam
   mPalette->setFixedSize(135, 110);
   mPalette->allowsDefault = allowsDefault;
   connect(mPalette, &ColorPropertyPalette::ChangeColor, this, &ColorPropertyWindow::PaletteChangeColor);
+  // The colour chooser takes the activation while it is up; that is no click elsewhere either.
+  connect(mPalette, &ColorPropertyPalette::ShowingColorPicker, this, [this](bool showing) { mChoosingColor = showing; });
 
   mFlashLabel = new QLabel(QStringLiteral("Flash Pattern:"), this);
   mFlashLabel->setFont(PlatformFonts::SmallSystem());
@@ -221,7 +223,7 @@ bool ColorPropertyWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) mWasActive = true;
   // A click elsewhere closes the popover; its own flash-pattern menu does not.
   // (Tests that fire the popovers' close trigger themselves leave the window system out.)
-  if (event->type() == QEvent::WindowDeactivate && mWasActive && !mChoosingPattern && !mClosing &&
+  if (event->type() == QEvent::WindowDeactivate && mWasActive && !mChoosingPattern && !mChoosingColor && !mClosing &&
       !PopoverCloseTrigger::Current())
     done(Accepted);
   return QDialog::event(event);

@@ -75,6 +75,7 @@ class ColorPropertyWindow : public QDialog {
   bool mClosing = false;
   bool mWasActive = false;
   bool mChoosingPattern = false;
+  bool mChoosingColor = false;
   SuperListBox* mSource = nullptr;
   ColorPropertyPalette* mPalette = nullptr;
   QLabel* mFlashLabel = nullptr;

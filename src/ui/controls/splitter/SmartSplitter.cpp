@@ -265,11 +265,9 @@ void SmartSplitter::assignCursor() {
 }
 
 void SmartSplitter::showMessage(const QString& text) const {
-  if (DialogPresenter* presenter = DialogPresenter::Current()) {
-    MessageDialog dialog;
-    dialog.message = text;
-    presenter->ShowModal(dialog);
-  }
+  MessageDialog dialog;
+  dialog.message = text;
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 // The attachments belong to the window's life: an accepted close hides the window at once,

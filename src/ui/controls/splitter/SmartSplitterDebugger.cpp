@@ -79,12 +79,11 @@ bool SmartSplitterDebugger::createP() {
     if (mP.isNull()) {
       if (!mAlreadyWarned) {
         mAlreadyWarned = true;
-        if (DialogPresenter* presenter = DialogPresenter::Current()) {
-          MessageDialog dialog;
-          dialog.message =
-              QStringLiteral("CanvasSmartSplitterDebugger can not be initialized.   Not enough available memory.");
-          presenter->ShowModal(dialog);
-        }
+        MessageDialog dialog;
+        dialog.message =
+            QStringLiteral("CanvasSmartSplitterDebugger can not be initialized.   Not enough available memory.");
+        // The debugger may go with its splitter while the note is up.
+        if (!DialogPresenter::AskAbout(this, dialog)) return true;
       }
     } else {
       mP.fill(Qt::transparent);

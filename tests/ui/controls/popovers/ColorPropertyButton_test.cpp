@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -373,6 +375,49 @@ class ColorPropertyWindowTest : public QObject {
     QCOMPARE(window.Source()->selectedRow(), qint64(0));
     QTest::keyClick(window.Source(), Qt::Key_Delete);
     QCOMPARE(colours->at(0), 0xFF000000u);
+  }
+
+  // "Other…" opens the colour chooser, which takes the activation: the popover stays up for the
+  // colour it brings back.
+  void colourChooserKeepsThePopover() {
+    auto colours = std::make_shared<QList<quint32>>(QList<quint32>{0x00FF0000u});
+    QPointer<ColorPropertyWindow> window = new ColorPropertyWindow(nullptr, {"On"}, colours, {0}, true, false);
+    window->SelectProperty(0);
+    QSignalSpy finished(window.data(), &QDialog::finished);
+    window->open();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    window->Palette()->ChooseColor = [&](const QColor&) {
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QApplication::sendEvent(window, &deactivate);
+      return std::optional<QColor>(QColor(0x123456));
+    };
+    QTest::mousePress(window->Palette(), Qt::LeftButton, {}, QPoint(100, 96));
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(colours->at(0), 0x00123456u);
+    // Once the chooser has gone, a click elsewhere closes the popover again.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(window, &deactivate);
+    QCOMPARE(finished.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+  }
+
+  // The popover may be freed while its colour chooser is up (its window closes): the chooser's
+  // answer then goes nowhere.
+  void popoverFreedWhileChoosing() {
+    auto colours = std::make_shared<QList<quint32>>(QList<quint32>{0x00FF0000u});
+    QPointer<ColorPropertyWindow> window = new ColorPropertyWindow(nullptr, {"On"}, colours, {0}, true, false);
+    window->SelectProperty(0);
+    window->open();
+    window->Palette()->ChooseColor = [&](const QColor&) {
+      delete window;
+      return std::optional<QColor>(QColor(0x123456));
+    };
+    QTest::mousePress(window->Palette(), Qt::LeftButton, {}, QPoint(100, 96));
+    QVERIFY(!window);
+    QCOMPARE(colours->at(0), 0x00FF0000u);
   }
 
   void closingKeepsTheChanges_data() {
