@@ -12,6 +12,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "HelpExtensions.h"
+#include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "PreferencesModule.h"
 #include "Transfers.h"
@@ -144,7 +145,7 @@ void App::Event_Opening() {
                                "Vestro Studio starts with its default settings. The unreadable file was "
                                "kept as \"%1\".")
                                .arg(prefs->UnreadableFileMovedTo());
-      presenter->ShowModal(dialog);
+      ModalAnswer::About(this, [presenter, &dialog] { presenter->ShowModal(dialog); });
     }
   }
   version500 = StringConversions::VersionStringToNumber(u"5.0.0d1");
@@ -201,7 +202,7 @@ void App::Event_Closing() {
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("Could not save application preferences.");
-    presenter->ShowModal(dialog);
+    ModalAnswer::About(this, [presenter, &dialog] { presenter->ShowModal(dialog); });
   }
 }
 

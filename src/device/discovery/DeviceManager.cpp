@@ -19,6 +19,7 @@
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "ModalAnswer.h"
 #include "PreferencesModule.h"
 #include "ShowValueNotations.h"
 #include "StringHelpers.h"
@@ -381,8 +382,10 @@ void DeviceManager::PromptForMissingAddress(Device* device) {
   dialog.cancelVisible = true;
   const QPointer<Device> alive(device);
   mPassPromptOpen = true;
-  const DialogPresenter::Button button = presenter->ShowModal(dialog);
-  if (button == DialogPresenter::Button::Action && alive) {
+  const std::optional<DialogPresenter::Button> button =
+      ModalAnswer::About(this, [presenter, &dialog] { return presenter->ShowModal(dialog); });
+  if (!button) return;
+  if (*button == DialogPresenter::Button::Action && alive) {
     if (DeviceWindowPresenter* windows = DeviceWindowPresenter::Current()) windows->ShowNetworkSettingsWindow(*device);
   }
   mPassPromptOpen = false;
@@ -457,7 +460,7 @@ void DeviceManager::HandlePingReplyReceived(const QString& url, qint64 status, c
       dialog.icon = MessageDialog::Icon::Note;
       dialog.message = QStringLiteral("The Vestro located at \"") + host + QStringLiteral("\" is no longer available.");
       dialog.explanation = QStringLiteral("This unit will automatically be removed from your list of remote devices.");
-      presenter->ShowModal(dialog);
+      ModalAnswer::About(this, [presenter, &dialog] { presenter->ShowModal(dialog); });
     }
     return;
   }
