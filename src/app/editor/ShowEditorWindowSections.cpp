@@ -1,6 +1,7 @@
 // The show editor window's section list, navigation by name and path, and the panels its items
 // show: which panel each item gets, which are kept for the window's life and which are made anew.
 #include <QTimer>
+#include <utility>
 
 #include "ResourcePictures.h"
 #include "controller/Vestro.h"
@@ -104,14 +105,31 @@ void ShowEditorWindow::BuildSourceList() {
 // Selection and navigation
 
 void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
-  if (item == mSelectedSourceListItem) return;
-  mSelectedSourceListItem = item;
-  ++mSelectionSerial;
-  try {
-    DisplayPanelForSourceListItem(item);
-  } catch (const VestroExceptions::CloseEditorWindow&) {
-    CloseWindow();
+  if (mLeavingSection) {
+    // The shown page is still storing: the item chosen last is shown once it has.
+    mLeaveTarget = item;
+    return;
   }
+  if (item == mSelectedSourceListItem) return;
+  mLeavingSection = true;
+  mLeaveTarget = item;
+  StoreShownPage([this](bool stored) {
+    mLeavingSection = false;
+    const SourceListItemPtr target = std::exchange(mLeaveTarget, SourceListItemPtr());
+    if (!stored) {
+      // The page stays with its edits, and the list shows its item again.
+      mSourceList->SelectItem(mSelectedSourceListItem);
+      return;
+    }
+    if (target == mSelectedSourceListItem || mClosing) return;
+    mSelectedSourceListItem = target;
+    ++mSelectionSerial;
+    try {
+      DisplayPanelForSourceListItem(target);
+    } catch (const VestroExceptions::CloseEditorWindow&) {
+      CloseWindow();
+    }
+  });
 }
 
 void ShowEditorWindow::SourceList_ClickedButton(const SourceListItemPtr& item) {
