@@ -525,6 +525,67 @@ class EditorQueueTest : public QObject {
     QVERIFY(CloseAndWait(dynamic_cast<ShowEditorWindow*>(third->editorWindows.constFirst())));
   }
 
+  // Save As onto an existing file asks one question: the chooser leaves the asking to the window,
+  // which refuses a file another window holds (and asks nothing more), and otherwise asks whether
+  // to replace it.
+  void saveAsAsksOnce_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("answer");  // DialogPresenter::Button
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("written");
+    using Button = DialogPresenter::Button;
+    QTest::newRow("open in another window") << "Other.vs2" << int(Button::Action)
+                                            << "\"Other.vs2\" is open in another window." << false;
+    QTest::newRow("replaced") << "Third.vs2" << int(Button::Action)
+                              << "\"Third.vs2\" already exists. Do you want to replace it?" << true;
+    QTest::newRow("kept") << "Third.vs2" << int(Button::Cancel)
+                          << "\"Third.vs2\" already exists. Do you want to replace it?" << false;
+    QTest::newRow("new file") << "Fourth" << int(Button::Cancel) << QString() << true;
+  }
+  void saveAsAsksOnce() {
+    QFETCH(QString, chosen);
+    QFETCH(int, answer);
+    QFETCH(QString, told);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    for (const char* name : {"Gala.vs2", "Other.vs2", "Third.vs2"})
+      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    std::unique_ptr<Vestro> other = Project(dir.filePath("Other.vs2"));
+    ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
+    QVERIFY(galaWindow && otherWindow);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    QTRY_VERIFY(galaWindow->Queue().idle());
+    const QString target = dir.filePath(chosen.endsWith(".vs2") ? chosen : chosen + ".vs2");
+    const QByteArray before = ReadFile(target);
+    galaWindow->show();
+    QApplication::setActiveWindow(galaWindow);
+    QVERIFY(QTest::qWaitForWindowActive(galaWindow));
+    ScriptedChooser chooser;
+    chooser.answers.push_back(dir.filePath(chosen));
+    mPresenter->answer = DialogPresenter::Button(answer);
+    QSignalSpy saved(galaWindow, &ShowEditorWindow::Saved);
+    galaWindow->MenuBarSelected();
+    MainMenuBar::Item("FileSaveAs")->trigger();
+    QCOMPARE(chooser.requests.size(), qsizetype(1));
+    QVERIFY(!chooser.requests.constFirst().confirmOverwrite);
+    QCOMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
+    if (written) {
+      QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+      QCOMPARE(galaWindow->bundlePath, target);
+      QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("gala"));
+    } else {
+      QVERIFY(!galaWindow->saving());
+      QCOMPARE(saved.size(), 0);
+      QCOMPARE(galaWindow->bundlePath, dir.filePath("Gala.vs2"));
+      QCOMPARE(ReadFile(target), before);
+    }
+    QVERIFY(CloseAndWait(otherWindow));
+    QVERIFY(CloseAndWait(galaWindow));
+  }
+
   // A project asked for again while its window is still writing it back on closing gets no
   // second window over the files being written: the user is told, and once the window has gone
   // the project opens with its changes.

@@ -567,11 +567,29 @@ void ShowEditorWindow::ChooseSaveDestination() {
   request.prompt = QStringLiteral("Choose a name and location for the show project file:");
   request.actionCaption = QStringLiteral("Save");
   request.nameFilter = FileChooser::kProjectFilter;
+  request.about = this;
+  // The window asks about replacing a file itself, once it knows the file may be written at all.
+  request.confirmOverwrite = false;
   std::optional<QString> destination = FileChooser::SaveFile(request, QFileInfo(bundlePath).fileName());
   if (!destination || destination->isEmpty()) return;
   if (StringExtensions::PathExtension(*destination).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0)
     destination->append(QStringLiteral(".vs2"));
-  SaveProjectAs(QFileInfo(*destination).absoluteFilePath());
+  const QString target = QFileInfo(*destination).absoluteFilePath();
+  App* app = App::Instance();
+  const bool taken = app && app->ProjectFileTaken(target, this);
+  if (!taken && QFileInfo::exists(target) && !FileExtensions::SameFile(target, bundlePath)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("\"") + QFileInfo(target).fileName() +
+                     QStringLiteral("\" already exists. Do you want to replace it?");
+    dialog.explanation = QStringLiteral("Replacing it overwrites its current contents.");
+    dialog.actionCaption = QStringLiteral("Replace");
+    dialog.cancelVisible = true;
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (answer != DialogPresenter::Button::Action) return;
+  }
+  // A file another window holds is refused there, with the one message that says why.
+  SaveProjectAs(target);
 }
 
 // ---------------------------------------------------------------------------------------------
