@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -534,8 +535,8 @@ class EditorQueueTest : public QObject {
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("written");
     using Button = DialogPresenter::Button;
-    QTest::newRow("open in another window") << "Other.vs2" << int(Button::Action)
-                                            << "\"Other.vs2\" is open in another window." << false;
+    QTest::newRow("open in another window")
+        << "Other.vs2" << int(Button::Action) << "\"Other.vs2\" is open in another window." << false;
     QTest::newRow("replaced") << "Third.vs2" << int(Button::Action)
                               << "\"Third.vs2\" already exists. Do you want to replace it?" << true;
     QTest::newRow("kept") << "Third.vs2" << int(Button::Cancel)
@@ -770,6 +771,56 @@ class EditorQueueTest : public QObject {
     QTest::keyClicks(page->field, "Fog");
     QVERIFY(CloseAndWait(window));
     QCOMPARE(ProjectFile(bundle, "macro.txt"), std::optional<QByteArray>("Fog"));
+  }
+
+  // A quit that waits longer than a moment says which project still waits and where its folder
+  // is; Wait lets it finish and quit, Quit Anyway quits at once and keeps the folder.
+  void quitSaysWhatWaits_data() {
+    QTest::addColumn<bool>("anyway");
+    QTest::newRow("wait") << false;
+    QTest::newRow("quit anyway") << true;
+  }
+  void quitSaysWhatWaits() {
+    QFETCH(bool, anyway);
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(!UnpackedProject(dir, bundle).isEmpty());
+    const QByteArray before = ReadFile(bundle);
+    std::unique_ptr<Vestro> project = Project(bundle);
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    QVERIFY(window);
+    const QString folder = window->showPath;
+    // Large enough that packing it outlasts the notice.
+    QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
+    window->show();
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    const int notice = std::exchange(App::QuitNoticeMs(), 1);
+    const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    mPresenter->answer = anyway ? DialogPresenter::Button::Alternate : DialogPresenter::Button::Action;
+    // Asked once: the next notice would come long after the pack.
+    mPresenter->during = [] { App::QuitNoticeMs() = 600000; };
+    QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+    QTimer refused;
+    refused.setSingleShot(true);
+    connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    refused.start(30000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    refused.stop();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(mPresenter->messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
+    QVERIFY2(mPresenter->shown.constFirst().explanation.contains(StringExtensions::PlatformPath(folder)),
+             qPrintable(mPresenter->shown.constFirst().explanation));
+    if (anyway) {
+      QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
+      QVERIFY(window);
+      delete window.data();
+    } else {
+      QVERIFY(window.isNull() || window->closed());
+      QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
+      QVERIFY(!QFileInfo::exists(folder));
+    }
   }
 
   // A show on a controller is not written to a file: Save and Save As stay disabled.
