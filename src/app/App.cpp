@@ -1,6 +1,9 @@
 #include "App.h"
 
 #include <QApplication>
+#include <optional>
+#include <QStringList>
+#include <QFileInfo>
 #include <QEvent>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -15,6 +18,7 @@
 #include "ModalAnswer.h"
 #include "NumberNotations.h"
 #include "PreferencesModule.h"
+#include "StringHelpers.h"
 #include "Transfers.h"
 #include "base/SystemBeep.h"
 #include "catalogue/FirmwareExtensions.h"
@@ -103,6 +107,99 @@ App::App(Services services, QObject* parent)
 
   mDarkAppearance = ColorExtensions::IsDarkAppearance();
   if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+}
+
+// A quit waiting for the editor windows to close.
+class App::QuitRun : public QObject {
+ public:
+  QuitRun(App& app, std::function<void()> quit) : QObject(&app), mApp(app), mQuitNow(std::move(quit)) {
+    mNotice.setSingleShot(true);
+    connect(&mNotice, &QTimer::timeout, this, [this] { AskWhetherToWait(); });
+  }
+
+  void Start() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* editor = qobject_cast<ShowEditorWindow*>(widget)) mWaiting << editor;
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting)) {
+      connect(editor, &ShowEditorWindow::Closed, this, [this] { Check(); }, Qt::QueuedConnection);
+      connect(editor, &QObject::destroyed, this, [this] { Check(); }, Qt::QueuedConnection);
+      connect(editor, &ShowEditorWindow::CloseCancelled, this, [this] { End(false); });
+    }
+    mNotice.start(QuitNoticeMs());
+    // Each window is asked on its own: one that refuses leaves the others as they are going.
+    for (const QPointer<ShowEditorWindow>& editor : QList(mWaiting))
+      if (editor && this == mApp.mQuit) editor->CloseWindow();
+    if (this == mApp.mQuit) Check();
+  }
+
+ private:
+  QStringList StillWaiting() {
+    mWaiting.removeIf([](const QPointer<ShowEditorWindow>& editor) { return !editor || editor->closed(); });
+    QStringList shows;
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
+      shows << QStringLiteral("\u201C") + editor->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D");
+    return shows;
+  }
+
+  void Check() {
+    if (this != mApp.mQuit) return;
+    if (StillWaiting().isEmpty()) End(true);
+  }
+
+  void AskWhetherToWait() {
+    const QStringList shows = StillWaiting();
+    if (shows.isEmpty()) return;
+    QStringList kept;
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
+      if (!editor->bundlePath.isEmpty())
+        kept << QStringLiteral("the changes to \"") + QFileInfo(editor->bundlePath).fileName() +
+                    QStringLiteral("\" stay in the folder \"") + StringExtensions::PlatformPath(editor->showPath) +
+                    u'"';
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("Still storing before quitting: ") + shows.join(QStringLiteral(", ")) + u'.';
+    dialog.explanation = QStringLiteral("Vestro Studio quits once they have finished.");
+    if (!kept.isEmpty())
+      dialog.explanation += QStringLiteral(" If you quit anyway, ") + kept.join(QStringLiteral("; ")) + u'.';
+    else
+      dialog.explanation += QStringLiteral(" If you quit anyway, what is still being stored may be lost.");
+    dialog.actionCaption = QStringLiteral("Wait");
+    dialog.alternateVisible = true;
+    dialog.alternateCaption = QStringLiteral("Quit Anyway");
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (!answer || this != mApp.mQuit) return;
+    if (*answer != DialogPresenter::Button::Alternate) {
+      if (!StillWaiting().isEmpty()) mNotice.start(QuitNoticeMs());
+      return;
+    }
+    for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
+      if (editor) editor->AbandonForQuit();
+    End(true);
+  }
+
+  void End(bool quit) {
+    if (this != mApp.mQuit) return;
+    mApp.mQuit = nullptr;
+    mNotice.stop();
+    deleteLater();
+    if (quit && mQuitNow) mQuitNow();
+  }
+
+  App& mApp;
+  std::function<void()> mQuitNow;
+  QList<QPointer<ShowEditorWindow>> mWaiting;
+  QTimer mNotice;
+};
+
+int& App::QuitNoticeMs() {
+  static int notice = 5000;
+  return notice;
+}
+
+void App::Quit(std::function<void()> quit) {
+  if (mQuit) return;
+  mQuit = new QuitRun(*this, std::move(quit));
+  mQuit->Start();
 }
 
 App::~App() {

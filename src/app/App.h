@@ -102,6 +102,15 @@ class App : public QObject {
   void Event_Opening();
   // Saves the preferences; tells the user when that fails.
   void Event_Closing();
+  // File › Quit: every editor window first leaves through its shown page's stores and closes (an
+  // offline project packed back into its file) while the event loop still runs; a close that a
+  // page refused cancels the quit. `quit` runs once every editor window has gone. While they take
+  // longer than QuitNoticeMs the user is told which shows still wait, and may wait on or quit
+  // anyway (an offline project's folder is then kept, and said where). A quit asked while one is
+  // under way joins it.
+  void Quit(std::function<void()> quit);
+  static int& QuitNoticeMs();
+  bool quitting() const { return mQuit != nullptr; }
   // Tells every appearance listener, in order.
   void Event_AppearanceChanged();
   // Opens a crash reporter for the error and answers true; false when that itself failed.
@@ -234,6 +243,10 @@ class App : public QObject {
   bool ShowToolWindow(const QString& itemName);
   bool OpenExampleFolder(const QString& name);
   bool OpenDocumentationPage(const QString& path);
+
+  class QuitRun;
+  // The quit under way (a child of the application object), or none.
+  QuitRun* mQuit = nullptr;
 
   Services mServices;
   QList<EditorWindowEntry> mEditorWindowList;

@@ -4,12 +4,17 @@
 // controller and an offline project opened through the open gate.
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <optional>
 
@@ -19,10 +24,14 @@
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
 #include "ScriptedChooser.h"
+#include "StringHelpers.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
+#include "editor/EditorPanelRegistry.h"
 #include "editor/FileOperationQueue.h"
 #include "menus/MainMenuBar.h"
+#include "panels/VSEditorPanel.h"
+#include "sourcelist/SourceList.h"
 
 using namespace EditorTest;
 
@@ -81,6 +90,47 @@ ShowEditorWindow* OpenThroughGate(App& app, Vestro* project, const QString& file
   return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
 }
 
+// A page that answers the leave contract: what is typed in its field is stored under `path`
+// when the window asks, unless the page refuses the value (a "?" in it), in which case it says so
+// and keeps it. A refused store is reported to the window and the text stays as typed.
+class ContractPage : public VSEditorPanel {
+ public:
+  ContractPage() {
+    field = new QLineEdit(this);
+    field->setObjectName("Field");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(field);
+    connect(field, &QLineEdit::textEdited, this, [this] { setTouched(true); });
+  }
+  bool StorePendingEdits() override {
+    if (!touched()) return true;
+    const QString text = field->text();
+    if (text.contains(u'?')) {
+      DialogPresenter::Ask(MessageDialog{MessageDialog::Icon::Caution, {}, "\"?\" is not allowed here.", {}});
+      return false;
+    }
+    ++unanswered;
+    QPointer<ContractPage> self(this);
+    EditorWindow* window = editorWindow();
+    window->AsyncAdd(AsyncItem::StoreFile(path, text.toUtf8(), QVariant(),
+                                          [self, window](const QString& stored, qint64 result, const QVariant&) {
+                                            if (self) --self->unanswered;
+                                            if (result == AsyncItem::kResultSuccess) {
+                                              if (self) self->setTouched(false);
+                                              return;
+                                            }
+                                            window->ReportStoreFailure("Could not store \"" + stored + "\".", result,
+                                                                       true);
+                                          }),
+                     false);
+    return true;
+  }
+  bool HasPendingEdits() const override { return touched() || unanswered > 0; }
+
+  QLineEdit* field = nullptr;
+  QString path;
+  int unanswered = 0;
+};
 }  // namespace
 
 class EditorQueueTest : public QObject {
@@ -106,11 +156,12 @@ class EditorQueueTest : public QObject {
     ShowEditorWindow device(vestro.get(), QString(), new VSShowConfig(vestro.get(), QString(), QString()));
     QStringList outcomes;
     for (const char* path : {"status/201", "status/500", "twice/201", "silent/300", "reset", "status/204"}) {
-      device.AsyncAdd(AsyncItem::StoreFile(QLatin1String(path), "data", QVariant(),
-                                           [&](const QString& p, qint64 result, const QVariant&) {
-                                             outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
-                                           }),
-                      false);
+      device.AsyncAdd(
+          AsyncItem::StoreFile(QLatin1String(path), "data", QVariant(),
+                               [&](const QString& p, qint64 result, const QVariant&) {
+                                 outcomes << p + (result == 0 ? QStringLiteral(" ok") : QStringLiteral(" failed"));
+                               }),
+          false);
     }
     device.AsyncAdd(AsyncItem::Callback([&](const QVariant&) { outcomes << "done"; }, QVariant()), false);
     QVERIFY(device.Queue().running());
@@ -136,14 +187,16 @@ class EditorQueueTest : public QObject {
     auto silent = std::make_shared<Silent>();
     int runs = 0;
     window->AsyncAdd(silent, false);
-    for (int i = 0; i < 20000; ++i) window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()), false);
+    for (int i = 0; i < 20000; ++i)
+      window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { ++runs; }, QVariant()), false);
     QCOMPARE(runs, 20000);
     QVERIFY(window->Queue().idle());
     // Items put first one after another run in reverse order, before the rest.
     QStringList order;
     auto gate = std::make_shared<bool>(false);
-    window->AsyncAdd(AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) { order << p; }),
-                     false);
+    window->AsyncAdd(
+        AsyncItem::StoreFile("a.txt", "a", QVariant(), [&](const QString& p, qint64, const QVariant&) { order << p; }),
+        false);
     window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "last"; }, QVariant()), false);
     window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 1"; }, QVariant()), true);
     window->AsyncAdd(AsyncItem::Callback([&](const QVariant&) { order << "front 2"; }, QVariant()), true);
@@ -288,8 +341,11 @@ class EditorQueueTest : public QObject {
     QTest::addColumn<QString>("chosen");  // empty: Save in place
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("title");
-    QTest::newRow("save") << QString() << "Gala.vs2" << "Gala \u2014 Gala.vs2[*]";
-    QTest::newRow("save as") << "Gala Copy" << "Gala Copy.vs2" << "Gala Copy \u2014 Gala Copy.vs2[*]";
+    QTest::newRow("save") << QString() << "Gala.vs2"
+                          << "Gala \u2014 Gala.vs2[*]";
+    QTest::newRow("save as") << "Gala Copy"
+                             << "Gala Copy.vs2"
+                             << "Gala Copy \u2014 Gala Copy.vs2[*]";
   }
   void savingWritesTheProject() {
     QFETCH(QString, chosen);
@@ -470,6 +526,67 @@ class EditorQueueTest : public QObject {
     QVERIFY(CloseAndWait(dynamic_cast<ShowEditorWindow*>(third->editorWindows.constFirst())));
   }
 
+  // Save As onto an existing file asks one question: the chooser leaves the asking to the window,
+  // which refuses a file another window holds (and asks nothing more), and otherwise asks whether
+  // to replace it.
+  void saveAsAsksOnce_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("answer");  // DialogPresenter::Button
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("written");
+    using Button = DialogPresenter::Button;
+    QTest::newRow("open in another window")
+        << "Other.vs2" << int(Button::Action) << "\"Other.vs2\" is open in another window." << false;
+    QTest::newRow("replaced") << "Third.vs2" << int(Button::Action)
+                              << "\"Third.vs2\" already exists. Do you want to replace it?" << true;
+    QTest::newRow("kept") << "Third.vs2" << int(Button::Cancel)
+                          << "\"Third.vs2\" already exists. Do you want to replace it?" << false;
+    QTest::newRow("new file") << "Fourth" << int(Button::Cancel) << QString() << true;
+  }
+  void saveAsAsksOnce() {
+    QFETCH(QString, chosen);
+    QFETCH(int, answer);
+    QFETCH(QString, told);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    for (const char* name : {"Gala.vs2", "Other.vs2", "Third.vs2"})
+      QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), dir.filePath(name)));
+    std::unique_ptr<Vestro> gala = Project(dir.filePath("Gala.vs2"));
+    std::unique_ptr<Vestro> other = Project(dir.filePath("Other.vs2"));
+    ShowEditorWindow* galaWindow = OpenThroughGate(*mApp, gala.get(), dir.filePath("Gala.vs2"));
+    ShowEditorWindow* otherWindow = OpenThroughGate(*mApp, other.get(), dir.filePath("Other.vs2"));
+    QVERIFY(galaWindow && otherWindow);
+    galaWindow->AsyncAdd(AsyncItem::StoreFile("notes.txt", "gala", QVariant(), nullptr), false);
+    QTRY_VERIFY(galaWindow->Queue().idle());
+    const QString target = dir.filePath(chosen.endsWith(".vs2") ? chosen : chosen + ".vs2");
+    const QByteArray before = ReadFile(target);
+    galaWindow->show();
+    QApplication::setActiveWindow(galaWindow);
+    QVERIFY(QTest::qWaitForWindowActive(galaWindow));
+    ScriptedChooser chooser;
+    chooser.answers.push_back(dir.filePath(chosen));
+    mPresenter->answer = DialogPresenter::Button(answer);
+    QSignalSpy saved(galaWindow, &ShowEditorWindow::Saved);
+    galaWindow->MenuBarSelected();
+    MainMenuBar::Item("FileSaveAs")->trigger();
+    QCOMPARE(chooser.requests.size(), qsizetype(1));
+    QVERIFY(!chooser.requests.constFirst().confirmOverwrite);
+    QCOMPARE(mPresenter->messages(), told.isEmpty() ? QStringList() : QStringList({told}));
+    if (written) {
+      QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+      QCOMPARE(galaWindow->bundlePath, target);
+      QCOMPARE(ProjectFile(target, "notes.txt"), std::optional<QByteArray>("gala"));
+    } else {
+      QVERIFY(!galaWindow->saving());
+      QCOMPARE(saved.size(), 0);
+      QCOMPARE(galaWindow->bundlePath, dir.filePath("Gala.vs2"));
+      QCOMPARE(ReadFile(target), before);
+    }
+    QVERIFY(CloseAndWait(otherWindow));
+    QVERIFY(CloseAndWait(galaWindow));
+  }
+
   // A project asked for again while its window is still writing it back on closing gets no
   // second window over the files being written: the user is told, and once the window has gone
   // the project opens with its changes.
@@ -525,6 +642,185 @@ class EditorQueueTest : public QObject {
     QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(mPresenter->shown.isEmpty());
+  }
+
+  // Every way out of a page (another section, Close, Quit, Save) takes the same road: the edit
+  // typed on the page is stored before the leave, or, when the page or the store refuses it, the
+  // user is told, the edit stays as typed and the leave does not happen.
+  void everyLeaveStoresOrStays_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("path");  // where the page stores; under a file it cannot be stored
+    QTest::addColumn<QString>("told");  // what the user is told; empty: the leave happens
+    const QString refused = "Could not store \"show.cfg/macro.txt\".";
+    for (const char* way : {"section", "close", "quit", "save"}) {
+      QTest::addRow("%s, valid", way) << way << "Strobe"
+                                      << "macro.txt" << QString();
+      QTest::addRow("%s, refused by the page", way) << way << "Str?be"
+                                                    << "macro.txt"
+                                                    << "\"?\" is not allowed here.";
+      QTest::addRow("%s, refused by the store", way) << way << "Strobe"
+                                                     << "show.cfg/macro.txt" << refused;
+    }
+  }
+  void everyLeaveStoresOrStays() {
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, path);
+    QFETCH(QString, told);
+    const bool leaves = told.isEmpty();
+    QList<QPointer<ContractPage>> pages;
+    const QString macros = QLatin1String(EditorPanelRegistry::kMacros);
+    EditorPanelRegistry::Register(macros, [&](const QVariant&) -> VSEditorPanel* {
+      auto* page = new ContractPage;
+      page->path = path;
+      pages << page;
+      return page;
+    });
+    const auto unregister = qScopeGuard([&] { EditorPanelRegistry::Register(macros, nullptr); });
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(!UnpackedProject(dir, bundle).isEmpty());
+    const QByteArray before = ReadFile(bundle);
+    std::unique_ptr<Vestro> project = Project(bundle);
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    QVERIFY(window);
+    // The folder the gate unpacked the project into.
+    const QString folder = window->showPath;
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->NavigateTo("Resources/Macros");
+    QCOMPARE(pages.size(), 1);
+    QPointer<ContractPage> page = pages.constFirst();
+    QCOMPARE(window->currentPanel(), page.data());
+    page->field->setFocus();
+    QTest::keyClicks(page->field, typed);
+    QTest::keyClick(page->field, Qt::Key_Tab);
+    QVERIFY(page->touched());
+    QSignalSpy saved(window.data(), &ShowEditorWindow::Saved);
+
+    int quitResult = -1;
+    // The leave ends with the page gone or with the user told.
+    const auto ended = [&] {
+      return !mPresenter->shown.isEmpty() || !window || !page || window->currentPanel() != page.data();
+    };
+    if (way == "section") {
+      window->NavigateTo("Settings/General");
+      QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
+    } else if (way == "close") {
+      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+      QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
+    } else if (way == "quit") {
+      // The quit item itself, as the menu takes it, while the event loop runs.
+      // A quit that goes on ends the application's loop; one the page cancels leaves it running
+      // (a loop of the test's own then waits, since ending the application's would quit it).
+      QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+      QEventLoop cancelled;
+      QTimer ended;
+      ended.setSingleShot(true);
+      connect(&ended, &QTimer::timeout, [&] { leaves ? QCoreApplication::exit(1) : cancelled.exit(1); });
+      connect(window, &ShowEditorWindow::CloseCancelled, [&] { cancelled.exit(2); });
+      ended.start(30000);
+      quitResult = leaves ? QCoreApplication::exec() : cancelled.exec();
+      QVERIFY(!mApp->quitting());
+    } else {
+      MainMenuBar::Item("FileSave")->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+      QCOMPARE(saved.constFirst().constFirst().toBool(), leaves);
+    }
+
+    if (leaves) {
+      QVERIFY(mPresenter->shown.isEmpty());
+      if (way == "section") {
+        QVERIFY(!page || window->currentPanel() != page.data());
+        QCOMPARE(ReadFile(folder + "/macro.txt"), QByteArray("Strobe"));
+        QVERIFY(window->changed());
+        QVERIFY(CloseAndWait(window));
+      } else if (way == "save") {
+        QVERIFY(!window->changed());
+        QVERIFY(window->StatusLabel()->toolTip().startsWith("Saved at "));
+        QCOMPARE(window->currentPanel(), page.data());
+        QCOMPARE(page->field->text(), typed);
+        QVERIFY(CloseAndWait(window));
+      } else if (way == "close") {
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+      } else {
+        QCOMPARE(quitResult, 0);
+        QVERIFY(window.isNull() || window->closed());
+      }
+      QCOMPARE(ProjectFile(bundle, "macro.txt"), std::optional<QByteArray>("Strobe"));
+      QVERIFY(!QFileInfo::exists(folder));
+      return;
+    }
+    // Told once, the page still shown with the edit as typed, nothing packed.
+    QCOMPARE(mPresenter->messages().join(" | "), told);
+    QVERIFY(window && window->isVisible() && !window->closing());
+    QCOMPARE(window->currentPanel(), page.data());
+    QCOMPARE(page->field->text(), typed);
+    QVERIFY(page->HasPendingEdits());
+    QCOMPARE(ReadFile(bundle), before);
+    if (way == "section") QTRY_COMPARE(window->SourceListControl()->SelectedItem()->Name, "Macros");
+    if (way == "quit") QCOMPARE(quitResult, 2);
+    if (way == "save") QVERIFY(!window->StatusLabel()->toolTip().startsWith("Saved at "));
+    // A store refused leaves the project marked changed: the folder holds what was stored before.
+    if (path.startsWith("show.cfg")) QVERIFY(window->changed());
+    // Once the value is put right and can be stored, Close stores it and writes the project.
+    page->path = "macro.txt";
+    page->field->selectAll();
+    QTest::keyClicks(page->field, "Fog");
+    QVERIFY(CloseAndWait(window));
+    QCOMPARE(ProjectFile(bundle, "macro.txt"), std::optional<QByteArray>("Fog"));
+  }
+
+  // A quit that waits longer than a moment says which project still waits and where its folder
+  // is; Wait lets it finish and quit, Quit Anyway quits at once and keeps the folder.
+  void quitSaysWhatWaits_data() {
+    QTest::addColumn<bool>("anyway");
+    QTest::newRow("wait") << false;
+    QTest::newRow("quit anyway") << true;
+  }
+  void quitSaysWhatWaits() {
+    QFETCH(bool, anyway);
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Gala.vs2");
+    QVERIFY(!UnpackedProject(dir, bundle).isEmpty());
+    const QByteArray before = ReadFile(bundle);
+    std::unique_ptr<Vestro> project = Project(bundle);
+    QPointer<ShowEditorWindow> window = OpenThroughGate(*mApp, project.get(), bundle);
+    QVERIFY(window);
+    const QString folder = window->showPath;
+    // Large enough that packing it outlasts the notice.
+    QVERIFY(WriteFile(folder + "/sounds/long.wav", QByteArray(24 << 20, 'w')));
+    window->show();
+    window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "saved on quit", QVariant(), nullptr), false);
+    QTRY_VERIFY(window->Queue().idle());
+    const int notice = std::exchange(App::QuitNoticeMs(), 1);
+    const auto restore = qScopeGuard([notice] { App::QuitNoticeMs() = notice; });
+    mPresenter->answer = anyway ? DialogPresenter::Button::Alternate : DialogPresenter::Button::Action;
+    // Asked once: the next notice would come long after the pack.
+    mPresenter->during = [] { App::QuitNoticeMs() = 600000; };
+    QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+    QTimer refused;
+    refused.setSingleShot(true);
+    connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    refused.start(30000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    refused.stop();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(mPresenter->messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
+    QVERIFY2(mPresenter->shown.constFirst().explanation.contains(StringExtensions::PlatformPath(folder)),
+             qPrintable(mPresenter->shown.constFirst().explanation));
+    if (anyway) {
+      QVERIFY(QFileInfo::exists(folder + "/notes.txt"));
+      QVERIFY(window);
+      delete window.data();
+    } else {
+      QVERIFY(window.isNull() || window->closed());
+      QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
+      QVERIFY(!QFileInfo::exists(folder));
+    }
   }
 
   // A show on a controller is not written to a file: Save and Save As stay disabled.

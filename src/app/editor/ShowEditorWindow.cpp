@@ -147,8 +147,10 @@ int& ShowEditorWindow::QuitWaitMs() {
   return wait;
 }
 
+void ShowEditorWindow::AbandonForQuit() { mAbandoned = true; }
+
 void ShowEditorWindow::FinishBeforeQuit() {
-  if (mClosed) return;
+  if (mClosed || mAbandoned) return;
   mQuitting = true;
   CloseWindow();
   if (mClosed) return;
@@ -344,9 +346,22 @@ void ShowEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ShowEditorWindow::CloseWindow() {
+  if (mClosing || mCloseAsked) return;
+  mCloseAsked = true;
+  StoreShownPage([this](bool stored) {
+    mCloseAsked = false;
+    // The application ending under the window leaves no way to keep the page: the close goes on.
+    if (!stored && !mQuitting) {
+      emit CloseCancelled();
+      return;
+    }
+    BeginClosing();
+  });
+}
+
+void ShowEditorWindow::BeginClosing() {
   if (mClosing) return;
   mClosing = true;
-  // The shown panel stores its edits as it leaves; its stores join the queue.
   mEditorPanel->ShowPanel(nullptr, QVariant());
   hide();
   if (mQueue->idle()) {
@@ -372,7 +387,7 @@ void ShowEditorWindow::LeaveRegistries() {
 
 void ShowEditorWindow::FinishClosing() {
   // A save under way packs the same folder: the close goes on when it has ended.
-  if (mClosed || mSaving || !mQueue->idle()) return;
+  if (mClosed || mAbandoned || mSaving || !mQueue->idle()) return;
   disconnect(mQueue, &FileOperationQueue::Idle, this, nullptr);
   // Nothing reaches a window that has left: the managers and relays go before the device link.
   mFixtures.reset();
@@ -415,6 +430,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
 }
 
 void ShowEditorWindow::ProjectPacked(bool packed) {
+  if (mAbandoned) return;
   if (packed) {
     setWindowModified(false);
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
@@ -455,27 +471,48 @@ void ShowEditorWindow::SaveProjectAs(const QString& destination) {
   }
   mSaving = true;
   if (target != bundlePath && app) app->SetEditorWindowSavingTo(this, target);
-  StoreShownPanel();
-  WhenQueueIdle([this, target] {
-    const quint64 serial = mChangeSerial;
-    PackInto(target, [this, target, serial](bool packed) { SaveFinished(target, serial, packed); });
+  StoreShownPage([this, target](bool stored) {
+    if (!stored) {
+      // The page keeps what it could not store and the project stays changed: nothing is packed.
+      SaveEnded(false);
+      return;
+    }
+    WhenQueueIdle([this, target] {
+      const quint64 serial = mChangeSerial;
+      PackInto(target, [this, target, serial](bool packed) { SaveFinished(target, serial, packed); });
+    });
   });
 }
 
-void ShowEditorWindow::StoreShownPanel() {
+void ShowEditorWindow::StoreShownPage(std::function<void(bool stored)> then) {
   VSEditorPanel* panel = currentPanel();
-  if (!panel) return;
-  const QList<VSEditorPanel*> inner = panel->findChildren<VSEditorPanel*>();
-  const auto touched = [](const VSEditorPanel* page) { return page->touched(); };
-  if (!panel->touched() && std::none_of(inner.cbegin(), inner.cend(), touched)) return;
-  // A panel that can be put away stores its edits as it goes and comes back as it was (its list,
-  // the shown record, the sort); another one stores them as it is left and is shown anew.
-  if (panel->NotifyPanelWillBeSuspended()) {
-    panel->NotifyPanelDidResume();
+  // Without a page there is nothing to keep shown.
+  if (!panel) {
+    then(true);
     return;
   }
-  mEditorPanel->NotifyPanelWillBecomeInactive();
-  mEditorPanel->NotifyPanelDidBecomeActive();
+  // The pages shown inside it answer first, the innermost before the page around them.
+  QList<QPointer<VSEditorPanel>> pages;
+  for (VSEditorPanel* inner : panel->findChildren<VSEditorPanel*>())
+    if (inner->isVisibleTo(panel)) pages.prepend(inner);
+  pages.append(panel);
+  const quint64 asked = mAskedSerial;
+  for (const QPointer<VSEditorPanel>& page : std::as_const(pages)) {
+    if (page && !page->StorePendingEdits()) {
+      then(false);
+      return;
+    }
+  }
+  // A page that stored nothing now and waits for no answer leaves at once, whatever else the
+  // queue is doing (listings, loads).
+  const auto waits = [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); };
+  if (asked == mAskedSerial && std::none_of(pages.cbegin(), pages.cend(), waits)) {
+    then(true);
+    return;
+  }
+  // The stores are answered once the queue has run out; a refusal among them keeps the page.
+  const quint64 failures = mStoreFailures;
+  WhenQueueIdle([this, failures, then = std::move(then)] { then(mStoreFailures == failures); });
 }
 
 void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
@@ -490,9 +527,7 @@ void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
 }
 
 void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSerial, bool packed) {
-  mSaving = false;
   App* app = App::Instance();
-  if (app) app->SetEditorWindowSavingTo(this, QString());
   if (packed) {
     if (destination != bundlePath) {
       // The window edits the new file from now on; the old one stays as it was last saved.
@@ -515,7 +550,13 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
   }
   // What was asked while the folder was packed runs now, in order.
   ReleaseHeldRequests();
-  emit Saved(packed);
+  SaveEnded(packed);
+}
+
+void ShowEditorWindow::SaveEnded(bool saved) {
+  mSaving = false;
+  if (App* app = App::Instance()) app->SetEditorWindowSavingTo(this, QString());
+  emit Saved(saved);
   // A close asked for while the save ran goes on now.
   if (mClosing) FinishClosing();
 }
@@ -526,11 +567,29 @@ void ShowEditorWindow::ChooseSaveDestination() {
   request.prompt = QStringLiteral("Choose a name and location for the show project file:");
   request.actionCaption = QStringLiteral("Save");
   request.nameFilter = FileChooser::kProjectFilter;
+  request.about = this;
+  // The window asks about replacing a file itself, once it knows the file may be written at all.
+  request.confirmOverwrite = false;
   std::optional<QString> destination = FileChooser::SaveFile(request, QFileInfo(bundlePath).fileName());
   if (!destination || destination->isEmpty()) return;
   if (StringExtensions::PathExtension(*destination).compare(QLatin1String("vs2"), Qt::CaseInsensitive) != 0)
     destination->append(QStringLiteral(".vs2"));
-  SaveProjectAs(QFileInfo(*destination).absoluteFilePath());
+  const QString target = QFileInfo(*destination).absoluteFilePath();
+  App* app = App::Instance();
+  const bool taken = app && app->ProjectFileTaken(target, this);
+  if (!taken && QFileInfo::exists(target) && !FileExtensions::SameFile(target, bundlePath)) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("\"") + QFileInfo(target).fileName() +
+                     QStringLiteral("\" already exists. Do you want to replace it?");
+    dialog.explanation = QStringLiteral("Replacing it overwrites its current contents.");
+    dialog.actionCaption = QStringLiteral("Replace");
+    dialog.cancelVisible = true;
+    const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
+    if (answer != DialogPresenter::Button::Action) return;
+  }
+  // A file another window holds is refused there, with the one message that says why.
+  SaveProjectAs(target);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -144,10 +144,16 @@ class ShowEditorWindow : public QMainWindow,
   WindowShield* OfflineWindowShield() const { return mOfflineWindowShield; }
   FileOperationQueue& Queue() const { return *mQueue; }
 
-  // Takes the window out of every registry, lets the shown panel store its edits and the queue
+  // Has the shown page store its edits (StoreShownPage); when it could not, the window stays as it
+  // was and CloseCancelled follows. Else it takes the window out of every registry, lets the queue
   // run out, saves an offline project back and closes. Safe to call more than once.
   void CloseWindow();
-  // True from the first CloseWindow until the window is gone.
+  // The application quits without waiting for this window any longer: nothing of it is packed or
+  // removed from then on, so an offline project's folder stays as it is.
+  void AbandonForQuit();
+  // The close has ended (Closed was emitted).
+  bool closed() const { return mClosed; }
+  // True from the moment the shown page has stored for a close until the window is gone.
   bool closing() const { return mClosing; }
 
   // Online state of the controller: the shield covers the window while it is offline.
@@ -267,6 +273,8 @@ class ShowEditorWindow : public QMainWindow,
  signals:
   // The window has finished closing (saved back, when it had to be) and is about to go.
   void Closed();
+  // A close was given up: the shown page could not store its edits and stays shown with them.
+  void CloseCancelled();
   // A save of the offline project ended; saved: the file holds the project.
   void Saved(bool saved);
 
@@ -291,9 +299,16 @@ class ShowEditorWindow : public QMainWindow,
   // Runs `step` once the queue has run out.
   void WhenQueueIdle(std::function<void()> step);
   void SaveFinished(const QString& destination, quint64 changeSerial, bool packed);
-  // Has the shown panel store what it holds (it or a page inside it is touched) without losing
-  // its place.
-  void StoreShownPanel();
+  // Ends a save that ran or was given up: Saved tells the outcome, a close asked meanwhile goes on.
+  void SaveEnded(bool saved);
+  // The one road of every leave (another section, Close, Quit, Save), taken while the page is
+  // still shown: the shown page and the pages shown inside it store what they hold
+  // (StorePendingEdits), then the queue runs out. `then` hears true when every page stored and no
+  // store was refused meanwhile (ReportStoreFailure); false when a page refused, and then it has
+  // told the user and keeps the edits as typed. The page is never detached here.
+  void StoreShownPage(std::function<void(bool stored)> then);
+  // The close after the leave: the page is left, the window hidden and the queue run out.
+  void BeginClosing();
   // File › Save As…: asks where to.
   void ChooseSaveDestination();
   void ProjectSaved(bool packed);
@@ -352,8 +367,19 @@ class ShowEditorWindow : public QMainWindow,
   bool mIsLiveViewShowing = false;
   bool mDisplayedSDCardMessage = false;
   bool mClosing = false;
+  // A close waits for the shown page's stores.
+  bool mCloseAsked = false;
+  // A section switch waits for the shown page's stores; the item chosen last meanwhile.
+  bool mLeavingSection = false;
+  SourceListItemPtr mLeaveTarget;
+  // Counts the stores refused (reported failures), so that a leave tells whether one of its own was.
+  quint64 mStoreFailures = 0;
+  // Counts what the window was asked to queue or change, so that a leave tells whether its pages
+  // stored anything.
+  quint64 mAskedSerial = 0;
   bool mClosed = false;
   bool mQuitting = false;
+  bool mAbandoned = false;
   bool mSaving = false;
   // The project folder is being packed on a worker thread: requests wait in mHeldRequests.
   bool mPacking = false;

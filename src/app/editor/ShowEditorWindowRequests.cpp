@@ -16,7 +16,10 @@
 // ---------------------------------------------------------------------------------------------
 // Queue
 
-void ShowEditorWindow::AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) { mQueue->Add(std::move(item), atFront); }
+void ShowEditorWindow::AsyncAdd(std::shared_ptr<AsyncItem> item, bool atFront) {
+  ++mAskedSerial;
+  mQueue->Add(std::move(item), atFront);
+}
 
 void ShowEditorWindow::AsyncContinue(bool itemFinished) { mQueue->Continue(itemFinished); }
 
@@ -37,6 +40,7 @@ bool ShowEditorWindow::AsyncAddUploadDirectory(const QString& localPath, const Q
 bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
                                std::function<bool(Vestro&)> request) {
   if (!mVestro) return false;
+  if (modifies) ++mAskedSerial;
   if (modifies && !bundlePath.isEmpty()) SetChanged();
   if (mPacking) {
     // The project folder is being packed: nothing in it changes until the pack has ended, and what
@@ -201,6 +205,7 @@ void ShowEditorWindow::StoreConfig() {
 
 void ShowEditorWindow::StoreFinished(qint64 result) {
   if (result != AsyncItem::kResultSuccess) {
+    ++mStoreFailures;
     // The controller keeps its old configuration: reloading it would only hide the failure.
     if (DialogPresenter* presenter = DialogPresenter::Current()) {
       MessageDialog dialog;
@@ -217,6 +222,7 @@ void ShowEditorWindow::StoreFinished(qint64 result) {
 }
 
 void ShowEditorWindow::ReportStoreFailure(const QString& message, qint64 result, bool kept) {
+  ++mStoreFailures;
   DebugExtensions::Log(message + QStringLiteral(" (error %1)").arg(result));
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;

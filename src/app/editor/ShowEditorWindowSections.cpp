@@ -1,6 +1,7 @@
 // The show editor window's section list, navigation by name and path, and the panels its items
 // show: which panel each item gets, which are kept for the window's life and which are made anew.
 #include <QTimer>
+#include <utility>
 
 #include "ResourcePictures.h"
 #include "controller/Vestro.h"
@@ -55,8 +56,8 @@ void ShowEditorWindow::BuildSourceList() {
     QHash<QString, SourceListItemPtr> made;
     for (const Row& row : rows) {
       const bool button = buttons && QLatin1String(row.name) != QLatin1String("Status");
-      made.insert(QLatin1String(row.name), AppendItem(QLatin1String(name), QLatin1String(row.name),
-                                                      QLatin1String(row.icon), button));
+      made.insert(QLatin1String(row.name),
+                  AppendItem(QLatin1String(name), QLatin1String(row.name), QLatin1String(row.icon), button));
     }
     return made;
   };
@@ -104,14 +105,37 @@ void ShowEditorWindow::BuildSourceList() {
 // Selection and navigation
 
 void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
-  if (item == mSelectedSourceListItem) return;
-  mSelectedSourceListItem = item;
-  ++mSelectionSerial;
-  try {
-    DisplayPanelForSourceListItem(item);
-  } catch (const VestroExceptions::CloseEditorWindow&) {
-    CloseWindow();
+  if (mLeavingSection) {
+    // The shown page is still storing: the item chosen last is shown once it has. A rebuilt list
+    // choosing the shown page's item again is no choice of the user's.
+    if (item != mSelectedSourceListItem) mLeaveTarget = item;
+    return;
   }
+  if (item == mSelectedSourceListItem) return;
+  mLeavingSection = true;
+  mLeaveTarget = item;
+  StoreShownPage([this](bool stored) {
+    mLeavingSection = false;
+    const SourceListItemPtr target = std::exchange(mLeaveTarget, SourceListItemPtr());
+    if (!stored) {
+      // The page stays with its edits, and the list shows its item again once it has finished
+      // choosing the other one.
+      QTimer::singleShot(0, this, [this] {
+        if (!mLeavingSection && mSourceList->SelectedItem() != mSelectedSourceListItem)
+          mSourceList->SelectItem(mSelectedSourceListItem);
+      });
+      return;
+    }
+    if (target == mSelectedSourceListItem || mClosing) return;
+    mSelectedSourceListItem = target;
+    ++mSelectionSerial;
+    if (mSourceList->SelectedItem() != target) mSourceList->SelectItem(target);
+    try {
+      DisplayPanelForSourceListItem(target);
+    } catch (const VestroExceptions::CloseEditorWindow&) {
+      CloseWindow();
+    }
+  });
 }
 
 void ShowEditorWindow::SourceList_ClickedButton(const SourceListItemPtr& item) {
@@ -281,12 +305,18 @@ VSEditorPanel* ShowEditorWindow::EditorPanelLookup(const SourceListItemPtr& item
   }
 
   static const QHash<QString, const char*> kept = {
-      {QStringLiteral("cues"), kCues},           {QStringLiteral("global rules"), kRules},
-      {QStringLiteral("groups"), kGroups},       {QStringLiteral("macros"), kMacros},
-      {QStringLiteral("midi"), kMIDI},           {QStringLiteral("serial"), kSerial},
-      {QStringLiteral("shared controls"), kControls}, {QStringLiteral("sounds"), kSounds},
-      {QStringLiteral("stations"), kStations},   {QStringLiteral("timecode"), kTimecode},
-      {QStringLiteral("timers"), kTimers},       {QStringLiteral("web pages"), kWeb},
+      {QStringLiteral("cues"), kCues},
+      {QStringLiteral("global rules"), kRules},
+      {QStringLiteral("groups"), kGroups},
+      {QStringLiteral("macros"), kMacros},
+      {QStringLiteral("midi"), kMIDI},
+      {QStringLiteral("serial"), kSerial},
+      {QStringLiteral("shared controls"), kControls},
+      {QStringLiteral("sounds"), kSounds},
+      {QStringLiteral("stations"), kStations},
+      {QStringLiteral("timecode"), kTimecode},
+      {QStringLiteral("timers"), kTimers},
+      {QStringLiteral("web pages"), kWeb},
       {QStringLiteral("zones"), kZoneList},
   };
   if (Is(name, "DMX")) {

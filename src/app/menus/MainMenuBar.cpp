@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "App.h"
 #include "menus/MenuDispatcher.h"
 #include "menus/TextFieldEditing.h"
 
@@ -117,7 +118,7 @@ QAction::MenuRole RoleOf(const QString& name) {
 // the application running); when none is left open, the application quits. Each window is asked
 // on its own: closeAllWindows stops at the first refusal, and an editor window that hides at once
 // and finishes its queue later refuses, which left the other windows open at random.
-void Quit() {
+void CloseWindowsAndQuit() {
   QList<QPointer<QWidget>> windows;
   for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
   for (const QPointer<QWidget>& window : std::as_const(windows)) {
@@ -127,6 +128,14 @@ void Quit() {
     if (window->isVisible() && !window->inherits("QMenu")) return;
   }
   QCoreApplication::quit();
+}
+
+// The editor windows go first, through their pages' stores, while the event loop still runs.
+void Quit() {
+  if (App* app = App::Instance())
+    app->Quit(CloseWindowsAndQuit);
+  else
+    CloseWindowsAndQuit();
 }
 
 struct Tree {

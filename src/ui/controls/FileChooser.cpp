@@ -31,6 +31,7 @@ std::optional<QString> DesktopFileChooser::Run(const Request& request, int mode,
   if (fileMode == QFileDialog::AnyFile) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(suggestedName);
+    if (!request.confirmOverwrite) dialog->setOption(QFileDialog::DontConfirmOverwrite);
   }
   if (!request.nameFilter.isEmpty()) dialog->setNameFilter(request.nameFilter);
   if (!request.actionCaption.isEmpty()) dialog->setLabelText(QFileDialog::Accept, request.actionCaption);

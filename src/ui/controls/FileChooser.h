@@ -21,6 +21,9 @@ class FileChooser : public Installable<FileChooser> {
     // The page or dialog the choice is for, when it may be freed while the chooser is up: the
     // choice then reaches nobody (ModalAnswer) and counts as cancelled.
     const QObject* about = nullptr;
+    // A save chooser asks before an existing file is replaced; false when the asker checks the
+    // chosen file itself and asks then, so that the user hears one question.
+    bool confirmOverwrite = true;
   };
   // The filter of show project files, which every chooser of one offers.
   static inline const QString kProjectFilter = QStringLiteral("Vestro 2 Data File (*.vs2)");

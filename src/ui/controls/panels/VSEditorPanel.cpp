@@ -1,5 +1,8 @@
 #include "panels/VSEditorPanel.h"
 
+#include <QList>
+#include <algorithm>
+
 #include "DebugExtensions.h"
 #include "panels/VSController.h"
 
@@ -81,7 +84,23 @@ void VSEditorPanel::HandleOpening() {
 void VSEditorPanel::ActivatePanel(bool) {}
 void VSEditorPanel::ApplyChanges() {}
 
-bool VSEditorPanel::StorePendingEdits() { return true; }
+bool VSEditorPanel::StorePendingEdits() {
+  // A page inside another one is stored by the page it is in.
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+    if (qobject_cast<VSEditorPanel*>(p)) return true;
+  const QList<VSEditorPanel*> inner = findChildren<VSEditorPanel*>();
+  const auto pending = [](const VSEditorPanel* page) { return page->touched(); };
+  if (!touched() && std::none_of(inner.cbegin(), inner.cend(), pending)) return true;
+  // A page that does not answer the contract itself stores its edits as it is put away or left;
+  // it is put away and back (keeping its list, record and sort), or left and shown again.
+  if (NotifyPanelWillBeSuspended()) {
+    NotifyPanelDidResume();
+    return true;
+  }
+  NotifyPanelWillBecomeInactive();
+  NotifyPanelDidBecomeActive();
+  return true;
+}
 
 bool VSEditorPanel::HasPendingEdits() const { return touched(); }
 void VSEditorPanel::ClearFields() {}

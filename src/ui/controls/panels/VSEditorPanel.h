@@ -55,6 +55,9 @@ class VSEditorPanel : public QWidget {
   // user cancelled), it has told the user, keeps the edits as typed and answers false, and the
   // leave does not happen. A store's refusal reaches the window (EditorWindow::ReportStoreFailure)
   // and the page keeps those edits for another Apply.
+  // The default, for pages that store as they are left: a touched page (or one with a touched
+  // page inside) is put away and resumed when it can be, else left and activated again; a page
+  // inside another page answers true, its outer page stores it.
   virtual bool StorePendingEdits();
   // True while the page holds edits not stored yet or stores not answered yet.
   virtual bool HasPendingEdits() const;
