@@ -1,26 +1,26 @@
 // The Information tab's readme: the HTML matches what discount's own "markdown" command makes with
 // the same options, and a hostile readme can neither run script nor load anything nor navigate
 // the viewer.
+#include <sys/resource.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QtEndian>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QThreadPool>
+#include <QtEndian>
 #include <atomic>
 #include <memory>
-#include <sys/resource.h>
 
 #include "EventLoopWait.h"
-#include "PluginReadme.h"
 #include "MarkupProbe.h"
+#include "PluginReadme.h"
 #include "PluginTabPanels.h"
 #include "TestRegistry.h"
 
@@ -163,6 +163,12 @@ class PluginReadmeTest : public QObject {
     QTest::newRow("nested pluses") << QStringLiteral("+ ").repeated(50000) + u'x' << QChar(u'x') << 0;
     QTest::newRow("quotes in lists") << QStringLiteral("> * ").repeated(25000) + u'x' << QChar(u'x') << 0;
     QTest::newRow("nested numbers") << QStringLiteral("1. ").repeated(30000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested letters") << QStringLiteral("a. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested capitals") << QStringLiteral("B. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("a letter, then numbers")
+        << QStringLiteral("a. ") + QStringLiteral("1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("every marker mixed") << QStringLiteral("> a. 1. - * + >> i. 22. ").repeated(8000) + u'x'
+                                        << QChar(u'x') << 0;
     QTest::newRow("brackets") << QStringLiteral("[").repeated(100000) << QChar(u'[') << 0;
     QTest::newRow("brackets with text") << QStringLiteral("[a").repeated(50000) << QChar(u'[') << 0;
     QTest::newRow("pictures") << QStringLiteral("![").repeated(50000) << QChar(u'[') << 0;
@@ -182,6 +188,10 @@ class PluginReadmeTest : public QObject {
     QTest::newRow("lists by indentation") << indented(QStringLiteral("* x\n")) << QChar(u'x') << 0;
     QTest::newRow("numbers by indentation") << indented(QStringLiteral("1. x\n")) << QChar(u'x') << 0;
     QTest::newRow("lists apart by indentation") << indented(QStringLiteral("+ x\n\n")) << QChar(u'x') << 0;
+    QTest::newRow("letters by indentation") << indented(QStringLiteral("a. x\n")) << QChar(u'x') << 0;
+    QTest::newRow("markers ending lines by indentation") << indented(QStringLiteral("1.\n")) << QChar(u'x') << 0;
+    QTest::newRow("mixed markers by indentation") << indented(QStringLiteral("> a. 1. * x\n")) << QChar(u'x') << 0;
+    QTest::newRow("definition lists by indentation") << indented(QStringLiteral("=x=\n")) << QChar(u'x') << 0;
     QTest::newRow("lists in a quote by indentation")
         << indented(QStringLiteral("* x\n"), QStringLiteral(">")) << QChar(u'x') << 0;
   }
@@ -300,8 +310,9 @@ class PluginReadmeTest : public QObject {
     QVERIFY(folder.ready());
     QString markdown = QStringLiteral("![icon](icon.png)\n\n");
     for (int i = 0; markdown.size() < 100000; ++i)
-      markdown += QStringLiteral("## Part %1\n\nWords of this part, a line of them to make the page long enough to "
-                                 "come in parts. ![a](probe.png) ![b](%2/probe.png) ![c](/dev/zero)\n\n")
+      markdown += QStringLiteral(
+                      "## Part %1\n\nWords of this part, a line of them to make the page long enough to "
+                      "come in parts. ![a](probe.png) ![b](%2/probe.png) ![c](/dev/zero)\n\n")
                       .arg(i)
                       .arg(folder.path());
     ReadmeView view;
@@ -368,8 +379,8 @@ class PluginReadmeTest : public QObject {
     QSignalSpy shown(view.get(), &ReadmeView::ReadmeShown);
     view->ShowReadme(markdown, QByteArray());
     // Some parts are in, far from all.
-    QVERIFY(EventLoopWait::Until(
-        [&] { return view->document()->characterCount() > 2 * ReadmeView::kStreamPartLength; }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return view->document()->characterCount() > 2 * ReadmeView::kStreamPartLength; },
+                                 20000));
     QVERIFY(view->converting());
     QCOMPARE(shown.size(), 0);
     if (viewerGoes) {
