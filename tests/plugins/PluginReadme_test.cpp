@@ -13,10 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 #include <QThreadPool>
 #include <QtEndian>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "EventLoopWait.h"
 #include "MarkupProbe.h"
@@ -207,6 +209,30 @@ class PluginReadmeTest : public QObject {
     QTextDocument page;
     page.setHtml(html);
     QCOMPARE(page.toPlainText().count(kept), markdown.count(kept) - drawn);
+  }
+
+  // Markers nested on one line made the converter descend once per marker until the worker's stack
+  // ran out: converted on a thread with a small stack, each of these ends with the readme's text.
+  void deepNestingConvertsOnASmallStack_data() {
+    QTest::addColumn<QString>("markers");
+    QTest::newRow("quotes") << QStringLiteral("> ");
+    QTest::newRow("bullets") << QStringLiteral("* ");
+    QTest::newRow("numbers") << QStringLiteral("1. ");
+    QTest::newRow("letters") << QStringLiteral("a. ");
+    QTest::newRow("capitals") << QStringLiteral("Z. ");
+    QTest::newRow("letters and numbers") << QStringLiteral("b. 7. ");
+    QTest::newRow("every marker") << QStringLiteral("> a. 1. - * + >> i. 22. ");
+  }
+  void deepNestingConvertsOnASmallStack() {
+    QFETCH(QString, markers);
+    const QString markdown = markers.repeated(5000) + QStringLiteral("end");
+    std::optional<QString> html;
+    std::unique_ptr<QThread> worker(QThread::create([&] { html = PluginReadme::BodyHtml(markdown); }));
+    worker->setStackSize(1024 * 1024);
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QVERIFY(html);
+    QVERIFY2(html->contains(QStringLiteral("end</")), qPrintable(html->right(200)));
   }
 
   // Nesting up to the limit is drawn as nesting; deeper markers show as text. A readme within the
