@@ -4,10 +4,12 @@
 #include <sys/resource.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -440,6 +442,41 @@ class PluginReadmeTest : public QObject {
     QVERIFY(ran);
     QVERIFY(view.converting());
     QVERIFY(shown.wait(20000));
+  }
+
+  // The program ends at once though a readme is still being converted: run as a program of its
+  // own, this test shows the beginning of a readme whose whole takes the converter minutes under
+  // the address sanitizer, and ends; the leak checker and the sanitizers see the end too.
+  void quitLeavesTheConversion() {
+    if (qEnvironmentVariableIsSet("VS_README_QUIT_RUN")) {
+      ReadmeView view;
+      QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+      QString markdown;
+      for (int i = 0; markdown.size() < PluginReadme::kLongestReadme / 2; ++i)
+        markdown += QStringLiteral("Line %1.\n\n").arg(i);
+      view.ShowReadme(markdown, QByteArray());
+      QVERIFY(started.wait(60000));
+      QVERIFY(view.converting());
+      return;
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VS_README_QUIT_RUN"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-class"), QStringLiteral("PluginReadmeTest"),
+                                                        QStringLiteral("quitLeavesTheConversion")});
+    QVERIFY(run.waitForStarted(10000));
+    const bool ended = run.waitForFinished(60000);
+    if (!ended) run.kill();
+    QVERIFY2(ended, "the program waited for the conversion");
+    const QByteArray output = run.readAllStandardOutput();
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : PluginReadmeTest::quitLeavesTheConversion()"), output.constData());
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
   }
 
   // CR LF and CR line endings read as LF.
