@@ -1,12 +1,15 @@
 // A plugin's readme, from a package from anywhere, turned into the page the Information tab
 // shows: whatever the text, the conversion ends, no raw HTML tag of the readme reaches the page
-// as markup, and no link of the page leads to a script.
+// as markup, no link of the page leads to a script, and the converter keeps within a small stack.
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <QThread>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "PluginReadme.h"
 
@@ -38,12 +41,14 @@ QString ReadmeLinkScheme(const QString& attribute) {
   const QRegularExpressionMatch scheme = kScheme.match(address.mid(start));
   return scheme.hasMatch() ? scheme.captured(1).toLower() : QString();
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString markdown = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+// The readme converts on a worker thread; this one's stack is far smaller than a worker's, so a
+// conversion that descends once per nesting level an input makes runs out of it at once.
+constexpr uint kReadmeFuzzStack = 256 * 1024;
+
+void CheckReadme(const QString& markdown) {
   const std::optional<QString> body = PluginReadme::BodyHtml(markdown);
-  if (!body) return 0;
+  if (!body) return;
   for (const char* tag : {"<script", "<style", "<iframe"})
     if (body->contains(QLatin1String(tag), Qt::CaseInsensitive)) std::abort();
   static const QRegularExpression kLink(QStringLiteral("href=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
@@ -52,5 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data")
       std::abort();
   (void)PluginReadme::Page(markdown);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString markdown = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const std::unique_ptr<QThread> worker(QThread::create(CheckReadme, markdown));
+  worker->setStackSize(kReadmeFuzzStack);
+  worker->start();
+  worker->wait();
   return 0;
 }

@@ -55,6 +55,33 @@ constexpr qsizetype kReadmeLongestWord = 200;
 
 bool IsReadmeBlank(QStringView line) { return line.trimmed().isEmpty(); }
 
+bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Where what may open a quote or a list at `at` ends, or -1 when nothing there may; `marker` gets
+// the character a backslash before it makes text. It takes more than the converter nests (a
+// letter list is one letter, and ")" ends no numbered item there): counting a word as a level of
+// nesting too many only shows a backslash-escaped, and so unchanged, character beyond the limit,
+// while a marker missed would let everything after it on the line nest without end.
+qsizetype MarkerEnd(QStringView line, qsizetype at, qsizetype& marker) {
+  const qsizetype size = line.size();
+  const auto endsMarker = [&](qsizetype after) { return after >= size || line[after] == u' ' || line[after] == u'\t'; };
+  const QChar c = line[at];
+  marker = at;
+  if (c == u'>') return at + 1;
+  if (c == u'*' || c == u'-' || c == u'+' || c == u':') return endsMarker(at + 1) ? at + 1 : -1;
+  // Numbers, letters, roman numerals: a short run of either, then "." or ")".
+  constexpr qsizetype kLongestRun = 9;
+  const bool digits = IsAsciiDigit(c);
+  if (!digits && !IsAsciiLetter(c)) return -1;
+  qsizetype next = at + 1;
+  while (next < size && next - at < kLongestRun && (digits ? IsAsciiDigit(line[next]) : IsAsciiLetter(line[next])))
+    ++next;
+  if (next >= size || (line[next] != u'.' && line[next] != u')') || !endsMarker(next + 1)) return -1;
+  marker = next;
+  return next + 1;
+}
+
 // The quotes and lists open where a readme's line begins, read line by line. A marker stands at
 // its column (a tab goes on to the next multiple of 4, as the converter reads it): it ends those
 // open at its column or right of it and nests in those left of it, but a quote marker at the
@@ -86,20 +113,9 @@ void ReadmeNesting::Bound(QString& line) {
     if (at >= size) return;
     const qsizetype start = at;
     qsizetype marker = at;  // where a backslash would make the marker text
-    qsizetype next = at + 1;
-    const QChar c = line[at];
-    const bool quote = c == u'>';
-    if (quote) {
-    } else if ((c == u'*' || c == u'-' || c == u'+') && next < size && (line[next] == u' ' || line[next] == u'\t')) {
-    } else if (c >= u'0' && c <= u'9') {
-      while (next < size && line[next] >= u'0' && line[next] <= u'9' && next - at < 9) ++next;
-      if (next + 1 >= size || (line[next] != u'.' && line[next] != u')') ||
-          (line[next + 1] != u' ' && line[next + 1] != u'\t'))
-        return;
-      marker = next++;
-    } else {
-      return;
-    }
+    const qsizetype next = MarkerEnd(line, at, marker);
+    if (next < 0) return;
+    const bool quote = line[at] == u'>';
     const qsizetype markerColumn = column;
     column += next - start;
     at = next;
@@ -190,7 +206,9 @@ QString BoundedForConversion(const QString& text) {
 
 namespace PluginReadme {
 
-unsigned ConversionFlags() { return kStyleFlags | MKD_NOHTML | MKD_NOSTYLE | MKD_SAFELINK; }
+// Definition lists nest by indentation, each level read again for the next: a readme has no use
+// for them, and without them there is one construct fewer to bound.
+unsigned ConversionFlags() { return kStyleFlags | MKD_NOHTML | MKD_NOSTYLE | MKD_SAFELINK | MKD_NODLIST; }
 
 std::optional<QString> ConverterText(const QString& markdown) {
   if (markdown.size() > kLongestReadme) return std::nullopt;

@@ -10,7 +10,8 @@
 namespace PluginReadme {
 
 // The options the readme is converted with: bare addresses become links, tab stops, extra-style
-// footnotes and fenced code blocks; no raw HTML, no style blocks, safe links only.
+// footnotes and fenced code blocks; no raw HTML, no style blocks, no definition lists, safe links
+// only.
 unsigned ConversionFlags();
 
 // The longest readme shown, in characters: far beyond what a person writes about a plugin, and

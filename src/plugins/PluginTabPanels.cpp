@@ -8,11 +8,12 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMutex>
 #include <QPlainTextEdit>
+#include <QReadWriteLock>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,11 +24,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "DebugExtensions.h"
 #include "PluginReadme.h"
@@ -72,8 +75,8 @@ QPixmap PluginIcon(const PluginResource& plugin, int size) {
 
 ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent) : SealedTextDocument(parent) {
   setPictures([pluginIcon](const QUrl& name) {
-    const bool ownIcon = name.isRelative() && name.host().isEmpty() && !name.hasQuery() &&
-                         QDir::cleanPath(name.path()) == u"icon.png";
+    const bool ownIcon =
+        name.isRelative() && name.host().isEmpty() && !name.hasQuery() && QDir::cleanPath(name.path()) == u"icon.png";
     return ownIcon ? PluginPicture(pluginIcon) : QImage();
   });
 }
@@ -81,22 +84,58 @@ ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent) : 
 namespace {
 // The readme's own worker threads: a conversion given up goes on to its end there (the converter
 // cannot be stopped midway), never keeping saving or opening a project waiting on the shared pool.
-// The program waits for them when it ends, as it does for the shared pool.
+// Nor does the program wait for them when it ends: the pool is never freed, and a conversion under
+// way then goes on alone, touching no more than the text it was given, while the program ends.
 QThreadPool& ReadmeWorkers() {
-  static QThreadPool workers;
-  static const bool waited = [] {
-    qAddPostRoutine([] { workers.waitForDone(); });
-    return true;
-  }();
-  (void)waited;
-  return workers;
+  static QThreadPool* const workers = new QThreadPool;
+  return *workers;
 }
+
+// Building or freeing a document touches the interface's state, which goes as the program ends:
+// that is only done while this gate is open. The program's end closes it after the step under
+// way, so what is left of every job is dropped, and a document still to free is left to the
+// system with the rest of the program's memory.
+class ReadmeGate {
+ public:
+  static ReadmeGate& Instance() {
+    static ReadmeGate* const gate = [] {
+      auto* made = new ReadmeGate;
+      qAddPostRoutine([] { ReadmeGate::Instance().Close(); });
+      return made;
+    }();
+    return *gate;
+  }
+  // Runs `step` unless the gate is closed; whether it ran.
+  template <typename Step>
+  bool Pass(Step&& step) {
+    QReadLocker open(&mLock);
+    if (mClosed) return false;
+    std::forward<Step>(step)();
+    return true;
+  }
+  void Leave(QTextDocument* document) {
+    QMutexLocker lock(&mLeftLock);
+    mLeft.push_back(document);
+  }
+
+ private:
+  void Close() {
+    QWriteLocker closing(&mLock);
+    mClosed = true;
+  }
+  QReadWriteLock mLock;
+  bool mClosed = false;
+  QMutex mLeftLock;
+  std::vector<QTextDocument*> mLeft;  // kept where the leak checker sees them
+};
 }  // namespace
 
 void ReadmeView::DocumentFree::operator()(QTextDocument* document) const {
   // A megabyte of blocks takes a tenth of a second to free. Such a document was built on a worker
   // thread and belongs to none, has no layout and so no timers: any thread may free it.
-  ReadmeWorkers().start([document] { delete document; });
+  ReadmeWorkers().start([document] {
+    if (!ReadmeGate::Instance().Pass([document] { delete document; })) ReadmeGate::Instance().Leave(document);
+  });
 }
 
 ReadmeView::ReadmeView(QWidget* parent) : SealedTextViewer(parent) {
@@ -122,7 +161,9 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
   // thread, into a document of its own that then comes here. The beginning of a long readme is
   // made the same way beside it and shown first, until the whole is ready. The document is only
   // parsed there, never laid out: the viewer lays out what it shows, on this thread.
-  const QFont font = this->font();
+  // As text, for a font freed on the worker could outlive the interface's font cache.
+  const QString font = this->font().toString();
+  ReadmeGate::Instance();  // open before any job may pass it
   // Copied as a future's result must be; taken once by whoever gets it, freed off the interface
   // thread by whoever drops it last.
   using BuiltReadme = std::shared_ptr<Document>;
@@ -130,10 +171,15 @@ void ReadmeView::ShowReadme(const QString& markdown, const QByteArray& pluginIco
     if (*request) return nullptr;
     const std::optional<QString> page = PluginReadme::Page(text);
     if (!page || *request) return nullptr;
-    auto document = std::make_shared<Document>(new ReadmeDocument(pluginIcon));
-    (*document)->setDefaultFont(font);
-    (*document)->setHtml(*page);
-    (*document)->moveToThread(nullptr);  // belongs to no thread: whoever takes it brings it to its own
+    BuiltReadme document;
+    ReadmeGate::Instance().Pass([&] {
+      document = std::make_shared<Document>(new ReadmeDocument(pluginIcon));
+      QFont defaultFont;
+      defaultFont.fromString(font);
+      (*document)->setDefaultFont(defaultFont);
+      (*document)->setHtml(*page);
+      (*document)->moveToThread(nullptr);  // belongs to no thread: whoever takes it brings it to its own
+    });
     return document;
   };
   const auto launch = [this, request, build](const QString& text, bool whole) {
@@ -409,7 +455,8 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   mDescription->setText(plugin->description);
   FactValue(QStringLiteral("Version:"))->setText(plugin->version);
   FactValue(QStringLiteral("Date:"))->setText(plugin->date);
-  FactValue(QStringLiteral("Type:"))->setText(plugin->service ? QStringLiteral("Service") : QStringLiteral("Extension"));
+  FactValue(QStringLiteral("Type:"))
+      ->setText(plugin->service ? QStringLiteral("Service") : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   ShowLinks();
 }

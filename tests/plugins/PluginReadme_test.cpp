@@ -1,26 +1,30 @@
 // The Information tab's readme: the HTML matches what discount's own "markdown" command makes with
 // the same options, and a hostile readme can neither run script nor load anything nor navigate
 // the viewer.
+#include <sys/resource.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QtEndian>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 #include <QThreadPool>
+#include <QtEndian>
 #include <atomic>
 #include <memory>
-#include <sys/resource.h>
+#include <optional>
 
 #include "EventLoopWait.h"
-#include "PluginReadme.h"
 #include "MarkupProbe.h"
+#include "PluginReadme.h"
 #include "PluginTabPanels.h"
 #include "TestRegistry.h"
 
@@ -163,6 +167,12 @@ class PluginReadmeTest : public QObject {
     QTest::newRow("nested pluses") << QStringLiteral("+ ").repeated(50000) + u'x' << QChar(u'x') << 0;
     QTest::newRow("quotes in lists") << QStringLiteral("> * ").repeated(25000) + u'x' << QChar(u'x') << 0;
     QTest::newRow("nested numbers") << QStringLiteral("1. ").repeated(30000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested letters") << QStringLiteral("a. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("nested capitals") << QStringLiteral("B. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("a letter, then numbers")
+        << QStringLiteral("a. ") + QStringLiteral("1. ").repeated(40000) + u'x' << QChar(u'x') << 0;
+    QTest::newRow("every marker mixed") << QStringLiteral("> a. 1. - * + >> i. 22. ").repeated(8000) + u'x'
+                                        << QChar(u'x') << 0;
     QTest::newRow("brackets") << QStringLiteral("[").repeated(100000) << QChar(u'[') << 0;
     QTest::newRow("brackets with text") << QStringLiteral("[a").repeated(50000) << QChar(u'[') << 0;
     QTest::newRow("pictures") << QStringLiteral("![").repeated(50000) << QChar(u'[') << 0;
@@ -182,6 +192,10 @@ class PluginReadmeTest : public QObject {
     QTest::newRow("lists by indentation") << indented(QStringLiteral("* x\n")) << QChar(u'x') << 0;
     QTest::newRow("numbers by indentation") << indented(QStringLiteral("1. x\n")) << QChar(u'x') << 0;
     QTest::newRow("lists apart by indentation") << indented(QStringLiteral("+ x\n\n")) << QChar(u'x') << 0;
+    QTest::newRow("letters by indentation") << indented(QStringLiteral("a. x\n")) << QChar(u'x') << 0;
+    QTest::newRow("markers ending lines by indentation") << indented(QStringLiteral("1.\n")) << QChar(u'x') << 0;
+    QTest::newRow("mixed markers by indentation") << indented(QStringLiteral("> a. 1. * x\n")) << QChar(u'x') << 0;
+    QTest::newRow("definition lists by indentation") << indented(QStringLiteral("=x=\n")) << QChar(u'x') << 0;
     QTest::newRow("lists in a quote by indentation")
         << indented(QStringLiteral("* x\n"), QStringLiteral(">")) << QChar(u'x') << 0;
   }
@@ -197,6 +211,30 @@ class PluginReadmeTest : public QObject {
     QTextDocument page;
     page.setHtml(html);
     QCOMPARE(page.toPlainText().count(kept), markdown.count(kept) - drawn);
+  }
+
+  // Markers nested on one line made the converter descend once per marker until the worker's stack
+  // ran out: converted on a thread with a small stack, each of these ends with the readme's text.
+  void deepNestingConvertsOnASmallStack_data() {
+    QTest::addColumn<QString>("markers");
+    QTest::newRow("quotes") << QStringLiteral("> ");
+    QTest::newRow("bullets") << QStringLiteral("* ");
+    QTest::newRow("numbers") << QStringLiteral("1. ");
+    QTest::newRow("letters") << QStringLiteral("a. ");
+    QTest::newRow("capitals") << QStringLiteral("Z. ");
+    QTest::newRow("letters and numbers") << QStringLiteral("b. 7. ");
+    QTest::newRow("every marker") << QStringLiteral("> a. 1. - * + >> i. 22. ");
+  }
+  void deepNestingConvertsOnASmallStack() {
+    QFETCH(QString, markers);
+    const QString markdown = markers.repeated(5000) + QStringLiteral("end");
+    std::optional<QString> html;
+    std::unique_ptr<QThread> worker(QThread::create([&] { html = PluginReadme::BodyHtml(markdown); }));
+    worker->setStackSize(1024 * 1024);
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QVERIFY(html);
+    QVERIFY2(html->contains(QStringLiteral("end</")), qPrintable(html->right(200)));
   }
 
   // Nesting up to the limit is drawn as nesting; deeper markers show as text. A readme within the
@@ -300,8 +338,9 @@ class PluginReadmeTest : public QObject {
     QVERIFY(folder.ready());
     QString markdown = QStringLiteral("![icon](icon.png)\n\n");
     for (int i = 0; markdown.size() < 100000; ++i)
-      markdown += QStringLiteral("## Part %1\n\nWords of this part, a line of them to make the page long enough to "
-                                 "come in parts. ![a](probe.png) ![b](%2/probe.png) ![c](/dev/zero)\n\n")
+      markdown += QStringLiteral(
+                      "## Part %1\n\nWords of this part, a line of them to make the page long enough to "
+                      "come in parts. ![a](probe.png) ![b](%2/probe.png) ![c](/dev/zero)\n\n")
                       .arg(i)
                       .arg(folder.path());
     ReadmeView view;
@@ -368,8 +407,8 @@ class PluginReadmeTest : public QObject {
     QSignalSpy shown(view.get(), &ReadmeView::ReadmeShown);
     view->ShowReadme(markdown, QByteArray());
     // Some parts are in, far from all.
-    QVERIFY(EventLoopWait::Until(
-        [&] { return view->document()->characterCount() > 2 * ReadmeView::kStreamPartLength; }, 20000));
+    QVERIFY(EventLoopWait::Until([&] { return view->document()->characterCount() > 2 * ReadmeView::kStreamPartLength; },
+                                 20000));
     QVERIFY(view->converting());
     QCOMPARE(shown.size(), 0);
     if (viewerGoes) {
@@ -403,6 +442,41 @@ class PluginReadmeTest : public QObject {
     QVERIFY(ran);
     QVERIFY(view.converting());
     QVERIFY(shown.wait(20000));
+  }
+
+  // The program ends at once though a readme is still being converted: run as a program of its
+  // own, this test shows the beginning of a readme whose whole takes the converter minutes under
+  // the address sanitizer, and ends; the leak checker and the sanitizers see the end too.
+  void quitLeavesTheConversion() {
+    if (qEnvironmentVariableIsSet("VS_README_QUIT_RUN")) {
+      ReadmeView view;
+      QSignalSpy started(&view, &ReadmeView::ReadmeStarted);
+      QString markdown;
+      for (int i = 0; markdown.size() < PluginReadme::kLongestReadme / 2; ++i)
+        markdown += QStringLiteral("Line %1.\n\n").arg(i);
+      view.ShowReadme(markdown, QByteArray());
+      QVERIFY(started.wait(60000));
+      QVERIFY(view.converting());
+      return;
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VS_README_QUIT_RUN"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-class"), QStringLiteral("PluginReadmeTest"),
+                                                        QStringLiteral("quitLeavesTheConversion")});
+    QVERIFY(run.waitForStarted(10000));
+    const bool ended = run.waitForFinished(60000);
+    if (!ended) run.kill();
+    QVERIFY2(ended, "the program waited for the conversion");
+    const QByteArray output = run.readAllStandardOutput();
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : PluginReadmeTest::quitLeavesTheConversion()"), output.constData());
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
   }
 
   // CR LF and CR line endings read as LF.
