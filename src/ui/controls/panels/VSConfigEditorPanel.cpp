@@ -6,6 +6,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "controller/Vestro.h"
 #include "panels/ApplyRevertDelegate.h"
 
@@ -71,6 +72,12 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
     ShowUnreadable(parsed.error);
     return;
   }
+  // Edits the device has not taken yet (a refused store, or typed while a store was under way)
+  // are the user's: a load queued behind that store must not replace them.
+  if (config && touched()) {
+    DebugExtensions::Log(QStringLiteral("Loading %1 kept the page's pending edits").arg(path));
+    return;
+  }
   config = std::move(parsed.tree);
   configBackup = Copy(config);
   CopyToFields(QVariant(), false);
@@ -94,7 +101,10 @@ void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched()); }
 void VSConfigEditorPanel::ApplyChanges() {
   if (!config || !touched()) return;
   CopyFromFields(QVariant());
-  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this)) delegate->DoApply();
+  // DoApply may ask a question, during which the page may be freed.
+  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this);
+      delegate && !ModalAnswer::About(this, [delegate] { delegate->DoApply(); }))
+    return;
   if (!editorWindow()) {
     DebugExtensions::Log(QStringLiteral("Cannot store %1: the panel has no editor window").arg(path));
     return;
@@ -133,6 +143,13 @@ void VSConfigEditorPanel::ApplyChanges() {
                        QVariant()),
                    false);
 }
+
+bool VSConfigEditorPanel::StorePendingEdits() {
+  if (touched()) ApplyChanges();
+  return true;
+}
+
+bool VSConfigEditorPanel::HasPendingEdits() const { return touched(); }
 
 void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result) {
   if (result != 0) {

@@ -2,7 +2,8 @@
 // An editor panel bound to one configuration file of the show ("/show.cfg", "/variables.cfg"):
 // loads it on every activation into a working tree and a separate backup, knows whether the
 // working tree changed, stores it and has the controller reload its configuration, and reverts.
-// Loads and stores go through the editor window's queue, so a load never overtakes a store.
+// Loads and stores go through the editor window's queue, so a load never overtakes a store, and a
+// load that arrives while the page holds edits the device has not taken leaves them as they are.
 #include <memory>
 
 #include "ShowConfig.h"
@@ -37,6 +38,11 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // the device acknowledged the store; a refused store keeps the edits unsaved, and the window
   // tells the user of it, whether or not the panel is still there by then.
   void ApplyChanges() override;
+  // Stores the working tree when it was touched; a store the device refuses is told by the
+  // window and its edits stay here.
+  bool StorePendingEdits() override;
+  // Touched: edits not stored, or a store not answered yet.
+  bool HasPendingEdits() const override;
   // Returns the working tree to the backup; before any load there is nothing to return to.
   virtual void RevertConfig();
 
