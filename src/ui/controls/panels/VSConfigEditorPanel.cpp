@@ -121,6 +121,7 @@ void VSConfigEditorPanel::ApplyChanges() {
   const bool showConfig = path.compare(QLatin1String("/show.cfg"), Qt::CaseInsensitive) == 0;
   QPointer<Vestro> device(vestro());
   const bool reloadWhenGone = autoReloadConfig;
+  std::function<void(std::function<void()>)> afterStore = AfterStore();
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
   window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
@@ -134,11 +135,18 @@ void VSConfigEditorPanel::ApplyChanges() {
                                         }),
                    false);
   window->AsyncAdd(AsyncItem::Callback(
-                       [self, succeeded, device, reloadWhenGone](const QVariant&) {
+                       [self, succeeded, device, reloadWhenGone, afterStore](const QVariant&) {
+                         if (!*succeeded) return;
                          // A panel still there decides when the store has finished.
                          const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
-                         if (*succeeded && reload && device)
-                           device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+                         auto reloadConfig = [reload, device] {
+                           if (reload && device)
+                             device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+                         };
+                         if (afterStore)
+                           afterStore(reloadConfig);
+                         else
+                           reloadConfig();
                        },
                        QVariant()),
                    false);

@@ -4,6 +4,7 @@
 // working tree changed, stores it and has the controller reload its configuration, and reverts.
 // Loads and stores go through the editor window's queue, so a load never overtakes a store, and a
 // load that arrives while the page holds edits the device has not taken leaves them as they are.
+#include <functional>
 #include <memory>
 
 #include "ShowConfig.h"
@@ -62,6 +63,10 @@ class VSConfigEditorPanel : public VSEditorPanel {
   virtual QString StoreFailureMessage() const;
   // The device stored the file; for "/show.cfg" the window's copy holds it by then.
   virtual void Stored() {}
+  // Asked as the changes are applied: what is to follow once the device has taken the store. It
+  // runs whatever became of the panel by then, never after a refused store, and is handed the
+  // controller's reload, to run once it is done.
+  virtual std::function<void(std::function<void()> reload)> AfterStore() { return nullptr; }
 
  private:
   // The queued load's outcome: the file's text, or the error the window reported.
