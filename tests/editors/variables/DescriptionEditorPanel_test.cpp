@@ -49,6 +49,8 @@ class DescriptionEditorPanelTest : public QObject {
   void nothingIsTakenBeforeTheFileArrives();
   void refusedStoreIsReported();
   void refusedStoreWhileLeavingIsReported();
+  void notesOutliveTheReloadAfterTheirStore_data();
+  void notesOutliveTheReloadAfterTheirStore();
 };
 
 void DescriptionEditorPanelTest::notesStoredBesideEverySetting_data() {
@@ -144,9 +146,50 @@ void DescriptionEditorPanelTest::refusedStoreWhileLeavingIsReported() {
   QPointer<DescriptionEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
   QTRY_VERIFY(left.isNull());
-  QTRY_COMPARE(show.presenter.messages(), QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
+  QTRY_COMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
   QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
   QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
+}
+
+void DescriptionEditorPanelTest::notesOutliveTheReloadAfterTheirStore_data() {
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<QString>("typedMeanwhile");
+  QTest::newRow("store refused") << true << QString();
+  QTest::newRow("store refused, typed meanwhile") << true << QStringLiteral("Second");
+  QTest::newRow("store taken, typed meanwhile") << false << QStringLiteral("Second");
+}
+
+// Saving stores the notes, leaves the page and comes back to it, which loads the file again
+// behind the store: the notes the store did not take, and notes typed while it ran, are still on
+// the page, and a refusal is told once.
+void DescriptionEditorPanelTest::notesOutliveTheReloadAfterTheirStore() {
+  QFETCH(bool, refused);
+  QFETCH(QString, typedMeanwhile);
+  Show show;
+  QVERIFY(show.Start({}, true, false, refused ? QStringLiteral("show.cfg") : QString()));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  TypeNotes(panel->descriptionField(), QStringLiteral("First"));
+  QVERIFY(panel->HasPendingEdits());
+  QVERIFY(panel->StorePendingEdits());
+  panel->NotifyPanelWillBecomeInactive();
+  if (!typedMeanwhile.isEmpty()) TypeNotes(panel->descriptionField(), typedMeanwhile);
+  panel->NotifyPanelDidBecomeActive();
+  QVERIFY(VariablesTest::QueueIdle(show.window));
+  const QString kept = typedMeanwhile.isEmpty() ? QStringLiteral("First") : typedMeanwhile;
+  QCOMPARE(panel->descriptionField()->toPlainText(), kept);
+  QVERIFY(panel->touched());
+  QVERIFY(panel->HasPendingEdits());
+  QCOMPARE(show.presenter.messages(),
+           refused ? QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")} : QStringList());
+  QCOMPARE(StoredDescription(show.File(QStringLiteral("show.cfg"))),
+           refused ? QStringLiteral("(absent)") : QStringLiteral("First"));
+  // Stored at last, they are what the file holds.
+  if (refused) return;
+  QVERIFY(panel->StorePendingEdits());
+  QTRY_VERIFY(!panel->HasPendingEdits());
+  QCOMPARE(StoredDescription(show.File(QStringLiteral("show.cfg"))), kept);
 }
 
 VS_TEST(DescriptionEditorPanelTest)

@@ -20,6 +20,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 
+using VariablesTest::QueueIdle;
 using VariablesTest::RowOf;
 using VariablesTest::Show;
 using VariablesTest::StoredVariables;
@@ -35,13 +36,6 @@ const QByteArray kTwoVariables =
 const QByteArray kAnnotatedVariables =
     "# counters of the show\nvariables = (\n  { name = \"Zed\"; value = \"1\"; colour = \"red\"; },\n  // the "
     "start\n  { name = \"Alpha\"; value = \"2\"; }\n);\nowner = \"desk\";\n";
-
-// Waits until the window's queue has run every load and store queued so far.
-bool QueueIdle(ShowEditorWindow* window) {
-  auto reached = std::make_shared<bool>(false);
-  window->AsyncAdd(AsyncItem::Callback([reached](const QVariant&) { *reached = true; }, QVariant()), false);
-  return QTest::qWaitFor([reached] { return *reached; }, 10000);
-}
 
 // No scope request and no reload reached the controller among the lines it was told.
 bool NothingSent(const QStringList& told) {

@@ -101,6 +101,8 @@ void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched()); }
 void VSConfigEditorPanel::ApplyChanges() {
   if (!config || !touched()) return;
   CopyFromFields(QVariant());
+  // The same text already on its way (a page applied, then left) is not sent twice.
+  if (mStoring && config->WritesSameTextAs(*mStoring)) return;
   // DoApply may ask a question, during which the page may be freed.
   if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this);
       delegate && !ModalAnswer::About(this, [delegate] { delegate->DoApply(); }))
@@ -112,6 +114,7 @@ void VSConfigEditorPanel::ApplyChanges() {
   // The tree as stored becomes the backup when the device takes it; edits made meanwhile go to
   // the working tree only.
   std::shared_ptr<ShowConfig> stored = Copy(config);
+  mStoring = stored;
   const QByteArray text = stored->StringValue(0);
   // The panel may be gone before its store ends: the window's copy of the show's configuration,
   // the controller's reload and the report of a refusal follow the store whatever became of the
@@ -160,6 +163,7 @@ bool VSConfigEditorPanel::StorePendingEdits() {
 bool VSConfigEditorPanel::HasPendingEdits() const { return touched(); }
 
 void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result) {
+  if (mStoring == stored) mStoring.reset();
   if (result != 0) {
     // The device does not hold the edits: they stay unsaved and the backup keeps the old text.
     setTouched(true);

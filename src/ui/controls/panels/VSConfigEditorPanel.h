@@ -78,4 +78,6 @@ class VSConfigEditorPanel : public VSEditorPanel {
 
   // Between an activation and the next leave: a refused store then finds its changes kept here.
   bool mActive = false;
+  // The tree of the latest store not answered yet.
+  std::shared_ptr<ShowConfig> mStoring;
 };
