@@ -176,7 +176,7 @@ void DescriptionEditorPanelTest::notesOutliveTheReloadAfterTheirStore() {
   panel->NotifyPanelWillBecomeInactive();
   if (!typedMeanwhile.isEmpty()) TypeNotes(panel->descriptionField(), typedMeanwhile);
   panel->NotifyPanelDidBecomeActive();
-  QVERIFY(VariablesTest::QueueIdle(show.window));
+  QVERIFY(EditorTest::QueueIdle(show.window));
   const QString kept = typedMeanwhile.isEmpty() ? QStringLiteral("First") : typedMeanwhile;
   QCOMPARE(panel->descriptionField()->toPlainText(), kept);
   QVERIFY(panel->touched());

@@ -20,7 +20,7 @@
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 
-using VariablesTest::QueueIdle;
+using EditorTest::QueueIdle;
 using VariablesTest::RowOf;
 using VariablesTest::Show;
 using VariablesTest::StoredVariables;

@@ -13,7 +13,6 @@
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
-#include "AsyncItem.h"
 #include "DescriptionEditorPanel.h"
 #include "RecordingPresenter.h"
 #include "VariablesEditorPanel.h"
@@ -182,13 +181,6 @@ inline bool TypeIntoCell(VariablesEditorPanel* panel, qint64 row, qint64 column,
 inline bool EditorOpensIn(VariablesEditorPanel* panel, qint64 column) {
   return QTest::qWaitFor([&] { return panel->cellEditor() != nullptr && panel->list()->editingColumn() == column; },
                          2000);
-}
-
-// Waits until the window's queue has run every load and store queued so far.
-inline bool QueueIdle(ShowEditorWindow* window) {
-  auto reached = std::make_shared<bool>(false);
-  window->AsyncAdd(AsyncItem::Callback([reached](const QVariant&) { *reached = true; }, QVariant()), false);
-  return QTest::qWaitFor([reached] { return *reached; }, 10000);
 }
 
 inline qint64 RowOf(VariablesEditorPanel* panel, const QString& name) {
