@@ -49,6 +49,8 @@ class DescriptionEditorPanelTest : public QObject {
   void nothingIsTakenBeforeTheFileArrives();
   void refusedStoreIsReported();
   void refusedStoreWhileLeavingIsReported();
+  void lookedAtNotesStoreNothing_data();
+  void lookedAtNotesStoreNothing();
   void notesOutliveTheReloadAfterTheirStore_data();
   void notesOutliveTheReloadAfterTheirStore();
 };
@@ -150,6 +152,36 @@ void DescriptionEditorPanelTest::refusedStoreWhileLeavingIsReported() {
                QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
   QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
   QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
+}
+
+void DescriptionEditorPanelTest::lookedAtNotesStoreNothing_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("no notes, comments and unknown keys")
+      << QByteArray("# the touring show\nname = \"Demo\";\nzeta = 1; // mine\ndmx = { universeCount = 1; };\n");
+  QTest::newRow("notes longer than shown, with breaks and quotes")
+      << (QByteArray("name = \"Demo\";\ndescription = \"") + QByteArray(5000, 'n') +
+          "\\n\\\"quoted\\\"\\n\";\ndmx = { universeCount = 1; };\n");
+  QTest::newRow("notes unquoted, one key twice in two cases")
+      << QByteArray("Description = word;\nname = \"Demo\";\nNAME = \"Other\";\n");
+}
+
+// The notes page opened on a file and left unchanged stores nothing and tells nothing.
+void DescriptionEditorPanelTest::lookedAtNotesStoreNothing() {
+  QFETCH(QByteArray, file);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("show.cfg"), file}}, true, false));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  QVERIFY(!panel->HasPendingEdits());
+  QVERIFY(panel->StorePendingEdits());
+  show.controller.Clear();
+  QPointer<DescriptionEditorPanel> left(panel);
+  show.window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
+  QTRY_VERIFY(left.isNull());
+  QVERIFY(EditorTest::QueueIdle(show.window));
+  QVERIFY(!show.controller.Pending(300).contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
+  QCOMPARE(show.File(QStringLiteral("show.cfg")), file);
+  QVERIFY(show.presenter.shown.isEmpty());
 }
 
 void DescriptionEditorPanelTest::notesOutliveTheReloadAfterTheirStore_data() {
