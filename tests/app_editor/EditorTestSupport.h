@@ -12,6 +12,8 @@
 
 #include "ApachePeer.h"
 #include "App.h"
+#include "AsyncItem.h"
+#include "EditorWindow.h"
 #include "TestSupport.h"
 #include "VSShowConfig.h"
 #include "controller/Vestro.h"
@@ -75,6 +77,13 @@ inline bool CloseAndWait(ShowEditorWindow* window, int ms = 10000) {
   QPointer<ShowEditorWindow> gone(window);
   window->CloseWindow();
   return QTest::qWaitFor([&] { return gone.isNull(); }, ms);
+}
+
+// Waits until the window's queue has run every load and store queued so far.
+inline bool QueueIdle(EditorWindow* window, int ms = 10000) {
+  auto reached = std::make_shared<bool>(false);
+  window->AsyncAdd(AsyncItem::Callback([reached](const QVariant&) { *reached = true; }, QVariant()), false);
+  return QTest::qWaitFor([reached] { return *reached; }, ms);
 }
 
 // Names of the children of a source-list node.

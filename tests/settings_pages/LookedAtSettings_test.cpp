@@ -15,6 +15,7 @@
 #include "DMXUniversesEditorPanel.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
+#include "LocationEditorPanel.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
 #include "TouchscreenEditorPanel.h"
@@ -146,6 +147,68 @@ class LookedAtSettingsTest : public QObject {
     QCOMPARE(dmx.StoredConfig(), kHostileUniverses);
     QVERIFY(!dmx.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kHardware), nullptr);
+  }
+
+  // An edit on a settings page when the window asks for it before a leave: a value the page takes
+  // is stored; one it refuses is told and kept as typed, with nothing stored; one the controller
+  // refuses is told, and is still on the page once the section has come back and loaded its file
+  // again behind the refused store.
+  void editIsStoredOrKeptWhenAsked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("storeRefused");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("taken") << "45" << false << true << QString();
+    QTest::newRow("refused by the page") << "95" << false << false
+                                         << QStringLiteral(
+                                                "The latitude must lie between 90° south (-90) and 90° north (90).");
+    QTest::newRow("refused by the store")
+        << "45" << true << true << QStringLiteral("The file \"/show.cfg\" could not be stored.");
+  }
+  void editIsStoredOrKeptWhenAsked() {
+    QFETCH(QString, typed);
+    QFETCH(bool, storeRefused);
+    QFETCH(bool, answer);
+    QFETCH(QString, message);
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    const QByteArray show = "name = \"Demo\";\npreferredModel = 224;\n";
+    QVERIFY(section.Start(show, storeRefused ? QStringLiteral("show.cfg") : QString()));
+    auto* general = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(general);
+    Section::Click(general->SettingListBox(), GeneralEditorPanel::kLocationRow);
+    QPointer<LocationEditorPanel> location = dynamic_cast<LocationEditorPanel*>(general->currentPage());
+    QVERIFY(location);
+    SuperTextField* latitude = location->row(LocationEditorPanel::kLatitude).decimal;
+    latitude->setFocus();
+    QTest::keyClicks(latitude, typed);
+    QTest::keyClick(latitude, Qt::Key_Tab);
+    QVERIFY(general->HasPendingEdits());
+    section.controller.Clear();
+    QCOMPARE(general->StorePendingEdits(), answer);
+    if (message.isEmpty()) {
+      QVERIFY(section.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG"), 10000));
+      QTRY_VERIFY(!general->HasPendingEdits());
+      const SettingsTest::Read read(section.StoredConfig());
+      QVERIFY2(read.ok, qPrintable(read.error));
+      QCOMPARE(read.Int("astro.latitude"), typed.toLongLong());
+      QVERIFY(section.presenter.shown.isEmpty());
+      return;
+    }
+    if (storeRefused) {
+      // As Save does: the section is left and shown again while its store is under way.
+      general->NotifyPanelWillBecomeInactive();
+      general->NotifyPanelDidBecomeActive();
+      QVERIFY(EditorTest::QueueIdle(section.window));
+    }
+    QTRY_COMPARE(section.presenter.messages(), QStringList{message});
+    QVERIFY(location);
+    QCOMPARE(latitude->mText(), typed);
+    QCOMPARE(location->value(LocationEditorPanel::kLatitude), std::optional<double>(typed.toDouble()));
+    QVERIFY(general->touched());
+    QVERIFY(general->HasPendingEdits());
+    QCOMPARE(section.presenter.shown.size(), 1);
+    QCOMPARE(section.StoredConfig(), show);
+    QVERIFY(!section.controller.Pending().contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
   }
 
   // A value longer than its field shows whole and marked; the user's first change brings the

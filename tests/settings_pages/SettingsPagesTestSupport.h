@@ -32,9 +32,11 @@ struct Section {
     EditorPanelRegistry::Register(QLatin1String(mClass), nullptr);
   }
 
-  bool Start(const QByteArray& showConfig) {
+  // `refusedPut` makes Apache refuse to store that file of the show.
+  bool Start(const QByteArray& showConfig, const QString& refusedPut = QString()) {
     if (!controller.Start()) return false;
     apache.ForwardOtherRequestsTo(controller.port());
+    if (!refusedPut.isEmpty()) apache.Refuse("PUT", kShow + refusedPut);
     if (!apache.Start()) return false;
     if (!apache.WriteFile(kShow + QStringLiteral("show.cfg"), showConfig)) return false;
     vestro = EditorTest::Controller(apache, kShow);

@@ -32,8 +32,12 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget* parent) : VSConfigEditor
   mDescriptionField->setMinimumSize(200, 80);
   mDescriptionField->setReadOnly(true);
   mDescriptionField->setPlaceholderText(QStringLiteral("Loading the show's notes…"));
+  // The tree follows the text as it is typed, so that a store answered meanwhile finds the page
+  // still changed and a load behind it leaves the text alone.
   connect(mDescriptionField, &SuperTextArea::TextChanged, this, [this] {
-    if (config) setTouched(true);
+    if (!config) return;
+    CopyFromFields(QVariant());
+    CheckTouched();
   });
   layout->addWidget(mDescriptionField, 1);
 

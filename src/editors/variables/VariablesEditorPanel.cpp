@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -48,12 +50,15 @@ constexpr int kVariablesTextPadding = 12;
 // Non-volatile rows are tinted with the system green at this opacity.
 constexpr int kVariablesTintAlpha = 64;
 
-// Hears the controller's answer to the page's scope request. The page may be left, and freed,
-// before the answer comes (it applies when it is left): the request then still goes out whole, and
-// a failure is told here. Lives with the controller, and goes once answered.
+// Hears the controller's answer to the page's scope request, sent once the file was stored. The
+// page may be left, and freed, before the answer comes (it applies when it is left): the request
+// then still goes out whole, and a failure is told here. Lives with the controller, and goes once
+// answered.
 class VariableScopeReply : public QObject, public VSHTTPListener {
  public:
-  VariableScopeReply(VariablesEditorPanel& page, Vestro& vestro) : QObject(&vestro), mPage(&page), mVestro(&vestro) {}
+  // `then` runs once the controller has answered.
+  VariableScopeReply(VariablesEditorPanel* page, Vestro& vestro, std::function<void()> then)
+      : QObject(&vestro), mPage(page), mVestro(&vestro), mThen(std::move(then)) {}
   ~VariableScopeReply() override {
     if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
   }
@@ -70,11 +75,13 @@ class VariableScopeReply : public QObject, public VSHTTPListener {
           QStringLiteral("The request failed with error %1. The variables file was stored.").arg(errorCode);
       DialogPresenter::Ask(dialog);
     }
+    if (mThen) std::exchange(mThen, nullptr)();
   }
 
  private:
   QPointer<VariablesEditorPanel> mPage;
   QPointer<Vestro> mVestro;
+  std::function<void()> mThen;
 };
 
 SuperSpriteButton* VariablesListButton(QWidget* parent, const QString& sprite, const QString& tip) {
@@ -254,15 +261,20 @@ void VariablesEditorPanel::CopyFromFields(const QVariant&) {
 void VariablesEditorPanel::Update() {
   // Rows built over a file that was never read would replace the variables it holds.
   if (mFileState != FileState::Read && mFileState != FileState::Missing) return;
-  config = mTable.BuildConfig();
   if (!configBackup) configBackup = std::make_shared<ShowConfig>();
+  // The file as read with only what the rows changed: rows as read write it as it was.
+  config = mTable.ApplyTo(*configBackup);
   CheckTouched();
 }
 
 bool VariablesEditorPanel::IsConfigTouched() const {
   if (!config || !configBackup) return false;
-  if (mScopeFailed) return true;
-  return config->StringValue(0) != VariablesTable::Normalised(*configBackup)->StringValue(0);
+  return mScopeFailed || VSConfigEditorPanel::IsConfigTouched();
+}
+
+void VariablesEditorPanel::Stored() {
+  // Edits made while the store ran are still to be written over the file as it was read.
+  if (!touched()) mTable.Stored();
 }
 
 void VariablesEditorPanel::TouchedChanged(bool touched) {
@@ -271,13 +283,20 @@ void VariablesEditorPanel::TouchedChanged(bool touched) {
   mApplyButton->setDefault(touched);
 }
 
-void VariablesEditorPanel::DoApply() {
-  if (!IsShowRunning()) return;
-  mScopeFailed = false;
-  auto* reply = new VariableScopeReply(*this, *vestro());
-  if (!vestro()->RequestSetVariableScope(mTable.VolatileNames(), mTable.NonVolatileNames(), reply, 0))
-    reply->HTTP_ReceiveResponse(QByteArray(), Vestro::kRequestSetVariableScope, 0,
-                                ListenerErrors::kRequestNotAccepted);
+void VariablesEditorPanel::DoApply() { mScopeFailed = false; }
+
+std::function<void(std::function<void()>)> VariablesEditorPanel::AfterStore() {
+  if (!IsShowRunning()) return nullptr;
+  // The names as applied; the controller hears them only once it holds the file that lists them.
+  return [page = QPointer<VariablesEditorPanel>(this), device = QPointer<Vestro>(vestro()),
+          volatileNames = mTable.VolatileNames(),
+          nonVolatileNames = mTable.NonVolatileNames()](std::function<void()> reload) {
+    if (!device) return;
+    auto* reply = new VariableScopeReply(page, *device, std::move(reload));
+    if (!device->RequestSetVariableScope(volatileNames, nonVolatileNames, reply, 0))
+      reply->HTTP_ReceiveResponse(QByteArray(), Vestro::kRequestSetVariableScope, 0,
+                                  ListenerErrors::kRequestNotAccepted);
+  };
 }
 
 void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray&, qint64 requestType, const QVariant&,
@@ -304,14 +323,28 @@ void VariablesEditorPanel::PanelDidBecomeActive() { Subscribe(true); }
 
 void VariablesEditorPanel::ApplyChanges() {
   // A cell under edit is taken first, as Return takes it.
-  mList->EditCellEnd();
+  if (!TakeOpenCell()) return;
   VSConfigEditorPanel::ApplyChanges();
 }
 
+bool VariablesEditorPanel::StorePendingEdits() { return TakeOpenCell() && VSConfigEditorPanel::StorePendingEdits(); }
+
+bool VariablesEditorPanel::TakeOpenCell() {
+  const qint64 row = mEditingRow;
+  const QString typed = mCellEditor ? mCellEditor->text() : QString();
+  if (mList->EditCellEnd()) return true;
+  ReportFailure(typed.isEmpty() ? QStringLiteral("The variable has no name.")
+                                : QStringLiteral("The name \"%1\" cannot be kept.").arg(typed),
+                row >= 0 && !typed.isEmpty() && VariableStatements::IsName(typed)
+                    ? QStringLiteral("Another variable has this name. Type another name, or press Escape.")
+                    : QStringLiteral("Type a name for the variable, or press Escape."));
+  return false;
+}
+
 void VariablesEditorPanel::PanelWillBecomeInactive() {
-  // What the page holds is stored as it is left, as every page stores its pending edits.
-  mList->EditCellEnd();
-  if (touched()) ApplyChanges();
+  // What the page holds is stored as it is left, as every page stores its pending edits; a name
+  // that may not stay keeps its cell and its variable.
+  if (TakeOpenCell() && touched()) ApplyChanges();
   Subscribe(false);
 }
 

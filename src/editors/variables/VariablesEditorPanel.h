@@ -8,6 +8,7 @@
 // values over a restart. A failed store or scope request is reported and the page stays changed.
 // A "/variables.cfg" that exists but cannot be read is never replaced: only a missing one is made.
 #include <QPointer>
+#include <functional>
 
 #include "VariablesTable.h"
 #include "controller/Vestro.h"
@@ -37,8 +38,10 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void CopyToFields(const QVariant& data, bool flag) override;
   void CopyFromFields(const QVariant& data) override;
   void LoadConfig() override;
-  // Takes a cell under edit first.
+  // Takes a cell under edit first; a name that may not stay keeps its cell open and stores nothing.
   void ApplyChanges() override;
+  // Refuses (and tells why) while the open cell holds a name that may not stay.
+  bool StorePendingEdits() override;
   bool IsConfigTouched() const override;
   void DoApply() override;
   void DoRevert() override {}
@@ -68,6 +71,9 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void PanelWillBecomeInactive() override;
   void TouchedChanged(bool touched) override;
   bool LoadNotTaken(qint64 result) override;
+  void Stored() override;
+  // The scope request, once the file is stored; the controller reloads once it has answered.
+  std::function<void(std::function<void()> reload)> AfterStore() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -89,6 +95,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   int TextColumnWidth(qint64 column) const;
   void KeepColumnWidths();
   bool ValidateName(qint64 row, const QString& name) const;
+  // Takes the cell under edit; false, with the user told, when its name may not stay.
+  bool TakeOpenCell();
   void CellEdited(qint64 row, qint64 column);
   void ReportFailure(const QString& message, const QString& explanation);
   bool PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y);

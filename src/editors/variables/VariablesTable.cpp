@@ -12,17 +12,21 @@ struct FileVariable {
   QString name;
   QString value;
   bool nonVolatile = false;
+  // Its place among the list's elements.
+  qint64 index = 0;
 };
 
+// The groups of the file's list; its comments and other elements are no variables.
 QList<FileVariable> VariablesOfFile(const LibConfig::Config& file) {
   QList<FileVariable> variables;
   const LibConfig::ConfigRef list = file.GetConfigValue(QStringLiteral("variables"));
   if (!list) return variables;
   for (qint64 i = 0; i < list->listCount(); ++i) {
+    if (!list->list().at(i).IsNode()) continue;
     const QString at = QString::number(i) + QLatin1Char(',');
     variables.append({list->GetStringValue(at + QStringLiteral("name"), QString()),
                       list->GetStringValue(at + QStringLiteral("value"), QString()),
-                      list->GetBoolValue(at + QStringLiteral("non-volatile"), false)});
+                      list->GetBoolValue(at + QStringLiteral("non-volatile"), false), i});
   }
   return variables;
 }
@@ -35,6 +39,31 @@ void WriteVariable(ShowConfig& config, qint64 index, const QString& name, const 
 }
 
 QString VariableNameKey(const QString& name) { return name.toCaseFolded(); }
+
+// Whether the row has a place in the file.
+bool IsStored(const VariableRow& row) { return row.nonVolatile || row.hasDefault || row.kept; }
+
+// Rewrites what differs between entry `index` and the row; true when anything did.
+bool UpdateVariable(ShowConfig& config, qint64 index, const VariableRow& row) {
+  const QString at = QStringLiteral("variables,%1,").arg(index);
+  bool changed = false;
+  if (VariableNameKey(config.GetStringValue(at + QStringLiteral("name"), QString())) != VariableNameKey(row.name)) {
+    config.SetStringValue(at + QStringLiteral("name"), row.name, false);
+    changed = true;
+  }
+  if (config.GetStringValue(at + QStringLiteral("value"), QString()) != row.defaultValue) {
+    config.SetStringValue(at + QStringLiteral("value"), row.defaultValue, false);
+    changed = true;
+  }
+  if (config.GetBoolValue(at + QStringLiteral("non-volatile"), false) != row.nonVolatile) {
+    if (row.nonVolatile)
+      config.SetBoolValue(at + QStringLiteral("non-volatile"), true);
+    else
+      config.RemoveValue(at + QStringLiteral("non-volatile"));
+    changed = true;
+  }
+  return changed;
+}
 }  // namespace
 
 quint64 VariableRowKeys::Next() {
@@ -80,6 +109,7 @@ bool VariablesTable::MergeFile(const LibConfig::Config& file) {
     rows[row].hasDefault = !variable.value.isEmpty();
     rows[row].nonVolatile = variable.nonVolatile;
     rows[row].kept = true;
+    rows[row].fileName = variable.name;
   }
   return added;
 }
@@ -147,14 +177,47 @@ void VariablesTable::Sort() {
   });
 }
 
-std::shared_ptr<ShowConfig> VariablesTable::BuildConfig() const {
+std::shared_ptr<ShowConfig> VariablesTable::BuildConfig() const { return ApplyTo(ShowConfig()); }
+
+std::shared_ptr<ShowConfig> VariablesTable::ApplyTo(const LibConfig::Config& file) const {
   auto config = std::make_shared<ShowConfig>();
-  qint64 index = 0;
+  config->CopyFrom(file);
+  QHash<QString, qsizetype> rowOfEntry;
+  for (qsizetype row = rows.size() - 1; row >= 0; --row)
+    if (IsStored(rows[row]) && !rows[row].fileName.isEmpty())
+      rowOfEntry.insert(VariableNameKey(rows[row].fileName), row);
+  const QList<FileVariable> entries = VariablesOfFile(file);
+  QHash<QString, qsizetype> lastEntry;
+  for (qsizetype entry = 0; entry < entries.size(); ++entry)
+    lastEntry.insert(VariableNameKey(entries[entry].name), entry);
+  // From the end, so that removing an entry moves none still to be looked at; the entry a row
+  // was read from comes before its earlier namesakes.
+  QSet<QString> changed;
+  for (qsizetype entry = entries.size() - 1; entry >= 0; --entry) {
+    const QString key = VariableNameKey(entries[entry].name);
+    const qsizetype row = rowOfEntry.value(key, -1);
+    const QString at = QStringLiteral("variables,%1").arg(entries[entry].index);
+    if (row < 0) {
+      config->RemoveValue(at);
+    } else if (entry == lastEntry.value(key)) {
+      if (UpdateVariable(*config, entries[entry].index, rows[row])) changed.insert(key);
+    } else if (changed.contains(key)) {
+      config->RemoveValue(at);
+    }
+  }
+  const LibConfig::ConfigRef list = config->GetConfigValue(QStringLiteral("variables"));
+  qint64 index = list ? list->listCount() : 0;
   for (const VariableRow& row : rows) {
-    if (!row.nonVolatile && !row.hasDefault && !row.kept) continue;
+    if (!IsStored(row) || (!row.fileName.isEmpty() && lastEntry.contains(VariableNameKey(row.fileName)))) continue;
     WriteVariable(*config, index++, row.name, row.defaultValue, row.nonVolatile);
   }
+  // A file with no variable left holds none of them.
+  if (index == 0 && !entries.isEmpty()) config->RemoveValue(QStringLiteral("variables"));
   return config;
+}
+
+void VariablesTable::Stored() {
+  for (VariableRow& row : rows) row.fileName = IsStored(row) ? row.name : QString();
 }
 
 std::shared_ptr<ShowConfig> VariablesTable::Normalised(const LibConfig::Config& file) {

@@ -31,6 +31,8 @@ struct VariableRow {
   QString name;
   // The name as the running show last reported it; empty when it never did.
   QString reportedName;
+  // The name of its entry in the file as last read or stored; empty when the file holds none.
+  QString fileName;
   QString defaultValue;
   bool hasDefault = false;  // false: shown "(none)", not stored unless non-volatile or kept
   // In the file even without a value: read from it, or made by the user.
@@ -77,6 +79,15 @@ class VariablesTable {
   // The configuration the rows store: volatile rows without a default value are left out, unless
   // kept.
   std::shared_ptr<ShowConfig> BuildConfig() const;
+  // `file` with what the rows changed in it, and nothing else: an entry whose variable is as read
+  // keeps its place, layout, comments and keys the page does not know; a renamed or changed one is
+  // rewritten in place (a change of letter case only is none); the entries of a variable that went
+  // go; new variables are appended. Of a name the file holds more than once, the entry the row was
+  // read from (the last) is the row's, and the others go once the variable changes. Rows as read
+  // give the file's own text.
+  std::shared_ptr<ShowConfig> ApplyTo(const LibConfig::Config& file) const;
+  // The rows were stored as `ApplyTo` wrote them: each stored row's entry carries its name now.
+  void Stored();
   // Only the names, values and marks of a file, in its order: compared with BuildConfig's text it
   // ignores the file's layout, comments, quoting and foreign settings.
   static std::shared_ptr<ShowConfig> Normalised(const LibConfig::Config& file);

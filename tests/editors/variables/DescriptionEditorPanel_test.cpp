@@ -49,6 +49,10 @@ class DescriptionEditorPanelTest : public QObject {
   void nothingIsTakenBeforeTheFileArrives();
   void refusedStoreIsReported();
   void refusedStoreWhileLeavingIsReported();
+  void lookedAtNotesStoreNothing_data();
+  void lookedAtNotesStoreNothing();
+  void notesOutliveTheReloadAfterTheirStore_data();
+  void notesOutliveTheReloadAfterTheirStore();
 };
 
 void DescriptionEditorPanelTest::notesStoredBesideEverySetting_data() {
@@ -144,9 +148,80 @@ void DescriptionEditorPanelTest::refusedStoreWhileLeavingIsReported() {
   QPointer<DescriptionEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
   QTRY_VERIFY(left.isNull());
-  QTRY_COMPARE(show.presenter.messages(), QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
+  QTRY_COMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
   QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
   QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
+}
+
+void DescriptionEditorPanelTest::lookedAtNotesStoreNothing_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("no notes, comments and unknown keys")
+      << QByteArray("# the touring show\nname = \"Demo\";\nzeta = 1; // mine\ndmx = { universeCount = 1; };\n");
+  QTest::newRow("notes longer than shown, with breaks and quotes")
+      << (QByteArray("name = \"Demo\";\ndescription = \"") + QByteArray(5000, 'n') +
+          "\\n\\\"quoted\\\"\\n\";\ndmx = { universeCount = 1; };\n");
+  QTest::newRow("notes unquoted, one key twice in two cases")
+      << QByteArray("Description = word;\nname = \"Demo\";\nNAME = \"Other\";\n");
+}
+
+// The notes page opened on a file and left unchanged stores nothing and tells nothing.
+void DescriptionEditorPanelTest::lookedAtNotesStoreNothing() {
+  QFETCH(QByteArray, file);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("show.cfg"), file}}, true, false));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  QVERIFY(!panel->HasPendingEdits());
+  QVERIFY(panel->StorePendingEdits());
+  show.controller.Clear();
+  QPointer<DescriptionEditorPanel> left(panel);
+  show.window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
+  QTRY_VERIFY(left.isNull());
+  QVERIFY(EditorTest::QueueIdle(show.window));
+  QVERIFY(!show.controller.Pending(300).contains(QStringLiteral("EXE usr=-1 cmd=LOAD CONFIG")));
+  QCOMPARE(show.File(QStringLiteral("show.cfg")), file);
+  QVERIFY(show.presenter.shown.isEmpty());
+}
+
+void DescriptionEditorPanelTest::notesOutliveTheReloadAfterTheirStore_data() {
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<QString>("typedMeanwhile");
+  QTest::newRow("store refused") << true << QString();
+  QTest::newRow("store refused, typed meanwhile") << true << QStringLiteral("Second");
+  QTest::newRow("store taken, typed meanwhile") << false << QStringLiteral("Second");
+}
+
+// Saving stores the notes, leaves the page and comes back to it, which loads the file again
+// behind the store: the notes the store did not take, and notes typed while it ran, are still on
+// the page, and a refusal is told once.
+void DescriptionEditorPanelTest::notesOutliveTheReloadAfterTheirStore() {
+  QFETCH(bool, refused);
+  QFETCH(QString, typedMeanwhile);
+  Show show;
+  QVERIFY(show.Start({}, true, false, refused ? QStringLiteral("show.cfg") : QString()));
+  auto* panel = show.Open<DescriptionEditorPanel>(QStringLiteral("Notes"));
+  QVERIFY(panel);
+  TypeNotes(panel->descriptionField(), QStringLiteral("First"));
+  QVERIFY(panel->HasPendingEdits());
+  QVERIFY(panel->StorePendingEdits());
+  panel->NotifyPanelWillBecomeInactive();
+  if (!typedMeanwhile.isEmpty()) TypeNotes(panel->descriptionField(), typedMeanwhile);
+  panel->NotifyPanelDidBecomeActive();
+  QVERIFY(EditorTest::QueueIdle(show.window));
+  const QString kept = typedMeanwhile.isEmpty() ? QStringLiteral("First") : typedMeanwhile;
+  QCOMPARE(panel->descriptionField()->toPlainText(), kept);
+  QVERIFY(panel->touched());
+  QVERIFY(panel->HasPendingEdits());
+  QCOMPARE(show.presenter.messages(),
+           refused ? QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")} : QStringList());
+  QCOMPARE(StoredDescription(show.File(QStringLiteral("show.cfg"))),
+           refused ? QStringLiteral("(absent)") : QStringLiteral("First"));
+  // Stored at last, they are what the file holds.
+  if (refused) return;
+  QVERIFY(panel->StorePendingEdits());
+  QTRY_VERIFY(!panel->HasPendingEdits());
+  QCOMPARE(StoredDescription(show.File(QStringLiteral("show.cfg"))), kept);
 }
 
 VS_TEST(DescriptionEditorPanelTest)

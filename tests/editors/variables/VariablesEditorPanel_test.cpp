@@ -8,23 +8,41 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
+#include "AsyncItem.h"
+#include "LibConfig.h"
 #include "PreferencesModule.h"
+#include "ShowConfig.h"
 #include "TestRegistry.h"
 #include "VariablesEditorTestSupport.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
 
+using EditorTest::QueueIdle;
 using VariablesTest::RowOf;
 using VariablesTest::Show;
 using VariablesTest::StoredVariables;
 using VariablesTest::TypeIntoCell;
 
 namespace {
-// In the order the page sorts them, so the page is unchanged after loading.
+// Not in the order the page shows them: a page only looked at still leaves the file as it is.
 const QByteArray kTwoVariables =
-    "variables = ( { name = \"Keep\"; value = \"1\"; non-volatile = true; }, { name = \"Level\"; value = \"5\"; } );\n";
+    "variables = ( { name = \"Level\"; value = \"5\"; }, { name = \"Keep\"; value = \"1\"; non-volatile = true; } );\n";
+
+// Comments, keys the page does not know and names out of its order: what a person may have
+// written.
+const QByteArray kAnnotatedVariables =
+    "# counters of the show\nvariables = (\n  { name = \"Zed\"; value = \"1\"; colour = \"red\"; },\n  // the "
+    "start\n  { name = \"Alpha\"; value = \"2\"; }\n);\nowner = \"desk\";\n";
+
+// No scope request and no reload reached the controller among the lines it was told.
+bool NothingSent(const QStringList& told) {
+  for (const QString& line : told)
+    if (line.startsWith(QLatin1String("SET ")) || line.contains(QLatin1String("LOAD CONFIG"))) return false;
+  return true;
+}
 
 enum class VariablesFailure { StoreRefused, ScopeRefused };
 }  // namespace
@@ -51,6 +69,12 @@ class VariablesEditorPanelTest : public QObject {
   void columnsFitTheirTexts_data();
   void columnsFitTheirTexts();
   void draggedWidthsAreKept();
+  void lookedAtFileIsLeftAsItWas_data();
+  void lookedAtFileIsLeftAsItWas();
+  void changeRewritesOnlyWhatChanged();
+  void openNameThatMayNotStayIsRefused_data();
+  void openNameThatMayNotStayIsRefused();
+  void refusedStoreIsToldOnce();
 };
 
 void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
@@ -100,7 +124,7 @@ void VariablesEditorPanelTest::editsReachTheRunningShowAndApplyStores() {
   QVERIFY(show.controller.WaitFor(QStringLiteral("SET dst=var&volatile=Bonus%2CLevel&nonvolatile=Fresh")));
   QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
   QTRY_VERIFY(!panel->touched());
-  QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Fresh=x! Level=5"));
+  QCOMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=5 Fresh=x!"));
   QVERIFY(show.presenter.shown.isEmpty());
 }
 
@@ -140,7 +164,7 @@ void VariablesEditorPanelTest::notRunningShowOnlyChangesTheFile() {
   QVERIFY(panel->touched());
   QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
   QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
-  QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Keep=1! Level=6"));
+  QTRY_COMPARE(StoredVariables(show.File(QStringLiteral("variables.cfg"))), QStringLiteral("Level=6 Keep=1!"));
   const QStringList told = show.controller.Pending(200);
   for (const QString& line : told) {
     QVERIFY2(!line.startsWith(QLatin1String("SET ")), qPrintable(line));
@@ -527,3 +551,131 @@ void VariablesEditorPanelTest::draggedWidthsAreKept() {
 
 VS_TEST(VariablesEditorPanelTest)
 #include "VariablesEditorPanel_test.moc"
+
+void VariablesEditorPanelTest::lookedAtFileIsLeftAsItWas_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("names out of order") << kTwoVariables;
+  QTest::newRow("one name in two letter cases") << QByteArray(
+      "variables = ( { name = \"keep\"; value = \"1\"; }, { name = \"Keep\"; value = \"2\"; non-volatile = true; } "
+      ");\n");
+  QTest::newRow("comments and unknown keys") << kAnnotatedVariables;
+  QTest::newRow("texts longer than shown")
+      << (QByteArray("variables = ( { name = \"") + QByteArray(120, 'N') + "\"; value = \"" + QByteArray(400, 'v') +
+          "\"; }, { name = \"B\"; value = \"\"; } );\n");
+  QTest::newRow("unquoted value, false mark")
+      << QByteArray("variables = ( { name = \"Z\"; value = 5; non-volatile = false; }, { name = \"A\"; } );\n");
+}
+
+// Opening the page with the show running and leaving it unchanged writes nothing and tells the
+// controller nothing.
+void VariablesEditorPanelTest::lookedAtFileIsLeftAsItWas() {
+  QFETCH(QByteArray, file);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), file}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(!panel->table().rows.isEmpty());
+  QVERIFY(!panel->touched());
+  QVERIFY(!panel->HasPendingEdits());
+  show.controller.Clear();
+  QVERIFY(panel->StorePendingEdits());
+  QPointer<VariablesEditorPanel> left(panel);
+  show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+  QTRY_VERIFY(left.isNull());
+  QVERIFY(QueueIdle(show.window));
+  QVERIFY(NothingSent(show.controller.Pending(300)));
+  QCOMPARE(show.File(QStringLiteral("variables.cfg")), file);
+  QVERIFY(show.presenter.shown.isEmpty());
+}
+
+// A changed value rewrites that value only: the other entries keep their place, their comments
+// and their keys.
+void VariablesEditorPanelTest::changeRewritesOnlyWhatChanged() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kAnnotatedVariables}}, false));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Alpha")), 1, QStringLiteral("3")));
+  QVERIFY(panel->touched());
+  QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  QVERIFY(show.Told(QStringLiteral("LOAD CONFIG")));
+  QTRY_VERIFY(!panel->touched());
+  const QByteArray stored = show.File(QStringLiteral("variables.cfg"));
+  QCOMPARE(StoredVariables(stored), QStringLiteral("Zed=1 Alpha=3"));
+  // The file as read with that one value set: the other entries, the comment between them and
+  // the keys the page does not know are there as they were, in their order.
+  const std::shared_ptr<ShowConfig> expected =
+      LibConfig::ParseText<ShowConfig>(kAnnotatedVariables, QStringLiteral("/variables.cfg")).tree;
+  QVERIFY(expected);
+  QVERIFY(expected->SetStringValue(QStringLiteral("variables,2,value"), QStringLiteral("3"), false));
+  QCOMPARE(stored, expected->StringValue(0));
+  QVERIFY(stored.contains("colour = \"red\";"));
+  QVERIFY(stored.contains("// the start"));
+  QVERIFY(stored.contains("owner = \"desk\";"));
+  QVERIFY(show.presenter.shown.isEmpty());
+}
+
+void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("message");
+  for (const QString& how : {QStringLiteral("store"), QStringLiteral("apply"), QStringLiteral("leave")}) {
+    QTest::addRow("empty, %s", qPrintable(how)) << QString() << how << QStringLiteral("The variable has no name.");
+    QTest::addRow("another's name, %s", qPrintable(how))
+        << QStringLiteral("keep") << how << QStringLiteral("The name \"keep\" cannot be kept.");
+  }
+}
+
+// A name cell left open with no name, or another variable's, is refused as typed: the user is
+// told, the cell stays open with the text and the variable stays in the file.
+void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
+  QFETCH(QString, typed);
+  QFETCH(QString, how);
+  QFETCH(QString, message);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  const qint64 level = RowOf(panel, QStringLiteral("Level"));
+  QVERIFY(TypeIntoCell(panel, level, 0, typed, false));
+  if (typed.isEmpty()) QTest::keyClick(panel->cellEditor(), Qt::Key_Backspace);
+  QCOMPARE(panel->cellEditor()->text(), typed);
+  QPointer<VariablesEditorPanel> page(panel);
+  if (how == QLatin1String("store")) {
+    QVERIFY(!panel->StorePendingEdits());
+  } else if (how == QLatin1String("apply")) {
+    QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
+  } else {
+    show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+  }
+  QTRY_COMPARE(show.presenter.messages(), QStringList{message});
+  if (page && how != QLatin1String("leave")) {
+    QVERIFY(panel->cellEditor());
+    QCOMPARE(panel->cellEditor()->text(), typed);
+    QCOMPARE(panel->table().rows.size(), 2);
+    QCOMPARE(panel->table().rows[level].name, QStringLiteral("Level"));
+  }
+  QVERIFY(QueueIdle(show.window));
+  QVERIFY(NothingSent(show.controller.Pending(300)));
+  QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
+}
+
+// A controller that refuses the file hears no scope request for it, and the user hears one thing:
+// that the file was not stored, also once the page has gone.
+void VariablesEditorPanelTest::refusedStoreIsToldOnce() {
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}, true, true, QStringLiteral("variables.cfg")));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  QVERIFY(show.controller.Command(QStringLiteral("reply fail")));
+  QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
+  show.controller.Clear();
+  QPointer<VariablesEditorPanel> left(panel);
+  show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+  QTRY_VERIFY(left.isNull());
+  QTRY_COMPARE(show.presenter.messages(),
+               QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
+  QVERIFY(QueueIdle(show.window));
+  QVERIFY(NothingSent(show.controller.Pending(300)));
+  QCOMPARE(show.presenter.shown.size(), 1);
+}

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <libconfig.h++>
+#include <memory>
 
 #include "../../app_editor/EditorTestSupport.h"
 #include "../../device/ControllerPeer.h"
@@ -16,8 +17,8 @@
 #include "RecordingPresenter.h"
 #include "VariablesEditorPanel.h"
 #include "VestroProjectArchiver.h"
-#include "base/SuperSpriteButton.h"
 #include "base/SuperListBox.h"
+#include "base/SuperSpriteButton.h"
 
 namespace VariablesTest {
 

@@ -45,6 +45,8 @@ class VariablesTableTest : public QObject {
   void sortOrders_data();
   void sortOrders();
   void scopeListsNameEveryRow();
+  void changesWrittenIntoTheFile_data();
+  void changesWrittenIntoTheFile();
 };
 
 void VariablesTableTest::fileMergedAndWrittenBack_data() {
@@ -234,3 +236,73 @@ void VariablesTableTest::scopeListsNameEveryRow() {
 
 VS_TEST(VariablesTableTest)
 #include "VariablesTable_test.moc"
+
+void VariablesTableTest::changesWrittenIntoTheFile_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QByteArray>("written");
+  const QByteArray annotated =
+      "# kept\nvariables = ( { name = \"Zed\"; value = \"1\"; colour = \"red\"; }, // z\n"
+      " { name = \"alpha\"; value = 2; } );\nowner = \"desk\";\n";
+  const QByteArray twice =
+      "variables = ( { name = \"a\"; value = \"1\"; }, { name = \"B\"; value = \"3\"; },"
+      " { name = \"A\"; value = \"2\"; non-volatile = TRUE; } );\n";
+  // `written` is the file as read with the named changes made to it by hand (".." for none).
+  QTest::newRow("nothing, out of order and annotated") << annotated << "" << QByteArray("..");
+  QTest::newRow("nothing, one name twice") << twice << "" << QByteArray("..");
+  QTest::newRow("value") << annotated << "alpha=5" << QByteArray("variables,2,value=\"5\"");
+  QTest::newRow("mark on") << annotated << "Zed!" << QByteArray("variables,0,non-volatile=true");
+  QTest::newRow("mark off") << twice << "a!" << QByteArray("-variables,2,non-volatile|-variables,0");
+  QTest::newRow("rename") << annotated << "Zed>Omega" << QByteArray("variables,0,name=\"Omega\"");
+  QTest::newRow("delete") << annotated << "-Zed" << QByteArray("-variables,0");
+  QTest::newRow("delete a name held twice") << twice << "-a" << QByteArray("-variables,2|-variables,0");
+  QTest::newRow("delete the last") << QByteArray("variables = ( { name = \"x\"; value = \"1\"; } );\nother = 1;\n")
+                                   << "-x" << QByteArray("-variables");
+  QTest::newRow("new") << annotated << "+New=7" << QByteArray("variables,3,name=\"New\"|variables,3,value=\"7\"");
+}
+
+// What the rows change is written into the file as read, and nothing else.
+void VariablesTableTest::changesWrittenIntoTheFile() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, change);
+  QFETCH(QByteArray, written);
+  const std::shared_ptr<ShowConfig> read = VariablesFileOf(file);
+  QVERIFY(read);
+  VariablesTable table;
+  table.MergeFile(*read);
+  table.Sort();
+  if (change.startsWith(u'-')) {
+    table.rows.removeAt(table.RowForVariable(change.mid(1)));
+  } else if (change.startsWith(u'+')) {
+    VariableRow fresh;
+    fresh.name = change.mid(1).section(u'=', 0, 0);
+    fresh.defaultValue = change.section(u'=', 1);
+    fresh.hasDefault = true;
+    fresh.kept = true;
+    table.rows.append(fresh);
+  } else if (change.endsWith(u'!')) {
+    VariableRow& row = table.rows[table.RowForVariable(change.chopped(1))];
+    row.nonVolatile = !row.nonVolatile;
+  } else if (change.contains(u'>')) {
+    table.rows[table.RowForVariable(change.section(u'>', 0, 0))].name = change.section(u'>', 1);
+  } else if (change.contains(u'=')) {
+    table.rows[table.RowForVariable(change.section(u'=', 0, 0))].defaultValue = change.section(u'=', 1);
+  }
+  const std::shared_ptr<ShowConfig> expected = VariablesFileOf(file);
+  if (written != "..") {
+    for (const QByteArray& step : written.split('|')) {
+      if (step.startsWith('-'))
+        QVERIFY2(expected->RemoveValue(QString::fromUtf8(step.mid(1))), step.constData());
+      else
+        QVERIFY2(expected->SetValue(QString::fromUtf8(step.left(step.indexOf('='))),
+                                    LibConfig::Value(step.mid(step.indexOf('=') + 1))),
+                 step.constData());
+    }
+  }
+  const std::shared_ptr<ShowConfig> result = table.ApplyTo(*read);
+  QCOMPARE(result->StringValue(0), expected->StringValue(0));
+  QCOMPARE(result->WritesSameTextAs(*read), written == "..");
+  // Once stored, the rows give that text again.
+  table.Stored();
+  QVERIFY(table.ApplyTo(*result)->WritesSameTextAs(*result));
+}

@@ -1,7 +1,10 @@
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "../../show/ShowTestDoubles.h"
+#include "DialogPresenter.h"
 #include "RecordingPresenter.h"
 #include "RuntimeException.h"
 #include "TestRegistry.h"
@@ -22,8 +25,13 @@ class TestPanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
  public:
   explicit TestPanel(const QString& file) { path = file; }
   int copyToFields = 0, applies = 0, reverts = 0;
+  // Runs inside DoApply: a question the page asks there, during which it may be freed.
+  std::function<void()> duringApply;
   void CopyToFields(const QVariant&, bool) override { ++copyToFields; }
-  void DoApply() override { ++applies; }
+  void DoApply() override {
+    ++applies;
+    if (duringApply) duringApply();
+  }
   void DoRevert() override { ++reverts; }
 };
 
@@ -224,17 +232,110 @@ class VSConfigEditorPanelTest : public QObject {
     QVERIFY(!f.panel.IsConfigTouched());
   }
 
+  // Leaving and coming back queues a load behind the store. Edits the device did not take, and an
+  // edit made while the store ran, are still the page's once that load has come.
+  void pendingEditsOutliveTheReload_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<qint64>("editedMeanwhile");
+    QTest::addColumn<qint64>("kept");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("store refused") << true << qint64(0) << qint64(5)
+                                   << "refused The file \"/show.cfg\" could not be stored. (401, kept)";
+    QTest::newRow("store refused, edited meanwhile")
+        << true << qint64(8) << qint64(8) << "refused The file \"/show.cfg\" could not be stored. (401, kept)";
+    QTest::newRow("store taken, edited meanwhile") << false << qint64(8) << qint64(8) << QString();
+  }
+  void pendingEditsOutliveTheReload() {
+    QFETCH(bool, refused);
+    QFETCH(qint64, editedMeanwhile);
+    QFETCH(qint64, kept);
+    QFETCH(QString, reported);
+    ConfigFixture f("/show.cfg");
+    QVERIFY(f.Load());
+    if (refused) f.window.storeErrors.insert("/show.cfg", 401);
+    f.panel.config->SetIntValue("dmx,universeCount", 5);
+    f.panel.CheckTouched();
+    QVERIFY(f.panel.HasPendingEdits());
+    QVERIFY(f.panel.StorePendingEdits());
+    f.panel.NotifyPanelWillBecomeInactive();
+    if (editedMeanwhile) {
+      f.panel.config->SetIntValue("dmx,universeCount", editedMeanwhile);
+      f.panel.CheckTouched();
+    }
+    f.panel.NotifyPanelDidBecomeActive();
+    f.Settle();
+    QVERIFY(f.window.log.contains("run Load /show.cfg"));
+    QCOMPARE(f.window.log.filter("refused").join("|"), reported);
+    QCOMPARE(f.panel.config->GetIntValue("dmx,universeCount", 0), kept);
+    QCOMPARE(f.panel.copyToFields, 1);
+    QVERIFY(f.panel.touched());
+    QVERIFY(f.panel.HasPendingEdits());
+    QCOMPARE(f.vestro.files.value("/show.cfg").contains("universeCount = 5;"), !refused);
+  }
+
+  void storePendingEditsStoresOnlyWhatChanged() {
+    ConfigFixture f("/show.cfg");
+    QVERIFY(f.Load());
+    QVERIFY(!f.panel.HasPendingEdits());
+    QVERIFY(f.panel.StorePendingEdits());
+    f.Settle();
+    QVERIFY(f.window.log.filter("run").isEmpty());
+    f.panel.config->SetIntValue("dmx,universeCount", 3);
+    f.panel.CheckTouched();
+    QVERIFY(f.panel.StorePendingEdits());
+    QVERIFY(f.panel.HasPendingEdits());  // until the device answers
+    f.Settle();
+    QVERIFY(!f.panel.HasPendingEdits());
+    QVERIFY(f.vestro.files.value("/show.cfg").contains("universeCount = 3;"));
+  }
+
+  // A page freed while the question its apply asks is up stores nothing and touches nothing of
+  // itself afterwards.
+  void pageFreedDuringItsApplyQuestion() {
+    RecordingPresenter presenter;
+    TalvicVestro vestro;
+    vestro.files.insert("/show.cfg", kShow);
+    QueueEditorWindow window(&vestro);
+    auto* panel = new TestPanel("/show.cfg");
+    panel->setVestro(&vestro);
+    panel->setEditorWindow(&window);
+    panel->LoadConfig();
+    QVERIFY(QTest::qWaitFor([&] { return panel->config != nullptr && window.idle(); }));
+    window.log.clear();
+    panel->config->SetIntValue("dmx,universeCount", 9);
+    panel->CheckTouched();
+    QPointer<TestPanel> alive(panel);
+    panel->duringApply = [panel] {
+      MessageDialog dialog;
+      dialog.message = QStringLiteral("Switch the playback?");
+      DialogPresenter::AskAbout(panel, dialog);
+    };
+    presenter.during = [panel] { delete panel; };
+    panel->StorePendingEdits();
+    QVERIFY(!alive);
+    QCOMPARE(presenter.messages(), QStringList{"Switch the playback?"});
+    QVERIFY(QTest::qWaitFor([&] { return window.idle(); }));
+    QVERIFY(window.log.isEmpty());
+    QCOMPARE(vestro.files.value("/show.cfg"), kShow);
+    QVERIFY(vestro.commands.isEmpty());
+  }
+
   // The touched state follows the text the trees would write, whatever edit made it differ or
   // made it the same again.
   void touchedFollowsTheWrittenText_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("touched");
-    QTest::newRow("same number again") << "dmx,universeCount" << "2" << false;
-    QTest::newRow("other number") << "dmx,universeCount" << "3" << true;
-    QTest::newRow("same number, other spelling") << "dmx,universeCount" << "02" << true;
-    QTest::newRow("new entry") << "dmx,playbackCount" << "2" << true;
-    QTest::newRow("new list") << "dmx,universes,0,name" << "\"A\"" << true;
+    QTest::newRow("same number again") << "dmx,universeCount"
+                                       << "2" << false;
+    QTest::newRow("other number") << "dmx,universeCount"
+                                  << "3" << true;
+    QTest::newRow("same number, other spelling") << "dmx,universeCount"
+                                                 << "02" << true;
+    QTest::newRow("new entry") << "dmx,playbackCount"
+                               << "2" << true;
+    QTest::newRow("new list") << "dmx,universes,0,name"
+                              << "\"A\"" << true;
   }
   void touchedFollowsTheWrittenText() {
     QFETCH(QString, path);

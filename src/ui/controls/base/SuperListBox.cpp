@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,6 +128,15 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     mList->mEditor = qobject_cast<QLineEdit*>(editor);
     return editor;
+  }
+
+  // A text the owner refuses is not taken as the editor loses the keyboard (a click on a button,
+  // another window): the cell stays open with it and is refused where the edit is asked for.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut && object == mList->mEditor && mList->ValidateCell &&
+        mList->ValidateCell(mList->mEditingRow, mList->mEditingColumn, mList->mEditor->text()))
+      return false;
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 
  private:
@@ -644,14 +654,16 @@ void SuperListBox::EditCellBegin(qint64 row, qint64 column) {
   mEditingColumn = column;
 }
 
-void SuperListBox::EditCellEnd() {
+bool SuperListBox::EditCellEnd() {
   // An editor the view let go of already (its row went) has nothing more to take.
   if (!mEditor || mEditingRow < 0 || mEditingColumn < 0 ||
       indexWidget(model()->index(int(mEditingRow), int(mEditingColumn))) != mEditor)
-    return;
+    return true;
+  if (ValidateCell && ValidateCell(mEditingRow, mEditingColumn, mEditor->text())) return false;
   QWidget* editor = mEditor;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
 }
 
 void SuperListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -143,8 +143,9 @@ class SuperListBox : public QTreeWidget {
 
   virtual void EditCellBegin(qint64 row, qint64 column);
   // Takes the text of the cell under edit and closes its editor at once (CellAction), as moving
-  // to another cell does; nothing while no cell is under edit.
-  void EditCellEnd();
+  // to another cell does; nothing while no cell is under edit. A text ValidateCell refuses is not
+  // taken: the editor stays open with it, and the answer is false.
+  bool EditCellEnd();
   virtual void InvalidateAllCells();
   void InvalidateCell(qint64 row, qint64 column);
   virtual void GetRowColors(bool selected, QColor& text, QColor& background) const;

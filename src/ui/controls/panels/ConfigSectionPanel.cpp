@@ -125,10 +125,15 @@ void ConfigSectionPanel::ApplyChanges() { ApplyPage(); }
 
 bool ConfigSectionPanel::ApplyPage() {
   if (!PageCanApply()) return false;
-  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(mPanel.data())) delegate->DoApply();
+  // The page's DoApply may ask a question, during which the section may be freed.
+  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(mPanel.data());
+      delegate && !ModalAnswer::About(this, [delegate] { delegate->DoApply(); }))
+    return false;
   VSConfigEditorPanel::ApplyChanges();
   return true;
 }
+
+bool ConfigSectionPanel::StorePendingEdits() { return !touched() || ApplyPage(); }
 
 void ConfigSectionPanel::RevertButton_Pressed() {
   if (!config) return;

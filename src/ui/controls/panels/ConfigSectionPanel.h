@@ -17,6 +17,8 @@ class ConfigSectionPanel : public VSConfigEditorPanel {
   Q_OBJECT
  public:
   void ApplyChanges() override;
+  // Stores the file unless the page shown refuses its values (it has told the user why).
+  bool StorePendingEdits() override;
   void CopyFromFields(const QVariant& data) override;
   void CopyToFields(const QVariant& data, bool flag) override;
 

@@ -6,6 +6,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
+#include "ModalAnswer.h"
 #include "controller/Vestro.h"
 #include "panels/ApplyRevertDelegate.h"
 
@@ -71,6 +72,12 @@ void VSConfigEditorPanel::LoadFinished(const QByteArray& text, qint64 result) {
     ShowUnreadable(parsed.error);
     return;
   }
+  // Edits the device has not taken yet (a refused store, or typed while a store was under way)
+  // are the user's: a load queued behind that store must not replace them.
+  if (config && touched()) {
+    DebugExtensions::Log(QStringLiteral("Loading %1 kept the page's pending edits").arg(path));
+    return;
+  }
   config = std::move(parsed.tree);
   configBackup = Copy(config);
   CopyToFields(QVariant(), false);
@@ -94,7 +101,12 @@ void VSConfigEditorPanel::CheckTouched() { setTouched(IsConfigTouched()); }
 void VSConfigEditorPanel::ApplyChanges() {
   if (!config || !touched()) return;
   CopyFromFields(QVariant());
-  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this)) delegate->DoApply();
+  // The same text already on its way (a page applied, then left) is not sent twice.
+  if (mStoring && config->WritesSameTextAs(*mStoring)) return;
+  // DoApply may ask a question, during which the page may be freed.
+  if (auto* delegate = dynamic_cast<ApplyRevertDelegate*>(this);
+      delegate && !ModalAnswer::About(this, [delegate] { delegate->DoApply(); }))
+    return;
   if (!editorWindow()) {
     DebugExtensions::Log(QStringLiteral("Cannot store %1: the panel has no editor window").arg(path));
     return;
@@ -102,6 +114,7 @@ void VSConfigEditorPanel::ApplyChanges() {
   // The tree as stored becomes the backup when the device takes it; edits made meanwhile go to
   // the working tree only.
   std::shared_ptr<ShowConfig> stored = Copy(config);
+  mStoring = stored;
   const QByteArray text = stored->StringValue(0);
   // The panel may be gone before its store ends: the window's copy of the show's configuration,
   // the controller's reload and the report of a refusal follow the store whatever became of the
@@ -111,6 +124,7 @@ void VSConfigEditorPanel::ApplyChanges() {
   const bool showConfig = path.compare(QLatin1String("/show.cfg"), Qt::CaseInsensitive) == 0;
   QPointer<Vestro> device(vestro());
   const bool reloadWhenGone = autoReloadConfig;
+  std::function<void(std::function<void()>)> afterStore = AfterStore();
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
   window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
@@ -124,17 +138,32 @@ void VSConfigEditorPanel::ApplyChanges() {
                                         }),
                    false);
   window->AsyncAdd(AsyncItem::Callback(
-                       [self, succeeded, device, reloadWhenGone](const QVariant&) {
+                       [self, succeeded, device, reloadWhenGone, afterStore](const QVariant&) {
+                         if (!*succeeded) return;
                          // A panel still there decides when the store has finished.
                          const bool reload = self ? self->autoReloadConfig : reloadWhenGone;
-                         if (*succeeded && reload && device)
-                           device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+                         auto reloadConfig = [reload, device] {
+                           if (reload && device)
+                             device->SendTalvic(QStringLiteral("LOAD CONFIG"), nullptr, QVariant(), -1);
+                         };
+                         if (afterStore)
+                           afterStore(reloadConfig);
+                         else
+                           reloadConfig();
                        },
                        QVariant()),
                    false);
 }
 
+bool VSConfigEditorPanel::StorePendingEdits() {
+  if (touched()) ApplyChanges();
+  return true;
+}
+
+bool VSConfigEditorPanel::HasPendingEdits() const { return touched(); }
+
 void VSConfigEditorPanel::StoreFinished(const std::shared_ptr<ShowConfig>& stored, qint64 result) {
+  if (mStoring == stored) mStoring.reset();
   if (result != 0) {
     // The device does not hold the edits: they stay unsaved and the backup keeps the old text.
     setTouched(true);

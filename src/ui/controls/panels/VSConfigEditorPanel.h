@@ -2,7 +2,9 @@
 // An editor panel bound to one configuration file of the show ("/show.cfg", "/variables.cfg"):
 // loads it on every activation into a working tree and a separate backup, knows whether the
 // working tree changed, stores it and has the controller reload its configuration, and reverts.
-// Loads and stores go through the editor window's queue, so a load never overtakes a store.
+// Loads and stores go through the editor window's queue, so a load never overtakes a store, and a
+// load that arrives while the page holds edits the device has not taken leaves them as they are.
+#include <functional>
 #include <memory>
 
 #include "ShowConfig.h"
@@ -37,6 +39,11 @@ class VSConfigEditorPanel : public VSEditorPanel {
   // the device acknowledged the store; a refused store keeps the edits unsaved, and the window
   // tells the user of it, whether or not the panel is still there by then.
   void ApplyChanges() override;
+  // Stores the working tree when it was touched; a store the device refuses is told by the
+  // window and its edits stay here.
+  bool StorePendingEdits() override;
+  // Touched: edits not stored, or a store not answered yet.
+  bool HasPendingEdits() const override;
   // Returns the working tree to the backup; before any load there is nothing to return to.
   virtual void RevertConfig();
 
@@ -56,6 +63,10 @@ class VSConfigEditorPanel : public VSEditorPanel {
   virtual QString StoreFailureMessage() const;
   // The device stored the file; for "/show.cfg" the window's copy holds it by then.
   virtual void Stored() {}
+  // Asked as the changes are applied: what is to follow once the device has taken the store. It
+  // runs whatever became of the panel by then, never after a refused store, and is handed the
+  // controller's reload, to run once it is done.
+  virtual std::function<void(std::function<void()> reload)> AfterStore() { return nullptr; }
 
  private:
   // The queued load's outcome: the file's text, or the error the window reported.
@@ -67,4 +78,6 @@ class VSConfigEditorPanel : public VSEditorPanel {
 
   // Between an activation and the next leave: a refused store then finds its changes kept here.
   bool mActive = false;
+  // The tree of the latest store not answered yet.
+  std::shared_ptr<ShowConfig> mStoring;
 };
