@@ -111,8 +111,15 @@ struct Show {
   FunctionsEditorPanel* Select(bool eventMode, int rows) {
     window->SelectItemByName(eventMode ? QStringLiteral("Event Handlers") : QStringLiteral("Functions"),
                              eventMode ? QStringLiteral("TRIGGERS") : QStringLiteral("RESOURCES"));
-    auto* panel = dynamic_cast<FunctionsEditorPanel*>(window->currentPanel());
-    if (!panel) return nullptr;
+    // The section is left once the page there has stored what it holds.
+    FunctionsEditorPanel* panel = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          panel = dynamic_cast<FunctionsEditorPanel*>(window->currentPanel());
+          return panel && panel->eventMode() == eventMode;
+        },
+        15000);
+    if (!shown) return nullptr;
     const bool filled = QTest::qWaitFor([&] { return panel->List()->RowCount() == rows; }, 15000);
     return filled ? panel : nullptr;
   }

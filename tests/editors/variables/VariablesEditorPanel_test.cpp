@@ -74,6 +74,8 @@ class VariablesEditorPanelTest : public QObject {
   void changeRewritesOnlyWhatChanged();
   void openNameThatMayNotStayIsRefused_data();
   void openNameThatMayNotStayIsRefused();
+  void openNameThatMayNotStayIsNotEndedByReturn_data();
+  void openNameThatMayNotStayIsNotEndedByReturn();
   void refusedStoreIsToldOnce();
 };
 
@@ -657,6 +659,41 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
   }
   QVERIFY(QueueIdle(show.window));
   QVERIFY(NothingSent(show.controller.Pending(300)));
+  QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
+}
+
+void VariablesEditorPanelTest::openNameThatMayNotStayIsNotEndedByReturn_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("key");
+  QTest::addRow("empty, Return") << QString() << int(Qt::Key_Return);
+  QTest::addRow("empty, Enter") << QString() << int(Qt::Key_Enter);
+  QTest::addRow("another's name, Return") << QStringLiteral("keep") << int(Qt::Key_Return);
+}
+
+// Return on a name that may not stay ends nothing: the user hears the beep, the cell stays open
+// with the text, and the variable is neither removed nor stored.
+void VariablesEditorPanelTest::openNameThatMayNotStayIsNotEndedByReturn() {
+  QFETCH(QString, typed);
+  QFETCH(int, key);
+  Show show;
+  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
+  VariablesEditorPanel* panel = show.Variables();
+  QVERIFY(panel);
+  const qint64 level = RowOf(panel, QStringLiteral("Level"));
+  QVERIFY(TypeIntoCell(panel, level, 0, typed, false));
+  if (typed.isEmpty()) QTest::keyClick(panel->cellEditor(), Qt::Key_Backspace);
+  int beeps = 0;
+  const auto saved = SystemBeep::SetBeep([&] { ++beeps; });
+  QTest::keyClick(panel->cellEditor(), Qt::Key(key));
+  QTest::qWait(50);
+  SystemBeep::SetBeep(saved);
+  QCOMPARE(beeps, 1);
+  QVERIFY(panel->cellEditor());
+  QCOMPARE(panel->cellEditor()->text(), typed);
+  QCOMPARE(panel->table().rows.size(), 2);
+  QCOMPARE(panel->table().rows[level].name, QStringLiteral("Level"));
+  QVERIFY(!panel->StorePendingEdits());
+  QVERIFY(QueueIdle(show.window));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
 }
 
