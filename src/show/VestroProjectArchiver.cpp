@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -551,13 +552,22 @@ class Unpacker {
   qint64 mEntries = 0;
 };
 
+// Shown on the interface thread: an unpack on a worker posts it there, ahead of the worker's own
+// outcome, so it still comes before whatever its caller says of the failure.
 void ShowUnrecognisedFormat() {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
-  presenter->ShowModal(dialog);
+  const auto show = [] {
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter) return;
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
+    presenter->ShowModal(dialog);
+  };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread())
+    show();
+  else
+    QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
 
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
