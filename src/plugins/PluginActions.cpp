@@ -136,6 +136,14 @@ class PluginInstallLine : public QObject {
     if (mCancelled) *mCancelled = true;
   }
 
+  // Gone at once, also from under a question asked next (whose own event loop would keep a
+  // deferred deletion waiting), and never shown by its delay afterwards.
+  static void Dismiss(QProgressDialog* progress) {
+    progress->reset();  // stops the delay
+    progress->hide();
+    progress->deleteLater();
+  }
+
   static void Refuse(const Pending& item, const QString& reason) {
     Tell(PluginPackage::FailureMessage(item.file), reason);
     if (item.done) item.done(false);
@@ -173,14 +181,14 @@ class PluginInstallLine : public QObject {
       *cancelled = true;
       mCancelled.reset();
       delete watcher;
-      progress->deleteLater();
+      Dismiss(progress);
       if (item.done) item.done(false);
       Next();
     });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress, item, work, copy] {
       mCancelled.reset();
       progress->disconnect(this);
-      progress->deleteLater();
+      Dismiss(progress);
       // The question below may free the window, and this line with it, while the watcher is still
       // in its own signal: it leaves the line first and goes once the signal is over.
       watcher->setParent(nullptr);
