@@ -1,14 +1,18 @@
 // Unpacks arbitrary bytes as a project data file or plugin package (the last byte's low bit picks
-// the extension) into a fresh folder, and checks what the unpack promises: on failure the
-// destination is gone, and in no case is anything left beside it.
+// the extension, and a package gets a plugin's narrow bounds) into a fresh folder, and checks what
+// the unpack promises: on failure the destination is gone, in no case is anything left beside it,
+// and nothing unpacked lies deeper or has a longer name than the bounds allow.
 #include <ftw.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "DialogPresenter.h"
 #include "VestroProjectArchiver.h"
@@ -34,6 +38,23 @@ void RemoveTree(const QString& folder) {
       16, FTW_DEPTH | FTW_PHYS);
 }
 
+// The deepest and the longest relative path below `folder`, links not followed.
+std::pair<qsizetype, qsizetype> DeepestAndLongest(const QString& folder) {
+  static qsizetype prefix = 0;
+  static std::pair<qsizetype, qsizetype> found;
+  prefix = QFile::encodeName(folder).size() + 1;
+  found = {0, 0};
+  nftw(
+      QFile::encodeName(folder).constData(),
+      [](const char* path, const struct stat*, int, FTW* walk) {
+        found.first = std::max<qsizetype>(found.first, walk->level);
+        found.second = std::max<qsizetype>(found.second, qsizetype(std::strlen(path)) - prefix);
+        return 0;
+      },
+      16, FTW_PHYS);
+  return found;
+}
+
 void Require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "broken promise: %s\n", what);
@@ -46,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DialogPresenter::Install(&presenter);
   static QTemporaryDir sandbox;
 
-  const QString input = sandbox.path() + (size > 0 && (data[size - 1] & 1) ? "/input.v2p" : "/input.vs2");
+  const bool package = size > 0 && (data[size - 1] & 1);
+  const QString input = sandbox.path() + (package ? "/input.v2p" : "/input.vs2");
   const QString destination = sandbox.path() + "/unpacked";
   {
     QFile file(input);
@@ -56,10 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   QDir().mkpath(destination);
 
-  const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(destination));
+  const VestroProjectArchiver::UnpackBounds bounds =
+      package ? VestroProjectArchiver::UnpackBounds{1 << 20, 4 << 20, 1000} : VestroProjectArchiver::UnpackBounds();
+  const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(destination), bounds);
   const QStringList expected =
       unpacked ? QStringList{QFileInfo(input).fileName(), "unpacked"} : QStringList{QFileInfo(input).fileName()};
   Require(Entries(sandbox.path()) == expected, "the sandbox holds only the input and, after success, the destination");
+  if (unpacked) {
+    const auto [deepest, longest] = DeepestAndLongest(destination);
+    Require(deepest <= VestroProjectArchiver::kMaxDepth + 1, "no entry lies deeper than the bound");
+    Require(longest <= VestroProjectArchiver::kMaxNameBytes, "no entry has a longer name than the bound");
+  }
 
   RemoveTree(destination);
   QFile::remove(input);

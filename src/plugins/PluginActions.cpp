@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -45,9 +49,9 @@ struct PreparedPlugin {
   QString reason;
 };
 
-PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy) {
+PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const std::atomic<bool>* cancelled) {
   PreparedPlugin prepared;
-  if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason)) return prepared;
+  if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason, cancelled)) return prepared;
   prepared.meta = PluginPackage::ReadMeta(copy);
   if (!prepared.meta) prepared.reason = QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name.");
   return prepared;
@@ -91,6 +95,16 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
   window.AsyncOpenProgressModal(QStringLiteral("Uploading ") + file, nullptr);
 }
 
+// Preparations run here, not on the shared pool: they neither wait behind other work nor hold it
+// up. Each one stops soon once cancelled, so the wait for them at exit is short.
+QThreadPool& PreparationPool() {
+  static QThreadPool pool;
+  return pool;
+}
+
+// How long a preparation runs before its progress and Cancel show: most are over by then.
+constexpr int kProgressDelayMs = 500;
+
 // The installs asked of one window, prepared one after the other off the interface thread and
 // then asked about and queued in the order they were asked for, as when they were made on it: of
 // two packages of one plugin dropped together, the later one is what stays installed.
@@ -117,6 +131,19 @@ class PluginInstallLine : public QObject {
 
   explicit PluginInstallLine(ShowEditorWindow& window) : QObject(&window), mWindow(window) {}
 
+  // The window goes (also at Quit): the preparation under way stops and removes its folder.
+  ~PluginInstallLine() override {
+    if (mCancelled) *mCancelled = true;
+  }
+
+  // Gone at once, also from under a question asked next (whose own event loop would keep a
+  // deferred deletion waiting), and never shown by its delay afterwards.
+  static void Dismiss(QProgressDialog* progress) {
+    progress->reset();  // stops the delay
+    progress->hide();
+    progress->deleteLater();
+  }
+
   static void Refuse(const Pending& item, const QString& reason) {
     Tell(PluginPackage::FailureMessage(item.file), reason);
     if (item.done) item.done(false);
@@ -137,9 +164,31 @@ class PluginInstallLine : public QObject {
     }
     const QString copy = work->filePath(QStringLiteral("plugin"));
     // Unpacking or copying up to the plugin's bounds takes a while. A window closed meanwhile
-    // hears nothing of it; the worker still ends and removes its folder.
+    // hears nothing of it; the worker stops soon and removes its folder.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    mCancelled = cancelled;
     auto* watcher = new QFutureWatcher<PreparedPlugin>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, item, work, copy] {
+    auto* progress = new QProgressDialog(QStringLiteral("Preparing ") + item.file + QStringLiteral("\u2026"),
+                                         QStringLiteral("Cancel"), 0, 0, &mWindow);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    progress->setMinimumDuration(kProgressDelayMs);
+    progress->setValue(0);
+    // Cancel abandons the preparation at once: its worker stops soon and removes its folder on its
+    // own, and what it finds is never used.
+    connect(progress, &QProgressDialog::canceled, this, [this, watcher, progress, item, cancelled] {
+      *cancelled = true;
+      mCancelled.reset();
+      delete watcher;
+      Dismiss(progress);
+      if (item.done) item.done(false);
+      Next();
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress, item, work, copy] {
+      mCancelled.reset();
+      progress->disconnect(this);
+      Dismiss(progress);
       // The question below may free the window, and this line with it, while the watcher is still
       // in its own signal: it leaves the line first and goes once the signal is over.
       watcher->setParent(nullptr);
@@ -153,11 +202,13 @@ class PluginInstallLine : public QObject {
       });
       if (lineStays) Next();
     });
-    watcher->setFuture(
-        QtConcurrent::run([path = item.path, copy, work] { return PreparePlugin(QFileInfo(path), copy); }));
+    watcher->setFuture(QtConcurrent::run(&PreparationPool(), [path = item.path, copy, work, cancelled] {
+      return PreparePlugin(QFileInfo(path), copy, cancelled.get());
+    }));
   }
 
   ShowEditorWindow& mWindow;
+  std::shared_ptr<std::atomic<bool>> mCancelled;  // the preparation under way's
   std::deque<Pending> mPending;
   bool mBusy = false;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "DebugExtensions.h"
@@ -85,12 +86,13 @@ bool WalkPlainTree(const QString& source, const QString& destination, PluginTall
 }
 
 // Unpacks a package within the plugin's bounds; a package past one says which.
-bool UnpackPlugin(const QString& package, const QString& destination, QString* error) {
+bool UnpackPlugin(const QString& package, const QString& destination, QString* error,
+                  const std::atomic<bool>* cancelled) {
   using Failure = VestroProjectArchiver::UnpackFailure;
   const VestroProjectArchiver::UnpackBounds bounds{PluginPackage::kLargestPluginFile, PluginPackage::kLargestPlugin,
                                                    PluginPackage::kMostPluginEntries};
   Failure failure;
-  if (VestroProjectArchiver::UnpackProject(package, QFileInfo(destination), bounds, &failure)) return true;
+  if (VestroProjectArchiver::UnpackProject(package, QFileInfo(destination), bounds, &failure, cancelled)) return true;
   switch (failure.kind) {
     case Failure::Kind::EntryTooLarge:
       return Fail(error, PluginFileTooLarge(QFileInfo(QFile::decodeName(failure.entry)).fileName()));
@@ -98,6 +100,10 @@ bool UnpackPlugin(const QString& package, const QString& destination, QString* e
       return Fail(error, PluginTooLarge());
     case Failure::Kind::TooManyEntries:
       return Fail(error, PluginTooManyEntries());
+    case Failure::Kind::Refused:
+      return Fail(error, failure.reason);
+    case Failure::Kind::Cancelled:
+      return Fail(error, QStringLiteral("the install was cancelled"));
     case Failure::Kind::Other:
       break;
   }
@@ -135,7 +141,8 @@ QString RemovedCommand(const QString& name) {
   return QStringLiteral("[_pluginRemoved('") + name + QStringLiteral("');]");
 }
 
-bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QString* error) {
+bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QString* error,
+                     const std::atomic<bool>* cancelled) {
   QDir(destination).removeRecursively();
   const auto status = EntryStatus(source.absoluteFilePath());
   bool copied = false;
@@ -149,7 +156,7 @@ bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QStrin
       copied = Fail(error, QStringLiteral("cannot make a folder"));
     } else {
       // The unpacker keeps links that stay inside; a plugin has no use for them.
-      copied = UnpackPlugin(source.absoluteFilePath(), destination, error) &&
+      copied = UnpackPlugin(source.absoluteFilePath(), destination, error, cancelled) &&
                WalkPlainTree(destination, QString(), &tally, error);
     }
   } else {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 namespace PluginPackage {
@@ -33,9 +34,12 @@ constexpr qint64 kMostPluginEntries = 1000;  // files and folders, the plugin's 
 // and sockets make the whole copy fail, so nothing from elsewhere on the computer can ride along;
 // so does a file larger than kLargestPluginFile, files larger than kLargestPlugin together, or
 // more than kMostPluginEntries files and folders. A package stops unpacking at the first bound
-// it passes, having written no more than the bound. On failure the destination is removed and
-// `error` (when given) says why. Reads and writes files: not for the interface thread.
-bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QString* error = nullptr);
+// it passes, having written no more than the bound. A package is read only as a plain or
+// bzip2-compressed tar archive. `cancelled`, when given and raised, stops the unpacking of a
+// package soon. On failure the destination is removed and `error` (when given) says why. Reads
+// and writes files: not for the interface thread.
+bool MakeWorkingCopy(const QFileInfo& source, const QString& destination, QString* error = nullptr,
+                     const std::atomic<bool>* cancelled = nullptr);
 
 struct Meta {
   QString name;

@@ -14,7 +14,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -45,6 +47,8 @@ class ArchiveFailure : public RuntimeException {
 };
 
 [[noreturn]] void Fail(const QString& text) { throw ArchiveFailure(text); }
+// A refusal whose text is meant for the person who chose the file.
+[[noreturn]] void Refuse(const QString& text) { throw ArchiveFailure(text, ArchiveFailure::Kind::Refused); }
 [[noreturn]] void FailBound(const QString& text, ArchiveFailure::Kind kind, const QByteArray& entry = QByteArray()) {
   throw ArchiveFailure(text, kind, entry);
 }
@@ -236,6 +240,7 @@ void Pack(const QString& sourceFolder, const QString& destinationPath) {
 struct Input {
   int fd = -1;
   off_t offset = 0;
+  bool failed = false;  // a read of the file failed, which is no fault of its contents
   std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
 };
 
@@ -245,6 +250,7 @@ la_ssize_t ReadInput(archive* a, void* context, const void** block) {
   do n = ::pread(input->fd, input->buffer.get(), kBufferSize, input->offset);
   while (n < 0 && errno == EINTR);
   if (n < 0) {
+    input->failed = true;
     archive_set_error(a, errno, "%s", std::strerror(errno));
     return -1;
   }
@@ -276,18 +282,21 @@ std::optional<off_t> ArchiveStart(int fd) {
 }
 
 // The components of an entry name inside the destination; "" and "." components are dropped, so
-// an empty list is the destination itself.
+// an empty list is the destination itself. The name is bounded before it is split: making,
+// walking and removing its folders then costs no more than kMaxDepth steps.
 std::vector<QByteArray> EntryComponents(const QByteArray& name, const QString& kind) {
-  // Every path below the destination then fits the system's path length, also when removing it.
-  if (name.size() >= PATH_MAX)
-    Fail(kind + QLatin1Char(' ') + Quoted(name.left(64) + "...") +
-         QStringLiteral(" has a name longer than %1 bytes").arg(PATH_MAX - 1));
+  if (name.size() > VestroProjectArchiver::kMaxNameBytes)
+    Refuse(kind + QLatin1Char(' ') + Quoted(name.left(64) + "...") +
+           QStringLiteral(" has a name longer than %1 bytes").arg(VestroProjectArchiver::kMaxNameBytes));
   if (name.startsWith('/')) Fail(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" has an absolute path"));
   std::vector<QByteArray> components;
   for (const QByteArray& part : name.split('/')) {
     if (part.isEmpty() || part == ".") continue;
     if (part == "..")
       Fail(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" leads outside the destination folder"));
+    if (qsizetype(components.size()) > VestroProjectArchiver::kMaxDepth)
+      Refuse(kind + QLatin1Char(' ') + Quoted(name.left(64) + "...") +
+             QStringLiteral(" lies more than %1 folders deep").arg(VestroProjectArchiver::kMaxDepth));
     components.push_back(part);
   }
   return components;
@@ -319,7 +328,10 @@ struct FolderTimes {
 
 class Unpacker {
  public:
-  Unpacker(int root, const VestroProjectArchiver::UnpackBounds& bounds) : mRoot(root), mBounds(bounds) {}
+  // `rootPathBytes`: the length of the path of `root`, below which every entry must fit a path.
+  Unpacker(int root, qsizetype rootPathBytes, const VestroProjectArchiver::UnpackBounds& bounds,
+           const std::atomic<bool>* cancelled)
+      : mRoot(root), mRootPathBytes(rootPathBytes), mBounds(bounds), mCancelled(cancelled) {}
 
   void Extract(archive* reader) {
     for (;;) {
@@ -327,10 +339,18 @@ class Unpacker {
       const int status = archive_read_next_header(reader, &entry);
       if (status == ARCHIVE_EOF) break;
       Check(status, "reader.NextHeader", reader);
+      CheckProgress(reader);
       if (++mEntries > mBounds.entries)
         FailBound(QStringLiteral("the archive holds more than %1 entries").arg(mBounds.entries),
                   ArchiveFailure::Kind::TooManyEntries);
       ExtractEntry(reader, entry);
+      // What a folder, link or special entry carries is read here rather than skipped by the
+      // next header, which would decompress it all at once, unbounded.
+      const void* buffer = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      while (NextBlock(reader, &buffer, &size, &offset)) {
+      }
     }
     // Folder times last: making their contents changed them.
     for (const FolderTimes& folder : mFolderTimes) {
@@ -383,6 +403,10 @@ class Unpacker {
     if (!rawName) Fail(QStringLiteral("an entry has no name"));
     const QByteArray name(rawName);
     const std::vector<QByteArray> components = EntryComponents(name, QStringLiteral("entry"));
+    // Also once the unpacked folder has taken the destination's place, which is shorter.
+    if (mRootPathBytes + 1 + name.size() >= PATH_MAX)
+      Refuse(QStringLiteral("entry ") + Quoted(name.left(64) + "...") +
+             QStringLiteral(" would have a path longer than the %1 bytes the system allows").arg(PATH_MAX - 1));
     const char* hardlink = archive_entry_hardlink(entry);
     const mode_t type = archive_entry_filetype(entry);
     if (components.empty()) {
@@ -432,6 +456,9 @@ class Unpacker {
       case AE_IFLNK: {
         const char* rawTarget = archive_entry_symlink(entry);
         const QByteArray target(rawTarget ? rawTarget : "");
+        if (target.size() > VestroProjectArchiver::kMaxNameBytes)
+          Refuse(QStringLiteral("symbolic link ") + Quoted(name) +
+                 QStringLiteral(" leads to a name longer than %1 bytes").arg(VestroProjectArchiver::kMaxNameBytes));
         if (!LinkStaysInside(target, depth))
           Fail(QStringLiteral("symbolic link ") + Quoted(name) +
                QStringLiteral(" leads outside the destination folder (to ") + Quoted(target) + QLatin1Char(')'));
@@ -445,6 +472,24 @@ class Unpacker {
         Fail(QStringLiteral("entry ") + Quoted(name) +
              QStringLiteral(" is a device, FIFO or socket, which a project cannot hold"));
     }
+  }
+
+  // Stops a cancelled unpack and one decompressing beyond its bounds, whatever it wrote.
+  void CheckProgress(archive* reader) const {
+    if (mCancelled && mCancelled->load(std::memory_order_relaxed))
+      FailBound(QStringLiteral("the unpack was cancelled"), ArchiveFailure::Kind::Cancelled);
+    if (archive_filter_bytes(reader, 0) > mBounds.decompressedBytes())
+      Refuse(QStringLiteral("the archive unpacks to more than %1 MB")
+                 .arg((mBounds.decompressedBytes() + (1 << 20) - 1) >> 20));
+  }
+
+  // The entry's next block of data; false at its end.
+  bool NextBlock(archive* reader, const void** buffer, size_t* size, la_int64_t* offset) const {
+    const int status = archive_read_data_block(reader, buffer, size, offset);
+    if (status == ARCHIVE_EOF) return false;
+    Check(status, "reader.ReadData", reader);
+    CheckProgress(reader);
+    return true;
   }
 
   // Before anything of the entry's `entryBytes` is written.
@@ -472,13 +517,10 @@ class Unpacker {
       Fail(QStringLiteral("creating ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
 
     qint64 end = 0;
-    for (;;) {
-      const void* buffer = nullptr;
-      size_t size = 0;
-      la_int64_t offset = 0;
-      const int status = archive_read_data_block(reader, &buffer, &size, &offset);
-      if (status == ARCHIVE_EOF) break;
-      Check(status, "reader.ReadData", reader);
+    const void* buffer = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    while (NextBlock(reader, &buffer, &size, &offset)) {
       end = std::max(end, qint64(offset) + qint64(size));
       CheckSize(std::max(end, declared), name);
       for (size_t done = 0; done < size;) {
@@ -502,25 +544,36 @@ class Unpacker {
   }
 
   int mRoot;
+  qsizetype mRootPathBytes;
   const VestroProjectArchiver::UnpackBounds& mBounds;
+  const std::atomic<bool>* mCancelled;
   std::vector<FolderTimes> mFolderTimes;
   qint64 mTotalBytes = 0;
   qint64 mEntries = 0;
 };
 
+// Shown on the interface thread: an unpack on a worker posts it there, ahead of the worker's own
+// outcome, so it still comes before whatever its caller says of the failure.
 void ShowUnrecognisedFormat() {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
-  presenter->ShowModal(dialog);
+  const auto show = [] {
+    DialogPresenter* presenter = DialogPresenter::Current();
+    if (!presenter) return;
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
+    presenter->ShowModal(dialog);
+  };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread())
+    show();
+  else
+    QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
 }
 
 // Extracts into the private folder `root` (at `staging`, beside the destination) and puts it in
 // the destination's place once complete.
 void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging,
-            const VestroProjectArchiver::UnpackBounds& bounds) {
+            const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled) {
   FileDescriptor input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat inputStat {};
   if (!input.valid() || ::fstat(input.get(), &inputStat) != 0)
@@ -535,17 +588,24 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
 
   ReadArchive reader(archive_read_new());
   if (!reader) throw std::bad_alloc();
-  // Any format and compression the library reads; what comes out is extracted by the checks below,
-  // whatever the format.
-  archive_read_support_format_all(reader.get());
-  archive_read_support_filter_all(reader.get());
+  // Only what project files and plugin packages are made in: tar, plain or bzip2-compressed. Other
+  // formats and filters are code no file of ours needs, and some filters run programs from PATH;
+  // a bzip2 reader that would be one is refused too.
+  Check(archive_read_support_format_tar(reader.get()), "reader.SupportFormat", reader.get());
+  Check(archive_read_support_filter_bzip2(reader.get()), "reader.SupportFilter", reader.get());
   Input source;
   source.fd = input.get();
   source.offset = *start;
-  if (archive_read_open(reader.get(), &source, nullptr, ReadInput, nullptr) != ARCHIVE_OK)
-    Fail(QStringLiteral("reader.OpenData failed = ") + filePath);
+  if (archive_read_open(reader.get(), &source, nullptr, ReadInput, nullptr) != ARCHIVE_OK) {
+    // Opening reads the start and finds the compression and format; what else can fail is reading.
+    if (!source.failed)
+      Refuse(Quoted(QFile::encodeName(QFileInfo(filePath).fileName())) +
+             QStringLiteral(" is not a tar archive, plain or compressed with bzip2"));
+    Fail(QStringLiteral("reader.OpenData failed = ") + filePath + QStringLiteral(": ") +
+         QString::fromLocal8Bit(archive_error_string(reader.get()) ? archive_error_string(reader.get()) : ""));
+  }
 
-  Unpacker(root, bounds).Extract(reader.get());
+  Unpacker(root, staging.size(), bounds, cancelled).Extract(reader.get());
   Check(archive_read_close(reader.get()), "reader.Close", reader.get());
 
   struct stat destinationStat {};
@@ -579,7 +639,8 @@ bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QStri
 }
 
 bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
-                                          const UnpackBounds& bounds, UnpackFailure* failure) {
+                                          const UnpackBounds& bounds, UnpackFailure* failure,
+                                          const std::atomic<bool>* cancelled) {
   const auto failed = [failure](const QString& reason, UnpackFailure::Kind kind = UnpackFailure::Kind::Other,
                                 const QByteArray& entry = QByteArray()) {
     DebugExtensions::Log(QStringLiteral("UnpackProject: ") + reason);
@@ -607,7 +668,7 @@ bool VestroProjectArchiver::UnpackProject(const QString& filePath, const QFileIn
   try {
     if (!root.valid())
       Fail(QStringLiteral("making a folder beside ") + destination + QStringLiteral(" failed: ") + SystemError(errno));
-    Unpack(filePath, destination, root.get(), staging, bounds);
+    Unpack(filePath, destination, root.get(), staging, bounds, cancelled);
     return true;
   } catch (const ArchiveFailure& e) {
     failed(e.Message(), e.kind, e.entry);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 
 namespace VestroProjectArchiver {
 // Bounds against archives that expand far beyond their own size (a few kilobytes of bzip2 can
@@ -18,6 +19,14 @@ namespace VestroProjectArchiver {
 constexpr qint64 kMaxEntryBytes = qint64(8) << 30;   // 8 GiB for one file
 constexpr qint64 kMaxTotalBytes = qint64(32) << 30;  // 32 GiB for the whole archive
 constexpr qint64 kMaxEntries = 500000;
+// Every entry's name: no more bytes and folders than a show or plugin uses, so that making and
+// removing it stays cheap and its place below any destination keeps within the system's paths.
+constexpr qsizetype kMaxNameBytes = 1024;
+constexpr qsizetype kMaxDepth = 32;  // folders above the entry's own name
+// What an archive may decompress to beyond its files' bytes: each entry's headers, long names
+// and padding, and the archive's end.
+constexpr qint64 kEntryOverheadBytes = 8 * 1024;
+constexpr qint64 kArchiveOverheadBytes = 1024 * 1024;
 
 // What one unpack may write, a project's bounds unless the caller has narrower ones. They are
 // checked before each entry and each block is written, so an unpack that stops at one has
@@ -26,6 +35,10 @@ struct UnpackBounds {
   qint64 entryBytes = kMaxEntryBytes;  // one file, holes of a sparse file included
   qint64 totalBytes = kMaxTotalBytes;  // every file together
   qint64 entries = kMaxEntries;        // every entry: files, folders, links, "./" included
+
+  // What the archive may decompress to, every entry's data (a folder's or link's too) and its
+  // headers counted; checked after each header and block read, whatever was written.
+  qint64 decompressedBytes() const { return totalBytes + entries * kEntryOverheadBytes + kArchiveOverheadBytes; }
 };
 
 // Why an unpack failed, for a caller that words it in its own terms.
@@ -35,6 +48,9 @@ struct UnpackFailure {
     EntryTooLarge,   // one file would pass `entryBytes`
     TotalTooLarge,   // the files together would pass `totalBytes`
     TooManyEntries,  // the archive holds more than `entries` entries
+    Refused,         // not an archive of ours, or one past a bound of names or decompressed bytes;
+                     // `reason` says which in words a person can read
+    Cancelled,       // the caller's cancel flag was raised
   };
   Kind kind = Kind::Other;
   QByteArray entry;  // the archive's name of the file too large; empty for the other kinds
@@ -64,8 +80,11 @@ bool PackProject(const QString& sourceFolder, const QString& destinationPath);
 // refused, as are truncated or damaged archives and archives beyond `bounds`. Files get the
 // archive's read/write/execute bits within the user's file-creation mask and always stay
 // readable and writable by the user; set-id bits, ownership, access lists, extended attributes
-// and file flags are not applied. A file that is no recognised container shows a message. On
-// failure `failure`, when given, says why.
+// and file flags are not applied. A file that is no recognised container shows a message. Only
+// tar archives, plain or bzip2-compressed, are read; entry names are bounded by kMaxNameBytes and
+// kMaxDepth. `cancelled`, when given, is looked at before each entry and block: once it is raised
+// the unpack stops soon and leaves nothing. On failure `failure`, when given, says why.
 bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
-                   const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr);
+                   const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr,
+                   const std::atomic<bool>* cancelled = nullptr);
 }  // namespace VestroProjectArchiver

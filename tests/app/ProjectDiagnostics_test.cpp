@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 #include "App.h"
 #include "AppTestSupport.h"
@@ -18,6 +20,16 @@ namespace {
 QByteArray Marker(const QString& folder) {
   QFile file(folder + "/edit.tag");
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the unpack command through to its end and answers whether it unpacked; nothing when the
+// unpacking was over before the command returned (it ran on the interface thread) or never ended.
+std::optional<bool> UnpackToEnd() {
+  auto heard = std::make_shared<std::optional<bool>>();
+  ProjectDiagnostics::UnpackToFolder([heard](bool unpacked) { *heard = unpacked; });
+  if (heard->has_value()) return std::nullopt;
+  if (!QTest::qWaitFor([&] { return heard->has_value(); }, 30000)) return std::nullopt;
+  return *heard;
 }
 }  // namespace
 
@@ -55,7 +67,7 @@ class ProjectDiagnosticsTest : public QObject {
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Gala.vs2")};
-    ProjectDiagnostics::UnpackToFolder();
+    QVERIFY(UnpackToEnd() == true);
     const QString unpacked = work.filePath("Gala (Unpacked)");
     QVERIFY(QFileInfo(unpacked + "/show.cfg").isFile());
     const QByteArray first = Marker(unpacked);
@@ -77,7 +89,7 @@ class ProjectDiagnosticsTest : public QObject {
 
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Gala (Unpacked).vs2")};
-    ProjectDiagnostics::UnpackToFolder();
+    QVERIFY(UnpackToEnd() == true);
     const QList<QByteArray> records = Marker(work.filePath("Gala (Unpacked) (Unpacked)")).split(',');
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.at(0), first);
@@ -144,7 +156,7 @@ class ProjectDiagnosticsTest : public QObject {
     junk.close();
     presenter.answers = {Button::Alternate};
     chooser.answers = {work.filePath("Junk.vs2")};
-    ProjectDiagnostics::UnpackToFolder();
+    QVERIFY(UnpackToEnd() == false);
     QCOMPARE(presenter.messages().mid(presenter.messages().size() - 2),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + work.filePath("Junk.vs2") + "\"."}));

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
 #include "PluginPackage.h"
 #include "ScopedLog.h"
@@ -36,14 +37,13 @@ bool TarPackage(const QString& folder, const QString& output, bool bzip2, const 
   return !archive.isEmpty() && TestFiles::Write(output, QByteArray("Vestro 2 Plugin Package\n") + '\0' + archive);
 }
 
-// The same with bsdtar, the archive xz-compressed after the header line, its files' zeros written
-// out in full (no sparse entries): what a package of a huge file of zeros really looks like.
-bool XzPackage(const QString& folder, const QString& output) {
-  const QString tar = output + QStringLiteral(".tar.xz");
+// The same with bsdtar, the archive compressed (bsdtar's `filter` option, e.g. "-j" for bzip2)
+// after the header line, its files' zeros written out in full (no sparse entries): what a package
+// of a huge file of zeros really looks like.
+bool CompressedPackage(const QString& folder, const QString& output, const QString& filter = QStringLiteral("-j")) {
+  const QString tar = output + QStringLiteral(".tar.compressed");
   if (!RunTool(QStringLiteral("bsdtar"),
-               {QStringLiteral("--no-read-sparse"), QStringLiteral("--options"),
-                QStringLiteral("xz:compression-level=0"), QStringLiteral("-cJf"), tar, QStringLiteral(".")},
-               folder))
+               {QStringLiteral("--no-read-sparse"), filter + QStringLiteral("cf"), tar, QStringLiteral(".")}, folder))
     return false;
   const QByteArray archive = TestFiles::Read(tar);
   QFile::remove(tar);
@@ -277,7 +277,7 @@ class PluginPackageTest : public QObject {
   // plugin may have: a small package may unpack to a sparse file of gigabytes, to gigabytes of
   // zeros, or to hundreds of thousands of empty files.
   void sizeBounds_data() {
-    QTest::addColumn<QString>("form");         // "folder", "package" (GNU tar, sparse) or "xz package"
+    QTest::addColumn<QString>("form");         // "folder", "package" (GNU tar, sparse) or "bzip2 package"
     QTest::addColumn<QList<qint64>>("sizes");  // of files in "lib/", beside "meta.json"
     QTest::addColumn<QString>("reason");       // empty: taken
     const qint64 mb = 1024 * 1024;
@@ -300,9 +300,9 @@ class PluginPackageTest : public QObject {
       QTest::newRow(qPrintable(row + QStringLiteral("one file more"))) << form << oneFileMore << tooMany;
     }
     QTest::newRow("folder: sparse file of 3 GiB") << "folder" << QList<qint64>{3 * 1024 * mb} << fileTooLarge;
-    QTest::newRow("xz package: 64 MB of zeros") << "xz package" << QList<qint64>{64 * mb} << fileTooLarge;
-    QTest::newRow("xz package: five files of 8 MB of zeros")
-        << "xz package" << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb, 8 * mb} << pluginTooLarge;
+    QTest::newRow("bzip2 package: 64 MB of zeros") << "bzip2 package" << QList<qint64>{64 * mb} << fileTooLarge;
+    QTest::newRow("bzip2 package: five files of 8 MB of zeros")
+        << "bzip2 package" << QList<qint64>{8 * mb, 8 * mb, 8 * mb, 8 * mb, 8 * mb} << pluginTooLarge;
   }
   void sizeBounds() {
     QFETCH(QString, form);
@@ -320,7 +320,7 @@ class PluginPackageTest : public QObject {
     if (form != u"folder") {
       from = work.filePath(QStringLiteral("Weather.v2p"));
       QVERIFY(form == u"package" ? TarPackage(source, from, false, {QStringLiteral("--sparse")})
-                                 : XzPackage(source, from));
+                                 : CompressedPackage(source, from));
     }
     const QString copy = work.filePath(QStringLiteral("copy"));
     QString error;
@@ -333,6 +333,40 @@ class PluginPackageTest : public QObject {
     QCOMPARE(QFileInfo::exists(copy), copied);
     if (!copied)
       QVERIFY2(written <= PluginPackage::kLargestPlugin, qPrintable(QStringLiteral("%1 bytes written").arg(written)));
+  }
+
+  // A package in any other archive format or compression than the ones packages are made in is
+  // refused, saying so; a cancelled unpack stops, saying that, and neither leaves a copy.
+  void otherFormatsAndCancel_data() {
+    QTest::addColumn<QStringList>("tool");  // bsdtar's arguments before the archive's name
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("reason");
+    const QString notOurs = QStringLiteral("\"Weather.v2p\" is not a tar archive, plain or compressed with bzip2");
+    QTest::newRow("xz") << QStringList{"-Jcf"} << false << notOurs;
+    QTest::newRow("gzip") << QStringList{"-zcf"} << false << notOurs;
+    QTest::newRow("zip") << QStringList{"--format", "zip", "-cf"} << false << notOurs;
+    QTest::newRow("cpio") << QStringList{"--format", "cpio", "-cf"} << false << notOurs;
+    QTest::newRow("bzip2, cancelled") << QStringList{"-jcf"} << true << "the install was cancelled";
+    QTest::newRow("bzip2") << QStringList{"-jcf"} << false << QString();
+  }
+  void otherFormatsAndCancel() {
+    QFETCH(QStringList, tool);
+    QFETCH(bool, cancel);
+    QFETCH(QString, reason);
+    QTemporaryDir work;
+    const QString source = work.filePath(QStringLiteral("Weather"));
+    QVERIFY(TestFiles::Write(source + QStringLiteral("/meta.json"), MetaJson("Weather")));
+    const QString archive = work.filePath(QStringLiteral("archive"));
+    QVERIFY(RunTool(QStringLiteral("bsdtar"), tool + QStringList{archive, QStringLiteral(".")}, source));
+    const QString package = work.filePath(QStringLiteral("Weather.v2p"));
+    QVERIFY(TestFiles::Write(package, QByteArray("Vestro 2 Plugin Package\n") + '\0' + TestFiles::Read(archive)));
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    QString error;
+    const std::atomic<bool> cancelled = cancel;
+    const bool copied = PluginPackage::MakeWorkingCopy(QFileInfo(package), copy, &error, &cancelled);
+    QCOMPARE(error, reason);
+    QCOMPARE(copied, reason.isEmpty());
+    QCOMPARE(QFileInfo::exists(copy + QStringLiteral("/meta.json")), copied);
   }
 
   // A refused name is logged on one line, short: a line break in it would forge a second line.

@@ -8,12 +8,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <nlohmann/json.hpp>
 
+#include "FileHelpers.h"
 #include "OptionKey.h"
 #include "PluginCodePanel.h"
 #include "PluginMetaEditorPanel.h"
@@ -239,6 +242,44 @@ class PluginsEditorPanelTest : public QObject {
     QVERIFY(show.Commands().isEmpty());
     QVERIFY(!show.Exists(QStringLiteral("plugins/.TEMP_Bad/")));
     QVERIFY(!show.Exists(QStringLiteral("plugins/Bad/")));
+  }
+
+  // A package's preparation shows its progress with a Cancel while it runs. Cancel ends that
+  // install at once and quietly: nothing reaches the controller, its working folder goes, and the
+  // next package dropped installs as usual.
+  void cancelledPreparation() {
+    Show show;
+    QVERIFY(show.Start(kClock));
+    PluginsEditorPanel* panel = show.Select(1);
+    QVERIFY(panel);
+    const QString big = show.local.filePath(QStringLiteral("Big.v2p"));
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("meta.json"), Meta("Big", "1.0")}};
+    for (int i = 0; i < 3; ++i) files.append({QStringLiteral("media/part%1.bin").arg(i), QByteArray(8000000, 'b')});
+    QVERIFY(Package(big, files));
+    const QDir temporary(FileExtensions::GetTemporaryFolder().absoluteFilePath());
+    const QStringList workingBefore = temporary.entryList({QStringLiteral("plugin-*")}, QDir::Dirs);
+    Show::Drop(panel, {big});
+    auto* progress = show.window->findChild<QProgressDialog*>();
+    QVERIFY(progress);
+    QCOMPARE(progress->labelText(), QStringLiteral("Preparing Big.v2p\u2026"));
+    auto* cancel = progress->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    QTRY_VERIFY(!show.window->findChild<QProgressDialog*>());
+    QTRY_COMPARE(temporary.entryList({QStringLiteral("plugin-*")}, QDir::Dirs), workingBefore);
+    QVERIFY(show.presenter.shown.isEmpty());
+
+    const QString package = show.local.filePath(QStringLiteral("Weather.v2p"));
+    QVERIFY(Package(package, {{QStringLiteral("meta.json"), Meta("Weather", "1.0")},
+                              {QStringLiteral("plugin.js"), "// weather\n"}}));
+    Show::Drop(panel, {package});
+    QVERIFY(show.Told(kReloadWeather));
+    QCOMPARE(show.Commands(), QStringList());
+    QVERIFY(show.Idle());
+    QVERIFY(!show.Exists(QStringLiteral("plugins/Big/")));
+    QVERIFY(!show.Exists(QStringLiteral("plugins/.TEMP_Big/")));
+    QVERIFY(show.presenter.shown.isEmpty());
   }
 
   // Two packages of one file name from two folders, dropped together: each plugin gets its own

@@ -9,10 +9,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "DebugExtensions.h"
@@ -142,6 +145,61 @@ bool Unpack(const Sandbox& box) {
 
 // The archive part of a packed file: everything after the header line and its NUL.
 QByteArray ArchivePart(const QByteArray& packed) { return packed.mid(packed.indexOf('\0') + 1); }
+
+// `data` followed by NULs up to a whole tar block.
+QByteArray Padded(const QByteArray& data) { return data + QByteArray((512 - data.size() % 512) % 512, '\0'); }
+
+// One GNU tar header block for `name` of `type` announcing `size` bytes of data.
+QByteArray TarHeader(const QByteArray& name, char type, qint64 size, const QByteArray& link = QByteArray()) {
+  QByteArray header(512, '\0');
+  const auto put = [&](int at, int width, const QByteArray& value) {
+    std::memcpy(header.data() + at, value.constData(), size_t(std::min<qsizetype>(width, value.size())));
+  };
+  const auto octal = [&](int at, int width, qint64 value) {
+    put(at, width, QByteArray::number(value, 8).rightJustified(width - 1, '0'));
+  };
+  put(0, 100, name);
+  octal(100, 8, type == '5' ? 0755 : 0644);
+  octal(108, 8, 0);
+  octal(116, 8, 0);
+  octal(124, 12, size);
+  octal(136, 12, kFixedTime);
+  header[156] = type;
+  put(157, 100, link);
+  put(257, 8, QByteArray("ustar  \0", 8));
+  std::memset(header.data() + 148, ' ', 8);
+  int sum = 0;
+  for (const char c : header) sum += uchar(c);
+  put(148, 8, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0' + ' ');
+  return header;
+}
+
+// A tar entry as any writer may make it, also a folder or link that carries data; a name too
+// long for the header goes before it as GNU tar writes it.
+QByteArray TarEntry(const QByteArray& name, char type, const QByteArray& data = QByteArray(),
+                    const QByteArray& link = QByteArray()) {
+  QByteArray entry;
+  if (name.size() >= 100) entry = TarHeader("././@LongLink", 'L', name.size() + 1) + Padded(name + '\0');
+  return entry + TarHeader(name.left(99), type, data.size(), link) + Padded(data);
+}
+
+QByteArray TarEnd() { return QByteArray(1024, '\0'); }
+
+QByteArray Bzip2(const QByteArray& data) {
+  QProcess process;
+  process.start(QStringLiteral("/usr/bin/bzip2"), {QStringLiteral("-c")});
+  process.write(data);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(120000) || process.exitCode() != 0) return QByteArray("<failed>");
+  return process.readAllStandardOutput();
+}
+
+// `count` folders one inside the other, "d/d/…/", each its own entry.
+QByteArray NestedFolders(int count) {
+  QByteArray archive, name;
+  for (int i = 0; i < count; ++i) archive += TarEntry(name += "d/", '5');
+  return archive;
+}
 }  // namespace
 
 class VestroProjectArchiverTest : public QObject {
@@ -485,8 +543,10 @@ class VestroProjectArchiverTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("dialog");
     QTest::newRow("prefix without NUL") << QByteArray("Vestro 2 Data File v1.1 and no terminator")
-                                        << "reader.OpenData failed = " << false;
-    QTest::newRow("header, no archive") << QByteArray("Vestro 2 x\0garbage that is no tar", 34) << "reader." << false;
+                                        << "\"input.vs2\" is not a tar archive, plain or compressed with bzip2"
+                                        << false;
+    QTest::newRow("header, no archive") << QByteArray("Vestro 2 x\0garbage that is no tar", 34)
+                                        << "\"input.vs2\" is not a tar archive" << false;
     QTest::newRow("zip") << QByteArray("PK\3\4 something") << "File format not understood = " << true;
     QTest::newRow("empty file") << QByteArray() << "File format not understood = " << true;
     QTest::newRow("short prefix") << QByteArray("Vestro") << "File format not understood = " << true;
@@ -508,6 +568,136 @@ class VestroProjectArchiverTest : public QObject {
                     : QStringList());
     QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList({"input.vs2", "outside"}));
+  }
+
+  // Only tar, plain or bzip2-compressed, is read: every other format or compression the archive
+  // library knows is refused with its reason, and nothing is left.
+  void unpackRefusesOtherFormats_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("zip") << QStringList{"/usr/bin/bsdtar", "--format", "zip", "-cf"};
+    QTest::newRow("cpio") << QStringList{"/usr/bin/bsdtar", "--format", "cpio", "-cf"};
+    QTest::newRow("7-Zip") << QStringList{"/usr/bin/bsdtar", "--format", "7zip", "-cf"};
+    QTest::newRow("gzip tar") << QStringList{"/usr/bin/tar", "-czf"};
+    QTest::newRow("xz tar") << QStringList{"/usr/bin/tar", "-cJf"};
+  }
+
+  void unpackRefusesOtherFormats() {
+    QFETCH(QStringList, command);
+    QTemporaryDir work;
+    WriteArchiveFile(work.path() + "/show/show.cfg", "x\n");
+    const QString archive = work.path() + "/peer";
+    const QString program = command.takeFirst();
+    QCOMPARE(Run(program, command + QStringList{archive, "-C", work.path() + "/show", "."}), QByteArray());
+    const Sandbox box;
+    WriteArchiveFile(box.input(), Container(kHeaderStart, ReadArchiveFile(archive)));
+    VestroProjectArchiver::UnpackFailure failure;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure));
+    QCOMPARE(failure.reason, QStringLiteral("\"input.vs2\" is not a tar archive, plain or compressed with bzip2"));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+  }
+
+  // The data of entries that are not files counts against what the archive may decompress to,
+  // as do the files' own bytes; the unpack stops there and leaves nothing.
+  void unpackBoundsDecompressedBytes_data() {
+    QTest::addColumn<QByteArray>("archive");
+    const QByteArray block(2 << 20, 'x');
+    // A GNU tar folder ("D") carries a listing of its contents.
+    QTest::newRow("folder carrying data") << TarEntry("d/", 'D', block + block) + TarEnd();
+    QByteArray many;
+    for (int i = 0; i < 8; ++i) many += TarEntry("d" + QByteArray::number(i) + "/", 'D', block.left(512 * 1024));
+    QTest::newRow("folders each carrying some") << many + TarEnd();
+    QTest::newRow("files and a folder") << TarEntry("a", '0', block.left(900 * 1024)) + TarEntry("d/", 'D', block) +
+                                               TarEntry("b", '0', block.left(900 * 1024)) + TarEnd();
+  }
+
+  void unpackBoundsDecompressedBytes() {
+    QFETCH(QByteArray, archive);
+    const Sandbox box;
+    WriteArchiveFile(box.input(), Bzip2(archive));
+    const VestroProjectArchiver::UnpackBounds bounds{qint64(1) << 20, qint64(2) << 20, 10};
+    QCOMPARE(bounds.decompressedBytes(), (qint64(3) << 20) + 10 * VestroProjectArchiver::kEntryOverheadBytes);
+    VestroProjectArchiver::UnpackFailure failure;
+    ScopedLog log;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), bounds, &failure));
+    QCOMPARE(failure.reason, QStringLiteral("the archive unpacks to more than 4 MB"));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+  }
+
+  // Names are bounded in length and depth before anything is made; a refusal leaves nothing.
+  void unpackBoundsNames_data() {
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<int>("padding");  // bytes the sandbox's path is made longer by
+    QTest::addColumn<QString>("reason");
+    const QByteArray deep = QByteArray("a/").repeated(32);
+    QTest::newRow("32 folders deep") << TarEntry(deep + "f", '0', "x") + TarEnd() << 0 << QString();
+    QTest::newRow("33 folders deep") << TarEntry(deep + "a/f", '0', "x") + TarEnd() << 0
+                                     << "lies more than 32 folders deep";
+    QTest::newRow("deep chain of folders") << NestedFolders(2000) + TarEnd() << 0 << "lies more than 32 folders deep";
+    QTest::newRow("deep folder after files")
+        << TarEntry("a/f", '0', "x") + TarEntry("a/b/", '5') + NestedFolders(40) + TarEnd() << 0
+        << "lies more than 32 folders deep";
+    const QByteArray longName = QByteArray("n").repeated(200) + '/' + QByteArray("m").repeated(200);
+    QTest::newRow("1024-byte name") << TarEntry((longName + '/').repeated(2) + QByteArray("f").repeated(220), '0') +
+                                           TarEnd()
+                                    << 0 << QString();
+    QTest::newRow("1025-byte name") << TarEntry((longName + '/').repeated(2) + QByteArray("f").repeated(221), '0') +
+                                           TarEnd()
+                                    << 0 << "has a name longer than 1024 bytes";
+    const QByteArray far = QByteArray("x").repeated(1025);
+    QTest::newRow("link to a long name") << TarHeader("././@LongLink", 'K', far.size() + 1) + Padded(far + '\0') +
+                                                TarEntry("l", '2', QByteArray(), far) + TarEnd()
+                                         << 0 << "leads to a name longer than 1024 bytes";
+    QTest::newRow("path past the system's") << TarEntry(longName + "/f", '0', "x") + TarEnd() << 3700
+                                            << "would have a path longer than the 4095 bytes the system allows";
+  }
+
+  void unpackBoundsNames() {
+    QFETCH(QByteArray, archive);
+    QFETCH(int, padding);
+    QFETCH(QString, reason);
+    QTemporaryDir outer;
+    QString base = outer.path();
+    while (base.size() < outer.path().size() + padding) base += u'/' + QString(200, u'p');
+    QVERIFY(QDir().mkpath(base + "/project"));
+    const QString input = base + "/input.vs2";
+    WriteArchiveFile(input, Container(kHeaderStart, archive));
+    VestroProjectArchiver::UnpackFailure failure;
+    ScopedLog log;
+    QElapsedTimer clock;
+    clock.start();
+    const bool unpacked = VestroProjectArchiver::UnpackProject(input, QFileInfo(base + "/project"), {}, &failure);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    if (reason.isEmpty()) {
+      QVERIFY2(unpacked, qPrintable(log.all()));
+      return;
+    }
+    QVERIFY(!unpacked);
+    QVERIFY2(failure.reason.contains(reason), qPrintable(failure.reason));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Refused);
+    QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({"input.vs2"}));
+  }
+
+  // A raised cancel flag stops the unpack, which then leaves nothing; one never raised changes
+  // nothing.
+  void unpackCancelled() {
+    QTemporaryDir work;
+    MakeShow(work.path() + "/show");
+    const Sandbox box;
+    QVERIFY(VestroProjectArchiver::PackProject(work.path() + "/show", box.input()));
+    std::atomic<bool> cancelled = true;
+    VestroProjectArchiver::UnpackFailure failure;
+    QVERIFY(!VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, &cancelled));
+    QCOMPARE(failure.kind, VestroProjectArchiver::UnpackFailure::Kind::Cancelled);
+    QCOMPARE(QDir(box.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"input.vs2", "outside"}));
+    cancelled = false;
+    QVERIFY(QDir().mkpath(box.destination()));
+    QVERIFY(VestroProjectArchiver::UnpackProject(box.input(), QFileInfo(box.destination()), {}, &failure, &cancelled));
+    QCOMPARE(Snapshot(box.destination()), Snapshot(work.path() + "/show"));
   }
 
   void unpackLeavesForeignFolderAlone() {

@@ -1,7 +1,12 @@
 #include "diagnostics/ProjectDiagnostics.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <memory>
 
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -78,7 +83,7 @@ QByteArray EditMarkerRecord(const QDateTime& moment) {
   return StringConversions::MediumDateTime(QLocale(), moment).toUtf8().toBase64();
 }
 
-void UnpackToFolder() {
+void UnpackToFolder(std::function<void(bool)> done) {
   if (!WarnFirst(QStringLiteral("You are about to unpack a .vs2 file into its raw components."),
                  QStringLiteral("If you make any changes to the resulting files you might cause all or part of the "
                                 "show file to become corrupted, resulting in unexpected behavior in Vestro Studio "
@@ -106,15 +111,28 @@ void UnpackToFolder() {
          MessageDialog::Icon::Stop);
     return;
   }
-  if (!VestroProjectArchiver::UnpackProject(*file, QFileInfo(folder))) {
-    if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
-    Tell(QStringLiteral("Could not open the project archive ") + Quoted(*file) + u'.',
-         QStringLiteral("The file may be damaged or not a Vestro show file, or there may be no room for its "
-                        "files. Nothing was unpacked."),
-         MessageDialog::Icon::Stop);
-    return;
-  }
-  AppendEditMarker(folder);
+  // A show of gigabytes unpacks for a while: the interface goes on meanwhile. Quitting stops it.
+  QCoreApplication* app = QCoreApplication::instance();
+  auto cancelled = std::make_shared<std::atomic<bool>>(false);
+  auto* watcher = new QFutureWatcher<bool>(app);
+  QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [cancelled] { *cancelled = true; });
+  QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, file = *file, folder, done] {
+    watcher->deleteLater();
+    const bool unpacked = watcher->result();
+    if (unpacked) {
+      AppendEditMarker(folder);
+    } else {
+      if (QFileInfo::exists(folder)) FileExtensions::DeleteEntireFolder(QFileInfo(folder));
+      Tell(QStringLiteral("Could not open the project archive ") + Quoted(file) + u'.',
+           QStringLiteral("The file may be damaged or not a Vestro show file, or there may be no room for its "
+                          "files. Nothing was unpacked."),
+           MessageDialog::Icon::Stop);
+    }
+    if (done) done(unpacked);
+  });
+  watcher->setFuture(QtConcurrent::run([file = *file, folder, cancelled] {
+    return VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, nullptr, cancelled.get());
+  }));
 }
 
 void CreateFromFolder() {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace ProjectDiagnostics {
 // "Gala.vs2" -> "Gala (Unpacked)" in the same folder.
@@ -14,6 +15,9 @@ QString CreatedFilePath(const QString& folderPath);
 // One record of the edit marker: Base64 of the moment in the locale's medium date and time.
 QByteArray EditMarkerRecord(const QDateTime& moment);
 
-void UnpackToFolder();
+// The unpacking itself runs off the interface thread; `done`, when given, hears whether the folder
+// was unpacked and marked, once it is over (never when the command ended before unpacking). An
+// unpack still running when the application quits is cancelled.
+void UnpackToFolder(std::function<void(bool unpacked)> done = nullptr);
 void CreateFromFolder();
 }  // namespace ProjectDiagnostics
