@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "DebugExtensions.h"
+#include "JsonReading.h"
 
 using PreferencesModule::Prefs;
 
@@ -181,9 +182,9 @@ bool Prefs::Load() {
     mPreferences = QJsonObject();
     return true;
   }
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-  if (error.error == QJsonParseError::NoError && document.isObject()) {
+  QString error;
+  const QJsonDocument document = JsonReading::ParseDocument(text, &error);
+  if (error.isEmpty() && document.isObject()) {
     mPreferences = document.object();
     return true;
   }
