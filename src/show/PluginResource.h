@@ -54,7 +54,8 @@ class PluginResource : public Resource {
   QByteArray InstancesText() const;
 
   // The readers of the files, as the loads use them. Data that is not what the file holds
-  // changes nothing or, for meta.json, stops at the first member that is not.
+  // changes nothing or, for meta.json, stops at the first member that is not; a file nested
+  // deeper than JsonReading takes changes nothing and is logged.
   void ReadConfig(const QByteArray& data);
   void ReadMeta(const QByteArray& data);
 
