@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "DebugExtensions.h"
+#include "JsonReading.h"
 #include "ShowValueNotations.h"
 
 using PreferencesModule::Prefs;
@@ -172,9 +173,9 @@ bool Prefs::Load() {
     mPreferences = QJsonObject();
     return true;
   }
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-  if (error.error == QJsonParseError::NoError && document.isObject()) {
+  QString error;
+  const QJsonDocument document = JsonReading::ParseDocument(text, &error);
+  if (error.isEmpty() && document.isObject()) {
     mPreferences = document.object();
     return true;
   }

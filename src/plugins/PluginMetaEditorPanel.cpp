@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
@@ -212,19 +214,26 @@ void PluginMetaEditorContainer::Populate() {
     ClearFields();
     return;
   }
-  const std::pair<QLineEdit*, const QString*> texts[] = {{mAuthor, &mPlugin->author},   {mBrief, &mPlugin->brief},
-                                                         {mDate, &mPlugin->date},       {mEmail, &mPlugin->email},
-                                                         {mVersion, &mPlugin->version}, {mWeb, &mPlugin->web}};
-  for (const auto& [field, value] : texts) {
-    field->setText(*value);
+  // A text shown cut cannot be edited here: what was typed into it would be stored cut.
+  const auto cut = [this](QString PluginResource::*member) { return mPlugin->WholeText(member) != (*mPlugin).*member; };
+  const QString cutTip = QStringLiteral("Too long to edit here; kept as the file has it.");
+  const std::pair<QLineEdit*, QString PluginResource::*> texts[] = {
+      {mAuthor, &PluginResource::author}, {mBrief, &PluginResource::brief},     {mDate, &PluginResource::date},
+      {mEmail, &PluginResource::email},   {mVersion, &PluginResource::version}, {mWeb, &PluginResource::web}};
+  for (const auto& [field, member] : texts) {
+    field->setText((*mPlugin).*member);
     field->setCursorPosition(0);
     field->setEnabled(true);
+    field->setReadOnly(cut(member));
+    field->setToolTip(field->isReadOnly() ? cutTip : QString());
   }
   {
     const QSignalBlocker quiet(mDescription);
     mDescription->setPlainText(mPlugin->description);
   }
   mDescription->setEnabled(true);
+  mDescription->setReadOnly(cut(&PluginResource::description));
+  mDescription->setToolTip(mDescription->isReadOnly() ? cutTip : QString());
   mIcon->clear();
   if (const QImage icon = PluginPicture(mPlugin->icon); !icon.isNull())
     mIcon->setPixmap(QPixmap::fromImage(icon.scaled(QSize(80, 80), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -236,16 +245,25 @@ void PluginMetaEditorContainer::Populate() {
   }
   mClassName->setText(mPlugin->service ? mPlugin->className : QString());
   mClassName->setEnabled(mPlugin->service);
+  mClassName->setReadOnly(cut(&PluginResource::className));
+  mClassName->setToolTip(mClassName->isReadOnly() ? cutTip : QString());
   mExtension->setEnabled(true);
   mService->setEnabled(true);
   mSettings->clear();
-  for (const PluginResource::Json& entry : mPlugin->settings) {
+  const qsizetype shown = std::min(mPlugin->settings.size(), PluginResource::kMostShownSettings);
+  for (const PluginResource::Json& entry : mPlugin->settings.first(shown)) {
     QString name = QStringLiteral("?");
     if (entry.is_object() && entry.contains("name")) {
       const PluginResource::Json& value = entry["name"];
-      name = QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+      name = PluginResource::ShownText(
+          QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
     }
     new QTreeWidgetItem(mSettings, {name});
+  }
+  if (const QString leftOut = mPlugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
+    auto* note = new QTreeWidgetItem(mSettings, {leftOut});
+    note->setFlags(Qt::ItemNeverHasChildren);  // a remark, not a setting: never selected
+    note->setFirstColumnSpanned(true);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DebugExtensions.h"
+#include "JsonReading.h"
 #include "NumberNotations.h"
 #include "StringHelpers.h"
 #include "VestroProjectArchiver.h"
@@ -176,7 +177,10 @@ std::optional<Meta> ReadMeta(const QString& folder) {
 }
 
 std::optional<Meta> MetaFromText(const QByteArray& data) {
-  const nlohmann::json json = nlohmann::json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
+  // The Plugins page reads this file again once installed: one it could not read is no plugin.
+  QString error;
+  const nlohmann::json json = JsonReading::Parse(data, &error);
+  if (!error.isEmpty()) DebugExtensions::Log(QStringLiteral("Plugin meta.json refused: ") + error);
   if (!json.is_object()) return std::nullopt;
   Meta meta;
   if (const auto name = json.find("name"); name != json.end()) meta.name = JsonText(*name);

@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "PluginInstances.h"
 #include "PluginListWidget.h"
@@ -82,11 +84,12 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     return;
   const Json& values = plugin->instances[instance.toStdString()];
   bool first = true;
-  for (const Json& entry : plugin->settings) {
+  const qsizetype shown = std::min(plugin->settings.size(), PluginResource::kMostShownSettings);
+  for (const Json& entry : plugin->settings.first(shown)) {
     const bool wasFirst = std::exchange(first, false);
     if (!entry.is_object()) continue;
     const QString type = EntryText(entry, "type").toLower();
-    const QString name = EntryText(entry, "name");
+    const QString name = PluginResource::ShownText(EntryText(entry, "name"));
     if (type == u"section") {
       if (!wasFirst) {
         auto* line = new QFrame(this);
@@ -116,6 +119,12 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(field);
     mForm->addRow(label, field);
+  }
+  if (const QString leftOut = plugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
+    auto* note = new QLabel(leftOut, this);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    mForm->addRow(note);
   }
 }
 

@@ -414,11 +414,18 @@ void PluginOverviewPanel::ShowLinks() {
                        : cut.toHtmlEscaped());
   };
   if (!mPlugin) return;
+  // The fields hold what is shown; a link goes to the whole address, and none to one longer than
+  // browsers and mail programs take.
+  constexpr qsizetype kLongestLinkedAddress = 2048;
+  const auto whole = [this](QString PluginResource::*field) {
+    const QString address = mPlugin->WholeText(field);
+    return address.size() <= kLongestLinkedAddress ? address : QString();
+  };
+  const QString email = whole(&PluginResource::email);
+  const QString web = whole(&PluginResource::web);
   show(FactValue(QStringLiteral("Email:")), mPlugin->email,
-       mPlugin->email.isEmpty() || mPlugin->email.contains(u'?') ? QUrl()
-                                                                 : QUrl(QStringLiteral("mailto:") + mPlugin->email));
-  show(FactValue(QStringLiteral("Web Site:")), mPlugin->web,
-       mPlugin->web.isEmpty() ? QUrl() : QUrl(WebAddress(mPlugin->web)));
+       email.isEmpty() || email.contains(u'?') ? QUrl() : QUrl(QStringLiteral("mailto:") + email));
+  show(FactValue(QStringLiteral("Web Site:")), mPlugin->web, web.isEmpty() ? QUrl() : QUrl(WebAddress(web)));
 }
 
 void PluginOverviewPanel::ShowCard(bool shown) {

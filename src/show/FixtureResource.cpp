@@ -7,6 +7,7 @@
 #include "DictionaryExtensions.h"
 #include "EditorWindow.h"
 #include "GDTFHelpers.h"
+#include "JsonReading.h"
 #include "RuntimeException.h"
 #include "StringHelpers.h"
 
@@ -69,8 +70,7 @@ void FixtureResource::Load(ResourceLoadedDelegate delegate) {
 
 bool FixtureResource::ReadJSON(const QByteArray& data, bool* uuidRead) {
   *uuidRead = false;
-  nlohmann::ordered_json object =
-      nlohmann::ordered_json::parse(data.constBegin(), data.constEnd(), nullptr, /*allow_exceptions=*/false);
+  nlohmann::ordered_json object = JsonReading::ParseOrdered(data);
   if (!object.is_object()) return false;
   json = std::move(object);
   const auto it = json.find("uuid");

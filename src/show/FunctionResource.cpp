@@ -4,6 +4,7 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "JsonReading.h"
 #include "StringHelpers.h"
 
 namespace {
@@ -63,8 +64,7 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
 }
 
 bool FunctionResource::ReadJSON(const QByteArray& data) {
-  const nlohmann::ordered_json object =
-      nlohmann::ordered_json::parse(data.constBegin(), data.constEnd(), nullptr, /*allow_exceptions=*/false);
+  const nlohmann::ordered_json object = JsonReading::ParseOrdered(data);
   if (!object.is_object()) return false;
   className = MemberText(object, "class");
   code = MemberText(object, "code");

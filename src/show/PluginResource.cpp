@@ -1,36 +1,50 @@
 #include "PluginResource.h"
 
-#include <algorithm>
 #include <string>
 
 #include "AsyncItem.h"
+#include "DebugExtensions.h"
 #include "DictionaryExtensions.h"
 #include "EditorWindow.h"
+#include "JsonReading.h"
 #include "StringHelpers.h"
 
 namespace {
 using Json = PluginResource::Json;
 
-Json ParseObject(const QByteArray& data) {
-  Json parsed = Json::parse(data.constBegin(), data.constEnd(), nullptr, /*allow_exceptions=*/false);
-  return parsed.is_object() ? parsed : Json();
+// The object a file holds, or null; a file nested too deep is refused before any copy of it.
+Json ParseObject(const QByteArray& data, const QString& path) {
+  QString error;
+  Json parsed = JsonReading::ParseOrdered(data, &error);
+  if (!error.isEmpty() && !data.isEmpty()) DebugExtensions::Log(path + QStringLiteral(" is not read: ") + error);
+  if (!parsed.is_object()) return Json();
+  return parsed;
 }
 
-// A member's text: a text as it is, a number or flag in its written form, else empty; at most
-// `longest` characters of it, a longer one cut (never within a character) and ended with "…".
-QString PluginMemberText(const Json& object, const char* key, qsizetype longest = PluginResource::kLongestMetaLine) {
+// A member's whole text: a text as it is, a number or flag in its written form, else empty.
+QString WholeMemberText(const Json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end()) return QString();
   if (!it->is_string()) return it->is_number() || it->is_boolean() ? QString::fromStdString(it->dump()) : QString();
-  const std::string& text = it->get_ref<const std::string&>();
-  // A character is at most four bytes: only that much of the text is decoded.
-  QString read = QString::fromUtf8(text.data(), qsizetype(std::min(text.size(), size_t(longest + 1) * 4)));
-  if (read.size() <= longest) return read;
-  qsizetype cut = longest - 1;
-  if (read.at(cut - 1).isHighSurrogate()) --cut;
-  read.truncate(cut);
-  return read + u'…';
+  return QString::fromStdString(it->get_ref<const std::string&>());
 }
+
+// Each text member of meta.json, with the record's field and the most characters shown of it.
+struct MetaTextMember {
+  const char* key;
+  QString PluginResource::*field;
+  qsizetype longest;
+};
+constexpr MetaTextMember kMetaTextMembers[] = {
+    {"author", &PluginResource::author, PluginResource::kLongestMetaLine},
+    {"brief", &PluginResource::brief, PluginResource::kLongestMetaLine},
+    {"class", &PluginResource::className, PluginResource::kLongestMetaLine},
+    {"date", &PluginResource::date, PluginResource::kLongestMetaLine},
+    {"description", &PluginResource::description, PluginResource::kLongestMetaDescription},
+    {"email", &PluginResource::email, PluginResource::kLongestMetaLine},
+    {"version", &PluginResource::version, PluginResource::kLongestMetaLine},
+    {"web", &PluginResource::web, PluginResource::kLongestMetaLine},
+};
 
 Json ToArray(const PluginResource::JsonList& list) {
   Json array = Json::array();
@@ -67,6 +81,32 @@ void PluginResource::CopyMetaFrom(const PluginResource& other) {
   instanceExports = other.instanceExports;
   instanceHandlers = other.instanceHandlers;
   settings = other.settings;
+  wholeTexts = other.wholeTexts;
+}
+
+QString PluginResource::ShownText(const QString& text, qsizetype longest) {
+  if (text.size() <= longest) return text;
+  qsizetype cut = longest - 1;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut) + u'…';
+}
+
+QString PluginResource::SettingsLeftOutText() const {
+  const qsizetype left = settings.size() - kMostShownSettings;
+  if (left <= 0) return QString();
+  return left == 1 ? QStringLiteral("1 more setting is not shown.")
+                   : QStringLiteral("%1 more settings are not shown.").arg(left);
+}
+
+QString PluginResource::WholeText(QString PluginResource::*field) const {
+  for (const MetaTextMember& member : kMetaTextMembers) {
+    if (member.field != field) continue;
+    const QString shown = this->*field;
+    const auto whole = wholeTexts.constFind(QByteArray(member.key));
+    // A field the user changed is stored as typed; one still showing the cut form, as the file had it.
+    return whole != wholeTexts.constEnd() && ShownText(*whole, member.longest) == shown ? *whole : shown;
+  }
+  return this->*field;
 }
 
 std::shared_ptr<Resource> PluginResource::Clone() const {
@@ -114,7 +154,7 @@ void PluginResource::Load(ResourceLoadedDelegate delegate) {
 }
 
 void PluginResource::ReadConfig(const QByteArray& data) {
-  const Json object = ParseObject(data);
+  const Json object = ParseObject(data, InstanceFilePath());
   if (object.is_null()) return;
   const auto it = object.find("instances");
   if (it != object.end() && !it->is_object()) return;
@@ -125,18 +165,16 @@ void PluginResource::ReadConfig(const QByteArray& data) {
 }
 
 void PluginResource::ReadMeta(const QByteArray& data) {
-  const Json object = ParseObject(data);
+  const Json object = ParseObject(data, directory + QStringLiteral("meta.json"));
   if (object.is_null()) return;
-  author = PluginMemberText(object, "author");
-  brief = PluginMemberText(object, "brief");
-  className = PluginMemberText(object, "class");
-  date = PluginMemberText(object, "date");
-  description = PluginMemberText(object, "description", kLongestMetaDescription);
-  email = PluginMemberText(object, "email");
+  wholeTexts.clear();
+  for (const MetaTextMember& member : kMetaTextMembers) {
+    const QString whole = WholeMemberText(object, member.key);
+    this->*member.field = ShownText(whole, member.longest);
+    if (whole.size() > member.longest) wholeTexts.insert(QByteArray(member.key), whole);
+  }
   const auto serviceMember = object.find("service");
   service = serviceMember != object.end() && serviceMember->is_boolean() && serviceMember->get<bool>();
-  version = PluginMemberText(object, "version");
-  web = PluginMemberText(object, "web");
   const std::pair<const char*, JsonList*> lists[] = {{"exports", &exports},
                                                      {"handlers", &handlers},
                                                      {"instanceExports", &instanceExports},
@@ -156,20 +194,20 @@ void PluginResource::ReadMeta(const QByteArray& data) {
 
 QByteArray PluginResource::MetaText() const {
   Json meta = Json::object();
-  meta["author"] = author.toStdString();
-  meta["brief"] = brief.toStdString();
-  if (service) meta["class"] = className.toStdString();
-  meta["date"] = date.toStdString();
-  meta["description"] = description.toStdString();
-  meta["email"] = email.toStdString();
+  meta["author"] = WholeText(&PluginResource::author).toStdString();
+  meta["brief"] = WholeText(&PluginResource::brief).toStdString();
+  if (service) meta["class"] = WholeText(&PluginResource::className).toStdString();
+  meta["date"] = WholeText(&PluginResource::date).toStdString();
+  meta["description"] = WholeText(&PluginResource::description).toStdString();
+  meta["email"] = WholeText(&PluginResource::email).toStdString();
   meta["exports"] = ToArray(exports);
   meta["handlers"] = ToArray(handlers);
   meta["instanceExports"] = ToArray(instanceExports);
   meta["instanceHandlers"] = ToArray(instanceHandlers);
   meta["service"] = service;
   meta["settings"] = ToArray(settings);
-  meta["version"] = version.toStdString();
-  meta["web"] = web.toStdString();
+  meta["version"] = WholeText(&PluginResource::version).toStdString();
+  meta["web"] = WholeText(&PluginResource::web).toStdString();
   return QByteArray::fromStdString(meta.dump(4));
 }
 

@@ -8,6 +8,7 @@
 // change. Texts compare exactly, letter case included.
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,16 +54,29 @@ class PluginResource : public Resource {
   QByteArray InstancesText() const;
 
   // The readers of the files, as the loads use them. Data that is not what the file holds
-  // changes nothing or, for meta.json, stops at the first member that is not.
+  // changes nothing or, for meta.json, stops at the first member that is not; a file nested
+  // deeper than JsonReading takes changes nothing and is logged.
   void ReadConfig(const QByteArray& data);
   void ReadMeta(const QByteArray& data);
 
-  // The most characters kept of a text meta.json gives, longer ones cut there and ended with "…":
+  // The most characters shown of a text meta.json gives, longer ones cut there and ended with "…":
   // the card, the editor's fields and the lists lay them out whole, and a package's megabytes
   // would hold the interface for minutes. A fact of one line (author, brief, class, date,
-  // e-mail, version, web site) and the description of a few paragraphs.
+  // e-mail, version, web site) and the description of a few paragraphs. The text fields below
+  // hold the shown form; the file's own text is kept and written back (WholeText).
   static constexpr qsizetype kLongestMetaLine = 256;
   static constexpr qsizetype kLongestMetaDescription = 4 * 1024;
+  // At most `longest` characters of `text`, a longer one cut (never within a character) and ended
+  // with "…".
+  static QString ShownText(const QString& text, qsizetype longest = kLongestMetaLine);
+  // The text one of the meta text fields stands for: the file's own text while the field still
+  // holds the cut form of it, else the field as it is (as typed).
+  QString WholeText(QString PluginResource::*field) const;
+  // The most settings a form lays out: each is a row, and a form of thousands holds the interface
+  // for minutes. The rest are said to be left out, and stay in `settings` as the file has them.
+  static constexpr qsizetype kMostShownSettings = 256;
+  // "1 more setting is not shown." and the like; empty when every setting is shown.
+  QString SettingsLeftOutText() const;
 
   std::shared_ptr<PluginResource> mOriginalResource() const;
   void setOriginalResource(const std::shared_ptr<PluginResource>& original) { mOriginal = original; }
@@ -82,6 +96,8 @@ class PluginResource : public Resource {
   JsonList instanceExports;
   JsonList instanceHandlers;
   JsonList settings;
+  // The file's own texts of the meta members shown cut, by key ("author", "description", …).
+  QMap<QByteArray, QString> wholeTexts;
   Json instances;  // an object; null when absent
   QString code;
   QString info;

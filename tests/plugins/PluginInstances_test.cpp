@@ -198,6 +198,57 @@ class PluginInstancesTest : public QObject {
     QVERIFY(panel.currentInstance().isEmpty());
     QVERIFY(!panel.DeleteButton()->isEnabled());
   }
+
+  // Thousands of settings, or a name of megabytes: the form lays out the first ones, names cut,
+  // says how many are left out, and the plugin keeps every setting as the file has them.
+  void manySettingsBounded_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("note");
+    const int most = int(PluginResource::kMostShownSettings);
+    QTest::newRow("at the bound") << most << 8 << most << QString();
+    QTest::newRow("one past") << most + 1 << 8 << most + 1 << QStringLiteral("1 more setting is not shown.");
+    QTest::newRow("10,000") << 10000 << 8 << most + 1 << QStringLiteral("9744 more settings are not shown.");
+    QTest::newRow("7 MB name") << 1 << 7 * 1024 * 1024 << 1 << QString();
+  }
+  void manySettingsBounded() {
+    QFETCH(int, count);
+    QFETCH(int, nameLength);
+    QFETCH(int, rows);
+    QFETCH(QString, note);
+    Json settings = Json::array();
+    for (int i = 0; i < count; ++i)
+      settings.push_back({{"type", "text"},
+                          {"key", "k" + std::to_string(i)},
+                          {"name", std::string(size_t(nameLength), 'n') + std::to_string(i)}});
+    NullEditorWindow window;
+    auto plugin = ServicePlugin(window, settings.dump().c_str());
+    QCOMPARE(plugin->settings.size(), count);
+    PluginSettingsPanel panel;
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    panel.InstanceList()->setCurrentRow(0);
+    QFormLayout* form = panel.PropertyPanel()->Form();
+    QCOMPARE(form->rowCount(), rows);
+    for (int row = 0; row < form->rowCount(); ++row) {
+      if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole)) {
+        const QString text = qobject_cast<QLabel*>(label->widget())->text();
+        QVERIFY2(text.size() <= PluginResource::kLongestMetaLine, qPrintable(QString::number(text.size())));
+        if (nameLength > PluginResource::kLongestMetaLine) QVERIFY(text.endsWith(u'…'));
+      }
+    }
+    QLayoutItem* last = form->itemAt(form->rowCount() - 1, QFormLayout::SpanningRole);
+    QCOMPARE(last ? qobject_cast<QLabel*>(last->widget())->text() : QString(), note);
+    // The first setting's field still stores under its own key.
+    auto* field = qobject_cast<QLineEdit*>(form->itemAt(0, QFormLayout::FieldRole)->widget());
+    field->setFocus();
+    QTest::keyClicks(field, "ab");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(plugin->instances["Roof"]["k0"], Json("ab"));
+    // What is written back is every setting, names whole.
+    const Json written = Json::parse(plugin->MetaText().toStdString());
+    QCOMPARE(written["settings"], settings);
+  }
 };
 
 VS_TEST(PluginInstancesTest)

@@ -232,6 +232,109 @@ class PluginMetaEditorTest : public QObject {
     QCOMPARE(panel.plugin(), plugin);
     QCOMPARE(panel.Form()->VersionField()->text(), QStringLiteral("1.3"));
   }
+
+  // A text too long to show whole is shown cut and cannot be edited; editing another field, key
+  // by key, writes it back as the file had it, never its cut form.
+  void longTextsStoredWhole_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("length");
+    const int line = int(PluginResource::kLongestMetaLine);
+    for (const char* key : {"author", "brief", "class", "date", "email", "version", "web"})
+      QTest::newRow(key) << QString::fromLatin1(key) << line + 1;
+    QTest::newRow("description") << QStringLiteral("description") << int(PluginResource::kLongestMetaDescription) + 1;
+    QTest::newRow("7 MB description") << QStringLiteral("description") << 7 * 1024 * 1024;
+  }
+  void longTextsStoredWhole() {
+    QFETCH(QString, key);
+    QFETCH(int, length);
+    nlohmann::json meta = nlohmann::json::parse(kServiceMeta.toStdString());
+    const std::string whole = "x@example.org/" + std::string(size_t(length), 'w');
+    meta[key.toStdString()] = whole;
+    NullEditorWindow window;
+    auto plugin = LoadedPlugin(window, QByteArray::fromStdString(meta.dump()));
+    PluginMetaEditorPanel panel;
+    panel.CopyToFields(MetaValue(plugin), false);
+    PluginMetaEditorContainer* form = panel.Form();
+    const std::map<QString, QWidget*> fields = {{QStringLiteral("version"), form->VersionField()},
+                                                {QStringLiteral("date"), form->DateField()},
+                                                {QStringLiteral("author"), form->AuthorField()},
+                                                {QStringLiteral("email"), form->EmailField()},
+                                                {QStringLiteral("web"), form->WebSiteField()},
+                                                {QStringLiteral("brief"), form->BriefField()},
+                                                {QStringLiteral("description"), form->DescriptionField()},
+                                                {QStringLiteral("class"), form->ClassNameField()}};
+    QWidget* longField = fields.at(key);
+    const QString shown = qobject_cast<QLineEdit*>(longField) ? qobject_cast<QLineEdit*>(longField)->text()
+                                                              : qobject_cast<QPlainTextEdit*>(longField)->toPlainText();
+    QVERIFY(shown.endsWith(u'…'));
+    QVERIFY(shown.size() <= PluginResource::kLongestMetaDescription);
+    // Typing into the cut field changes nothing.
+    longField->setFocus();
+    QTest::keyClicks(longField, "zz");
+    QVERIFY(!plugin->Touched());
+
+    QLineEdit* other = key == u"brief" ? form->AuthorField() : form->BriefField();
+    other->setFocus();
+    other->selectAll();
+    QTest::keyClicks(other, "New");
+    QTest::keyClick(other, Qt::Key_Tab);
+    QVERIFY(plugin->Touched());
+    const nlohmann::json written = nlohmann::json::parse(plugin->MetaText().toStdString());
+    QCOMPARE(QString::fromStdString(written.value(key.toStdString(), std::string())).size(), qsizetype(whole.size()));
+    QVERIFY(written.value(key.toStdString(), std::string()) == whole);
+    QCOMPARE(QString::fromStdString(written.value(key == u"brief" ? "author" : "brief", std::string())),
+             QStringLiteral("New"));
+  }
+
+  // The card's links go to the whole address, though the field shows it cut.
+  void cardLinksUseTheWholeAddress_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("web") << QStringLiteral("web") << QStringLiteral("Web Site:") << QStringLiteral("https://");
+    QTest::newRow("email") << QStringLiteral("email") << QStringLiteral("Email:") << QStringLiteral("mailto:");
+  }
+  void cardLinksUseTheWholeAddress() {
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
+    QFETCH(QString, scheme);
+    const QString address =
+        (key == u"web" ? QStringLiteral("https://example.org/") : QStringLiteral("ada@example.org")) +
+        QStringLiteral("p").repeated(PluginResource::kLongestMetaLine) + QStringLiteral("end");
+    nlohmann::json meta = nlohmann::json::parse(kServiceMeta.toStdString());
+    meta[key.toStdString()] = address.toStdString();
+    NullEditorWindow window;
+    auto plugin = LoadedPlugin(window, QByteArray::fromStdString(meta.dump()));
+    PluginOverviewPanel card;
+    card.resize(800, 600);
+    card.show();
+    card.CopyToFields(MetaValue(plugin), false);
+    const QString text = card.FactValue(caption)->text();
+    const QString expected = (key == u"web" ? QString() : QStringLiteral("mailto:")) + address;
+    QVERIFY2(text.contains(QStringLiteral("href=\"") + expected.toHtmlEscaped() + u'"'), qPrintable(text.left(400)));
+    QVERIFY(text.contains(scheme));
+  }
+
+  // The settings list shows the first settings, names cut, and says how many are left out.
+  void settingsListBounded() {
+    nlohmann::json settings = nlohmann::json::array();
+    const int count = int(PluginResource::kMostShownSettings) + 44;
+    for (int i = 0; i < count; ++i) settings.push_back({{"name", std::string(100000, 'n')}, {"key", "k"}});
+    NullEditorWindow window;
+    auto plugin = LoadedPlugin(window, QByteArray::fromStdString(nlohmann::json{{"settings", settings}}.dump()));
+    PluginMetaEditorPanel panel;
+    panel.CopyToFields(MetaValue(plugin), false);
+    QTreeWidget* list = panel.Form()->SettingsList();
+    QCOMPARE(list->topLevelItemCount(), PluginResource::kMostShownSettings + 1);
+    for (int row = 0; row < PluginResource::kMostShownSettings; ++row) {
+      const QString name = list->topLevelItem(row)->text(0);
+      QVERIFY(name.size() <= PluginResource::kLongestMetaLine && name.endsWith(u'…'));
+    }
+    QTreeWidgetItem* note = list->topLevelItem(list->topLevelItemCount() - 1);
+    QCOMPARE(note->text(0), QStringLiteral("44 more settings are not shown."));
+    QVERIFY(!(note->flags() & Qt::ItemIsSelectable));
+    QCOMPARE(plugin->settings.size(), count);  // the plugin keeps them all
+  }
 };
 
 VS_TEST(PluginMetaEditorTest)

@@ -380,6 +380,32 @@ class PluginPackageTest : public QObject {
     QVERIFY2(log.lines.first().size() < 200, qPrintable(log.lines.first().left(300)));
   }
 
+  // A meta.json nested too deep for the Plugins page fails the install check, with the reason
+  // logged, rather than being installed and ending the program at the next listing.
+  void deepMetaRefused_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("shallow") << 8 << true;
+    QTest::newRow("10,000 levels") << 10000 << false;
+    QTest::newRow("100,000 levels") << 100000 << false;
+  }
+  void deepMetaRefused() {
+    QFETCH(int, depth);
+    QFETCH(bool, taken);
+    ScopedLog log;
+    const QByteArray text =
+        "{\"name\":\"Deep\",\"settings\":" + QByteArray("[").repeated(depth) + QByteArray("]").repeated(depth) + "}";
+    const std::optional<PluginPackage::Meta> meta = PluginPackage::MetaFromText(text);
+    QCOMPARE(meta.has_value(), taken);
+    if (taken) {
+      QCOMPARE(meta->name, QStringLiteral("Deep"));
+      QVERIFY(log.lines.isEmpty());
+    } else {
+      QCOMPARE(log.lines.size(), 1);
+      QVERIFY2(log.lines.first().contains(QStringLiteral("deeper than")), qPrintable(log.lines.first()));
+    }
+  }
+
   // The question before an update quotes the package's version as ShownText gives it.
   void questionShowsVersionsShort() {
     const PluginPackage::Question question =

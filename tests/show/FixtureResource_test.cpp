@@ -94,6 +94,9 @@ class FixtureResourceTest : public QObject {
     QTest::newRow("missing file") << QByteArray() << false << false << quint32(0);
     QTest::newRow("not JSON") << QByteArray("{") << false << false << quint32(0);
     QTest::newRow("not an object") << QByteArray("[1]") << false << false << quint32(0);
+    QTest::newRow("nested 100,000 levels") << QByteArray(R"({"uuid":"1F","a":)") + QByteArray("[").repeated(100000) +
+                                                  QByteArray("]").repeated(100000) + "}"
+                                           << false << false << quint32(0);
   }
 
   void loadOutcomes() {

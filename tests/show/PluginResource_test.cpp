@@ -341,6 +341,57 @@ class PluginResourceTest : public QObject {
     QCOMPARE(bool(r), !directory.isNull());
     if (r) QCOMPARE(r->directory, directory);
   }
+
+  // A file nested thousands of levels deep is refused as it is read: the record keeps what it
+  // had, and copying, comparing and storing it stay safe.
+  void deepFilesRefused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("meta.json, 10,000 levels") << QStringLiteral("plugins/Clock/meta.json") << 10000;
+    QTest::newRow("meta.json, 100,000 levels") << QStringLiteral("plugins/Clock/meta.json") << 100000;
+    QTest::newRow("instance file, 10,000 levels") << QStringLiteral("plugins/Clock.conf") << 10000;
+  }
+  void deepFilesRefused() {
+    QFETCH(QString, file);
+    QFETCH(int, depth);
+    PluginSetup s;
+    s.PutAll("Clock");
+    const QByteArray deep = QByteArray("[").repeated(depth) + QByteArray("]").repeated(depth);
+    const bool meta = file.endsWith(QStringLiteral("meta.json"));
+    s.vestro.files.insert(file, meta ? R"({"author":"Deep","settings":[{"name":"a","x":)" + deep + "}]}"
+                                     : R"({"instances":{"main":)" + deep + "}}");
+    const auto p = s.Loaded("Clock");
+    QVERIFY(p->valid);
+    QCOMPARE(p->author, meta ? QString() : QString("Ann"));
+    QCOMPARE(p->settings.size(), meta ? 0 : 1);
+    QCOMPARE(p->instances, meta ? Json::parse(R"({"main":{"zone":"UTC"}})") : Json());
+    QVERIFY(!p->Touched());
+  }
+
+  // Texts cut for showing are written back as the file has them, whatever else is edited.
+  void longTextsStoredWhole() {
+    PluginSetup s;
+    const QString description = QStringLiteral("d").repeated(PluginResource::kLongestMetaDescription * 3);
+    const QString web = QStringLiteral("https://example.org/") + QStringLiteral("w").repeated(400);
+    Json meta = Json::parse(kMeta);
+    meta["description"] = description.toStdString();
+    meta["web"] = web.toStdString();
+    s.vestro.files.insert("plugins/Clock/meta.json", QByteArray::fromStdString(meta.dump()));
+    auto p = s.Loaded("Clock");
+    QCOMPARE(p->description, PluginResource::ShownText(description, PluginResource::kLongestMetaDescription));
+    QCOMPARE(p->WholeText(&PluginResource::description), description);
+    QCOMPARE(p->WholeText(&PluginResource::web), web);
+    p->author = "Bea";
+    p->Store();
+    while (!s.window.idle()) QTest::qWait(1);
+    const Json written = Json::parse(s.vestro.files.value("plugins/Clock/meta.json").toStdString());
+    QCOMPARE(QString::fromStdString(written["description"].get<std::string>()), description);
+    QCOMPARE(QString::fromStdString(written["web"].get<std::string>()), web);
+    QCOMPARE(QString::fromStdString(written["author"].get<std::string>()), QString("Bea"));
+    // A cut field the user rewrote is stored as typed.
+    p->web = "example.com";
+    QCOMPARE(p->WholeText(&PluginResource::web), QString("example.com"));
+  }
 };
 
 VS_TEST(PluginResourceTest)

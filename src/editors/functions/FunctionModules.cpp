@@ -5,6 +5,7 @@
 
 #include "FileHelpers.h"
 #include "FunctionHelpPage.h"
+#include "JsonReading.h"
 #include "PreferencesModule.h"
 
 namespace FunctionModules {
@@ -29,7 +30,7 @@ QList<std::shared_ptr<PluginResource>> LoadModules(EditorWindow& editorWindow, c
     module->name = item.fileName();
     module->instances = Json::object();
     const QByteArray meta = ReadModuleFile(item.filePath() + QStringLiteral("/meta.json"));
-    const Json parsed = Json::parse(meta.constBegin(), meta.constEnd(), nullptr, /*allow_exceptions=*/false);
+    const Json parsed = JsonReading::ParseOrdered(meta);
     if (parsed.is_object()) {
       for (const auto& [key, value] : parsed.items()) module->instances[key] = Json{{"name", key}, {"list", value}};
       module->icon = ReadModuleFile(item.filePath() + QStringLiteral("/icon.png"));

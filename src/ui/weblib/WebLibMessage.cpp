@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QVariant>
 
+#include "JsonReading.h"
+
 namespace WebLibMessage {
 
 QJsonArray Arguments(const QVariantList& arguments) {
@@ -27,9 +29,9 @@ QJsonArray Arguments(const QVariantList& arguments) {
         text = argument.toString();
     }
     if (text.startsWith(QLatin1Char('{'))) {
-      QJsonParseError error{};
-      const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-      if (error.error == QJsonParseError::NoError && document.isObject()) {
+      QString error;
+      const QJsonDocument document = JsonReading::ParseDocument(text.toUtf8(), &error);
+      if (error.isEmpty() && document.isObject()) {
         values.append(document.object());
         continue;
       }

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <stdexcept>
 
+#include "JsonReading.h"
+
 namespace WebLibRequest {
 namespace {
 
@@ -44,9 +46,9 @@ const Row* RowOf(const QString& name) {
 QJsonValue ParameterJSON(const QVariant& param) {
   const QJsonValue given = QJsonValue::fromVariant(param);
   if (given.isObject() || given.isArray()) return given;
-  QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(param.toString().toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError) throw std::runtime_error("not JSON");
+  QString error;
+  const QJsonDocument document = JsonReading::ParseDocument(param.toString().toUtf8(), &error);
+  if (!error.isEmpty()) throw std::runtime_error("not JSON");
   if (document.isObject()) return document.object();
   if (document.isArray()) return document.array();
   throw std::runtime_error("not an object");
