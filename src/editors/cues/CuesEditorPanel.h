@@ -151,6 +151,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
  protected:
   void PanelDidBecomeActive() override;
   void PanelDidResume() override;
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
   void PanelWillBecomeInactive() override;
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;
@@ -189,6 +191,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void UpdateTouched(bool touched);
   void CueChangedCallback();
   void StoreFinished(const std::shared_ptr<Resource>& record, qint64 result);
+  // A store has been answered: edits typed into its record meanwhile are stored behind it.
+  void ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored);
   void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
   // Nothing when the page went while the question was up.
   std::optional<bool> AskToReplaceExisting(const CueResource& record);

@@ -65,8 +65,14 @@ void CuesEditorPanel::ConfigureList() {
     if (!mCueIdiom) record->type = CueResource::kPreset;
     return record;
   };
+  // A record new, on its way to the controller or with edits not applied is not read over: the
+  // reload a store's listing asks for would wipe what was typed meanwhile.
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
-    return record && mNewResource >= 0 && record->resID == mNewResource;
+    if (!record) return false;
+    if (mNewResource >= 0 && record->resID == mNewResource) return true;
+    if (mPendingStores.contains(record)) return true;
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
+    return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
   };
   list.GetCellTextEvent = [](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     const std::shared_ptr<CueResource> cue = AsCue(record);
@@ -273,6 +279,7 @@ void CuesEditorPanel::DeleteSelectedCue() {
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     dialog.message = QStringLiteral("Do you want to delete ") + RecordName(record->resID) +
                      (record->name.isEmpty() ? QString() : QStringLiteral(" (") + record->name + u')') + u'?';
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

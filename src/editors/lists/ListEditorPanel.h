@@ -163,6 +163,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   ShowEditorWindow* window() const;
   bool hasEditors() const { return mEditorsMade; }
 
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
   void PanelDidBecomeActive() override;
   void PanelDidResume() override;
   void PanelWillBecomeInactive() override;
@@ -189,8 +191,11 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Tells the user; false when the page went while the message was up.
   bool Tell(const QString& message, const QString& explanation) const;
   void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
-  // A store (or copy) has been answered: edits made while it was on its way are stored behind it.
+  // A store (or copy) has been answered: edits made while it was on its way are stored behind it,
+  // unless they belong to a new record (stored by the user's Apply only) or a number is still
+  // being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile();
+  void NumberEntryEnded();
   void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
   void RecordDeleted(const QString& path);
   void Reload();
@@ -208,6 +213,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   QString mLiveColumnWidth;
   bool mEditorsMade = false;
   bool mSubscribed = false;
+  // Edits made during a store wait for the number field's entry to end.
+  bool mApplyWhenNumberEnds = false;
   qint64 mListingsStarted = 0;
   // Records being read for the list, at most kParallelLoads at a time.
   static constexpr int kParallelLoads = 4;

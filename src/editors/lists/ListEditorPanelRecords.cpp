@@ -281,6 +281,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   mObjectList->selectIDAfterRefresh = target;
 
   mStoring.append(record.get());
+  mApplyWhenNumberEnds = false;
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
@@ -364,9 +365,25 @@ void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint6
 }
 
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
-  // A number still refused waits for the user, who is typing it.
+  if (!touched()) return;
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (!rd || !rd->res() || (mNewResource >= 0 && rd->res()->resID == mNewResource)) return;
+  // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
   const RecordNumberField* field = NumberField();
-  if (touched() && !(field && field->refused())) DoApply(SelectedRow());
+  if (field && (field->hasFocus() || field->refused())) {
+    mApplyWhenNumberEnds = true;
+    return;
+  }
+  mApplyWhenNumberEnds = false;
+  DoApply(SelectedRow());
+}
+
+void ListEditorPanel::NumberEntryEnded() {
+  if (!mApplyWhenNumberEnds) return;
+  const RecordNumberField* field = NumberField();
+  if (field && field->refused()) return;
+  mApplyWhenNumberEnds = false;
+  if (touched() && mStoring.isEmpty()) ModalAnswer::About(this, [this] { return DoApply(SelectedRow()); });
 }
 
 void ListEditorPanel::Reload() {
@@ -439,6 +456,7 @@ void ListEditorPanel::DeleteSelected() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   if (mNewResource >= 0 && record->resID == mNewResource) {
