@@ -148,11 +148,15 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // The live-channel codes the panel subscribes to.
   static const QList<quint32>& LiveCodes();
 
+  // The leave contract: the shown cue's edits (or the zone settings') are applied; false when
+  // they were kept unapplied, the user told. Pending while edits are unapplied or a store is
+  // unanswered.
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
+
  protected:
   void PanelDidBecomeActive() override;
   void PanelDidResume() override;
-  bool StorePendingEdits() override;
-  bool HasPendingEdits() const override;
   void PanelWillBecomeInactive() override;
   bool PanelWillBeSuspended() override;
   void TouchedChanged(bool touched) override;

@@ -72,7 +72,8 @@ void CuesEditorPanel::ConfigureList() {
     if (mNewResource >= 0 && record->resID == mNewResource) return true;
     if (mPendingStores.contains(record)) return true;
     const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
-    return rd && rd->resCopy && !record->IsEqualTo(rd->resCopy.get());
+    // A row loaded once and without a stored copy holds a store the controller refused.
+    return rd && !rd->loading && (!rd->resCopy || !record->IsEqualTo(rd->resCopy.get()));
   };
   list.GetCellTextEvent = [](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     const std::shared_ptr<CueResource> cue = AsCue(record);

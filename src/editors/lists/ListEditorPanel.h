@@ -92,6 +92,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   qint64 listingsStarted() const { return mListingsStarted; }
 
   // ---- Operations
+  // The leave contract: the shown record's edits are applied (false when the apply refused them,
+  // the user told); pending while edits are unapplied or a store is unanswered.
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
   // Makes a new record (an example when asked) under the next free number and selects it.
   void DoNew(bool example);
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
@@ -163,8 +167,6 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   ShowEditorWindow* window() const;
   bool hasEditors() const { return mEditorsMade; }
 
-  bool StorePendingEdits() override;
-  bool HasPendingEdits() const override;
   void PanelDidBecomeActive() override;
   void PanelDidResume() override;
   void PanelWillBecomeInactive() override;
