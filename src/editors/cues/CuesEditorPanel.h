@@ -15,6 +15,7 @@
 // unapplied (touched, its edits kept) and tells the user; a new record is not stored over an
 // existing one without asking; a record of which only the head was loaded is loaded whole before
 // it is stored under a new number.
+#include <QHash>
 #include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
@@ -265,6 +266,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mPageLaunched = false;
   // Stores queued and not acknowledged yet, by record: the row stays touched until they are.
   QList<std::shared_ptr<Resource>> mPendingStores;
+  // Rereads of the chosen record on their way: the copy read into, and the row's record. A store
+  // of the record drops them, since the file they bring may be the one before it.
+  QHash<const Resource*, const Resource*> mRereads;
+  void DropRereadsOf(const Resource* record);
   // A record waiting for its whole file before it is stored under a new number.
   qint64 mWholeLoadRow = -1;
 

@@ -122,6 +122,8 @@ void CuesEditorPanel::DoApply(qint64 row) {
   const std::shared_ptr<Resource> previousCopy = d->resCopy;
   const QPointer<CuesEditorPanel> guard(this);
   mPendingStores.append(record);
+  // A reread asked for before this store may bring the file as it was before it.
+  DropRereadsOf(record.get());
   // The controller is told to reload only what was written: after a refused store it would
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
