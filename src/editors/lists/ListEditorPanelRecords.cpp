@@ -285,12 +285,14 @@ bool ListEditorPanel::DoApply(qint64 row) {
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
-  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
-                                            [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
-                                                                 const QVariant&) {
-                                              if (guard) StoreFinished(store, result);
-                                            }),
-                   false);
+  // The record as applied: the queue may start the store later, when the user has typed on (a
+  // number typed meanwhile would otherwise renumber it unasked).
+  editor->AsyncAdd(
+      AsyncItem::StoreResource(record->Clone(), QVariant(),
+                               [this, guard, store](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                                 if (guard) StoreFinished(store, result);
+                               }),
+      false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {

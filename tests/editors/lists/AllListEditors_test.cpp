@@ -449,6 +449,17 @@ void AllListEditorsTest::aNumberBeingTypedWaitsForItsEntry() {
   QTRY_VERIFY_WITH_TIMEOUT(!show.Exists(editor.Path(3)), 10000);
   QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("One"));
   QVERIFY(show.presenter.shown.isEmpty());
+
+  // Numbered 1 and applied, the question about overwriting record 1 keeps Return from answering it.
+  QVERIFY(ListEditorTest::Show::Loaded(panel, 2));
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  Retype(number, QStringLiteral("1"));
+  QTest::keyClick(number, Qt::Key_Return);
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  QCOMPARE(show.presenter.shown.size(), 1);
+  QVERIFY(show.presenter.shown.at(0).cancelVisible);
+  QVERIFY(show.presenter.shown.at(0).cancelDefault);
+  QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("One"));
 }
 
 void AllListEditorsTest::aNewRecordWaitsForTheUsersApply_data() {
