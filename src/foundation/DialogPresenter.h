@@ -17,6 +17,9 @@ struct MessageDialog {
   QString actionCaption = QStringLiteral("OK");
   bool cancelVisible = false;
   QString cancelCaption = QStringLiteral("Cancel");
+  // Return answers Cancel: set on every question whose action destroys something, so that a key
+  // meant for a field never gives that answer.
+  bool cancelDefault = false;
   bool alternateVisible = false;
   QString alternateCaption;
 };

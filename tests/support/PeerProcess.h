@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include "TestSupport.h"
 
@@ -38,6 +39,12 @@ class PeerProcess {
   }
   // Writes one line to the peer's standard input.
   void WriteLine(const QString& line) { mProcess.write(line.toUtf8() + '\n'); }
+  // Writes a command and waits until the peer has printed its answer line; false when it did not
+  // within the time.
+  bool Command(const QString& line, const QString& answer, int ms = 5000) {
+    WriteLine(line);
+    return QTest::qWaitFor([&] { return Lines().contains(answer); }, ms);
+  }
 
  private:
   QProcess mProcess;

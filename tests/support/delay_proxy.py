@@ -8,6 +8,8 @@ request-reply round trip takes that much longer, as on a slow network.
 
 Commands on standard input, one a line (the relay ends when standard input closes):
   count    prints "REPLIES N", the replies held back so far, and starts counting afresh
+  hold     prints "HOLDING"; from then on no reply goes on (as from a controller that stopped)
+  release  prints "RELEASED"; the replies held go on, and the next ones as before
 """
 import asyncio
 import sys
@@ -15,6 +17,8 @@ import sys
 upstream_port = int(sys.argv[1])
 delay = int(sys.argv[2]) / 1000.0
 replies = 0
+flowing = None  # set while replies go on
+
 
 
 async def relay(client_reader, client_writer):
@@ -40,6 +44,7 @@ async def relay(client_reader, client_writer):
                 waiting.clear()
                 replies += 1
                 await asyncio.sleep(delay)
+            await flowing.wait()
             client_writer.write(data)
             await client_writer.drain()
         client_writer.close()
@@ -52,7 +57,9 @@ async def relay(client_reader, client_writer):
 
 
 async def main():
-    global replies
+    global replies, flowing
+    flowing = asyncio.Event()
+    flowing.set()
     server = await asyncio.start_server(relay, "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     loop = asyncio.get_running_loop()
@@ -62,6 +69,12 @@ async def main():
         if line.strip() == b"count":
             print("REPLIES %d" % replies, flush=True)
             replies = 0
+        elif line.strip() == b"hold":
+            flowing.clear()
+            print("HOLDING", flush=True)
+        elif line.strip() == b"release":
+            flowing.set()
+            print("RELEASED", flush=True)
     server.close()
 
 

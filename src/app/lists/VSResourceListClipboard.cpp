@@ -27,6 +27,7 @@ bool AskToOverwrite(const QObject* list, const QString& message) {
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Overwrite");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   return DialogPresenter::AskAbout(list, dialog) == DialogPresenter::Button::Action;
 }
 
@@ -129,6 +130,7 @@ void VSResourceListBox::PasteResource(std::shared_ptr<Resource> res) {
     dialog.alternateCaption = QStringLiteral("Paste as New");
     dialog.alternateVisible = true;
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
     if (!answer) return;
     switch (*answer) {

@@ -240,18 +240,19 @@ void CuesEditorPanel::PanelDidResume() {
 }
 
 bool CuesEditorPanel::PanelWillBeSuspended() {
+  // Edits that cannot be stored keep the page as it is (the user has been told).
+  if (!StorePendingEdits()) return false;
   if (mCapturePanel) mCapturePanel->HandlePanelSuspended();
   if (mContentPage) mContentPage->SendMessage(QStringLiteral("cueEditorSuspended"), {});
   StopPolling();
   Subscribe(false);
-  if (touched()) DoApply(SelectedRow());
   return true;
 }
 
 void CuesEditorPanel::PanelWillBecomeInactive() {
   // The zone's unapplied settings are stored and a recording is stopped as the tabs close.
   CloseTabPanels(-1);
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
+  if (!StorePendingEdits()) return;
   Subscribe(false);
 }
 

@@ -15,6 +15,7 @@
 // unapplied (touched, its edits kept) and tells the user; a new record is not stored over an
 // existing one without asking; a record of which only the head was loaded is loaded whole before
 // it is stored under a new number.
+#include <QHash>
 #include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
@@ -148,6 +149,12 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // The live-channel codes the panel subscribes to.
   static const QList<quint32>& LiveCodes();
 
+  // The leave contract: the shown cue's edits (or the zone settings') are applied; false when
+  // they were kept unapplied, the user told. Pending while edits are unapplied or a store is
+  // unanswered.
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
+
  protected:
   void PanelDidBecomeActive() override;
   void PanelDidResume() override;
@@ -189,6 +196,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void UpdateTouched(bool touched);
   void CueChangedCallback();
   void StoreFinished(const std::shared_ptr<Resource>& record, qint64 result);
+  // A store has been answered: edits typed into its record meanwhile are stored behind it.
+  void ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored);
   void WholeRecordLoaded(qint64 row, const QString& path, const QByteArray& image, qint64 result);
   // Nothing when the page went while the question was up.
   std::optional<bool> AskToReplaceExisting(const CueResource& record);
@@ -257,6 +266,10 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mPageLaunched = false;
   // Stores queued and not acknowledged yet, by record: the row stays touched until they are.
   QList<std::shared_ptr<Resource>> mPendingStores;
+  // Rereads of the chosen record on their way: the copy read into, and the row's record. A store
+  // of the record drops them, since the file they bring may be the one before it.
+  QHash<const Resource*, const Resource*> mRereads;
+  void DropRereadsOf(const Resource* record);
   // A record waiting for its whole file before it is stored under a new number.
   qint64 mWholeLoadRow = -1;
 

@@ -38,6 +38,7 @@ std::optional<bool> CuesEditorPanel::AskToReplaceExisting(const CueResource& rec
                        QStringLiteral("? This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
   if (!answer) return std::nullopt;
   return answer == DialogPresenter::Button::Action;
@@ -121,6 +122,8 @@ void CuesEditorPanel::DoApply(qint64 row) {
   const std::shared_ptr<Resource> previousCopy = d->resCopy;
   const QPointer<CuesEditorPanel> guard(this);
   mPendingStores.append(record);
+  // A reread asked for before this store may bring the file as it was before it.
+  DropRereadsOf(record.get());
   // The controller is told to reload only what was written: after a refused store it would
   // reload the old file and the user could take the failure for a change that went through.
   const auto storedOk = std::make_shared<bool>(false);
@@ -200,6 +203,7 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qin
     if (!mCueIdiom) {
       if (ShowEditorWindow* editor = window()) editor->MarkZoneDirty(mStackName);
     }
+    ApplyEditsMadeMeanwhile(stored);
     return;
   }
   // The record stays as edited and counts as unapplied again.
@@ -212,6 +216,26 @@ void CuesEditorPanel::StoreFinished(const std::shared_ptr<Resource>& stored, qin
        QStringLiteral("The controller answered with error %1. The changes are kept here; apply them again.")
            .arg(result));
 }
+
+void CuesEditorPanel::ApplyEditsMadeMeanwhile(const std::shared_ptr<Resource>& stored) {
+  // Only the edits typed into the record just stored; a new record waits for the user's Apply.
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (!touched() || !rd || rd->res() != stored || mNewResource >= 0 || mPendingStores.contains(stored)) return;
+  ModalAnswer::About(this, [this] { DoApply(SelectedRow()); });
+}
+
+bool CuesEditorPanel::StorePendingEdits() {
+  if (mTouchedOverride && mZonePanel && mZonePanel->touched()) {
+    if (!ModalAnswer::About(this, [this] { mZonePanel->DoApply(); })) return false;
+    if (mZonePanel->touched()) return false;
+  }
+  if (!touched()) return true;
+  // DoApply tells the user whenever it keeps edits unapplied.
+  if (!ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
+  return !touched();
+}
+
+bool CuesEditorPanel::HasPendingEdits() const { return touched() || !mPendingStores.isEmpty(); }
 
 void CuesEditorPanel::CueChangedCallback() { Send(CueCommandLines::Reload(mCueIdiom, mStackName)); }
 

@@ -65,8 +65,15 @@ void CuesEditorPanel::ConfigureList() {
     if (!mCueIdiom) record->type = CueResource::kPreset;
     return record;
   };
+  // A record new, on its way to the controller or with edits not applied is not read over: the
+  // reload a store's listing asks for would wipe what was typed meanwhile.
   list.IsResourceUnsaved = [this](const std::shared_ptr<Resource>& record) {
-    return record && mNewResource >= 0 && record->resID == mNewResource;
+    if (!record) return false;
+    if (mNewResource >= 0 && record->resID == mNewResource) return true;
+    if (mPendingStores.contains(record)) return true;
+    const VSResourceListRowDataPtr rd = mObjectList->rowData(mObjectList->RowWithResource(record));
+    // A row loaded once and without a stored copy holds a store the controller refused.
+    return rd && !rd->loading && (!rd->resCopy || !record->IsEqualTo(rd->resCopy.get()));
   };
   list.GetCellTextEvent = [](const std::shared_ptr<Resource>& record, qint64 column) -> std::optional<QString> {
     const std::shared_ptr<CueResource> cue = AsCue(record);
@@ -120,8 +127,10 @@ void CuesEditorPanel::ObjectList_UserChanged() {
     ShowRecord(record, false);
   setTouched(false);
   if (editorWindow() && record && record->resID != mNewResource) {
-    editorWindow()->RequestLoadResource(record->Clone(), this,
-                                        QVariant::fromValue(std::static_pointer_cast<Resource>(record)));
+    const std::shared_ptr<Resource> copy = record->Clone();
+    if (editorWindow()->RequestLoadResource(copy, this,
+                                            QVariant::fromValue(std::static_pointer_cast<Resource>(record))))
+      mRereads.insert(copy.get(), record.get());
   }
   mDeleteButton->setEnabled(true);
 }
@@ -157,8 +166,15 @@ bool CuesEditorPanel::ObjectList_PasteResource(std::shared_ptr<Resource>& record
 
 void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString&, const QDateTime&, qint64, bool, const QVariant&) {}
 
-void CuesEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant&) {
+void CuesEditorPanel::FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) {
   DebugExtensions::Log(QStringLiteral("Error %1 for %2 in CuesEditorPanel").arg(code).arg(path));
+  if (const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>())
+    DropRereadsOf(rowRecord.get());
+}
+
+void CuesEditorPanel::DropRereadsOf(const Resource* record) {
+  for (auto reread = mRereads.begin(); reread != mRereads.end();)
+    reread = reread.value() == record ? mRereads.erase(reread) : std::next(reread);
 }
 
 void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) {
@@ -172,11 +188,15 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant& data, const QVarian
   // The selected record is loaded into a copy (its row's record named in userData), so that what
   // the user typed meanwhile is not overwritten; a row's first load fills its placeholder.
   const std::shared_ptr<Resource> rowRecord = userData.value<std::shared_ptr<Resource>>();
+  const bool currentReread = rowRecord && mRereads.remove(object.get());
   const qint64 row = mObjectList->RowWithResource(rowRecord ? rowRecord : object);
   if (row < 0) return;
   const VSResourceListRowDataPtr rd = mObjectList->rowData(row);
   if (rowRecord) {
-    if (rowRecord == mCue && touched()) return;
+    // Only a reread no store has overtaken, of a record neither edited nor on its way.
+    if (!currentReread || rd->res() != rowRecord || (rowRecord == mCue && touched()) ||
+        mPendingStores.contains(rowRecord))
+      return;
     rd->setRes(object);
   }
   rd->resCopy = object->Clone();
@@ -273,6 +293,7 @@ void CuesEditorPanel::DeleteSelectedCue() {
     dialog.icon = MessageDialog::Icon::Stop;
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     dialog.message = QStringLiteral("Do you want to delete ") + RecordName(record->resID) +
                      (record->name.isEmpty() ? QString() : QStringLiteral(" (") + record->name + u')') + u'?';
     dialog.explanation = QStringLiteral("This operation cannot be undone.");

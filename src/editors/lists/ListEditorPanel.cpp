@@ -301,6 +301,8 @@ void ListEditorPanel::PanelDidBecomeActive() {
   if (!mEditorsMade) {
     mEditorsMade = true;
     CreateEditors();
+    if (RecordNumberField* field = NumberField())
+      connect(field, &RecordNumberField::EntryEnded, this, &ListEditorPanel::NumberEntryEnded, Qt::QueuedConnection);
   }
   mObjectList->setEditorWindow(editorWindow());
   mObjectList->setVestro(vestro());
@@ -318,14 +320,25 @@ void ListEditorPanel::PanelDidBecomeActive() {
 
 void ListEditorPanel::PanelDidResume() { Subscribe(true); }
 
+bool ListEditorPanel::StorePendingEdits() {
+  if (!touched()) return true;
+  const qint64 row = SelectedRow();
+  // DoApply has told the user whenever it answers false; a page gone meanwhile stores nothing.
+  return ModalAnswer::About(this, [this, row] { return DoApply(row); }) == true;
+}
+
+bool ListEditorPanel::HasPendingEdits() const { return touched() || !mStoring.isEmpty(); }
+
 bool ListEditorPanel::PanelWillBeSuspended() {
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
+  if (!StorePendingEdits()) return false;
   Subscribe(false);
   return true;
 }
 
+// The window asks StorePendingEdits before a leave; here what is left is stored, and a refusal
+// has been told by the apply itself.
 void ListEditorPanel::PanelWillBecomeInactive() {
-  if (touched() && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return;
+  if (!StorePendingEdits()) return;
   Subscribe(false);
 }
 

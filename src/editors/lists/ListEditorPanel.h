@@ -92,6 +92,10 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   qint64 listingsStarted() const { return mListingsStarted; }
 
   // ---- Operations
+  // The leave contract: the shown record's edits are applied (false when the apply refused them,
+  // the user told); pending while edits are unapplied or a store is unanswered.
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
   // Makes a new record (an example when asked) under the next free number and selects it.
   void DoNew(bool example);
   // Stores the row's record; false when it was not sent (refused question, no window, no record).
@@ -189,8 +193,11 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   // Tells the user; false when the page went while the message was up.
   bool Tell(const QString& message, const QString& explanation) const;
   void StoreFinished(const std::shared_ptr<Stored>& store, qint64 result);
-  // A store (or copy) has been answered: edits made while it was on its way are stored behind it.
+  // A store (or copy) has been answered: edits made while it was on its way are stored behind it,
+  // unless they belong to a new record (stored by the user's Apply only) or a number is still
+  // being typed (stored when its entry ends).
   void ApplyEditsMadeMeanwhile();
+  void NumberEntryEnded();
   void OldFileDeleted(const std::shared_ptr<Stored>& store, qint64 result);
   void RecordDeleted(const QString& path);
   void Reload();
@@ -208,6 +215,8 @@ class ListEditorPanel : public VSEditorPanel, public VSWebDAVListener, public We
   QString mLiveColumnWidth;
   bool mEditorsMade = false;
   bool mSubscribed = false;
+  // Edits made during a store wait for the number field's entry to end.
+  bool mApplyWhenNumberEnds = false;
   qint64 mListingsStarted = 0;
   // Records being read for the list, at most kParallelLoads at a time.
   static constexpr int kParallelLoads = 4;

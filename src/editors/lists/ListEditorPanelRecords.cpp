@@ -281,15 +281,18 @@ bool ListEditorPanel::DoApply(qint64 row) {
   mObjectList->selectIDAfterRefresh = target;
 
   mStoring.append(record.get());
+  mApplyWhenNumberEnds = false;
   // A reread asked for before this store may bring the file as it was before it.
   DropRereadsOf(record.get());
   const QPointer<ListEditorPanel> guard(this);
-  editor->AsyncAdd(AsyncItem::StoreResource(record, QVariant(),
-                                            [this, guard, store](const std::shared_ptr<Resource>&, qint64 result,
-                                                                 const QVariant&) {
-                                              if (guard) StoreFinished(store, result);
-                                            }),
-                   false);
+  // The record as applied: the queue may start the store later, when the user has typed on (a
+  // number typed meanwhile would otherwise renumber it unasked).
+  editor->AsyncAdd(
+      AsyncItem::StoreResource(record->Clone(), QVariant(),
+                               [this, guard, store](const std::shared_ptr<Resource>&, qint64 result, const QVariant&) {
+                                 if (guard) StoreFinished(store, result);
+                               }),
+      false);
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
   if (record == mShown) {
@@ -364,9 +367,25 @@ void ListEditorPanel::OldFileDeleted(const std::shared_ptr<Stored>& store, qint6
 }
 
 void ListEditorPanel::ApplyEditsMadeMeanwhile() {
-  // A number still refused waits for the user, who is typing it.
+  if (!touched()) return;
+  const VSResourceListRowDataPtr rd = mObjectList->rowData(SelectedRow());
+  if (!rd || !rd->res() || (mNewResource >= 0 && rd->res()->resID == mNewResource)) return;
+  // A number the user is typing ("1" of "12") or that stands refused is not taken half-way.
   const RecordNumberField* field = NumberField();
-  if (touched() && !(field && field->refused())) DoApply(SelectedRow());
+  if (field && (field->hasFocus() || field->refused())) {
+    mApplyWhenNumberEnds = true;
+    return;
+  }
+  mApplyWhenNumberEnds = false;
+  DoApply(SelectedRow());
+}
+
+void ListEditorPanel::NumberEntryEnded() {
+  if (!mApplyWhenNumberEnds) return;
+  const RecordNumberField* field = NumberField();
+  if (field && field->refused()) return;
+  mApplyWhenNumberEnds = false;
+  if (touched() && mStoring.isEmpty()) ModalAnswer::About(this, [this] { return DoApply(SelectedRow()); });
 }
 
 void ListEditorPanel::Reload() {
@@ -439,6 +458,7 @@ void ListEditorPanel::DeleteSelected() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   if (mNewResource >= 0 && record->resID == mNewResource) {

@@ -205,6 +205,7 @@ void RecordHeaderPanel::NoteButton_Action() {
     dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") + mNoteOwner + u'?';
     dialog.actionCaption = QStringLiteral("Remove");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   ShowNoteField(false);

@@ -200,6 +200,10 @@ class StationsEditorPanel : public VSEditorPanel,
   QString RowText(const std::shared_ptr<Resource>& record) const;
   QString MenuRowText(const QWidget* menu, const std::shared_ptr<Resource>& record) const;
   void NavigationList_UserChanged();
+  // Before another row is shown: a number refused for the definition shown is told, and that
+  // definition stays selected with the text as typed. True when the row must not change (also
+  // when the page went while the message was up).
+  bool KeepsRefusedNumber();
   void SendEditLayout(qint64 station, qint64 page);
 
   // Hosting.

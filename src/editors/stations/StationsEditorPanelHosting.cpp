@@ -1,5 +1,7 @@
 // The property panel of the chosen row (or the layout editor), and the edits they report.
 #include <QGuiApplication>
+#include <QScopedValueRollback>
+#include <optional>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
@@ -9,6 +11,7 @@
 #include "PageResource.h"
 #include "PortPropertiesPanel.h"
 #include "ScrollContainer.h"
+#include "StationFileQueue.h"
 #include "StationPropertiesPanel.h"
 #include "StationResource.h"
 #include "StationStyles.h"
@@ -17,13 +20,13 @@
 #include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
 #include "WebLibViewer.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
 #include "lists/VSStationMenu.h"
-#include "StationFileQueue.h"
 
 namespace {
 const QString kHostingLayoutRow = QStringLiteral("Layout");
@@ -217,8 +220,23 @@ void StationsEditorPanel::ClearFields() {
   EnableResourceButtons();
 }
 
+bool StationsEditorPanel::KeepsRefusedNumber() {
+  if (!triggerPanel || !mLastRowData || triggerPanel->trigger() != mLastRowData->res() ||
+      !triggerPanel->NumberField()->refused())
+    return false;
+  const std::optional<bool> refused = ModalAnswer::About(this, [this] { return triggerPanel->RefuseNumber(); });
+  // A page gone while the message was up is left alone.
+  if (!refused) return true;
+  if (!*refused) return false;
+  const qint64 back = mNavigationList->RowWithResource(mLastRowData->res());
+  const QScopedValueRollback<bool> selecting(mSelectingRows, true);
+  if (back >= 0) mNavigationList->setSelectedRow(back);
+  return true;
+}
+
 void StationsEditorPanel::NavigationList_UserChanged() {
   if (mSelectingRows) return;
+  if (KeepsRefusedNumber()) return;
   if (touched() && mLayoutEditor->Visible()) {
     mLayoutEditor->DoApply();
     mReselectRowAfterLayoutSave = true;

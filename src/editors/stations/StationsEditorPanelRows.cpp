@@ -225,6 +225,7 @@ void StationsEditorPanel::SelectButtonWithID(qint64 number) {
 
 void StationsEditorPanel::ChooseRow(qint64 row, bool readAgain) {
   const VSResourceListRowDataPtr rd = mNavigationList->rowData(row);
+  if (KeepsRefusedNumber()) return;
   if (touched()) {
     if (mLayoutEditor->Visible()) {
       mLayoutEditor->DoApply();

@@ -156,6 +156,7 @@ void ControlsEditorPanel::PasteRecord(const std::shared_ptr<Resource>& record) {
     dialog.alternateCaption = QStringLiteral("Paste as New");
     dialog.alternateVisible = true;
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
     if (!answer) return;
     switch (*answer) {

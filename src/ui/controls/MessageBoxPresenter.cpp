@@ -35,7 +35,11 @@ QMessageBox* MessageBoxPresenter::Build(const MessageDialog& dialog) {
   box->setInformativeText(PlainTextControls::Literal(dialog.explanation));
   QPushButton* action = box->addButton(dialog.actionCaption, QMessageBox::AcceptRole);
   box->setDefaultButton(action);
-  if (dialog.cancelVisible) box->setEscapeButton(box->addButton(dialog.cancelCaption, QMessageBox::RejectRole));
+  if (dialog.cancelVisible) {
+    QPushButton* cancel = box->addButton(dialog.cancelCaption, QMessageBox::RejectRole);
+    box->setEscapeButton(cancel);
+    if (dialog.cancelDefault) box->setDefaultButton(cancel);
+  }
   if (dialog.alternateVisible) box->addButton(dialog.alternateCaption, QMessageBox::DestructiveRole);
   return box;
 }

@@ -173,6 +173,75 @@ class CuesEditorPanelTest : public QObject {
     QVERIFY(Show::Loaded(panel, 1));
   }
 
+  // The controller holds its answers while "First Edit" is applied and "Second Edit" is typed and
+  // left with Tab: once the first store is answered the second follows it, the field keeps what
+  // was typed and nothing stays pending.
+  void editTypedDuringAStoreFollowsIt() {
+    Show show;
+    show.replyDelay = 1;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QTRY_COMPARE(name->mText(), QStringLiteral("One"));
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("First Edit"));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    QVERIFY(panel->HasPendingEdits());
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Second Edit"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Second Edit"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->HasPendingEdits(), 10000);
+    QVERIFY(Show::Loaded(panel, 1));
+    QTRY_VERIFY(!panel->ObjectList()->listingInProgress());
+    QCOMPARE(name->mText(), QStringLiteral("Second Edit"));
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(!panel->RevertButton()->isEnabled());
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+
+  // Asked to store before a leave, the page stores the cue's edits; a store the controller
+  // refuses is told and keeps them as typed.
+  void storingBeforeALeave_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused by the controller") << true;
+  }
+  void storingBeforeALeave() {
+    QFETCH(bool, refused);
+    Show show;
+    if (refused) show.apache.Refuse("PUT", show.kShow + QStringLiteral("cues/Main/1.00.cue"));
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QTRY_COMPARE(name->mText(), QStringLiteral("One"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Uno"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(panel->StorePendingEdits());
+    if (refused) {
+      QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages(), QStringList{"Cue 1 could not be stored."}, 10000);
+      QCOMPARE(name->mText(), QStringLiteral("Uno"));
+      QVERIFY(panel->HasPendingEdits());
+      QVERIFY(panel->ApplyButton()->isEnabled());
+      QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("One"));
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(!panel->HasPendingEdits(), 10000);
+      QVERIFY(show.presenter.shown.isEmpty());
+    }
+  }
+
   // A store the controller refuses leaves the cue unapplied, its edits kept, and says so; the
   // controller is not told to reload the stack.
   void failedStoreStaysUnapplied() {

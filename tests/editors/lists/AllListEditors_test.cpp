@@ -2,23 +2,26 @@
 // with and without unapplied edits, clears the panel, drops its row and leaves no file behind,
 // also after the section is left; the headings sort the list, and changed and new rows take
 // their place in that order; edits made while a store is on its way are stored after it; a copy
-// numbered beyond the kind's numbers is refused.
+// numbered beyond the kind's numbers is refused; a page asked to store its pending edits before a
+// leave stores them or says why not and keeps them as typed; edits made during a store wait for a
+// number being typed and never store a new record nobody applied.
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 
 #include "../triggers/TriggersEditorTestSupport.h"
 #include "GroupsEditorPanel.h"
+#include "ListControlFillerBar.h"
 #include "MacrosEditorPanel.h"
 #include "RulesEditorPanel.h"
-#include "ListControlFillerBar.h"
 #include "TestRegistry.h"
+#include "TextResources.h"
+#include "TimerResource.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "editor/DuplicateWindow.h"
-#include "TextResources.h"
-#include "TimerResource.h"
 
 using TriggersEditorTest::Editor;
 using TriggersEditorTest::EditorOf;
@@ -56,6 +59,12 @@ struct ListEditor {
   QString section;  // the navigator's heading above its item
 };
 
+// Types the text key by key over the field's text and leaves the field with Tab, as a user would.
+void TypeAndTab(SuperTextField* field, const QString& text) {
+  Retype(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
 QList<ListEditor> ListEditors() {
   QList<ListEditor> all = {
       {EditorOf<MacroResource>(QStringLiteral("Macros"), QStringLiteral("macros/"), QStringLiteral("Macro"),
@@ -90,6 +99,12 @@ class AllListEditorsTest : public QObject {
   void duplicateBeyondTheLargestNumberIsRefused_data();
   void duplicateBeyondTheLargestNumberIsRefused();
   void dmxDetailsSortByTheirKeys();
+  void storingBeforeALeaveKeepsEveryEdit_data();
+  void storingBeforeALeaveKeepsEveryEdit();
+  void aNumberBeingTypedWaitsForItsEntry_data();
+  void aNumberBeingTypedWaitsForItsEntry();
+  void aNewRecordWaitsForTheUsersApply_data();
+  void aNewRecordWaitsForTheUsersApply();
 };
 
 void AllListEditorsTest::deletingTheShownRecordClearsIt_data() {
@@ -310,6 +325,175 @@ void AllListEditorsTest::dmxDetailsSortByTheirKeys() {
   QCOMPARE(ListEditorTest::Show::Numbers(panel), QList<qint64>({2, 3, 4, 1}));
   PressHeading(panel, 3);
   QCOMPARE(ListEditorTest::Show::Numbers(panel), QList<qint64>({1, 4, 3, 2}));
+}
+
+void AllListEditorsTest::storingBeforeALeaveKeepsEveryEdit_data() {
+  QTest::addColumn<ListEditor>("list");
+  QTest::addColumn<QString>("edit");
+  for (const ListEditor& list : ListEditors()) {
+    for (const char* edit : {"valid", "refused number", "refused store", "store held"}) {
+      // A timecode's number is typed as a time, not into a number field.
+      if (list.editor.item == QStringLiteral("Timecode") && QLatin1String(edit) == QLatin1String("refused number"))
+        continue;
+      QTest::newRow(qPrintable(list.editor.item + QStringLiteral(", ") + QLatin1String(edit))) << list << QString(edit);
+    }
+  }
+}
+
+// Record 3 "Door" renamed "Alpha" (and, for a refused number, numbered "123456789"), then the page
+// is asked to store what is pending before a leave.
+void AllListEditorsTest::storingBeforeALeaveKeepsEveryEdit() {
+  QFETCH(ListEditor, list);
+  QFETCH(QString, edit);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  if (edit == QStringLiteral("store held")) show.replyDelay = 1;
+  if (edit == QStringLiteral("refused store")) show.apache.Refuse("PUT", show.kShow + editor.Path(3));
+  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 0);
+  SuperTextField* name = editor.nameField(panel);
+  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
+  TypeAndTab(name, QStringLiteral("Alpha"));
+  QVERIFY(panel->HasPendingEdits());
+  auto* number = panel->findChild<RecordNumberField*>();
+  if (edit == QStringLiteral("refused number")) {
+    QVERIFY(number);
+    TypeAndTab(number, QStringLiteral("123456789"));
+  }
+  if (edit == QStringLiteral("store held"))
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+
+  const bool stored = panel->StorePendingEdits();
+
+  if (edit == QStringLiteral("valid")) {
+    QVERIFY(stored);
+    QVERIFY(show.presenter.shown.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Alpha"), 10000);
+    QTRY_VERIFY(!panel->HasPendingEdits());
+  } else if (edit == QStringLiteral("refused number")) {
+    // Told, nothing stored, everything as typed.
+    QVERIFY(!stored);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.presenter.explanations().at(0).endsWith(QStringLiteral("Type another number, or revert the change.")));
+    QCOMPARE(name->mText(), QStringLiteral("Alpha"));
+    QCOMPARE(number->text(), QStringLiteral("123456789"));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Door"));
+    QVERIFY(!show.Exists(editor.Path(123456789)));
+  } else if (edit == QStringLiteral("refused store")) {
+    // Sent; the controller's refusal is told and the edits stay for another Apply.
+    QVERIFY(stored);
+    QTRY_VERIFY_WITH_TIMEOUT(show.presenter.messages().join(u'\n').contains(QStringLiteral("could not be stored")),
+                             10000);
+    QCOMPARE(name->mText(), QStringLiteral("Alpha"));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(panel->ApplyButton()->isEnabled());
+    QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Door"));
+  } else {
+    // A store on its way is pending until it is answered; what is typed meanwhile follows it.
+    QVERIFY(stored);
+    QVERIFY(panel->HasPendingEdits());
+    TypeAndTab(name, QStringLiteral("Bravo"));
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_COMPARE_WITH_TIMEOUT(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Bravo"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->HasPendingEdits(), 10000);
+    QCOMPARE(name->mText(), QStringLiteral("Bravo"));
+    QVERIFY(!panel->ApplyButton()->isEnabled());
+    QVERIFY(show.presenter.shown.isEmpty());
+  }
+}
+
+void AllListEditorsTest::aNumberBeingTypedWaitsForItsEntry_data() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors())
+    if (list.editor.item != QStringLiteral("Timecode")) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// Records 1 "One" and 3 "Door". Door is renamed and applied; while that store is held the user
+// starts typing 12 into its number. The store's answer takes nothing of the "1" typed so far: no
+// question about overwriting record 1 is asked and record 1 is untouched; Return ends the entry
+// and the record is stored as 12.
+void AllListEditorsTest::aNumberBeingTypedWaitsForItsEntry() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  show.replyDelay = 1;
+  QVERIFY(show.Start({{editor.Path(1), editor.file(1, QStringLiteral("One"))},
+                      {editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 2);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 1);
+  SuperTextField* name = editor.nameField(panel);
+  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
+  TypeAndTab(name, QStringLiteral("Alpha"));
+  QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+  panel->ApplyButton_Pressed();
+  auto* number = panel->findChild<RecordNumberField*>();
+  QVERIFY(number);
+  Retype(number, QStringLiteral("1"));
+  QVERIFY(number->hasFocus());
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QTRY_COMPARE_WITH_TIMEOUT(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Alpha"), 10000);
+  QVERIFY(show.Told(panel->kind().reloadLine));
+  QTRY_VERIFY(panel->ObjectList()->listingInProgress() == false);
+  QVERIFY(show.presenter.shown.isEmpty());
+  QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("One"));
+  QCOMPARE(number->text(), QStringLiteral("1"));
+
+  QTest::keyClicks(number, QStringLiteral("2"));
+  QTest::keyClick(number, Qt::Key_Return);
+  QTRY_COMPARE_WITH_TIMEOUT(editor.storedName(show.File(editor.Path(12))), QStringLiteral("Alpha"), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(!show.Exists(editor.Path(3)), 10000);
+  QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("One"));
+  QVERIFY(show.presenter.shown.isEmpty());
+
+  // Numbered 1 and applied, the question about overwriting record 1 keeps Return from answering it.
+  QVERIFY(ListEditorTest::Show::Loaded(panel, 2));
+  show.presenter.answer = DialogPresenter::Button::Cancel;
+  Retype(number, QStringLiteral("1"));
+  QTest::keyClick(number, Qt::Key_Return);
+  QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+  QCOMPARE(show.presenter.shown.size(), 1);
+  QVERIFY(show.presenter.shown.at(0).cancelVisible);
+  QVERIFY(show.presenter.shown.at(0).cancelDefault);
+  QCOMPARE(editor.storedName(show.File(editor.Path(1))), QStringLiteral("One"));
+}
+
+void AllListEditorsTest::aNewRecordWaitsForTheUsersApply_data() {
+  QTest::addColumn<ListEditor>("list");
+  for (const ListEditor& list : ListEditors()) QTest::newRow(qPrintable(list.editor.item)) << list;
+}
+
+// "+" pressed while an Apply is on its way: the store's answer leaves the new record unstored, and
+// Cancel takes it back.
+void AllListEditorsTest::aNewRecordWaitsForTheUsersApply() {
+  QFETCH(ListEditor, list);
+  const Editor& editor = list.editor;
+  AllEditors show;
+  show.replyDelay = 1;
+  QVERIFY(show.Start({{editor.Path(3), editor.file(3, QStringLiteral("Door"))}}));
+  ListEditorPanel* panel = show.Select(editor.item, list.section, 1);
+  QVERIFY(panel);
+  ListEditorTest::Show::SelectRow(panel, 0);
+  SuperTextField* name = editor.nameField(panel);
+  QTRY_COMPARE(name->mText(), QStringLiteral("Door"));
+  TypeAndTab(name, QStringLiteral("Alpha"));
+  QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+  panel->ApplyButton_Pressed();
+  QTest::mouseClick(panel->NewButton(), Qt::LeftButton);
+  QCOMPARE(panel->newResource(), qint64(4));
+  QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+  QVERIFY(show.Told(panel->kind().reloadLine, 10000));
+  QCOMPARE(panel->newResource(), qint64(4));
+  QVERIFY(panel->RevertButton()->isEnabled());
+  panel->RevertButton_Pressed();
+  QVERIFY(ListEditorTest::Show::Loaded(panel, 1));
+  QCOMPARE(ListEditorTest::Show::Numbers(panel), QList<qint64>({3}));
+  QVERIFY(!show.Exists(editor.Path(4)));
+  QCOMPARE(editor.storedName(show.File(editor.Path(3))), QStringLiteral("Alpha"));
 }
 
 VS_TEST(AllListEditorsTest)

@@ -6,11 +6,14 @@
 #include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
 
 #include "../triggers/TriggersEditorTestSupport.h"
 #include "MIDIPropertiesPanel.h"
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorPanel.h"
+#include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "TextResources.h"
 #include "base/RecordNumberField.h"
@@ -104,6 +107,7 @@ class RecordNumberFieldTest : public QObject {
   void pastedNegativeLeavesNothingPending();
   void roomForNineDigits_data();
   void roomForNineDigits();
+  void freedWhileItsRefusalIsUp();
 };
 
 void RecordNumberFieldTest::typedNumberIsStored_data() {
@@ -303,6 +307,23 @@ void RecordNumberFieldTest::roomForNineDigits() {
   QVERIFY(end.center().x() < field->contentsRect().right());
   QVERIFY2(qAbs(end.left() - caret().left() - field->fontMetrics().horizontalAdvance(field->text())) <= 1,
            qPrintable(QStringLiteral("field %1 wide").arg(field->width())));
+}
+
+// The refusal's message may outlive the field (its window closes while the message is up): the
+// field is not touched once it has gone.
+void RecordNumberFieldTest::freedWhileItsRefusalIsUp() {
+  RecordingPresenter presenter;
+  auto window = std::make_unique<QWidget>();
+  auto* field = new RecordNumberField(window.get());
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("123456789"));
+  QVERIFY(field->refused());
+  presenter.during = [&window] { window.reset(); };
+  QVERIFY(field->TellRefusal(QStringLiteral("Macro")));
+  QVERIFY(!window);
+  QCOMPARE(presenter.messages(), QStringList(QStringLiteral("\u201C123456789\u201D cannot be a Macro number.")));
 }
 
 VS_TEST(RecordNumberFieldTest)

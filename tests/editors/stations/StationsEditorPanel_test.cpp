@@ -19,8 +19,10 @@
 #include "StationsEditorTestSupport.h"
 #include "TestRegistry.h"
 #include "TriggerPropertiesPanel.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
+#include "base/SuperTextField.h"
 #include "base/SystemBeep.h"
 #include "lists/ResourceBundle.h"
 #include "lists/VSPageMenu.h"
@@ -678,6 +680,46 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(output >= 0);
     QVERIFY(std::dynamic_pointer_cast<OutputResource>(panel->NavigationList()->rowData(output)->res()));
   }
+  // A number no button can take, typed with a name, and another button chosen: the user is told,
+  // the button stays chosen with both edits as typed, and nothing is stored.
+  void refusedNumberKeepsTheDefinitionChosen() {
+    Show show;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1, 0, 0, 0, false)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stop")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    QVERIFY(panel->triggerPanel);
+    SuperTextField* name = panel->triggerPanel->NameField();
+    RecordNumberField* number = panel->triggerPanel->NumberField();
+    for (SuperTextField* field : {name, static_cast<SuperTextField*>(number)}) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, field == name ? QStringLiteral("Gone") : QStringLiteral("123456789"));
+      QTest::keyClick(field, Qt::Key_Tab);
+    }
+    VSResourceListBox* list = panel->NavigationList();
+    const qint64 first = list->selectedRow();
+    const qint64 other = list->FindRowByName(QStringLiteral("Button 2: Stop"), 0);
+    QVERIFY(other >= 0);
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(int(other), 0)).center());
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.presenter.explanations().at(0).endsWith(QStringLiteral("Type another number, or revert the change.")));
+    QCOMPARE(list->selectedRow(), first);
+    QVERIFY(panel->triggerPanel);
+    QCOMPARE(panel->triggerPanel->trigger()->resID, 1);
+    QCOMPARE(number->text(), QStringLiteral("123456789"));
+    QCOMPARE(name->mText(), QStringLiteral("Gone"));
+    QVERIFY(!show.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS")));
+    QCOMPARE(Decoded(show.File("stations/0/1.button"), std::make_shared<TriggerResource>(-1))->name,
+             QStringLiteral("Go"));
+    QVERIFY(!show.Exists("stations/0/123456789.button"));
+  }
+
   // A changed contact is stored under its own number when the user goes on to another row, and
   // the row counts as stored once the controller has it.
   void leavingAChangedDefinitionStoresIt() {

@@ -117,6 +117,31 @@ class MessageBoxPresenterTest : public QObject {
     MessageBoxPresenter presenter;
     QCOMPARE(int(presenter.ShowModal(d)), expected);
   }
+
+  // Return gives the default answer: the action, unless the question destroys something and
+  // asks for Cancel as its default.
+  void returnGivesTheDefaultAnswer_data() {
+    QTest::addColumn<bool>("cancelDefault");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("action default") << false << int(DialogPresenter::Button::Action);
+    QTest::newRow("cancel default") << true << int(DialogPresenter::Button::Cancel);
+  }
+
+  void returnGivesTheDefaultAnswer() {
+    QFETCH(bool, cancelDefault);
+    QFETCH(int, expected);
+    MessageDialog d =
+        Caution(QStringLiteral("Macro 1 already exists."), QStringLiteral("This operation cannot be undone."),
+                QStringLiteral("Overwrite"), QStringLiteral("Cancel"));
+    d.cancelDefault = cancelDefault;
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    MessageBoxPresenter presenter;
+    QCOMPARE(int(presenter.ShowModal(d)), expected);
+  }
 };
 
 VS_TEST(MessageBoxPresenterTest)

@@ -33,7 +33,8 @@ bool RecordNumberField::TellRefusal(const QString& word) {
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = QStringLiteral("\u201C%1\u201D cannot be a %2 number.").arg(text().left(40), word);
   dialog.explanation = RecordNumberRange() + QStringLiteral(" Type another number, or revert the change.");
-  DialogPresenter::Ask(dialog);
+  // The message may outlive the field (its window closing while it is up).
+  if (!DialogPresenter::AskAbout(this, dialog)) return true;
   setFocus(Qt::OtherFocusReason);
   selectAll();
   return true;
@@ -62,6 +63,7 @@ void RecordNumberField::ShowMark() {
 void RecordNumberField::Settle() {
   const qint64 value = number();
   if (value >= 0) setNumber(value);
+  emit EntryEnded();
 }
 
 void RecordNumberField::focusOutEvent(QFocusEvent* event) {

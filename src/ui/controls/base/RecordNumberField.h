@@ -27,13 +27,17 @@ class RecordNumberField : public SuperTextField {
   void setNumber(qint64 value);
 
   // When the text is refused: tells the user why, with `word` naming the record ("Macro"), puts
-  // the focus on the field with its text selected and answers true. False (and nothing said)
-  // while the text gives a number.
+  // the focus on the field with its text selected (unless the field went while the message was
+  // up) and answers true. False (and nothing said) while the text gives a number.
   bool TellRefusal(const QString& word);
 
   // Wide enough for nine digits in the field's font: the eight a number may have, and a refused
   // ninth.
   QSize sizeHint() const override;
+
+ signals:
+  // The entry has ended: Return was pressed or the focus left the field.
+  void EntryEnded();
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
