@@ -155,6 +155,8 @@ class ShowEditorWindow : public QMainWindow,
   bool closed() const { return mClosed; }
   // True from the moment the shown page has stored for a close until the window is gone.
   bool closing() const { return mClosing; }
+  // True while a section switch waits for the shown page's stores.
+  bool leavingSection() const { return mLeavingSection; }
 
   // Online state of the controller: the shield covers the window while it is offline.
   void HandleOnlineStatus(bool online) override;

@@ -135,9 +135,10 @@ void ShowEditorWindow::SelectStackAfterRefreshIn(const SourceListItemPtr& parent
 void ShowEditorWindow::RebuildKeepingSelection() {
   mSourceList->Rebuild();
   ReadKeptItems();
-  // The item shown keeps its highlight; selecting it again raises nothing new.
-  if (mSelectedSourceListItem && mSourceList->RowNumberOfItem(mSelectedSourceListItem) >= 0)
-    mSourceList->SelectItem(mSelectedSourceListItem);
+  // The item shown keeps its highlight, or the item a section switch waits to show; selecting it
+  // again raises nothing new.
+  const SourceListItemPtr kept = mLeavingSection && mLeaveTarget ? mLeaveTarget : mSelectedSourceListItem;
+  if (kept && mSourceList->RowNumberOfItem(kept) >= 0) mSourceList->SelectItem(kept);
 }
 
 void ShowEditorWindow::ReadKeptItems() {

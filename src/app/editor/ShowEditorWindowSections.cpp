@@ -106,9 +106,9 @@ void ShowEditorWindow::BuildSourceList() {
 
 void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
   if (mLeavingSection) {
-    // The shown page is still storing: the item chosen last is shown once it has. A rebuilt list
-    // choosing the shown page's item again is no choice of the user's.
-    if (item != mSelectedSourceListItem) mLeaveTarget = item;
+    // The shown page is still storing: the item chosen last is shown once it has, the shown
+    // page's own item included (the leave is then taken back).
+    mLeaveTarget = item;
     return;
   }
   if (item == mSelectedSourceListItem) return;

@@ -147,10 +147,15 @@ void DescriptionEditorPanelTest::refusedStoreWhileLeavingIsReported() {
   TypeNotes(panel->descriptionField(), QStringLiteral("Lost?"));
   QPointer<DescriptionEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("General"), QStringLiteral("SETTINGS"));
-  QTRY_VERIFY(left.isNull());
+  // The leave does not happen: the notes stay on the page as typed, and the user is told so.
   QTRY_COMPARE(show.presenter.messages(),
                QStringList{QStringLiteral("The notes could not be stored in \"/show.cfg\".")});
-  QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
+  QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("kept")));
+  QTRY_VERIFY(!show.window->leavingSection());
+  QVERIFY(left);
+  QCOMPARE(show.window->currentPanel(), panel);
+  QCOMPARE(panel->descriptionField()->toPlainText(), QStringLiteral("Lost?"));
+  QVERIFY(panel->touched());
   QCOMPARE(show.File(QStringLiteral("show.cfg")), EditorTest::kShowConfig);
 }
 

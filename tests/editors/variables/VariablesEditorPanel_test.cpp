@@ -321,10 +321,15 @@ void VariablesEditorPanelTest::refusedStoreWhileLeavingIsReported() {
   QVERIFY(TypeIntoCell(panel, RowOf(panel, QStringLiteral("Level")), 1, QStringLiteral("8")));
   QPointer<VariablesEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-  QTRY_VERIFY(left.isNull());
+  // The leave does not happen: the page stays with the edit, which the user is told is kept.
   QTRY_COMPARE(show.presenter.messages(),
                QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
-  QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("not stored")));
+  QVERIFY(show.presenter.explanations().first().contains(QStringLiteral("kept")));
+  QVERIFY(QueueIdle(show.window));
+  QVERIFY(left);
+  QCOMPARE(show.window->currentPanel(), panel);
+  QVERIFY(panel->touched());
+  QCOMPARE(panel->table().rows[RowOf(panel, QStringLiteral("Level"))].defaultValue, QStringLiteral("8"));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
 }
 
@@ -385,11 +390,15 @@ void VariablesEditorPanelTest::namesTakeOnlyNameCharacters() {
   editor->clear();
   editor->insert(QStringLiteral("x\";LOAD"));
   QCOMPARE(editor->text(), QString());
-  // A name another row carries, in any letter case, keeps the editor (a beep) and then goes.
+  // A name another row carries, in any letter case, keeps the editor (a beep), Return included;
+  // Escape takes the new variable back.
   QTest::keyClicks(editor, QStringLiteral("LEVEL"));
   panel->ListboxEditCell(0, 1);
   QCOMPARE(panel->cellEditor(), editor);
   QTest::keyClick(editor, Qt::Key_Return);
+  QCOMPARE(panel->cellEditor(), editor);
+  QCOMPARE(panel->table().rows.size(), 3);
+  QTest::keyClick(editor, Qt::Key_Escape);
   QTRY_COMPARE(panel->table().rows.size(), 2);
   QCOMPARE(RowOf(panel, QStringLiteral("LEVEL")), RowOf(panel, QStringLiteral("Level")));
 }
@@ -709,10 +718,13 @@ void VariablesEditorPanelTest::refusedStoreIsToldOnce() {
   show.controller.Clear();
   QPointer<VariablesEditorPanel> left(panel);
   show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
-  QTRY_VERIFY(left.isNull());
   QTRY_COMPARE(show.presenter.messages(),
                QStringList{QStringLiteral("The file \"/variables.cfg\" could not be stored.")});
   QVERIFY(QueueIdle(show.window));
   QVERIFY(NothingSent(show.controller.Pending(300)));
   QCOMPARE(show.presenter.shown.size(), 1);
+  // The page stays with the edit the controller refused.
+  QTRY_VERIFY(!show.window->leavingSection());
+  QVERIFY(left);
+  QVERIFY(panel->touched());
 }

@@ -60,7 +60,10 @@ struct Show {
   Panel* Open(const QString& item, bool waitForFile = true) {
     window->SelectItemByName(item,
                              item == QLatin1String("Notes") ? QStringLiteral("SETTINGS") : QStringLiteral("RESOURCES"));
-    auto* panel = dynamic_cast<Panel*>(window->currentPanel());
+    // The section changes once the page before it has stored what it held.
+    Panel* panel = nullptr;
+    QTest::qWaitFor([&] { return !window->leavingSection() && (panel = dynamic_cast<Panel*>(window->currentPanel())); },
+                    10000);
     if (!panel) return nullptr;
     if (waitForFile && !QTest::qWaitFor([&] { return panel->config != nullptr; }, 10000)) return nullptr;
     return panel;
@@ -114,7 +117,13 @@ struct Project {
 
   VariablesEditorPanel* Variables() {
     window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
-    return dynamic_cast<VariablesEditorPanel*>(window->currentPanel());
+    VariablesEditorPanel* panel = nullptr;
+    QTest::qWaitFor(
+        [&] {
+          return !window->leavingSection() && (panel = dynamic_cast<VariablesEditorPanel*>(window->currentPanel()));
+        },
+        10000);
+    return panel;
   }
   // A file of the project folder.
   QByteArray File(const QString& name) const {
