@@ -119,7 +119,7 @@ class App::QuitRun : public QObject {
 
   void Start() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* editor = qobject_cast<ShowEditorWindow*>(widget)) mWaiting << editor;
+      if (auto* editor = qobject_cast<ShowEditorWindow*>(widget); editor && !editor->abandoned()) mWaiting << editor;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting)) {
       connect(editor, &ShowEditorWindow::Closed, this, [this] { Check(); }, Qt::QueuedConnection);
       connect(editor, &QObject::destroyed, this, [this] { Check(); }, Qt::QueuedConnection);
@@ -134,7 +134,8 @@ class App::QuitRun : public QObject {
 
  private:
   QStringList StillWaiting() {
-    mWaiting.removeIf([](const QPointer<ShowEditorWindow>& editor) { return !editor || editor->closed(); });
+    mWaiting.removeIf(
+        [](const QPointer<ShowEditorWindow>& editor) { return !editor || editor->closed() || editor->abandoned(); });
     QStringList shows;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
       shows << QStringLiteral("\u201C") + editor->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D");

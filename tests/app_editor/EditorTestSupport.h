@@ -4,6 +4,7 @@
 // panels that count what their host tells them, registered for one scope.
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +78,17 @@ inline bool CloseAndWait(ShowEditorWindow* window, int ms = 10000) {
   QPointer<ShowEditorWindow> gone(window);
   window->CloseWindow();
   return QTest::qWaitFor([&] { return gone.isNull(); }, ms);
+}
+
+// Ends a test's window: closed as the user closes it, or, when its page refuses to leave (an edit the
+// test left refused on purpose), destroyed as the application's end destroys it.
+inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
+  QPointer<ShowEditorWindow> gone(window);
+  bool cancelled = false;
+  QObject::connect(window, &ShowEditorWindow::CloseCancelled, window, [&cancelled] { cancelled = true; });
+  window->CloseWindow();
+  QTest::qWaitFor([&] { return gone.isNull() || cancelled; }, ms);
+  delete gone.data();
 }
 
 // Waits until the window's queue has run every load and store queued so far.

@@ -69,7 +69,7 @@ struct BrowserShow {
     return true;
   }
   ~BrowserShow() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
   }
   // Lists a folder and waits for the end of its listing.
   bool List(const QString& folder) {

@@ -167,7 +167,7 @@ struct ApacheCueShow {
     return true;
   }
   ~ApacheCueShow() {
-    if (window) EditorTest::CloseAndWait(window, 60000);
+    if (window) EditorTest::Dismiss(window, 60000);
   }
 
   RecordingPresenter presenter;

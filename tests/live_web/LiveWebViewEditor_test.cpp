@@ -72,7 +72,7 @@ class LiveWebViewEditorTest : public QObject {
     window->show();
   }
   void cleanupTestCase() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kLiveWebView), nullptr);
   }
 

@@ -43,7 +43,7 @@ inline bool Package(const QString& output, const QList<std::pair<QString, QByteA
 struct Show {
   Show() { PluginsEditorPanel::Register(); }
   ~Show() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPlugins), nullptr);
   }
 

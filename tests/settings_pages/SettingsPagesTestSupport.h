@@ -28,7 +28,7 @@ struct Section {
   // Registers the section's maker under its class name; unregisters it at the end.
   Section(const char* panelClass, void (*registerSection)()) : mClass(panelClass) { registerSection(); }
   ~Section() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(mClass), nullptr);
   }
 

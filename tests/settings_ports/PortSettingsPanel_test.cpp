@@ -126,7 +126,7 @@ class PortSettingsPanelTest : public QObject {
   }
 
   void cleanup() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     presenter.shown.clear();
     presenter.answers.clear();
     vestro.reset();

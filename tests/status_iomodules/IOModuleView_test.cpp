@@ -92,7 +92,7 @@ class IOModuleViewTest : public QObject {
   }
 
   void cleanupTestCase() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
   }
 
   void slotsShowTheirPortTypes() { QCOMPARE(view->ModuleList->moduleType.mid(0, 4), (QList<quint8>{24, 21, 31, 0})); }

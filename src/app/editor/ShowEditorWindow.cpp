@@ -337,7 +337,7 @@ void ShowEditorWindow::HandleOnlineStatus(bool online) {
 // Closing
 
 void ShowEditorWindow::closeEvent(QCloseEvent* event) {
-  if (mClosed) {
+  if (mClosed || mAbandoned) {
     QMainWindow::closeEvent(event);
     return;
   }
@@ -510,9 +510,12 @@ void ShowEditorWindow::StoreShownPage(std::function<void(bool stored)> then) {
     then(true);
     return;
   }
-  // The stores are answered once the queue has run out; a refusal among them keeps the page.
+  // The stores are answered once the queue has run out; a refusal among them keeps the page, and so
+  // does a page still holding edits: one whose store was refused tells the user itself.
   const quint64 failures = mStoreFailures;
-  WhenQueueIdle([this, failures, then = std::move(then)] { then(mStoreFailures == failures); });
+  WhenQueueIdle([this, failures, pages, waits, then = std::move(then)] {
+    then(mStoreFailures == failures && std::none_of(pages.cbegin(), pages.cend(), waits));
+  });
 }
 
 void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {

@@ -153,6 +153,9 @@ class ShowEditorWindow : public QMainWindow,
   void AbandonForQuit();
   // The close has ended (Closed was emitted).
   bool closed() const { return mClosed; }
+  // True once a quit went on without the window (AbandonForQuit): it closes when asked, storing
+  // and packing nothing more.
+  bool abandoned() const { return mAbandoned; }
   // True from the moment the shown page has stored for a close until the window is gone.
   bool closing() const { return mClosing; }
   // True while a section switch waits for the shown page's stores.

@@ -630,6 +630,13 @@ bool VariablesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched != mCellEditor || event->type() != QEvent::KeyPress || mEditingRow < 0)
     return VSConfigEditorPanel::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mEditingColumn == VariablesTable::kNameColumn &&
+      !ValidateName(mEditingRow, mCellEditor->text())) {
+    // Return would end the edit and so remove the variable: a name that may not stay is kept open,
+    // as when moving to another cell.
+    SystemBeep::Beep();
+    return true;
+  }
   if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
     return VSConfigEditorPanel::eventFilter(watched, event);
   // Tab walks the editable cells row by row (the current value only while it is shown) and wraps

@@ -14,7 +14,7 @@ namespace {
 struct ConsoleShow {
   ConsoleShow() { ConsoleContainer::Register(); }
   ~ConsoleShow() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     ConsoleView::SetContainerMaker(nullptr);
   }
   // With `live`, the controller's live channel is opened too (a controller of a known model).

@@ -42,7 +42,7 @@ namespace DMXTest {
 struct Section {
   Section() { DMXEditorPanel::Register(); }
   ~Section() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDMX), nullptr);
   }
 

@@ -85,7 +85,7 @@ struct Show {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* picker = qobject_cast<FunctionsAddEventWindow*>(widget)) delete picker;
     }
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kFunctions), nullptr);
   }
 

@@ -45,7 +45,7 @@ struct Show {
             return true;
           },
           5000);
-      EditorTest::CloseAndWait(window);
+      EditorTest::Dismiss(window);
     }
     for (const char* key : mKeys) EditorPanelRegistry::Register(QLatin1String(key), nullptr);
   }

@@ -30,7 +30,7 @@ struct ControllerShow {
     return window != nullptr;
   }
   ~ControllerShow() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
   }
   // A file of the show as Apache serves it.
   QString File(const QString& path) const { return QStringLiteral("shows/Demo/") + path; }

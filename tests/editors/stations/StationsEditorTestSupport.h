@@ -69,7 +69,7 @@ struct Show {
             return true;
           },
           5000);
-      EditorTest::CloseAndWait(window);
+      EditorTest::Dismiss(window);
     }
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kStations), nullptr);
   }

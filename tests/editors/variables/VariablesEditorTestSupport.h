@@ -25,7 +25,7 @@ namespace VariablesTest {
 struct Show {
   Show() { VariablesEditorPanel::Register(); }
   ~Show() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
   }
@@ -92,7 +92,7 @@ struct Show {
 struct Project {
   Project() { VariablesEditorPanel::Register(); }
   ~Project() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kVariables), nullptr);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kDescription), nullptr);
   }

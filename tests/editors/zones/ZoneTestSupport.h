@@ -25,7 +25,7 @@ inline QByteArray ZoneFile(quint8 playbackIndex, const QList<int>& channels) {
 struct ZoneShow {
   ZoneShow() { ZoneListPanel::Register(); }
   ~ZoneShow() {
-    if (window) EditorTest::CloseAndWait(window);
+    if (window) EditorTest::Dismiss(window);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kZoneList), nullptr);
     EditorPanelRegistry::Register(QLatin1String(EditorPanelRegistry::kPresetsList), nullptr);
   }

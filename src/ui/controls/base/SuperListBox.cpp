@@ -132,19 +132,10 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
 
   // A text the owner refuses is not taken as the editor loses the keyboard (a click on a button,
   // another window): the cell stays open with it and is refused where the edit is asked for.
-  // Return and Enter do not end the edit with such a text either: the user hears the beep and goes
-  // on typing, as when moving to another cell.
   bool eventFilter(QObject* object, QEvent* event) override {
-    const bool refused = object == mList->mEditor && mList->ValidateCell &&
-                         mList->ValidateCell(mList->mEditingRow, mList->mEditingColumn, mList->mEditor->text());
-    if (refused && event->type() == QEvent::FocusOut) return false;
-    if (refused && event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        SystemBeep::Beep();
-        return true;
-      }
-    }
+    if (event->type() == QEvent::FocusOut && object == mList->mEditor && mList->ValidateCell &&
+        mList->ValidateCell(mList->mEditingRow, mList->mEditingColumn, mList->mEditor->text()))
+      return false;
     return QStyledItemDelegate::eventFilter(object, event);
   }
 
