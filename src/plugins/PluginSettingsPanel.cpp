@@ -109,8 +109,17 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), field));
     else if (type == u"ip")
       field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
-    if (values.is_object() && values.contains(key.toStdString()))
-      field->setText(PluginInstances::ValueText(values[key.toStdString()]));
+    if (values.is_object() && values.contains(key.toStdString())) {
+      const QString value = PluginInstances::ValueText(values[key.toStdString()]);
+      // A value longer than the field holds would be cut as it is shown and stored cut at the first
+      // key: it is shown, but not edited here.
+      if (value.size() > field->maxLength()) {
+        field->setReadOnly(true);
+        field->setToolTip(QStringLiteral("This value is longer than %1 characters and cannot be edited here.")
+                              .arg(field->maxLength()));
+      }
+      field->setText(value);
+    }
     field->setAccessibleName(name);
     connect(field, &QLineEdit::textEdited, this, [this, key, type](const QString& text) {
       emit ValueChanged(key, type, type == u"number" ? PluginInstances::NumberValue(text) : QVariant(text));

@@ -174,6 +174,25 @@ class PluginInstancesTest : public QObject {
     QCOMPARE(plugin->instances["Roof"]["label"], Json("a\nb"));
   }
 
+  // A value longer than a field holds is shown but not edited there: typing would store it cut.
+  void longValueKeptWhole() {
+    NullEditorWindow window;
+    PluginSettingsPanel panel;
+    auto plugin = ServicePlugin(window, kSettings);
+    const std::string whole(40000, 'v');
+    plugin->instances["Roof"]["label"] = whole;
+    panel.CopyToFields(QVariant::fromValue(plugin), false);
+    panel.InstanceList()->setCurrentRow(0);
+    auto* label = qobject_cast<QLineEdit*>(panel.PropertyPanel()->Form()->itemAt(5, QFormLayout::FieldRole)->widget());
+    QVERIFY(label);
+    QVERIFY(label->isReadOnly());
+    QVERIFY(!label->toolTip().isEmpty());
+    label->setFocus();
+    QTest::keyClicks(label, "x");
+    QTest::keyClick(label, Qt::Key_Backspace);
+    QCOMPARE(plugin->instances["Roof"]["label"], Json(whole));
+  }
+
   // Add, rename to a taken or empty name (refused, the row shows the old name), rename, delete.
   void addRenameDelete() {
     NullEditorWindow window;

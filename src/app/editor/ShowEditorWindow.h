@@ -156,8 +156,9 @@ class ShowEditorWindow : public QMainWindow,
   // True once a quit went on without the window (AbandonForQuit): it closes when asked, storing
   // and packing nothing more.
   bool abandoned() const { return mAbandoned; }
-  // True from the moment the shown page has stored for a close until the window is gone.
-  bool closing() const { return mClosing; }
+  // True from CloseWindow until the window is gone, or until the shown page refused the close: a
+  // list is not read again meanwhile, since no reply may reach a window that closes.
+  bool closing() const { return mClosing || mCloseAsked; }
   // True while a section switch waits for the shown page's stores.
   bool leavingSection() const { return mLeavingSection; }
 

@@ -126,7 +126,11 @@ void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
       });
       return;
     }
-    if (target == mSelectedSourceListItem || mClosing) return;
+    // A list rebuilt meanwhile may have dropped the item (a cue stack deleted): the page stays.
+    if (target == mSelectedSourceListItem || mClosing || (target && mSourceList->RowNumberOfItem(target) < 0)) {
+      if (mSourceList->SelectedItem() != mSelectedSourceListItem) mSourceList->SelectItem(mSelectedSourceListItem);
+      return;
+    }
     mSelectedSourceListItem = target;
     ++mSelectionSerial;
     if (mSourceList->SelectedItem() != target) mSourceList->SelectItem(target);
