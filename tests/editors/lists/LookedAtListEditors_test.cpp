@@ -3,39 +3,19 @@
 // opened in each editor, every record shown in turn, and the editor is left (another section, or
 // the window closed); every file of the show stays byte for byte as it was, no file is written,
 // moved or deleted, and the controller is never told to reload.
-#include <QDirIterator>
-#include <QMap>
 #include <QTest>
 
 #include "AllListEditors.h"
+#include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
 
 using ListEditorTest::AllEditors;
 using ListEditorTest::ListEditor;
 using ListEditorTest::ListEditors;
+using ShowFilesSnapshot::Files;
+using ShowFilesSnapshot::Writes;
 
 namespace {
-// Every file below the served folder, by its path there.
-QMap<QString, QByteArray> Files(const QString& root) {
-  QMap<QString, QByteArray> files;
-  QDirIterator walk(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (walk.hasNext()) {
-    const QString path = walk.next();
-    QFile file(path);
-    files.insert(QDir(root).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
-  }
-  return files;
-}
-
-// The requests of Apache's log that change a file.
-QList<QByteArray> Writes(const QList<QByteArray>& log) {
-  QList<QByteArray> writes;
-  for (const QByteArray& line : log)
-    for (const char* method : {" PUT ", " DELETE ", " MOVE ", " COPY ", " MKCOL ", " PROPPATCH "})
-      if (line.contains(method)) writes << line;
-  return writes;
-}
-
 enum class Leave { OtherSection, Close };
 }  // namespace
 Q_DECLARE_METATYPE(Leave)
