@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QTest>
 
-#include "../triggers/TriggersEditorTestSupport.h"
+#include "AllListEditors.h"
 #include "GroupsEditorPanel.h"
 #include "ListControlFillerBar.h"
 #include "MacrosEditorPanel.h"
@@ -23,6 +23,9 @@
 #include "base/SuperTextField.h"
 #include "editor/DuplicateWindow.h"
 
+using ListEditorTest::AllEditors;
+using ListEditorTest::ListEditor;
+using ListEditorTest::ListEditors;
 using TriggersEditorTest::Editor;
 using TriggersEditorTest::EditorOf;
 using TriggersEditorTest::Retype;
@@ -30,34 +33,10 @@ using TriggersEditorTest::Retype;
 namespace {
 void PressHeading(ListEditorPanel* panel, int column) {
   QHeaderView* heading = panel->ObjectList()->header();
-  QTest::mouseClick(heading->viewport(), Qt::LeftButton, {},
-                    QPoint(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2,
-                           heading->height() / 2));
+  QTest::mouseClick(
+      heading->viewport(), Qt::LeftButton, {},
+      QPoint(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2, heading->height() / 2));
 }
-
-// Every list editor registered in one show.
-struct AllEditors : ListEditorTest::Show {
-  AllEditors()
-      : ListEditorTest::Show(
-            [] {
-              MacrosEditorPanel::Register();
-              GroupsEditorPanel::Register();
-              RulesEditorPanel::Register();
-              DMXTriggersEditorPanel::Register();
-              MIDIEditorPanel::Register();
-              SerialEditorPanel::Register();
-              TimecodeEditorPanel::Register();
-              ControlsEditorPanel::Register();
-            },
-            {EditorPanelRegistry::kMacros, EditorPanelRegistry::kGroups, EditorPanelRegistry::kRules,
-             EditorPanelRegistry::kTimers, EditorPanelRegistry::kDMXTriggers, EditorPanelRegistry::kMIDI,
-             EditorPanelRegistry::kSerial, EditorPanelRegistry::kTimecode, EditorPanelRegistry::kControls}) {}
-};
-
-struct ListEditor {
-  Editor editor;
-  QString section;  // the navigator's heading above its item
-};
 
 // Types the text key by key over the field's text and leaves the field with Tab, as a user would.
 void TypeAndTab(SuperTextField* field, const QString& text) {
@@ -65,25 +44,7 @@ void TypeAndTab(SuperTextField* field, const QString& text) {
   QTest::keyClick(field, Qt::Key_Tab);
 }
 
-QList<ListEditor> ListEditors() {
-  QList<ListEditor> all = {
-      {EditorOf<MacroResource>(QStringLiteral("Macros"), QStringLiteral("macros/"), QStringLiteral("Macro"),
-                               QStringLiteral("LOAD MACROS")),
-       QStringLiteral("RESOURCES")},
-      {EditorOf<GroupResource>(QStringLiteral("Groups"), QStringLiteral("groups/"), QStringLiteral("Group"),
-                               QStringLiteral("LOAD GROUPS")),
-       QStringLiteral("RESOURCES")},
-      {EditorOf<RuleResource>(QStringLiteral("Global Rules"), QStringLiteral("rules/"), QStringLiteral("Rule"),
-                              QStringLiteral("LOAD RULES")),
-       QStringLiteral("TRIGGERS")},
-      {EditorOf<TimerResource>(QStringLiteral("Timers"), QStringLiteral("timers/"), QStringLiteral("Timer"),
-                               QStringLiteral("LOAD TIMERS")),
-       QStringLiteral("TRIGGERS")}};
-  for (const Editor& trigger : TriggersEditorTest::Editors()) all.append({trigger, QStringLiteral("TRIGGERS")});
-  return all;
-}
 }  // namespace
-Q_DECLARE_METATYPE(ListEditor)
 
 class AllListEditorsTest : public QObject {
   Q_OBJECT

@@ -22,6 +22,7 @@
 #include "FixtureResource.h"
 #include "MarkupProbe.h"
 #include "PatchTestSupport.h"
+#include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
 #include "VSPatchConfig.h"
 #include "base/SuperListBox.h"
@@ -239,6 +240,46 @@ class PatchPageTest : public QObject {
     QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
     QTRY_VERIFY(!OpenCell(page));
     QCOMPARE(page->patch()[0].fixtureNumber, 1);
+  }
+
+  // A patch only looked at stays as the file holds it: comments, keys the page does not know,
+  // fields in another order and names longer than a cell shows are not rewritten when every row
+  // is chosen and the page is left for another item, then the window closed.
+  void lookedAtPatchStoresNothing() {
+    PatchTest::Home home;
+    PatchSection s;
+    const QByteArray patch =
+        "# written by hand\npatch = (\n"
+        "  { uuid = \"00001234\"; channel = 1; fixture = 1; colour = \"red\"; },  // front\n"
+        "  { fixture = 2; name = \"" +
+        QByteArray(300, 'N') +
+        "\"; channel = 10;"
+        " uuid = \"00001234\"; universe = 2; },\n"
+        "  { fixture = 3; channel = 20; name = \"  Spaced  \"; uuid = \"00001234\"; }\n"
+        ");\n/* later */\nextra = { kept = true; };\n";
+    QVERIFY(s.StartWith(patch));
+    const QString folder = s.apache.root() + u'/' + s.kShow;
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(folder);
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    QCOMPARE(s.Numbers(page), (QList<qint64>{1, 2, 3}));
+    s.controller.Clear();
+    const qsizetype logged = s.apache.AccessLog().size();
+    for (qint64 number : {1, 2, 3}) {
+      const qint64 row = RowOfFixture(page, number);
+      SuperListBox* list = page->FixtureList();
+      const QRect cell = list->visualRect(list->model()->index(int(row), 1));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+      QVERIFY(!s.section->touched());
+    }
+    QVERIFY(Section::Choose<VSEditorPanel>(s.section, QStringLiteral("  Universe Patch")));
+    QVERIFY(EditorTest::QueueIdle(s.window));
+    QVERIFY(EditorTest::CloseAndWait(s.window));
+    s.window = nullptr;
+    QCOMPARE(ShowFilesSnapshot::Writes(s.apache.AccessLog().mid(logged)), QList<QByteArray>());
+    QCOMPARE(ShowFilesSnapshot::Files(folder), before);
+    for (const QString& line : s.controller.Pending())
+      QVERIFY2(!line.startsWith(QStringLiteral("EXE ")), qPrintable(line));
   }
 
   // Leaving the page for another item of the section stores a changed patch once.

@@ -1,0 +1,60 @@
+#pragma once
+// Every list editor in one show, and one table of them that tests run against each: the macros
+// and groups under "RESOURCES", the rules, timers and the trigger editors under "TRIGGERS".
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "../triggers/TriggersEditorTestSupport.h"
+#include "GroupsEditorPanel.h"
+#include "MacrosEditorPanel.h"
+#include "RulesEditorPanel.h"
+#include "TextResources.h"
+#include "TimerResource.h"
+
+namespace ListEditorTest {
+
+// Every list editor registered in one show.
+struct AllEditors : ListEditorTest::Show {
+  AllEditors()
+      : ListEditorTest::Show(
+            [] {
+              MacrosEditorPanel::Register();
+              GroupsEditorPanel::Register();
+              RulesEditorPanel::Register();
+              DMXTriggersEditorPanel::Register();
+              MIDIEditorPanel::Register();
+              SerialEditorPanel::Register();
+              TimecodeEditorPanel::Register();
+              ControlsEditorPanel::Register();
+            },
+            {EditorPanelRegistry::kMacros, EditorPanelRegistry::kGroups, EditorPanelRegistry::kRules,
+             EditorPanelRegistry::kTimers, EditorPanelRegistry::kDMXTriggers, EditorPanelRegistry::kMIDI,
+             EditorPanelRegistry::kSerial, EditorPanelRegistry::kTimecode, EditorPanelRegistry::kControls}) {}
+};
+
+struct ListEditor {
+  TriggersEditorTest::Editor editor;
+  QString section;  // the navigator's heading above its item
+};
+
+inline QList<ListEditor> ListEditors() {
+  QList<ListEditor> all = {
+      {TriggersEditorTest::EditorOf<MacroResource>(QStringLiteral("Macros"), QStringLiteral("macros/"),
+                                                   QStringLiteral("Macro"), QStringLiteral("LOAD MACROS")),
+       QStringLiteral("RESOURCES")},
+      {TriggersEditorTest::EditorOf<GroupResource>(QStringLiteral("Groups"), QStringLiteral("groups/"),
+                                                   QStringLiteral("Group"), QStringLiteral("LOAD GROUPS")),
+       QStringLiteral("RESOURCES")},
+      {TriggersEditorTest::EditorOf<RuleResource>(QStringLiteral("Global Rules"), QStringLiteral("rules/"),
+                                                  QStringLiteral("Rule"), QStringLiteral("LOAD RULES")),
+       QStringLiteral("TRIGGERS")},
+      {TriggersEditorTest::EditorOf<TimerResource>(QStringLiteral("Timers"), QStringLiteral("timers/"),
+                                                   QStringLiteral("Timer"), QStringLiteral("LOAD TIMERS")),
+       QStringLiteral("TRIGGERS")}};
+  for (const TriggersEditorTest::Editor& trigger : TriggersEditorTest::Editors())
+    all.append({trigger, QStringLiteral("TRIGGERS")});
+  return all;
+}
+}  // namespace ListEditorTest
+Q_DECLARE_METATYPE(ListEditorTest::ListEditor)
