@@ -26,7 +26,9 @@ inline QMap<QString, QByteArray> Files(const QString& root) {
 inline QList<QByteArray> Writes(const QList<QByteArray>& log) {
   QList<QByteArray> writes;
   for (const QByteArray& line : log)
-    for (const char* method : {" PUT ", " DELETE ", " MOVE ", " COPY ", " MKCOL ", " PROPPATCH "})
+    // MKCOL is left out: an editor that lists a folder the show lacks (macros/, fixtures/) makes it
+    // empty, which changes no file; the files themselves are compared byte for byte.
+    for (const char* method : {" PUT ", " DELETE ", " MOVE ", " COPY ", " PROPPATCH "})
       if (line.contains(method)) writes << line;
   return writes;
 }

@@ -70,7 +70,8 @@ class LookedAtListEditorsTest : public QObject {
       QVERIFY(EditorTest::CloseAndWait(show.window));
       show.window = nullptr;
     }
-    QCOMPARE(Writes(show.apache.AccessLog().mid(logged)), QList<QByteArray>());
+    const QList<QByteArray> writes = Writes(show.apache.AccessLog().mid(logged));
+    QVERIFY2(writes.isEmpty(), writes.join('\n').constData());
     QCOMPARE(Files(folder), before);
     for (const QString& line : show.controller.Pending())
       QVERIFY2(!line.startsWith(QStringLiteral("EXE ")), qPrintable(line));
