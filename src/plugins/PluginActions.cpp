@@ -26,12 +26,13 @@ namespace {
 
 const QString kPluginsFolder = QStringLiteral("plugins/");
 
-void Tell(const QString& message, const QString& explanation = QString()) {
+// Tells about `subject`, which may be freed while the message is up: whether it still exists.
+bool Tell(const QObject* subject, const QString& message, const QString& explanation = QString()) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = message;
   dialog.explanation = explanation;
-  DialogPresenter::Ask(dialog);
+  return DialogPresenter::AskAbout(subject, dialog).has_value();
 }
 
 std::shared_ptr<PluginResource> Installed(ShowEditorWindow& window, const QString& name) {
@@ -85,10 +86,12 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     if (ok) {
       target->SendTalvic(PluginPackage::ReloadCommand(name));
       target->plugins()->Refresh();
-    } else {
-      Tell(
-          QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) + QStringLiteral(" could not be installed."),
-          QStringLiteral("Could not ") + failedStep + QStringLiteral(". The installed plugin was left as it was."));
+    } else if (!Tell(target,
+                     QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
+                         QStringLiteral(" could not be installed."),
+                     QStringLiteral("Could not ") + failedStep +
+                         QStringLiteral(". The installed plugin was left as it was."))) {
+      return;
     }
     if (done) done(ok);
   });
@@ -144,9 +147,11 @@ class PluginInstallLine : public QObject {
     progress->deleteLater();
   }
 
-  static void Refuse(const Pending& item, const QString& reason) {
-    Tell(PluginPackage::FailureMessage(item.file), reason);
+  // Whether the line is still there once the refusal is told.
+  bool Refuse(const Pending& item, const QString& reason) {
+    if (!Tell(this, PluginPackage::FailureMessage(item.file), reason)) return false;
     if (item.done) item.done(false);
+    return true;
   }
 
   void Next() {
@@ -159,8 +164,8 @@ class PluginInstallLine : public QObject {
     auto work = std::make_shared<QTemporaryDir>(FileExtensions::GetTemporaryFolder().absoluteFilePath() +
                                                 QStringLiteral("/plugin-XXXXXX"));
     if (!work->isValid()) {
-      Refuse(item, QStringLiteral("No working folder could be made for it."));
-      return Next();
+      if (Refuse(item, QStringLiteral("No working folder could be made for it."))) Next();
+      return;
     }
     const QString copy = work->filePath(QStringLiteral("plugin"));
     // Unpacking or copying up to the plugin's bounds takes a while. A window closed meanwhile
@@ -224,19 +229,21 @@ void Install(ShowEditorWindow& window, const QFileInfo& item, std::function<void
 void Remove(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plugin) {
   if (!plugin) return;
   const QString name = plugin->name;
+  const QPointer<ShowEditorWindow> target(&window);
   if (PluginPackage::IsSafeName(name)) window.SendTalvic(PluginPackage::RemovedCommand(name));
   window.plugins()->RemoveResource(plugin);
   // The deletes report to nobody: the folder's presence afterwards tells whether they worked.
   auto stillThere = std::make_shared<bool>(false);
   window.AsyncAdd(AsyncItem::GetDirectory(
                       kPluginsFolder,
-                      [stillThere, name](const QString& entry, const QDateTime&, qint64, bool isDirectory,
-                                         const QVariant&, qint64 result) {
+                      [stillThere, name, target](const QString& entry, const QDateTime&, qint64, bool isDirectory,
+                                                 const QVariant&, qint64 result) {
                         if (result == AsyncItem::kResultSuccess && isDirectory && QString(entry).remove(u'/') == name)
                           *stillThere = true;
                         if (result != AsyncItem::kResultEndOfListing) return;
                         if (*stillThere)
-                          Tell(QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
+                          Tell(target,
+                               QStringLiteral("The plugin ") + StringExtensions::InQuotes(name) +
                                    QStringLiteral(" could not be removed from the controller."),
                                QStringLiteral("Its folder could not be deleted; it shows again when the plugins are "
                                               "listed next."));
@@ -256,11 +263,14 @@ void Store(ShowEditorWindow& window, const std::shared_ptr<PluginResource>& plug
                         if (!plugin || !target) return;
                         // A write that failed marks its file changed again.
                         if (plugin->Touched()) {
-                          Tell(QStringLiteral("The changes of the plugin ") + StringExtensions::InQuotes(plugin->name) +
-                                   QStringLiteral(" could not all be stored."),
-                               QStringLiteral("The plugin was not reloaded. Its changes are kept; apply them again "
-                                              "to retry."));
-                          if (done) done(false);
+                          if (Tell(target,
+                                   QStringLiteral("The changes of the plugin ") +
+                                       StringExtensions::InQuotes(plugin->name) +
+                                       QStringLiteral(" could not all be stored."),
+                                   QStringLiteral("The plugin was not reloaded. Its changes are kept; apply them "
+                                                  "again to retry.")) &&
+                              done)
+                            done(false);
                           return;
                         }
                         if (PluginPackage::IsSafeName(plugin->name))

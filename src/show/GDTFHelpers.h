@@ -17,6 +17,7 @@
 
 #include "GDTFXml.h"
 #include "LibConfig.h"
+#include "VestroProjectArchiver.h"
 
 class AvailableFixtureDefinition;
 
@@ -72,6 +73,8 @@ using json = nlohmann::ordered_json;
 constexpr qint64 kMaxEntryBytes = qint64(64) << 20;
 constexpr qint64 kMaxTotalBytes = qint64(256) << 20;
 constexpr qint64 kMaxEntries = 10000;
+// In the form the project archiver takes them; entry names keep the archiver's length and depth.
+inline constexpr VestroProjectArchiver::UnpackBounds kPackageBounds{kMaxEntryBytes, kMaxTotalBytes, kMaxEntries};
 
 // One regular file of a package.
 struct PackageEntry {
@@ -79,14 +82,16 @@ struct PackageEntry {
   QByteArray data;
 };
 
-// Reads every regular-file entry of an archive held in memory. False with `error` set for an
-// unreadable or damaged archive, an entry whose name leaves the package, a link or device entry,
-// or an archive beyond the bounds above.
-bool ReadPackage(const QByteArray& archiveBytes, std::vector<PackageEntry>& entries, QString& error);
+// Reads every regular-file entry of a zip archive held in memory. False with `error` set for
+// anything but a zip archive, an unreadable or damaged one, an entry whose name leaves the package
+// or passes the archiver's name bounds, a link or device entry, or an archive beyond `bounds`.
+bool ReadPackage(const QByteArray& archiveBytes, std::vector<PackageEntry>& entries, QString& error,
+                 const VestroProjectArchiver::UnpackBounds& bounds = kPackageBounds);
 
 // Unpacks the GDTF file into `destinationFolder` (which must exist). On any failure appends one
 // line to `errors` and answers false; the folder keeps what was written before it.
-bool UnpackGDTF(const QString& gdtfFile, const QString& destinationFolder, QStringList& errors);
+bool UnpackGDTF(const QString& gdtfFile, const QString& destinationFolder, QStringList& errors,
+                const VestroProjectArchiver::UnpackBounds& bounds = kPackageBounds);
 
 // Reads "description.xml" of the folder; null when there is no readable description.
 std::unique_ptr<AvailableFixtureDefinition> LoadGDTF(const QString& folder);

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
 
 #include "GDTFHelpers.h"
 
@@ -19,16 +22,28 @@ struct ReaderFree {
 };
 using Reader = std::unique_ptr<archive, ReaderFree>;
 
+// GDTF packages are zip archives: no other format is read, and no filter, some of which would
+// start programs found on PATH.
 Reader NewReader() {
   Reader reader(archive_read_new());
-  archive_read_support_filter_all(reader.get());
-  archive_read_support_format_all(reader.get());
+  if (!reader) throw std::bad_alloc();
+  archive_read_support_format_zip(reader.get());
   return reader;
 }
 
 QString ArchiveError(archive* a) {
   const char* text = archive_error_string(a);
   return text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown error");
+}
+
+// Whether an archive failed to open for being anything but a zip archive: libarchive gives an
+// unrecognised format the error number EFTYPE, or EILSEQ where the system has none.
+bool NotZip(archive* reader) {
+#ifdef EFTYPE
+  return archive_errno(reader) == EFTYPE;
+#else
+  return archive_errno(reader) == EILSEQ;
+#endif
 }
 
 // The entry name as a clean relative path, or empty when it would leave the package folder.
@@ -42,9 +57,21 @@ QString ConfinedName(const QString& raw) {
   return kept.join(u'/');
 }
 
-// Hands each regular file of an opened archive to `take`, bounded in size and count. Folders
-// are skipped (their files create them); links and special files are refused.
-bool ForEachEntry(archive* reader, const std::function<bool(PackageEntry&&, QString&)>& take, QString& error) {
+// The archiver's bounds on one name, checked before it is split; empty when it keeps them.
+QString NameBeyondBounds(const QByteArray& raw) {
+  const QString shown = QString::fromUtf8(raw.left(64));
+  if (raw.size() > VestroProjectArchiver::kMaxNameBytes)
+    return QStringLiteral("entry name longer than %1 bytes = %2…").arg(VestroProjectArchiver::kMaxNameBytes).arg(shown);
+  if (raw.count('/') > VestroProjectArchiver::kMaxDepth)
+    return QStringLiteral("entry more than %1 folders deep = %2…").arg(VestroProjectArchiver::kMaxDepth).arg(shown);
+  return QString();
+}
+
+// Hands each regular file of an opened archive to `take`, within `bounds`. Folders give no entry
+// (their files create them): the zip reader gives a folder no data and steps over what it claims
+// without inflating it. Links and special files are refused.
+bool ForEachEntry(archive* reader, const VestroProjectArchiver::UnpackBounds& bounds,
+                  const std::function<bool(PackageEntry&&, QString&)>& take, QString& error) {
   qint64 total = 0;
   for (qint64 count = 0;; ++count) {
     archive_entry* entry = nullptr;
@@ -54,12 +81,16 @@ bool ForEachEntry(archive* reader, const std::function<bool(PackageEntry&&, QStr
       error = QStringLiteral("reader.NextHeader failed = ") + ArchiveError(reader);
       return false;
     }
-    if (count >= kMaxEntries) {
-      error = QStringLiteral("too many entries");
+    if (count >= bounds.entries) {
+      error = QStringLiteral("too many entries (more than %1)").arg(bounds.entries);
       return false;
     }
     const char* utf8 = archive_entry_pathname_utf8(entry);
-    const QString raw = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
+    const QByteArray rawBytes =
+        utf8 ? QByteArray(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry)).toUtf8();
+    error = NameBeyondBounds(rawBytes);
+    if (!error.isEmpty()) return false;
+    const QString raw = QString::fromUtf8(rawBytes);
     const auto type = archive_entry_filetype(entry);
     if (type == AE_IFDIR) continue;
     const QString name = ConfinedName(raw);
@@ -81,7 +112,7 @@ bool ForEachEntry(archive* reader, const std::function<bool(PackageEntry&&, QStr
         return false;
       }
       total += got;
-      if (file.data.size() + got > kMaxEntryBytes || total > kMaxTotalBytes) {
+      if (file.data.size() + got > bounds.entryBytes || total > bounds.totalBytes) {
         error = QStringLiteral("entry too large = ") + raw;
         return false;
       }
@@ -105,20 +136,24 @@ QDateTime RevisionDate(QString text) {
 }
 }  // namespace
 
-bool ReadPackage(const QByteArray& archiveBytes, std::vector<PackageEntry>& entries, QString& error) {
+bool ReadPackage(const QByteArray& archiveBytes, std::vector<PackageEntry>& entries, QString& error,
+                 const VestroProjectArchiver::UnpackBounds& bounds) {
   Reader reader = NewReader();
   if (archive_read_open_memory(reader.get(), archiveBytes.constData(), size_t(archiveBytes.size())) != ARCHIVE_OK) {
-    error = QStringLiteral("reader.OpenMemory failed = ") + ArchiveError(reader.get());
+    error = QStringLiteral("reader.OpenMemory failed = ") +
+            (NotZip(reader.get()) ? QStringLiteral("not a zip archive") : ArchiveError(reader.get()));
     return false;
   }
   std::vector<PackageEntry> read;
   const bool ok = ForEachEntry(
-      reader.get(), [&](PackageEntry&& entry, QString&) { return read.push_back(std::move(entry)), true; }, error);
+      reader.get(), bounds, [&](PackageEntry&& entry, QString&) { return read.push_back(std::move(entry)), true; },
+      error);
   if (ok) entries = std::move(read);
   return ok;
 }
 
-bool UnpackGDTF(const QString& gdtfFile, const QString& destinationFolder, QStringList& errors) {
+bool UnpackGDTF(const QString& gdtfFile, const QString& destinationFolder, QStringList& errors,
+                const VestroProjectArchiver::UnpackBounds& bounds) {
   QString failure;
   const QDir destination(destinationFolder);
   Reader reader = NewReader();
@@ -126,12 +161,13 @@ bool UnpackGDTF(const QString& gdtfFile, const QString& destinationFolder, QStri
   bool ok = archive_read_open_filename(reader.get(), path.constData(), 10240) == ARCHIVE_OK;
   if (!ok) {
     failure = QStringLiteral("reader.OpenFile failed = ") + QDir::toNativeSeparators(gdtfFile);
+    if (NotZip(reader.get())) failure += QStringLiteral(": not a zip archive");
   } else if (!destination.exists()) {
     failure = QStringLiteral("destination missing = ") + QDir::toNativeSeparators(destinationFolder);
     ok = false;
   } else {
     ok = ForEachEntry(
-        reader.get(),
+        reader.get(), bounds,
         [&](PackageEntry&& entry, QString& error) {
           const QString target = destination.filePath(entry.name);
           // A new file only: the folder is fresh, so an existing name is a repeated entry, and

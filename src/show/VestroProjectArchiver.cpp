@@ -555,13 +555,12 @@ class Unpacker {
 // Shown on the interface thread: an unpack on a worker posts it there, ahead of the worker's own
 // outcome, so it still comes before whatever its caller says of the failure.
 void ShowUnrecognisedFormat() {
+  // Asked about the application: the message belongs to no window, and nothing follows it here.
   const auto show = [] {
-    DialogPresenter* presenter = DialogPresenter::Current();
-    if (!presenter) return;
     MessageDialog dialog;
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("The format of this Vestro file is not recognized.  It cannot be opened.");
-    presenter->ShowModal(dialog);
+    DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
   };
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() == app->thread())

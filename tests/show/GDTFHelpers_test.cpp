@@ -10,6 +10,7 @@
 #include "RuntimeException.h"
 #include "ScopedLocale.h"
 #include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
 
 using GDTFHelpers::json;
 
@@ -168,6 +169,12 @@ class GDTFPackageTest : public QObject {
     QTest::newRow("nested parent") << MakeZip({{"wheels/../../evil.txt", "x"}}) << "unsafe entry name";
     QTest::newRow("absolute") << MakeZip({{"/tmp/evil.txt", "x"}}) << "unsafe entry name = /tmp/evil.txt";
     QTest::newRow("symbolic link") << MakeZip({{"wheels@", "/etc"}, {"wheels/x.png", "x"}}) << "unsupported entry type";
+    QTest::newRow("long name") << MakeZip({{QByteArray(1025, 'n'), "x"}})
+                               << "entry name longer than 1024 bytes = " + QString(64, u'n') + u'…';
+    QTest::newRow("deep name") << MakeZip({{QByteArray("d/").repeated(33) + "x.png", "x"}})
+                               << "entry more than 32 folders deep = d/d/";
+    QTest::newRow("deep folder") << MakeZip({{QByteArray("d/").repeated(33) + "x/", ""}, {"description.xml", "<a/>"}})
+                                 << "entry more than 32 folders deep = d/d/";
     QByteArray truncated = MakeZip({{"description.xml", QByteArray(4000, 'a')}});
     truncated.truncate(100);
     QTest::newRow("truncated") << truncated << "reader.";
@@ -194,6 +201,88 @@ class GDTFPackageTest : public QObject {
     QString error;
     QVERIFY(!GDTFHelpers::ReadPackage(bytes, entries, error));
     QVERIFY(!error.isEmpty());
+  }
+
+  // Only zip archives are GDTF packages: other formats and compressions are refused, and say so.
+  void otherFormatsRefused_data() {
+    using GDTFTestPackages::MakeArchive;
+    const QList<std::pair<QByteArray, QByteArray>> files = {{"description.xml", "<a/>"}};
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("tar") << MakeArchive(files, archive_write_set_format_pax_restricted);
+    QTest::newRow("gzip tar") << MakeArchive(files, archive_write_set_format_ustar, archive_write_add_filter_gzip);
+    QTest::newRow("bzip2 tar") << MakeArchive(files, archive_write_set_format_gnutar, archive_write_add_filter_bzip2);
+    QTest::newRow("cpio") << MakeArchive(files, archive_write_set_format_cpio_newc);
+    QTest::newRow("gzip file") << MakeArchive(files, archive_write_set_format_raw, archive_write_add_filter_gzip);
+    QTest::newRow("plain text") << QByteArray("this is plain text, no archive at all\n");
+  }
+
+  void otherFormatsRefused() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    QTemporaryDir dir;
+    const QString package = dir.filePath("other.gdtf");
+    QVERIFY(WriteFile(package, bytes));
+    const QString folder = dir.filePath("out");
+    QVERIFY(QDir().mkpath(folder));
+    QStringList errors;
+    QVERIFY(!GDTFHelpers::UnpackGDTF(package, folder, errors));
+    QCOMPARE(errors,
+             QStringList{"An error occurred while unpacking GDTF file \"other.gdtf\" (reader.OpenFile failed = " +
+                         QDir::toNativeSeparators(package) + ": not a zip archive)"});
+    QVERIFY(QDir(folder).isEmpty());
+    std::vector<GDTFHelpers::PackageEntry> entries;
+    QString error;
+    QVERIFY(!GDTFHelpers::ReadPackage(bytes, entries, error));
+    QCOMPARE(error, QString("reader.OpenMemory failed = not a zip archive"));
+    QVERIFY(entries.empty());
+  }
+
+  // A few kilobytes of deflated zeros claim megabytes: a file stops at its bound, a folder's
+  // claimed data is stepped over unread and costs nothing, and the count of entries is bounded too.
+  void packageBounds_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure");
+    const QByteArray zeros(64 << 20, '\0');
+    QByteArray folder = MakeZip({{"bombbomb", zeros}, {"description.xml", "<a/>"}});
+    // Made as a file and renamed into a folder: no writer puts data in a folder entry.
+    QCOMPARE(folder.count("bombbomb"), 2);
+    folder.replace("bombbomb", "bombbom/");
+    QTest::newRow("folder bomb") << folder << QString();
+    QTest::newRow("file bomb") << MakeZip({{"description.xml", "<a/>"}, {"bombbomb", zeros}})
+                               << "entry too large = bombbomb";
+    // Sixteen entries are allowed, the folders' among them.
+    QList<std::pair<QByteArray, QByteArray>> many(15, {"wheels/", ""});
+    many.append(std::pair<QByteArray, QByteArray>("description.xml", "<a/>"));
+    QTest::newRow("as many as allowed") << MakeZip(many) << QString();
+    many.prepend(std::pair<QByteArray, QByteArray>("models/", ""));
+    QTest::newRow("one folder too many") << MakeZip(many) << "too many entries (more than 16)";
+  }
+
+  void packageBounds() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    QVERIFY(bytes.size() < (1 << 20));
+    const VestroProjectArchiver::UnpackBounds bounds{1 << 20, 1 << 20, 16};
+    std::vector<GDTFHelpers::PackageEntry> entries;
+    QString error;
+    const bool read = GDTFHelpers::ReadPackage(bytes, entries, error, bounds);
+    QCOMPARE(error, failure);
+    QCOMPARE(read, failure.isEmpty());
+    if (failure.isEmpty()) {
+      QCOMPARE(entries.size(), size_t(1));
+      QCOMPARE(entries[0].name, QString("description.xml"));
+    }
+    QTemporaryDir dir;
+    const QString package = dir.filePath("bomb.gdtf");
+    QVERIFY(WriteFile(package, bytes));
+    const QString folder = dir.filePath("out");
+    QVERIFY(QDir().mkpath(folder));
+    QStringList errors;
+    QCOMPARE(GDTFHelpers::UnpackGDTF(package, folder, errors, bounds), failure.isEmpty());
+    QCOMPARE(errors, failure.isEmpty()
+                         ? QStringList()
+                         : QStringList{"An error occurred while unpacking GDTF file \"bomb.gdtf\" (" + failure + ")"});
+    QVERIFY(!QFile::exists(folder + "/bombbomb"));
   }
 
   void repeatedEntryRefused() {

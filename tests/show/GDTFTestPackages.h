@@ -10,14 +10,17 @@
 
 namespace GDTFTestPackages {
 
+// An archive in the format `setFormat` sets, compressed by `addFilter` when given, made in memory.
 // A name ending in "@" becomes a symbolic link to its contents.
-inline QByteArray MakeZip(const QList<std::pair<QByteArray, QByteArray>>& files) {
+inline QByteArray MakeArchive(const QList<std::pair<QByteArray, QByteArray>>& files, int (*setFormat)(archive*),
+                              int (*addFilter)(archive*) = nullptr) {
   qsizetype capacity = 1 << 16;
   for (const auto& file : files) capacity += file.first.size() + file.second.size() + 256;
   QByteArray out(capacity, '\0');
   size_t used = 0;
   archive* writer = archive_write_new();
-  archive_write_set_format_zip(writer);
+  setFormat(writer);
+  if (addFilter) addFilter(writer);
   archive_write_open_memory(writer, out.data(), size_t(out.size()), &used);
   for (const auto& [name, data] : files) {
     archive_entry* entry = archive_entry_new();
@@ -41,6 +44,10 @@ inline QByteArray MakeZip(const QList<std::pair<QByteArray, QByteArray>>& files)
   archive_write_free(writer);
   out.truncate(qsizetype(used));
   return out;
+}
+
+inline QByteArray MakeZip(const QList<std::pair<QByteArray, QByteArray>>& files) {
+  return MakeArchive(files, archive_write_set_format_zip);
 }
 
 // A GDTF description with the given fixture type attributes and body.

@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "DialogPresenter.h"
 #include "FileChooser.h"
@@ -17,9 +18,9 @@
 
 namespace ProjectDiagnostics {
 namespace {
-DialogPresenter::Button Show(const MessageDialog& dialog) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  return presenter ? presenter->ShowModal(dialog) : DialogPresenter::Button::Cancel;
+// The commands belong to no window: they are asked about the application, which outlives them.
+std::optional<DialogPresenter::Button> Show(const MessageDialog& dialog) {
+  return DialogPresenter::AskAbout(QCoreApplication::instance(), dialog);
 }
 
 void Tell(const QString& message, const QString& explanation = QString(),

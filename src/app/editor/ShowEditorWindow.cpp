@@ -28,6 +28,7 @@
 #include "FileHelpers.h"
 #include "FixtureResource.h"
 #include "FunctionResource.h"
+#include "ModalAnswer.h"
 #include "PluginResource.h"
 #include "PreferencesModule.h"
 #include "ResourcePictures.h"
@@ -77,14 +78,14 @@ void SetPrefBool(const char* key, bool value) {
 
 QImage Picture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
 
-void Tell(const QString& message, const QString& explanation, MessageDialog::Icon icon = MessageDialog::Icon::Caution) {
-  DialogPresenter* presenter = DialogPresenter::Current();
-  if (!presenter) return;
+// Tells about `window`, which may be freed while the message is up: whether it still exists.
+bool Tell(const QObject* window, const QString& message, const QString& explanation,
+          MessageDialog::Icon icon = MessageDialog::Icon::Caution) {
   MessageDialog dialog;
   dialog.icon = icon;
   dialog.message = message;
   dialog.explanation = explanation;
-  presenter->ShowModal(dialog);
+  return DialogPresenter::AskAbout(window, dialog).has_value();
 }
 }  // namespace
 
@@ -158,18 +159,20 @@ void ShowEditorWindow::FinishBeforeQuit() {
   // they are waited for here, each bounded by the file channel's own time-outs. A pack under way
   // only reads and writes the disk and always ends: it is waited for whole, since the project's
   // last changes are packed after it.
+  // The window may be freed inside the loop: the loop then ends and nothing of it is touched.
   QEventLoop loop;
   connect(this, &ShowEditorWindow::Closed, &loop, &QEventLoop::quit);
+  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
   QTimer limit;
   limit.setSingleShot(true);
-  connect(&limit, &QTimer::timeout, &loop, [this, &loop, &limit] {
+  connect(&limit, &QTimer::timeout, this, [this, &loop, &limit] {
     if (mPacking)
       limit.start(QuitWaitMs());
     else
       loop.quit();
   });
   limit.start(QuitWaitMs());
-  if (!mClosed) loop.exec();
+  if (!mClosed && !ModalAnswer::About(this, [&loop] { loop.exec(); })) return;
   if (!mClosed && mQueue->idle()) FinishClosing();
 }
 
@@ -437,10 +440,11 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
     FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
   } else {
     // The folder holds the only copy of the changes: it stays, and the project stays changed.
-    Tell(QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
-         QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
-             QStringLiteral("\". Copy them from there before you open the project again."),
-         MessageDialog::Icon::Stop);
+    if (!Tell(this, QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
+              QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
+                  QStringLiteral("\". Copy them from there before you open the project again."),
+              MessageDialog::Icon::Stop))
+      return;
   }
   ProjectSaved(packed);
 }
@@ -465,7 +469,7 @@ void ShowEditorWindow::SaveProjectAs(const QString& destination) {
   const QString target = FileExtensions::SameFile(destination, bundlePath) ? bundlePath : destination;
   if (target != bundlePath && app && app->ProjectFileTaken(target, this)) {
     // Two windows on one file would each pack over the other's saves.
-    Tell(QStringLiteral("\"") + QFileInfo(target).fileName() + QStringLiteral("\" is open in another window."),
+    Tell(this, QStringLiteral("\"") + QFileInfo(target).fileName() + QStringLiteral("\" is open in another window."),
          QStringLiteral("Save the project under another name, or close the other window first."));
     return;
   }
@@ -547,9 +551,10 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     UpdateWindowStatus();
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
   } else {
-    Tell(QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
-         QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
-         MessageDialog::Icon::Stop);
+    if (!Tell(this, QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
+              QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
+              MessageDialog::Icon::Stop))
+      return;
   }
   // What was asked while the folder was packed runs now, in order.
   ReleaseHeldRequests();

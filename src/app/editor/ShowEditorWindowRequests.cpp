@@ -207,15 +207,12 @@ void ShowEditorWindow::StoreFinished(qint64 result) {
   if (result != AsyncItem::kResultSuccess) {
     ++mStoreFailures;
     // The controller keeps its old configuration: reloading it would only hide the failure.
-    if (DialogPresenter* presenter = DialogPresenter::Current()) {
-      MessageDialog dialog;
-      dialog.icon = MessageDialog::Icon::Stop;
-      dialog.message = QStringLiteral("The show settings could not be saved.");
-      dialog.explanation = QStringLiteral("Storing \"show.cfg\" failed (error %1). The Vestro keeps its previous "
-                                          "settings.")
-                               .arg(result);
-      presenter->ShowModal(dialog);
-    }
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("The show settings could not be saved.");
+    dialog.explanation =
+        QStringLiteral("Storing \"show.cfg\" failed (error %1). The Vestro keeps its previous settings.").arg(result);
+    DialogPresenter::AskAbout(this, dialog);
     return;
   }
   SendTalvic(QStringLiteral("LOAD CONFIG"));
@@ -231,7 +228,7 @@ void ShowEditorWindow::ReportStoreFailure(const QString& message, qint64 result,
       kept ? QStringLiteral("The controller answered with error %1. The changes are kept; apply them again.").arg(result)
            : QStringLiteral("The controller answered with error %1. The changes were not stored: make them again.")
                  .arg(result);
-  DialogPresenter::Ask(dialog);
+  DialogPresenter::AskAbout(this, dialog);
 }
 
 void ShowEditorWindow::UpdateShowConfig(const QByteArray& text) {

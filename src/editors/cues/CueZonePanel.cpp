@@ -166,7 +166,8 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
             dialog.icon = MessageDialog::Icon::Caution;
             dialog.message = QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name);
             dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(result);
-            DialogPresenter::Ask(dialog);
+            // Told also once the page has gone (no subject then, and no answer is used).
+            DialogPresenter::AskAbout(guard, dialog);
           }),
       false);
   if (ZoneUpdated) ZoneUpdated(mZone, false);

@@ -135,7 +135,7 @@ void CuesEditorPanel::DeleteCueStack() {
                               dialog.message = QStringLiteral("The %1 could not be deleted.")
                                                    .arg(kind ? QStringLiteral("cue stack") : QStringLiteral("zone"));
                               dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(result);
-                              DialogPresenter::Ask(dialog);
+                              DialogPresenter::AskAbout(editor, dialog);
                             }),
       false);
 }

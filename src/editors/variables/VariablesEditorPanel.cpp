@@ -73,7 +73,8 @@ class VariableScopeReply : public QObject, public VSHTTPListener {
       dialog.message = QStringLiteral("The controller was not told which variables keep their values.");
       dialog.explanation =
           QStringLiteral("The request failed with error %1. The variables file was stored.").arg(errorCode);
-      DialogPresenter::Ask(dialog);
+      // The reply may be freed while this is up (its controller going): then `then` is not run.
+      if (!DialogPresenter::AskAbout(this, dialog)) return;
     }
     if (mThen) std::exchange(mThen, nullptr)();
   }
