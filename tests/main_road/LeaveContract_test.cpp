@@ -265,8 +265,10 @@ class LeaveContractTest : public QObject {
       window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
       QTRY_VERIFY_WITH_TIMEOUT(!mPresenter->shown.isEmpty() || window->currentPanel() != panel.data(), 10000);
     } else if (way == QLatin1String("close")) {
+      QSignalSpy cancelled(window.data(), &ShowEditorWindow::CloseCancelled);
       QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-      QTRY_VERIFY_WITH_TIMEOUT(!mPresenter->shown.isEmpty() || !window, 10000);
+      // A refused store is told before the close hears of it: the close ends with its cancel.
+      QTRY_VERIFY_WITH_TIMEOUT(!window || !cancelled.isEmpty(), 10000);
     } else if (way == QLatin1String("quit")) {
       // The menu's own item, while the event loop runs. A quit that goes on ends the
       // application's loop; one the page cancels leaves it running and a loop of the test's own
