@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QLabel>
+#include <QPointer>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
@@ -333,11 +334,11 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   if (store->wasNew) mNewResource = store->oldID;
   mObjectList->RefreshRowWithResource(record, false);
   mObjectList->SortWithNoUpdates();
-  if (!Tell(RecordName(store->newID) + QStringLiteral(" could not be stored."),
-            QStringLiteral("The controller answered with error %1. Your changes are kept and not applied; apply "
-                           "them again.")
-                .arg(result)))
-    return;
+  // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
+  const QPointer<ListEditorPanel> guard(this);
+  if (editor)
+    editor->ReportStoreFailure(RecordName(store->newID) + QStringLiteral(" could not be stored."), result, true);
+  if (!guard) return;
   const qint64 at = mObjectList->RowWithResource(record);
   if (at >= 0 && at != SelectedRow() && !touched()) {
     const QSignalBlocker quiet(mObjectList);
