@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -216,8 +217,11 @@ void NavigatorWindow::CreateControls() {
   mDeviceList->DragEnterRefused = [](const QMimeData* data) { return !VSDeviceListBox::ShouldAcceptDrag(data); };
   mDeviceList->DropObject = [this](const QMimeData* data) { DeviceList_DropObject(data); };
   // Widths the user drags stay through later resizes of the window, as shares of the list.
-  connect(mDeviceList->header(), &QHeaderView::sectionResized, this, [this] {
-    if (QApplication::mouseButtons() != Qt::NoButton) mDeviceList->SetColumnWidths(PercentWidths(*mDeviceList));
+  // Applying the shares resizes the sections again: that is no drag of the user's.
+  connect(mDeviceList->header(), &QHeaderView::sectionResized, this, [this, applying = false]() mutable {
+    if (applying || QApplication::mouseButtons() == Qt::NoButton) return;
+    const QScopedValueRollback<bool> inside(applying, true);
+    mDeviceList->SetColumnWidths(PercentWidths(*mDeviceList));
   });
 
   // Project list events.
