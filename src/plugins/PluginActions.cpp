@@ -71,6 +71,7 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
     dialog.explanation = question.explanation;
     dialog.actionCaption = question.action;
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     // The window may close while the question is up: then nothing is installed and nobody hears.
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(&window, dialog);
     if (!answer) return;

@@ -587,6 +587,7 @@ void PluginsEditorPanel::DeletePlugin(const std::shared_ptr<PluginResource>& plu
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Remove");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   PluginActions::Remove(*window, plugin);

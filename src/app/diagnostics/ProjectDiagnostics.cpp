@@ -55,6 +55,7 @@ bool ConfirmReplace(const QString& message, const QString& explanation) {
   dialog.explanation = explanation;
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   return Show(dialog) == DialogPresenter::Button::Action;
 }
 

@@ -593,6 +593,7 @@ void ShowEditorWindow::ChooseSaveDestination() {
     dialog.explanation = QStringLiteral("Replacing it overwrites its current contents.");
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
     if (answer != DialogPresenter::Button::Action) return;
   }

@@ -330,6 +330,7 @@ void VSFileBrowserListBox::DoDelete() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   GuardedWebDAVListener* listener = GuardedWebDAVListener::Create(this, this);

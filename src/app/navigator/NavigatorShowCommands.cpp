@@ -54,6 +54,7 @@ void NavigatorWindow::HandleDeleteShow() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     // The controller may leave the list while the question is up.
     if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
   }

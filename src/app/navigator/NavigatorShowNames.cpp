@@ -129,6 +129,7 @@ void NavigatorWindow::DoRenameShow(Vestro* vestro, const QString& oldName, const
           "running cues and reset the show's state.");
       dialog.actionCaption = QStringLiteral("Reload Show");
       dialog.cancelVisible = true;
+      dialog.cancelDefault = true;
       // The controller may leave the list while the question is up.
       if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
     }

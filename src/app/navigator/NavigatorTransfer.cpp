@@ -110,6 +110,7 @@ void NavigatorWindow::DoDownloadShow(Vestro* vestro, const QString& showPath, co
                      QStringLiteral("\" already exists in this location.  Do you want to replace it?");
     dialog.actionCaption = QStringLiteral("Replace");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     // The controller may leave the list while the question is up.
     if (DialogPresenter::AskAbout(vestro, dialog) != DialogPresenter::Button::Action) return;
   }

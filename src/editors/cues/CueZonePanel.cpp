@@ -9,7 +9,6 @@
 #include "ChannelGroups.h"
 #include "CueCommandLines.h"
 #include "DebugExtensions.h"
-#include "DialogPresenter.h"
 #include "EditorWindow.h"
 #include "VSShowConfig.h"
 #include "ZoneResource.h"
@@ -148,26 +147,28 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
   const QPointer<CueZonePanel> guard(this);
   const auto updated = ZoneUpdated;
   const QString name = mStackName;
+  // The window's queue runs the reply, so the window is there to hear of a refusal; told through
+  // it, a leave waiting for this store stays on the page.
+  EditorWindow* window = mEditorWindow;
   mEditorWindow->AsyncAdd(
       AsyncItem::StoreResource(
           applied, QVariant(),
-          [guard, updated, name, before](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
+          [guard, updated, name, before, window](const std::shared_ptr<Resource>& stored, qint64 result,
+                                                 const QVariant&) {
             const auto zone = std::static_pointer_cast<ZoneResource>(stored);
             if (result == AsyncItem::kResultSuccess) {
               if (updated) updated(zone, true);
               return;
             }
             // The settings stay unapplied where they can still be applied.
-            if (guard && guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue()) {
+            const bool kept =
+                guard && guard->mOriginalZone && guard->mOriginalZone->StringValue() == zone->StringValue();
+            if (kept) {
               guard->mOriginalZone = before;
               guard->UpdateTouched();
             }
-            MessageDialog dialog;
-            dialog.icon = MessageDialog::Icon::Caution;
-            dialog.message = QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name);
-            dialog.explanation = QStringLiteral("The controller answered with error %1.").arg(result);
-            // Told also once the page has gone (no subject then, and no answer is used).
-            DialogPresenter::AskAbout(guard, dialog);
+            window->ReportStoreFailure(QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name),
+                                       result, kept);
           }),
       false);
   if (ZoneUpdated) ZoneUpdated(mZone, false);

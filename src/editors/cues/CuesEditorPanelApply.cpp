@@ -231,7 +231,15 @@ bool CuesEditorPanel::StorePendingEdits() {
   }
   if (!touched()) return true;
   // DoApply tells the user whenever it keeps edits unapplied.
-  if (!ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
+  if (mInFlightApplyRow < 0 && !ModalAnswer::About(this, [this] { DoApply(SelectedRow()); })) return false;
+  // The content page hands its levels over in a message of its own, which the leave cannot wait
+  // for: they are stored when it comes, and the user leaves once they are.
+  if (mInFlightApplyRow >= 0) {
+    const QString record = mCue ? RecordName(mCue->resID) : QStringLiteral("The record");
+    CuesApplyTell(this, record + QStringLiteral(" is still being stored."),
+                  QStringLiteral("Its levels are read from the content editor first. Try again in a moment."));
+    return false;
+  }
   return !touched();
 }
 

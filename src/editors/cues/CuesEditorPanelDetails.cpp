@@ -3,6 +3,7 @@
 // tab; and the messages between the panel and the content page.
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <utility>
 
 #include "CueCapturePanel.h"
 #include "CueCommandLines.h"
@@ -149,6 +150,8 @@ void CuesEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonVa
 }
 
 void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
+  // The apply that asked for these levels is answered, whether or not they can be used.
+  const qint64 row = std::exchange(mInFlightApplyRow, -1);
   if (!mCue) {
     DebugExtensions::Log(QStringLiteral("No cue is available for updating"));
     return;
@@ -160,5 +163,5 @@ void CuesEditorPanel::ReceiveDataFromContentEditor(const QJsonValue& data) {
   }
   CueContentData::Apply(std::get<CueContentData::Contents>(read), *mCue);
   // The zone is reloaded by the store's own reload line, once the preset is stored.
-  DoApply(mInFlightApplyRow);
+  DoApply(row);
 }

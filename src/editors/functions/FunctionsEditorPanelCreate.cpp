@@ -112,6 +112,7 @@ void FunctionsEditorPanel::DeleteFunction(const std::shared_ptr<FunctionResource
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   // The removal notice goes out once the file is gone; a function never stored has no file and

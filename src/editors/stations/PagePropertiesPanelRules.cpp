@@ -205,6 +205,7 @@ void PagePropertiesPanel::DeleteRule(qint64 rule) {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   if (rule >= 1 && rule <= mPage->rules.size())

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <optional>
 
 #include "EditorWindow.h"
 #include "LayoutMessages.h"
@@ -17,8 +18,10 @@
 #include "StationStore.h"
 #include "StationStyles.h"
 #include "TextResources.h"
+#include "TriggerPropertiesPanel.h"
 #include "TriggerResource.h"
 #include "WebLibViewer.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
@@ -382,6 +385,31 @@ void StationsEditorPanel::PanelDidBecomeActive() {
 void StationsEditorPanel::PanelDidResume() { Subscribe(true); }
 
 void StationsEditorPanel::PanelWillBecomeInactive() { Subscribe(false); }
+
+// The edits go to the queue as an Apply sends them. An apply that refuses (a number no definition
+// can take, a page number in use, an empty PIN) has told the user and leaves the panel touched
+// with nothing queued: the leave waits.
+bool StationsEditorPanel::StorePendingEdits() {
+  // A refused number leaves the definition untouched, yet it is an edit that may not be lost.
+  if (ShowsRefusedNumber()) {
+    const std::optional<bool> told = ModalAnswer::About(this, [this] { return triggerPanel->RefuseNumber(); });
+    if (!told || *told) return false;
+  }
+  if (!touched()) return true;
+  if (mLayoutEditor->Visible()) {
+    mLayoutEditor->DoApply();
+    return true;
+  }
+  if (!ModalAnswer::About(this, [this] { DoApply(mLastRowData, false); })) return false;
+  return !touched() || busy();
+}
+
+bool StationsEditorPanel::HasPendingEdits() const { return touched() || busy() || ShowsRefusedNumber(); }
+
+bool StationsEditorPanel::ShowsRefusedNumber() const {
+  return triggerPanel && mLastRowData && triggerPanel->trigger() == mLastRowData->res() &&
+         triggerPanel->NumberField()->refused();
+}
 
 bool StationsEditorPanel::PanelWillBeSuspended() {
   // A station that was never stored does not outlive the panel being put away.

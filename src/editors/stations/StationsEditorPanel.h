@@ -72,6 +72,8 @@ class StationsEditorPanel : public VSEditorPanel,
   SuperSpriteButton* ResourceDeleteButton() const { return mResourceDeleteButton; }
   ListControlFillerBar* ResourceListCaption() const { return mResourceListCaption; }
   SuperPushButton* ApplyButton() const { return mApplyButton; }
+  bool StorePendingEdits() override;
+  bool HasPendingEdits() const override;
   SuperPushButton* RevertButton() const { return mRevertButton; }
   ScrollContainer* ScrollView() const { return mScrollView; }
   LayoutEditorPanel* LayoutEditor() const { return mLayoutEditor; }
@@ -204,6 +206,8 @@ class StationsEditorPanel : public VSEditorPanel,
   // definition stays selected with the text as typed. True when the row must not change (also
   // when the page went while the message was up).
   bool KeepsRefusedNumber();
+  // The definition shown holds a number typed that no definition can take.
+  bool ShowsRefusedNumber() const;
   void SendEditLayout(qint64 station, qint64 page);
 
   // Hosting.

@@ -71,6 +71,7 @@ std::optional<bool> StationsEditorPanel::VerifyResourceChange(const StationResou
   dialog.explanation = explanation;
   dialog.actionCaption = QStringLiteral("Change");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
   if (!answer) return std::nullopt;
   return answer == DialogPresenter::Button::Action;
@@ -357,6 +358,7 @@ void StationsEditorPanel::DeleteSelectedStation() {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   // A station never stored has no folder: dropping it is its deletion.

@@ -221,9 +221,7 @@ void StationsEditorPanel::ClearFields() {
 }
 
 bool StationsEditorPanel::KeepsRefusedNumber() {
-  if (!triggerPanel || !mLastRowData || triggerPanel->trigger() != mLastRowData->res() ||
-      !triggerPanel->NumberField()->refused())
-    return false;
+  if (!ShowsRefusedNumber()) return false;
   const std::optional<bool> refused = ModalAnswer::About(this, [this] { return triggerPanel->RefuseNumber(); });
   // A page gone while the message was up is left alone.
   if (!refused) return true;

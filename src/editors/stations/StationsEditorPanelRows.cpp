@@ -297,6 +297,7 @@ std::optional<bool> StationsEditorPanel::PasteReplaces(qint64 row) const {
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
   if (!answer) return std::nullopt;
   return answer == DialogPresenter::Button::Action;

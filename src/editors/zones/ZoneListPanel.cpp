@@ -398,6 +398,7 @@ void ZoneListPanel::DeleteSelectedZone(bool ask) {
     dialog.explanation = QStringLiteral("This operation cannot be undone.");
     dialog.actionCaption = QStringLiteral("Delete");
     dialog.cancelVisible = true;
+    dialog.cancelDefault = true;
     if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return;
   }
   QPointer<ZoneListPanel> self(this);

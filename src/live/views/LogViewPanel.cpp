@@ -310,6 +310,7 @@ void LogViewPanel::ResetLog() {
   question.explanation = QStringLiteral("This operation cannot be undone.");
   question.actionCaption = QStringLiteral("Clear System Log");
   question.cancelVisible = true;
+  question.cancelDefault = true;
   if (DialogPresenter::AskAbout(this, question) == DialogPresenter::Button::Action)
     Send(QLatin1String(LogCommands::kReset));
 }

@@ -440,6 +440,7 @@ bool PortSettingsPanel::MouseDownInVirtualPortHeader(qint64 x, qint64 y, qint64 
   dialog.explanation = QStringLiteral("Every setting of these ports is removed with them.");
   dialog.actionCaption = QStringLiteral("Remove");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   if (DialogPresenter::AskAbout(this, dialog) != DialogPresenter::Button::Action) return true;
   for (qint64 port = count - 1; port >= physical; --port)
     mConfig->RemoveValue(QStringLiteral("dmx,ports,%1").arg(port));

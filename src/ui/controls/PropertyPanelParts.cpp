@@ -43,6 +43,7 @@ bool PropertyPanelParts::ConfirmRuleDelete(const QObject* panel, qint64 row) {
   dialog.explanation = QStringLiteral("This operation cannot be undone.");
   dialog.actionCaption = QStringLiteral("Delete");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   return DialogPresenter::AskAbout(panel, dialog) == DialogPresenter::Button::Action;
 }
 
@@ -53,6 +54,7 @@ bool PropertyPanelParts::ConfirmNoteRemoval(const QObject* panel, const QString&
   dialog.message = QStringLiteral("Are you sure you want to remove the note from this ") + kind + u'?';
   dialog.actionCaption = QStringLiteral("Remove");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   return DialogPresenter::AskAbout(panel, dialog) == DialogPresenter::Button::Action;
 }
 

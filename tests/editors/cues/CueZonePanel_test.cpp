@@ -1,6 +1,7 @@
 // The Zone Settings tab against Apache (the file channel) and the fake controller: the zone record
 // read, edited, stored and read back with the record decoder, and the controller told to reload.
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 
@@ -220,6 +221,32 @@ class CueZonePanelTest : public QObject {
     QVERIFY(!show.controller.Pending(300).contains(Exe("LOAD ZONES")));
     QCOMPARE(StringConversions::GroupString(DecodedZone(show.File("presets/Stage/0.zone"))->mask, 1),
              QStringLiteral("5"));
+    // Unapplied settings the controller refuses would keep the window from closing.
+    zone->DoRevert();
+  }
+
+  // A leave that stores the zone's settings and hears them refused stays on the page, the
+  // settings still unapplied there.
+  void refusedStoreKeepsALeave() {
+    Show show;
+    show.apache.Refuse("PUT", show.kShow + QStringLiteral("presets/Stage/0.zone"));
+    QVERIFY(show.Start({{"presets/Stage/0.zone", ZoneFile(0, {5})},
+                        {"presets/Stage/1.preset", CueFile(1, "Warm", CueResource::kPreset)}}));
+    CuesEditorPanel* panel = show.Select("Stage", "Presets", 1);
+    QVERIFY(panel);
+    CueZonePanel* zone = OpenZoneSettings(panel);
+    QVERIFY(zone);
+    Type(zone->ChannelsField(), QStringLiteral("9"));
+    QPointer<CuesEditorPanel> left(panel);
+    show.window->NavigateTo("Resources/Cues");
+    QTRY_COMPARE_WITH_TIMEOUT(show.presenter.messages().value(0),
+                              QStringLiteral("The settings of the zone \"Stage\" could not be stored."), 10000);
+    QTRY_VERIFY(!show.window->leavingSection());
+    QVERIFY(left);
+    QCOMPARE(show.window->currentPanel(), panel);
+    QVERIFY(zone->touched());
+    QCOMPARE(show.presenter.shown.size(), 1);
+    zone->DoRevert();
   }
 
   // A zone's presets open on the General page with General chosen in the tab bar, whether a

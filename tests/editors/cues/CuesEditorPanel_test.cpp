@@ -242,6 +242,39 @@ class CuesEditorPanelTest : public QObject {
     }
   }
 
+  // Levels edited on the content page are asked for when a leave comes; until the page hands
+  // them over the leave is refused and the user is told why, each time, and asked for them once.
+  void contentEditsAtALeaveAreToldThenStored() {
+    Show show;
+    QVERIFY(show.Start({{"cues/Main/1.00.cue", CueFile(100, "One")}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 1);
+    QVERIFY(panel);
+    Show::SelectRow(panel, 0);
+    SuperTextField* name = panel->PropertiesPanel()->NameField();
+    QTRY_COMPARE(name->mText(), QStringLiteral("One"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Uno"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    show.lastPage->Answer("touchedChanged", R"({"value": true})");
+    for (int leave = 1; leave <= 2; ++leave) {
+      QVERIFY(!panel->StorePendingEdits());
+      QCOMPARE(show.presenter.messages(), QStringList(leave, QStringLiteral("Cue 1 is still being stored.")));
+      QVERIFY(panel->HasPendingEdits());
+    }
+    QCOMPARE(show.lastPage->sent.count(QStringLiteral("requestCueData")), 1);
+    QCOMPARE(name->mText(), QStringLiteral("Uno"));
+    show.lastPage->Answer("currentCueData", QStringLiteral(R"({"mask":"%1","levels":"%2"})")
+                                                .arg(QString::fromLatin1(QByteArray(1, char(0x80)).toBase64()),
+                                                     QString::fromLatin1(QByteArray(8, char(200)).toBase64()))
+                                                .toUtf8());
+    QTRY_COMPARE_WITH_TIMEOUT(Decoded(show.File("cues/Main/1.00.cue"))->name, QStringLiteral("Uno"), 10000);
+    QCOMPARE(Decoded(show.File("cues/Main/1.00.cue"))->ChannelValue(1), qint64(200));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->HasPendingEdits(), 10000);
+    QVERIFY(panel->StorePendingEdits());
+    QCOMPARE(show.presenter.shown.size(), 2);
+  }
+
   // A store the controller refuses leaves the cue unapplied, its edits kept, and says so; the
   // controller is not told to reload the stack.
   void failedStoreStaysUnapplied() {

@@ -742,6 +742,70 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(show.presenter.shown.isEmpty());
   }
 
+  // Asked to store before a leave, a number no definition can take is told, kept as typed and
+  // answered false; nothing reaches the controller and the edits still count as pending.
+  void storeBeforeLeaveRefusesAnUnusableNumber() {
+    Show show;
+    STATIONS_OPEN(show, panel, TwoStations());
+    Show::Choose(panel, "Button 1: House");
+    QVERIFY(panel->triggerPanel);
+    RecordNumberField* number = panel->triggerPanel->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("123456789"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QVERIFY(panel->HasPendingEdits());
+    show.controller.Clear();
+    QVERIFY(!panel->StorePendingEdits());
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.presenter.explanations().at(0).endsWith(QStringLiteral("Type another number, or revert the change.")));
+    QCOMPARE(number->text(), QStringLiteral("123456789"));
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(!show.controller.Pending(200).contains(QStringLiteral("EXE usr=-1 cmd=LOAD STATIONS")));
+    QVERIFY(!show.Exists("stations/0/123456789.button"));
+    QCOMPARE(StoredTriggerName(show, "stations/0/1.button"), QStringLiteral("House"));
+  }
+
+  // A name typed and not applied is stored when a leave asks: the store counts as pending until
+  // the controller has answered it; one the controller refuses is told and the edit stays.
+  void storeBeforeLeaveStoresTheEdit_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored") << false;
+    QTest::newRow("refused") << true;
+  }
+
+  void storeBeforeLeaveStoresTheEdit() {
+    QFETCH(bool, refused);
+    Show show;
+    QList<std::pair<QByteArray, QString>> refusals;
+    if (refused) refusals.append({QByteArrayLiteral("PUT"), QStringLiteral("stations/0/1.contact")});
+    STATIONS_OPEN(show, panel, TwoStations(), refusals);
+    Show::Choose(panel, "Contact 1: Door");
+    QVERIFY(panel->triggerPanel);
+    SuperTextField* name = panel->triggerPanel->NameField();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Fire door"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    QVERIFY(panel->touched());
+    QVERIFY(panel->StorePendingEdits());
+    QVERIFY(panel->HasPendingEdits());
+    QVERIFY(QueueRanEmpty(panel));
+    QCOMPARE(panel->HasPendingEdits(), refused);
+    if (refused) {
+      QTRY_COMPARE(show.presenter.messages(), QStringList("The change could not be made on the controller."));
+      QCOMPARE(StoredTriggerName(show, "stations/0/1.contact"), QStringLiteral("Door"));
+      QCOMPARE(name->mText(), QStringLiteral("Fire door"));
+      QVERIFY(panel->ApplyButton()->isEnabled());
+      // Reverted, the closing window has nothing left to store.
+      QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
+      QVERIFY(!panel->HasPendingEdits());
+    } else {
+      QVERIFY(show.presenter.shown.isEmpty());
+      QCOMPARE(StoredTriggerName(show, "stations/0/1.contact"), QStringLiteral("Fire door"));
+    }
+  }
+
   // Leaving a station with unapplied edits for another stores them first.
   void leavingAChangedStationStoresIt() {
     Show show;

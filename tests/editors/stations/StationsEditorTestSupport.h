@@ -62,6 +62,9 @@ struct Show {
     // Replies still on their way when the window closes would reach a listener that is gone: the
     // editor's reads, listings and file steps are let finish first.
     if (window) {
+      // The close stores what a test left unapplied; the window does not wait for the station
+      // queue's replies, so they are stored and answered here, before the controller goes.
+      for (StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>()) (void)panel->StorePendingEdits();
       (void)QTest::qWaitFor(
           [this] {
             for (const StationsEditorPanel* panel : window->findChildren<StationsEditorPanel*>())

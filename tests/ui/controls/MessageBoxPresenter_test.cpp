@@ -2,10 +2,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "DrawnControlTestSupport.h"
 #include "MarkupProbe.h"
 #include "MessageBoxPresenter.h"
+#include "PropertyPanelParts.h"
+#include "ScopedInstall.h"
 #include "TestRegistry.h"
 
 namespace {
@@ -21,7 +24,11 @@ MessageDialog Caution(const QString& message, const QString& explanation, const 
   d.cancelCaption = cancel;
   return d;
 }
+
+// Asks one question about `owner` and says whether its action was chosen.
+using AskQuestion = std::function<bool(const QObject*)>;
 }  // namespace
+Q_DECLARE_METATYPE(AskQuestion)
 
 class MessageBoxPresenterTest : public QObject {
   Q_OBJECT
@@ -141,6 +148,36 @@ class MessageBoxPresenterTest : public QObject {
     });
     MessageBoxPresenter presenter;
     QCOMPARE(int(presenter.ShowModal(d)), expected);
+  }
+
+  // A question whose action deletes or removes something, answered with Return in the real
+  // message box, keeps what it asks about.
+  void destructiveQuestionsAnswerCancelOnReturn_data() {
+    QTest::addColumn<AskQuestion>("ask");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rule delete") << AskQuestion([](const QObject* owner) {
+      return PropertyPanelParts::ConfirmRuleDelete(owner, 4);
+    }) << QStringLiteral("Are you sure you want to delete rule 4?");
+    QTest::newRow("note removal") << AskQuestion([](const QObject* owner) {
+      return PropertyPanelParts::ConfirmNoteRemoval(owner, QStringLiteral("cue"));
+    }) << QStringLiteral("Are you sure you want to remove the note from this cue?");
+  }
+
+  void destructiveQuestionsAnswerCancelOnReturn() {
+    QFETCH(AskQuestion, ask);
+    QFETCH(QString, message);
+    MessageBoxPresenter presenter;
+    ScopedInstall<DialogPresenter> installed(&presenter);
+    QObject owner;
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      shown = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!ask(&owner));
+    QCOMPARE(shown, message);
   }
 };
 

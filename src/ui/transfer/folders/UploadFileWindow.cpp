@@ -88,6 +88,7 @@ void UploadFileWindow::AskToReplace() {
                            .arg(name);
   dialog.actionCaption = QStringLiteral("Replace");
   dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
   dialog.cancelCaption = QStringLiteral("Skip");
   const std::optional<DialogPresenter::Button> answer = DialogPresenter::AskAbout(this, dialog);
   if (!answer || hasClosed() || mTerminate) return;
