@@ -1,14 +1,14 @@
 #include "App.h"
 
 #include <QApplication>
-#include <optional>
-#include <QStringList>
-#include <QFileInfo>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 
 #include "AppIdentity.h"
 #include "ColorExtensions.h"
@@ -121,8 +121,10 @@ class App::QuitRun : public QObject {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* editor = qobject_cast<ShowEditorWindow*>(widget); editor && !editor->abandoned()) mWaiting << editor;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting)) {
-      connect(editor, &ShowEditorWindow::Closed, this, [this] { Check(); }, Qt::QueuedConnection);
-      connect(editor, &QObject::destroyed, this, [this] { Check(); }, Qt::QueuedConnection);
+      connect(
+          editor, &ShowEditorWindow::Closed, this, [this] { Check(); }, Qt::QueuedConnection);
+      connect(
+          editor, &QObject::destroyed, this, [this] { Check(); }, Qt::QueuedConnection);
       connect(editor, &ShowEditorWindow::CloseCancelled, this, [this] { End(false); });
     }
     mNotice.start(QuitNoticeMs());
@@ -138,7 +140,8 @@ class App::QuitRun : public QObject {
         [](const QPointer<ShowEditorWindow>& editor) { return !editor || editor->closed() || editor->abandoned(); });
     QStringList shows;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
-      shows << QStringLiteral("\u201C") + editor->windowTitle().remove(QStringLiteral("[*]")) + QStringLiteral("\u201D");
+      shows << QStringLiteral("\u201C") + editor->windowTitle().remove(QStringLiteral("[*]")) +
+                   QStringLiteral("\u201D");
     return shows;
   }
 

@@ -5,19 +5,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
-#include <QQuickWidget>
 #include <QLabel>
 #include <QLocale>
+#include <QQuickWidget>
+#include <QResizeEvent>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QResizeEvent>
 #include <algorithm>
 #include <optional>
 
@@ -66,14 +67,16 @@ qint64 PrefInt(const char* key, qint64 fallback) {
   return prefs ? prefs->IntegerValue(QLatin1String(key), fallback) : fallback;
 }
 void SetPrefInt(const char* key, qint64 value) {
-  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences()) prefs->SetIntegerValue(QLatin1String(key), value);
+  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
+    prefs->SetIntegerValue(QLatin1String(key), value);
 }
 bool PrefBool(const char* key, bool fallback) {
   PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   return prefs ? prefs->BooleanValue(QLatin1String(key), fallback) : fallback;
 }
 void SetPrefBool(const char* key, bool value) {
-  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences()) prefs->SetBooleanValue(QLatin1String(key), value);
+  if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
+    prefs->SetBooleanValue(QLatin1String(key), value);
 }
 
 QImage Picture(const char* name) { return ResourcePictures::Picture(QLatin1String(name)); }
@@ -96,7 +99,8 @@ const QList<quint32>& ShowEditorWindow::LiveCodes() {
 
 ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSShowConfig* config, QWidget* parent)
     : QMainWindow(parent) {
-  DebugExtensions::Assert(vestro != nullptr, QStringLiteral("EditorWindow Constructor called without specifying a Vestro object"));
+  DebugExtensions::Assert(vestro != nullptr,
+                          QStringLiteral("EditorWindow Constructor called without specifying a Vestro object"));
   if (!vestro) throw RuntimeException(QStringLiteral("EditorWindow needs a Vestro object"));
   if (!config) throw RuntimeException(QStringLiteral("EditorWindow needs the show configuration"));
   mVestro = vestro;
@@ -183,7 +187,8 @@ ShowEditorWindow::~ShowEditorWindow() {
   // Its dialogs (the function picker) go while the window they read from is whole: once this body
   // has run, its members and bases are gone before its children are deleted.
   const QList<QDialog*> dialogs = findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
-  for (const QPointer<QDialog>& dialog : QList<QPointer<QDialog>>(dialogs.cbegin(), dialogs.cend())) delete dialog.data();
+  for (const QPointer<QDialog>& dialog : QList<QPointer<QDialog>>(dialogs.cbegin(), dialogs.cend()))
+    delete dialog.data();
   for (const QPointer<VSEditorPanel>& panel : std::as_const(mPanelCache)) delete panel.data();
 }
 
@@ -371,7 +376,8 @@ void ShowEditorWindow::BeginClosing() {
     FinishClosing();
     return;
   }
-  connect(mQueue, &FileOperationQueue::Idle, this, [this] { FinishClosing(); }, Qt::QueuedConnection);
+  connect(
+      mQueue, &FileOperationQueue::Idle, this, [this] { FinishClosing(); }, Qt::QueuedConnection);
 }
 
 void ShowEditorWindow::LeaveRegistries() {
@@ -517,9 +523,32 @@ void ShowEditorWindow::StoreShownPage(std::function<void(bool stored)> then) {
   // The stores are answered once the queue has run out; a refusal among them keeps the page, and so
   // does a page still holding edits: one whose store was refused tells the user itself.
   const quint64 failures = mStoreFailures;
-  WhenQueueIdle([this, failures, pages, waits, then = std::move(then)] {
-    then(mStoreFailures == failures && std::none_of(pages.cbegin(), pages.cend(), waits));
+  WhenQueueIdle([this, failures, pages, then = std::move(then)]() mutable {
+    AwaitPagesStored(failures, std::move(pages), std::move(then), QDeadlineTimer(kPageStoreWaitMs));
   });
+}
+
+void ShowEditorWindow::AwaitPagesStored(quint64 failures, QList<QPointer<VSEditorPanel>> pages,
+                                        std::function<void(bool stored)> then, QDeadlineTimer deadline) {
+  const auto waits = [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); };
+  if (mStoreFailures != failures) {
+    then(false);
+    return;
+  }
+  if (std::none_of(pages.cbegin(), pages.cend(), waits)) {
+    then(true);
+    return;
+  }
+  // A page may store outside the window's queue (the stations' own queue): its answer is awaited
+  // a while; a page still holding edits after that keeps the leave, and its refusal was told.
+  if (deadline.hasExpired()) {
+    then(false);
+    return;
+  }
+  QTimer::singleShot(kPageStorePollMs, this,
+                     [this, failures, pages = std::move(pages), then = std::move(then), deadline]() mutable {
+                       AwaitPagesStored(failures, std::move(pages), std::move(then), deadline);
+                     });
 }
 
 void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
@@ -529,7 +558,8 @@ void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {
   }
   // The queue as context: closing drops the window's own links to the queue's Idle signal.
   connect(
-      mQueue, &FileOperationQueue::Idle, mQueue, [this, step = std::move(step)]() mutable { WhenQueueIdle(std::move(step)); },
+      mQueue, &FileOperationQueue::Idle, mQueue,
+      [this, step = std::move(step)]() mutable { WhenQueueIdle(std::move(step)); },
       Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 

@@ -23,6 +23,7 @@
 // Saving an offline project (File › Save, Save As…) packs it the same way while the window stays
 // open: the shown panel stores what it holds, the queue runs out, the folder is packed into the
 // project file (or a new one, which the window then edits); a failed pack leaves the file as it was.
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -313,6 +314,13 @@ class ShowEditorWindow : public QMainWindow,
   // store was refused meanwhile (ReportStoreFailure); false when a page refused, and then it has
   // told the user and keeps the edits as typed. The page is never detached here.
   void StoreShownPage(std::function<void(bool stored)> then);
+  // StoreShownPage's last step, once the queue has run out: waits, a while at most, for pages that
+  // store outside the queue to have every store answered.
+  void AwaitPagesStored(quint64 failures, QList<QPointer<VSEditorPanel>> pages, std::function<void(bool stored)> then,
+                        QDeadlineTimer deadline);
+  // A store outside the queue is answered or timed out by the file channel within 30 s.
+  static constexpr int kPageStoreWaitMs = 35000;
+  static constexpr int kPageStorePollMs = 50;
   // The close after the leave: the page is left, the window hidden and the queue run out.
   void BeginClosing();
   // File › Save As…: asks where to.

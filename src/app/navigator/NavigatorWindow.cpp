@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QGridLayout>
 #include <QDir>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -127,7 +127,8 @@ NavigatorWindow::~NavigatorWindow() {
   if (!mClosed) Event_Closing();
   // Replies still on their way must not reach a window that is gone.
   for (Device* device : ListedDevices()) {
-    if (auto* vestro = qobject_cast<Vestro*>(device)) vestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
+    if (auto* vestro = qobject_cast<Vestro*>(device))
+      vestro->DequeueRequestsForListener(static_cast<VSHTTPListener*>(this));
   }
   VSWebDAVSocket::CancelRequestsForListener(this);
 }
@@ -197,7 +198,8 @@ void NavigatorWindow::CreateControls() {
   connect(mSplitter, &SmartSplitter::UserMoved, this, [this] { Splitter_UserMoved(); });
 
   // Keyboard order: the two lists; labels, rings and the splitter take no focus.
-  for (QWidget* passive : std::initializer_list<QWidget*>{mOnlineLabel, mOfflineLabel}) passive->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* passive : std::initializer_list<QWidget*>{mOnlineLabel, mOfflineLabel})
+    passive->setFocusPolicy(Qt::NoFocus);
   setTabOrder(mDeviceList, mProjectList);
 
   // Device list events.

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "panels/PanelTitle.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "DescriptionEditorPanel.h"
@@ -36,6 +35,7 @@
 #include "live/LiveRecords.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
+#include "panels/PanelTitle.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
@@ -109,7 +109,8 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget* parent) : VSConfigEditorPane
   layout->setContentsMargins(12, 8, 12, 12);
   layout->setSpacing(8);
 
-  PanelTitle::Add(layout, this, QStringLiteral("Variables"), QStringLiteral("variables"), QStringLiteral("Nav_Resource_Variable"));
+  PanelTitle::Add(layout, this, QStringLiteral("Variables"), QStringLiteral("variables"),
+                  QStringLiteral("Nav_Resource_Variable"));
 
   auto* listBlock = new QVBoxLayout();
   listBlock->setSpacing(0);

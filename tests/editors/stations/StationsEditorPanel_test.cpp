@@ -919,11 +919,13 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists("stations/5"));
     QCOMPARE(panel->mCurrentStationID(), 5);
     QVERIFY(panel->touched());
-    // Going to another item of the window drops the pending station.
+    // Going to another item of the window stores the pending station, as every pending edit is
+    // stored when its page is left.
     show.window->SelectItemByName(QStringLiteral("Cues"), QStringLiteral("RESOURCES"));
-    QCOMPARE(panel->mNewResource, -1);
-    QCOMPARE(panel->StationMenu()->RowWithID(5), -1);
-    QVERIFY(panel->StationMenu()->RowWithID(4) >= 0);
+    QTRY_VERIFY(!show.window->leavingSection());
+    QTRY_VERIFY(show.Exists("stations/5/station.cfg"));
+    QVERIFY(show.Exists("stations/4/station.cfg"));
+    QVERIFY(show.presenter.shown.isEmpty());
   }
 
   // Revert of a changed definition gives back what was read; deleting one page of two leaves

@@ -104,6 +104,22 @@ class TftpServer {
     if (!mDir.isValid()) return false;
     // The server works as an unprivileged user when started by root; it must write here.
     QFile::setPermissions(mDir.path(), QFileDevice::Permissions(0x7777));
+    // The free port found may be taken by another test before the server binds it, and the server
+    // then ends at once: it is started again on another port.
+    for (int attempt = 0; attempt < 5; ++attempt)
+      if (StartOnFreePort()) return true;
+    return false;
+  }
+  ~TftpServer() {
+    mProcess.terminate();
+    if (!mProcess.waitForFinished(3000)) mProcess.kill();
+    mProcess.waitForFinished();
+  }
+  quint16 port() const { return mPort; }
+  QString folder() const { return mDir.path(); }
+
+ private:
+  bool StartOnFreePort() {
     QUdpSocket probe;
     if (!probe.bind(QHostAddress::LocalHost, 0)) return false;
     mPort = probe.localPort();
@@ -116,21 +132,21 @@ class TftpServer {
     mProcess.start(QStringLiteral("/usr/sbin/in.tftpd"), arguments);
     if (!mProcess.waitForStarted()) return false;
     // The server is up once it has bound its port.
-    return QTest::qWaitFor(
-               [&] {
-                 QUdpSocket check;
-                 return !check.bind(QHostAddress::LocalHost, mPort) || mProcess.state() != QProcess::Running;
-               },
-               5000) &&
-           mProcess.state() == QProcess::Running;
+    const bool up = QTest::qWaitFor(
+                        [&] {
+                          QUdpSocket check;
+                          return !check.bind(QHostAddress::LocalHost, mPort) || mProcess.state() != QProcess::Running;
+                        },
+                        5000) &&
+                    mProcess.state() == QProcess::Running;
+    if (!up) {
+      mProcess.kill();
+      mProcess.waitForFinished();
+    }
+    return up;
   }
-  ~TftpServer() {
-    mProcess.terminate();
-    if (!mProcess.waitForFinished(3000)) mProcess.kill();
-    mProcess.waitForFinished();
-  }
-  quint16 port() const { return mPort; }
-  QString folder() const { return mDir.path(); }
+
+ public:
   // The file the server wrote, or "<missing>".
   QByteArray Received(const QString& name) const {
     QFile file(QDir(mDir.path()).filePath(name));
