@@ -515,27 +515,30 @@ void ShowEditorWindow::StoreShownPage(std::function<void(bool stored)> then) {
   }
   // A page that stored nothing now and waits for no answer leaves at once, whatever else the
   // queue is doing (listings, loads).
-  const auto waits = [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); };
-  if (asked == mAskedSerial && std::none_of(pages.cbegin(), pages.cend(), waits)) {
+  if (asked == mAskedSerial && !AnyPageWaits(pages)) {
     then(true);
     return;
   }
-  // The stores are answered once the queue has run out; a refusal among them keeps the page, and so
-  // does a page still holding edits: one whose store was refused tells the user itself.
+  // The stores are answered once the queue has run out; a refusal among them (told through
+  // ReportStoreFailure) keeps the page, and so does a page still holding edits.
   const quint64 failures = mStoreFailures;
   WhenQueueIdle([this, failures, pages, then = std::move(then)]() mutable {
     AwaitPagesStored(failures, std::move(pages), std::move(then), QDeadlineTimer(kPageStoreWaitMs));
   });
 }
 
+bool ShowEditorWindow::AnyPageWaits(const QList<QPointer<VSEditorPanel>>& pages) {
+  return std::any_of(pages.cbegin(), pages.cend(),
+                     [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); });
+}
+
 void ShowEditorWindow::AwaitPagesStored(quint64 failures, QList<QPointer<VSEditorPanel>> pages,
                                         std::function<void(bool stored)> then, QDeadlineTimer deadline) {
-  const auto waits = [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); };
   if (mStoreFailures != failures) {
     then(false);
     return;
   }
-  if (std::none_of(pages.cbegin(), pages.cend(), waits)) {
+  if (!AnyPageWaits(pages)) {
     then(true);
     return;
   }

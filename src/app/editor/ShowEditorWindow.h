@@ -318,6 +318,8 @@ class ShowEditorWindow : public QMainWindow,
   // store outside the queue to have every store answered.
   void AwaitPagesStored(quint64 failures, QList<QPointer<VSEditorPanel>> pages, std::function<void(bool stored)> then,
                         QDeadlineTimer deadline);
+  // Whether a page still holds edits or stores not answered.
+  static bool AnyPageWaits(const QList<QPointer<VSEditorPanel>>& pages);
   // A store outside the queue is answered or timed out by the file channel within 30 s.
   static constexpr int kPageStoreWaitMs = 35000;
   static constexpr int kPageStorePollMs = 50;

@@ -74,8 +74,6 @@ class VariablesEditorPanelTest : public QObject {
   void changeRewritesOnlyWhatChanged();
   void openNameThatMayNotStayIsRefused_data();
   void openNameThatMayNotStayIsRefused();
-  void openNameThatMayNotStayIsNotEndedByReturn_data();
-  void openNameThatMayNotStayIsNotEndedByReturn();
   void refusedStoreIsToldOnce();
 };
 
@@ -630,7 +628,8 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("how");
   QTest::addColumn<QString>("message");
-  for (const QString& how : {QStringLiteral("store"), QStringLiteral("apply"), QStringLiteral("leave")}) {
+  for (const QString& how : {QStringLiteral("store"), QStringLiteral("apply"), QStringLiteral("leave"),
+                             QStringLiteral("Return"), QStringLiteral("Enter")}) {
     QTest::addRow("empty, %s", qPrintable(how)) << QString() << how << QStringLiteral("The variable has no name.");
     QTest::addRow("another's name, %s", qPrintable(how))
         << QStringLiteral("keep") << how << QStringLiteral("The name \"keep\" cannot be kept.");
@@ -638,7 +637,8 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused_data() {
 }
 
 // A name cell left open with no name, or another variable's, is refused as typed: the user is
-// told, the cell stays open with the text and the variable stays in the file.
+// told, the cell stays open with the text and the variable stays in the file. Return or Enter on
+// it ends nothing (a beep); the store after it is refused the same way.
 void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
   QFETCH(QString, typed);
   QFETCH(QString, how);
@@ -656,11 +656,24 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
     QVERIFY(!panel->StorePendingEdits());
   } else if (how == QLatin1String("apply")) {
     QTest::mouseClick(panel->applyButton(), Qt::LeftButton);
-  } else {
+  } else if (how == QLatin1String("leave")) {
     show.window->SelectItemByName(QStringLiteral("Notes"), QStringLiteral("SETTINGS"));
+  } else {
+    int beeps = 0;
+    const auto saved = SystemBeep::SetBeep([&] { ++beeps; });
+    QTest::keyClick(panel->cellEditor(), how == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
+    SystemBeep::SetBeep(saved);
+    QCOMPARE(beeps, 1);
+    QVERIFY(panel->cellEditor());
+    QVERIFY(show.presenter.shown.isEmpty());
+    QVERIFY(!panel->StorePendingEdits());
   }
   QTRY_COMPARE(show.presenter.messages(), QStringList{message});
-  if (page && how != QLatin1String("leave")) {
+  // Every way out leaves the page shown with the cell as typed.
+  QTRY_VERIFY(!show.window->leavingSection());
+  QVERIFY(page);
+  QCOMPARE(show.window->currentPanel(), panel);
+  {
     QVERIFY(panel->cellEditor());
     QCOMPARE(panel->cellEditor()->text(), typed);
     QCOMPARE(panel->table().rows.size(), 2);
@@ -668,41 +681,6 @@ void VariablesEditorPanelTest::openNameThatMayNotStayIsRefused() {
   }
   QVERIFY(QueueIdle(show.window));
   QVERIFY(NothingSent(show.controller.Pending(300)));
-  QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
-}
-
-void VariablesEditorPanelTest::openNameThatMayNotStayIsNotEndedByReturn_data() {
-  QTest::addColumn<QString>("typed");
-  QTest::addColumn<int>("key");
-  QTest::addRow("empty, Return") << QString() << int(Qt::Key_Return);
-  QTest::addRow("empty, Enter") << QString() << int(Qt::Key_Enter);
-  QTest::addRow("another's name, Return") << QStringLiteral("keep") << int(Qt::Key_Return);
-}
-
-// Return on a name that may not stay ends nothing: the user hears the beep, the cell stays open
-// with the text, and the variable is neither removed nor stored.
-void VariablesEditorPanelTest::openNameThatMayNotStayIsNotEndedByReturn() {
-  QFETCH(QString, typed);
-  QFETCH(int, key);
-  Show show;
-  QVERIFY(show.Start({{QStringLiteral("variables.cfg"), kTwoVariables}}));
-  VariablesEditorPanel* panel = show.Variables();
-  QVERIFY(panel);
-  const qint64 level = RowOf(panel, QStringLiteral("Level"));
-  QVERIFY(TypeIntoCell(panel, level, 0, typed, false));
-  if (typed.isEmpty()) QTest::keyClick(panel->cellEditor(), Qt::Key_Backspace);
-  int beeps = 0;
-  const auto saved = SystemBeep::SetBeep([&] { ++beeps; });
-  QTest::keyClick(panel->cellEditor(), Qt::Key(key));
-  QTest::qWait(50);
-  SystemBeep::SetBeep(saved);
-  QCOMPARE(beeps, 1);
-  QVERIFY(panel->cellEditor());
-  QCOMPARE(panel->cellEditor()->text(), typed);
-  QCOMPARE(panel->table().rows.size(), 2);
-  QCOMPARE(panel->table().rows[level].name, QStringLiteral("Level"));
-  QVERIFY(!panel->StorePendingEdits());
-  QVERIFY(QueueIdle(show.window));
   QCOMPARE(show.File(QStringLiteral("variables.cfg")), kTwoVariables);
 }
 
