@@ -48,16 +48,28 @@ function(vs_fuzz_coverage target)
   endif()
 endfunction()
 
-# A benchmark or fuzz area is compiled with the flags of the library it links first (plus
-# definitions that no header in the precompiled header reads), so that library's
-# precompiled header serves it as well.
+# One precompiled header of each kind serves every library: with debug information one is
+# some 400 MB and takes a core a quarter of a minute, so one per library cost a build 12 GB
+# and minutes. Every library is compiled with the same flags; the definitions they add (the
+# Qt modules each links) are read by no header in it.
+function(vs_pch_holder name header)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_holder.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${header})
+  vs_fuzz_coverage(${name})
+endfunction()
+vs_pch_holder(vs_pch_core ${VS_PCH_CORE} Qt6::Core Qt6::Network Qt6::Xml)
+vs_pch_holder(vs_pch_widgets ${VS_PCH_WIDGETS} Qt6::Core Qt6::Network Qt6::Xml Qt6::Gui Qt6::Widgets)
+
+# A benchmark or fuzz area is compiled with the flags of the library it links first, so the
+# precompiled header that library uses serves it as well.
 function(vs_library_pch target library)
   vs_fuzz_coverage(${target})
-  get_target_property(_pch ${library} PRECOMPILE_HEADERS)
-  if(_pch)
-    target_precompile_headers(${target} REUSE_FROM ${library})
+  get_target_property(_holder ${library} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(_holder)
+    target_precompile_headers(${target} REUSE_FROM ${_holder})
   else()
-    target_precompile_headers(${target} PRIVATE ${VS_PCH_CORE})
+    target_precompile_headers(${target} REUSE_FROM vs_pch_core)
   endif()
 endfunction()
 
@@ -85,9 +97,9 @@ function(vs_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
   vs_unity(${name})
   if(ARG_WIDGETS)
-    target_precompile_headers(${name} PRIVATE ${VS_PCH_WIDGETS})
+    target_precompile_headers(${name} REUSE_FROM vs_pch_widgets)
   else()
-    target_precompile_headers(${name} PRIVATE ${VS_PCH_CORE})
+    target_precompile_headers(${name} REUSE_FROM vs_pch_core)
   endif()
   vs_fuzz_coverage(${name})
 endfunction()
