@@ -204,8 +204,9 @@ class VersionCheckTest : public QObject {
     delete window;
   }
 
-  // A failed check the user asked for keeps its message and says below it what happened and
-  // what to do: the status the service answered, the missing versions, or the network's reason.
+  // A failed check the user asked for keeps its message, shown as a warning, and says below it
+  // what happened and what to do: the status the service answered, the missing versions, or the
+  // network's reason.
   void failedCheckSaysWhyAndWhatToDo() {
     ScopedPreferences preferences;
     RecordingPresenter presenter{DialogPresenter::Button::Cancel};
@@ -223,6 +224,7 @@ class VersionCheckTest : public QObject {
       if (presenter.shown.size() != before + 1) return QStringLiteral("<not one message>");
       if (presenter.shown.constLast().message != UpdateMessage::CouldNotCheckText())
         return QStringLiteral("<another message>");
+      if (presenter.shown.constLast().icon != MessageDialog::Icon::Caution) return QStringLiteral("<not a warning>");
       return presenter.shown.constLast().explanation;
     };
     QVERIFY(peer.Route(path, 503, "<html>busy</html>"));

@@ -25,6 +25,8 @@ qint64 Preference(const char* key, qint64 fallback) {
 
 void ShowCouldNotCheck(const QObject* checker, const WebRequests::Result& result) {
   MessageDialog dialog;
+  // A check that failed is a warning, not news.
+  dialog.icon = MessageDialog::Icon::Caution;
   dialog.message = UpdateMessage::CouldNotCheckText();
   dialog.explanation = UpdateMessage::CouldNotCheckReason(result.status, result.errorText);
   DialogPresenter::AskAbout(checker, dialog);

@@ -66,6 +66,54 @@ void MoveBar(QSplitter* splitter, const QWidget* window, qint64 position) {
   const int first = int(std::clamp<qint64>(sizes[0] + delta, 0, total));
   splitter->setSizes({first, total - first});
 }
+
+bool HasEntries(const QList<nlohmann::ordered_json>& entries) {
+  return std::any_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.is_object(); });
+}
+
+// Why a plugin's row lists nothing to add, in the words of the mode: the user learns where its
+// entries are, or why those it declares cannot be reached. `instance` is the chosen instance.
+QString NothingToAdd(const PluginResource& plugin, bool eventMode, const QString& instance) {
+  const QString name = u'\'' + plugin.name + u'\'';
+  if (!instance.isEmpty()) {
+    return eventMode ? QStringLiteral("No handlers available.\nThe instances of ") + name +
+                           QStringLiteral(" raise no events.")
+                     : QStringLiteral("No functions available.\nThe instances of ") + name +
+                           QStringLiteral(" offer no functions.");
+  }
+  const bool own = HasEntries(eventMode ? plugin.handlers : plugin.exports);
+  const bool perInstance = HasEntries(eventMode ? plugin.instanceHandlers : plugin.instanceExports);
+  // Handlers are stored, and functions called, under the plugin's class: without one, what it
+  // declares for itself cannot be used.
+  if (own && plugin.className.isEmpty()) {
+    return eventMode ? QStringLiteral("No class name.\n") + name +
+                           QStringLiteral(" declares events but names no class for them, so no handler can be added.")
+                     : QStringLiteral("No class name.\n") + name +
+                           QStringLiteral(" declares functions but names no class to call them through.");
+  }
+  const bool hasInstances = plugin.instances.is_object() && !plugin.instances.empty();
+  if (perInstance && hasInstances) {
+    return eventMode
+               ? QStringLiteral("No instance chosen.\n") + name +
+                     QStringLiteral(" raises its events in its instances: open it at the left and choose one.")
+               : QStringLiteral("No instance chosen.\n") + name +
+                     QStringLiteral(" offers its functions in its instances: open it at the left and choose one.");
+  }
+  if (perInstance) {
+    return eventMode ? QStringLiteral("No instances.\n") + name +
+                           QStringLiteral(
+                               " raises its events in its instances and has none yet: add one under "
+                               "Plugins, on its Instances tab.")
+                     : QStringLiteral("No instances.\n") + name +
+                           QStringLiteral(
+                               " offers its functions in its instances and has none yet: add one under "
+                               "Plugins, on its Instances tab.");
+  }
+  return eventMode ? QStringLiteral("No handlers available.\n") + name +
+                         QStringLiteral(" raises no events: choose another plugin at the left.")
+                   : QStringLiteral("No functions available.\n") + name +
+                         QStringLiteral(" offers none: choose another at the left.");
+}
 }  // namespace
 
 FunctionsAddEventWindow::FunctionsAddEventWindow(ShowEditorWindow& editorWindow, bool eventMode)
@@ -500,13 +548,18 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
   mInUseWarningLabel->hide();
   DisplayHelp(nullptr);
   const QString modeText = mEventMode ? QStringLiteral("Event Handlers:") : QStringLiteral("Functions:");
+  // A built-in module keeps its entries in groups; a plugin keeps them by itself or per instance.
+  const ModuleRow* chosen = Row(mPluginList->selectedRow());
+  const bool builtIn = chosen && chosen->builtIn;
   if (!plugin || (plugin->className.isEmpty() && instance.isEmpty())) {
     // Nothing that holds entries is chosen (or a built-in module, whose groups hold them): the
     // empty list says where they are.
     mHandlerLabel->setFullText(modeText);
-    if (plugin)
+    if (plugin && builtIn)
       mHandlerList->setEmptyText(QStringLiteral("No group chosen.\nOpen '") + plugin->name +
                                  QStringLiteral("' at the left and choose one of its groups to see its functions."));
+    else if (plugin)
+      mHandlerList->setEmptyText(NothingToAdd(*plugin, mEventMode, QString()));
     else if (mEventMode)
       mHandlerList->setEmptyText(QStringLiteral(
           "No plugin chosen.\nChoose a plugin or one of its instances at the left to see its event handlers."));
@@ -549,9 +602,9 @@ void FunctionsAddEventWindow::BuildHandlerList(const std::shared_ptr<PluginResou
   for (const Json& entry : *list) {
     if (entry.is_object()) rows.append({FunctionModules::RowText(entry), entry});
   }
-  mHandlerList->setEmptyText((mEventMode ? QStringLiteral("No handlers available.")
-                                         : QStringLiteral("No functions available.")) +
-                             QStringLiteral("\nThis one offers none: choose another at the left."));
+  mHandlerList->setEmptyText(builtIn ? QStringLiteral("No functions available.\nThis group offers none: choose "
+                                                      "another at the left.")
+                                     : NothingToAdd(*plugin, mEventMode, owner));
   if (rows.isEmpty()) return;
   std::stable_sort(rows.begin(), rows.end(),
                    [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });

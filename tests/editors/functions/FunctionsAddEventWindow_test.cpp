@@ -142,6 +142,84 @@ class FunctionsAddEventWindowTest : public QObject {
     QTRY_VERIFY(gone.isNull());
   }
 
+  // A plugin whose row offers nothing to add says why, in the words of the mode, whichever way the
+  // user reached the row; Add stays off.
+  void nothingToAddSaysWhy_data() {
+    QTest::addColumn<bool>("eventMode");
+    QTest::addColumn<QByteArray>("meta");
+    QTest::addColumn<QByteArray>("conf");
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("events without a class")
+        << true << QByteArray(R"({"handlers": [{"name": "onForecast"}]})") << QByteArray() << "Weather"
+        << "Event Handlers:"
+        << "No class name.\n'Weather' declares events but names no class for them, so no handler can be added.";
+    QTest::newRow("functions without a class")
+        << false << QByteArray(R"({"exports": [{"name": "today"}]})") << QByteArray() << "Weather"
+        << "Functions:"
+        << "No class name.\n'Weather' declares functions but names no class to call them through.";
+    QTest::newRow("no events")
+        << true << QByteArray(R"({"class": "weather", "exports": [{"name": "today"}], "handlers": [7]})")
+        << QByteArray() << "Weather"
+        << "Event Handlers for 'Weather':"
+        << "No handlers available.\n'Weather' raises no events: choose another plugin at the left.";
+    QTest::newRow("events in the instances")
+        << true << QByteArray(R"({"service": true, "class": "weather", "instanceHandlers": [{"name": "onRain"}]})")
+        << QByteArray(R"({"instances": {"Roof": {}}})") << "Weather"
+        << "Global Event Handlers for 'Weather':"
+        << "No instance chosen.\n'Weather' raises its events in its instances: open it at the left and choose one.";
+    QTest::newRow("no instances yet")
+        << true << QByteArray(R"({"service": true, "class": "weather", "instanceHandlers": [{"name": "onRain"}]})")
+        << QByteArray() << "Weather"
+        << "Global Event Handlers for 'Weather':"
+        << "No instances.\n'Weather' raises its events in its instances and has none yet: add one under Plugins, on "
+           "its Instances tab.";
+    QTest::newRow("instance without events")
+        << true << QByteArray(R"({"service": true, "class": "weather", "handlers": [{"name": "onStart"}]})")
+        << QByteArray(R"({"instances": {"Roof": {}}})") << "Roof"
+        << "Event Handlers for 'Roof' instance of 'Weather':"
+        << "No handlers available.\nThe instances of 'Weather' raise no events.";
+  }
+  void nothingToAddSaysWhy() {
+    QFETCH(bool, eventMode);
+    QFETCH(QByteArray, meta);
+    QFETCH(QByteArray, conf);
+    QFETCH(QString, choose);
+    QFETCH(QString, heading);
+    QFETCH(QString, why);
+    Show show;
+    QList<std::pair<QString, QByteArray>> files{{"plugins/Weather/meta.json", meta}};
+    if (!conf.isEmpty()) files.append({"plugins/Weather.conf", conf});
+    QVERIFY(show.Start(files));
+    ScopedModules modules;
+    QVERIFY(show.PluginsLoaded(1));
+    FunctionsAddEventWindow* picker = OpenPicker(show, eventMode);
+    DisclosureListBox* list = picker->PluginList();
+    QTRY_COMPARE(list->RowCount(), 1);
+    if (choose != QLatin1String("Weather")) list->SetRowExpanded(0, true);
+    const qint64 row = Show::RowOf(list, choose);
+    QVERIFY(row >= 0);
+    SuperListBox* entries = picker->HandlerList();
+    // By the keyboard, and by a click (a user change of the selection) after another row.
+    for (const bool byKeyboard : {true, false}) {
+      Show::Choose(list, -1);
+      QCOMPARE(entries->emptyText().contains(why), false);
+      if (byKeyboard)
+        QVERIFY(Show::KeyTo(list, row));
+      else
+        Show::Choose(list, row);
+      QCOMPARE(picker->HandlerLabel()->fullText(), heading);
+      QCOMPARE(entries->RowCount(), 0);
+      QCOMPARE(entries->emptyText(), why);
+      QVERIFY(!picker->AddButton()->isEnabled());
+    }
+    QSignalSpy added(picker, &FunctionsAddEventWindow::AddEventHandler);
+    picker->DoAdd();
+    QVERIFY(added.isEmpty());
+    picker->CancelButton()->click();
+  }
+
   // A show without plugins has no events to offer: the empty list says where they come from.
   void handlersModeWithoutPlugins() {
     Show show;

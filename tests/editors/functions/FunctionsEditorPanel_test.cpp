@@ -3,6 +3,7 @@
 // never look like success.
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -193,6 +194,87 @@ class FunctionsEditorPanelTest : public QObject {
     const Json stored = StoredFunction(show, "handlers/Stage.onFault.code");
     QCOMPARE(Member(stored, "class"), QStringLiteral("Stage"));
     QCOMPARE(Member(stored, "name"), QStringLiteral("onFault"));
+  }
+
+  // A plugin's own event and an instance's are reached in the picker from the keyboard alone, and
+  // Return adds a handler of the plugin's class or the instance, starting with the event's default
+  // code, stored under that class.
+  void pluginEventHandlerByKeyboard_data() {
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("extension") << "Weather"
+                               << ""
+                               << "Event Handlers for 'Weather':"
+                               << "onForecast(day)"
+                               << "weather"
+                               << "onForecast"
+                               << "// forecast";
+    QTest::newRow("instance") << "Tides"
+                              << "Harbour"
+                              << "Event Handlers for 'Harbour' instance of 'Tides':"
+                              << "onHighWater(height)"
+                              << "Harbour"
+                              << "onHighWater"
+                              << "// high water";
+  }
+  void pluginEventHandlerByKeyboard() {
+    QFETCH(QString, plugin);
+    QFETCH(QString, instance);
+    QFETCH(QString, heading);
+    QFETCH(QString, event);
+    QFETCH(QString, className);
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    Show show;
+    QVERIFY(show.Start(
+        FunctionsEditorTest::UsualFiles() +
+        QList<std::pair<QString, QByteArray>>{{"plugins/Weather/meta.json", FunctionsEditorTest::kWeatherMeta},
+                                              {"plugins/Tides/meta.json", FunctionsEditorTest::kTidesMeta},
+                                              {"plugins/Tides.conf", FunctionsEditorTest::kTidesConf}}));
+    QVERIFY(show.PluginsLoaded(3));
+    FunctionsEditorPanel* panel = show.Select(true, 2);
+    QVERIFY(panel);
+    panel->NewButton_Action();
+    FunctionsAddEventWindow* picker = Show::Picker();
+    QVERIFY(picker);
+    DisclosureListBox* modules = picker->PluginList();
+    QTRY_COMPARE(modules->RowCount(), 3);
+    QVERIFY(Show::KeyTo(modules, Show::RowOf(modules, plugin)));
+    if (!instance.isEmpty()) {
+      QTest::keyClick(modules, Qt::Key_Right);
+      QVERIFY(Show::KeyTo(modules, Show::RowOf(modules, instance)));
+    }
+    QCOMPARE(picker->HandlerLabel()->fullText(), heading);
+    SuperListBox* events = picker->HandlerList();
+    QCOMPARE(events->RowCount(), 1);
+    QCOMPARE(events->CellText(0, 0), event);
+    // The picker's own focus, whichever window the test platform has made active.
+    for (int tabs = 0; tabs < 4 && picker->focusWidget() != events; ++tabs)
+      QTest::keyClick(picker->focusWidget(), Qt::Key_Tab);
+    QCOMPARE(picker->focusWidget(), events);
+    QTest::keyClick(events, Qt::Key_Down);
+    QVERIFY(picker->AddButton()->isEnabled());
+    QPointer<FunctionsAddEventWindow> gone(picker);
+    QTest::keyClick(events, Qt::Key_Return);
+    QTRY_VERIFY(gone.isNull());
+
+    const std::shared_ptr<FunctionResource> handler = panel->shownFunction();
+    QVERIFY(handler);
+    QCOMPARE(handler->className, className);
+    QCOMPARE(handler->name, name);
+    QCOMPARE(handler->code, code);
+    QVERIFY(panel->touched());
+    show.controller.Clear();
+    panel->ApplyButton()->click();
+    QVERIFY(show.Told(QStringLiteral("[_handlerReload('%1.%2');]").arg(className, name)));
+    const Json stored = StoredFunction(show, QStringLiteral("handlers/%1.%2.code").arg(className, name));
+    QCOMPARE(Member(stored, "class"), className);
+    QCOMPARE(Member(stored, "code"), code);
   }
 
   // A duplicated handler keeps its class: file class.name, name the event's, notice class.name,

@@ -39,6 +39,16 @@ inline const QByteArray kLightsMeta = R"({
 })";
 inline const QByteArray kLightsConf = R"({"instances": {"Stage": {"ip": "10.0.0.5"}, "Hostile": {"list": [1, 2]}}})";
 
+// Plugins beside Lights that raise events: "Weather", an extension with the class "weather" and an
+// event of its own, and "Tides", a service whose instance "Harbour" raises one.
+inline const QByteArray kWeatherMeta = R"({"version": "2.0", "class": "weather",
+  "handlers": [{"name": "onForecast", "params": "day", "default": "// forecast", "help": [{"text": "A new forecast."}]}]
+})";
+inline const QByteArray kTidesMeta = R"({"service": true, "class": "tides",
+  "instanceHandlers": [{"name": "onHighWater", "params": "height", "default": "// high water", "help": []}]
+})";
+inline const QByteArray kTidesConf = R"({"instances": {"Harbour": {}}})";
+
 inline QByteArray FunctionFile(const QString& className, const QString& name, const QString& code,
                                const QString& language = QStringLiteral("Talvic")) {
   return QStringLiteral(R"({"class":"%1","code":"%2","language":"%3","name":"%4","params":"","returns":""})")
@@ -155,6 +165,13 @@ struct Show {
     for (qint64 row = 0; row < list->RowCount(); ++row)
       if (list->CellText(row, 0) == text) return row;
     return -1;
+  }
+  // Moves the selection to the row with the arrow keys, as the user does; false when it is not reached.
+  static bool KeyTo(SuperListBox* list, qint64 row) {
+    list->setFocus();
+    for (qint64 presses = 0; presses <= list->RowCount() && list->selectedRow() != row; ++presses)
+      QTest::keyClick(list, list->selectedRow() > row ? Qt::Key_Up : Qt::Key_Down);
+    return row >= 0 && list->selectedRow() == row;
   }
   // Selects a row as the user does (the selection reports a user change).
   static void Choose(SuperListBox* list, qint64 row) {

@@ -83,8 +83,11 @@ class FunctionsPicturesTest : public QObject {
     files.append({QStringLiteral("functions/copyChannelLevelBetweenTwoPlaybacksSlowly.code"),
                   FunctionsEditorTest::FunctionFile("", "copyChannelLevelBetweenTwoPlaybacksSlowly",
                                                     "var value = getChannelLevel(1, 2);", "JavaScript")});
+    // A plugin whose events have no class to be handled under: the picker says so.
+    files.append({QStringLiteral("plugins/Almanac/meta.json"),
+                  QByteArray(R"({"handlers": [{"name": "onDawn"}], "exports": [{"name": "sunrise"}]})")});
     QVERIFY(show.Start(files));
-    QVERIFY(show.PluginsLoaded(1));
+    QVERIFY(show.PluginsLoaded(2));
     const QString suffix = QStringLiteral("-%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points);
 
     for (const bool eventMode : {false, true}) {
@@ -139,6 +142,16 @@ class FunctionsPicturesTest : public QObject {
       }
       CheckRowText(picker->PluginList(), Show::RowOf(modules, "Lights"), QStringLiteral("module"));
       CheckRowText(picker->HandlerList(), 0, QStringLiteral("entry"));
+      Show::Choose(modules, Show::RowOf(modules, "Almanac"));
+      QVERIFY(picker->HandlerList()->emptyText().startsWith(QStringLiteral("No class name.\n")));
+      for (const QSize size : {QSize(600, 434), QSize(800, 600)}) {
+        picker->resize(size);
+        QTest::qWait(50);
+        const QString name =
+            (eventMode ? QStringLiteral("PickerHandlersNoClass") : QStringLiteral("PickerFunctionsNoClass")) + suffix +
+            QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        Save(picker, name);
+      }
       picker->CancelButton()->click();
     }
   }
