@@ -306,9 +306,18 @@ class GeneralSectionTest : public QObject {
     QCOMPARE(beeps, 0);
 
     lat.degrees->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> order = {lat.minutes, lat.seconds,   lat.remainder,       lat.direction,
-                                   lon.degrees, lon.minutes,   lon.seconds,         lon.remainder,
-                                   lon.direction, lat.decimal, lon.decimal,         location->MapButton(),
+    const QList<QWidget*> order = {lat.minutes,
+                                   lat.seconds,
+                                   lat.remainder,
+                                   lat.direction,
+                                   lon.degrees,
+                                   lon.minutes,
+                                   lon.seconds,
+                                   lon.remainder,
+                                   lon.direction,
+                                   lat.decimal,
+                                   lon.decimal,
+                                   location->MapButton(),
                                    location->findChild<QPushButton*>(QStringLiteral("PlaceSearchButton"))};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
