@@ -53,7 +53,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   PanelTitle::Add(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
-  // A row of degrees, minutes, seconds and hemisphere for each coordinate, then a row with both
+  // Rows of degrees, minutes, seconds and hemisphere for each coordinate, then a row with both
   // as decimal degrees. The Tab key follows the rows, so what is typed after the decimal latitude
   // lands in the decimal longitude.
   auto* grid = new QGridLayout();
@@ -79,7 +79,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   };
   for (int c = 0; c < 2; ++c) {
     Row& r = mRows[c];
-    const int top = 1 + c;
+    const int top = 1 + 2 * c;
     auto* label = new QLabel(QLatin1String(labels[c]), this);
     grid->addWidget(label, top, 0);
     const QString coordinate = QLatin1String(labels[c]).chopped(1);
@@ -128,7 +128,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     fraction->addWidget(new QLabel(QStringLiteral("."), this));
     fraction->addWidget(r.remainder);
     grid->addLayout(fraction, top, 4);
-    grid->addWidget(r.direction, top, 5);
+    grid->addWidget(r.direction, top + 1, 1, 1, 4);
     for (QWidget* w : std::initializer_list<QWidget*>{r.degrees, r.minutes, r.seconds, r.remainder, r.direction})
       chain(w);
     for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction})
@@ -136,14 +136,14 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     connect(r.remainder, &SuperTextField::TextChanged, this, [this, c] { UserChangedDMS(c); });
     connect(r.decimal, &SuperTextField::TextChanged, this, [this, c] { UserChangedDecimal(c); });
   }
-  grid->setRowMinimumHeight(3, 8);
-  heading("Latitude", 4, 1);
-  heading("Longitude", 4, 3);
+  grid->setRowMinimumHeight(5, 8);
+  heading("Latitude", 6, 1);
+  heading("Longitude", 6, 3);
   auto* decimalLabel = new QLabel(QStringLiteral("Decimal:"), this);
   decimalLabel->setBuddy(mRows[kLatitude].decimal);
-  grid->addWidget(decimalLabel, 5, 0);
-  grid->addWidget(mRows[kLatitude].decimal, 5, 1, 1, 2);
-  grid->addWidget(mRows[kLongitude].decimal, 5, 3, 1, 2);
+  grid->addWidget(decimalLabel, 7, 0);
+  grid->addWidget(mRows[kLatitude].decimal, 7, 1, 1, 2);
+  grid->addWidget(mRows[kLongitude].decimal, 7, 3, 1, 2);
   chain(mRows[kLatitude].decimal);
   chain(mRows[kLongitude].decimal);
   mMapButton = new QPushButton(kLocationAppleCaption, this);
@@ -157,9 +157,9 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* keys = new ModifierKeyDetector(this);
   connect(keys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kLocationGoogleCaption); });
   connect(keys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kLocationAppleCaption); });
-  grid->addWidget(mMapButton, 5, 5);
+  grid->addWidget(mMapButton, 8, 1, 1, 4, Qt::AlignLeft);
   chain(mMapButton);
-  grid->setColumnStretch(6, 1);
+  grid->setColumnStretch(5, 1);
   layout->addLayout(grid);
   auto* note = new QLabel(
       QStringLiteral("Astronomical times are calculated by the controller from its system clock, time zone and "
