@@ -280,7 +280,11 @@ void DMXUniverseDetailsWindow::ShowRows(QVBoxLayout* column, QList<Row>& rows, c
 void DMXUniverseDetailsWindow::FitToRows() {
   // As high as the rows its protocols show, growing and shrinking with them; as wide as drawn, or
   // as the rows need at the font in use.
-  if (QLayout* own = layout()) Invalidate(*own);
+  if (QLayout* own = layout()) {
+    Invalidate(*own);
+    // Lowers the window's minimum, which the layout keeps at what the rows before needed.
+    own->activate();
+  }
   resize(std::max(428, minimumSizeHint().width()), sizeHint().height());
 }
 
