@@ -233,7 +233,7 @@ bool LocationEditorPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void LocationEditorPanel::TypeOnMenu(int coordinate, SuperPopupMenu& menu, const QString& text) {
   // Digits typed in quick succession make one number ("4", "5" picks 45); a number with no row
-  // starts again at the digit just typed ("5", "9" on the latitude degrees picks 9, as 59 is
+  // starts again at the digit just typed ("9", "5" on the latitude degrees picks 5, as 95 is
   // beyond 90). Anything but a digit picks nothing and sounds the alert.
   if (text.size() != 1 || text.at(0) < u'0' || text.at(0) > u'9') {
     SystemBeep::Beep();
@@ -243,14 +243,10 @@ void LocationEditorPanel::TypeOnMenu(int coordinate, SuperPopupMenu& menu, const
     mTyped.clear();
   mTypedMenu = &menu;
   mTypedClock.start();
-  // The rows of these menus are the numbers 0 to count() - 1, each its own tag.
-  const auto hasRow = [&menu](const QString& digits) { return digits.toInt() < menu.count(); };
+  // The rows of these menus are the numbers 0 to count() - 1, each its own tag; every menu has
+  // a row for each single digit.
   mTyped += text;
-  if (mTyped.size() > 3 || !hasRow(mTyped)) mTyped = text;
-  if (!hasRow(mTyped)) {
-    SystemBeep::Beep();
-    return;
-  }
+  if (mTyped.size() > 3 || mTyped.toInt() >= menu.count()) mTyped = text;
   const qint64 value = mTyped.toInt();
   if (menu.itemIndex() == value) return;
   menu.setItemIndex(value);
