@@ -35,7 +35,7 @@ bool MulticastSocket::Open(quint16 port) {
 
 QUdpSocket* MulticastSocket::SocketFor(const QNetworkInterface& interface) {
   const auto found = mSockets.find(interface.index());
-  if (found != mSockets.end()) return found->second;
+  if (found != mSockets.end()) return found->second.socket;
   auto* socket = new QUdpSocket(this);
   if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), mPort,
                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
@@ -49,7 +49,13 @@ QUdpSocket* MulticastSocket::SocketFor(const QNetworkInterface& interface) {
 #endif
   socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
   connect(socket, &QUdpSocket::readyRead, this, [this, socket] { ReadPending(*socket); });
-  mSockets.emplace(interface.index(), socket);
+  QString description = interface.humanReadableName();
+  for (const QNetworkAddressEntry& entry : interface.addressEntries())
+    if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+      description += QStringLiteral(" (") + entry.ip().toString() + u')';
+      break;
+    }
+  mSockets.emplace(interface.index(), Bound{socket, description});
   return socket;
 }
 
@@ -77,7 +83,13 @@ void MulticastSocket::Leave(const QString& group) {
   const QHostAddress address(group);
   for (const QNetworkInterface& interface : MulticastInterfaces())
     if (const auto found = mSockets.find(interface.index()); found != mSockets.end())
-      found->second->leaveMulticastGroup(address, interface);
+      found->second.socket->leaveMulticastGroup(address, interface);
+}
+
+QStringList MulticastSocket::interfaces() const {
+  QStringList names;
+  for (const auto& [index, bound] : mSockets) names << bound.description;
+  return names;
 }
 
 void MulticastSocket::ReadPending(QUdpSocket& socket) {

@@ -25,6 +25,9 @@ class MulticastSocket : public QObject {
   bool Join(const QString& group);
   void Leave(const QString& group);
   QStringList errors() const { return mErrors; }
+  // The interfaces it listens on, each as its name and IPv4 address ("eth0 (10.0.3.5)"), in the
+  // system's order.
+  QStringList interfaces() const;
 
   // The longest one turn of the event loop spends reading datagrams.
   static constexpr int kReadSliceMs = 8;
@@ -40,8 +43,12 @@ class MulticastSocket : public QObject {
   void ReadPending(QUdpSocket& socket);
   void AddError(const QString& text);
 
+  struct Bound {
+    QUdpSocket* socket = nullptr;
+    QString description;
+  };
   // By interface index.
-  std::map<int, QUdpSocket*> mSockets;
+  std::map<int, Bound> mSockets;
   bool mOpen = false;
   quint16 mPort = 0;
   QStringList mErrors;

@@ -1,7 +1,6 @@
 #include "SACNMonitorWindow.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,14 +14,16 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App.h"
 #include "ColorExtensions.h"
 #include "MulticastSocket.h"
+#include "ToolWindowMenus.h"
+#include "base/ElidingLabel.h"
 #include "base/UniverseVisualizer.h"
 #include "controller/Vestro.h"
 #include "discovery/DeviceManager.h"
-#include "ToolWindowMenus.h"
 
 namespace {
 enum SACNSourceColumn { kSourceColumn = 0, kPriorityColumn = 1, kSequenceColumn = 2, kNameColumn = 3 };
@@ -80,7 +81,12 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
   layout->setContentsMargins(12, 12, 12, 12);
   auto* lists = new QHBoxLayout;
   auto* universes = new QVBoxLayout;
+  universes->setSpacing(2);
   universes->addWidget(SACNBoldLabel(QStringLiteral("Network:"), this));
+  // The interfaces the monitor hears universes on.
+  mNetworkField = new ElidingLabel(QString(), this);
+  mNetworkField->setMaximumWidth(140);
+  universes->addWidget(mNetworkField);
   // The list's heading, drawn as a list's column heading right above it.
   mUniverseHeading = new QLabel(QStringLiteral("sACN Universes"), this);
   mUniverseHeading->setFrameShape(QFrame::StyledPanel);
@@ -141,12 +147,16 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
 
   auto* display = new QGroupBox(this);
   auto* displayLayout = new QVBoxLayout(display);
+  // Tight enough that the lists keep their rows at the smallest size with a large font.
+  displayLayout->setContentsMargins(10, 6, 10, 6);
+  displayLayout->setSpacing(4);
   displayLayout->addWidget(SACNBoldLabel(QStringLiteral("Source Display:"), display));
   mVisualizer = new UniverseVisualizer(display);
   mVisualizer->setMinimumSize(516, 39);
   displayLayout->addWidget(mVisualizer, 0, Qt::AlignHCenter);
   auto* values = new QHBoxLayout;
   auto* fields = new QFormLayout;
+  fields->setVerticalSpacing(2);
   mChannelsField = new QLabel(display);
   mStartCodesField = new QLabel(display);
   mUpdateRateField = new QLabel(display);
@@ -192,6 +202,7 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
     mDiscoverySocket->Open(E131Packets::kPort);
     mUniverseSocket->Open(E131Packets::kPort);
   }
+  ShowNetwork();
   mDiscoveryTimer = new QTimer(this);
   mDiscoveryTimer->setInterval(1000);
   connect(mDiscoveryTimer, &QTimer::timeout, this, &SACNMonitorWindow::DiscoveryTimerAction);
@@ -203,6 +214,14 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
 void SACNMonitorWindow::DiscoveryTimerAction() {
   mDiscovery.Tick();
   RefreshUniverseList();
+  // An interface that came up since is listened on from its first join.
+  ShowNetwork();
+}
+
+void SACNMonitorWindow::ShowNetwork() {
+  const QStringList interfaces = mDiscoverySocket ? mDiscoverySocket->interfaces() : QStringList();
+  const QString text = interfaces.isEmpty() ? QStringLiteral("None found") : interfaces.join(u", ");
+  if (mNetworkField->fullText() != text) mNetworkField->setFullText(text);
 }
 
 void SACNMonitorWindow::DiscoveryPacketReceived(const QByteArray& data) {
@@ -270,9 +289,8 @@ void SACNMonitorWindow::UniversePacketReceived(const QByteArray& data, const QHo
 }
 
 void SACNMonitorWindow::DropLeastRecentSource() {
-  const auto oldest = std::min_element(mSources.cbegin(), mSources.cend(), [](const auto& a, const auto& b) {
-    return a.lastHeard < b.lastHeard;
-  });
+  const auto oldest = std::min_element(mSources.cbegin(), mSources.cend(),
+                                       [](const auto& a, const auto& b) { return a.lastHeard < b.lastHeard; });
   const int drop = int(oldest - mSources.cbegin());
   if (drop == mDisplayedSource) DisplaySource(-1);
   mSources.removeAt(drop);

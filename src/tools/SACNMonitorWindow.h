@@ -10,6 +10,7 @@
 
 #include "SACNTracking.h"
 
+class ElidingLabel;
 class MulticastSocket;
 class QComboBox;
 class QHostAddress;
@@ -31,6 +32,8 @@ class SACNMonitorWindow : public QWidget {
   QTableWidget* SourceList() const { return mSourceList; }
   QLabel* SourceLabel() const { return mSourceLabel; }
   QLabel* UniverseHeading() const { return mUniverseHeading; }
+  // After "Network:": the interfaces listened on, or that there is none.
+  ElidingLabel* NetworkField() const { return mNetworkField; }
   // Busy until the first universe is heard, with its caption.
   QProgressBar* WaitingIndicator() const { return mWaiting; }
   QLabel* WaitingLabel() const { return mWaitingLabel; }
@@ -57,6 +60,7 @@ class SACNMonitorWindow : public QWidget {
   void ShowSourceData(SACNTracking::Source& source);
   void RefreshUniverseList();
   void ShowSocketErrors();
+  void ShowNetwork();
   // Makes room for a new source: the least recently heard one goes, and the window says so.
   void DropLeastRecentSource();
 
@@ -76,6 +80,7 @@ class SACNMonitorWindow : public QWidget {
   QLabel* mSocketLabel = nullptr;
   QLabel* mSourceLimitLabel = nullptr;
   QLabel* mUniverseHeading = nullptr;
+  ElidingLabel* mNetworkField = nullptr;
   QProgressBar* mWaiting = nullptr;
   QLabel* mWaitingLabel = nullptr;
   UniverseVisualizer* mVisualizer = nullptr;

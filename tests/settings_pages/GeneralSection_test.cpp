@@ -3,9 +3,11 @@
 // (read back with libconfig) with everything else kept as it was.
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <array>
 
 #include "GeneralEditorPanel.h"
 #include "LocationEditorPanel.h"
@@ -256,23 +258,27 @@ class GeneralSectionTest : public QObject {
     QVERIFY(!read.Exists("astro.longitude"));
   }
 
-  // The Tab key goes through each coordinate as laid out: its decimal degrees, then its degrees,
-  // minutes, seconds, fraction and hemisphere. Digits typed into a degrees, minutes or seconds
-  // menu pick nothing (they sound the alert), so a decimal typed into the wrong control changes
-  // nothing; the arrow keys still step a menu.
+  // The Tab key goes through the rows as laid out: the latitude's degrees, minutes, seconds,
+  // fraction and hemisphere, the same for the longitude, then the decimal latitude and the
+  // decimal longitude. So a longitude typed after the decimal latitude and Tab lands in the
+  // decimal longitude, also on a show that holds no location yet.
   void locationTypedAsTheUserTypes_data() {
+    QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<double>("stored");
-    QTest::newRow("13.4") << "13.4" << 13.4;
-    QTest::newRow("7.25") << "7.25" << 7.25;
-    QTest::newRow("11.6") << "11.6" << 11.6;
-    QTest::newRow("west") << "-0.1275" << -0.1275;
+    const QByteArray unset = "name = \"Demo\";\npreferredModel = 224;\n";
+    QTest::newRow("13.4") << kGeneralConfig << "13.4" << 13.4;
+    QTest::newRow("7.25") << kGeneralConfig << "7.25" << 7.25;
+    QTest::newRow("west") << kGeneralConfig << "-0.1275" << -0.1275;
+    QTest::newRow("not set, east") << unset << "11.6" << 11.6;
+    QTest::newRow("not set, west") << unset << "-84.3879929" << -84.3879929;
   }
   void locationTypedAsTheUserTypes() {
+    QFETCH(QByteArray, config);
     QFETCH(QString, longitude);
     QFETCH(double, stored);
     Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
-    QVERIFY(section.Start(kGeneralConfig));
+    QVERIFY(section.Start(config));
     auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
     QVERIFY(panel);
     auto* location = OpenLocation(panel);
@@ -289,25 +295,39 @@ class GeneralSectionTest : public QObject {
     QTest::keyClicks(lat.decimal, QStringLiteral("52.5"));
     QCOMPARE(lat.degrees->itemIndex(), 52);
     QCOMPARE(lat.minutes->itemIndex(), 30);
-    const QList<QWidget*> order = {lat.degrees, lat.minutes, lat.seconds, lat.remainder, lat.direction, lon.decimal};
+    QTest::keyClick(lat.decimal, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), lon.decimal);
+    lon.decimal->selectAll();
+    QTest::keyClicks(lon.decimal, longitude);
+    QTest::keyClick(lon.decimal, Qt::Key_Return);
+    QCOMPARE(lon.decimal->mText(), longitude);
+    QCOMPARE(location->value(LocationEditorPanel::kLongitude), std::optional<double>(stored));
+    QCOMPARE(lon.direction->itemIndex(), stored < 0 ? 1 : 0);
+    QCOMPARE(beeps, 0);
+
+    lat.degrees->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> order = {lat.minutes,
+                                   lat.seconds,
+                                   lat.remainder,
+                                   lat.direction,
+                                   lon.degrees,
+                                   lon.minutes,
+                                   lon.seconds,
+                                   lon.remainder,
+                                   lon.direction,
+                                   lat.decimal,
+                                   lon.decimal,
+                                   location->MapButton(),
+                                   location->findChild<QPushButton*>(QStringLiteral("PlaceSearchButton"))};
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
-      if (next != lat.degrees) continue;
-      // A decimal typed into the degrees menu picks no degrees and keeps the minutes.
-      QTest::keyClicks(lat.degrees, longitude);
-      QCOMPARE(lat.degrees->itemIndex(), 52);
-      QCOMPARE(lat.minutes->itemIndex(), 30);
-      QCOMPARE(location->value(LocationEditorPanel::kLatitude), std::optional<double>(52.5));
-      QCOMPARE(beeps, int(longitude.size()));
-      QTest::keyClick(lat.degrees, Qt::Key_Down);
-      QCOMPARE(lat.degrees->itemIndex(), 53);
-      QCOMPARE(lat.minutes->itemIndex(), 30);
-      QCOMPARE(lat.decimal->mText(), QStringLiteral("53.5"));
     }
-    lon.decimal->selectAll();
-    QTest::keyClicks(lon.decimal, longitude);
-    QCOMPARE(lon.decimal->mText(), longitude);
+    // The arrow keys still step a menu.
+    QTest::keyClick(lat.degrees, Qt::Key_Down);
+    QCOMPARE(lat.degrees->itemIndex(), 53);
+    QCOMPARE(lat.minutes->itemIndex(), 30);
+    QCOMPARE(lat.decimal->mText(), QStringLiteral("53.5"));
     QVERIFY(section.Apply(panel->ApplyButton()));
     const Read read(section.StoredConfig());
     QVERIFY(read.ok);
@@ -316,6 +336,65 @@ class GeneralSectionTest : public QObject {
     QCOMPARE(value, 53.5);
     QVERIFY(read.config.lookupValue("astro.longitude", value));
     QCOMPARE(value, stored);
+  }
+
+  // Digits typed on a degrees, minutes or seconds menu pick that number, digits in quick
+  // succession one number; a number without a row starts again at the last digit; anything else
+  // picks nothing and sounds the alert. The coordinate follows, the other one stays as stored.
+  void locationDigitsTypedOnAMenu_data() {
+    QTest::addColumn<int>("coordinate");
+    QTest::addColumn<int>("part");  // 0 degrees, 1 minutes, 2 seconds
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<double>("value");
+    const int lat = LocationEditorPanel::kLatitude;
+    const int lon = LocationEditorPanel::kLongitude;
+    // Stored: 33° 44' 56.1440" north, 84° 23' 16.7744" west.
+    QTest::newRow("latitude degrees") << lat << 0 << "45" << 45 << 0 << 45 + 44.0 / 60 + 56.144 / 3600;
+    QTest::newRow("beyond 90 starts again") << lat << 0 << "95" << 5 << 0 << 5 + 44.0 / 60 + 56.144 / 3600;
+    QTest::newRow("longitude 180") << lon << 0 << "180" << 180 << 0 << -(180 + 23.0 / 60 + 16.7744 / 3600);
+    QTest::newRow("a fourth digit starts again") << lon << 0 << "1807" << 7 << 0 << -(7 + 23.0 / 60 + 16.7744 / 3600);
+    QTest::newRow("minutes") << lat << 1 << "7" << 7 << 0 << 33 + 7.0 / 60 + 56.144 / 3600;
+    QTest::newRow("minutes beyond 59") << lat << 1 << "61" << 1 << 0 << 33 + 1.0 / 60 + 56.144 / 3600;
+    QTest::newRow("seconds, a letter between") << lon << 2 << "4x2" << 42 << 1 << -(84 + 23.0 / 60 + 42.7744 / 3600);
+    QTest::newRow("a decimal point") << lat << 2 << "." << 56 << 1 << 33.7489289;
+    QTest::newRow("a minus") << lon << 0 << "-" << 84 << 1 << -84.3879929;
+  }
+  void locationDigitsTypedOnAMenu() {
+    QFETCH(int, coordinate);
+    QFETCH(int, part);
+    QFETCH(QString, typed);
+    QFETCH(int, picked);
+    QFETCH(int, beeps);
+    QFETCH(double, value);
+    Section section(EditorPanelRegistry::kGeneral, &GeneralEditorPanel::Register);
+    QVERIFY(section.Start(kGeneralConfig));
+    auto* panel = section.Open<GeneralEditorPanel>(QStringLiteral("General"));
+    QVERIFY(panel);
+    auto* location = OpenLocation(panel);
+    QVERIFY(location);
+    int heard = 0;
+    const auto before = SystemBeep::SetBeep([&heard] { ++heard; });
+    const auto restore = qScopeGuard([&] { SystemBeep::SetBeep(before); });
+    const LocationEditorPanel::Row& row = location->row(coordinate);
+    SuperPopupMenu* menu = std::array{row.degrees, row.minutes, row.seconds}[part];
+    const std::optional<double> stored = location->value(coordinate);
+    menu->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(menu, typed);
+    QCOMPARE(menu->itemIndex(), picked);
+    QCOMPARE(heard, beeps);
+    QVERIFY(location->value(coordinate).has_value());
+    QCOMPARE(*location->value(coordinate), value);
+    QCOMPARE(panel->touched(), location->value(coordinate) != stored);
+    const int other = 1 - coordinate;
+    QCOMPARE(location->value(other), std::optional<double>(other == 0 ? 33.7489289 : -84.3879929));
+    // Digits typed after the focus came back make a new number.
+    QTest::keyClick(menu, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), menu);
+    QTest::keyClicks(menu, QStringLiteral("1"));
+    QCOMPARE(menu->itemIndex(), 1);
   }
 
   // A minutes change recomputes its own coordinate only: the other is written back as stored,

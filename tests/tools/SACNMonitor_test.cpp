@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "TestSupport.h"
 #include "ToolsTestSupport.h"
 #include "VenueNamespace.h"
+#include "base/ElidingLabel.h"
 #include "base/UniverseVisualizer.h"
 
 using SACNTracking::Discovery;
@@ -128,6 +130,9 @@ class SACNMonitorWindowTest : public QObject {
     window.show();
     QCOMPARE(window.SourceLabel()->text(), QStringLiteral("No sACN Universe Selected"));
     QCOMPARE(window.UniverseHeading()->text(), QStringLiteral("sACN Universes"));
+    // Not listening, no network is named after "Network:", and it says so.
+    QCOMPARE(window.NetworkField()->fullText(), QStringLiteral("None found"));
+    QVERIFY(window.NetworkField()->isVisible());
     // Busy, and saying for what, until a universe is heard; a silent probe changes nothing.
     QVERIFY(window.WaitingIndicator()->isVisible());
     QCOMPARE(window.WaitingLabel()->text(), QStringLiteral("Looking for sACN universes\u2026"));
@@ -275,6 +280,39 @@ class SACNMonitorNetworkTest : public QObject {
   void initTestCase() {
     const QString why = mVenue.Enter();
     if (!why.isEmpty()) QSKIP(qPrintable(why));
+  }
+
+  // "Network:" is followed by the interfaces the monitor listens on, each with its address: the
+  // loopback alone on the bare venue network, and those that come up later from the next
+  // discovery turn that joins groups.
+  void networkNamesItsInterfaces() {
+    QStringList present;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) present << interface.name();
+    QCOMPARE(present, QStringList{QStringLiteral("lo")});
+    QStringList made;
+    const auto remove = qScopeGuard([&] {
+      for (const QString& name : made) VenueNamespace::RunIp({"link", "delete", name});
+    });
+    SACNMonitorWindow window;
+    QCOMPARE(window.NetworkField()->fullText(), QStringLiteral("lo (127.0.0.1)"));
+    QVERIFY(VenueNamespace::RunIp({"link", "add", "vsnet1", "type", "veth", "peer", "name", "vsnet1p"}));
+    made << QStringLiteral("vsnet1");
+    int side = 1;
+    for (const char* end : {"vsnet1", "vsnet1p"}) {
+      QVERIFY(VenueNamespace::RunIp({"addr", "add", QStringLiteral("10.79.1.%1/24").arg(side++), "dev", end}));
+      QVERIFY(VenueNamespace::RunIp({"link", "set", end, "multicast", "on", "up"}));
+    }
+    // A new interface is listened on from the first turn that joins groups.
+    const auto named = [&window] {
+      QStringList names = window.NetworkField()->fullText().split(QStringLiteral(", "));
+      names.sort();
+      return names;
+    };
+    const QStringList all{QStringLiteral("lo (127.0.0.1)"), QStringLiteral("vsnet1 (10.79.1.1)"),
+                          QStringLiteral("vsnet1p (10.79.1.2)")};
+    for (int tick = 0; tick < 4 && named() != all; ++tick) window.DiscoveryTimerAction();
+    QCOMPARE(named(), all);
+    QVERIFY2(window.SocketLabel()->isHidden(), qPrintable(window.SocketLabel()->text()));
   }
 
   // Linux holds a socket to 20 group memberships: the eight groups of a discovery round on three

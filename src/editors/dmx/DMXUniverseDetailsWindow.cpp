@@ -1,5 +1,7 @@
 #include "DMXUniverseDetailsWindow.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,6 +61,14 @@ qint64 ShownNumber(const SuperTextField* field) {
   return number ? value : field->numericValue();
 }
 
+// Drops what a layout and those inside it know of their sizes: a row hidden before the popover is
+// first shown tells no layout that it went.
+void Invalidate(QLayout& layout) {
+  for (int i = 0; i < layout.count(); ++i)
+    if (QLayout* inner = layout.itemAt(i)->layout()) Invalidate(*inner);
+  layout.invalidate();
+}
+
 // Takes away the mark of ShowStoredNumber.
 void UnmarkStoredNumber(SuperTextField* field) {
   // An empty palette follows the appearance again.
@@ -91,8 +101,7 @@ DMXUniverseDetailsWindow::DMXUniverseDetailsWindow(QWidget* anchor, std::shared_
   CreateControls();
   PopulateUIFromConfig();
   mShown = EditFromControls();
-  adjustSize();
-  resize(std::max(width(), 428), std::max(height(), 258));
+  FitToRows();
   PlaceNextToAnchor(at.x() - width() / 2, at.y());
 }
 
@@ -265,6 +274,18 @@ void DMXUniverseDetailsWindow::ShowRows(QVBoxLayout* column, QList<Row>& rows, c
   }
   for (const Row& row : rows)
     if (!names.contains(row.name)) column->insertWidget(column->count() - 1, row.widget);
+  FitToRows();
+}
+
+void DMXUniverseDetailsWindow::FitToRows() {
+  // As high as the rows its protocols show, growing and shrinking with them; as wide as drawn, or
+  // as the rows need at the font in use.
+  if (QLayout* own = layout()) {
+    Invalidate(*own);
+    // Lowers the window's minimum, which the layout keeps at what the rows before needed.
+    own->activate();
+  }
+  resize(std::max(428, minimumSizeHint().width()), sizeHint().height());
 }
 
 QStringList DMXUniverseDetailsWindow::ShownRows(bool output) const {

@@ -93,6 +93,7 @@ class DMXUniverseDetailsWindow : public Popover {
   void CreateControls();
   QWidget* AddRow(QList<Row>& rows, const QString& name, const QString& caption, QList<QWidget*> controls);
   void ShowRows(QVBoxLayout* column, QList<Row>& rows, const QStringList& names);
+  void FitToRows();
   void PopulateUIFromConfig();
   void KiNETUniverse(SuperTextField* field, SuperCheckbox* any, qint64 universe, bool picked);
   void SACNUniverse(SuperTextField* field, qint64 universe, bool picked);

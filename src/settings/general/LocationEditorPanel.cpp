@@ -1,6 +1,7 @@
-#include "panels/PanelTitle.h"
 #include "LocationEditorPanel.h"
+#include "panels/PanelTitle.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -16,8 +17,8 @@
 #include "ModifierKeyDetector.h"
 #include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
-#include "base/SystemBeep.h"
 #include "base/SuperTextField.h"
+#include "base/SystemBeep.h"
 
 namespace {
 const char* const kKeys[] = {"astro,latitude", "astro,longitude"};
@@ -52,20 +53,22 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 8, 12, 12);
   PanelTitle::Add(layout, this, QStringLiteral("Location"), QStringLiteral("general-location"));
-  // Each coordinate takes three rows: its name, then its decimal degrees beside its degrees,
-  // minutes and seconds, then its hemisphere; the Tab key follows the same order, so that what is
-  // typed after the decimal latitude lands in the decimal longitude.
+  // Rows of degrees, minutes, seconds and hemisphere for each coordinate, then a row with both
+  // as decimal degrees. The Tab key follows the rows, so what is typed after the decimal latitude
+  // lands in the decimal longitude.
   auto* grid = new QGridLayout();
   grid->setContentsMargins(0, 4, 0, 0);
   grid->setHorizontalSpacing(6);
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
-  const char* const headings[] = {"Decimal", "Degrees", "Minutes", "Seconds"};
-  for (int i = 0; i < 4; ++i) {
-    auto* heading = new QLabel(QLatin1String(headings[i]), this);
-    heading->setFont(small);
-    grid->addWidget(heading, 0, i);
-  }
+  const auto heading = [&](const char* text, int row, int column) {
+    auto* label = new QLabel(QLatin1String(text), this);
+    label->setFont(small);
+    grid->addWidget(label, row, column);
+  };
+  heading("Degrees", 0, 1);
+  heading("Minutes", 0, 2);
+  heading("Seconds", 0, 3);
   const char* const labels[] = {"Latitude:", "Longitude:"};
   const char* const directions[] = {"0|North of the Equator\r1|South of the Equator",
                                     "0|East of Greenwich\r1|West of Greenwich"};
@@ -76,9 +79,9 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   };
   for (int c = 0; c < 2; ++c) {
     Row& r = mRows[c];
-    const int top = 1 + 3 * c;
+    const int top = 1 + 2 * c;
     auto* label = new QLabel(QLatin1String(labels[c]), this);
-    grid->addWidget(label, top, 0, 1, 5);
+    grid->addWidget(label, top, 0);
     const QString coordinate = QLatin1String(labels[c]).chopped(1);
     r.decimal = new SuperTextField(this);
     r.decimal->allowNumbersOnly = true;
@@ -87,7 +90,6 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     r.decimal->setPlaceholderText(kLocationUnset);
     r.decimal->setAccessibleName(coordinate + QStringLiteral(" in decimal degrees"));
     r.decimal->setMinimumWidth(80);
-    label->setBuddy(r.decimal);
     auto menu = [this](const QString& list, const QString& name, int characters, const QString& unset) {
       auto* m = new SuperPopupMenu(this);
       m->BuildMenu(list);
@@ -98,13 +100,18 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
       m->setPlaceholderText(unset);
       return m;
     };
-    r.degrees = menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")), coordinate + QStringLiteral(" degrees"),
-                     4, kLocationUnsetNumber);
-    r.minutes = menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"), 3, kLocationUnsetNumber);
-    r.seconds = menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"), 3, kLocationUnsetNumber);
-    // Typing in these menus would pick a whole number out of what was meant as a decimal ("13.4"
-    // picked 13° and kept the minutes); they take no typed text, only the arrow keys and the list.
-    for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds}) m->installEventFilter(this);
+    r.degrees = menu(NumberList(c == kLatitude ? 90 : 180, QStringLiteral("°")),
+                     coordinate + QStringLiteral(" degrees"), 4, kLocationUnsetNumber);
+    r.minutes =
+        menu(NumberList(59, QStringLiteral("'")), coordinate + QStringLiteral(" minutes"), 3, kLocationUnsetNumber);
+    r.seconds =
+        menu(NumberList(59, QStringLiteral("\"")), coordinate + QStringLiteral(" seconds"), 3, kLocationUnsetNumber);
+    label->setBuddy(r.degrees);
+    // Digits typed on these menus pick that number, as a technician expects; see eventFilter.
+    for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds}) {
+      m->installEventFilter(this);
+      m->setToolTip(QStringLiteral("Type the number or pick it from the list"));
+    }
     r.remainder = new SuperTextField(this);
     r.remainder->allowNumbersOnly = true;
     r.remainder->setMaxLength(4);
@@ -113,24 +120,32 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
     r.remainder->setPlaceholderText(kLocationUnsetNumber);
     r.remainder->setAccessibleName(coordinate + QStringLiteral(" fraction of the second"));
     r.direction = menu(QLatin1String(directions[c]), coordinate + QStringLiteral(" direction"), 12, kLocationUnset);
-    grid->addWidget(r.decimal, top + 1, 0);
-    grid->addWidget(r.degrees, top + 1, 1);
-    grid->addWidget(r.minutes, top + 1, 2);
-    grid->addWidget(r.seconds, top + 1, 3);
+    grid->addWidget(r.degrees, top, 1);
+    grid->addWidget(r.minutes, top, 2);
+    grid->addWidget(r.seconds, top, 3);
     auto* fraction = new QHBoxLayout();
     fraction->setSpacing(2);
     fraction->addWidget(new QLabel(QStringLiteral("."), this));
     fraction->addWidget(r.remainder);
-    grid->addLayout(fraction, top + 1, 4);
-    grid->addWidget(r.direction, top + 2, 1, 1, 4);
-    for (QWidget* w : std::initializer_list<QWidget*>{r.decimal, r.degrees, r.minutes, r.seconds, r.remainder, r.direction})
+    grid->addLayout(fraction, top, 4);
+    grid->addWidget(r.direction, top + 1, 1, 1, 4);
+    for (QWidget* w : std::initializer_list<QWidget*>{r.degrees, r.minutes, r.seconds, r.remainder, r.direction})
       chain(w);
     for (SuperPopupMenu* m : {r.degrees, r.minutes, r.seconds, r.direction})
       connect(m, &SuperPopupMenu::UserChanged, this, [this, c] { UserChangedDMS(c); });
     connect(r.remainder, &SuperTextField::TextChanged, this, [this, c] { UserChangedDMS(c); });
     connect(r.decimal, &SuperTextField::TextChanged, this, [this, c] { UserChangedDecimal(c); });
   }
-  grid->setRowMinimumHeight(7, 8);
+  grid->setRowMinimumHeight(5, 8);
+  heading("Latitude", 6, 1);
+  heading("Longitude", 6, 3);
+  auto* decimalLabel = new QLabel(QStringLiteral("Decimal:"), this);
+  decimalLabel->setBuddy(mRows[kLatitude].decimal);
+  grid->addWidget(decimalLabel, 7, 0);
+  grid->addWidget(mRows[kLatitude].decimal, 7, 1, 1, 2);
+  grid->addWidget(mRows[kLongitude].decimal, 7, 3, 1, 2);
+  chain(mRows[kLatitude].decimal);
+  chain(mRows[kLongitude].decimal);
   mMapButton = new QPushButton(kLocationAppleCaption, this);
   mMapButton->setObjectName(QStringLiteral("MapButton"));
   mMapButton->setToolTip(QStringLiteral("Hold Alt to open Google Maps instead of Apple Maps"));
@@ -142,7 +157,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget* parent) : VSEditorPanel(parent
   auto* keys = new ModifierKeyDetector(this);
   connect(keys, &ModifierKeyDetector::OptionDown, this, [this] { mMapButton->setText(kLocationGoogleCaption); });
   connect(keys, &ModifierKeyDetector::OptionUp, this, [this] { mMapButton->setText(kLocationAppleCaption); });
-  grid->addWidget(mMapButton, 8, 0, 1, 5, Qt::AlignLeft);
+  grid->addWidget(mMapButton, 8, 1, 1, 4, Qt::AlignLeft);
   chain(mMapButton);
   grid->setColumnStretch(5, 1);
   layout->addLayout(grid);
@@ -174,7 +189,8 @@ QUrl LocationEditorPanel::MapURL() const {
   if (!mValues[kLatitude] || !mValues[kLongitude]) return QUrl();
   const QString pair =
       GeneralValues::CoordinateText(*mValues[kLatitude]) + u',' + GeneralValues::CoordinateText(*mValues[kLongitude]);
-  if (mMapButton->text().contains(QLatin1String("Google"))) return QUrl(QStringLiteral("http://maps.google.com/maps?q=") + pair);
+  if (mMapButton->text().contains(QLatin1String("Google")))
+    return QUrl(QStringLiteral("http://maps.google.com/maps?q=") + pair);
   return QUrl(QStringLiteral("http://maps.apple.com/?ll=%1&q=%1").arg(pair));
 }
 
@@ -199,17 +215,42 @@ void LocationEditorPanel::Show(int coordinate) {
 }
 
 bool LocationEditorPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
-                       !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (typed) {
-      SystemBeep::Beep();
-      return true;
-    }
-  }
+  if (event->type() == QEvent::FocusOut && watched == mTypedMenu) mTypedMenu = nullptr;
+  if (event->type() != QEvent::KeyPress) return VSEditorPanel::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text();
+  if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace() ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return VSEditorPanel::eventFilter(watched, event);
+  for (int c = 0; c < 2; ++c)
+    for (SuperPopupMenu* m : {mRows[c].degrees, mRows[c].minutes, mRows[c].seconds})
+      if (m == watched) {
+        TypeOnMenu(c, *m, text);
+        return true;
+      }
   return VSEditorPanel::eventFilter(watched, event);
+}
+
+void LocationEditorPanel::TypeOnMenu(int coordinate, SuperPopupMenu& menu, const QString& text) {
+  // Digits typed in quick succession make one number ("4", "5" picks 45); a number with no row
+  // starts again at the digit just typed ("9", "5" on the latitude degrees picks 5, as 95 is
+  // beyond 90). Anything but a digit picks nothing and sounds the alert.
+  if (text.size() != 1 || text.at(0) < u'0' || text.at(0) > u'9') {
+    SystemBeep::Beep();
+    return;
+  }
+  if (mTypedMenu != &menu || !mTypedClock.isValid() || mTypedClock.elapsed() > QApplication::keyboardInputInterval())
+    mTyped.clear();
+  mTypedMenu = &menu;
+  mTypedClock.start();
+  // The rows of these menus are the numbers 0 to count() - 1, each its own tag; every menu has
+  // a row for each single digit.
+  mTyped += text;
+  if (mTyped.size() > 3 || mTyped.toInt() >= menu.count()) mTyped = text;
+  const qint64 value = mTyped.toInt();
+  if (menu.itemIndex() == value) return;
+  menu.setItemIndex(value);
+  UserChangedDMS(coordinate);
 }
 
 void LocationEditorPanel::UserChangedDMS(int coordinate) {

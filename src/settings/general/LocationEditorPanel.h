@@ -4,8 +4,9 @@
 // in degrees, minutes and seconds and as decimal degrees, each form following the other. A
 // coordinate the file does not hold shows as not set and is written only once the user sets it;
 // one the user leaves alone is written back exactly as stored; one beyond ±90° or ±180° is
-// refused at Apply. The degrees, minutes and seconds menus take no typed text: digits typed there
-// were meant for a decimal field.
+// refused at Apply. Digits typed on a degrees, minutes or seconds menu pick that number.
+#include <QElapsedTimer>
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -57,10 +58,15 @@ class LocationEditorPanel : public VSEditorPanel, public ApplyRevertDelegate, pu
   void Show(int coordinate);
   void UserChangedDMS(int coordinate);
   void UserChangedDecimal(int coordinate);
+  void TypeOnMenu(int coordinate, SuperPopupMenu& menu, const QString& text);
   void CheckTouched();
 
   std::array<Row, 2> mRows;
   std::array<std::optional<double>, 2> mValues;
   std::array<std::optional<double>, 2> mOriginals;
   QPushButton* mMapButton = nullptr;
+  // The digits typed so far on one menu, and when the last came.
+  const QObject* mTypedMenu = nullptr;
+  QString mTyped;
+  QElapsedTimer mTypedClock;
 };

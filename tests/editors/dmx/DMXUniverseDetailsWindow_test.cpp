@@ -1,7 +1,10 @@
 // The universe details popover: the rows each protocol shows, filled from the stored entry, and
 // the one write-back however it closes; a protocol left unpicked and an address that is not four
 // numbers 0-255 keep what is stored.
+#include <algorithm>
+
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +13,7 @@
 #include "DMXTestSupport.h"
 #include "DMXUniverseDetailsWindow.h"
 #include "TestRegistry.h"
+#include "WindowFit.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperPopupMenu.h"
@@ -63,6 +67,55 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QCOMPARE(window->ShownRows(false), input);
     QCOMPARE(window->ShownRows(true), output);
     delete window;
+  }
+
+  // The popover is as high as the rows its protocols show, no empty band below them, at the
+  // usual and a larger font, and follows a protocol the user picks, growing and shrinking.
+  void sizedToItsRows_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QString>("picked");
+    for (const int points : {10, 12}) {
+      const QByteArray suffix = ' ' + QByteArray::number(points) + "pt";
+      QTest::newRow("off, then KiNET v2" + suffix)
+          << points << QByteArray("rx_protocol = 0; tx_protocol = 0;") << QStringLiteral("KiNET v2");
+      QTest::newRow("sACN, then Art-Net" + suffix)
+          << points << QByteArray("rx_protocol = 1; tx_protocol = 1;") << QStringLiteral("Art-Net");
+      QTest::newRow("KiNET v2, then off" + suffix)
+          << points << QByteArray("rx_protocol = 3; tx_protocol = 3;") << QStringLiteral("Off");
+    }
+  }
+  void sizedToItsRows() {
+    QFETCH(int, points);
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, picked);
+    const WindowFit::ScopedFontSize font(points);
+    const auto tree = Tree(Entry(keys));
+    QWidget anchor;
+    anchor.resize(400, 300);
+    anchor.show();
+    // Closes the popover at the end, and only then.
+    const PopoverTest::ManualCloseTrigger trigger;
+    const QPointer<DMXUniverseDetailsWindow> window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint(200, 40));
+    window->ShowPopover();
+    const auto fitsItsRows = [&window](const char* when) {
+      QVERIFY(window);
+      WindowFit::Settle(*window);
+      const QStringList problems = WindowFit::Problems(*window);
+      QVERIFY2(problems.isEmpty(), qPrintable(when + (u' ' + problems.join(u'\n'))));
+      int lowest = 0;
+      for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->window() == window && child->isVisibleTo(window))
+          lowest = std::max(lowest, child->mapTo(window, QPoint(0, child->height())).y());
+      // Below the lowest row only the popover's margin.
+      const int band = window->height() - lowest;
+      QVERIFY2(band <= 16, qPrintable(QStringLiteral("%1: %2 px below the rows").arg(QLatin1String(when)).arg(band)));
+    };
+    fitsItsRows("opened");
+    if (QTest::currentTestFailed()) return;
+    PopoverTest::ChooseRow(window->TxProtocolMenu(), picked);
+    QCOMPARE(window->TxProtocolMenu()->currentText(), picked);
+    fitsItsRows("picked");
   }
 
   // What the stored entry shows.
@@ -265,11 +318,16 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QTest::addColumn<QByteArray>("channels");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("last");
-    QTest::newRow("1e19") << QByteArray("1e19") << "9223372036854775807" << "512";
-    QTest::newRow("just below 2^63") << QByteArray("9223372036854775000") << "9223372036854775000" << "512";
-    QTest::newRow("2^63 - 512") << QByteArray("9223372036854775296") << "9223372036854775296" << "512";
-    QTest::newRow("20 digits") << QByteArray("99999999999999999999") << "9223372036854775807" << "512";
-    QTest::newRow("within") << QByteArray("300") << "300" << "300";
+    QTest::newRow("1e19") << QByteArray("1e19") << "9223372036854775807"
+                          << "512";
+    QTest::newRow("just below 2^63") << QByteArray("9223372036854775000") << "9223372036854775000"
+                                     << "512";
+    QTest::newRow("2^63 - 512") << QByteArray("9223372036854775296") << "9223372036854775296"
+                                << "512";
+    QTest::newRow("20 digits") << QByteArray("99999999999999999999") << "9223372036854775807"
+                               << "512";
+    QTest::newRow("within") << QByteArray("300") << "300"
+                            << "300";
   }
   void hugeChannelsShowPinned() {
     QFETCH(QByteArray, channels);
