@@ -27,7 +27,6 @@ using ListBoxExtensions::kRowTagRole;
 namespace {
 constexpr int kDepthRole = Qt::UserRole + 102;
 constexpr int kExpandedRole = Qt::UserRole + 103;
-constexpr qint64 kTextInset = 4;
 // Colour indices of the user-interface colour table.
 constexpr qint64 kListSelectedText = 0;
 constexpr qint64 kFieldBackground = 2;
@@ -114,7 +113,7 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
     painter->setFont(option.font);
     const QFontMetricsF metrics(option.font);
     const qint64 baseline = qint64((height + metrics.ascent() - metrics.descent()) / 2);
-    mList->HandlePaintCellText(*painter, row, column, kTextInset, baseline, width, height);
+    mList->HandlePaintCellText(*painter, row, column, SuperListBox::kTextInset, baseline, width, height);
     painter->restore();
   }
 
@@ -345,7 +344,7 @@ void SuperListBox::ApplyColumnWidths() {
   for (int c = 0; c < columnCount(); ++c) {
     if (!isHeaderHidden()) least[c] = header()->sectionSizeHint(c);
     if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
-      least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
+      least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * SuperListBox::kTextInset));
   }
   double starsNeed = 0;
   for (int c = 0; c < columnCount(); ++c) {
@@ -840,7 +839,8 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
   // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge.
-  g.drawText(QPointF(double(x), double(y)), StringExtensions::Truncate(text, g.fontMetrics(), right - x - kTextInset));
+  g.drawText(QPointF(double(x), double(y)),
+             StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
   return true;
 }
 
@@ -1128,7 +1128,7 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
   QPainter g(&picture);
   g.setFont(QApplication::font());
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
-  double x = kTextInset;
+  double x = SuperListBox::kTextInset;
   for (int column = 0; column < columnCount(); ++column) {
     if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true))) {
       g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));

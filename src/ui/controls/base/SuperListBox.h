@@ -36,6 +36,9 @@ class SuperListBox : public QTreeWidget {
   explicit SuperListBox(QWidget* parent = nullptr);
   ~SuperListBox() override;
 
+  // How far a cell's text stands from the cell's left edge, and stops short of its right one.
+  static constexpr qint64 kTextInset = 4;
+
   // Owner-settable state.
   bool dragRealImage = false;
   bool forceUserChanged = false;
