@@ -120,6 +120,8 @@ QString CuesEditorPanel::StoredColumnWidths(bool tall) {
 }
 
 bool CuesEditorPanel::TallHasRoom() const {
+  // An area not shown has no size to judge yet; it is judged again once shown.
+  if (!mSplitArea->isVisible()) return true;
   const QString widths = mTall ? mObjectList->ColumnWidths() : StoredColumnWidths(true);
   const int list = std::max(mObjectList->LeastWidth(widths), mListArea->minimumSizeHint().width());
   return CueEditorLayout::TallFits(mSplitArea->width(), list, mDetailArea->minimumSizeHint().width());
