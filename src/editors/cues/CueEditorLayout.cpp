@@ -17,6 +17,11 @@ Limits SplitterLimits(bool tall, const QSize& room, int listMinimum, int detailM
   return limits;
 }
 
+bool TallFits(int roomWidth, int listNeed, int detailMinimum) {
+  const Limits limits = SplitterLimits(true, QSize(roomWidth, 0), listNeed, detailMinimum);
+  return roomWidth - kMargin - std::max(kMinDetailWidth, kSplitterThickness + detailMinimum) >= limits.min;
+}
+
 int SplitterPosition(bool tall, const QSize& room, int stored, const Limits& limits) {
   const int wanted = stored > 0 ? stored : (tall ? room.width() : room.height()) / 2;
   return std::clamp(wanted, limits.min, limits.max);

@@ -24,6 +24,10 @@ struct Limits {
 // The splitter's limits in an area of size `room` whose list and detail sides need at least
 // `listMinimum` and `detailMinimum` along the splitter's axis of movement.
 Limits SplitterLimits(bool tall, const QSize& room, int listMinimum, int detailMinimum);
+// Whether the tall layout has room, in an area `roomWidth` wide, for a list side that needs
+// `listNeed` (its columns whole, nothing to scroll sideways) beside details that need
+// `detailMinimum`. Where it has not, the editor lays out wide.
+bool TallFits(int roomWidth, int listNeed, int detailMinimum);
 // Where the splitter stands: at the stored position when there is one (> 0), else in the middle;
 // within the limits either way.
 int SplitterPosition(bool tall, const QSize& room, int stored, const Limits& limits);

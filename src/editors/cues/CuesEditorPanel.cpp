@@ -135,7 +135,6 @@ void CuesEditorPanel::CreateControls() {
 
   mOrientationButton = new SuperSpriteButton(this);
   mOrientationButton->setSprites(QStringLiteral("List_Wide_Sprite"));
-  mOrientationButton->setToolTip(QStringLiteral("Switch Layout"));
   connect(mOrientationButton, &SuperSpriteButton::Action, this, &CuesEditorPanel::OrientationButton_Action);
 
   mTabButtons = new QTabBar(this);

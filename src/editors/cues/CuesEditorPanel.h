@@ -108,6 +108,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   // The Capture and Zone Settings tabs' panels while their tab is shown; null otherwise.
   CueCapturePanel* CapturePanel() const;
   CueZonePanel* ZonePanel() const;
+  // The layout shown: the one the user chose, except that the list lies above the details
+  // wherever the window is too narrow to show it whole beside them.
   bool tallLayout() const { return mTall; }
 
   // ---- Records
@@ -133,6 +135,7 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   void ShowTabPanel(int index);
   void HandleMessageFromWebLib(const QString& name, const QJsonValue& data);
   // ---- Layout
+  // The user's choice of layout, shown where it has room.
   void SetWindowOrientation(bool tall);
   void OrientationButton_Action();
 
@@ -236,6 +239,16 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   static bool StoredTall();
   // The splitter's limits and place for the area's size.
   void PlaceSplitter();
+  void ShowLayout(bool tall);
+  // The list's columns whole beside the details' least width fit the area.
+  bool TallHasRoom() const;
+  // Shows the chosen layout where it has room, the wide one where not; once the area's size or
+  // font has settled (FitLayoutLater), since showing a layout lays the area out again. `always`
+  // lays it out even where the layout shown stays.
+  void FitLayout(bool always);
+  void FitLayoutLater();
+  // The column widths kept for a layout.
+  static QString StoredColumnWidths(bool tall);
   void SaveColumnWidths();
   void ValidateColumnWidths();
 
@@ -260,6 +273,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   QString mLiveColumnWidth;
   int mShownTab = 0;
   bool mTall = true;
+  bool mTallChosen = true;
+  bool mFitQueued = false;
   int mSplitterTall = -1;
   int mSplitterWide = -1;
   bool mSubscribed = false;

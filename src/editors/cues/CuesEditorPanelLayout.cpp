@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
+#include <algorithm>
 
 #include "CueColumnWidths.h"
 #include "CueEditorLayout.h"
@@ -112,14 +113,54 @@ void CuesEditorPanel::BuildLayout() {
   mTitleHelpRegion->raise();
 }
 
+QString CuesEditorPanel::StoredColumnWidths(bool tall) {
+  const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+  const QString widths = prefs ? prefs->StringValue(Key(tall, "Columns"), QString()) : QString();
+  return widths.isEmpty() ? CueColumnWidths::kDefault : widths;
+}
+
+bool CuesEditorPanel::TallHasRoom() const {
+  // An area not shown has no size to judge yet; it is judged again once shown.
+  if (!mSplitArea->isVisible()) return true;
+  const QString widths = mTall ? mObjectList->ColumnWidths() : StoredColumnWidths(true);
+  const int list = std::max(mObjectList->LeastWidth(widths), mListArea->minimumSizeHint().width());
+  return CueEditorLayout::TallFits(mSplitArea->width(), list, mDetailArea->minimumSizeHint().width());
+}
+
+void CuesEditorPanel::FitLayout(bool always) {
+  const bool room = TallHasRoom();
+  // Where the tall layout has no room the button would change nothing the user sees.
+  mOrientationButton->setEnabled(room);
+  mOrientationButton->setToolTip(room ? QStringLiteral("Switch Layout")
+                                      : QStringLiteral("Switch Layout (the window is too narrow to show the "
+                                                       "list beside the details)"));
+  const bool tall = mTallChosen && room;
+  if (always || tall != mTall) ShowLayout(tall);
+}
+
+void CuesEditorPanel::FitLayoutLater() {
+  if (mFitQueued) return;
+  mFitQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        mFitQueued = false;
+        FitLayout(false);
+      },
+      Qt::QueuedConnection);
+}
+
 void CuesEditorPanel::SetWindowOrientation(bool tall) {
+  mTallChosen = tall;
+  FitLayout(true);
+}
+
+void CuesEditorPanel::ShowLayout(bool tall) {
   mTall = tall;
   const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   const int stored = prefs ? int(prefs->IntegerValue(Key(tall, "Splitter"), -1)) : -1;
   (tall ? mSplitterTall : mSplitterWide) = stored > 0 ? stored : -1;
-  QString widths = prefs ? prefs->StringValue(Key(tall, "Columns"), QString()) : QString();
-  if (widths.isEmpty()) widths = CueColumnWidths::kDefault;
-  mObjectList->SetColumnWidths(widths);
+  mObjectList->SetColumnWidths(StoredColumnWidths(tall));
   ValidateColumnWidths();
   mLastColumnWidths = mObjectList->ColumnWidths();
   const QString sprite = tall ? QStringLiteral("List_Tall_Sprite") : QStringLiteral("List_Wide_Sprite");
@@ -152,8 +193,8 @@ bool CuesEditorPanel::StoredTall() {
 
 void CuesEditorPanel::OrientationButton_Action() {
   if (PreferencesModule::Prefs* prefs = PreferencesModule::Preferences())
-    prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), mTall ? 1 : 0);
-  SetWindowOrientation(!mTall);
+    prefs->SetIntegerValue(QStringLiteral("CueListOrientation"), mTallChosen ? 1 : 0);
+  SetWindowOrientation(!mTallChosen);
 }
 
 void CuesEditorPanel::PlaceSplitter() {
@@ -165,7 +206,10 @@ void CuesEditorPanel::PlaceSplitter() {
       CueEditorLayout::SplitterLimits(tall, room, tall ? listMinimum.width() : listMinimum.height(),
                                       tall ? detailMinimum.width() : detailMinimum.height());
   mSplitter->setLimits(limits.min, limits.max, 0, 0);
-  const int kept = tall ? mSplitterTall : mSplitterWide;
+  int kept = tall ? mSplitterTall : mSplitterWide;
+  // Standing in for the tall layout the user chose, the wide one keeps for the details what they
+  // had there, as far as it can: unless a place of its own is kept, the list starts at its least.
+  if (!tall && mTallChosen && kept <= 0) kept = limits.min;
   const int position = CueEditorLayout::SplitterPosition(tall, room, kept, limits);
   if (position != int(mSplitter->position())) {
     mSplit->setAxis(mSplit->axis(), position);
@@ -176,6 +220,9 @@ void CuesEditorPanel::PlaceSplitter() {
 bool CuesEditorPanel::eventFilter(QObject* watched, QEvent* event) {
   // The area has its new size before its layout places the areas: the bar's place comes first.
   if (watched == mSplitArea && event->type() == QEvent::Resize) PlaceSplitter();
+  // The room and what the list needs in it change with the size and the font.
+  if (watched == mSplitArea && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+    FitLayoutLater();
   // A new font moves the title's end too, where the label keeps its size.
   if (watched == mTitleLabel &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::FontChange))

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -198,18 +199,18 @@ void DMXFixtureEditorPanel::CreateControls() {
 }
 
 void DMXFixtureEditorPanel::LayoutColumns() {
-  // Numbers and headings fit whatever the font; the name takes 30 % of what is left.
+  // Numbers and headings fit whatever the font, and take no more: what they leave goes to the
+  // texts (the name 30 % of it), which an empty row's line runs through. The header's own size
+  // hint is what its heading needs in the header's font and style.
   const QFontMetrics metrics(mList->font());
-  const QFontMetrics heading(mList->header()->font());
-  const int pad = metrics.horizontalAdvance(QLatin1Char('0')) * 2;
-  const int number = std::max(metrics.horizontalAdvance(QStringLiteral("16383")),
-                              heading.horizontalAdvance(QStringLiteral("Channel"))) +
-                     pad;
-  const int fixture = std::max(number, heading.horizontalAdvance(QStringLiteral("Fixture")) + pad);
+  QHeaderView* header = mList->header();
+  const int digits = metrics.horizontalAdvance(QStringLiteral("16383")) + 2 * int(SuperListBox::kTextInset);
+  const int fixture = std::max(digits, header->sectionSizeHint(0));
+  const int number = std::max(digits, header->sectionSizeHint(1));
   mList->setColumnWidth(0, fixture);
   mList->setColumnWidth(1, number);
   const int rest = mList->viewport()->width() - fixture - number;
-  mList->setColumnWidth(2, std::max(heading.horizontalAdvance(QStringLiteral("Name")) + pad, rest * 3 / 10));
+  mList->setColumnWidth(2, std::max(header->sectionSizeHint(2), rest * 3 / 10));
 }
 
 void DMXFixtureEditorPanel::resizeEvent(QResizeEvent* event) {
@@ -562,12 +563,14 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
     // The texts of a band are dimmed toward it, and still read on it.
     const QColor band = BandBackground(row);
     g.setPen(ColorExtensions::Legible(ColorExtensions::Mix(text, band, 0.35), band));
-    if (column == 2) return;
-    if (column == 3) {
-      // The band text of an empty row stands in the widest column: the list clips each cell.
+    if (column >= 2) {
+      // The list clips each cell: both cells draw the one line from the Name cell's start, and
+      // each shows its part of it.
       font.setItalic(true);
       g.setFont(font);
-      value = mList->CellText(row, 2);
+      const qint64 start = column == 3 ? x - mList->columnWidth(2) : x;
+      g.drawText(QPointF(double(start), double(y)), EmptyRowText(row));
+      return;
     }
   } else if (column == 1 && (r.overlaps || r.outsideUniverse)) {
     // Red reads on the light list and on the selection alike.
@@ -582,6 +585,15 @@ void DMXFixtureEditorPanel::PaintCell(QPainter& g, qint64 row, qint64 column, qi
   }
   g.drawText(QPointF(double(x), double(y)),
              g.fontMetrics().elidedText(value, Qt::ElideRight, std::max(0, width - int(x) + 4)));
+}
+
+QString DMXFixtureEditorPanel::EmptyRowText(qint64 row) const {
+  if (row < 0 || row >= qint64(mRows.size()) || mRows[row].kind == PatchList::kFixtureRow || mRows[row].isHeader())
+    return QString();
+  QFont italic = mList->font();
+  italic.setItalic(true);
+  const int room = std::max(0, mList->columnWidth(2) + mList->columnWidth(3) - 2 * int(SuperListBox::kTextInset));
+  return QFontMetrics(italic).elidedText(mList->CellText(row, 2), Qt::ElideRight, room);
 }
 
 void DMXFixtureEditorPanel::DoublePressed() {

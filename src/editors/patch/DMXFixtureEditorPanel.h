@@ -68,6 +68,10 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   // The rows as the list shows them, parallel to its rows.
   const std::vector<PatchList::Row>& rows() const { return mRows; }
   const std::vector<PatchedFixture>& patch() const { return mFixtures; }
+  // The text an empty row (unpatched channels, unused fixtures, "Add Fixtures") shows as drawn:
+  // it runs from the Name cell, which such a row leaves empty, through the profile cell, and ends
+  // in "…" only where the two together are narrower. Empty for other rows.
+  QString EmptyRowText(qint64 row) const;
   VSPatchConfig* patchConfig() const { return mPatch.get(); }
   // False while the patch file could not be read: nothing is stored over it.
   bool patchReadable() const;

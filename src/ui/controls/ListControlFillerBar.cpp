@@ -1,6 +1,7 @@
 #include "ListControlFillerBar.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -24,6 +25,29 @@ void ListControlFillerBar::setAltText(const QString& text) {
   update();
 }
 
+namespace {
+QFont CaptionFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+  font.setPointSize(10);
+  return font;
+}
+}  // namespace
+
+QString ListControlFillerBar::ShownAltText() const {
+  return StringExtensions::Truncate(mAltText, QFontMetrics(CaptionFont()), width() - 2 * kMargin);
+}
+
+QString ListControlFillerBar::ShownText() const {
+  // Captions that do not fit end in an ellipsis, the right one keeping its room and the left one
+  // stopping short of it.
+  const QString altText = ShownAltText();
+  const qint64 room = width() - 2 * kMargin;
+  const int altWidth = altText.isEmpty() ? 0 : int(QFontMetricsF(CaptionFont()).horizontalAdvance(altText));
+  const qint64 textRoom = altText.isEmpty() ? room : room - altWidth - kMargin;
+  if (mText.isEmpty() || textRoom <= 0) return QString();
+  return StringExtensions::Truncate(mText, QFontMetrics(CaptionFont()), textRoom);
+}
+
 void ListControlFillerBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const bool dark = ColorExtensions::IsDarkAppearance();
@@ -33,19 +57,15 @@ void ListControlFillerBar::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width() - 1, height() - 1);
 
-  QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-  font.setPointSize(10);
+  const QFont font = CaptionFont();
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   const double baseline = metrics.ascent() + (height() - metrics.height()) / 2;
-  // Secondary text, readable on the bar; captions that do not fit end in an ellipsis, the right
-  // one keeping its room and the left one stopping short of it.
+  // Secondary text, readable on the bar.
   painter.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(kSecondaryText), background));
-  const qint64 room = width() - 2 * kMargin;
-  const QString altText = StringExtensions::Truncate(mAltText, painter.fontMetrics(), room);
-  const int altWidth = altText.isEmpty() ? 0 : int(metrics.horizontalAdvance(altText));
-  if (!altText.isEmpty()) painter.drawText(QPointF(width() - kMargin - altWidth, baseline), altText);
-  const qint64 textRoom = altText.isEmpty() ? room : room - altWidth - kMargin;
-  if (!mText.isEmpty() && textRoom > 0)
-    painter.drawText(QPointF(kMargin, baseline), StringExtensions::Truncate(mText, painter.fontMetrics(), textRoom));
+  const QString altText = ShownAltText();
+  if (!altText.isEmpty())
+    painter.drawText(QPointF(width() - kMargin - metrics.horizontalAdvance(altText), baseline), altText);
+  const QString text = ShownText();
+  if (!text.isEmpty()) painter.drawText(QPointF(kMargin, baseline), text);
 }

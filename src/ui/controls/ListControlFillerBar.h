@@ -13,6 +13,9 @@ class ListControlFillerBar : public QWidget {
   void SetText(const QString& text);
   QString altText() const { return mAltText; }
   void setAltText(const QString& text);
+  // The captions as the bar shows them at its present width: whole, or ending in "…".
+  QString ShownText() const;
+  QString ShownAltText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

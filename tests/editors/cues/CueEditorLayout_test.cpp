@@ -34,6 +34,28 @@ class CueEditorLayoutTest : public QObject {
     QTEST(limits.max, "max");
   }
 
+  // The tall layout stands where the list's need and the details' (at least the design's) fit
+  // side by side within the margins and the splitter; one pixel less and it does not.
+  void tallFits_data() {
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("listNeed");
+    QTest::addColumn<int>("detailMinimum");
+    QTest::addColumn<bool>("fits");
+    // 12 + 360 + 10 + 416 + 12 = 810.
+    QTest::newRow("just enough") << 810 << 360 << 416 << true;
+    QTest::newRow("one pixel short") << 809 << 360 << 416 << false;
+    QTest::newRow("800x600 window") << 590 << 360 << 416 << false;
+    // The design's least widths count where the areas need less: 12 + 102 + 350 + 12 = 476.
+    QTest::newRow("design least, enough") << 476 << 40 << 100 << true;
+    QTest::newRow("design least, short") << 475 << 40 << 100 << false;
+  }
+  void tallFits() {
+    QFETCH(int, room);
+    QFETCH(int, listNeed);
+    QFETCH(int, detailMinimum);
+    QTEST(TallFits(room, listNeed, detailMinimum), "fits");
+  }
+
   // A stored position stands where it was put, else the middle; the limits win over both.
   void position_data() {
     QTest::addColumn<bool>("tall");

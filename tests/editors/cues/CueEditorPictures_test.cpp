@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include "CueEditorTestSupport.h"
@@ -12,10 +13,12 @@
 #include "CuePropertiesPanel.h"
 #include "DesktopAppearance.h"
 #include "HelpExtensions.h"
+#include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
+#include "base/ListBanner.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "base/VestroUIHelpers.h"
@@ -190,6 +193,11 @@ class CueEditorPicturesTest : public QObject {
                             .arg(column)
                             .arg(header->sectionSize(column))
                             .arg(header->sectionSizeHint(column));
+      // The list shows its columns whole without scrolling sideways, and its caption whole.
+      if (list->horizontalScrollBar()->maximum() > 0)
+        cut << shot + QStringLiteral(": list scrolls sideways by %1").arg(list->horizontalScrollBar()->maximum());
+      if (panel->ListCaption()->ShownText() != panel->ListCaption()->Text())
+        cut << shot + QStringLiteral(": caption ") + panel->ListCaption()->ShownText();
       const int needed = list->fontMetrics().horizontalAdvance(name) + 8;
       if (header->sectionSize(CueListTexts::kName) < needed)
         cut << shot +
@@ -200,6 +208,43 @@ class CueEditorPicturesTest : public QObject {
         QSize(1000, 760), each);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+  }
+
+  // An empty stack or zone at 800×600 with 12 pt, in both palettes: the list says what to do in at
+  // most two lines, scrolls nowhere sideways and its caption reads whole.
+  void emptyListFits_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("zone");
+    for (const bool dark : {false, true})
+      for (const bool zone : {true, false})
+        QTest::newRow(qPrintable(DesktopAppearance::Name(dark) + (zone ? " zone" : " stack"))) << dark << zone;
+  }
+  void emptyListFits() {
+    QFETCH(bool, dark);
+    QFETCH(bool, zone);
+    DesktopAppearance::ScopedAppearance appearance(dark);
+    PreferencesModule::Preferences()->SetIntegerValue(QStringLiteral("CueListOrientation"), 0);
+    Show show;
+    QVERIFY(
+        show.Start(zone ? QList<std::pair<QString, QByteArray>>{{"presets/Stage/0.zone", ZoneResource(0).StringValue()}}
+                        : QList<std::pair<QString, QByteArray>>{{"cues/Empty/", QByteArray()}}));
+    CuesEditorPanel* panel = zone ? show.Select("Stage", "Presets", 0) : show.Select("Empty", "Cues", 0);
+    QVERIFY(panel);
+    const QString picture =
+        QStringLiteral("CueListEmpty-%1-%2-800x600-12pt").arg(zone ? "zone" : "stack", DesktopAppearance::Name(dark));
+    WindowFit::ScopedFontSize font(12);
+    const QStringList problems = WindowFit::ShowAndCheck(*show.window, QSize(800, 600));
+    WindowFit::SavePicture(*show.window, picture);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    VSResourceListBox* list = panel->ObjectList();
+    QCOMPARE(list->RowCount(), 0);
+    const QString empty = zone ? QStringLiteral("No Presets (Click \"+\" to add a new Preset)")
+                               : QStringLiteral("No Cues (Click \"+\" to add a new Cue)");
+    QCOMPARE(list->emptyText(), empty);
+    const int lines = ListBanner::TextLines(*list->viewport(), empty);
+    QVERIFY2(lines <= 2, qPrintable(QStringLiteral("%1 lines in a list %2 wide").arg(lines).arg(list->width())));
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(panel->ListCaption()->ShownText(), zone ? QStringLiteral("No Presets") : QStringLiteral("No Cues"));
   }
 
   // Each playback running a row's cue is a disc in the playback's colour, centred in the cell's

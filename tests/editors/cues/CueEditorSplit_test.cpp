@@ -2,6 +2,7 @@
 // details lie, where the splitter stands and what it keeps in the preferences.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -128,6 +129,32 @@ class CueEditorSplitTest : public QObject {
     QCOMPARE(prefs->IntegerValue(QStringLiteral("CueListOrientation"), -1), qint64(0));
     CheckSides(panel, true);
     QCOMPARE(int(panel.Splitter()->position()), 600);
+  }
+
+  // Too narrow for the list's columns beside the details, the tall layout gives way to the wide
+  // one, whose list shows every column without scrolling sideways; the choice stays stored, the
+  // layout button (which could change nothing) is off, and the tall layout comes back with the room.
+  void tallGivesWayWhereNarrow() {
+    CuesEditorPanel panel(true);
+    panel.resize(1200, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(panel.tallLayout());
+    QVERIFY(panel.OrientationButton()->isEnabled());
+    CheckSides(panel, true);
+    QCOMPARE(panel.ObjectList()->horizontalScrollBar()->maximum(), 0);
+    panel.resize(600, 600);
+    QTRY_VERIFY(!panel.tallLayout());
+    CheckSides(panel, false);
+    QVERIFY(!panel.OrientationButton()->isEnabled());
+    QTRY_COMPARE(panel.ObjectList()->width(), 600 - 2 * 12);
+    QCOMPARE(panel.ObjectList()->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(PreferencesModule::Preferences()->IntegerValue(QStringLiteral("CueListOrientation"), -1), qint64(0));
+    panel.resize(1200, 600);
+    QTRY_VERIFY(panel.tallLayout());
+    CheckSides(panel, true);
+    QVERIFY(panel.OrientationButton()->isEnabled());
+    QCOMPARE(panel.ObjectList()->horizontalScrollBar()->maximum(), 0);
   }
 
   // A dragged bar takes the list's side along and is stored under the layout's key.

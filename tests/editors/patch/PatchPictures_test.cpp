@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -88,9 +89,26 @@ class PatchPicturesTest : public QObject {
     for (int view = 0; view < 3; ++view) {
       page->ViewControl()->button(view)->click();
       QTest::qWait(30);
-      // The fixture rows' texts read on the list.
+      // The fixture rows' texts read on the list. An empty row's line runs on through its empty
+      // Name cell and reads whole; only at 800×600 with 12 pt, where the list is too narrow for it,
+      // does it end in "…", and then the number columns take no more than their headings need.
       const auto readable = [page](const QImage&, const QString& shot) {
         SuperListBox* list = page->FixtureList();
+        const bool narrow = shot.endsWith(QLatin1String("-800x600-12pt"));
+        if (narrow) {
+          QCOMPARE(list->columnWidth(0), list->header()->sectionSizeHint(0));
+          QCOMPARE(list->columnWidth(1), list->header()->sectionSizeHint(1));
+        }
+        for (qint64 row = 0; row < qint64(page->rows().size()); ++row) {
+          if (page->rows()[row].kind != PatchList::kEmptySlot) continue;
+          const QString whole = list->CellText(row, 2);
+          QVERIFY2(whole.contains(QLatin1String("Unpatched Channel")), qPrintable(whole));
+          const QString shown = page->EmptyRowText(row);
+          if (narrow && shown != whole)
+            QVERIFY2(shown.endsWith(u'\u2026') && whole.startsWith(shown.chopped(1)), qPrintable(shot + ": " + shown));
+          else
+            QVERIFY2(shown == whole, qPrintable(shot + ": " + shown));
+        }
         const QImage rows = list->viewport()->grab().toImage();
         for (qint64 row = 0; row < qint64(page->rows().size()); ++row) {
           if (page->rows()[row].kind != PatchList::kFixtureRow) continue;

@@ -5,28 +5,40 @@
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "ColorExtensions.h"
 
 namespace {
+// The list's own font, bold and italic.
+QFont BannerFont(const QWidget& viewport) {
+  QFont font = viewport.font();
+  font.setBold(true);
+  font.setItalic(true);
+  return font;
+}
+
+qreal BandWidth(const QWidget& viewport) { return std::max<qreal>(0, viewport.width() - 40); }
+qreal TextRoom(const QWidget& viewport) { return std::max<qreal>(0, BandWidth(viewport) - 24); }
+
+// The height of one line of the empty text wrapped to the band's room.
+qreal WrappedHeight(const QFontMetricsF& metrics, qreal room, const QString& line) {
+  return metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, line).height();
+}
+
 // Draws the band with the lines, wrapped or cut to its width.
 void PaintBanner(QWidget& viewport, const QStringList& lines, bool wrap) {
   QPainter g(&viewport);
   g.setRenderHint(QPainter::Antialiasing, true);
-  // The list's own font, bold and italic.
-  QFont font = viewport.font();
-  font.setBold(true);
-  font.setItalic(true);
+  const QFont font = BannerFont(viewport);
   g.setFont(font);
   const QFontMetricsF metrics(font);
-  const qreal width = std::max<qreal>(0, viewport.width() - 40);
-  const qreal room = std::max<qreal>(0, width - 24);
+  const qreal width = BandWidth(viewport);
+  const qreal room = TextRoom(viewport);
   QList<QRectF> places;
   qreal height = 0;
   for (const QString& line : lines) {
-    const qreal tall = wrap ? metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, line)
-                                  .height()
-                            : metrics.height();
+    const qreal tall = wrap ? WrappedHeight(metrics, room, line) : metrics.height();
     places.append(QRectF(20 + 12, 12 + 4 + height, room, std::max(tall, metrics.height())));
     height += places.constLast().height();
   }
@@ -55,4 +67,13 @@ void Paint(QWidget& viewport, const QString& firstLine, const QString& secondLin
 }
 
 void PaintText(QWidget& viewport, const QString& text) { PaintBanner(viewport, text.split(QLatin1Char('\n')), true); }
+
+int TextLines(const QWidget& viewport, const QString& text) {
+  const QFontMetricsF metrics(BannerFont(viewport));
+  const qreal room = TextRoom(viewport);
+  int lines = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    lines += std::max(1, int(std::lround(WrappedHeight(metrics, room, line) / metrics.height())));
+  return lines;
+}
 }  // namespace ListBanner

@@ -12,4 +12,6 @@ void Paint(QWidget& viewport, const QString& firstLine, const QString& secondLin
 // The same band for a list's empty text: its lines ("\n" between them) wrapped to the band's width,
 // the band as tall as they need.
 void PaintText(QWidget& viewport, const QString& text);
+// How many lines PaintText shows the text in on the viewport as it is now.
+int TextLines(const QWidget& viewport, const QString& text);
 }  // namespace ListBanner

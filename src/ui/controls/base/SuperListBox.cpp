@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ColorExtensions.h"
@@ -27,7 +28,6 @@ using ListBoxExtensions::kRowTagRole;
 namespace {
 constexpr int kDepthRole = Qt::UserRole + 102;
 constexpr int kExpandedRole = Qt::UserRole + 103;
-constexpr qint64 kTextInset = 4;
 // Colour indices of the user-interface colour table.
 constexpr qint64 kListSelectedText = 0;
 constexpr qint64 kFieldBackground = 2;
@@ -114,7 +114,7 @@ class SuperListBoxDelegate : public QStyledItemDelegate {
     painter->setFont(option.font);
     const QFontMetricsF metrics(option.font);
     const qint64 baseline = qint64((height + metrics.ascent() - metrics.descent()) / 2);
-    mList->HandlePaintCellText(*painter, row, column, kTextInset, baseline, width, height);
+    mList->HandlePaintCellText(*painter, row, column, SuperListBox::kTextInset, baseline, width, height);
     painter->restore();
   }
 
@@ -321,6 +321,32 @@ void SuperListBox::SetColumnLeastText(int column, const QString& text) {
   ApplyColumnWidths();
 }
 
+QList<double> SuperListBox::LeastColumnWidths() const {
+  QList<double> least(columnCount(), 0);
+  for (int c = 0; c < columnCount(); ++c) {
+    if (!isHeaderHidden()) least[c] = header()->sectionSizeHint(c);
+    if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
+      least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
+  }
+  return least;
+}
+
+int SuperListBox::LeastWidth(const QString& widths) const {
+  const QStringList fields = widths.split(QLatin1Char(','));
+  const QList<double> least = LeastColumnWidths();
+  double need = 0;
+  for (int c = 0; c < columnCount() && c < fields.size(); ++c) {
+    const QString field = fields[c].trimmed();
+    const bool pixels = !field.endsWith(QLatin1Char('*')) && !field.endsWith(QLatin1Char('%'));
+    // A hidden column ("0") takes nothing.
+    if (pixels && LeadingNumber(field) <= 0) continue;
+    need += pixels ? std::max(LeadingNumber(field), least[c]) : least[c];
+  }
+  // The scroll bar counts whether it shows or not, so that the answer does not change with the rows.
+  const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
+  return int(std::ceil(need)) + 2 * frameWidth() + bar;
+}
+
 void SuperListBox::ApplyColumnWidths() {
   if (mColumnWidths.isEmpty()) return;
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
@@ -341,12 +367,7 @@ void SuperListBox::ApplyColumnWidths() {
   // more than the list has, the columns given a share of the width give up what they have beyond
   // them, so that the columns sharing the rest keep room for theirs too; where even that is not
   // enough, every column keeps what it needs and the list scrolls sideways (when it may).
-  QList<double> least(columnCount(), 0);
-  for (int c = 0; c < columnCount(); ++c) {
-    if (!isHeaderHidden()) least[c] = header()->sectionSizeHint(c);
-    if (const auto text = mLeastTexts.constFind(c); text != mLeastTexts.constEnd())
-      least[c] = std::max(least[c], double(fontMetrics().horizontalAdvance(*text) + 2 * kTextInset));
-  }
+  const QList<double> least = LeastColumnWidths();
   double starsNeed = 0;
   for (int c = 0; c < columnCount(); ++c) {
     if (widths[c] < 0 && c < fields.size()) starsNeed += least[c];
@@ -840,7 +861,8 @@ bool SuperListBox::HandlePaintCellText(QPainter& g, qint64 row, qint64 column, q
     text = column == 0 ? first.mid(1) : CellText(row, column);
   }
   // Text that does not fit ends in an ellipsis, clear of the badges and of the cell's edge.
-  g.drawText(QPointF(double(x), double(y)), StringExtensions::Truncate(text, g.fontMetrics(), right - x - kTextInset));
+  g.drawText(QPointF(double(x), double(y)),
+             StringExtensions::Truncate(text, g.fontMetrics(), right - x - SuperListBox::kTextInset));
   return true;
 }
 
@@ -1128,7 +1150,7 @@ QPixmap SuperListBox::DragPicture(qint64 row) {
   QPainter g(&picture);
   g.setFont(QApplication::font());
   const QStringList fields = mColumnWidths.split(QLatin1Char(','));
-  double x = kTextInset;
+  double x = SuperListBox::kTextInset;
   for (int column = 0; column < columnCount(); ++column) {
     if (!(PaintCellText && PaintCellText(g, row, column, qint64(x), kDragBaseline, true))) {
       g.drawText(QPointF(qint64(x), kDragBaseline), CellText(row, column));

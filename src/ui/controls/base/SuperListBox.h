@@ -36,6 +36,9 @@ class SuperListBox : public QTreeWidget {
   explicit SuperListBox(QWidget* parent = nullptr);
   ~SuperListBox() override;
 
+  // How far a cell's text stands from the cell's left edge, and stops short of its right one.
+  static constexpr qint64 kTextInset = 4;
+
   // Owner-settable state.
   bool dragRealImage = false;
   bool forceUserChanged = false;
@@ -101,6 +104,10 @@ class SuperListBox : public QTreeWidget {
   // takes in the list's font, whatever its width says: a text the column must show whole. Where
   // these need more than the list has, the list scrolls sideways (when it may).
   void SetColumnLeastText(int column, const QString& text);
+  // The width the list needs to show every column of `widths` (as SetColumnWidths takes them)
+  // whole without scrolling sideways: pixel columns at their widths, the others at the least their
+  // headings and least texts need, with the frame and the vertical scroll bar.
+  int LeastWidth(const QString& widths) const;
   // Expanding or collapsing a row raises RowExpanding or RowCollapsing; the owner adds or removes
   // the rows below it.
   void SetRowExpanded(qint64 row, bool expanded);
@@ -213,6 +220,8 @@ class SuperListBox : public QTreeWidget {
   bool IsSelectionVisible() const;
   void ScrollSelectionToMiddle();
   void ApplyColumnWidths();
+  // Each column's least width: its heading's (while the header shows) and its least text's.
+  QList<double> LeastColumnWidths() const;
   void KeepDraggedWidth(int column, int width);
   void HeadingPress(int column);
   void ShowSort(qint64 column, bool ascending);
