@@ -214,8 +214,12 @@ void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interface
 
   for (qsizetype i = 0; i < devices.size(); ++i) {
     Device* device = devices.at(i);
-    const bool matches = remote ? device->isRemote && SameText(device->ipAddress(), remoteAddress)
-                                : !device->isRemote && SameText(device->macAddress, key);
+    // A local reply of another kind under a known key (a station and a node both keyed by the
+    // same text) is another device: taken into the known one it would be shown, opened and set
+    // up as what it is not.
+    const bool matches = remote
+                             ? device->isRemote && SameText(device->ipAddress(), remoteAddress)
+                             : !device->isRemote && SameText(device->macAddress, key) && device->IsKindOfModel(model);
     if (!matches) continue;
     const QPointer<Device> alive(device);
     const bool changed = device->UpdateFromPingString(fields, key, interfaceNumber);

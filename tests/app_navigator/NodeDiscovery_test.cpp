@@ -1,0 +1,158 @@
+// A network node as discovery finds it, in the navigator: the simulated controller's discovery
+// responder announces replies put together by hand from its own format (so a station and a node
+// both carry "Y" where a controller says it has a password), with a reply of an unknown model and
+// a node reply too short to key between them. Each kind gets its own row, its own actions, its
+// own window and its own network settings dialog.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <initializer_list>
+#include <utility>
+
+#include "ControllerSimulator.h"
+#include "DeviceSettingsDialogs.h"
+#include "NavigatorTestSupport.h"
+#include "NetworkSettingsWindowQuentaNode.h"
+#include "NetworkSettingsWindowTouchscreen.h"
+#include "TestRegistry.h"
+#include "VenueNamespace.h"
+#include "devices/NodeWindow.h"
+#include "navigator/NavigatorToolbar.h"
+
+using namespace NavigatorTest;
+
+namespace {
+QStringList HandMadeReply(const QString& serial, const QString& name, const QString& model) {
+  ControllerSimulator::Identity identity;
+  identity.serialNumber = serial;
+  identity.deviceName = name;
+  identity.model = model;
+  return ControllerSimulator::DiscoveryReply(identity, QStringLiteral("127.0.0.1"));
+}
+
+// The texts of the dialog's labels as shown, empty ones left out.
+QStringList LabelTexts(const QWidget& dialog) {
+  QStringList texts;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (label->isVisibleTo(&dialog) && !label->text().isEmpty()) texts << label->text();
+  }
+  return texts;
+}
+
+QList<NodeWindow*> NodeWindows() {
+  QList<NodeWindow*> windows;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<NodeWindow*>(top); window && window->isVisible()) windows << window;
+  }
+  return windows;
+}
+}  // namespace
+
+class NodeDiscoveryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void nodeFoundByDiscovery() {
+    VenueNamespace::VenueNetwork venue;
+    const QString why = venue.Enter();
+    if (!why.isEmpty()) QSKIP(qPrintable(why));
+    ControllerSimulator simulator;
+    QVERIFY2(simulator.Start(ControllerSimulator::Identity()), qPrintable(simulator.errorText()));
+    // Sent in this order and read in this order: once the node is listed, every reply before it
+    // has been taken or refused.
+    const QStringList station = HandMadeReply(QStringLiteral("T1"), QStringLiteral("Lobby"), QStringLiteral("4100"));
+    const QStringList unknown =
+        HandMadeReply(QStringLiteral("X1"), QStringLiteral("Stranger"), QStringLiteral("16384"));
+    const QStringList shortNode =
+        HandMadeReply(QStringLiteral("N2"), QStringLiteral("Half"), QStringLiteral("12288")).mid(0, 10);
+    const QStringList node = HandMadeReply(QStringLiteral("N1"), QStringLiteral("Truss"), QStringLiteral("12288"));
+    simulator.AnswerDiscoveryWith({station, unknown, shortNode, node});
+
+    Fixture f;
+    f.app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
+    f.quiet = 0;
+    DeviceManager& manager = *f.app.deviceManager;
+    QTRY_VERIFY_WITH_TIMEOUT(manager.devices.size() == 2 && manager.devices.last()->deviceName == "Truss", 10000);
+    QCOMPARE(f.devices().RowCount(), 2);
+    auto* listedStation = qobject_cast<Touchscreen*>(manager.devices.first());
+    auto* listedNode = qobject_cast<Node*>(manager.devices.last());
+    QVERIFY(listedStation);
+    QVERIFY(listedNode);
+    QCOMPARE(listedStation->deviceName, QStringLiteral("Lobby"));
+    QCOMPARE(listedNode->model, qint64(12288));
+    const qint64 nodeRow = f.devices().RowForDevice(listedNode);
+    QCOMPARE(f.devices().CellText(nodeRow, VSDeviceListBox::kName), QStringLiteral("Truss"));
+
+    // What the node has: network settings and, while it answers, a firmware update; nothing
+    // that needs a controller.
+    f.SelectDevice(nodeRow);
+    QTRY_COMPARE_WITH_TIMEOUT(listedNode->onlineState, qint64(Device::kStateAnswering), 5000);
+    QVERIFY(f.navigator->MenuEnableNetworkSettings());
+    QVERIFY(f.navigator->MenuEnableUpdateFirmware());
+    for (const auto& [name, rule] : std::initializer_list<std::pair<const char*, bool (NavigatorWindow::*)()>>{
+             {"identify", &NavigatorWindow::MenuEnableIdentify},
+             {"open web", &NavigatorWindow::MenuEnableOpenWeb},
+             {"new show", &NavigatorWindow::MenuEnableNewShow},
+             {"send command", &NavigatorWindow::MenuEnableSendCommand},
+             {"upload", &NavigatorWindow::MenuEnableUploadShow},
+             {"password", &NavigatorWindow::MenuEnableSetPassword},
+             {"time", &NavigatorWindow::MenuEnableTimeSettings},
+             {"reboot", &NavigatorWindow::MenuEnableReboot},
+             {"set active", &NavigatorWindow::MenuEnableSetActive},
+             {"download", &NavigatorWindow::MenuEnableDownloadShow}})
+      QVERIFY2(!(f.navigator->*rule)(), name);
+    f.navigator->EnableToolbarItems();
+    NavigatorToolbar* toolbar = f.navigator->WindowToolbar();
+    const QStringList enabledButtons = [&] {
+      QStringList names;
+      for (QAction* button : toolbar->Buttons()) {
+        if (button->isEnabled()) names << button->objectName();
+      }
+      return names;
+    }();
+    QCOMPARE(enabledButtons, (QStringList{"EditItem", "AddRemoteItem", "NetworkItem"}));
+
+    // Open Show and a double click open the node's own window, a new one each time.
+    toolbar->EditItem->trigger();
+    QCOMPARE(NodeWindows().size(), 1);
+    QCOMPARE(NodeWindows().first()->windowTitle(), QStringLiteral("Truss"));
+    QCOMPARE(NodeWindows().first()->node(), listedNode);
+    const QPoint cell = f.devices().visualItemRect(f.devices().topLevelItem(int(nodeRow))).center();
+    QTest::mouseClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
+    QTRY_COMPARE_WITH_TIMEOUT(NodeWindows().size(), 2, 2000);
+    QVERIFY(f.editors.isEmpty());
+    for (NodeWindow* window : NodeWindows()) delete window;
+
+    // Network opens the node's dialog, filled from its reply, with nothing of a station's.
+    toolbar->NetworkItem->trigger();
+    QPointer<NetworkSettingsWindowQuentaNode> dialog = f.OpenDialog<NetworkSettingsWindowQuentaNode>();
+    QVERIFY(dialog);
+    QVERIFY(!f.OpenDialog<NetworkSettingsWindowTouchscreen>());
+    const QStringList texts = LabelTexts(*dialog);
+    QVERIFY2(texts.contains(QStringLiteral("(MAC Unknown)")), qPrintable(texts.join(" / ")));
+    for (const QString& text : texts) {
+      QVERIFY2(!text.contains(QLatin1String("Touchscreen")) && !text.contains(QLatin1String("Station")) &&
+                   !text.contains(QLatin1String("station")) && !text.contains(QLatin1String("Vestro :")) &&
+                   text != QLatin1String("Y"),
+               qPrintable(text));
+    }
+    QCOMPARE(dialog->DeviceNameField()->text(), QStringLiteral("Truss"));
+    QCOMPARE(dialog->MACAddress()->text(), QStringLiteral("(MAC Unknown)"));
+    QCOMPARE(dialog->IPField()->text(), QStringLiteral("127.0.0.1"));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+
+    // The station keeps its own dialog.
+    f.SelectDevice(f.devices().RowForDevice(listedStation));
+    toolbar->NetworkItem->trigger();
+    QVERIFY(f.OpenDialog<NetworkSettingsWindowTouchscreen>());
+    QVERIFY(!f.OpenDialog<NetworkSettingsWindowQuentaNode>());
+  }
+};
+
+VS_TEST(NodeDiscoveryTest)
+
+#include "NodeDiscovery_test.moc"
