@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "App.h"
+#include "DialogPresenter.h"
 #include "OptionKey.h"
 #include "base/SuperHTMLViewer.h"
 #include "catalogue/Node.h"
@@ -20,6 +21,15 @@ void AppDeviceWindows::ShowNetworkSettingsWindow(Device& device) {
 
 void AppDeviceWindows::OpenDeviceWindow(Device& device) {
   if (auto* node = qobject_cast<Node*>(&device)) new NodeWindow(node);
+}
+
+void AppDeviceWindows::TellNotOpened(Device& device, const QString& message, const QString& explanation) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = message;
+  dialog.explanation = explanation;
+  // The device may leave the list while the message is up.
+  DialogPresenter::AskAbout(&device, dialog);
 }
 
 void AppDeviceWindows::ShowTimeSettingsWindow(Device& device) {

@@ -124,6 +124,7 @@ class NodeDiscoveryTest : public QObject {
     QTest::mouseDClick(f.devices().viewport(), Qt::LeftButton, {}, cell);
     QTRY_COMPARE_WITH_TIMEOUT(NodeWindows().size(), 2, 2000);
     QVERIFY(f.editors.isEmpty());
+    QVERIFY(f.presenter.shown.isEmpty());
     for (NodeWindow* window : NodeWindows()) delete window;
 
     // Network opens the node's dialog, filled from its reply, with nothing of a station's.
@@ -145,11 +146,19 @@ class NodeDiscoveryTest : public QObject {
     dialog->close();
     QTRY_VERIFY(!dialog);
 
-    // The station keeps its own dialog.
+    // The station keeps its own dialog. Its reply names no controller to take its page from:
+    // Open Show says so rather than doing nothing.
     f.SelectDevice(f.devices().RowForDevice(listedStation));
     toolbar->NetworkItem->trigger();
     QVERIFY(f.OpenDialog<NetworkSettingsWindowTouchscreen>());
     QVERIFY(!f.OpenDialog<NetworkSettingsWindowQuentaNode>());
+    f.OpenDialog<NetworkSettingsWindowTouchscreen>()->close();
+    toolbar->EditItem->trigger();
+    QCOMPARE(f.presenter.messages(), QStringList{"The page of this touchscreen station can not be opened."});
+    QCOMPARE(f.presenter.explanations(),
+             QStringList{"The station \"Lobby\" has not reported the address of the Vestro it belongs to."});
+    QVERIFY(f.desktop.opened.isEmpty());
+    QVERIFY(NodeWindows().isEmpty());
   }
 };
 
