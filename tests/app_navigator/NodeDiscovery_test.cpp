@@ -2,23 +2,28 @@
 // responder announces replies put together by hand from its own format (so a station and a node
 // both carry "Y" where a controller says it has a password), with a reply of an unknown model and
 // a node reply too short to key between them. Each kind gets its own row, its own actions, its
-// own window and its own network settings dialog.
+// own window (with the program's menus) and its own network settings dialog.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <initializer_list>
 #include <utility>
 
 #include "ControllerSimulator.h"
+#include "DesktopAppearance.h"
 #include "DeviceSettingsDialogs.h"
 #include "NavigatorTestSupport.h"
 #include "NetworkSettingsWindowQuentaNode.h"
 #include "NetworkSettingsWindowTouchscreen.h"
 #include "TestRegistry.h"
 #include "VenueNamespace.h"
+#include "WindowFit.h"
 #include "devices/NodeWindow.h"
+#include "menus/MainMenuBar.h"
 #include "navigator/NavigatorToolbar.h"
 
 using namespace NavigatorTest;
@@ -159,6 +164,64 @@ class NodeDiscoveryTest : public QObject {
              QStringList{"The station \"Lobby\" has not reported the address of the Vestro it belongs to."});
     QVERIFY(f.desktop.opened.isEmpty());
     QVERIFY(NodeWindows().isEmpty());
+  }
+
+  // The node window opened from the navigator carries the program's menu bar: nothing of the
+  // Device menu is offered there, and File › Close, by the menu and by its shortcut, closes it.
+  void nodeWindowMenus_data() {
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("menu item") << false;
+    QTest::newRow("Ctrl+W") << true;
+  }
+  void nodeWindowMenus() {
+    QFETCH(bool, byShortcut);
+    Fixture f;
+    f.SelectDevice(f.devices().RowForDevice(f.Add<Node>("Truss", "N1", 12288)));
+    f.navigator->WindowToolbar()->EditItem->trigger();
+    QCOMPARE(NodeWindows().size(), 1);
+    QPointer<NodeWindow> window = NodeWindows().first();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QStringList deviceItems;
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
+      emit menu->aboutToShow();
+      if (menu->title() != QLatin1String("Device")) continue;
+      for (QAction* item : menu->actions()) {
+        if (!item->isSeparator() && item->isEnabled()) deviceItems << item->objectName();
+      }
+    }
+    QCOMPARE(deviceItems, QStringList{});
+    QVERIFY(MainMenuBar::FileClose()->isEnabled());
+    if (byShortcut) {
+      QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    } else {
+      MainMenuBar::FileClose()->trigger();
+    }
+    QTRY_VERIFY(!window);
+    QVERIFY(f.navigator->isVisible());
+  }
+
+  // The node window with its menu bar, light and dark, at each size and font, for a person to
+  // look at; nothing is clipped and its text stays readable.
+  void nodeWindowPictures() {
+    Fixture f;
+    f.SelectDevice(f.devices().RowForDevice(f.Add<Node>("Truss Left", "N1", 12288)));
+    f.navigator->WindowToolbar()->EditItem->trigger();
+    QCOMPARE(NodeWindows().size(), 1);
+    QPointer<NodeWindow> window = NodeWindows().first();
+    for (const bool dark : {false, true}) {
+      DesktopAppearance::ScopedAppearance appearance(dark);
+      const QStringList problems = WindowFit::Shoot(
+          *window, "NodeWindow-menus-" + DesktopAppearance::Name(dark), QSize(),
+          [&](const QImage& picture, const QString& shot) {
+            const QRect label(window->Label1->mapTo(window, QPoint(0, 0)), window->Label1->size());
+            const DesktopAppearance::TextSample text = DesktopAppearance::MeasureText(picture, label);
+            QVERIFY2(text.ratio >= DesktopAppearance::kTextContrast, qPrintable(shot + ": " + text.Describe()));
+          });
+      QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+    window->close();
+    QTRY_VERIFY(!window);
   }
 };
 
