@@ -73,7 +73,7 @@ class NodeDiscoveryTest : public QObject {
     const QStringList shortNode =
         HandMadeReply(QStringLiteral("N2"), QStringLiteral("Half"), QStringLiteral("12288")).mid(0, 10);
     const QStringList node = HandMadeReply(QStringLiteral("N1"), QStringLiteral("Truss"), QStringLiteral("12288"));
-    simulator.AnswerDiscoveryWith({station, unknown, shortNode, node});
+    QVERIFY(simulator.AnswerDiscoveryWith({station, unknown, shortNode, node}));
 
     Fixture f;
     f.app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
