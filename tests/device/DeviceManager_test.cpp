@@ -212,6 +212,52 @@ class DeviceManagerTest : public QObject {
     QCOMPARE(mManager->devices.size(), 1);
   }
 
+  // A reply is taken only into a device of its own kind: under a key a device of another kind
+  // holds (replies put together by hand all carry "Y" there) it makes a device of its own, and
+  // each later reply goes to the device of its kind.
+  void replyOfAnotherKindIsAnotherDevice_data() {
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("kinds");
+    const QStringList station = Fields(13, {{0, "T1"}, {3, "Lobby"}, {7, "4100"}, {10, "Y"}, {12, "1"}});
+    const QStringList node = Fields(13, {{0, "N1"}, {3, "Truss"}, {7, "12288"}, {10, "Y"}, {12, "1"}});
+    // Too short for MAC fields: a controller is keyed by its serial number.
+    const QStringList controller = Fields(11, {{0, "Y"}, {3, "Stage"}, {7, "224"}});
+    QTest::newRow("station, then node") << station << node << QStringList{"station", "node"};
+    QTest::newRow("node, then station") << node << station << QStringList{"node", "station"};
+    QTest::newRow("controller, then node") << controller << node << QStringList{"controller", "node"};
+    QTest::newRow("node, then controller") << node << controller << QStringList{"node", "controller"};
+    QTest::newRow("station, then station of another model")
+        << station << Fields(13, {{0, "T1"}, {3, "Lobby"}, {7, "4200"}, {10, "Y"}}) << QStringList{"station"};
+  }
+  void replyOfAnotherKindIsAnotherDevice() {
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, kinds);
+    Start();
+    for (int round = 0; round < 2; ++round) {
+      mManager->ProcessPingReply(first, 0, QString());
+      mManager->ProcessPingReply(second, 0, QString());
+    }
+    QStringList made;
+    for (Device* device : std::as_const(mManager->devices))
+      made << (dynamic_cast<Touchscreen*>(device)      ? "station"
+               : dynamic_cast<Node*>(device)           ? "node"
+               : dynamic_cast<TestController*>(device) ? "controller"
+                                                       : "other");
+    QCOMPARE(made, kinds);
+    // Each device keeps the model and name of the replies of its own kind.
+    if (kinds.size() == 2) {
+      for (int i = 0; i < 2; ++i) {
+        const QStringList& reply = i == 0 ? first : second;
+        QCOMPARE(mManager->devices.at(i)->model, reply.at(7).toLongLong());
+        QCOMPARE(mManager->devices.at(i)->deviceName, reply.at(3));
+      }
+    } else {
+      QCOMPARE(mManager->devices.first()->model, second.at(7).toLongLong());
+    }
+  }
+
   // Replies over interface B carry another key: the same controller is listed twice.
   void twoInterfacesListedTwice() {
     Start();

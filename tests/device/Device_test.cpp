@@ -281,11 +281,15 @@ class DeviceTest : public QObject {
     QStringList lines;
     const auto previous = DebugExtensions::SetLogSink([&](const QString& line) { lines << line; });
     Touchscreen station;
+    station.deviceName = QStringLiteral("Lobby");
     station.targetIP = targetIP;
     station.OpenEditorWindow();
     DebugExtensions::SetLogSink(previous);
     QVERIFY(presenter.urls.isEmpty());
     QCOMPARE(lines.size(), 1);
+    // Open Show did something the user can see: it said why nothing opens.
+    QCOMPARE(presenter.calls,
+             QStringList{QStringLiteral("told:Lobby|The page of this touchscreen station can not be opened.")});
   }
 
   void touchscreenNetworkSettings() {

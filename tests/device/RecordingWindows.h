@@ -17,6 +17,9 @@ class RecordingWindows : public DeviceWindowPresenter {
     calls << QStringLiteral("settings:") + device.deviceName;
   }
   void OpenDeviceWindow(Device& device) override { calls << QStringLiteral("window:") + device.deviceName; }
+  void TellNotOpened(Device& device, const QString& message, const QString&) override {
+    calls << QStringLiteral("told:") + device.deviceName + QLatin1Char('|') + message;
+  }
   void ShowTimeSettingsWindow(Device& device) override { calls << QStringLiteral("time:") + device.deviceName; }
   void OpenShowEditor(Vestro&, const QString& showPath) override { calls << QStringLiteral("editor:") + showPath; }
   bool OptionKeyHeld() const override { return optionHeld; }
@@ -27,7 +30,7 @@ class RecordingWindows : public DeviceWindowPresenter {
   // The devices whose network settings were asked for, in order.
   QList<Device*> settingsFor;
   // "settings:NAME", "window:NAME", "time:NAME" and "editor:SHOWPATH" for the device windows
-  // asked for, in order.
+  // asked for, and "told:NAME|MESSAGE" for the messages, in order.
   QStringList calls;
 
  private:

@@ -111,6 +111,41 @@ class RemoteDevicesTest : public QObject {
     QCOMPARE(mManager->devices.size(), 1);
   }
 
+  // A remote device is a controller: a station's or node's reply at its address leaves it as it
+  // was (no model that would name it as such a device), and the log says why, once.
+  void replyOfAnotherKindIsNotTaken_data() {
+    QTest::addColumn<QString>("model");
+    QTest::newRow("network node") << "12288";
+    QTest::newRow("touchscreen station") << "4100";
+  }
+  void replyOfAnotherKindIsNotTaken() {
+    QFETCH(QString, model);
+    QStringList lines;
+    const auto previous = DebugExtensions::SetLogSink([&](const QString& line) { lines << line; });
+    const QByteArray body =
+        ("#PING|" + Fields(21, {{0, "N1"}, {3, "Truss"}, {7, model}, {10, "Y"}}).join('|')).toUtf8();
+    const auto said = [&] { return lines.filter(QStringLiteral("answered as a touchscreen station or network node")); };
+    TestController* device = AddRemote(mAddress);
+    Answer(200, body);
+    Tick();
+    QTRY_COMPARE(said().size(), 1);
+    QVERIFY(said().first().contains(mAddress));
+    QCOMPARE(device->model, qint64(-1));
+    QCOMPARE(device->deviceName, QString());
+    QCOMPARE(device->replies, 0);
+    QCOMPARE(mManager->devices.size(), 1);
+    // Not heard: the count-down runs out and the device is pinged again, and refused again
+    // without another line; then its controller's reply is taken as ever.
+    Tick(DeviceManager::kRemotePingTicks);
+    QTRY_COMPARE(mRequests.size(), 2);
+    Answer(200, Reply("Stage Left"));
+    Tick(DeviceManager::kRemotePingTicks);
+    QTRY_COMPARE(device->deviceName, QString("Stage Left"));
+    QCOMPARE(mRequests.size(), 3);
+    QCOMPARE(said().size(), 1);
+    DebugExtensions::SetLogSink(previous);
+  }
+
   void shortOrForeignBodiesAreDropped_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("applied");

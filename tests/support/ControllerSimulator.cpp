@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -90,10 +91,14 @@ bool ControllerSimulator::Start(const Identity& identity, quint16 port, const QS
     return false;
   }
   if (StartScript(mResponder, QStringLiteral("discovery_responder.py")) != "ready") {
-    mError = QStringLiteral("discovery_responder.py did not start: ") + QString::fromUtf8(mResponder.readAllStandardError());
+    mError =
+        QStringLiteral("discovery_responder.py did not start: ") + QString::fromUtf8(mResponder.readAllStandardError());
     return false;
   }
-  AnswerDiscoveryAsItself();
+  if (!AnswerDiscoveryAsItself()) {
+    mError = QStringLiteral("discovery_responder.py did not take the controller's reply");
+    return false;
+  }
   return true;
 }
 
@@ -135,10 +140,19 @@ QStringList ControllerSimulator::DiscoveryReply(const Identity& identity, const 
   return fields;
 }
 
-void ControllerSimulator::AnswerDiscoveryWith(const QList<QStringList>& replies) {
+bool ControllerSimulator::AnswerDiscoveryWith(const QList<QStringList>& replies) {
   QJsonArray list;
   for (const QStringList& fields : replies) list.append(QJsonArray::fromStringList(fields));
   mResponder.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n');
+  // The responder says "set N" when it has them; the lines before are the pings it answered.
+  const QByteArray taken = "set " + QByteArray::number(replies.size());
+  const QDeadlineTimer deadline(10000);
+  while (true) {
+    while (mResponder.canReadLine()) {
+      if (mResponder.readLine().trimmed() == taken) return true;
+    }
+    if (deadline.hasExpired() || !mResponder.waitForReadyRead(int(deadline.remainingTime()))) return false;
+  }
 }
 
 bool ControllerSimulator::Signal(int signal) {

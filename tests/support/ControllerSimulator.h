@@ -55,8 +55,10 @@ class ControllerSimulator {
   // The discovery reply fields of a controller (the "#PING" marker left out).
   static QStringList DiscoveryReply(const Identity& identity, const QString& address);
   // What the responder answers from now on: its own controller (the default) or these replies.
-  void AnswerDiscoveryWith(const QList<QStringList>& replies);
-  void AnswerDiscoveryAsItself() { AnswerDiscoveryWith({DiscoveryReply(mIdentity, address())}); }
+  // Returns once the responder has taken them (false when it did not say so in time), so a ping
+  // sent after the call is answered with them.
+  bool AnswerDiscoveryWith(const QList<QStringList>& replies);
+  bool AnswerDiscoveryAsItself() { return AnswerDiscoveryWith({DiscoveryReply(mIdentity, address())}); }
 
   // The controller stops answering anything (its processes are held) or answers again.
   bool Freeze();

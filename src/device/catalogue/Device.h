@@ -60,6 +60,9 @@ class Device : public QObject {
   // network-node id, a controller (a Vestro, unless a test installed another creator) for any
   // other id; nullptr when the installed creator is empty. Defined in DeviceFactory.cpp.
   static Device* NewInstanceFromModel(qint64 model);
+  // Whether this object is of the kind NewInstanceFromModel makes for the model id: a reply of
+  // another kind is another device, whatever key it carries. Defined in DeviceFactory.cpp.
+  bool IsKindOfModel(qint64 model) const;
   // Tests replace the controller class by a recording one. Returns the previous creator.
   using ControllerCreator = std::function<Device*()>;
   static ControllerCreator InstallControllerCreator(ControllerCreator creator);

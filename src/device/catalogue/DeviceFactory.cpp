@@ -22,3 +22,11 @@ Device* Device::NewInstanceFromModel(qint64 model) {
   const ControllerCreator& creator = ControllerCreatorSlot();
   return creator ? creator() : nullptr;
 }
+
+bool Device::IsKindOfModel(qint64 model) const {
+  const bool station = qobject_cast<const Touchscreen*>(this) != nullptr;
+  const bool node = qobject_cast<const Node*>(this) != nullptr;
+  if (DeviceExtensions::IsTarbel(model)) return station;
+  if (DeviceExtensions::IsQuentaNode(model)) return node;
+  return !station && !node;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The device classes open windows and browser pages that live in the user-interface layers;
 // those layers install a presenter at start-up, and tests install their own.
+#include <QString>
 #include <QUrl>
 
 #include "Installable.h"
@@ -19,6 +20,13 @@ class DeviceWindowPresenter : public Installable<DeviceWindowPresenter> {
   // Opens a new window of the device's own kind (a network node's placeholder window). A
   // presenter without such windows opens nothing.
   virtual void OpenDeviceWindow(Device& device) { (void)device; }
+  // Tells the user why the device's own window or page cannot open (a message over the device,
+  // answered only while the device exists). A presenter without messages tells nothing.
+  virtual void TellNotOpened(Device& device, const QString& message, const QString& explanation) {
+    (void)device;
+    (void)message;
+    (void)explanation;
+  }
   // Shows the time settings dialog of a controller, modally.
   virtual void ShowTimeSettingsWindow(Device& device) { (void)device; }
   // Opens the show at showPath of the controller in a show editor, after the application's checks.

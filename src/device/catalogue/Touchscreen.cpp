@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "DebugExtensions.h"
+#include "StringHelpers.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "controller/DeviceWebAddress.h"
 #include "transport/VSHTTPSocket.h"
@@ -17,6 +18,11 @@ void Touchscreen::OpenEditorWindow() {
                         : QUrl();
   if (!page.isValid()) {
     DebugExtensions::Log(QStringLiteral("Touchscreen station has no valid controller address: ") + targetIP);
+    // Open Show is offered for every row: the user hears why nothing opens.
+    if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current())
+      presenter->TellNotOpened(*this, QStringLiteral("The page of this touchscreen station can not be opened."),
+                               QStringLiteral("The station ") + StringExtensions::InQuotes(deviceName) +
+                                   QStringLiteral(" has not reported the address of the Vestro it belongs to."));
     return;
   }
   if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->OpenURL(page);

@@ -214,9 +214,26 @@ void DeviceManager::ProcessPingReply(const QStringList& fields, qint64 interface
 
   for (qsizetype i = 0; i < devices.size(); ++i) {
     Device* device = devices.at(i);
-    const bool matches = remote ? device->isRemote && SameText(device->ipAddress(), remoteAddress)
-                                : !device->isRemote && SameText(device->macAddress, key);
+    // A local reply of another kind under a known key (a station and a node both keyed by the
+    // same text) is another device: taken into the known one it would be shown, opened and set
+    // up as what it is not.
+    const bool matches = remote
+                             ? device->isRemote && SameText(device->ipAddress(), remoteAddress)
+                             : !device->isRemote && SameText(device->macAddress, key) && device->IsKindOfModel(model);
     if (!matches) continue;
+    if (!device->IsKindOfModel(model)) {
+      // A remote device was entered as a controller: a station's or node's reply at its address
+      // is not taken, or the row would name a kind the device does not act as.
+      if (!mForeignRemotesLogged.contains(remoteAddress)) {
+        if (mForeignRemotesLogged.size() >= kMaximumDevicesPerHost) mForeignRemotesLogged.clear();
+        mForeignRemotesLogged.insert(remoteAddress);
+        DebugExtensions::Log(
+            QStringLiteral("Discovery: the remote device at %1 answered as a touchscreen station or network node; "
+                           "remote devices are controllers, the reply is not taken")
+                .arg(StringExtensions::ShownText(remoteAddress)));
+      }
+      return;
+    }
     const QPointer<Device> alive(device);
     const bool changed = device->UpdateFromPingString(fields, key, interfaceNumber);
     device->stateUnknown = false;

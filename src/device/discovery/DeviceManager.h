@@ -126,4 +126,6 @@ class DeviceManager : public QObject, private VSHTTPListener {
   // The hosts already named in the log for passing their bound (a few: the set is emptied when full).
   QSet<QString> mHostsOverBound;
   bool mTotalBoundLogged = false;
+  // The remote addresses already named in the log for answering as another kind than a controller.
+  QSet<QString> mForeignRemotesLogged;
 };
