@@ -470,7 +470,7 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/port-table-names-%1-%2.png")
                                                        .arg(QString::fromLatin1(QTest::currentDataTag()),
                                                             DesktopAppearance::Name(dark))));
-      const int portWidth = PortTable::Layout(list->width()).portWidth;
+      const int portWidth = ports->columns().portWidth;
       int rows = 0;
       const qint64 physical = PortTable::PhysicalPorts(hardware->config->PreferredModel());
       for (qint64 row = 0; row < list->RowCount(); ++row) {

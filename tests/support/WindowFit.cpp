@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -283,8 +284,9 @@ int WindowFitSpareWidth(const QAbstractItemView& view, const QList<WindowFitInk>
   QMap<std::pair<int, int>, QMap<int, std::pair<qreal, qreal>>> columns;
   for (const WindowFitInk& ink : inks) {
     const QRect clip = ink.clip.toAlignedRect();
-    const QRect cell =
-        view.visualRect(view.indexAt(ink.box.center().toPoint())).intersected(view.viewport()->rect());
+    // The cell the ink was drawn in: where its clip is across, where it is down.
+    const QPoint at(clip.center().x(), ink.box.toAlignedRect().center().y());
+    const QRect cell = view.visualRect(view.indexAt(at)).intersected(view.viewport()->rect());
     const bool drawnColumn = cell.isValid() && clip.width() + 1 < cell.width();
     if (!drawnColumn || (clip.left() < cutClip.right() && clip.right() > cutClip.left())) continue;
     auto& rows = columns[{clip.left(), clip.right()}];
@@ -293,7 +295,12 @@ int WindowFitSpareWidth(const QAbstractItemView& view, const QList<WindowFitInk>
                                                 : std::pair(std::min(shown->first, ink.box.left()),
                                                             std::max(shown->second, ink.box.right()));
   }
+  // A column some rows draw elsewhere is no column of the view's.
+  QSet<int> drawnRows;
+  for (const auto& rows : std::as_const(columns))
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) drawnRows.insert(row.key());
   for (auto column = columns.cbegin(); column != columns.cend(); ++column) {
+    if (column.value().size() < drawnRows.size()) continue;
     const qreal left = column.key().first, right = column.key().second + 1;
     qreal least = right - left;
     for (const auto& [first, last] : column.value())
@@ -312,8 +319,6 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   WindowFitInkDevice device(*viewport);
   viewport->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
   const QList<WindowFitInk>& inks = device.mEngine.inks;
-  if (qEnvironmentVariableIsSet("WF_DEBUG"))
-    for (const WindowFitInk& ink : inks) qDebug() << ink.text << ink.box << ink.clip << viewport->size();
   // Room the page beside a view held at its maximum width could give it.
   int besideRoom = 0;
   if (const QWidget* parent = view.parentWidget();
@@ -328,8 +333,9 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
     const QModelIndex index = view.indexAt(ink.box.center().toPoint());
     qreal need = 0;
     if (WindowFitElided(ink.text)) {
-      // The whole text where the view's model holds it, else at least one more letter and its "…".
-      need = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+      // The whole text where the view's model holds it, else room for a few more letters: a cell
+      // drawn by its owner keeps margins and marks that draw nothing now.
+      need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
       const QString full = index.data(Qt::DisplayRole).toString();
       const QString kept = QString(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
       if (!full.isEmpty() && full != ink.text && full.startsWith(kept))

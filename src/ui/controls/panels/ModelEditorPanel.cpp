@@ -10,8 +10,8 @@
 
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
-#include "catalogue/DeviceExtensions.h"
 #include "ResourcePictures.h"
+#include "catalogue/DeviceExtensions.h"
 #include "controller/Vestro.h"
 
 namespace {
@@ -43,6 +43,8 @@ QStringList ModelDescriptionLines(const QFont& font, const QString& text, qreal 
 }
 
 const QString kPreferredModel = QStringLiteral("preferredModel");
+// Around a row's picture, in all.
+constexpr int kPictureMargin = 8;
 // The live comparison keeps the family and the model within it, so every hardware revision of
 // a model matches its row.
 constexpr qint64 kModelMask = 0xF0F0;
@@ -87,13 +89,21 @@ ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent
 
   ModelList = new SuperListBox(this);
   ModelList->setColumnCount(3);
-  // The picture's column shares the width with the words, so both fit a narrow window.
-  ModelList->SetColumnWidths(QStringLiteral("40,40%,*"));
+  // The picture's column is as wide as the widest picture; the words take the rest.
+  int widestPicture = 0;
+  for (qint64 id : ModelIDs())
+    widestPicture =
+        std::max(widestPicture, ResourcePictures::Picture(DeviceExtensions::GetThumbnailFromID(id)).width());
+  ModelList->SetColumnWidths(QStringLiteral("40,%1,*").arg(widestPicture + kPictureMargin));
   ModelList->setHeaderHidden(true);
   ModelList->SetDefaultRowHeight(100);
   ModelList->setSelectionMode(QAbstractItemView::SingleSelection);
   ModelList->setFrameShape(QFrame::StyledPanel);
   ModelList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The choice is made by mouse only (ModelList_KeyDown): the list takes no keyboard focus, which
+  // would light a focus frame beside the current row's box, and on the first row when the focus
+  // comes back to it after Apply.
+  ModelList->setFocusPolicy(Qt::NoFocus);
 
   ModelList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64, qint64, bool) {
     return ModelList_PaintCellText(g, row, column);
@@ -183,7 +193,7 @@ void ModelEditorPanel::RowPicture(SuperListBox& list, QPainter& g, qint64 row) {
   // The list clips the painter to the cell, with the cell's top-left corner at the origin.
   const QRectF cell = g.clipBoundingRect();
   // Natural size where it fits, else scaled down whole to the cell with a small margin.
-  const QSizeF room(std::max(1.0, cell.width() - 8), std::max(1.0, cell.height() - 8));
+  const QSizeF room(std::max(1.0, cell.width() - kPictureMargin), std::max(1.0, cell.height() - kPictureMargin));
   QSizeF size = picture.size();
   if (size.width() > room.width() || size.height() > room.height()) size.scale(room, Qt::KeepAspectRatio);
   const QRectF target((cell.width() - size.width()) / 2.0, (cell.height() - size.height()) / 2.0, size.width(),
