@@ -2,9 +2,11 @@
 // controller (previews and command lines): a page left alone stores nothing, what the user sets
 // reaches "/show.cfg" (read back with libconfig) with every value left alone exactly as it was,
 // and the previews arrive bounded, coalesced and with their last value.
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
-#include <QStyle>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 #include "AsyncItem.h"
@@ -18,6 +20,7 @@
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "catalogue/DeviceExtensions.h"
@@ -199,6 +202,46 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(panel->modelText(),
              DeviceExtensions::GetModelFromID(224) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(224));
     QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), HardwareEditorPanel::PortsLabel(224));
+  }
+
+  // At the smallest window the Hardware list and the model page beside it read whole in either
+  // font and palette: "Ports/Modules" and "Generic Vestro" take the room the page leaves, and each
+  // model's title and the "(LIVE)" mark of the connected one fit beside its picture.
+  void hardwareTextsReadWhole_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    for (const bool dark : {false, true})
+      for (const qreal points : WindowFit::ShotPoints())
+        QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
+  void hardwareTextsReadWhole() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 0;\n"));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* model = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(model);
+    const QString shot =
+        QStringLiteral("hardware-no-model-800x600-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QStringList problems = WindowFit::RunAt(*section.window, QSize(800, 600), points, shot);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    const WindowFit::ScopedFontSize font(points);
+    WindowFit::Settle(*section.window);
+    // The words column of the model list holds the longest title with the "(LIVE)" mark, drawn in
+    // its bold 11-pixel font beside the cell's insets.
+    QFont bold = model->ModelList->font();
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
+    for (const qint64 id : ModelEditorPanel::ModelIDs()) {
+      const QString title = DeviceExtensions::GetModelFromID(id) + u' ' + DeviceExtensions::GetNameFromID(id) +
+                            QStringLiteral("  (LIVE)");
+      QVERIFY2(metrics.horizontalAdvance(title) + 16 <= model->ModelList->columnWidth(2), qPrintable(title));
+    }
   }
 
   // Ticking a model and applying it leaves no row lit: the ticked row shows its tick on the

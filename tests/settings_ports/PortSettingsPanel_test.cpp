@@ -14,6 +14,7 @@
 #include "PortTable.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "editor/ShowWarnings.h"
@@ -428,6 +429,26 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(window->grab().save(TestSupport::OutputDir() + QStringLiteral("/port-table-800x600-%1.png").arg(theme)));
       window->resize(1000, 700);
     }
+  }
+
+  // At the smallest window every column reads whole in either font and palette: the ports' own
+  // "Port A" labels as well as the placeholders, the headings and the Hardware list beside them.
+  void columnsReadWholeAtTheSmallestWindow_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    for (const bool dark : {false, true})
+      for (const qreal points : WindowFit::ShotPoints())
+        QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
+  void columnsReadWholeAtTheSmallestWindow() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    QVERIFY(OpenPorts(kPortsConfig));
+    const QString shot = QStringLiteral("port-table-fit-800x600-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QStringList problems = WindowFit::RunAt(*window, QSize(800, 600), points, shot);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }
 
   // A show without a model has no ports to list: the empty table says why and what to do.

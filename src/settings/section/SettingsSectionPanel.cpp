@@ -31,7 +31,9 @@ constexpr qreal kCellInset = 4;
 
 SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& help, const QString& icon,
                                            const QStringList& rows, QWidget* parent)
-    : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), kWideListWidth, parent), mRowNames(rows) {
+    : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), kWideListWidth, parent),
+      mRowNames(rows),
+      mListLeast(sectionList()->minimumWidth()) {
   path = QStringLiteral("/show.cfg");
   resize(620, 500);
   connect(sectionList(), &SuperListBox::UserChanged, this, &SettingsSectionPanel::SettingListBox_UserChanged);
@@ -78,7 +80,17 @@ void SettingsSectionPanel::FitListWidth() {
   if (list->verticalScrollBar()->isVisible()) need += list->verticalScrollBar()->width();
   need = std::min(need, kLargestListWidth);
   const int usual = width() < kNarrowSectionWidth ? kNarrowListWidth : kWideListWidth;
-  list->setMaximumWidth(std::max(usual, need));
+  int most = std::max(usual, need);
+  int least = mListLeast;
+  // The page beside keeps its least width: where the window has no more room, the list gives up
+  // what the page lacks, down to half its own least, and its words end in "…".
+  if (const QWidget* page = currentPage()) {
+    const int room = list->width() + page->width() - page->minimumSizeHint().width();
+    least = std::clamp(room, mListLeast / 2, mListLeast);
+    most = std::max(least, std::min(most, room));
+  }
+  list->setMinimumWidth(least);
+  list->setMaximumWidth(most);
 }
 
 QColor SettingsSectionPanel::SelectionFill() const { return ColorExtensions::UIColor(31); }
@@ -137,6 +149,7 @@ void SettingsSectionPanel::SelectRow(qint64 row) {
   // Without a page the room says what to do.
   VSEditorPanel* panel = GetPanelForRow(row, allowScrolling);
   ShowPage(panel, QVariant(), panel && allowScrolling);
+  FitListWidth();
 }
 
 void SettingsSectionPanel::SettingListBox_UserChanged() {

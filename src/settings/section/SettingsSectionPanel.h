@@ -65,5 +65,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   bool PaintRowText(QPainter& g, qint64 row);
 
   const QStringList mRowNames;
+  // The list's least width as the section made it.
+  const int mListLeast;
   qint64 mLastRow = -1;
 };
