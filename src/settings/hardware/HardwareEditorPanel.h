@@ -1,9 +1,11 @@
 #pragma once
 // The Hardware section of the show editor window: the controller model the show is prepared for
 // (a block of five rows with the model's picture, code and name, and a chevron, or a warning mark
-// when the connected controller is another model), "Audio", "Display" (the LCD or the touchscreen page by the model's
-// generation) and "Ports" (labelled by the model, with a warning mark while the configured ports do not fit the model
-// or the modules installed, which the controller's live status reports).
+// when the connected controller is another model), "Audio", "Display" (the LCD or the touchscreen page by the model's generation) and "Ports"
+// (labelled by the model, with a warning mark while the configured ports do not fit the model or
+// the modules installed, which the controller's live status reports).
+#include <QFont>
+#include <QImage>
 #include <functional>
 
 #include "PortLiveState.h"
