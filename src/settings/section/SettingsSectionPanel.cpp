@@ -1,6 +1,7 @@
 #include "SettingsSectionPanel.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>

@@ -1,6 +1,8 @@
 #include "ViewportChooserWindow.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>

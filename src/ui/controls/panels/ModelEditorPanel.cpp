@@ -1,5 +1,6 @@
 #include "panels/ModelEditorPanel.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHeaderView>
