@@ -5,17 +5,23 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
+#include "base/SuperListBox.h"
 
 namespace {
 using WindowFitBuilder = std::function<void(QWidget& window)>;
@@ -28,6 +34,40 @@ QWidget* WindowFitTallPanel() {
   tall->setMinimumHeight(400);
   layout->addWidget(tall);
   return panel;
+}
+
+// A two-column list in the window, its first column `nameWidth` wide and the second 60.
+QTreeWidget* WindowFitNameList(QWidget& window, int nameWidth) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QTreeWidget;
+  list->setColumnCount(2);
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ch")});
+  list->header()->setStretchLastSection(false);
+  list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Front of House Left"), QStringLiteral("1")}));
+  list->setColumnWidth(0, nameWidth);
+  list->setColumnWidth(1, 60);
+  layout->addWidget(list);
+  return list;
+}
+
+// A list that draws its own columns in one cell, as the port table does: a name cut to 24 px
+// and a value elided to its own column.
+void WindowFitOwnColumns(QWidget& window, int valueRoom) {
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new SuperListBox;
+  list->setHeaderHidden(true);
+  list->setColumnCount(1);
+  list->AddRow({QStringLiteral(" ")});
+  list->PaintCellText = [valueRoom](QPainter& g, qint64, qint64, qint64, qint64 y, bool) {
+    g.save();
+    g.setClipRect(QRect(0, 0, 24, 30));
+    g.drawText(QPointF(0, y), g.fontMetrics().elidedText(QStringLiteral("Port A"), Qt::ElideRight, 24));
+    g.restore();
+    g.setClipRect(QRect(28, 0, valueRoom, 30));
+    g.drawText(QPointF(28, y), g.fontMetrics().elidedText(QStringLiteral("Universe 2"), Qt::ElideRight, valueRoom));
+    return true;
+  };
+  layout->addWidget(list);
 }
 }  // namespace
 Q_DECLARE_METATYPE(WindowFitBuilder)
@@ -122,6 +162,29 @@ class WindowFitTest : public QObject {
       container->EmbedPanel(WindowFitTallPanel(), 0, 0, true);
       container->setScrollBarVisible(false);
     }) << QStringLiteral("cannot scroll to it");
+    // Item views: a cut cell text is a fault only while the view or the window has the room for it.
+    QTest::newRow("column cut beside unused width")
+        << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40); })
+        << QStringLiteral("row 0 column 0 shows '");
+    QTest::newRow("column cut in a full view")
+        << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 40)->setColumnWidth(1, 400); })
+        << QString();
+    QTest::newRow("column whole") << WindowFitBuilder([](QWidget& window) { WindowFitNameList(window, 250); })
+                                  << QString();
+    QTest::newRow("drawn column cut beside a roomy one")
+        << WindowFitBuilder([](QWidget& window) { WindowFitOwnColumns(window, 300); }) << QStringLiteral("shows 'P");
+    QTest::newRow("drawn column cut beside a full one")
+        << WindowFitBuilder([](QWidget& window) { WindowFitOwnColumns(window, 60); }) << QString();
+    QTest::newRow("list held narrow beside a free page") << WindowFitBuilder([](QWidget& window) {
+      auto* layout = new QHBoxLayout(&window);
+      auto* list = new QListWidget;
+      list->setTextElideMode(Qt::ElideRight);
+      list->addItem(QStringLiteral("Ports/Modules"));
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->setMaximumWidth(60);
+      layout->addWidget(list);
+      layout->addWidget(new QWidget, 1);
+    }) << QStringLiteral("window beside it");
     QTest::newRow("toolbar extension") << WindowFitBuilder([](QWidget& window) {
       auto* layout = new QVBoxLayout(&window);
       auto* bar = new QToolBar;

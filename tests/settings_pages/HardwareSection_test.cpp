@@ -2,12 +2,16 @@
 // controller (previews and command lines): a page left alone stores nothing, what the user sets
 // reaches "/show.cfg" (read back with libconfig) with every value left alone exactly as it was,
 // and the previews arrive bounded, coalesced and with their last value.
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 #include "AsyncItem.h"
 #include "AudioEditorPanel.h"
+#include "DesktopAppearance.h"
 #include "GeneralEditorPanel.h"
 #include "HardwareEditorPanel.h"
 #include "LCDDisplayEditorPanel.h"
@@ -15,6 +19,8 @@
 #include "LivePreview.h"
 #include "SettingsPagesTestSupport.h"
 #include "TestRegistry.h"
+#include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperPopupMenu.h"
 #include "base/SuperTextField.h"
 #include "catalogue/DeviceExtensions.h"
@@ -196,6 +202,80 @@ class HardwareSectionTest : public QObject {
     QCOMPARE(panel->modelText(),
              DeviceExtensions::GetModelFromID(224) + QStringLiteral("  ") + DeviceExtensions::GetNameFromID(224));
     QCOMPARE(list->CellText(HardwareEditorPanel::kPortsRow, 0), HardwareEditorPanel::PortsLabel(224));
+  }
+
+  // At the smallest window the Hardware list and the model page beside it read whole in either
+  // font and palette: "Ports/Modules" and "Generic Vestro" take the room the page leaves, and each
+  // model's title and the "(LIVE)" mark of the connected one fit beside its picture.
+  void hardwareTextsReadWhole_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    for (const bool dark : {false, true})
+      for (const qreal points : WindowFit::ShotPoints())
+        QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
+  void hardwareTextsReadWhole() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 0;\n"));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* model = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(model);
+    const QString shot =
+        QStringLiteral("hardware-no-model-800x600-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QStringList problems = WindowFit::RunAt(*section.window, QSize(800, 600), points, shot);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    const WindowFit::ScopedFontSize font(points);
+    WindowFit::Settle(*section.window);
+    // The words column of the model list holds the longest title with the "(LIVE)" mark, drawn in
+    // its bold 11-pixel font beside the cell's insets.
+    QFont bold = model->ModelList->font();
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
+    for (const qint64 id : ModelEditorPanel::ModelIDs()) {
+      const QString title = DeviceExtensions::GetModelFromID(id) + u' ' + DeviceExtensions::GetNameFromID(id) +
+                            QStringLiteral("  (LIVE)");
+      QVERIFY2(metrics.horizontalAdvance(title) + 16 <= model->ModelList->columnWidth(2), qPrintable(title));
+    }
+  }
+
+  // Ticking a model and applying it leaves no row lit: the ticked row shows its tick on the
+  // list's own ground, with no focus frame beside its box (the choice is made by mouse only).
+  void appliedModelLeavesNoHighlight_data() {
+    QTest::addColumn<bool>("dark");
+    for (const bool dark : {false, true}) QTest::newRow(qPrintable(DesktopAppearance::Name(dark))) << dark;
+  }
+  void appliedModelLeavesNoHighlight() {
+    QFETCH(bool, dark);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    Section section(EditorPanelRegistry::kHardware, &HardwareEditorPanel::Register);
+    QVERIFY(section.Start("name = \"Demo\";\npreferredModel = 0;\n"));
+    auto* panel = section.Open<HardwareEditorPanel>(QStringLiteral("Hardware"));
+    QVERIFY(panel);
+    auto* model = Choose<ModelEditorPanel>(panel, HardwareEditorPanel::kModelRow);
+    QVERIFY(model);
+    SuperListBox* list = model->ModelList;
+    QTRY_VERIFY(list->RowCount() > 2);
+    constexpr int kTicked = 2;
+    const QRect ticked = list->visualRect(list->model()->index(kTicked, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ticked.center());
+    QCOMPARE(model->GetSelectedModel(), ModelEditorPanel::ModelIDs().at(kTicked));
+    QVERIFY(section.Apply(panel->ApplyButton()));
+    // Right of the box, the ticked row's first cell is drawn as the same cell of an unticked row.
+    const QImage shown = list->viewport()->grab().toImage();
+    shown.save(TestSupport::OutputDir() + QStringLiteral("/model-applied-%1.png").arg(DesktopAppearance::Name(dark)));
+    const QRect plain = list->visualRect(list->model()->index(0, 0));
+    const int boxRight = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) + 4;
+    for (int y = 2; y < ticked.height() - 2; ++y)
+      for (int x = boxRight; x < ticked.width(); ++x)
+        QVERIFY2(shown.pixel(ticked.left() + x, ticked.top() + y) == shown.pixel(plain.left() + x, plain.top() + y),
+                 qPrintable(QStringLiteral("%1,%2 of the ticked row").arg(x).arg(y)));
+    QVERIFY(list->SelectedRows().isEmpty());
   }
 
   // The model block's five rows are chosen as one: any of them opens the model page (a fresh one

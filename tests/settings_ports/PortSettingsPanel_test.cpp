@@ -14,6 +14,7 @@
 #include "PortTable.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
+#include "WindowFit.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
 #include "editor/ShowWarnings.h"
@@ -430,6 +431,26 @@ class PortSettingsPanelTest : public QObject {
     }
   }
 
+  // At the smallest window every column reads whole in either font and palette: the ports' own
+  // "Port A" labels as well as the placeholders, the headings and the Hardware list beside them.
+  void columnsReadWholeAtTheSmallestWindow_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<qreal>("points");
+    for (const bool dark : {false, true})
+      for (const qreal points : WindowFit::ShotPoints())
+        QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+            << dark << points;
+  }
+  void columnsReadWholeAtTheSmallestWindow() {
+    QFETCH(bool, dark);
+    QFETCH(qreal, points);
+    const DesktopAppearance::ScopedAppearance appearance(dark);
+    QVERIFY(OpenPorts(kPortsConfig));
+    const QString shot = QStringLiteral("port-table-fit-800x600-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QStringList problems = WindowFit::RunAt(*window, QSize(800, 600), points, shot);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
+
   // A show without a model has no ports to list: the empty table says why and what to do.
   void emptyTableSaysWhatToDo() {
     QVERIFY(OpenPorts("name = \"Demo\";\npreferredModel = 0;\n"));
@@ -470,7 +491,7 @@ class PortSettingsPanelTest : public QObject {
       QVERIFY(image.save(TestSupport::OutputDir() + QStringLiteral("/port-table-names-%1-%2.png")
                                                        .arg(QString::fromLatin1(QTest::currentDataTag()),
                                                             DesktopAppearance::Name(dark))));
-      const int portWidth = PortTable::Layout(list->width()).portWidth;
+      const int portWidth = ports->columns().portWidth;
       int rows = 0;
       const qint64 physical = PortTable::PhysicalPorts(hardware->config->PreferredModel());
       for (qint64 row = 0; row < list->RowCount(); ++row) {

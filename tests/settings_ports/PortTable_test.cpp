@@ -90,16 +90,30 @@ class PortTableTest : public QObject {
 
   void layout_data() {
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("labelText");
+    QTest::addColumn<int>("typeText");
+    QTest::addColumn<int>("functionLeast");
     QTest::addColumn<QList<int>>("edges");
-    // At the designed width the port's name and light take their room from the label, and the
-    // label keeps its least; Type keeps its width.
-    QTest::newRow("design") << 384 << QList<int>{0, 60, 64, 60, 128, 120, 252, 102};
-    QTest::newRow("narrow") << 330 << QList<int>{0, 60, 64, 60, 128, 120, 252, 48};
-    QTest::newRow("wide") << 600 << QList<int>{0, 67, 71, 157, 232, 120, 356, 214};
+    // The port's name and light keep their room at every width; the label takes what its words
+    // need ("Port A": 56) from the Function column, which keeps its least, and a third of the rest
+    // in a narrow list; Type keeps its design width for words as wide as it holds.
+    QTest::newRow("design") << 384 << 56 << 58 << 0 << QList<int>{0, 60, 64, 80, 148, 120, 272, 82};
+    QTest::newRow("narrow") << 330 << 56 << 58 << 0 << QList<int>{0, 60, 64, 62, 130, 120, 254, 46};
+    QTest::newRow("wide") << 600 << 56 << 58 << 0 << QList<int>{0, 60, 64, 80, 148, 120, 272, 298};
+    QTest::newRow("wide, long label") << 600 << 300 << 58 << 0 << QList<int>{0, 60, 64, 318, 386, 120, 510, 60};
+    QTest::newRow("short label keeps the least")
+        << 600 << 10 << 58 << 0 << QList<int>{0, 60, 64, 60, 128, 120, 252, 318};
+    // Short types give their room to a long label; the Function heading keeps its own.
+    QTest::newRow("short types") << 600 << 300 << 20 << 0 << QList<int>{0, 60, 64, 324, 392, 82, 478, 92};
+    QTest::newRow("Function heading") << 600 << 300 << 58 << 90 << QList<int>{0, 60, 64, 288, 356, 120, 480, 90};
+    QTest::newRow("long types") << 600 << 56 << 200 << 0 << QList<int>{0, 60, 64, 80, 148, 120, 272, 298};
   }
   void layout() {
     QFETCH(int, width);
-    const Columns c = Layout(width);
+    QFETCH(int, labelText);
+    QFETCH(int, typeText);
+    QFETCH(int, functionLeast);
+    const Columns c = Layout(width, {labelText, typeText, 0, functionLeast});
     QTEST((QList<int>{c.portLeft, c.portWidth, c.labelLeft, c.labelWidth, c.typeLeft, c.typeWidth, c.functionLeft,
                       c.functionWidth}),
           "edges");

@@ -2,24 +2,35 @@
 
 #include "TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,6 +177,189 @@ void WindowFitCheckScrollArea(const QScrollArea& area, QStringList& problems) {
         area, QStringLiteral("its content is %1 px taller than its view and cannot be scrolled to").arg(overflowY));
 }
 
+// What a view draws in its cells, as a paint engine sees it: each text, picture and round mark
+// with its place and the clip it was drawn in (a cell, or a column the owner draws itself).
+struct WindowFitInk {
+  QRectF box;
+  QRectF clip;
+  QString text;
+  QFont font;
+};
+
+class WindowFitInkEngine : public QPaintEngine {
+ public:
+  WindowFitInkEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  Type type() const override { return QPaintEngine::User; }
+  void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { Record(r, {}, {}); }
+  void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    Record(r, {}, {});
+  }
+  void drawEllipse(const QRectF& r) override { Record(r, {}, {}); }
+  void drawTextItem(const QPointF& p, const QTextItem& item) override {
+    Record(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()), item.text(),
+           item.font());
+  }
+  // Tiles, lines and fills are grounds and frames, not what a cell shows.
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPoints(const QPointF*, int) override {}
+
+  QList<WindowFitInk> inks;
+
+ private:
+  void Record(const QRectF& r, const QString& text, const QFont& font) {
+    const QPainter* p = painter();
+    const QTransform& toDevice = p->deviceTransform();
+    const QRectF clip = p->hasClipping() ? toDevice.mapRect(p->clipBoundingRect()) : QRectF(mArea);
+    inks.append({toDevice.mapRect(r), clip.intersected(QRectF(mArea)), text, font});
+  }
+
+ public:
+  QRect mArea;
+};
+
+class WindowFitInkDevice : public QPaintDevice {
+ public:
+  WindowFitInkDevice(const QWidget& like) : mLike(like) { mEngine.mArea = QRect(QPoint(), like.size()); }
+  QPaintEngine* paintEngine() const override { return &mEngine; }
+  mutable WindowFitInkEngine mEngine;
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return mLike.width();
+      case PdmHeight:
+        return mLike.height();
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDepth:
+        return 32;
+      case PdmWidthMM:
+        return mLike.widthMM();
+      case PdmHeightMM:
+        return mLike.heightMM();
+      case PdmDpiX:
+        return mLike.logicalDpiX();
+      case PdmDpiY:
+        return mLike.logicalDpiY();
+      case PdmPhysicalDpiX:
+        return mLike.physicalDpiX();
+      case PdmPhysicalDpiY:
+        return mLike.physicalDpiY();
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  const QWidget& mLike;
+};
+
+bool WindowFitElided(const QString& text) {
+  return text.contains(kWindowFitEllipsis) || text.contains(QLatin1String("..."));
+}
+
+// The width the view leaves unused beside a cut text: beyond its last column, and in the columns
+// an owner draws inside one cell, the least room each such column's cells leave beside what they
+// show. Columns of the view's own are not asked to give up their room: the header sets them.
+int WindowFitSpareWidth(const QAbstractItemView& view, const QList<WindowFitInk>& inks, const QRectF& cutClip) {
+  int spare = 0;
+  const QHeaderView* header = nullptr;
+  if (const auto* tree = qobject_cast<const QTreeView*>(&view)) header = tree->header();
+  if (const auto* table = qobject_cast<const QTableView*>(&view)) header = table->horizontalHeader();
+  if (header && header->count() > 0) spare = std::max(0, view.viewport()->width() - header->length());
+  // A drawn column is the clips of one left and right edge; its cells, one per row, span what
+  // they show.
+  QMap<std::pair<int, int>, QMap<int, std::pair<qreal, qreal>>> columns;
+  for (const WindowFitInk& ink : inks) {
+    const QRect clip = ink.clip.toAlignedRect();
+    // The cell the ink was drawn in: where its clip is across, where it is down.
+    const QPoint at(clip.center().x(), ink.box.toAlignedRect().center().y());
+    const QRect cell = view.visualRect(view.indexAt(at)).intersected(view.viewport()->rect());
+    const bool drawnColumn = cell.isValid() && clip.width() + 1 < cell.width();
+    if (!drawnColumn || (clip.left() < cutClip.right() && clip.right() > cutClip.left())) continue;
+    auto& rows = columns[{clip.left(), clip.right()}];
+    const auto shown = rows.constFind(clip.top());
+    rows[clip.top()] = shown == rows.constEnd() ? std::pair(ink.box.left(), ink.box.right())
+                                                : std::pair(std::min(shown->first, ink.box.left()),
+                                                            std::max(shown->second, ink.box.right()));
+  }
+  // A column some rows draw elsewhere is no column of the view's.
+  QSet<int> drawnRows;
+  for (const auto& rows : std::as_const(columns))
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) drawnRows.insert(row.key());
+  for (auto column = columns.cbegin(); column != columns.cend(); ++column) {
+    if (column.value().size() < drawnRows.size()) continue;
+    const qreal left = column.key().first, right = column.key().second + 1;
+    qreal least = right - left;
+    for (const auto& [first, last] : column.value())
+      least = std::min(least, (right - left) - (std::min(last, right) - std::max(first, left)));
+    spare = std::max(spare, int(least));
+  }
+  return spare;
+}
+
+// Cell text cut (ending in "…", or running past its cell where the view cannot scroll to it) while
+// the view, or the page beside it, has the room to show it whole.
+void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems) {
+  QWidget* viewport = view.viewport();
+  // A header is its view's: its sections follow the columns.
+  if (qobject_cast<const QHeaderView*>(&view) || !viewport || viewport->width() <= 0 || viewport->height() <= 0) return;
+  WindowFitInkDevice device(*viewport);
+  viewport->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  const QList<WindowFitInk>& inks = device.mEngine.inks;
+  // Room the page beside a view held at its maximum width could give it.
+  int besideRoom = 0;
+  if (const QWidget* parent = view.parentWidget();
+      parent && view.maximumWidth() < QWIDGETSIZE_MAX && view.width() >= view.maximumWidth())
+    besideRoom = std::max(0, parent->width() - parent->minimumSizeHint().width());
+  const bool scrolls =
+      view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && view.horizontalScrollBar()->maximum() > 0;
+  QStringList found;
+  for (const WindowFitInk& ink : inks) {
+    if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
+    const QFontMetricsF metrics(ink.font);
+    const QModelIndex index = view.indexAt(ink.box.center().toPoint());
+    qreal need = 0;
+    if (WindowFitElided(ink.text)) {
+      // The whole text where the view's model holds it, else room for a few more letters: a cell
+      // drawn by its owner keeps margins and marks that draw nothing now.
+      need = 3 * metrics.horizontalAdvance(QLatin1Char('M'));
+      const QString full = index.data(Qt::DisplayRole).toString();
+      const QString kept = QString(ink.text).remove(kWindowFitEllipsis).remove(QLatin1String("...")).trimmed();
+      if (!full.isEmpty() && full != ink.text && full.startsWith(kept))
+        need = std::max(need, metrics.horizontalAdvance(full) - ink.box.width());
+    } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
+      need = ink.box.right() - ink.clip.right();
+    } else {
+      continue;
+    }
+    const int spare = std::max(WindowFitSpareWidth(view, inks, ink.clip), besideRoom);
+    if (spare < need) continue;
+    const QString where = index.isValid() ? QStringLiteral("row %1 column %2").arg(index.row()).arg(index.column())
+                                          : QStringLiteral("at %1,%2").arg(ink.box.x()).arg(ink.box.y());
+    const QString line = WindowFitLine(
+        view, QStringLiteral("%1 shows '%2' cut to %3 px while %4 px of the %5 are unused")
+                  .arg(where, ink.text)
+                  .arg(int(ink.clip.width()))
+                  .arg(spare)
+                  .arg(spare == besideRoom ? QStringLiteral("window beside it") : QStringLiteral("view's width")));
+    if (!found.contains(line)) found << line;
+  }
+  problems << found;
+}
+
 // The vertical bar of a drawn scrolling container (a canvas beside a bar of its own, as the editors'
 // property areas) when `parent` is its canvas: the canvas scrolls its panels up and down.
 const QScrollBar* WindowFitCanvasBar(const QWidget& parent) {
@@ -248,6 +442,7 @@ void WindowFitWalk(const QWidget& parent, QStringList& problems) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(child)) WindowFitCheckButton(*button, problems);
     if (const auto* box = qobject_cast<const QGroupBox*>(child)) WindowFitCheckGroupBox(*box, problems);
     if (const auto* area = qobject_cast<const QScrollArea*>(child)) WindowFitCheckScrollArea(*area, problems);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(child)) WindowFitCheckItemView(*view, problems);
     WindowFitWalk(*child, problems);
   }
 }

@@ -1,6 +1,8 @@
 #include "HardwareEditorPanel.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QTreeWidgetItem>
 #include <algorithm>
@@ -27,6 +29,9 @@
 namespace {
 // The text of the model block's five rows.
 const QString kModelBlockName = QStringLiteral(" ");
+
+// The room the block's mark takes at each side of its words.
+qreal MarkRoom(const QImage& mark) { return mark.isNull() ? 0 : mark.width() + 4; }
 
 HardwareEditorPanel::PortsMaker& PortsMakerSlot() {
   static HardwareEditorPanel::PortsMaker maker;
@@ -108,6 +113,7 @@ void HardwareEditorPanel::UpdateRows() {
   list->SetBadgeList(kPortsRow, mPortsWarning ? QList<QPixmap>{warning} : QList<QPixmap>{});
   if (QTreeWidgetItem* item = list->topLevelItem(int(kPortsRow)))
     item->setToolTip(0, mPortsWarning ? ShowWarnings::Meaning(ShowWarnings::kPortWarning) : QString());
+  FitListWidth();
 }
 
 VSEditorPanel* HardwareEditorPanel::GetPanelForRow(qint64 row, bool& allowScrolling) {
@@ -178,6 +184,33 @@ bool HardwareEditorPanel::PaintRowBackground(QPainter& g, qint64 row) {
   return true;
 }
 
+QImage HardwareEditorPanel::BlockMark() const {
+  return ResourcePictures::Picture(modelWarning()
+                                       ? QStringLiteral("Bullet_Warning")
+                                       : (ColorExtensions::IsDarkAppearance() ? QStringLiteral("Chevron_Normal_Dark")
+                                                                              : QStringLiteral("Chevron_Normal")));
+}
+
+QFont HardwareEditorPanel::CodeFont() const {
+  QFont font = SettingListBox()->font();
+  font.setBold(true);
+  return font;
+}
+
+QFont HardwareEditorPanel::NameFont() const {
+  QFont font = SettingListBox()->font();
+  font.setPointSizeF(std::max(1.0, font.pointSizeF() * 0.85));
+  return font;
+}
+
+qreal HardwareEditorPanel::RowWidth(qint64 row) const {
+  if (row < kModelRow || row >= kModelRow + kModelBlockRows) return SettingsSectionPanel::RowWidth(row);
+  const qint64 model = BlockModel();
+  const qreal words = std::max(QFontMetricsF(CodeFont()).horizontalAdvance(DeviceExtensions::GetModelFromID(model)),
+                               QFontMetricsF(NameFont()).horizontalAdvance(DeviceExtensions::GetNameFromID(model)));
+  return words + 2 * MarkRoom(BlockMark()) + 1;
+}
+
 void HardwareEditorPanel::PaintModelBlock(QPainter& g, qint64 row) {
   const SuperListBox* list = SettingListBox();
   const qreal rowHeight = list->RowHeight();
@@ -190,18 +223,12 @@ void HardwareEditorPanel::PaintModelBlock(QPainter& g, qint64 row) {
   QString pictureName = DeviceExtensions::GetThumbnailFromID(model);
   if (pictureName == u"Unknown_Tiny" && selected) pictureName = QStringLiteral("Unknown_Tiny_White");
   const QImage picture = ResourcePictures::Picture(pictureName);
-  // The mark at the right: a warning for another connected model, else the chevron.
-  const QImage mark = ResourcePictures::Picture(
-      modelWarning() ? QStringLiteral("Bullet_Warning")
-                     : (ColorExtensions::IsDarkAppearance() ? QStringLiteral("Chevron_Normal_Dark")
-                                                           : QStringLiteral("Chevron_Normal")));
-  const qreal markRoom = mark.isNull() ? 0 : mark.width() + 4;
+  const QImage mark = BlockMark();
+  const qreal markRoom = MarkRoom(mark);
   g.setRenderHint(QPainter::SmoothPixmapTransform);
-  QFont nameFont = g.font();
-  nameFont.setPointSizeF(std::max(1.0, nameFont.pointSizeF() * 0.85));
+  const QFont nameFont = NameFont();
   const QFontMetricsF nameMetrics(nameFont);
-  QFont codeFont = g.font();
-  codeFont.setBold(true);
+  const QFont codeFont = CodeFont();
   const QFontMetricsF codeMetrics(codeFont);
   // The two lines of words at the bottom, the picture in the room above them.
   const qreal nameBaseline = top + block - 6 - nameMetrics.descent();
@@ -211,9 +238,9 @@ void HardwareEditorPanel::PaintModelBlock(QPainter& g, qint64 row) {
     QSizeF size = picture.size();
     size.scale(QSizeF(std::max(1.0, (width - 2 * markRoom) * 0.8), pictureRoom), Qt::KeepAspectRatio);
     if (size.width() > picture.width() || size.height() > picture.height()) size = picture.size();
-    g.drawImage(QRectF((width - size.width()) / 2, top + 4 + (pictureRoom - size.height()) / 2, size.width(),
-                       size.height()),
-                picture);
+    g.drawImage(
+        QRectF((width - size.width()) / 2, top + 4 + (pictureRoom - size.height()) / 2, size.width(), size.height()),
+        picture);
   }
   const QColor background = selected ? SelectionFill() : list->palette().color(QPalette::Base);
   g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(22), background));

@@ -4,6 +4,8 @@
 // when the connected controller is another model), "Audio", "Display" (the LCD or the touchscreen page by the model's generation) and "Ports"
 // (labelled by the model, with a warning mark while the configured ports do not fit the model or
 // the modules installed, which the controller's live status reports).
+#include <QFont>
+#include <QImage>
 #include <functional>
 
 #include "PortLiveState.h"
@@ -58,6 +60,8 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   void Stored() override { UpdateRows(); }
   QString RowPicture(const QString& rowName) const override;
   bool PaintRowBackground(QPainter& g, qint64 row) override;
+  // The model block's rows take the room of its code and name between its marks.
+  qreal RowWidth(qint64 row) const override;
 
  private:
   // The model the window's stored show is prepared for; 0 when none.
@@ -65,6 +69,11 @@ class HardwareEditorPanel : public SettingsSectionPanel, public WebSocketObserve
   // The model of the section's own tree, which the block shows; 0 when none.
   qint64 BlockModel() const;
   bool BlockSelected() const;
+  // The mark at the block's right: a warning for another connected model, else the chevron.
+  QImage BlockMark() const;
+  // The fonts of the block's code and name.
+  QFont CodeFont() const;
+  QFont NameFont() const;
   // Draws the whole block shifted to the slice of its row `row`.
   void PaintModelBlock(QPainter& g, qint64 row);
 

@@ -173,6 +173,7 @@ void PortSettingsPanel::CopyToFields(const QVariant&, bool) {
                                                      "Choose the model at the top of the list at the left.")
                                     : QStringLiteral("This model has no ports to set."));
   CheckSyncButtonVisibility();
+  LayoutColumns();
 }
 
 qint64 PortSettingsPanel::RowOfPort(qint64 port) const {
@@ -205,7 +206,8 @@ void PortSettingsPanel::RepaintPort(qint64 port) { RepaintRow(RowOfPort(port)); 
 
 void PortSettingsPanel::ChangePortType(qint64 port, qint64 type) {
   if (!mConfig || !PortTypeRules::ChangePortType(*mConfig, int(port), type)) return;
-  ForgetCells();
+  // Another type's words may need another width of the Type column.
+  LayoutColumns();
   CheckSyncButtonVisibility();
 }
 
@@ -306,6 +308,8 @@ void PortSettingsPanel::Notify(void*, const QString& message, const QVariant& va
     CheckTouched();
     RebuildToolTips();
   } else if (message == QLatin1String("DATA_CHANGED")) {
+    // A label typed may need another width of its column.
+    if (PortTable::Layout(mList->width(), ColumnNeeds()).labelWidth != mColumns.labelWidth) LayoutColumns();
     RepaintRow(mSelectedLabelRow);
     RepaintRow(mSelectedFunctionRow);
     CheckTouched();
@@ -335,7 +339,7 @@ bool PortSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PortSettingsPanel::LayoutColumns() {
-  mColumns = PortTable::Layout(mList->width());
+  mColumns = PortTable::Layout(mList->width(), ColumnNeeds());
   // The headings stand over the columns: each as wide as its column, and none holding the page
   // wider than the list lets it be.
   const int widths[] = {mColumns.portWidth, mColumns.labelWidth, mColumns.typeWidth, mColumns.functionWidth};
@@ -378,7 +382,8 @@ void PortSettingsPanel::PopupTypeMenu(qint64 row) {
     action->setChecked(entry.checked);
   }
   const QPoint at(mColumns.typeLeft + 4, int((row + 1 - mList->ScrollPosition()) * mList->RowHeight()));
-  QAction* chosen = ModalAnswer::About(this, [&] { return menu.exec(mList->viewport()->mapToGlobal(at)); }).value_or(nullptr);
+  QAction* chosen =
+      ModalAnswer::About(this, [&] { return menu.exec(mList->viewport()->mapToGlobal(at)); }).value_or(nullptr);
   if (!chosen || !chosen->data().isValid()) return;
   ChangePortType(port, chosen->data().toLongLong());
   CheckTouched();

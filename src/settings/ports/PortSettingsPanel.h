@@ -126,6 +126,11 @@ class PortSettingsPanel : public VSEditorPanel, public WebSocketObserver, public
   void DrawSpecialHeader(QPainter& g, qint64 tag, int width, int height);
   void DrawPortColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   void DrawLabelColumn(QPainter& g, qint64 row, qint64 port, int width, int height);
+  // A port's label as its cell shows it: its name, or "Port" and its letter when it has none
+  // (`placeholder` true).
+  QString LabelText(qint64 port, bool* placeholder = nullptr) const;
+  // What the columns' words and headings need in the list's fonts.
+  PortTable::Needs ColumnNeeds() const;
   void DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   void DrawFunctionColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width, int height);
   void AddToolTip(const QPointF& point, int width, int height, const QString& text);

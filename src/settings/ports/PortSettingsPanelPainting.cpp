@@ -1,7 +1,11 @@
 // The port table's drawing: row backgrounds and headings, then per port row its Port, Label, Type
 // and Function cells, each clipped to its column. Painting only reads the tree; while the tooltips
 // are being rebuilt it records the warned cells' areas.
+#include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QMargins>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -42,12 +46,17 @@ const QPixmap& PortThemedPicture(const QString& name) {
 }
 
 // The cells keep their drawn sizes whatever the application's font: the rows are 48 high.
-void PortFont(QPainter& g, int designSize, bool bold) {
-  QFont font = g.font();
+QFont PortFontFrom(QFont font, int designSize, bool bold) {
   font.setPixelSize(designSize + 2);
   font.setBold(bold);
-  g.setFont(font);
+  return font;
 }
+
+void PortFont(QPainter& g, int designSize, bool bold) { g.setFont(PortFontFrom(g.font(), designSize, bold)); }
+
+// The label's words: 14 points, bold; a type's lines: 10 points.
+constexpr int kPortLabelSize = 14;
+constexpr int kPortTypeSize = 10;
 
 // White on the selection-coloured tile of an open cell in the light appearance; else the label colour.
 QColor PortCellInk(bool open) {
@@ -224,18 +233,43 @@ void PortSettingsPanel::DrawLabelColumn(QPainter& g, qint64 row, qint64 port, in
   VestroUIHelpers::DrawPanelBackground(g, 0, 0, width, height, open, -1);
   const QColor ink = PortCellInk(open);
   if (open || RowIsSelected(row)) PortMenuTriangle(g, width, height, ink);
-  PortFont(g, 14, true);
-  QString text = mConfig->GetStringValue(PortTable::PortPath(port) + QStringLiteral("name"), QString());
-  QColor shown = ink;
-  if (text.isEmpty()) {
-    text = QStringLiteral("Port ") + PortTable::PortLetter(port);
-    // The placeholder is dimmed, still readable on the tile; on the selection-coloured tile of an
-    // open cell it takes the cell's ink.
-    if (!open) shown = ColorExtensions::UIColor(kPortSecondaryLabel);
+  PortFont(g, kPortLabelSize, true);
+  bool placeholder = false;
+  const QString text = LabelText(port, &placeholder);
+  // The placeholder is dimmed, still readable on the tile; on the selection-coloured tile of an
+  // open cell it takes the cell's ink.
+  g.setPen(placeholder && !open ? ColorExtensions::UIColor(kPortSecondaryLabel) : ink);
+  GraphicsExtensions::DrawFullyCenteredString(
+      g, StringExtensions::Truncate(text, g.fontMetrics(), width - PortTable::kLabelPadding), width / 2, height / 2);
+}
+
+QString PortSettingsPanel::LabelText(qint64 port, bool* placeholder) const {
+  const QString name =
+      mConfig ? mConfig->GetStringValue(PortTable::PortPath(port) + QStringLiteral("name"), QString()) : QString();
+  if (placeholder) *placeholder = name.isEmpty();
+  return name.isEmpty() ? QStringLiteral("Port ") + PortTable::PortLetter(port) : name;
+}
+
+PortTable::Needs PortSettingsPanel::ColumnNeeds() const {
+  PortTable::Needs needs;
+  const QFontMetrics label(PortFontFrom(mList->font(), kPortLabelSize, true));
+  const QFontMetrics type(PortFontFrom(mList->font(), kPortTypeSize, false));
+  for (qint64 row = 0; row < mList->RowCount(); ++row) {
+    const qint64 port = mList->RowTag(row).toLongLong();
+    if (port < 0) continue;
+    needs.labelText = std::max(needs.labelText, label.horizontalAdvance(LabelText(port)));
+    const PortTable::TypeCell cell = PortTable::DescribeType(*mConfig, port, mLive.moduleMap());
+    needs.typeText = std::max({needs.typeText, type.horizontalAdvance(cell.line1), type.horizontalAdvance(cell.line2)});
   }
-  g.setPen(shown);
-  GraphicsExtensions::DrawFullyCenteredString(g, StringExtensions::Truncate(text, g.fontMetrics(), width - 24),
-                                              width / 2, height / 2);
+  if (mHeadingCells.size() == 4) {
+    // The headings' row is narrower than the list's columns by its margins, and each heading
+    // gives up its share of that.
+    const QMargins margins = mHeadings->contentsMargins();
+    const int shortfall = margins.left() + margins.right();
+    needs.typeLeast = mHeadingCells.at(2)->minimumSizeHint().width() + shortfall;
+    needs.functionLeast = mHeadingCells.at(3)->minimumSizeHint().width() + shortfall;
+  }
+  return needs;
 }
 
 void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64 row, qint64 port, int width,
@@ -251,13 +285,15 @@ void PortSettingsPanel::DrawTypeColumn(QPainter& g, const QPointF& point, qint64
     PortMenuTriangle(g, width, height, ink);
   }
   g.drawPixmap(QPointF(5, 5), PortPicture(cell.picture));
-  PortFont(g, 10, false);
+  PortFont(g, kPortTypeSize, false);
   g.setPen(ink);
   // The lines are centred between the picture and the marker, and end in "…" where they do not fit.
   const bool marked = cell.warned || open || RowIsSelected(row);
-  const int right = width - (marked ? 20 : 4);
-  const int x = (42 + right) / 2;
-  auto fit = [&](const QString& text) { return StringExtensions::Truncate(text, g.fontMetrics(), right - 42); };
+  const int right = width - (marked ? PortTable::kTypeMarkerRoom : 4);
+  const int x = (PortTable::kTypeTextLeft + right) / 2;
+  auto fit = [&](const QString& text) {
+    return StringExtensions::Truncate(text, g.fontMetrics(), right - PortTable::kTypeTextLeft);
+  };
   if (cell.line2.isEmpty()) {
     GraphicsExtensions::DrawFullyCenteredString(g, fit(cell.line1), x, height / 2);
   } else {

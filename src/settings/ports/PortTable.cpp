@@ -14,6 +14,8 @@ constexpr int kPortTableTypeWidth = 120;
 // its role) whole beside its light, and a label.
 constexpr int kPortTableMinPortWidth = 60;
 constexpr int kPortTableMinLabelWidth = 60;
+// What a label whole leaves the Function column at least: a line of its details.
+constexpr int kPortTableMinFunctionWidth = 60;
 const QString kPortTableNewLine = QStringLiteral("\\n");
 
 QString PortTableKey(qint64 port, const char* key) { return PortPath(port) + QLatin1String(key); }
@@ -156,18 +158,23 @@ QString Title(qint64 model) {
                                                             : QStringLiteral("DMX Port Settings");
 }
 
-Columns Layout(int listWidth) {
+Columns Layout(int listWidth, const Needs& needs) {
   Columns c;
   const int usable = listWidth - 30;
-  const double free = double(usable - kPortTableTypeWidth);
-  // The port's letter and its light need their room: a narrow list takes it from the label.
-  const int sharedPort = int(free * 0.15);
-  c.portWidth = std::max(kPortTableMinPortWidth, sharedPort);
-  c.labelWidth = std::max(kPortTableMinLabelWidth, int(free * 0.35) - (c.portWidth - sharedPort));
-  c.typeWidth = kPortTableTypeWidth;
+  // The Type column is as wide as its words, its design width at most.
+  c.typeWidth =
+      std::max(needs.typeLeast, std::min(kPortTableTypeWidth, needs.typeText + kTypeTextLeft + kTypeMarkerRoom));
+  // The port's letter and its light take the same room at every width.
+  c.portWidth = kPortTableMinPortWidth;
+  const int share = int(double(usable - c.typeWidth) * 0.35);
+  // The label takes the room its words need, from the Function column while that keeps its least;
+  // the rest of the row is the Function column's.
+  const int functionLeast = std::max(kPortTableMinFunctionWidth, needs.functionLeast);
+  const int room = usable - c.portWidth - c.typeWidth - 12 - functionLeast;
+  c.labelWidth = std::max(kPortTableMinLabelWidth, std::min(needs.labelText + kLabelPadding, std::max(share, room)));
   c.labelLeft = c.portWidth + 4;
   c.typeLeft = c.labelLeft + c.labelWidth + 4;
-  c.functionLeft = c.typeLeft + kPortTableTypeWidth + 4;
+  c.functionLeft = c.typeLeft + c.typeWidth + 4;
   c.functionWidth = usable - c.functionLeft;
   return c;
 }

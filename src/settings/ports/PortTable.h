@@ -39,14 +39,28 @@ struct Row {
 QList<Row> Rows(qint64 model, qint64 configuredPorts);
 QString Title(qint64 model);
 
-// Column edges inside the list, from its width.
+// Beside a label's words in its cell: the menu mark and the cell's edges.
+constexpr int kLabelPadding = 24;
+// Beside a type's words in its cell: the picture at the left and the marker at the right.
+constexpr int kTypeTextLeft = 42;
+constexpr int kTypeMarkerRoom = 20;
+
+// What the columns' words need, in pixels of the list's fonts.
+struct Needs {
+  int labelText = 0;      // the widest label
+  int typeText = 0;       // the widest line of a type
+  int typeLeast = 0;      // the Type heading
+  int functionLeast = 0;  // the Function heading
+};
+
+// Column edges inside the list, from its width and what the words need.
 struct Columns {
   int portLeft = 0, portWidth = 0;
   int labelLeft = 0, labelWidth = 0;
   int typeLeft = 0, typeWidth = 0;
   int functionLeft = 0, functionWidth = 0;
 };
-Columns Layout(int listWidth);
+Columns Layout(int listWidth, const Needs& needs);
 
 // The type menu of a port.
 struct MenuEntry {

@@ -1,8 +1,12 @@
 #include "SettingsSectionPanel.h"
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "ColorExtensions.h"
 #include "ModalAnswer.h"
@@ -18,12 +22,19 @@ constexpr qreal kRowTextLeft = 30;
 constexpr int kNarrowSectionWidth = 760;
 constexpr int kNarrowListWidth = 140;
 constexpr int kWideListWidth = 200;
+// The most the list takes whatever its words, so that the page beside it keeps its room.
+constexpr int kLargestListWidth = 280;
+// Far above the page's share of the width, so that the list reaches its maximum first.
+constexpr int kListStretch = 100;
+// Between the cell's edge and a row's words, as the list draws them.
+constexpr qreal kCellInset = 4;
 }  // namespace
 
 SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& help, const QString& icon,
                                            const QStringList& rows, QWidget* parent)
     : ConfigSectionPanel(title, help, icon, QStringLiteral("SettingListBox"), kWideListWidth, parent),
-      mRowNames(rows) {
+      mRowNames(rows),
+      mListLeast(sectionList()->minimumWidth()) {
   path = QStringLiteral("/show.cfg");
   resize(620, 500);
   connect(sectionList(), &SuperListBox::UserChanged, this, &SettingsSectionPanel::SettingListBox_UserChanged);
@@ -31,11 +42,56 @@ SettingsSectionPanel::SettingsSectionPanel(const QString& title, const QString& 
   sectionList()->PaintCellText = [this](QPainter& g, qint64 row, qint64, qint64, qint64, bool) {
     return PaintRowText(g, row);
   };
+  // The list takes the width its words need before the page beside it grows, and yields to the
+  // page's own least width: the layout gives each its minimum first.
+  for (QBoxLayout* box : layout()->findChildren<QBoxLayout*>())
+    if (box->indexOf(sectionList()) >= 0) box->setStretchFactor(sectionList(), kListStretch);
 }
 
 void SettingsSectionPanel::resizeEvent(QResizeEvent* event) {
-  sectionList()->setMaximumWidth(width() < kNarrowSectionWidth ? kNarrowListWidth : kWideListWidth);
+  FitListWidth();
   ConfigSectionPanel::resizeEvent(event);
+}
+
+void SettingsSectionPanel::changeEvent(QEvent* event) {
+  ConfigSectionPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitListWidth();
+}
+
+qreal SettingsSectionPanel::RowWidth(qint64 row) const {
+  const SuperListBox* list = sectionList();
+  const QString text = list->CellText(row, 0);
+  if (list->IsSectionRow(row)) {
+    QFont bold = list->font();
+    bold.setBold(true);
+    return QFontMetricsF(bold).horizontalAdvance(text.mid(1)) + 2 * kCellInset;
+  }
+  const bool pictured = row < mRowNames.size() && !RowPicture(mRowNames.at(row)).isEmpty();
+  qreal width =
+      (pictured ? kRowTextLeft : kCellInset) + QFontMetricsF(list->font()).horizontalAdvance(text) + kCellInset;
+  for (const QPixmap& badge : list->BadgeList(row)) width += badge.width() + 2;
+  return width;
+}
+
+void SettingsSectionPanel::FitListWidth() {
+  SuperListBox* list = sectionList();
+  qreal words = 0;
+  for (qint64 row = 0; row < list->RowCount(); ++row) words = std::max(words, RowWidth(row));
+  int need = int(std::ceil(words)) + 2 * list->frameWidth();
+  if (list->verticalScrollBar()->isVisible()) need += list->verticalScrollBar()->width();
+  need = std::min(need, kLargestListWidth);
+  const int usual = width() < kNarrowSectionWidth ? kNarrowListWidth : kWideListWidth;
+  int most = std::max(usual, need);
+  int least = mListLeast;
+  // The page beside keeps its least width: where the window has no more room, the list gives up
+  // what the page lacks, down to half its own least, and its words end in "…".
+  if (const QWidget* page = currentPage()) {
+    const int room = list->width() + page->width() - page->minimumSizeHint().width();
+    least = std::clamp(room, mListLeast / 2, mListLeast);
+    most = std::max(least, std::min(most, room));
+  }
+  list->setMinimumWidth(least);
+  list->setMaximumWidth(most);
 }
 
 QColor SettingsSectionPanel::SelectionFill() const { return ColorExtensions::UIColor(31); }
@@ -71,10 +127,12 @@ void SettingsSectionPanel::BuildSourceList() {
   SuperListBox* list = sectionList();
   if (list->RowCount() > 0) {
     UpdateRows();
+    FitListWidth();
     return;
   }
   for (const QString& row : mRowNames) list->AddRow({row});
   UpdateRows();
+  FitListWidth();
   const QString* name = LastPanelName();
   const qint64 row = name ? mRowNames.indexOf(*name) : -1;
   if (row < 0) {
@@ -92,6 +150,7 @@ void SettingsSectionPanel::SelectRow(qint64 row) {
   // Without a page the room says what to do.
   VSEditorPanel* panel = GetPanelForRow(row, allowScrolling);
   ShowPage(panel, QVariant(), panel && allowScrolling);
+  FitListWidth();
 }
 
 void SettingsSectionPanel::SettingListBox_UserChanged() {

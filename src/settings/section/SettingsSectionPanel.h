@@ -43,6 +43,12 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   virtual bool PaintRowBackground(QPainter& g, qint64 row);
   // The page of the row was opened from the name the window kept.
   virtual void PageRestored() {}
+  // The width a row's words take in the list's font: its picture, text and badges with the
+  // cell's insets.
+  virtual qreal RowWidth(qint64 row) const;
+  // Gives the list the room its rows' words take, however narrow the section: its texts end in
+  // "…" only where the window has no room left. Called again whenever a row's text changes.
+  void FitListWidth();
 
   ShowEditorWindow* window() const;
   const QStringList& rowNames() const { return mRowNames; }
@@ -51,6 +57,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   bool PageCanApply() override;
   // A narrow section gives its list less room, so that the page beside it keeps its columns.
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void SettingListBox_UserChanged();
@@ -58,5 +65,7 @@ class SettingsSectionPanel : public ConfigSectionPanel {
   bool PaintRowText(QPainter& g, qint64 row);
 
   const QStringList mRowNames;
+  // The list's least width as the section made it.
+  const int mListLeast;
   qint64 mLastRow = -1;
 };

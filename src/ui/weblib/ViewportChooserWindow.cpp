@@ -1,6 +1,8 @@
 #include "ViewportChooserWindow.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextOption>
+#include <algorithm>
 
 #include "PreferencesModule.h"
 #include "ViewportTable.h"
@@ -18,6 +21,8 @@
 
 namespace {
 constexpr int kRowHeight = 66;
+// A cell's text stops this short of its column's width.
+constexpr int kCellTextRoom = 16;
 
 qint64 Setting(const char* key) {
   PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
@@ -35,7 +40,6 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
   mHeading->setWordWrap(true);
   List = new SuperListBox(this);
   List->setColumnCount(4);
-  List->SetColumnWidths(QStringLiteral("12%,33%,15%,40%"));
   // Rows of 48 points clip the longest resolution list (four lines); they get room for it.
   List->SetDefaultRowHeight(kRowHeight);
   List->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -71,7 +75,7 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
     QFont font = List->font();
     font.setBold(column == 0 || column == 2);
     g.setFont(font);
-    const int width = List->columnWidth(int(column)) - 16;
+    const int width = List->columnWidth(int(column)) - kCellTextRoom;
     const int top = 14 - QFontMetrics(font).ascent();
     QTextOption wrap;
     wrap.setWrapMode(QTextOption::WordWrap);
@@ -157,11 +161,28 @@ ViewportChooserWindow::ViewportChooserWindow(QWidget* parent) : QDialog(parent) 
   bottom->addLayout(right);
   column->addLayout(bottom);
   resize(620, 520);
+  FitColumns();
 }
 
 void ViewportChooserWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  List->SetColumnWidths(QStringLiteral("12%,33%,15%,40%"));
+  FitColumns();
+}
+
+void ViewportChooserWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitColumns();
+}
+
+void ViewportChooserWindow::FitColumns() {
+  QFont bold = List->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int viewport = int(List->viewport()->width() * 0.15);
+  // Every row counts, shown or filtered out, so that the columns stay put while the user searches.
+  for (const QString& row : std::as_const(mRowData))
+    viewport = std::max(viewport, metrics.horizontalAdvance(row.section(QLatin1Char('\t'), 2, 2)) + kCellTextRoom + 1);
+  List->SetColumnWidths(QStringLiteral("12%,33%,%1,*").arg(viewport));
 }
 
 void ViewportChooserWindow::SwapOrientation() {

@@ -40,8 +40,12 @@ class ViewportChooserWindow : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The columns' shares of the list's width; the viewport column is never narrower than its
+  // widest text in its bold font.
+  void FitColumns();
   void SwapOrientation();
   void EnableChooseButton();
   void RememberPreferences();

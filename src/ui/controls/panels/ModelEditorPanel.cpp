@@ -1,5 +1,7 @@
 #include "panels/ModelEditorPanel.h"
 
+#include <QEvent>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,11 +9,12 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
-#include "catalogue/DeviceExtensions.h"
 #include "ResourcePictures.h"
+#include "catalogue/DeviceExtensions.h"
 #include "controller/Vestro.h"
 
 namespace {
@@ -43,6 +46,30 @@ QStringList ModelDescriptionLines(const QFont& font, const QString& text, qreal 
 }
 
 const QString kPreferredModel = QStringLiteral("preferredModel");
+// Around a row's picture, in all.
+constexpr int kPictureMargin = 8;
+// The tick box's column, and the insets of the words in theirs.
+constexpr int kTickColumn = 40;
+constexpr qreal kWordsLeft = 10;
+constexpr qreal kWordsRight = 6;
+const QString kLiveMark = QStringLiteral("  (LIVE)");
+
+// 11 points of the 72-per-inch layout the page is drawn in: 11 pixels, whatever the screen's own
+// resolution, so that title and description fit the 100-pixel rows.
+QFont ModelWordsFont(QFont font) {
+  font.setPixelSize(11);
+  return font;
+}
+
+QFont ModelTitleFont(const QFont& base) {
+  QFont bold = ModelWordsFont(base);
+  bold.setBold(true);
+  return bold;
+}
+
+QString ModelTitle(qint64 id) {
+  return DeviceExtensions::GetModelFromID(id) + ' ' + DeviceExtensions::GetNameFromID(id);
+}
 // The live comparison keeps the family and the model within it, so every hardware revision of
 // a model matches its row.
 constexpr qint64 kModelMask = 0xF0F0;
@@ -87,13 +114,16 @@ ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent
 
   ModelList = new SuperListBox(this);
   ModelList->setColumnCount(3);
-  // The picture's column shares the width with the words, so both fit a narrow window.
-  ModelList->SetColumnWidths(QStringLiteral("40,40%,*"));
+  FitColumns();
   ModelList->setHeaderHidden(true);
   ModelList->SetDefaultRowHeight(100);
   ModelList->setSelectionMode(QAbstractItemView::SingleSelection);
   ModelList->setFrameShape(QFrame::StyledPanel);
   ModelList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The choice is made by mouse only (ModelList_KeyDown): the list takes no keyboard focus, which
+  // would light a focus frame beside the current row's box, and on the first row when the focus
+  // comes back to it after Apply.
+  ModelList->setFocusPolicy(Qt::NoFocus);
 
   ModelList->PaintCellText = [this](QPainter& g, qint64 row, qint64 column, qint64, qint64, bool) {
     return ModelList_PaintCellText(g, row, column);
@@ -120,6 +150,30 @@ ModelEditorPanel::ModelEditorPanel(QWidget* parent) : VSConfigEditorPanel(parent
   column->addWidget(StatusBubble);
   column->addSpacing(14);
   column->addWidget(ModelList, 1);
+}
+
+void ModelEditorPanel::resizeEvent(QResizeEvent* event) {
+  VSConfigEditorPanel::resizeEvent(event);
+  FitColumns();
+}
+
+void ModelEditorPanel::changeEvent(QEvent* event) {
+  VSConfigEditorPanel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitColumns();
+}
+
+void ModelEditorPanel::FitColumns() {
+  const QFontMetricsF title(ModelTitleFont(ModelList->font()));
+  qreal words = 0;
+  int widestPicture = 0;
+  for (qint64 id : ModelIDs()) {
+    words = std::max(words, title.horizontalAdvance(ModelTitle(id) + kLiveMark) + kWordsLeft + kWordsRight);
+    widestPicture =
+        std::max(widestPicture, ResourcePictures::Picture(DeviceExtensions::GetThumbnailFromID(id)).width());
+  }
+  const int room = ModelList->viewport()->width() - kTickColumn - int(std::ceil(words));
+  const int pictures = std::clamp(room, 0, widestPicture + kPictureMargin);
+  ModelList->SetColumnWidths(QStringLiteral("%1,%2,*").arg(kTickColumn).arg(pictures));
 }
 
 VSConfigEditorPanel* ModelEditorPanel::ParentConfigPanel() const {
@@ -183,7 +237,7 @@ void ModelEditorPanel::RowPicture(SuperListBox& list, QPainter& g, qint64 row) {
   // The list clips the painter to the cell, with the cell's top-left corner at the origin.
   const QRectF cell = g.clipBoundingRect();
   // Natural size where it fits, else scaled down whole to the cell with a small margin.
-  const QSizeF room(std::max(1.0, cell.width() - 8), std::max(1.0, cell.height() - 8));
+  const QSizeF room(std::max(1.0, cell.width() - kPictureMargin), std::max(1.0, cell.height() - kPictureMargin));
   QSizeF size = picture.size();
   if (size.width() > room.width() || size.height() > room.height()) size.scale(room, Qt::KeepAspectRatio);
   const QRectF target((cell.width() - size.width()) / 2.0, (cell.height() - size.height()) / 2.0, size.width(),
@@ -193,13 +247,10 @@ void ModelEditorPanel::RowPicture(SuperListBox& list, QPainter& g, qint64 row) {
 }
 
 void ModelEditorPanel::RowDescription(SuperListBox& list, QPainter& g, qint64 row) {
-  // 11 points of the 72-per-inch layout the page is drawn in: 11 pixels, whatever the screen's
-  // own resolution, so that title and description fit the 100-pixel rows.
-  QFont font = g.font();
-  font.setPixelSize(11);
+  const QFont font = ModelWordsFont(g.font());
   g.setFont(font);
   const qint64 id = list.RowTag(row).toLongLong();
-  const QString title = DeviceExtensions::GetModelFromID(id) + ' ' + DeviceExtensions::GetNameFromID(id);
+  const QString title = ModelTitle(id);
   const QString description = DeviceExtensions::GetDescriptionFromID(id);
   Vestro* device = vestro();
   const bool live = device && device->isRealDevice() && id == (device->model & kModelMask);
@@ -210,21 +261,19 @@ void ModelEditorPanel::RowDescription(SuperListBox& list, QPainter& g, qint64 ro
   g.setPen(text);
   // The title on one line and the description below it, wrapped; what does not fit the cell ends
   // in "…".
-  const qreal left = 10;
-  const qreal width = std::max(0.0, cell.width() - left - 6);
-  QFont bold = font;
-  bold.setBold(true);
+  const qreal left = kWordsLeft;
+  const qreal width = std::max(0.0, cell.width() - left - kWordsRight);
+  const QFont bold = ModelTitleFont(g.font());
   const QFontMetricsF boldMetrics(bold);
   const QFontMetricsF metrics(font);
   qreal y = std::max(4.0, (cell.height() - 6 * metrics.lineSpacing()) / 2);
   g.setFont(bold);
-  const QString liveMark = QStringLiteral("  (LIVE)");
-  const qreal markWidth = live ? boldMetrics.horizontalAdvance(liveMark) : 0;
+  const qreal markWidth = live ? boldMetrics.horizontalAdvance(kLiveMark) : 0;
   const QString shownTitle = boldMetrics.elidedText(title, Qt::ElideRight, std::max(0.0, width - markWidth));
   g.drawText(QPointF(left, y + boldMetrics.ascent()), shownTitle);
   if (live) {
     g.setPen(ColorExtensions::Legible(ColorExtensions::UIColor(38), background));
-    g.drawText(QPointF(left + boldMetrics.horizontalAdvance(shownTitle), y + boldMetrics.ascent()), liveMark);
+    g.drawText(QPointF(left + boldMetrics.horizontalAdvance(shownTitle), y + boldMetrics.ascent()), kLiveMark);
     g.setPen(text);
   }
   y += boldMetrics.lineSpacing();

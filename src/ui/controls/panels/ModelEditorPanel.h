@@ -6,10 +6,10 @@
 // tells whether the ticked model matches the controller on the network.
 #include <QLabel>
 
-#include "panels/ApplyRevertDelegate.h"
-#include "panels/VSConfigEditorPanel.h"
 #include "base/StatusBubbleControl.h"
 #include "base/SuperListBox.h"
+#include "panels/ApplyRevertDelegate.h"
+#include "panels/VSConfigEditorPanel.h"
 
 class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate {
   Q_OBJECT
@@ -50,6 +50,8 @@ class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate 
 
  protected:
   void PanelDidBecomeActive() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void PanelWillBecomeInactive() override;
 
   virtual bool ModelList_PaintCellText(QPainter& g, qint64 row, qint64 column);
@@ -60,6 +62,9 @@ class ModelEditorPanel : public VSConfigEditorPanel, public ApplyRevertDelegate 
 
  private:
   VSConfigEditorPanel* ParentConfigPanel() const;
+  // The words column holds the longest title with the "(LIVE)" mark; the pictures take the rest,
+  // their natural width at most, and are drawn smaller where they have less.
+  void FitColumns();
   void SetRowChecked(qint64 row, bool checked);
   // Ticks only `row` and leaves no row selected.
   void TickOnly(qint64 row);
