@@ -96,13 +96,12 @@ void ShowStoredNumber(SuperTextField* field, qint64 value, qint64 minimum, qint6
 
 DMXUniverseDetailsWindow::DMXUniverseDetailsWindow(QWidget* anchor, std::shared_ptr<ShowConfig> config, qint64 index,
                                                    const QPoint& at)
-    : Popover(anchor), mConfig(std::move(config)), mIndex(index) {
+    : Popover(anchor), mConfig(std::move(config)), mIndex(index), mAt(at) {
   setObjectName(QStringLiteral("DMXUniverseDetailsWindow"));
   CreateControls();
   PopulateUIFromConfig();
   mShown = EditFromControls();
   FitToRows();
-  PlaceNextToAnchor(at.x() - width() / 2, at.y());
 }
 
 QString DMXUniverseDetailsWindow::Key(const char* key) const {
@@ -286,6 +285,8 @@ void DMXUniverseDetailsWindow::FitToRows() {
     own->activate();
   }
   resize(std::max(428, minimumSizeHint().width()), sizeHint().height());
+  // Centred on the point it was opened at and kept on the screen at every size it takes.
+  PlaceNextToAnchor(mAt.x() - width() / 2, mAt.y());
 }
 
 QStringList DMXUniverseDetailsWindow::ShownRows(bool output) const {

@@ -106,6 +106,8 @@ class DMXUniverseDetailsWindow : public Popover {
 
   std::shared_ptr<ShowConfig> mConfig;
   qint64 mIndex = 0;
+  // Where it was opened, relative to its anchor: the top of its middle.
+  QPoint mAt;
   // The entry as the controls showed it when the popover opened.
   DMXKeys::UniverseEdit mShown;
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,14 +93,17 @@ class DMXUniverseDetailsWindowTest : public QObject {
     QFETCH(QString, picked);
     const WindowFit::ScopedFontSize font(points);
     const auto tree = Tree(Entry(keys));
+    // Opened from low on the screen, where a popover that grows can run off it.
     QWidget anchor;
     anchor.resize(400, 300);
+    const QRect screen = anchor.screen()->availableGeometry();
+    anchor.move(screen.left(), screen.bottom() - 300);
     anchor.show();
     // Closes the popover at the end, and only then.
     const PopoverTest::ManualCloseTrigger trigger;
-    const QPointer<DMXUniverseDetailsWindow> window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint(200, 40));
+    const QPointer<DMXUniverseDetailsWindow> window = new DMXUniverseDetailsWindow(&anchor, tree, 0, QPoint(200, 200));
     window->ShowPopover();
-    const auto fitsItsRows = [&window](const char* when) {
+    const auto fitsItsRows = [&window, &screen](const char* when) {
       QVERIFY(window);
       WindowFit::Settle(*window);
       const QStringList problems = WindowFit::Problems(*window);
@@ -110,6 +115,12 @@ class DMXUniverseDetailsWindowTest : public QObject {
       // Below the lowest row only the popover's margin.
       const int band = window->height() - lowest;
       QVERIFY2(band <= 16, qPrintable(QStringLiteral("%1: %2 px below the rows").arg(QLatin1String(when)).arg(band)));
+      QVERIFY2(screen.contains(window->geometry()), qPrintable(QStringLiteral("%1: at %2,%3 %4x%5, off the screen")
+                                                                   .arg(QLatin1String(when))
+                                                                   .arg(window->x())
+                                                                   .arg(window->y())
+                                                                   .arg(window->width())
+                                                                   .arg(window->height())));
     };
     fitsItsRows("opened");
     if (QTest::currentTestFailed()) return;
