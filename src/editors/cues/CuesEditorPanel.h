@@ -275,6 +275,8 @@ class CuesEditorPanel : public VSEditorPanel, public VSWebDAVListener, public VS
   bool mTall = true;
   bool mTallChosen = true;
   bool mFitQueued = false;
+  // Whether a layout was shown yet (the first takes its live column from the stored widths).
+  bool mLayoutShown = false;
   int mSplitterTall = -1;
   int mSplitterWide = -1;
   bool mSubscribed = false;

@@ -160,7 +160,12 @@ void CuesEditorPanel::ShowLayout(bool tall) {
   const PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
   const int stored = prefs ? int(prefs->IntegerValue(Key(tall, "Splitter"), -1)) : -1;
   (tall ? mSplitterTall : mSplitterWide) = stored > 0 ? stored : -1;
-  mObjectList->SetColumnWidths(StoredColumnWidths(tall));
+  // The live column follows the show, not the layout: the widths stored for the layout shown
+  // now may date from another state of the show.
+  QString widths = StoredColumnWidths(tall);
+  if (mLayoutShown) widths = CueColumnWidths::Validated(widths, liveColumnVisible());
+  mLayoutShown = true;
+  mObjectList->SetColumnWidths(widths);
   ValidateColumnWidths();
   mLastColumnWidths = mObjectList->ColumnWidths();
   const QString sprite = tall ? QStringLiteral("List_Tall_Sprite") : QStringLiteral("List_Wide_Sprite");

@@ -157,6 +157,46 @@ class CueEditorSplitTest : public QObject {
     QCOMPARE(panel.ObjectList()->horizontalScrollBar()->maximum(), 0);
   }
 
+  // The live column shows while the show is live, whichever layout the list is in: a layout
+  // change, by the window's width or by the button, leaves it as it was, though the widths the
+  // other layout stored say otherwise.
+  void liveColumnOutlivesALayoutChange_data() {
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("byButton");
+    for (const bool live : {false, true})
+      for (const bool byButton : {false, true})
+        QTest::newRow(
+            qPrintable(QStringLiteral("%1, %2").arg(live ? "shown" : "hidden", byButton ? "button" : "narrowed")))
+            << live << byButton;
+  }
+  void liveColumnOutlivesALayoutChange() {
+    QFETCH(bool, live);
+    QFETCH(bool, byButton);
+    PreferencesModule::Prefs* prefs = PreferencesModule::Preferences();
+    prefs->SetStringValue(QStringLiteral("CueListColumnsTall"), QStringLiteral("30, 64, 1*, 64, 48, 64"));
+    prefs->SetStringValue(QStringLiteral("CueListColumnsWide"),
+                          live ? QStringLiteral("0, 64, 1*, 64, 48, 64") : QStringLiteral("30, 64, 1*, 64, 48, 64"));
+    CuesEditorPanel panel(true);
+    panel.resize(1200, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(panel.tallLayout());
+    if (!live) panel.ShowLiveColumn(false);
+    QCOMPARE(panel.liveColumnVisible(), live);
+    if (byButton)
+      QTest::mouseClick(panel.OrientationButton(), Qt::LeftButton);
+    else
+      panel.resize(600, 600);
+    QTRY_VERIFY(!panel.tallLayout());
+    QCOMPARE(panel.liveColumnVisible(), live);
+    if (byButton)
+      QTest::mouseClick(panel.OrientationButton(), Qt::LeftButton);
+    else
+      panel.resize(1200, 600);
+    QTRY_VERIFY(panel.tallLayout());
+    QCOMPARE(panel.liveColumnVisible(), live);
+  }
+
   // A dragged bar takes the list's side along and is stored under the layout's key.
   void draggedSplitterIsStored() {
     CuesEditorPanel panel(true);
