@@ -49,13 +49,7 @@ QUdpSocket* MulticastSocket::SocketFor(const QNetworkInterface& interface) {
 #endif
   socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
   connect(socket, &QUdpSocket::readyRead, this, [this, socket] { ReadPending(*socket); });
-  QString description = interface.humanReadableName();
-  for (const QNetworkAddressEntry& entry : interface.addressEntries())
-    if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
-      description += QStringLiteral(" (") + entry.ip().toString() + u')';
-      break;
-    }
-  mSockets.emplace(interface.index(), Bound{socket, description});
+  mSockets.emplace(interface.index(), Bound{socket});
   return socket;
 }
 
@@ -68,9 +62,10 @@ bool MulticastSocket::Join(const QString& group) {
   for (const QNetworkInterface& interface : interfaces) {
     QUdpSocket* socket = SocketFor(interface);
     if (!socket) continue;
-    if (socket->joinMulticastGroup(address, interface))
+    if (socket->joinMulticastGroup(address, interface)) {
       joined = true;
-    else
+      mSockets[interface.index()].joined = true;
+    } else
       why = socket->errorString();
   }
   if (!joined)
@@ -88,7 +83,19 @@ void MulticastSocket::Leave(const QString& group) {
 
 QStringList MulticastSocket::interfaces() const {
   QStringList names;
-  for (const auto& [index, bound] : mSockets) names << bound.description;
+  for (const auto& [index, bound] : mSockets) {
+    if (!bound.joined) continue;
+    // As the interface is now: one gone down or given another address since says so.
+    const QNetworkInterface now = QNetworkInterface::interfaceFromIndex(index);
+    if (!now.isValid() || !now.flags().testFlag(QNetworkInterface::IsUp)) continue;
+    QString description = now.humanReadableName();
+    for (const QNetworkAddressEntry& entry : now.addressEntries())
+      if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+        description += QStringLiteral(" (") + entry.ip().toString() + u')';
+        break;
+      }
+    names << description;
+  }
   return names;
 }
 

@@ -25,8 +25,8 @@ class MulticastSocket : public QObject {
   bool Join(const QString& group);
   void Leave(const QString& group);
   QStringList errors() const { return mErrors; }
-  // The interfaces it listens on, each as its name and IPv4 address ("eth0 (10.0.3.5)"), in the
-  // system's order.
+  // The interfaces it listens on (up, and a group joined on them), each as its name and present
+  // IPv4 address ("eth0 (10.0.3.5)"), in the system's order.
   QStringList interfaces() const;
 
   // The longest one turn of the event loop spends reading datagrams.
@@ -45,7 +45,8 @@ class MulticastSocket : public QObject {
 
   struct Bound {
     QUdpSocket* socket = nullptr;
-    QString description;
+    // Whether a group was joined on it: a socket bound where every join failed hears nothing.
+    bool joined = false;
   };
   // By interface index.
   std::map<int, Bound> mSockets;

@@ -202,12 +202,12 @@ SACNMonitorWindow::SACNMonitorWindow(bool listen, QWidget* parent)
     mDiscoverySocket->Open(E131Packets::kPort);
     mUniverseSocket->Open(E131Packets::kPort);
   }
-  ShowNetwork();
   mDiscoveryTimer = new QTimer(this);
   mDiscoveryTimer->setInterval(1000);
   connect(mDiscoveryTimer, &QTimer::timeout, this, &SACNMonitorWindow::DiscoveryTimerAction);
   mDiscoveryTimer->start();
   mDiscovery.Start();
+  ShowNetwork();
   DisplaySource(-1);
 }
 

@@ -313,6 +313,12 @@ class SACNMonitorNetworkTest : public QObject {
     for (int tick = 0; tick < 4 && named() != all; ++tick) window.DiscoveryTimerAction();
     QCOMPARE(named(), all);
     QVERIFY2(window.SocketLabel()->isHidden(), qPrintable(window.SocketLabel()->text()));
+    // One taken down is no longer named; one given another address is named with it.
+    QVERIFY(VenueNamespace::RunIp({"link", "set", "vsnet1", "down"}));
+    QVERIFY(VenueNamespace::RunIp({"addr", "flush", "dev", "vsnet1p"}));
+    QVERIFY(VenueNamespace::RunIp({"addr", "add", "10.79.2.2/24", "dev", "vsnet1p"}));
+    window.DiscoveryTimerAction();
+    QCOMPARE(named(), (QStringList{QStringLiteral("lo (127.0.0.1)"), QStringLiteral("vsnet1p (10.79.2.2)")}));
   }
 
   // Linux holds a socket to 20 group memberships: the eight groups of a discovery round on three
