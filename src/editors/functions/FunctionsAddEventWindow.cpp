@@ -83,15 +83,20 @@ QString NothingToAdd(const PluginResource& plugin, bool eventMode, const QString
   }
   const bool own = HasEntries(eventMode ? plugin.handlers : plugin.exports);
   const bool perInstance = HasEntries(eventMode ? plugin.instanceHandlers : plugin.instanceExports);
-  // Handlers are stored, and functions called, under the plugin's class: without one, what it
-  // declares for itself cannot be used.
-  if (own && plugin.className.isEmpty()) {
-    return eventMode ? QStringLiteral("No class name.\n") + name +
-                           QStringLiteral(" declares events but names no class for them, so no handler can be added.")
-                     : QStringLiteral("No class name.\n") + name +
-                           QStringLiteral(" declares functions but names no class to call them through.");
-  }
   const bool hasInstances = plugin.instances.is_object() && !plugin.instances.empty();
+  // Handlers are stored, and functions called, under the plugin's class: without one, what it
+  // declares for itself cannot be used. Its instances' are reached through the instances.
+  if (own && plugin.className.isEmpty()) {
+    const QString instancesToo =
+        perInstance && hasInstances ? QStringLiteral(" Those of its instances can: open it at the left and choose one.")
+                                    : QString();
+    return eventMode
+               ? QStringLiteral("No class name.\n") + name +
+                     QStringLiteral(" declares events but names no class for them, so no handler can be added.") +
+                     instancesToo
+               : QStringLiteral("No class name.\n") + name +
+                     QStringLiteral(" declares functions but names no class to call them through.") + instancesToo;
+  }
   if (perInstance && hasInstances) {
     return eventMode
                ? QStringLiteral("No instance chosen.\n") + name +

@@ -159,6 +159,14 @@ class FunctionsAddEventWindowTest : public QObject {
         << false << QByteArray(R"({"exports": [{"name": "today"}]})") << QByteArray() << "Weather"
         << "Functions:"
         << "No class name.\n'Weather' declares functions but names no class to call them through.";
+    QTest::newRow("events without a class, and in the instances")
+        << true
+        << QByteArray(
+               R"({"service": true, "handlers": [{"name": "onStart"}], "instanceHandlers": [{"name": "onRain"}]})")
+        << QByteArray(R"({"instances": {"Roof": {}}})") << "Weather"
+        << "Event Handlers:"
+        << "No class name.\n'Weather' declares events but names no class for them, so no handler can be added. Those "
+           "of its instances can: open it at the left and choose one.";
     QTest::newRow("no events")
         << true << QByteArray(R"({"class": "weather", "exports": [{"name": "today"}], "handlers": [7]})")
         << QByteArray() << "Weather"
@@ -308,8 +316,9 @@ class FunctionsAddEventWindowTest : public QObject {
     Show show;
     QVERIFY(show.Start());
     ScopedModules modules;
-    const Json meta = {{"Time", Json::array({{{"name", "now"}, {"params", ""},
-                                               {"help", Json::array({{{"text", hostile.toStdString()}}})}}})}};
+    const Json meta = {
+        {"Time",
+         Json::array({{{"name", "now"}, {"params", ""}, {"help", Json::array({{{"text", hostile.toStdString()}}})}}})}};
     QVERIFY(modules.Write("clock/meta.json", QByteArray::fromStdString(meta.dump())));
     QVERIFY(show.PluginsLoaded(1));
     FunctionsAddEventWindow* picker = OpenPicker(show, false);
