@@ -17,24 +17,25 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 fail() { echo "FAILED $1"; cat "$log"; kill "$pid" 2>/dev/null; exit 1; }
-# Prints the first visible window of that title within `tries` tenths of a second. xdotool ends
-# with an X error when a window it looks at goes meanwhile (the splash closing, a progress popup,
-# a window Qt makes anew), so a failed look is only a reason to look again.
+# Prints the first visible window of that title within SECONDS, while the program runs. xdotool
+# ends with an X error when a window it looks at goes meanwhile (the splash closing, a progress
+# popup, a window Qt makes anew), so a failed look is only a reason to look again.
 find_window() {
-  for _ in $(seq 1 "$2"); do
+  local deadline=$(( $(date +%s) + $2 ))
+  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.1
+    sleep 0.05
   done
   return 1
 }
 start=$(date +%s%N)
 "$program" >"$log" 2>&1 &
 pid=$!
-find_window '^Splash$' 600 >/dev/null || fail splash
+find_window '^Splash$' 60 >/dev/null || fail splash
 echo "elapsed-ms $(( ($(date +%s%N) - start) / 1000000 ))"
 echo splash
-find_window '^Vestro Navigator$' 600 >/dev/null || fail main
+find_window '^Vestro Navigator$' 60 >/dev/null || fail main
 echo main
 timeout 30 "$program" "$project" >/dev/null 2>&1 || fail second-launch
 for _ in $(seq 1 100); do
@@ -46,7 +47,7 @@ echo handed-over
 # The window found may be gone by the time it is focused: find it again until focusing succeeds.
 focused=
 for _ in $(seq 1 20); do
-  window=$(find_window '^Vestro Navigator$' 10) && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null && {
+  window=$(find_window '^Vestro Navigator$' 2) && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null && {
     focused=1
     break
   }
