@@ -208,12 +208,7 @@ class HardwareSectionTest : public QObject {
   // font and palette: "Ports/Modules" and "Generic Vestro" take the room the page leaves, and each
   // model's title and the "(LIVE)" mark of the connected one fit beside its picture.
   void hardwareTextsReadWhole_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<qreal>("points");
-    for (const bool dark : {false, true})
-      for (const qreal points : WindowFit::ShotPoints())
-        QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
-            << dark << points;
+    WindowFit::AddPaletteAndFontRows();
   }
   void hardwareTextsReadWhole() {
     QFETCH(bool, dark);

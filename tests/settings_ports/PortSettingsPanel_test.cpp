@@ -434,12 +434,7 @@ class PortSettingsPanelTest : public QObject {
   // At the smallest window every column reads whole in either font and palette: the ports' own
   // "Port A" labels as well as the placeholders, the headings and the Hardware list beside them.
   void columnsReadWholeAtTheSmallestWindow_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<qreal>("points");
-    for (const bool dark : {false, true})
-      for (const qreal points : WindowFit::ShotPoints())
-        QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
-            << dark << points;
+    WindowFit::AddPaletteAndFontRows();
   }
   void columnsReadWholeAtTheSmallestWindow() {
     QFETCH(bool, dark);

@@ -1,5 +1,6 @@
 #include "WindowFit.h"
 
+#include "DesktopAppearance.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -522,6 +524,15 @@ QList<QSize> WindowFit::ShotSizes(const QSize& defaultSize) {
 }
 
 QList<qreal> WindowFit::ShotPoints() { return {10.0, 12.0}; }
+
+void WindowFit::AddPaletteAndFontRows() {
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<qreal>("points");
+  for (const bool dark : {false, true})
+    for (const qreal points : ShotPoints())
+      QTest::newRow(qPrintable(QStringLiteral("%1-%2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
+          << dark << points;
+}
 
 QStringList WindowFit::Shoot(QWidget& window, const QString& name, const QSize& defaultSize, const ShotCheck& each,
                              const std::function<void()>& settle) {

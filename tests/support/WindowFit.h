@@ -70,6 +70,10 @@ QString SavePicture(QWidget& window, const QString& name);
 QList<QSize> ShotSizes(const QSize& defaultSize);
 QList<qreal> ShotPoints();
 
+// The rows of a data table over both palettes and every font of ShotPoints: the columns "dark"
+// (bool) and "points" (qreal), each row named "<light|dark>-<P>pt".
+void AddPaletteAndFontRows();
+
 // The pictures of a window for a person to look at, each checked as the fit table checks: the
 // window at every size of ShotSizes with every font of ShotPoints, in the caller's appearance.
 // Each shot settles the window (and runs `settle`, which may wait for it to lay out again), is

@@ -126,12 +126,7 @@ class PatchPicturesTest : public QObject {
   }
 
   void dialogs_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::addColumn<qreal>("points");
-    for (const bool dark : {false, true})
-      for (const qreal points : WindowFit::ShotPoints())
-        QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(DesktopAppearance::Name(dark)).arg(points)))
-            << dark << points;
+    WindowFit::AddPaletteAndFontRows();
   }
   void dialogs() {
     QFETCH(bool, dark);
