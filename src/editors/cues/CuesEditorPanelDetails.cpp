@@ -101,6 +101,8 @@ void CuesEditorPanel::ShowTabPanel(int index) {
     mScrollView->EmbedPanel(mZonePanel, 0, 0, true);
   }
   mScrollView->show();
+  // The wide layout standing in for the tall one keeps for the details the room this page needs.
+  if (!mTall && mTallChosen) PlaceSplitter();
 }
 
 void CuesEditorPanel::OverrideTouchedHandler(bool touched, bool release) {

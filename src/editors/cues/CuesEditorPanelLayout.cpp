@@ -212,9 +212,21 @@ void CuesEditorPanel::PlaceSplitter() {
                                       tall ? detailMinimum.width() : detailMinimum.height());
   mSplitter->setLimits(limits.min, limits.max, 0, 0);
   int kept = tall ? mSplitterTall : mSplitterWide;
-  // Standing in for the tall layout the user chose, the wide one keeps for the details what they
-  // had there, as far as it can: unless a place of its own is kept, the list starts at its least.
-  if (!tall && mTallChosen && kept <= 0) kept = limits.min;
+  // Standing in for the tall layout the user chose, the wide one keeps for the details the room
+  // their page needs, as far as it can, and gives the list the rest (unless a place of its own is
+  // kept); it is placed again when another tab is chosen.
+  if (!tall && mTallChosen && kept <= 0) {
+    kept = limits.min;
+    const QWidget* page = mScrollView->currentPanel();
+    if (const QLayout* pageLayout = page ? page->layout() : nullptr) {
+      const int width = std::max(mScrollView->ScrollCanvas->width(), room.width() - 2 * CueEditorLayout::kMargin);
+      const int needed = pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(width)
+                                                         : pageLayout->totalMinimumSize().height();
+      // The tabs above the page and the page's frame.
+      const int details = detailMinimum.height() + needed + 2;
+      kept = std::max(limits.min, room.height() - details - CueEditorLayout::kSplitterThickness);
+    }
+  }
   const int position = CueEditorLayout::SplitterPosition(tall, room, kept, limits);
   if (position != int(mSplitter->position())) {
     mSplit->setAxis(mSplit->axis(), position);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "HelpExtensions.h"
 #include "ListControlFillerBar.h"
 #include "PreferencesModule.h"
+#include "ScrollContainer.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -198,6 +200,16 @@ class CueEditorPicturesTest : public QObject {
         cut << shot + QStringLiteral(": list scrolls sideways by %1").arg(list->horizontalScrollBar()->maximum());
       if (panel->ListCaption()->ShownText() != panel->ListCaption()->Text())
         cut << shot + QStringLiteral(": caption ") + panel->ListCaption()->ShownText();
+      // Laid out wide in place of the tall layout, the list takes the height the details' page
+      // leaves: no band of the page stands empty while the list is held short.
+      if (!panel->tallLayout()) {
+        const QWidget* page = panel->ScrollView()->currentPanel();
+        const QLayout* pageLayout = page ? page->layout() : nullptr;
+        const int canvas = panel->ScrollView()->ScrollCanvas->height();
+        const int used = pageLayout ? pageLayout->totalHeightForWidth(panel->ScrollView()->ScrollCanvas->width()) : 0;
+        if (pageLayout && pageLayout->hasHeightForWidth() && canvas - used > 40)
+          cut << shot + QStringLiteral(": details leave %1 px empty below their page").arg(canvas - used);
+      }
       const int needed = list->fontMetrics().horizontalAdvance(name) + 8;
       if (header->sectionSize(CueListTexts::kName) < needed)
         cut << shot +
