@@ -363,13 +363,17 @@ void CueCapturePanel::ClearFields() {
 
 void CueCapturePanel::CopyToFields(const std::shared_ptr<CueResource>& data, bool refresh) {
   if (!mVestro) return;
+  // The shown cue read again (a change notice re-lists its stack) is no reason to stop its
+  // recording; another cue is.
+  const bool sameCue = mCue && data && mCue->resID == data->resID;
   if (!refresh) mCue = data;
   if (!data) {
     ClearFields();
     return;
   }
   mWaitForCueUpdate = false;
-  if ((mRecordState != RecordStreamInfo::kReady && mRecordState != RecordStreamInfo::kError) || mStartSent)
+  if (!sameCue &&
+      ((mRecordState != RecordStreamInfo::kReady && mRecordState != RecordStreamInfo::kError) || mStartSent))
     RecordStop();
   PopulateUIWithData(mCue);
 }

@@ -281,6 +281,31 @@ class CueCapturePanelTest : public QObject {
     QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
   }
 
+  // The shown cue read again while its recording waits to start (a change notice re-lists the
+  // stack) leaves the recording running; another cue shown stops it.
+  void rereadKeepsTheRecording() {
+    Show show;
+    QVERIFY(show.Start({{"cues/Main/5.00.cue", MaskedCue(500, CueResource::kStreamCue, 400)},
+                        {"cues/Main/6.00.cue", MaskedCue(600, CueResource::kStreamCue, 400)}}));
+    CuesEditorPanel* panel = show.Select("Main", "Cues", 2);
+    QVERIFY(panel);
+    CueCapturePanel* capture = OpenCapture(panel, 0);
+    QVERIFY(capture);
+    const std::shared_ptr<CueResource> shown = panel->cue();
+    QVERIFY(shown);
+    QTest::keyClicks(capture->TriggerChannelField(), QStringLiteral("12"));
+    QTest::mouseClick(capture->RecordButton(), Qt::LeftButton);
+    QVERIFY(show.controller.WaitFor(Exe(R"(Update Stack "Main" Channel 12Stream 5)"), 5000));
+    const auto reread = std::static_pointer_cast<CueResource>(shown->Clone());
+    capture->CopyToFields(reread, false);
+    QVERIFY(WaitForCaption(capture, QStringLiteral("Waiting for Trigger Channel")));
+    capture->CopyToFields(reread, false);
+    QVERIFY2(!show.controller.Pending(500).contains(Exe("Record Stop")), "stopped by a reread");
+    QCOMPARE(capture->StatusCaption()->text(), QStringLiteral("Waiting for Trigger Channel"));
+    Show::SelectRow(panel, 1);
+    QVERIFY(show.controller.WaitFor(Exe("Record Stop"), 5000));
+  }
+
   // "Record Stop" that the controller refuses is sent again until it is answered.
   void stopIsRetried() {
     Show show;
