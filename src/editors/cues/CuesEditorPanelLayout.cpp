@@ -216,16 +216,12 @@ void CuesEditorPanel::PlaceSplitter() {
   // their page needs, as far as it can, and gives the list the rest (unless a place of its own is
   // kept); it is placed again when another tab is chosen.
   if (!tall && mTallChosen && kept <= 0) {
-    kept = limits.min;
-    const QWidget* page = mScrollView->currentPanel();
-    if (const QLayout* pageLayout = page ? page->layout() : nullptr) {
-      const int width = std::max(mScrollView->ScrollCanvas->width(), room.width() - 2 * CueEditorLayout::kMargin);
-      const int needed = pageLayout->hasHeightForWidth() ? pageLayout->totalHeightForWidth(width)
-                                                         : pageLayout->totalMinimumSize().height();
-      // The tabs above the page and the page's frame.
-      const int details = detailMinimum.height() + needed + 2;
-      kept = std::max(limits.min, room.height() - details - CueEditorLayout::kSplitterThickness);
-    }
+    const int width = std::max(mScrollView->ScrollCanvas->width(), room.width() - 2 * CueEditorLayout::kMargin);
+    const int needed = mScrollView->PanelHeightFor(width);
+    // The tabs above the page and the page's frame.
+    kept = needed > 0 ? std::max(limits.min, room.height() - (detailMinimum.height() + needed + 2) -
+                                                 CueEditorLayout::kSplitterThickness)
+                      : limits.min;
   }
   const int position = CueEditorLayout::SplitterPosition(tall, room, kept, limits);
   if (position != int(mSplitter->position())) {

@@ -92,8 +92,7 @@ void ScrollContainer::FitCurrentPanel() {
     updateGeometry();
   }
   const int width = ScrollCanvas->width();
-  const int needed =
-      layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
+  const int needed = PanelHeightFor(width);
   const int visible = int(std::max<qint64>(0, ScrollCanvas->height() - mCurrentTop));
   panel->resize(width, std::max(needed, visible));
   mContentHeight = mCurrentTop + panel->height();
@@ -103,6 +102,12 @@ void ScrollContainer::FitCurrentPanel() {
 bool ScrollContainer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == mCurrentPanel && event->type() == QEvent::LayoutRequest) FitCurrentPanel();
   return QWidget::eventFilter(watched, event);
+}
+
+int ScrollContainer::PanelHeightFor(int width) const {
+  const QLayout* layout = mCurrentPanel ? mCurrentPanel->layout() : nullptr;
+  if (!layout) return 0;
+  return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalMinimumSize().height();
 }
 
 QSize ScrollContainer::minimumSizeHint() const {

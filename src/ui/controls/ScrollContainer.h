@@ -25,6 +25,8 @@ class ScrollContainer : public QWidget {
   void setContentHeight(qint64 height);
   // The panel last embedded with the scroll bar.
   QWidget* currentPanel() const { return mCurrentPanel; }
+  // The height the current panel's layout needs at `width`; 0 when it has no layout.
+  int PanelHeightFor(int width) const;
   bool scrollBarVisible() const;
   // Hiding the bar resets the content height to 0, so nothing stays scrollable.
   void setScrollBarVisible(bool visible);
