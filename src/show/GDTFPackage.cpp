@@ -13,6 +13,7 @@
 #include <new>
 
 #include "GDTFHelpers.h"
+#include "ProjectBounds.h"
 
 namespace GDTFHelpers {
 
@@ -60,10 +61,10 @@ QString ConfinedName(const QString& raw) {
 // The archiver's bounds on one name, checked before it is split; empty when it keeps them.
 QString NameBeyondBounds(const QByteArray& raw) {
   const QString shown = QString::fromUtf8(raw.left(64));
-  if (raw.size() > VestroProjectArchiver::kMaxNameBytes)
-    return QStringLiteral("entry name longer than %1 bytes = %2…").arg(VestroProjectArchiver::kMaxNameBytes).arg(shown);
-  if (raw.count('/') > VestroProjectArchiver::kMaxDepth)
-    return QStringLiteral("entry more than %1 folders deep = %2…").arg(VestroProjectArchiver::kMaxDepth).arg(shown);
+  if (raw.size() > ProjectBounds::kMaxNameBytes)
+    return QStringLiteral("entry name longer than %1 bytes = %2…").arg(ProjectBounds::kMaxNameBytes).arg(shown);
+  if (raw.count('/') > ProjectBounds::kMaxDepth)
+    return QStringLiteral("entry more than %1 folders deep = %2…").arg(ProjectBounds::kMaxDepth).arg(shown);
   return QString();
 }
 

@@ -27,6 +27,7 @@
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "FolderHandle.h"
+#include "ProjectBounds.h"
 #include "RuntimeException.h"
 #include "StringHelpers.h"
 #include "TimeTexts.h"
@@ -285,18 +286,18 @@ std::optional<off_t> ArchiveStart(int fd) {
 // an empty list is the destination itself. The name is bounded before it is split: making,
 // walking and removing its folders then costs no more than kMaxDepth steps.
 std::vector<QByteArray> EntryComponents(const QByteArray& name, const QString& kind) {
-  if (name.size() > VestroProjectArchiver::kMaxNameBytes)
+  if (name.size() > ProjectBounds::kMaxNameBytes)
     Refuse(kind + QLatin1Char(' ') + Quoted(name.left(64) + "...") +
-           QStringLiteral(" has a name longer than %1 bytes").arg(VestroProjectArchiver::kMaxNameBytes));
+           QStringLiteral(" has a name longer than %1 bytes").arg(ProjectBounds::kMaxNameBytes));
   if (name.startsWith('/')) Fail(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" has an absolute path"));
   std::vector<QByteArray> components;
   for (const QByteArray& part : name.split('/')) {
     if (part.isEmpty() || part == ".") continue;
     if (part == "..")
       Fail(kind + QLatin1Char(' ') + Quoted(name) + QStringLiteral(" leads outside the destination folder"));
-    if (qsizetype(components.size()) > VestroProjectArchiver::kMaxDepth)
+    if (qsizetype(components.size()) > ProjectBounds::kMaxDepth)
       Refuse(kind + QLatin1Char(' ') + Quoted(name.left(64) + "...") +
-             QStringLiteral(" lies more than %1 folders deep").arg(VestroProjectArchiver::kMaxDepth));
+             QStringLiteral(" lies more than %1 folders deep").arg(ProjectBounds::kMaxDepth));
     components.push_back(part);
   }
   return components;
@@ -456,9 +457,9 @@ class Unpacker {
       case AE_IFLNK: {
         const char* rawTarget = archive_entry_symlink(entry);
         const QByteArray target(rawTarget ? rawTarget : "");
-        if (target.size() > VestroProjectArchiver::kMaxNameBytes)
+        if (target.size() > ProjectBounds::kMaxNameBytes)
           Refuse(QStringLiteral("symbolic link ") + Quoted(name) +
-                 QStringLiteral(" leads to a name longer than %1 bytes").arg(VestroProjectArchiver::kMaxNameBytes));
+                 QStringLiteral(" leads to a name longer than %1 bytes").arg(ProjectBounds::kMaxNameBytes));
         if (!LinkStaysInside(target, depth))
           Fail(QStringLiteral("symbolic link ") + Quoted(name) +
                QStringLiteral(" leads outside the destination folder (to ") + Quoted(target) + QLatin1Char(')'));

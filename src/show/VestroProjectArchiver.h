@@ -12,17 +12,9 @@
 #include <QtGlobal>
 #include <atomic>
 
+#include "ProjectBounds.h"
+
 namespace VestroProjectArchiver {
-// Bounds against archives that expand far beyond their own size (a few kilobytes of bzip2 can
-// claim terabytes): an unpack stops with an error once one entry, the sum of all entries, or the
-// number of entries would pass them. A show with its media stays well inside.
-constexpr qint64 kMaxEntryBytes = qint64(8) << 30;   // 8 GiB for one file
-constexpr qint64 kMaxTotalBytes = qint64(32) << 30;  // 32 GiB for the whole archive
-constexpr qint64 kMaxEntries = 500000;
-// Every entry's name: no more bytes and folders than a show or plugin uses, so that making and
-// removing it stays cheap and its place below any destination keeps within the system's paths.
-constexpr qsizetype kMaxNameBytes = 1024;
-constexpr qsizetype kMaxDepth = 32;  // folders above the entry's own name
 // What an archive may decompress to beyond its files' bytes: each entry's headers, long names
 // and padding, and the archive's end.
 constexpr qint64 kEntryOverheadBytes = 8 * 1024;
@@ -32,9 +24,9 @@ constexpr qint64 kArchiveOverheadBytes = 1024 * 1024;
 // checked before each entry and each block is written, so an unpack that stops at one has
 // written no more than it allows.
 struct UnpackBounds {
-  qint64 entryBytes = kMaxEntryBytes;  // one file, holes of a sparse file included
-  qint64 totalBytes = kMaxTotalBytes;  // every file together
-  qint64 entries = kMaxEntries;        // every entry: files, folders, links, "./" included
+  qint64 entryBytes = ProjectBounds::kMaxEntryBytes;  // one file, holes of a sparse file included
+  qint64 totalBytes = ProjectBounds::kMaxTotalBytes;  // every file together
+  qint64 entries = ProjectBounds::kMaxEntries;        // every entry: files, folders, links, "./" included
 
   // What the archive may decompress to, every entry's data (a folder's or link's too) and its
   // headers counted; checked after each header and block read, whatever was written.
@@ -81,8 +73,8 @@ bool PackProject(const QString& sourceFolder, const QString& destinationPath);
 // archive's read/write/execute bits within the user's file-creation mask and always stay
 // readable and writable by the user; set-id bits, ownership, access lists, extended attributes
 // and file flags are not applied. A file that is no recognised container shows a message. Only
-// tar archives, plain or bzip2-compressed, are read; entry names are bounded by kMaxNameBytes and
-// kMaxDepth. `cancelled`, when given, is looked at before each entry and block: once it is raised
+// tar archives, plain or bzip2-compressed, are read; entry names are bounded as ProjectBounds says.
+// `cancelled`, when given, is looked at before each entry and block: once it is raised
 // the unpack stops soon and leaves nothing. On failure `failure`, when given, says why.
 bool UnpackProject(const QString& filePath, const QFileInfo& destinationFolder,
                    const UnpackBounds& bounds = UnpackBounds(), UnpackFailure* failure = nullptr,
