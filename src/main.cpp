@@ -8,41 +8,18 @@
 #include "App.h"
 #include "AppDeviceWindows.h"
 #include "AppUploadWindows.h"
-#include "ConsoleContainer.h"
-#include "ControlsEditorPanel.h"
-#include "CuesEditorPanel.h"
-#include "DMXEditorPanel.h"
-#include "DMXFixtureEditorPanel.h"
-#include "DMXTriggersEditorPanel.h"
 #include "DebugExtensions.h"
 #include "DeviceSettingsDialogs.h"
 #include "DialogPresenter.h"
 #include "FileChooser.h"
-#include "FunctionsEditorPanel.h"
-#include "GroupsEditorPanel.h"
-#include "GeneralEditorPanel.h"
-#include "HardwareEditorPanel.h"
 #include "InstanceHandover.h"
-#include "MIDIEditorPanel.h"
 #include "LiveWindows.h"
-#include "web/LiveWebViewPanel.h"
-#include "MacrosEditorPanel.h"
 #include "MainThreadPresenter.h"
 #include "MessageBoxPresenter.h"
 #include "NetworkWindow.h"
 #include "PaviloMonitorWindow.h"
-#include "PluginsEditorPanel.h"
-#include "PortSettingsPanel.h"
-#include "RulesEditorPanel.h"
-#include "SerialEditorPanel.h"
-#include "SoundsEditorPanel.h"
+#include "ProgramPanels.h"
 #include "SACNMonitorWindow.h"
-#include "StationsEditorPanel.h"
-#include "VariablesEditorPanel.h"
-#include "ZoneListPanel.h"
-#include "TimecodeEditorPanel.h"
-#include "StatusEditorPanel.h"
-#include "IOModuleViewPanel.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -75,30 +52,7 @@ int main(int argc, char** argv) {
   AppUploadWindows uploadWindows;
   UploadWindowFactory::Install(&uploadWindows);
 
-  ConsoleContainer::Register();
-  CuesEditorPanel::Register();
-  DMXEditorPanel::Register();
-  FunctionsEditorPanel::Register();
-  GroupsEditorPanel::Register();
-  MacrosEditorPanel::Register();
-  DMXFixtureEditorPanel::Register();
-  PluginsEditorPanel::Register();
-  GeneralEditorPanel::Register();
-  HardwareEditorPanel::Register();
-  HardwareEditorPanel::SetPortsMaker([](EditorWindow*) { return new PortSettingsPanel; });
-  RulesEditorPanel::Register();
-  SoundsEditorPanel::Register();
-  StationsEditorPanel::Register();
-  StatusEditorPanel::Register();
-  LiveWebViewPanel::Register();
-  StatusEditorPanel::SetIOModulesMaker([](EditorWindow*) { return new IOModuleViewPanel; });
-  DMXTriggersEditorPanel::Register();
-  VariablesEditorPanel::Register();
-  ZoneListPanel::Register();
-  MIDIEditorPanel::Register();
-  SerialEditorPanel::Register();
-  TimecodeEditorPanel::Register();
-  ControlsEditorPanel::Register();
+  ProgramPanels::RegisterAll();
   App app;
   app.services().showNetworkSettings = [](Device* device) { DeviceSettingsDialogs::ShowNetworkSettings(device); };
   app.services().showTimeSettings = [](Device* device) { DeviceSettingsDialogs::ShowTimeSettings(device); };

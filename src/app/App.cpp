@@ -128,10 +128,15 @@ class App::QuitRun : public QObject {
       connect(editor, &ShowEditorWindow::CloseCancelled, this, [this] { End(false); });
     }
     mNotice.start(QuitNoticeMs());
-    // Each window is asked on its own: one that refuses leaves the others as they are going.
-    for (const QPointer<ShowEditorWindow>& editor : QList(mWaiting))
-      if (editor && this == mApp.mQuit) editor->CloseWindow();
-    if (this == mApp.mQuit) Check();
+    // Each window is asked on its own: one that refuses leaves the others as they are going. A
+    // window's question may run the event loop, in which another window's refusal ends this quit
+    // and frees it: nothing of it is touched after that.
+    const QPointer<QuitRun> self(this);
+    for (const QPointer<ShowEditorWindow>& editor : QList(mWaiting)) {
+      if (!self || this != mApp.mQuit) return;
+      if (editor) editor->CloseWindow(ShowEditorWindow::LeaveReason::Quit);
+    }
+    if (self && this == mApp.mQuit) Check();
   }
 
  private:
@@ -153,6 +158,11 @@ class App::QuitRun : public QObject {
   void AskWhetherToWait() {
     const QStringList shows = StillWaiting();
     if (shows.isEmpty()) return;
+    // A window's own question is up (a refusal being read): the quit hears its answer first.
+    if (QApplication::activeModalWidget()) {
+      mNotice.start(QuitNoticeMs());
+      return;
+    }
     QStringList kept;
     for (const QPointer<ShowEditorWindow>& editor : std::as_const(mWaiting))
       if (!editor->bundlePath.isEmpty())

@@ -295,8 +295,10 @@ PluginsEditorPanel::PluginsEditorPanel(QWidget* parent)
 }
 
 PluginsEditorPanel::~PluginsEditorPanel() {
-  if (mSubscribed)
-    if (ShowEditorWindow* window = Window()) window->plugins()->Unsubscribe(this);
+  if (!mSubscribed) return;
+  // A closing window lets its managers go after its pages; one gone already has nothing to leave.
+  if (ShowEditorWindow* window = Window())
+    if (PluginResourceManager* plugins = window->plugins()) plugins->Unsubscribe(this);
 }
 
 ShowEditorWindow* PluginsEditorPanel::Window() const { return dynamic_cast<ShowEditorWindow*>(editorWindow()); }

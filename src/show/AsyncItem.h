@@ -79,6 +79,9 @@ class AsyncItem : public VSWebDAVListener {
 
   // One line naming the operation.
   virtual QString Description() const;
+  // True for the kinds that change the show's files (stores, deletions, moves, new folders): a
+  // leave of the window waits for them.
+  virtual bool Modifies() const { return false; }
   // Starts the operation; true when its request was accepted. A request that was not accepted is
   // reported to the delegate as ListenerErrors::kRequestNotAccepted and the queue goes on, so a
   // refused request never stalls the queue.
@@ -148,6 +151,7 @@ class AsyncStoreFile : public AsyncItem {
  public:
   AsyncStoreFile(const QString& dstPath, const QByteArray& data, const QVariant& userData, StoreFileDelegate delegate);
   QString Description() const override;
+  bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
@@ -166,6 +170,7 @@ class AsyncStoreLocalFile : public AsyncItem {
   AsyncStoreLocalFile(const QString& localPath, const QString& dstPath, const QVariant& userData,
                       StoreFileDelegate delegate);
   QString Description() const override;
+  bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
@@ -183,6 +188,7 @@ class AsyncCreateDirectory : public AsyncItem {
  public:
   AsyncCreateDirectory(const QString& path, CreateDirectoryDelegate delegate, const QVariant& userData);
   QString Description() const override;
+  bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
@@ -199,6 +205,7 @@ class AsyncDeleteFile : public AsyncItem {
  public:
   AsyncDeleteFile(const QString& path, const QVariant& userData, DeleteFileDelegate delegate);
   QString Description() const override;
+  bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
@@ -230,6 +237,7 @@ class AsyncMovePath : public AsyncItem {
  public:
   AsyncMovePath(const QString& srcPath, const QString& dstPath, MovePathDelegate delegate);
   QString Description() const override;
+  bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
@@ -246,6 +254,7 @@ class AsyncStoreResource : public AsyncItem {
  public:
   AsyncStoreResource(const std::shared_ptr<Resource>& res, const QVariant& userData, StoreResourceDelegate delegate);
   QString Description() const override;
+  bool Modifies() const override { return true; }
   bool Execute() override;
   void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override;
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;

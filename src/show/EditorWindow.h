@@ -8,6 +8,7 @@
 #include <memory>
 
 class AsyncItem;
+class PendingStore;
 class FixtureResourceManager;
 class Resource;
 class VSWebDAVListener;
@@ -71,11 +72,12 @@ class EditorWindow {
   // before the window may let go of it.
   virtual void CancelRequestsForListener(VSWebDAVListener* listener) = 0;
 
-  // Tells the user that the controller (or the project folder) refused a store: `message` says
-  // what was not stored, `result` is the error. The window tells it, not the page that made the
-  // store, which may be gone by then (left, its window closing); `kept` says whether the changes
-  // are still on that page to be applied again.
-  virtual void ReportStoreFailure(const QString& message, qint64 result, bool kept) = 0;
+  // A store the caller starts now (queued or requested): the window counts it pending until it is
+  // answered (PendingStore::Answer), and tells the user of a refusal itself, since the page that
+  // made the store may be gone by then (left, its window closing). `failureMessage` says what was
+  // not stored: "Cue 1 could not be stored." A leave of the window (another section, Close, Quit,
+  // Save) waits for every pending store and does not happen when one is refused.
+  virtual std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) = 0;
 
   // Has the window's show configuration re-read from `text` (VSShowConfig::UpdateConfigData)
   // and tells the window's configuration and warning observers.

@@ -20,6 +20,7 @@
 
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
+#include "PendingStore.h"
 #include "EditorTestSupport.h"
 #include "FileHelpers.h"
 #include "RecordingPresenter.h"
@@ -112,15 +113,12 @@ class ContractPage : public VSEditorPanel {
     ++unanswered;
     QPointer<ContractPage> self(this);
     EditorWindow* window = editorWindow();
+    const std::shared_ptr<PendingStore> pending = window->BeginStore("Could not store \"" + path + "\".");
     window->AsyncAdd(AsyncItem::StoreFile(path, text.toUtf8(), QVariant(),
-                                          [self, window](const QString& stored, qint64 result, const QVariant&) {
+                                          [self, pending](const QString&, qint64 result, const QVariant&) {
                                             if (self) --self->unanswered;
-                                            if (result == AsyncItem::kResultSuccess) {
-                                              if (self) self->setTouched(false);
-                                              return;
-                                            }
-                                            window->ReportStoreFailure("Could not store \"" + stored + "\".", result,
-                                                                       true);
+                                            if (result == AsyncItem::kResultSuccess && self) self->setTouched(false);
+                                            pending->Answer(result, true);
                                           }),
                      false);
     return true;
@@ -593,6 +591,8 @@ class EditorQueueTest : public QObject {
   void closingProjectIsNotOpenedTwice() {
     QTemporaryDir dir;
     QVERIFY(WriteFile(dir.filePath("Source/show.cfg"), kShowConfig));
+    // Large enough that writing it back takes a while after the window has hidden.
+    QVERIFY(WriteFile(dir.filePath("Source/sounds/long.wav"), QByteArray(8 << 20, 'w')));
     const QString bundle = dir.filePath("Gala.vs2");
     QVERIFY(VestroProjectArchiver::PackProject(dir.filePath("Source"), bundle));
     std::unique_ptr<Vestro> project = Project(bundle);
@@ -600,6 +600,8 @@ class EditorQueueTest : public QObject {
     QVERIFY(window);
     window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "written back", QVariant(), nullptr), false);
     window->CloseWindow();
+    // The close waits for the store's answer with the window shown, then hides it and writes back.
+    QVERIFY(QTest::qWaitFor([&] { return window && window->isHidden(); }, 10000));
     mApp->InvokeEditorWindow(project.get(), bundle);
     QCOMPARE(mPresenter->messages(), QStringList({"The show's editor window is still closing."}));
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);

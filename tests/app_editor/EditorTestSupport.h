@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "ApachePeer.h"
@@ -21,6 +22,7 @@
 #include "dialogs/PasswordWindow.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
 #include "panels/VSEditorPanel.h"
 #include "sourcelist/SourceList.h"
 #include "transport/VSWebDAVSocket.h"
@@ -81,13 +83,23 @@ inline bool CloseAndWait(ShowEditorWindow* window, int ms = 10000) {
 }
 
 // Ends a test's window: closed as the user closes it, or, when its page refuses to leave (an edit the
-// test left refused on purpose), destroyed as the application's end destroys it.
+// test left refused on purpose), destroyed as the application's end destroys it, once the lists the
+// refused close left reading have their answers (a request the test's peers would never answer
+// after the window had gone).
 inline void Dismiss(ShowEditorWindow* window, int ms = 10000) {
   QPointer<ShowEditorWindow> gone(window);
   bool cancelled = false;
   QObject::connect(window, &ShowEditorWindow::CloseCancelled, window, [&cancelled] { cancelled = true; });
   window->CloseWindow();
   QTest::qWaitFor([&] { return gone.isNull() || cancelled; }, ms);
+  QTest::qWaitFor(
+      [&] {
+        if (!gone) return true;
+        const QList<VSResourceListBox*> lists = gone->findChildren<VSResourceListBox*>();
+        return std::none_of(lists.cbegin(), lists.cend(),
+                            [](const VSResourceListBox* list) { return list->listingInProgress(); });
+      },
+      ms);
   delete gone.data();
 }
 

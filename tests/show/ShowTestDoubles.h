@@ -12,6 +12,7 @@
 
 #include "AsyncItem.h"
 #include "EditorWindow.h"
+#include "PendingStore.h"
 #include "Resource.h"
 #include "ResourceManager.h"
 #include "controller/Vestro.h"
@@ -90,7 +91,9 @@ class NullEditorWindow : public EditorWindow {
   }
   bool RequestCopyFile(const QString&, const QString&, VSWebDAVListener*, const QVariant&) override { return false; }
   void CancelRequestsForListener(VSWebDAVListener*) override {}
-  void ReportStoreFailure(const QString&, qint64, bool) override {}
+  std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) override {
+    return std::make_shared<PendingStore>(failureMessage, nullptr);
+  }
   void UpdateShowConfig(const QByteArray&) override {}
   QString EditorShowPath() const override { return QString(); }
   void NavigateTo(const QString&) override {}
@@ -130,8 +133,15 @@ class QueueWindow : public EditorWindow {
   }
 
   void CancelRequestsForListener(VSWebDAVListener* listener) override { cancelled << listener; }
-  void ReportStoreFailure(const QString& message, qint64 result, bool kept) override {
-    log << QStringLiteral("refused %1 (%2%3)").arg(message).arg(result).arg(kept ? QStringLiteral(", kept") : QString());
+  // A refused store is logged as "refused MESSAGE (ERROR[, kept])".
+  std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) override {
+    return std::make_shared<PendingStore>(failureMessage, [this](const PendingStore& store) {
+      if (!store.stored())
+        log << QStringLiteral("refused %1 (%2%3)")
+                   .arg(store.failureMessage())
+                   .arg(store.result())
+                   .arg(store.kept() ? QStringLiteral(", kept") : QString());
+    });
   }
   void UpdateShowConfig(const QByteArray&) override {}
   QString EditorShowPath() const override { return QString(); }

@@ -19,6 +19,12 @@ void Register(const QString& panelClass, Maker maker) {
 
 bool IsRegistered(const QString& panelClass) { return Makers().contains(panelClass); }
 
+QStringList Classes() {
+  QStringList classes = Makers().keys();
+  classes.sort();
+  return classes;
+}
+
 VSEditorPanel* Make(const QString& panelClass, const QVariant& argument) {
   const auto it = Makers().constFind(panelClass);
   return it == Makers().constEnd() ? nullptr : (*it)(argument);

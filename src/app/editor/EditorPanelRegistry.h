@@ -6,6 +6,7 @@
 // route of the live web view); the registry only makes it. A panel class nobody registered
 // leaves its item without a panel: the window then shows the "no editor" picture.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -18,6 +19,8 @@ using Maker = std::function<VSEditorPanel*(const QVariant& argument)>;
 // Replaces an earlier maker of the class; an empty maker removes it.
 void Register(const QString& panelClass, Maker maker);
 bool IsRegistered(const QString& panelClass);
+// Every registered panel class, in name order.
+QStringList Classes();
 // A new panel of the class, or none when no maker is registered.
 VSEditorPanel* Make(const QString& panelClass, const QVariant& argument);
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
@@ -25,8 +27,14 @@ void FileOperationQueue::Add(std::shared_ptr<AsyncItem> item, bool atFront) {
   Continue(false);
 }
 
+bool FileOperationQueue::holdsChanges() const {
+  if (mRunning && mRunning->Modifies()) return true;
+  return std::any_of(mQueue.cbegin(), mQueue.cend(), [](const std::shared_ptr<AsyncItem>& item) { return item->Modifies(); });
+}
+
 void FileOperationQueue::Continue(bool itemFinished) {
   if (mRunning && !(itemFinished && mRunning->finished())) return;
+  if (mRunning) mEnded = true;
   mRunning.reset();
   if (mStarting) {
     mGoOn = true;
@@ -51,6 +59,7 @@ void FileOperationQueue::Continue(bool itemFinished) {
     }
   } while (mGoOn);
   mStarting = false;
+  if (std::exchange(mEnded, false)) emit ItemEnded();
   if (idle()) emit Idle();
 }
 

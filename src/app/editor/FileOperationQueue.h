@@ -52,6 +52,8 @@ class FileOperationQueue : public QObject {
                           const std::shared_ptr<QString>& failedStep = nullptr);
 
   bool running() const { return bool(mRunning); }
+  // True while an item that changes the show's files (AsyncItem::Modifies) runs or waits.
+  bool holdsChanges() const;
   bool idle() const { return !mRunning && mQueue.empty(); }
   qsizetype waiting() const { return qsizetype(mQueue.size()); }
   AsyncProgressWindow* progressWindow() const { return mProgress.window(); }
@@ -59,6 +61,8 @@ class FileOperationQueue : public QObject {
  signals:
   // The last item finished and nothing waits.
   void Idle();
+  // An item finished (the next one, if any, has been started).
+  void ItemEnded();
 
  private:
   EditorWindow& mWindow;
@@ -68,4 +72,6 @@ class FileOperationQueue : public QObject {
   // Inside the loop that starts items; a finish reported meanwhile only asks it to go on.
   bool mStarting = false;
   bool mGoOn = false;
+  // An item ended since ItemEnded was last emitted.
+  bool mEnded = false;
 };

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -110,6 +109,7 @@ ShowEditorWindow::ShowEditorWindow(Vestro* vestro, const QString& showPath, VSSh
   this->config = config;
   config->setParent(this);
   mQueue = new FileOperationQueue(*this, this);
+  connect(mQueue, &FileOperationQueue::ItemEnded, this, [this] { ScheduleLeaveCheck(); });
 
   setAttribute(Qt::WA_DeleteOnClose);
   // Web panels draw through Qt Quick, which needs a native window made for it. A window made
@@ -181,6 +181,8 @@ void ShowEditorWindow::FinishBeforeQuit() {
 }
 
 ShowEditorWindow::~ShowEditorWindow() {
+  // Stores answered from here on (their queue going with the window) have no window to tell.
+  *mStoreListener = nullptr;
   // A window destroyed without closing (the application going away) still leaves its device.
   LeaveRegistries();
   if (App* app = App::Instance()) app->HandleEditorWindowClosed(this);
@@ -292,6 +294,10 @@ void ShowEditorWindow::CreateControls() {
 
   setTabOrder(mSourceList, mEditorPanel);
   LayoutControls();
+  // Where the user was on the page, so that a leave that does not happen puts the focus back.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && mEditorPanel->isAncestorOf(now)) mPageFocus = now;
+  });
 }
 
 void ShowEditorWindow::Event_Opening() {
@@ -353,10 +359,10 @@ void ShowEditorWindow::closeEvent(QCloseEvent* event) {
   CloseWindow();
 }
 
-void ShowEditorWindow::CloseWindow() {
+void ShowEditorWindow::CloseWindow(LeaveReason reason) {
   if (mClosing || mCloseAsked) return;
   mCloseAsked = true;
-  StoreShownPage([this](bool stored) {
+  StoreShownPage(reason, [this](bool stored) {
     mCloseAsked = false;
     // The application ending under the window leaves no way to keep the page: the close goes on.
     if (!stored && !mQuitting) {
@@ -398,6 +404,16 @@ void ShowEditorWindow::FinishClosing() {
   // A save under way packs the same folder: the close goes on when it has ended.
   if (mClosed || mAbandoned || mSaving || !mQueue->idle()) return;
   disconnect(mQueue, &FileOperationQueue::Idle, this, nullptr);
+  // The pages go before what they stand on: a page left a moment ago (freed later) or kept
+  // would otherwise reach the managers after they have gone.
+  QList<QPointer<VSEditorPanel>> pages;
+  for (VSEditorPanel* page : findChildren<VSEditorPanel*>()) {
+    bool outermost = true;
+    for (QWidget* above = page->parentWidget(); above && outermost; above = above->parentWidget())
+      outermost = !qobject_cast<VSEditorPanel*>(above);
+    if (outermost) pages << page;
+  }
+  for (const QPointer<VSEditorPanel>& page : std::as_const(pages)) delete page.data();
   // Nothing reaches a window that has left: the managers and relays go before the device link.
   mFixtures.reset();
   mPlugins.reset();
@@ -481,7 +497,7 @@ void ShowEditorWindow::SaveProjectAs(const QString& destination) {
   }
   mSaving = true;
   if (target != bundlePath && app) app->SetEditorWindowSavingTo(this, target);
-  StoreShownPage([this, target](bool stored) {
+  StoreShownPage(LeaveReason::Save, [this, target](bool stored) {
     if (!stored) {
       // The page keeps what it could not store and the project stays changed: nothing is packed.
       SaveEnded(false);
@@ -492,66 +508,6 @@ void ShowEditorWindow::SaveProjectAs(const QString& destination) {
       PackInto(target, [this, target, serial](bool packed) { SaveFinished(target, serial, packed); });
     });
   });
-}
-
-void ShowEditorWindow::StoreShownPage(std::function<void(bool stored)> then) {
-  VSEditorPanel* panel = currentPanel();
-  // Without a page there is nothing to keep shown.
-  if (!panel) {
-    then(true);
-    return;
-  }
-  // The pages shown inside it answer first, the innermost before the page around them.
-  QList<QPointer<VSEditorPanel>> pages;
-  for (VSEditorPanel* inner : panel->findChildren<VSEditorPanel*>())
-    if (inner->isVisibleTo(panel)) pages.prepend(inner);
-  pages.append(panel);
-  const quint64 asked = mAskedSerial;
-  for (const QPointer<VSEditorPanel>& page : std::as_const(pages)) {
-    if (page && !page->StorePendingEdits()) {
-      then(false);
-      return;
-    }
-  }
-  // A page that stored nothing now and waits for no answer leaves at once, whatever else the
-  // queue is doing (listings, loads).
-  if (asked == mAskedSerial && !AnyPageWaits(pages)) {
-    then(true);
-    return;
-  }
-  // The stores are answered once the queue has run out; a refusal among them (told through
-  // ReportStoreFailure) keeps the page, and so does a page still holding edits.
-  const quint64 failures = mStoreFailures;
-  WhenQueueIdle([this, failures, pages, then = std::move(then)]() mutable {
-    AwaitPagesStored(failures, std::move(pages), std::move(then), QDeadlineTimer(kPageStoreWaitMs));
-  });
-}
-
-bool ShowEditorWindow::AnyPageWaits(const QList<QPointer<VSEditorPanel>>& pages) {
-  return std::any_of(pages.cbegin(), pages.cend(),
-                     [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); });
-}
-
-void ShowEditorWindow::AwaitPagesStored(quint64 failures, QList<QPointer<VSEditorPanel>> pages,
-                                        std::function<void(bool stored)> then, QDeadlineTimer deadline) {
-  if (mStoreFailures != failures) {
-    then(false);
-    return;
-  }
-  if (!AnyPageWaits(pages)) {
-    then(true);
-    return;
-  }
-  // A page may store outside the window's queue (the stations' own queue): its answer is awaited
-  // a while; a page still holding edits after that keeps the leave, and its refusal was told.
-  if (deadline.hasExpired()) {
-    then(false);
-    return;
-  }
-  QTimer::singleShot(kPageStorePollMs, this,
-                     [this, failures, pages = std::move(pages), then = std::move(then), deadline]() mutable {
-                       AwaitPagesStored(failures, std::move(pages), std::move(then), deadline);
-                     });
 }
 
 void ShowEditorWindow::WhenQueueIdle(std::function<void()> step) {

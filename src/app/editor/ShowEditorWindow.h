@@ -23,7 +23,6 @@
 // Saving an offline project (File › Save, Save As…) packs it the same way while the window stays
 // open: the shown panel stores what it holds, the queue runs out, the folder is packed into the
 // project file (or a new one, which the window then edits); a failed pack leaves the file as it was.
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -145,10 +144,13 @@ class ShowEditorWindow : public QMainWindow,
   WindowShield* OfflineWindowShield() const { return mOfflineWindowShield; }
   FileOperationQueue& Queue() const { return *mQueue; }
 
+  // Why the window is left: another section, its own close, the application's quit, or a save.
+  enum class LeaveReason { Section, Close, Quit, Save };
   // Has the shown page store its edits (StoreShownPage); when it could not, the window stays as it
   // was and CloseCancelled follows. Else it takes the window out of every registry, lets the queue
-  // run out, saves an offline project back and closes. Safe to call more than once.
-  void CloseWindow();
+  // run out, saves an offline project back and closes. Safe to call more than once. `reason` is
+  // Close or Quit: what the user is told when a store keeps the window open.
+  void CloseWindow(LeaveReason reason = LeaveReason::Close);
   // The application quits without waiting for this window any longer: nothing of it is packed or
   // removed from then on, so an offline project's folder stays as it is.
   void AbandonForQuit();
@@ -222,7 +224,10 @@ class ShowEditorWindow : public QMainWindow,
   // when the store succeeded, and a failed store is reported to the user. The observers hear of
   // the new tree at once.
   void StoreConfig();
-  void ReportStoreFailure(const QString& message, qint64 result, bool kept) override;
+  std::shared_ptr<PendingStore> BeginStore(const QString& failureMessage) override;
+  // True while a store of the window waits for its answer: one handed out by BeginStore, a
+  // request that changes the show's files, or a queued operation that will make one.
+  bool storesPending() const;
   void UpdateShowConfig(const QByteArray& text) override;
   QString EditorShowPath() const override { return showPath; }
 
@@ -309,20 +314,31 @@ class ShowEditorWindow : public QMainWindow,
   // Ends a save that ran or was given up: Saved tells the outcome, a close asked meanwhile goes on.
   void SaveEnded(bool saved);
   // The one road of every leave (another section, Close, Quit, Save), taken while the page is
-  // still shown: the shown page and the pages shown inside it store what they hold
-  // (StorePendingEdits), then the queue runs out. `then` hears true when every page stored and no
-  // store was refused meanwhile (ReportStoreFailure); false when a page refused, and then it has
-  // told the user and keeps the edits as typed. The page is never detached here.
-  void StoreShownPage(std::function<void(bool stored)> then);
-  // StoreShownPage's last step, once the queue has run out: waits, a while at most, for pages that
-  // store outside the queue to have every store answered.
-  void AwaitPagesStored(quint64 failures, QList<QPointer<VSEditorPanel>> pages, std::function<void(bool stored)> then,
-                        QDeadlineTimer deadline);
-  // Whether a page still holds edits or stores not answered.
-  static bool AnyPageWaits(const QList<QPointer<VSEditorPanel>>& pages);
-  // A store outside the queue is answered or timed out by the file channel within 30 s.
-  static constexpr int kPageStoreWaitMs = 35000;
-  static constexpr int kPageStorePollMs = 50;
+  // still shown. The shown page's open editors are ended (OpenEditors), the page and the pages
+  // shown inside it hand what they hold to their stores (StorePendingEdits), and the leave waits
+  // until no store of the window is pending. `then` hears true when every store was answered and
+  // none refused, and no page holds edits any more; false at once when a page refused (it told
+  // the user) or a store was refused (the window tells it, once, with what became of the leave).
+  // A page that still holds edits once its stores were answered is asked again; one that stores
+  // nothing of them keeps the leave, and the user is told. The page is never detached here.
+  void StoreShownPage(LeaveReason reason, std::function<void(bool stored)> then);
+  struct Leave;
+  // One round of a leave: the open editors are ended and the pages asked to store.
+  void StorePages(const std::shared_ptr<Leave>& leave);
+  // Lets the leave go on, or gives it up, as the window's stores now stand.
+  void CheckLeave(const std::shared_ptr<Leave>& leave);
+  void CheckLeaves();
+  // CheckLeaves once the event at hand has run (an answer's own handlers first).
+  void ScheduleLeaveCheck();
+  void FinishLeave(const std::shared_ptr<Leave>& leave, bool stored);
+  // How many rounds a leave asks its pages to store edits typed while their stores ran.
+  static constexpr int kLeaveRounds = 3;
+  // A store handed out by BeginStore was answered.
+  void StoreAnswered(const PendingStore& store);
+  // What a refused store means for the leaves waiting now, as the sentence that ends its message.
+  QString LeaveConsequence() const;
+  // The keyboard focus back on the page, where it was before a leave that did not happen.
+  void RestorePageFocus(const QPointer<QWidget>& focus);
   // The close after the leave: the page is left, the window hidden and the queue run out.
   void BeginClosing();
   // File › Save As…: asks where to.
@@ -369,12 +385,13 @@ class ShowEditorWindow : public QMainWindow,
   // Request forwarding: the request runs on the device at once, or, while the project folder is
   // packed, once the pack has ended (a request that cannot start then is answered with an error
   // for `path` and `userData`).
+  // A request that changes the show's files is counted pending until it is answered: the device
+  // answers a relay, which hands the answer on to `listener`.
   bool Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
-               std::function<bool(Vestro&)> request);
+               std::function<bool(Vestro&, VSWebDAVListener* listener)> request);
   void ReleaseHeldRequests();
-  // Ends the record loads under way without a callback.
+  // Ends the record loads and relayed requests under way without a callback.
   void DropRecordLoads();
-  void StoreFinished(qint64 result);
 
   Vestro* mVestro = nullptr;
   bool mIsActive = true;
@@ -388,8 +405,20 @@ class ShowEditorWindow : public QMainWindow,
   // A section switch waits for the shown page's stores; the item chosen last meanwhile.
   bool mLeavingSection = false;
   SourceListItemPtr mLeaveTarget;
-  // Counts the stores refused (reported failures), so that a leave tells whether one of its own was.
+  // Counts the stores refused, so that a leave tells whether one was while it waited.
   quint64 mStoreFailures = 0;
+  // The leaves under way, in the order they were asked.
+  QList<std::shared_ptr<Leave>> mLeaves;
+  bool mLeaveCheckScheduled = false;
+  // Stores handed out by BeginStore and not answered yet; they answer through this link, which
+  // the window cuts as it is destroyed.
+  int mOpenStores = 0;
+  const std::shared_ptr<ShowEditorWindow*> mStoreListener = std::make_shared<ShowEditorWindow*>(this);
+  // Requests under way that change the show's files: each relays its answer to its listener.
+  class StoreRelay;
+  QList<std::shared_ptr<StoreRelay>> mStoreRelays;
+  // The widget of the shown page that last had the keyboard focus.
+  QPointer<QWidget> mPageFocus;
   // Counts what the window was asked to queue or change, so that a leave tells whether its pages
   // stored anything.
   quint64 mAskedSerial = 0;
@@ -401,9 +430,11 @@ class ShowEditorWindow : public QMainWindow,
   bool mPacking = false;
   struct HeldRequest {
     VSWebDAVListener* listener = nullptr;
+    // What the device answers: the listener, or the relay of a request that changes files.
+    VSWebDAVListener* answered = nullptr;
     QString path;
     QVariant userData;
-    std::function<bool(Vestro&)> request;
+    std::function<bool(Vestro&, VSWebDAVListener*)> request;
   };
   QList<HeldRequest> mHeldRequests;
   // Counts the changes, so that a save tells whether the project changed while it was packed.

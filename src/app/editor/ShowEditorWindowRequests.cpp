@@ -1,6 +1,7 @@
 // The show editor window's file-operation queue, the forwarding of file requests to the
 // controller or the offline project, the store of "show.cfg", and the observer lists.
 #include "AsyncItem.h"
+#include "PendingStore.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "Resource.h"
@@ -37,71 +38,116 @@ bool ShowEditorWindow::AsyncAddUploadDirectory(const QString& localPath, const Q
 // ---------------------------------------------------------------------------------------------
 // Forwarding
 
+// One request that changes the show's files: the device answers the relay, which takes it out of
+// the window's pending stores before the listener hears the answer.
+class ShowEditorWindow::StoreRelay : public VSWebDAVListener {
+ public:
+  StoreRelay(ShowEditorWindow& window, VSWebDAVListener* listener) : window(window), listener(listener) {}
+  void FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant& userData) override {
+    const std::shared_ptr<StoreRelay> self = Release();
+    if (listener) listener->FILE_ReceiveACK(path, ackType, userData);
+  }
+  void FILE_ReceiveDirectoryItem(const QString& path, const QDateTime& modified, qint64 size, bool isDirectory,
+                                 const QVariant& userData) override {
+    if (listener) listener->FILE_ReceiveDirectoryItem(path, modified, size, isDirectory, userData);
+  }
+  void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override {
+    const std::shared_ptr<StoreRelay> self = Release();
+    if (listener) listener->FILE_ReceiveError(code, path, userData);
+  }
+  void FILE_ReceiveObjectData(const QVariant& data, const QVariant& userData) override {
+    const std::shared_ptr<StoreRelay> self = Release();
+    if (listener) listener->FILE_ReceiveObjectData(data, userData);
+  }
+  // Out of the window's list; the caller holds the last reference while it reports.
+  std::shared_ptr<StoreRelay> Release() {
+    for (qsizetype i = 0; i < window.mStoreRelays.size(); ++i) {
+      if (window.mStoreRelays.at(i).get() != this) continue;
+      std::shared_ptr<StoreRelay> self = window.mStoreRelays.takeAt(i);
+      window.ScheduleLeaveCheck();
+      return self;
+    }
+    return nullptr;
+  }
+  ShowEditorWindow& window;
+  VSWebDAVListener* const listener;
+};
+
 bool ShowEditorWindow::Forward(bool modifies, VSWebDAVListener* listener, const QString& path, const QVariant& userData,
-                               std::function<bool(Vestro&)> request) {
+                               std::function<bool(Vestro&, VSWebDAVListener*)> request) {
   if (!mVestro) return false;
-  if (modifies) ++mAskedSerial;
-  if (modifies && !bundlePath.isEmpty()) SetChanged();
+  VSWebDAVListener* answered = listener;
+  std::shared_ptr<StoreRelay> relay;
+  if (modifies) {
+    ++mAskedSerial;
+    if (!bundlePath.isEmpty()) SetChanged();
+    relay = std::make_shared<StoreRelay>(*this, listener);
+    mStoreRelays.append(relay);
+    answered = relay.get();
+  }
   if (mPacking) {
     // The project folder is being packed: nothing in it changes until the pack has ended, and what
     // is asked meanwhile runs then, in the order it was asked.
-    mHeldRequests.append({listener, path, userData, std::move(request)});
+    mHeldRequests.append({listener, answered, path, userData, std::move(request)});
     return true;
   }
-  return request(*mVestro);
+  if (request(*mVestro, answered)) return true;
+  // Not started: nothing is pending, and no answer will come.
+  if (relay) relay->Release();
+  return false;
 }
 
 void ShowEditorWindow::ReleaseHeldRequests() {
   while (!mHeldRequests.isEmpty() && mVestro && !mPacking) {
     const HeldRequest held = mHeldRequests.takeFirst();
     // Taken when it was asked: a request that cannot start now is answered as one that never could.
-    if (!held.request(*mVestro) && held.listener)
-      held.listener->FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, held.path, held.userData);
+    if (!held.request(*mVestro, held.answered) && held.answered)
+      held.answered->FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, held.path, held.userData);
   }
 }
 
 bool ShowEditorWindow::GetDirectoryListingFromPath(const QString& path, VSWebDAVListener* listener,
                                                    const QVariant& userData) {
-  return Forward(false, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+  return Forward(false, listener, path, userData, [this, path, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.GetDirectoryListingFromPath(showPath, path, listener, userData);
   });
 }
 
 bool ShowEditorWindow::RequestCopyFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
                                        const QVariant& userData) {
-  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, listener, userData](Vestro& v) {
+  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestCopyFile(showPath, srcPath, dstPath, listener, userData);
   });
 }
 
 bool ShowEditorWindow::RequestCreateDirectory(const QString& path, VSWebDAVListener* listener, const QVariant& userData) {
-  return Forward(true, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+  return Forward(true, listener, path, userData, [this, path, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestCreateDirectory(showPath, path, listener, userData);
   });
 }
 
 bool ShowEditorWindow::RequestDeletePath(const QString& path, VSWebDAVListener* listener, const QVariant& userData) {
-  return Forward(true, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+  return Forward(true, listener, path, userData, [this, path, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestDeletePath(showPath, path, listener, userData);
   });
 }
 
 bool ShowEditorWindow::RequestLoadFile(const QString& path, VSWebDAVListener* listener, const QVariant& userData) {
-  return Forward(false, listener, path, userData, [this, path, listener, userData](Vestro& v) {
+  return Forward(false, listener, path, userData, [this, path, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestLoadFile(showPath, path, listener, userData);
   });
 }
 
 bool ShowEditorWindow::RequestMoveFile(const QString& srcPath, const QString& dstPath, VSWebDAVListener* listener,
                                        const QVariant& userData) {
-  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, listener, userData](Vestro& v) {
+  return Forward(true, listener, srcPath, userData, [this, srcPath, dstPath, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestMoveFile(showPath, srcPath, dstPath, listener, userData);
   });
 }
 
 bool ShowEditorWindow::RequestStoreFile(const QString& path, const QByteArray& data, VSWebDAVListener* listener,
                                         const QVariant& userData) {
-  return Forward(true, listener, path, userData, [this, path, data, listener, userData](Vestro& v) {
+  return Forward(true, listener, path, userData, [this, path, data, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestStoreFile(showPath, path, data, listener, userData);
   });
 }
@@ -117,7 +163,7 @@ bool ShowEditorWindow::RequestStoreResource(const std::shared_ptr<Resource>& res
     DebugExtensions::Log(QStringLiteral("Record not stored: ") + error.Message());
     return false;
   }
-  return Forward(true, listener, resource->Path(), userData, [this, image, listener, userData](Vestro& v) {
+  return Forward(true, listener, resource->Path(), userData, [this, image, userData](Vestro& v, VSWebDAVListener* listener) {
     return v.RequestStoreResource(showPath, image, listener, userData);
   });
 }
@@ -152,7 +198,7 @@ class ShowEditorWindow::RecordLoad : public VSWebDAVListener {
 bool ShowEditorWindow::RequestLoadResource(const std::shared_ptr<Resource>& resource, VSWebDAVListener* listener,
                                            const QVariant& userData) {
   if (!resource || !listener) return false;
-  return Forward(false, listener, resource->Path(), userData, [this, resource, listener, userData](Vestro& v) {
+  return Forward(false, listener, resource->Path(), userData, [this, resource, userData](Vestro& v, VSWebDAVListener* listener) {
     auto load = std::make_shared<RecordLoad>(*this, resource, listener);
     mRecordLoads.append(load);
     if (v.RequestLoadResource(showPath, resource->Path(), &load->reader, ResourceTransfer::LoadRangeOf(*resource),
@@ -166,6 +212,13 @@ bool ShowEditorWindow::RequestLoadResource(const std::shared_ptr<Resource>& reso
 void ShowEditorWindow::CancelRequestsForListener(VSWebDAVListener* listener) {
   if (!listener) return;
   mHeldRequests.removeIf([listener](const HeldRequest& held) { return held.listener == listener; });
+  for (qsizetype i = mStoreRelays.size() - 1; i >= 0; --i) {
+    const std::shared_ptr<StoreRelay> relay = mStoreRelays.at(i);
+    if (relay->listener != listener) continue;
+    if (mVestro) mVestro->DequeueRequestsForListener(relay.get());
+    mStoreRelays.removeAt(i);
+    ScheduleLeaveCheck();
+  }
   for (qsizetype i = mRecordLoads.size() - 1; i >= 0; --i) {
     const std::shared_ptr<RecordLoad> load = mRecordLoads.at(i);
     if (load->listener != listener) continue;
@@ -180,6 +233,9 @@ void ShowEditorWindow::DropRecordLoads() {
     if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(load.get()));
   }
   mRecordLoads.clear();
+  for (const std::shared_ptr<StoreRelay>& relay : std::as_const(mStoreRelays))
+    if (mVestro) mVestro->DequeueRequestsForListener(relay.get());
+  mStoreRelays.clear();
 }
 
 bool ShowEditorWindow::SendTalvic(const QString& line) {
@@ -195,40 +251,19 @@ void ShowEditorWindow::StoreConfig() {
     return;
   }
   const QByteArray text = config->config()->StringValue(0);
-  auto result = std::make_shared<qint64>(AsyncItem::kResultSuccess);
+  // The controller keeps its old configuration when the store fails: it is reloaded only after
+  // one that succeeded.
+  const std::shared_ptr<PendingStore> store = BeginStore(QStringLiteral("The show settings could not be saved."));
   AsyncAdd(AsyncItem::StoreFile(QStringLiteral("show.cfg"), text, QVariant(),
-                                [result](const QString&, qint64 stored, const QVariant&) { *result = stored; }),
+                                [this, store](const QString&, qint64 result, const QVariant&) {
+                                  if (result == AsyncItem::kResultSuccess) SendTalvic(QStringLiteral("LOAD CONFIG"));
+                                  store->Answer(result, false,
+                                                bundlePath.isEmpty()
+                                                    ? QStringLiteral("The controller keeps its previous settings.")
+                                                    : QString());
+                                }),
            false);
-  AsyncAdd(AsyncItem::Callback([this, result](const QVariant&) { StoreFinished(*result); }, QVariant()), false);
   UpdateShowConfig(text);
-}
-
-void ShowEditorWindow::StoreFinished(qint64 result) {
-  if (result != AsyncItem::kResultSuccess) {
-    ++mStoreFailures;
-    // The controller keeps its old configuration: reloading it would only hide the failure.
-    MessageDialog dialog;
-    dialog.icon = MessageDialog::Icon::Stop;
-    dialog.message = QStringLiteral("The show settings could not be saved.");
-    dialog.explanation =
-        QStringLiteral("Storing \"show.cfg\" failed (error %1). The Vestro keeps its previous settings.").arg(result);
-    DialogPresenter::AskAbout(this, dialog);
-    return;
-  }
-  SendTalvic(QStringLiteral("LOAD CONFIG"));
-}
-
-void ShowEditorWindow::ReportStoreFailure(const QString& message, qint64 result, bool kept) {
-  ++mStoreFailures;
-  DebugExtensions::Log(message + QStringLiteral(" (error %1)").arg(result));
-  MessageDialog dialog;
-  dialog.icon = MessageDialog::Icon::Caution;
-  dialog.message = message;
-  dialog.explanation =
-      kept ? QStringLiteral("The controller answered with error %1. The changes are kept; apply them again.").arg(result)
-           : QStringLiteral("The controller answered with error %1. The changes were not stored: make them again.")
-                 .arg(result);
-  DialogPresenter::AskAbout(this, dialog);
 }
 
 void ShowEditorWindow::UpdateShowConfig(const QByteArray& text) {

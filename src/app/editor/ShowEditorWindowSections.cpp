@@ -114,7 +114,7 @@ void ShowEditorWindow::SourceList_SelectedItem(const SourceListItemPtr& item) {
   if (item == mSelectedSourceListItem) return;
   mLeavingSection = true;
   mLeaveTarget = item;
-  StoreShownPage([this](bool stored) {
+  StoreShownPage(LeaveReason::Section, [this](bool stored) {
     mLeavingSection = false;
     const SourceListItemPtr target = std::exchange(mLeaveTarget, SourceListItemPtr());
     if (!stored) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "AsyncItem.h"
+#include "PendingStore.h"
 #include "ChannelGroups.h"
 #include "CueCommandLines.h"
 #include "DebugExtensions.h"
@@ -149,15 +150,16 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
   const QString name = mStackName;
   // The window's queue runs the reply, so the window is there to hear of a refusal; told through
   // it, a leave waiting for this store stays on the page.
-  EditorWindow* window = mEditorWindow;
+  const std::shared_ptr<PendingStore> pending =
+      mEditorWindow->BeginStore(QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name));
   mEditorWindow->AsyncAdd(
       AsyncItem::StoreResource(
           applied, QVariant(),
-          [guard, updated, name, before, window](const std::shared_ptr<Resource>& stored, qint64 result,
-                                                 const QVariant&) {
+          [guard, updated, before, pending](const std::shared_ptr<Resource>& stored, qint64 result, const QVariant&) {
             const auto zone = std::static_pointer_cast<ZoneResource>(stored);
             if (result == AsyncItem::kResultSuccess) {
               if (updated) updated(zone, true);
+              pending->Answer(result);
               return;
             }
             // The settings stay unapplied where they can still be applied.
@@ -167,8 +169,7 @@ void CueZonePanel::Store(const std::shared_ptr<ZoneResource>& before) {
               guard->mOriginalZone = before;
               guard->UpdateTouched();
             }
-            window->ReportStoreFailure(QStringLiteral("The settings of the zone \"%1\" could not be stored.").arg(name),
-                                       result, kept);
+            pending->Answer(result, kept);
           }),
       false);
   if (ZoneUpdated) ZoneUpdated(mZone, false);

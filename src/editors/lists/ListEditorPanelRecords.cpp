@@ -8,6 +8,7 @@
 #include "AsyncItem.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "PendingStore.h"
 #include "EditorWindow.h"
 #include "ListEditorPanel.h"
 #include "ModalAnswer.h"
@@ -27,6 +28,8 @@ struct ListEditorPanel::Stored {
   qint64 newID = -1;
   bool wasNew = false;
   std::shared_ptr<Resource> previousCopy;
+  // The window's count of it, answered once the record is stored (and its old file gone) or not.
+  std::shared_ptr<PendingStore> pending;
 };
 
 bool ListEditorPanel::Tell(const QString& message, const QString& explanation) const {
@@ -268,6 +271,7 @@ bool ListEditorPanel::DoApply(qint64 row) {
   store->newID = target;
   store->wasNew = isNew;
   store->previousCopy = rd->resCopy;
+  store->pending = editor->BeginStore(RecordName(target) + QStringLiteral(" could not be stored."));
 
   if (other >= 0 && other != row) {
     mObjectList->RemoveRow(other);
@@ -310,6 +314,8 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   if (result == AsyncItem::kResultSuccess) {
     const bool renumbered = !store->wasNew && store->oldID != store->newID;
     if (renumbered && editor) {
+      // The record is stored; what follows tells of its old file itself.
+      store->pending->Answer(result);
       const QPointer<ListEditorPanel> guard(this);
       editor->AsyncAdd(AsyncItem::DeleteFile(store->oldPath, QVariant(),
                                              [this, guard, store](const QString&, qint64 deleted, const QVariant&) {
@@ -318,6 +324,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
                        false);
       return;
     }
+    store->pending->Answer(result);
     ApplyEditsMadeMeanwhile();
     Reload();
     return;
@@ -336,8 +343,7 @@ void ListEditorPanel::StoreFinished(const std::shared_ptr<Stored>& store, qint64
   mObjectList->SortWithNoUpdates();
   // The window tells the refusal, and a leave waiting for this store (Close, Quit, Save) stays.
   const QPointer<ListEditorPanel> guard(this);
-  if (editor)
-    editor->ReportStoreFailure(RecordName(store->newID) + QStringLiteral(" could not be stored."), result, true);
+  store->pending->Answer(result, true);
   if (!guard) return;
   const qint64 at = mObjectList->RowWithResource(record);
   if (at >= 0 && at != SelectedRow() && !touched()) {

@@ -27,6 +27,7 @@
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
 #include "GDTFHelpers.h"
+#include "PendingStore.h"
 #include "ProfileAge.h"
 #include "ResourcePictures.h"
 #include "ShowConfig.h"
@@ -252,10 +253,11 @@ void DMXFixtureEditorPanel::ConnectPatch() {
   EditorWindow* window = mEditorWindow;
   QPointer<DMXFixtureEditorPanel> self(this);
   VSPatchConfig* patch = mPatch.get();
-  const std::shared_ptr<std::deque<QByteArray>> underWay = mStoresUnderWay;
+  const std::shared_ptr<std::deque<PatchStore>> underWay = mStoresUnderWay;
   connect(patch, &VSPatchConfig::ConfigStored, patch, [=](qint64 result) {
     if (underWay->empty()) return;
-    const QByteArray stored = underWay->front();
+    const PatchStore store = underWay->front();
+    const QByteArray& stored = store.text;
     underWay->pop_front();
     if (result == 0) {
       window->SendTalvic(QStringLiteral("LOAD PATCH"));
@@ -263,7 +265,7 @@ void DMXFixtureEditorPanel::ConnectPatch() {
     }
     const bool kept = self;
     if (self) self->PatchStored(result, stored);
-    if (result != 0) window->ReportStoreFailure(QStringLiteral("The fixture patch could not be stored."), result, kept);
+    store.pending->Answer(result, kept);
     if (!kept && underWay->empty()) patch->deleteLater();
   });
 }
@@ -397,7 +399,8 @@ void DMXFixtureEditorPanel::DoApply() {
   if (!mStoresUnderWay->empty() && stored == mPatchStoringText) return;
   mPatchStoringText = stored;
   // Queued first: in an offline project the outcome can come before StoreConfig returns.
-  mStoresUnderWay->push_back(stored);
+  mStoresUnderWay->push_back(
+      {stored, mEditorWindow->BeginStore(QStringLiteral("The fixture patch could not be stored."))});
   if (!mPatch->StoreConfig()) mStoresUnderWay->pop_back();
 }
 

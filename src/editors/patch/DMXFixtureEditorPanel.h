@@ -24,6 +24,7 @@ class FixtureLibrary;
 class FixtureResource;
 class QMessageBox;
 class QButtonGroup;
+class PendingStore;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -121,10 +122,14 @@ class DMXFixtureEditorPanel : public VSEditorPanel,
   std::unique_ptr<VSPatchConfig> mPatch;
   QByteArray mPatchOrigText;     // the patch as loaded or last stored
   QByteArray mPatchStoringText;  // the text of the last store asked for
-  // The texts of the stores queued and not yet finished, oldest first: the patch's stores finish
-  // in the order they were queued, so each outcome belongs to the front one. Shared with the
-  // patch's handler of their outcomes, which outlives the page.
-  std::shared_ptr<std::deque<QByteArray>> mStoresUnderWay = std::make_shared<std::deque<QByteArray>>();
+  // The stores queued and not yet finished, oldest first, each with its text and the window's
+  // count of it: the patch's stores finish in the order they were queued, so each outcome belongs
+  // to the front one. Shared with the patch's handler of their outcomes, which outlives the page.
+  struct PatchStore {
+    QByteArray text;
+    std::shared_ptr<PendingStore> pending;
+  };
+  std::shared_ptr<std::deque<PatchStore>> mStoresUnderWay = std::make_shared<std::deque<PatchStore>>();
   bool mSubscribed = false;
   bool mLoadFailed = false;
   bool mLoading = true;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "AsyncItem.h"
+#include "PendingStore.h"
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
 #include "HardwareValues.h"
@@ -497,15 +498,15 @@ void TouchscreenEditorPanel::DoApply() {
   mOriginalSplashImage = mLockImageWell->rawData();
   EditorWindow* window = editorWindow();
   if (!window) return;
-  if (mLockTypeMenu->itemIndex() == kTouchUserImage)
+  if (mLockTypeMenu->itemIndex() == kTouchUserImage) {
+    const std::shared_ptr<PendingStore> pending =
+        window->BeginStore(QStringLiteral("The lock screen image could not be stored."));
     window->AsyncAdd(AsyncItem::StoreFile(kLockImagePath, mOriginalSplashImage, QVariant(),
-                                          [window](const QString&, qint64 result, const QVariant&) {
-                                            if (result != AsyncItem::kResultSuccess)
-                                              window->ReportStoreFailure(
-                                                  QStringLiteral("The lock screen image could not be stored."), result,
-                                                  false);
+                                          [pending](const QString&, qint64 result, const QVariant&) {
+                                            pending->Answer(result, false);
                                           }),
                      false);
+  }
   else
     window->AsyncAdd(AsyncItem::DeleteFile(kLockImagePath, QVariant(), nullptr), false);
 }

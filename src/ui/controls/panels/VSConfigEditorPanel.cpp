@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "AsyncItem.h"
+#include "PendingStore.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
 #include "EditorWindow.h"
@@ -127,14 +128,15 @@ void VSConfigEditorPanel::ApplyChanges() {
   std::function<void(std::function<void()>)> afterStore = AfterStore();
   QPointer<VSConfigEditorPanel> self(this);
   auto succeeded = std::make_shared<bool>(false);
+  const std::shared_ptr<PendingStore> pending = window->BeginStore(refusal);
   window->AsyncAdd(AsyncItem::StoreFile(path, text, QVariant(),
-                                        [self, succeeded, stored, text, window, showConfig, refusal](
+                                        [self, succeeded, stored, text, window, showConfig, pending](
                                             const QString&, qint64 result, const QVariant&) {
                                           *succeeded = result == 0;
                                           if (*succeeded && showConfig) window->UpdateShowConfig(text);
                                           const bool kept = self && self->mActive;
                                           if (self) self->StoreFinished(stored, result);
-                                          if (!*succeeded) window->ReportStoreFailure(refusal, result, kept);
+                                          pending->Answer(result, kept);
                                         }),
                    false);
   window->AsyncAdd(AsyncItem::Callback(

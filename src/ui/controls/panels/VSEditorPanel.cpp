@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "StringHelpers.h"
 #include "panels/VSController.h"
 
 VSEditorPanel::VSEditorPanel(QWidget* parent) : QWidget(parent) {}
@@ -103,6 +105,16 @@ bool VSEditorPanel::StorePendingEdits() {
 }
 
 bool VSEditorPanel::HasPendingEdits() const { return touched(); }
+
+void VSEditorPanel::TellCellRefused(const QString& typed) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = typed.isEmpty() ? QStringLiteral("The cell being edited cannot be left empty.")
+                                   : QStringLiteral("The cell being edited cannot hold %1.")
+                                         .arg(StringExtensions::InQuotes(typed));
+  dialog.explanation = QStringLiteral("Correct it, or press Escape to take it back.");
+  DialogPresenter::AskAbout(this, dialog);
+}
 void VSEditorPanel::ClearFields() {}
 void VSEditorPanel::CopyFromFields(const QVariant&) {}
 void VSEditorPanel::CopyToFields(const QVariant&, bool) {}

@@ -53,14 +53,19 @@ class VSEditorPanel : public QWidget {
   // Save) while the page is still shown. The page hands each pending edit to its store and
   // answers true; or, when it cannot (a value it refuses, an invalid open cell, a question the
   // user cancelled), it has told the user, keeps the edits as typed and answers false, and the
-  // leave does not happen. A store's refusal reaches the window (EditorWindow::ReportStoreFailure)
-  // and the page keeps those edits for another Apply.
+  // leave does not happen. Every store is known to the window (EditorWindow::BeginStore, its queue),
+  // which tells a refusal; the page keeps those edits for another Apply.
   // The default, for pages that store as they are left: a touched page (or one with a touched
   // page inside) is put away and resumed when it can be, else left and activated again; a page
   // inside another page answers true, its outer page stores it.
   virtual bool StorePendingEdits();
-  // True while the page holds edits not stored yet or stores not answered yet.
+  // True while the page holds edits it has not handed to a store yet. The stores themselves are
+  // the window's to count (EditorWindow::BeginStore, its queue and requests): a leave waits for
+  // them and then asks again, and a page that still holds edits keeps the leave.
   virtual bool HasPendingEdits() const;
+  // A leave ended the page's open cell (OpenEditors::End) and the list refused `typed`: the page
+  // tells the user, who may correct it or press Escape. The default says so in general words.
+  virtual void TellCellRefused(const QString& typed);
 
   // Lifecycle notifications, called by the panel hosts.
   virtual void NotifyPanelDidBecomeActive();

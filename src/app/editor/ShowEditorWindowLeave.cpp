@@ -1,0 +1,208 @@
+// The show editor window's one road out of a page (another section, Close, Quit, Save): the
+// page's open editors are ended, its edits handed to their stores, and the leave goes on only
+// when the window has heard every store answered and none refused. The window counts the stores
+// itself (BeginStore, its queue, the requests that change files), so no page can leave one out.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <algorithm>
+
+#include "DebugExtensions.h"
+#include "DialogPresenter.h"
+#include "PendingStore.h"
+#include "editor/FileOperationQueue.h"
+#include "editor/ShowEditorWindow.h"
+#include "panels/EditorPanelView.h"
+#include "panels/OpenEditors.h"
+#include "panels/VSEditorPanel.h"
+#include "transport/ListenerErrors.h"
+
+struct ShowEditorWindow::Leave {
+  LeaveReason reason = LeaveReason::Section;
+  std::function<void(bool stored)> then;
+  // The shown page and the pages shown inside it, the innermost first.
+  QList<QPointer<VSEditorPanel>> pages;
+  // The window's count of refused stores when the leave began.
+  quint64 failures = 0;
+  int rounds = 0;
+  // The last round handed something to a store.
+  bool storedInRound = false;
+  // Where the keyboard focus was on the page when the leave began.
+  QPointer<QWidget> focus;
+  bool done = false;
+};
+
+namespace {
+bool ShowEditorWindowLeaveHolds(const QList<QPointer<VSEditorPanel>>& pages) {
+  return std::any_of(pages.cbegin(), pages.cend(),
+                     [](const QPointer<VSEditorPanel>& page) { return page && page->HasPendingEdits(); });
+}
+}  // namespace
+
+std::shared_ptr<PendingStore> ShowEditorWindow::BeginStore(const QString& failureMessage) {
+  ++mOpenStores;
+  ++mAskedSerial;
+  return std::make_shared<PendingStore>(
+      failureMessage, [window = std::weak_ptr<ShowEditorWindow*>(mStoreListener)](const PendingStore& store) {
+        if (const std::shared_ptr<ShowEditorWindow*> listener = window.lock(); listener && *listener)
+          (*listener)->StoreAnswered(store);
+      });
+}
+
+bool ShowEditorWindow::storesPending() const {
+  return mOpenStores > 0 || !mStoreRelays.isEmpty() || mQueue->holdsChanges();
+}
+
+void ShowEditorWindow::StoreShownPage(LeaveReason reason, std::function<void(bool stored)> then) {
+  auto leave = std::make_shared<Leave>();
+  leave->reason = reason;
+  leave->then = std::move(then);
+  leave->failures = mStoreFailures;
+  leave->focus = mPageFocus;
+  if (VSEditorPanel* panel = currentPanel()) {
+    for (VSEditorPanel* inner : panel->findChildren<VSEditorPanel*>())
+      if (inner->isVisibleTo(panel)) leave->pages.prepend(inner);
+    leave->pages.append(panel);
+  }
+  mLeaves.append(leave);
+  StorePages(leave);
+}
+
+void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
+  ++leave->rounds;
+  const quint64 asked = mAskedSerial;
+  const QPointer<ShowEditorWindow> window(this);
+  if (!leave->pages.isEmpty() && leave->pages.constLast()) {
+    VSEditorPanel& shown = *leave->pages.constLast();
+    QAbstractItemView* refusedIn = nullptr;
+    if (!OpenEditors::End(shown, &refusedIn)) {
+      // The cell stays open with what was typed, and the focus goes back into it.
+      if (refusedIn) leave->focus = refusedIn->indexWidget(refusedIn->currentIndex());
+      shown.TellCellRefused(refusedIn ? OpenEditors::OpenCellText(*refusedIn) : QString());
+      if (!window) return;
+      FinishLeave(leave, false);
+      return;
+    }
+  }
+  for (const QPointer<VSEditorPanel>& page : QList(leave->pages)) {
+    const bool stored = !page || page->StorePendingEdits();
+    if (!window) return;
+    if (!stored) {
+      FinishLeave(leave, false);
+      return;
+    }
+  }
+  leave->storedInRound = asked != mAskedSerial;
+  CheckLeave(leave);
+}
+
+void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
+  if (leave->done) return;
+  // A refusal while the leave waited keeps the page: it was told with what became of the leave.
+  if (mStoreFailures != leave->failures) {
+    FinishLeave(leave, false);
+    return;
+  }
+  // Heard again when a store is answered or a queued operation ends. Another section waits only
+  // for the stores of edits (and for what its own round asked); the window's end and a save wait
+  // for every change on its way, since the folder is packed or let go after them.
+  const bool waits = leave->reason == LeaveReason::Section ? mOpenStores > 0 || (leave->storedInRound && storesPending())
+                                                           : storesPending();
+  if (waits) return;
+  if (ShowEditorWindowLeaveHolds(leave->pages)) {
+    // Edits typed while the stores ran are stored in turn; a page that stored nothing of what it
+    // holds would lose it, so the leave does not happen.
+    if (leave->storedInRound && leave->rounds < kLeaveRounds) {
+      StorePages(leave);
+      return;
+    }
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The changes on this page were not stored.");
+    dialog.explanation = QStringLiteral("Apply or revert them, then try again. ") + LeaveConsequence();
+    FinishLeave(leave, false);
+    DialogPresenter::AskAbout(this, dialog);
+    return;
+  }
+  FinishLeave(leave, true);
+}
+
+void ShowEditorWindow::CheckLeaves() {
+  for (const std::shared_ptr<Leave>& leave : QList(mLeaves)) CheckLeave(leave);
+}
+
+void ShowEditorWindow::ScheduleLeaveCheck() {
+  if (mLeaves.isEmpty() || mLeaveCheckScheduled) return;
+  mLeaveCheckScheduled = true;
+  QTimer::singleShot(0, this, [this] {
+    mLeaveCheckScheduled = false;
+    CheckLeaves();
+  });
+}
+
+void ShowEditorWindow::FinishLeave(const std::shared_ptr<Leave>& leave, bool stored) {
+  if (leave->done) return;
+  leave->done = true;
+  mLeaves.removeOne(leave);
+  // A save goes on editing where the user was.
+  if (!stored || leave->reason == LeaveReason::Save) RestorePageFocus(leave->focus);
+  leave->then(stored);
+}
+
+void ShowEditorWindow::RestorePageFocus(const QPointer<QWidget>& focus) {
+  if (mClosing || !isVisible()) return;
+  activateWindow();
+  QWidget* target = focus;
+  if (!target || !target->isVisible() || !target->isEnabled()) {
+    VSEditorPanel* panel = currentPanel();
+    target = panel && panel->isVisible() ? panel : nullptr;
+  }
+  if (target) target->setFocus(Qt::OtherFocusReason);
+}
+
+QString ShowEditorWindow::LeaveConsequence() const {
+  const auto any = [this](LeaveReason reason) {
+    return std::any_of(mLeaves.cbegin(), mLeaves.cend(),
+                       [reason](const std::shared_ptr<Leave>& leave) { return leave->reason == reason; });
+  };
+  QStringList said;
+  if (any(LeaveReason::Quit))
+    said << QStringLiteral("Vestro Studio did not quit, and this window stays open.");
+  else if (any(LeaveReason::Close))
+    said << QStringLiteral("The window stays open.");
+  if (any(LeaveReason::Save)) said << QStringLiteral("The project was not saved.");
+  return said.join(u' ');
+}
+
+void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
+  --mOpenStores;
+  if (store.stored()) {
+    ScheduleLeaveCheck();
+    return;
+  }
+  ++mStoreFailures;
+  if (mAbandoned) return;
+  const QString consequence = LeaveConsequence();
+  // The leaves give up before the user reads why: nothing asks about them meanwhile (a quit's
+  // question "Still storing…" among them).
+  CheckLeaves();
+  const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
+  QString explanation;
+  if (store.result() == ListenerErrors::kNoAnswer)
+    explanation = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
+  else
+    explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
+  if (!store.detail().isEmpty()) explanation += u' ' + store.detail();
+  explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
+                              : QStringLiteral(" The changes could not be kept: make them again.");
+  if (!consequence.isEmpty()) explanation += u' ' + consequence;
+  DebugExtensions::Log(store.failureMessage() + QStringLiteral(" (error %1)").arg(store.result()));
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = store.failureMessage();
+  dialog.explanation = explanation;
+  const QPointer<QWidget> focus = mPageFocus;
+  if (!DialogPresenter::AskAbout(this, dialog)) return;
+  RestorePageFocus(focus);
+}

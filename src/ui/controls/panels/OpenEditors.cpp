@@ -1,0 +1,66 @@
+#include "panels/OpenEditors.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "base/SuperListBox.h"
+#include "popovers/Popover.h"
+
+namespace {
+bool OpenEditorsInside(const QWidget& page, const QWidget* widget) {
+  return widget && (widget == &page || page.isAncestorOf(widget));
+}
+
+// The editor of the cell being edited; a widget the list keeps in a cell for good is none.
+QWidget* OpenEditorsCellEditor(const QAbstractItemView& list) {
+  const QModelIndex cell = list.currentIndex();
+  if (!cell.isValid() || list.isPersistentEditorOpen(cell)) return nullptr;
+  return list.indexWidget(cell);
+}
+
+// Takes the list's open cell; false when the list refuses its text.
+bool OpenEditorsTakeCell(QAbstractItemView& list) {
+  if (auto* own = qobject_cast<SuperListBox*>(&list)) return own->EditCellEnd();
+  QWidget* editor = OpenEditorsCellEditor(list);
+  if (!editor) return true;
+  if (const auto* line = qobject_cast<const QLineEdit*>(editor); line && !line->hasAcceptableInput()) return false;
+  // The view's own slots, as its delegate calls them when the editor loses the focus.
+  QMetaObject::invokeMethod(&list, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(&list, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+  return true;
+}
+}  // namespace
+
+QString OpenEditors::OpenCellText(const QAbstractItemView& list) {
+  const auto* line = qobject_cast<const QLineEdit*>(OpenEditorsCellEditor(list));
+  return line ? line->text() : QString();
+}
+
+bool OpenEditors::End(QWidget& page, QAbstractItemView** refusedIn) {
+  const QPointer<QWidget> alive(&page);
+  // Popovers are windows of their own, above the page's window.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* popover = qobject_cast<Popover*>(top);
+    if (popover && popover->isVisible() && !popover->closing() && OpenEditorsInside(page, popover->anchor()))
+      popover->LoseActivation();
+    if (!alive) return true;
+  }
+  QList<QPointer<QAbstractItemView>> lists;
+  for (QAbstractItemView* list : page.findChildren<QAbstractItemView*>()) lists << list;
+  for (const QPointer<QAbstractItemView>& list : std::as_const(lists)) {
+    if (!list || !OpenEditorsCellEditor(*list)) continue;
+    if (!OpenEditorsTakeCell(*list)) {
+      if (refusedIn) *refusedIn = list;
+      return false;
+    }
+    if (!alive) return true;
+  }
+  QWidget* focus = QApplication::focusWidget();
+  if (OpenEditorsInside(page, focus)) focus->clearFocus();
+  return true;
+}
