@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "App.h"
 #include "AppDeviceWindows.h"
@@ -41,6 +42,7 @@
 #include "VariablesEditorPanel.h"
 #include "ZoneListPanel.h"
 #include "TimecodeEditorPanel.h"
+#include "UnwaitedWork.h"
 #include "StatusEditorPanel.h"
 #include "IOModuleViewPanel.h"
 #include "VestroStudioApplication.h"
@@ -120,6 +122,14 @@ int main(int argc, char** argv) {
     SplashWindow::Shared()->setStartup(true);
   });
   const int status = application.exec();
+  // Work the end does not wait for may still run: a pack that Quit Anyway went on without (its
+  // file is only replaced once the pack is whole, and its folder is offered back at the next
+  // start), an open given up. No one is left to hear of it, and tearing the program down under
+  // it could crash it: the process ends here.
+  if (UnwaitedWork::Busy()) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   DialogPresenter::Install(nullptr);
   DeviceWindowPresenter::Install(nullptr);
   FileChooser::Install(nullptr);
