@@ -203,6 +203,8 @@ QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile)
     }
     if (!lock) continue;
     const std::optional<WorkingRecord> record = ReadWorkingRecord(folder);
+    // Another project's folder is not walked: it is let go at once.
+    if (record && !projectFile.isEmpty() && !FileExtensions::SameFile(record->projectFile, projectFile)) continue;
     const QString show = record ? QDir(folder).filePath(record->show) : QString();
     Left left;
     if (record && QFileInfo(show).isDir() && !QFileInfo(show).isSymLink())
@@ -215,7 +217,6 @@ QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile)
       }
       continue;
     }
-    if (!projectFile.isEmpty() && !FileExtensions::SameFile(left.projectFile, projectFile)) continue;
     const QMutexLocker locked(&held.lock);
     held.held.insert(folder, lock);
     found.append(left);

@@ -50,9 +50,9 @@ struct Left {
 // The working folders no running program holds, newest change first; only those of
 // `projectFile` (any path to it) unless it is empty. The folders answered are held by this
 // program from now on, so no other offers them meanwhile: each is given back with Release or
-// Remove, or kept for an editor. On the way, a folder whose unpack never ended (no record) and
-// one whose show has not changed since its record are removed: neither holds any work. Folders
-// that cannot be read or claimed are passed over.
+// Remove, or kept for an editor. On the way, a folder looked at whose unpack never ended (no
+// record) or whose show has not changed since its record is removed: neither holds any work.
+// Folders that another running program holds are passed over.
 QList<Left> FindLeft(const QString& projectFile = QString());
 
 // Stops holding the working folder of `showFolder`, which stays as it is: a left folder now.
