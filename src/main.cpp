@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "App.h"
 #include "AppDeviceWindows.h"
@@ -20,6 +21,7 @@
 #include "PaviloMonitorWindow.h"
 #include "ProgramPanels.h"
 #include "SACNMonitorWindow.h"
+#include "UnwaitedWork.h"
 #include "VestroStudioApplication.h"
 #include "WebEngineSandbox.h"
 #include "catalogue/DeviceWindowPresenter.h"
@@ -74,6 +76,14 @@ int main(int argc, char** argv) {
     SplashWindow::Shared()->setStartup(true);
   });
   const int status = application.exec();
+  // Work the end does not wait for may still run: a pack that Quit Anyway went on without (its
+  // file is only replaced once the pack is whole, and its folder is offered back at the next
+  // start), an open given up. No one is left to hear of it, and tearing the program down under
+  // it could crash it: the process ends here.
+  if (UnwaitedWork::Busy()) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   DialogPresenter::Install(nullptr);
   DeviceWindowPresenter::Install(nullptr);
   FileChooser::Install(nullptr);

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "AppearanceListeners.h"
+#include "WorkingFolders.h"
 #include "controller/LiveWindow.h"
 #include "crash/CaughtException.h"
 
@@ -98,7 +99,8 @@ class App : public QObject {
 
   // ---- Start-up and quit (App.cpp)
   // Preferences, minimum firmware, shipped firmware, the internet test (started on a worker; its
-  // answer arrives later as InternetTestFinished), help texts, discovery.
+  // answer arrives later as InternetTestFinished), help texts, discovery; then each project with
+  // work a program left unpacked is opened as a handed-over document, whose gate offers it back.
   void Event_Opening();
   // Saves the preferences; tells the user when that fails.
   void Event_Closing();
@@ -230,13 +232,24 @@ class App : public QObject {
   static EditorWindowEntry EntryFor(Vestro* vestro, const QString& showPath);
   // The open gate's steps after the dialogs (gate/OpenGate.cpp).
   void ContinueAfterChecks(Vestro* vestro, const QString& showPath);
-  void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath);
+  // Offers each of the project file's left working folders (newest first) for Recover, Discard or
+  // Cancel, then unpacks the file when none was recovered or kept.
+  void OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath,
+                     QList<WorkingFolders::Left> left);
+  void UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath);
+  // `recovered`: the show is work a program left unpacked; its window opens marked changed.
+  void LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath,
+                             bool recovered = false);
+  // A project's show that opens no window: its working folder is removed, or released when it
+  // holds recovered work.
+  void DropWorkingFolder(VSShowConfig* config);
   void ConfigLoadedHandler(VSShowConfig* config);
   void ConfigErrorHandler(VSShowConfig* config, qint64 errorCode);
   void DeviceBecameConnectedHandler(WaitForConnectionWindow* window, Vestro* vestro, const QString& showPath);
   // The show is loaded, or failed to load: it is no longer on its way.
   void DropPending(const QString& serialNumber, const QString& showPath);
   void LookUpFirmwareFiles();
+  void OfferLeftWorkAtStart();
   void InstallLiveWindowFactory();
   void RemoveLiveWindowFactory();
   void StartInternetTest();

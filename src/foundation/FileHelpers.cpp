@@ -161,16 +161,6 @@ QFileInfo FileExtensions::GetTemporaryFolder() {
   return QFileInfo(folder->path());
 }
 
-QFileInfo FileExtensions::NewPrivateFolder(const QString& leaf) {
-  QTemporaryDir parent(GetTemporaryFolder().absoluteFilePath() + QStringLiteral("/XXXXXX"));
-  parent.setAutoRemove(false);
-  const QString folder = parent.filePath(leaf);
-  if (!parent.isValid() || leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String("..") ||
-      leaf.contains(u'/') || !QDir().mkdir(folder))
-    throw FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
-  return QFileInfo(folder);
-}
-
 bool FileExtensions::SameFile(const QString& first, const QString& second) {
   if (first.isEmpty() || second.isEmpty()) return false;
   struct stat a {};

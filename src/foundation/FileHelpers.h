@@ -61,12 +61,9 @@ QFileInfo GetResourcesFolder();
 
 // A folder only this user can enter (mode 0700) with a random name inside the system's temporary
 // folder, made on first demand, made anew should it vanish, and removed when the program ends.
+// Nothing kept there outlives the program: an offline project's work goes in WorkingFolders.
 // Raises FileError when it cannot be made.
 QFileInfo GetTemporaryFolder();
-
-// A fresh folder of its own inside GetTemporaryFolder(), named after `leaf`: every call gives
-// another, so two items of one name never share it. Raises FileError when it cannot be made.
-QFileInfo NewPrivateFolder(const QString& leaf);
 
 // Whether the two paths name one file or folder, however they are written: through links, "..",
 // or another letter case where the file system ignores it. Where both exist, they are the same

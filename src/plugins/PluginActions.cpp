@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "AsyncItem.h"
+#include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
 #include "ModalAnswer.h"
@@ -106,9 +107,6 @@ QThreadPool& PreparationPool() {
   return pool;
 }
 
-// How long a preparation runs before its progress and Cancel show: most are over by then.
-constexpr int kProgressDelayMs = 500;
-
 // The installs asked of one window, prepared one after the other off the interface thread and
 // then asked about and queued in the order they were asked for, as when they were made on it: of
 // two packages of one plugin dropped together, the later one is what stays installed.
@@ -140,14 +138,6 @@ class PluginInstallLine : public QObject {
     if (mCancelled) *mCancelled = true;
   }
 
-  // Gone at once, also from under a question asked next (whose own event loop would keep a
-  // deferred deletion waiting), and never shown by its delay afterwards.
-  static void Dismiss(QProgressDialog* progress) {
-    progress->reset();  // stops the delay
-    progress->hide();
-    progress->deleteLater();
-  }
-
   // Whether the line is still there once the refusal is told.
   bool Refuse(const Pending& item, const QString& reason) {
     if (!Tell(this, PluginPackage::FailureMessage(item.file), reason)) return false;
@@ -174,27 +164,22 @@ class PluginInstallLine : public QObject {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     mCancelled = cancelled;
     auto* watcher = new QFutureWatcher<PreparedPlugin>(this);
-    auto* progress = new QProgressDialog(QStringLiteral("Preparing ") + item.file + QStringLiteral("\u2026"),
-                                         QStringLiteral("Cancel"), 0, 0, &mWindow);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setAutoReset(false);
-    progress->setAutoClose(false);
-    progress->setMinimumDuration(kProgressDelayMs);
-    progress->setValue(0);
+    QProgressDialog* progress =
+        DelayedProgress::Start(QStringLiteral("Preparing ") + item.file + QStringLiteral("\u2026"), &mWindow);
     // Cancel abandons the preparation at once: its worker stops soon and removes its folder on its
     // own, and what it finds is never used.
     connect(progress, &QProgressDialog::canceled, this, [this, watcher, progress, item, cancelled] {
       *cancelled = true;
       mCancelled.reset();
       delete watcher;
-      Dismiss(progress);
+      DelayedProgress::Dismiss(progress);
       if (item.done) item.done(false);
       Next();
     });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress, item, work, copy] {
       mCancelled.reset();
       progress->disconnect(this);
-      Dismiss(progress);
+      DelayedProgress::Dismiss(progress);
       // The question below may free the window, and this line with it, while the watcher is still
       // in its own signal: it leaves the line first and goes once the signal is over.
       watcher->setParent(nullptr);

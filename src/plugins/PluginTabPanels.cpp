@@ -36,6 +36,7 @@
 #include "PluginReadme.h"
 #include "PluginResource.h"
 #include "ResourcePictures.h"
+#include "UnwaitedWork.h"
 
 std::shared_ptr<PluginResource> PluginOf(const QVariant& data) {
   return data.canConvert<std::shared_ptr<PluginResource>>() ? data.value<std::shared_ptr<PluginResource>>() : nullptr;
@@ -84,11 +85,11 @@ ReadmeDocument::ReadmeDocument(const QByteArray& pluginIcon, QObject* parent) : 
 namespace {
 // The readme's own worker threads: a conversion given up goes on to its end there (the converter
 // cannot be stopped midway), never keeping saving or opening a project waiting on the shared pool.
-// Nor does the program wait for them when it ends: the pool is never freed, and a conversion under
-// way then goes on alone, touching no more than the text it was given, while the program ends.
+// Nor does the program wait for them when it ends (UnwaitedWork): a conversion under way then goes
+// on alone, touching no more than the text it was given, while the program ends.
 QThreadPool& ReadmeWorkers() {
-  static QThreadPool* const workers = new QThreadPool;
-  return *workers;
+  static QThreadPool& workers = UnwaitedWork::NewPool();
+  return workers;
 }
 
 // Building or freeing a document touches the interface's state, which goes as the program ends:

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <deque>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "ServiceAddresses.h"
 #include "ScriptedChooser.h"
 #include "TestSupport.h"
+#include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "base/SystemBeep.h"
 #include "updates/VersionChecker.h"
 
@@ -168,6 +171,28 @@ inline bool WriteShow(const QString& folder, const QByteArray& text = "name = \"
   QDir().mkpath(folder);
   QFile file(folder + QStringLiteral("/show.cfg"));
   return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// The user's data folder, where offline projects are unpacked, of one test.
+struct ScopedDataHome {
+  ScopedDataHome() : previous(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", folder.path().toUtf8()); }
+  ~ScopedDataHome() { qputenv("XDG_DATA_HOME", previous); }
+  QTemporaryDir folder;
+  QByteArray previous;
+};
+
+// The project file unpacked into a working folder with `notes.txt` written there afterwards, as
+// a program that ended without packing leaves it; its show folder, or nothing.
+inline QString LeftWork(const QString& projectFile, const QByteArray& notes) {
+  const QString show = WorkingFolders::Make(projectFile);
+  if (!VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(show)) ||
+      !WorkingFolders::Record(show, projectFile, QDateTime::currentDateTimeUtc()))
+    return {};
+  QThread::msleep(5);  // file times are read to the millisecond
+  QFile file(show + QStringLiteral("/notes.txt"));
+  if (!file.open(QIODevice::WriteOnly) || file.write(notes) != notes.size()) return {};
+  WorkingFolders::Release(show);
+  return show;
 }
 
 }  // namespace AppTest

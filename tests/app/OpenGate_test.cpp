@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 
 #include "../device/ControllerPeer.h"
@@ -19,7 +23,9 @@
 #include "RecordingPresenter.h"
 #include "TestRegistry.h"
 #include "VSShowConfig.h"
+#include "TimeTexts.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "devices/WaitForConnectionWindow.h"
@@ -89,6 +95,11 @@ std::unique_ptr<Vestro> Project(const QString& path) {
   vestro->setIsRealDevice(false);
   vestro->localFile = path;
   return vestro;
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<WaitForConnectionWindow*> WaitWindows() {
@@ -259,7 +270,7 @@ class OpenGateTest : public QObject {
     QCOMPARE(editor.bundlePath, file);
     const QString unpacked = editor.showPath;
     QCOMPARE(QFileInfo(unpacked).fileName(), QStringLiteral("Demo.VS2"));
-    QVERIFY(unpacked.startsWith(FileExtensions::GetTemporaryFolder().absoluteFilePath() + u'/'));
+    QVERIFY(unpacked.startsWith(WorkingFolders::Root() + u'/'));
     QVERIFY(QFileInfo(unpacked + "/show.cfg").isFile());
     QVERIFY(editor.configLoaded);
     fixture.app.InvokeEditorWindow(project.get(), file);
@@ -330,11 +341,153 @@ class OpenGateTest : public QObject {
     QCOMPARE(fixture.presenter.messages(),
              QStringList({"The format of this Vestro file is not recognized.  It cannot be opened.",
                           "Could not open the project archive \"" + file + "\"."}));
-    // Nothing of it is left in the temporary folder.
-    QDirIterator left(FileExtensions::GetTemporaryFolder().absoluteFilePath(), QDir::AllEntries | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
+    // Nothing of it is left among the working folders.
+    QDirIterator left(WorkingFolders::Root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (left.hasNext()) QVERIFY2(left.next().indexOf("Broken.vs2") < 0, qPrintable(left.filePath()));
     QVERIFY(fixture.editors.isEmpty());
+  }
+
+  // Changes a program left unpacked are offered when their project is opened, never unpacked
+  // over: Recover opens the project from their folder, marked changed; Discard asks first (Return
+  // keeps them) and then opens the file as it was saved; Cancel opens nothing. What is kept is
+  // offered again.
+  void leftWorkIsOfferedBack_data() {
+    QTest::addColumn<QList<Button>>("answers");
+    QTest::addColumn<QString>("opened");  // "left", "file" or nothing
+    QTest::newRow("recover") << QList<Button>({Button::Action}) << "left";
+    QTest::newRow("discard") << QList<Button>({Button::Alternate, Button::Action}) << "file";
+    QTest::newRow("discard, then cancel") << QList<Button>({Button::Alternate, Button::Cancel}) << QString();
+    QTest::newRow("cancel") << QList<Button>({Button::Cancel}) << QString();
+  }
+  void leftWorkIsOfferedBack() {
+    QFETCH(QList<Button>, answers);
+    QFETCH(QString, opened);
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString left = LeftWork(file, "applied");
+    QVERIFY(!left.isEmpty());
+    const QDateTime changed = QFileInfo(left + "/notes.txt").lastModified();
+    fixture.presenter.answers = answers;
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == answers.size(); }));
+    const MessageDialog& offer = fixture.presenter.shown.constFirst();
+    QCOMPARE(offer.message, QString("\"Gala.vs2\" has changes that were not saved."));
+    QVERIFY2(offer.explanation.contains(StringConversions::MediumDateTime(QLocale(), changed)) &&
+                 offer.explanation.contains("\"" + left + "\""),
+             qPrintable(offer.explanation));
+    QCOMPARE(offer.actionCaption, QString("Recover"));
+    QCOMPARE(offer.alternateCaption, QString("Discard\u2026"));
+    QVERIFY(offer.cancelVisible);
+    if (answers.size() > 1) {
+      QCOMPARE(fixture.presenter.shown.constLast().message, QString("Delete the unsaved changes to \"Gala.vs2\"?"));
+      QVERIFY(fixture.presenter.shown.constLast().cancelDefault);
+    }
+    if (opened.isEmpty()) {
+      QTest::qWait(200);
+      QVERIFY(fixture.editors.isEmpty());
+      QCOMPARE(fixture.app.EditorWindowCount(), 0);
+      // Kept as they were, and offered again.
+      QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
+      const QList<WorkingFolders::Left> again = WorkingFolders::FindLeft(file);
+      QCOMPARE(again.size(), 1);
+      QCOMPARE(again.constFirst().showFolder, left);
+      WorkingFolders::Remove(left);
+      return;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    const GateFixture::Editor editor = fixture.editors.constFirst();
+    QCOMPARE(editor.bundlePath, file);
+    QVERIFY(editor.configLoaded);
+    QCOMPARE(fixture.presenter.shown.size(), answers.size());
+    if (opened == "left") {
+      QCOMPARE(editor.showPath, left);
+      QVERIFY(editor.window->isWindowModified());
+      QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
+      // Held by the window now: offered to no one.
+      QVERIFY(WorkingFolders::FindLeft().isEmpty());
+    } else {
+      QVERIFY(!QFileInfo::exists(left));
+      QVERIFY(editor.showPath != left);
+      QVERIFY(!editor.window->isWindowModified());
+      QVERIFY(QFileInfo(editor.showPath + "/show.cfg").isFile());
+      QVERIFY(!QFileInfo::exists(editor.showPath + "/notes.txt"));
+    }
+    WorkingFolders::Remove(editor.showPath);
+    delete editor.window;
+  }
+
+  // Work held by a program that still runs (this one) is not offered: the project opens from its
+  // file in a folder of its own.
+  void heldWorkIsNotOffered() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString held = WorkingFolders::Make(file);
+    QVERIFY(WorkingFolders::Record(held, file, QDateTime::currentDateTimeUtc().addSecs(-60)));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(fixture.presenter.shown.isEmpty());
+    QVERIFY(fixture.editors.constFirst().showPath != held);
+    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
+    WorkingFolders::Remove(held);
+    delete fixture.editors.constFirst().window;
+  }
+
+  // An open that takes a while shows its progress with Cancel; Cancel opens nothing, leaves
+  // nothing behind, and the project can be asked for again at once. The unpack waits here as
+  // behind other work on its pool.
+  void openShowsProgressAndCancels() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    QThreadPool& workers = WorkingFolders::Workers();
+    const int threads = workers.maxThreadCount();
+    workers.setMaxThreadCount(1);
+    QSemaphore release;
+    const auto restore = qScopeGuard([&] {
+      release.release();
+      workers.waitForDone();
+      workers.setMaxThreadCount(threads);
+    });
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    // Behind the look for left work, before the unpack.
+    workers.start([&release] { release.acquire(); });
+    const auto progress = [] () -> QProgressDialog* {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible()) return shown;
+      return nullptr;
+    };
+    // Not at once: most opens are over before it would show.
+    QTest::qWait(250);
+    QVERIFY(!progress());
+    QVERIFY(QTest::qWaitFor([&] { return progress() != nullptr; }, 5000));
+    QCOMPARE(progress()->labelText(), QString("Opening Gala.vs2\u2026"));
+    QPushButton* cancel = progress()->findChild<QPushButton*>();
+    QVERIFY(cancel && cancel->text() == "Cancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!progress());
+    // Nothing of the open waits: another request is taken at once.
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    release.release();
+    QVERIFY(QTest::qWaitFor([&] { return fixture.editors.size() == 1; }));
+    QVERIFY(QTest::qWaitFor([] { return QDir(WorkingFolders::Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == 1; }));
+    QVERIFY(fixture.presenter.shown.isEmpty());
+    WorkingFolders::Remove(fixture.editors.constFirst().showPath);
+    QVERIFY(QDir(WorkingFolders::Root()).isEmpty());
+    delete fixture.editors.constFirst().window;
   }
 
   // A show whose configuration cannot be read for another reason than a login says so.

@@ -75,6 +75,48 @@ class ProgramTest : public QObject {
     }
     QCOMPARE(steps, QStringList({"splash", "main", "handed-over", "quit"}));
   }
+
+  // Killed with applied offline work, the program offers the work back at its next start; Recover
+  // opens the project with it and Save packs it into the file, after which nothing is left of it.
+  void killedWorkIsOfferedAndRecovered() {
+    QTemporaryDir home;
+    QVERIFY(AppTest::WriteShow(home.filePath("Gala")));
+    const QString project = home.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(home.filePath("Gala"), project));
+    QVERIFY(QDir().mkpath(home.filePath("runtime")));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    environment.insert("VESTRO_SERVICE_ROOT", "http://127.0.0.1:9");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    environment.remove("DISPLAY");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0:new_delete_type_mismatch=0");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(mIP, {"netns", "exec", mNamespace, TestSupport::SupportDir() + "/recovery_under_xvfb.sh",
+                        QStringLiteral(VS_PROGRAM), project});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(program.waitForFinished(300000));
+    const QString output = QString::fromUtf8(program.readAll());
+    QVERIFY2(program.exitCode() == 0, qPrintable(output));
+    QStringList steps;
+    const QStringList known = {"opened", "applied", "killed", "offered", "recovered", "saved", "quit"};
+    for (const QString& line : output.split('\n'))
+      if (known.contains(line.trimmed())) steps << line.trimmed();
+    QCOMPARE(steps, known);
+    QTemporaryDir unpacked;
+    QVERIFY(VestroProjectArchiver::UnpackProject(project, QFileInfo(unpacked.path())));
+    QFile notes(unpacked.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("applied offline"));
+    QVERIFY(QDir(home.filePath("data/Vestro Studio/Working Projects")).isEmpty());
+  }
 };
 
 VS_TEST(ProgramTest)

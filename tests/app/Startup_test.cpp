@@ -15,6 +15,8 @@
 #include "PreferencesModule.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "menus/MainMenuBar.h"
 #include "menus/MenuDispatcher.h"
 #include "windows/LegalWindow.h"
@@ -133,6 +135,42 @@ class StartupTest : public QObject {
     app.Event_DocumentOpened(QFileInfo("/shows/Third.vs2"));
     QCOMPARE(navigator->handed.constLast(), QString("Third.vs2+open"));
     QCOMPARE(app.NavigatorWindow(), navigator);
+    delete navigator;
+  }
+
+  // At start each project with work a program left unpacked is opened once, as a document handed
+  // over (its gate then offers the work back); work this running program holds is not.
+  void leftWorkIsOpenedAtStart() {
+    ScopedPreferences preferences;
+    ScopedDataHome data;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Show")));
+    QStringList files;
+    for (const char* name : {"First.vs2", "Second.vs2", "Held.vs2"}) {
+      files << work.filePath(name);
+      QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Show"), files.constLast()));
+    }
+    QStringList left = {LeftWork(files[0], "one"), LeftWork(files[0], "two"), LeftWork(files[1], "three")};
+    QVERIFY(!left.contains(QString()));
+    const QString held = WorkingFolders::Make(files[2]);
+    QVERIFY(WorkingFolders::Record(held, files[2], QDateTime::currentDateTimeUtc().addSecs(-60)));
+    RecordingNavigator* navigator = new RecordingNavigator;
+    App::Services services;
+    services.internetTest = [] { return false; };
+    services.makeDeviceManager = [](App&) { return nullptr; };
+    services.makeNavigatorWindow = [&] { return navigator; };
+    App app(services);
+    app.Event_Opening();
+    QVERIFY(QTest::qWaitFor([&] { return app.launchDocuments.size() == 2; }));
+    QTest::qWait(100);
+    QCOMPARE(app.NavigatorWindow(), navigator);
+    navigator->handed.sort();
+    QCOMPARE(navigator->handed, QStringList({"First.vs2+open", "Second.vs2+open"}));
+    // Nothing was removed on the way.
+    for (const QString& show : left << held) {
+      QVERIFY(QFileInfo::exists(show));
+      WorkingFolders::Remove(show);
+    }
     delete navigator;
   }
 

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <optional>
+#include <cstdio>
+#include <sys/stat.h>
 
 #include "../device/ControllerPeer.h"
 #include "AsyncItem.h"
@@ -28,6 +30,7 @@
 #include "StringHelpers.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "editor/EditorPanelRegistry.h"
 #include "editor/FileOperationQueue.h"
 #include "menus/MainMenuBar.h"
@@ -89,6 +92,39 @@ ShowEditorWindow* OpenThroughGate(App& app, Vestro* project, const QString& file
   app.InvokeEditorWindow(project, file);
   if (!QTest::qWaitFor([&] { return !project->editorWindows.isEmpty(); }, 10000)) return nullptr;
   return dynamic_cast<ShowEditorWindow*>(project->editorWindows.constFirst());
+}
+
+// The quitting process of quitAnywayEndsAStuckPack: a changed project whose pack hangs on
+// `fifo`, the quit's notice answered Quit Anyway. It says so on its output, then ends as any
+// test run does.
+void QuitAnywayDuringAStuckPack(const QString& fifo, const QString& folder) {
+  qputenv("XDG_DATA_HOME", QFile::encodeName(folder + "/data"));
+  QTemporaryDir source;
+  const QString bundle = folder + "/Gala.vs2";
+  QVERIFY(!UnpackedProject(source, bundle).isEmpty());
+  QVERIFY(QFile::copy(bundle, folder + "/Gala.before"));
+  ShowEditorWindow::PackJob() = [fifo](const QString& show, const QString& file) {
+    QFile deadFileSystem(fifo);
+    deadFileSystem.open(QIODevice::ReadOnly);  // waits for a writer, who never comes
+    return VestroProjectArchiver::PackProject(show, file);
+  };
+  RecordingPresenter presenter(DialogPresenter::Button::Alternate);
+  App app;
+  std::unique_ptr<Vestro> project = Project(bundle);
+  QPointer<ShowEditorWindow> window = OpenThroughGate(app, project.get(), bundle);
+  QVERIFY(window);
+  window->show();
+  window->AsyncAdd(AsyncItem::StoreFile("notes.txt", "kept", QVariant(), nullptr), false);
+  QVERIFY(QTest::qWaitFor([&] { return window->Queue().idle(); }));
+  App::QuitNoticeMs() = 200;
+  presenter.during = [] {
+    App::QuitNoticeMs() = 600000;
+    std::printf("stuck pack: quit anyway\n");
+    std::fflush(stdout);
+  };
+  QTimer::singleShot(0, [] { MainMenuBar::Item("FileQuit")->trigger(); });
+  QCOMPARE(QCoreApplication::exec(), 0);
+  QCOMPARE(presenter.messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
 }
 
 // A page that answers the leave contract: what is typed in its field is stored under `path`
@@ -809,7 +845,7 @@ class EditorQueueTest : public QObject {
     refused.start(30000);
     QCOMPARE(QCoreApplication::exec(), 0);
     refused.stop();
-    QThreadPool::globalInstance()->waitForDone();
+    WorkingFolders::Workers().waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(mPresenter->messages(), QStringList({"Still storing before quitting: \u201CGala \u2014 Gala.vs2\u201D."}));
     QVERIFY2(mPresenter->shown.constFirst().explanation.contains(StringExtensions::PlatformPath(folder)),
@@ -823,6 +859,48 @@ class EditorQueueTest : public QObject {
       QCOMPARE(ProjectFile(bundle, "notes.txt"), std::optional<QByteArray>("saved on quit"));
       QVERIFY(!QFileInfo::exists(folder));
     }
+  }
+
+  // Quit Anyway while a pack hangs (its file system gone dead: here a pack that first opens a FIFO
+  // nobody ever writes to) ends the windows and the process too, in bounded time: the program's
+  // end waits for no pack. The quit runs in a process of its own, this executable again, since its
+  // end is what is judged; the project file stays as it was and its folder is kept.
+  void quitAnywayEndsAStuckPack() {
+    if (qEnvironmentVariableIsSet("VS_STUCK_PACK_FIFO")) {
+      QuitAnywayDuringAStuckPack(qEnvironmentVariable("VS_STUCK_PACK_FIFO"), qEnvironmentVariable("VS_STUCK_PACK_DIR"));
+      return;
+    }
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("dead file system");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VS_STUCK_PACK_FIFO", fifo);
+    environment.insert("VS_STUCK_PACK_DIR", dir.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // The hung pack still holds what it was given when the process ends.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"-class", "EditorQueueTest", "quitAnywayEndsAStuckPack"});
+    QVERIFY(child.waitForStarted());
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) {
+      child.kill();
+      child.waitForFinished();
+    }
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(output.contains("stuck pack: quit anyway"), qPrintable(output));
+    QVERIFY2(ended, qPrintable("The process did not end:\n" + output));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QCOMPARE(ReadFile(dir.filePath("Gala.vs2")), ReadFile(dir.filePath("Gala.before")));
+    // Nothing of the cut-off pack is left beside the file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"dead file system", "Gala.before", "Gala.vs2"}));
+    const QStringList kept = QDir(dir.filePath("data/Vestro Studio/Working Projects")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(ReadFile(dir.filePath("data/Vestro Studio/Working Projects/" + kept.constFirst() + "/Gala.vs2/notes.txt")),
+             QByteArray("kept"));
   }
 
   // A show on a controller is not written to a file: Save and Save As stay disabled.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <map>
@@ -43,6 +44,9 @@ int TestRegistry::RunAll(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // Offline projects are unpacked into the user's data folder: the run's own, gone with it.
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Vestro Studio Tests"));
   return TestRegistry::RunAll(argc, argv);

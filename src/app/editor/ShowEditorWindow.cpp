@@ -36,6 +36,7 @@
 #include "StringHelpers.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "base/BackdropCanvas.h"
 #include "base/SuperSpriteButton.h"
 #include "controller/Vestro.h"
@@ -161,8 +162,8 @@ void ShowEditorWindow::FinishBeforeQuit() {
   if (mClosed) return;
   // The replies of the last queued operations arrive through the event loop, which is ending:
   // they are waited for here, each bounded by the file channel's own time-outs. A pack under way
-  // only reads and writes the disk and always ends: it is waited for whole, since the project's
-  // last changes are packed after it.
+  // is waited for whole, since the project's last changes are packed after it: nobody chose to
+  // end without it (a quit from the menu asks, and a window it went on without waits for nothing).
   // The window may be freed inside the loop: the loop then ends and nothing of it is touched.
   QEventLoop loop;
   connect(this, &ShowEditorWindow::Closed, &loop, &QEventLoop::quit);
@@ -428,7 +429,7 @@ void ShowEditorWindow::FinishClosing() {
     SaveProjectBack();
     return;
   }
-  FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
+  WorkingFolders::Remove(StringExtensions::PlatformPath(showPath));
   ProjectSaved(true);
 }
 
@@ -436,14 +437,28 @@ void ShowEditorWindow::SaveProjectBack() {
   PackInto(bundlePath, [this](bool packed) { ProjectPacked(packed); });
 }
 
+ShowEditorWindow::PackFunction& ShowEditorWindow::PackJob() {
+  static PackFunction job = VestroProjectArchiver::PackProject;
+  return job;
+}
+
 void ShowEditorWindow::PackInto(const QString& destination, std::function<void(bool)> done) {
+  // The file holds what the folder held as the pack starts: should the program end abnormally
+  // later, only what changed after that is offered back.
+  auto pack = [job = PackJob(), folder = showPath, destination, since = QDateTime::currentDateTimeUtc()] {
+    const bool packed = job(folder, destination);
+    if (packed) WorkingFolders::Record(folder, destination, since);
+    return packed;
+  };
   if (mQuitting) {
     // Nothing else is shown any more: the pack runs here.
-    done(VestroProjectArchiver::PackProject(showPath, destination));
+    done(pack());
     return;
   }
   // Packing a large project takes longer than the user interface may wait; the window's requests
-  // wait for it (Forward), so the folder holds still while it is read.
+  // wait for it (Forward), so the folder holds still while it is read. It runs where the program's
+  // end does not wait for it: a pack hung on a dead file system ends with the program once the
+  // user quits anyway (the file is only replaced once the pack is whole).
   mPacking = true;
   auto* watcher = new QFutureWatcher<bool>(this);
   connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, done = std::move(done)] {
@@ -451,7 +466,7 @@ void ShowEditorWindow::PackInto(const QString& destination, std::function<void(b
     mPacking = false;
     done(watcher->result());
   });
-  watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, destination));
+  watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), std::move(pack)));
 }
 
 void ShowEditorWindow::ProjectPacked(bool packed) {
@@ -459,12 +474,14 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
   if (packed) {
     setWindowModified(false);
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
-    FileExtensions::DeleteEntireFolder(QFileInfo(StringExtensions::PlatformPath(showPath)));
+    WorkingFolders::Remove(StringExtensions::PlatformPath(showPath));
   } else {
-    // The folder holds the only copy of the changes: it stays, and the project stays changed.
+    // The folder holds the only copy of the changes: it stays, no longer held by the window, so
+    // that opening the project offers them back.
+    WorkingFolders::Release(StringExtensions::PlatformPath(showPath));
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
               QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
-                  QStringLiteral("\". Copy them from there before you open the project again."),
+                  QStringLiteral("\". Open the project again to recover them."),
               MessageDialog::Icon::Stop))
       return;
   }

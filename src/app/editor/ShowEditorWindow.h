@@ -126,6 +126,10 @@ class ShowEditorWindow : public QMainWindow,
   // How long a quit waits for the replies of the last queued operations (a pack under way is
   // waited for whole); tests shorten it.
   static int& QuitWaitMs();
+  // What packs the window's folder into a project file, on a worker thread (the default is
+  // VestroProjectArchiver::PackProject); tests make it hang.
+  using PackFunction = std::function<bool(const QString& folder, const QString& file)>;
+  static PackFunction& PackJob();
 
   // The show's resource managers, made with the window.
   FunctionResourceManager* functions() const { return mFunctions.get(); }

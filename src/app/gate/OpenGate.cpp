@@ -1,22 +1,29 @@
 // The gate through which every show editor opens: the controller's address, firmware, SD card,
 // connection and reachability are checked, an editor already open for the show is brought to the
-// front, a project data file is unpacked, and the show's configuration is loaded before the window
-// is made.
+// front, changes a program left unpacked are offered back or a project data file is unpacked, and
+// the show's configuration is loaded before the window is made.
 #include <QApplication>
 #include <QDir>
 #include <QFutureWatcher>
+#include <QLocale>
+#include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 #include "App.h"
 #include "DebugExtensions.h"
+#include "DelayedProgress.h"
 #include "DialogPresenter.h"
 #include "FileHelpers.h"
 #include "NumberNotations.h"
 #include "StringHelpers.h"
+#include "TimeTexts.h"
 #include "VSShowConfig.h"
 #include "VestroProjectArchiver.h"
+#include "WorkingFolders.h"
 #include "catalogue/DeviceExtensions.h"
 #include "catalogue/DeviceWindowPresenter.h"
 #include "controller/Vestro.h"
@@ -51,13 +58,69 @@ void ShowNetworkSettings(Vestro* vestro) {
   if (DeviceWindowPresenter* presenter = DeviceWindowPresenter::Current()) presenter->ShowNetworkSettingsWindow(*vestro);
 }
 
-// Unpacks a project data file into its unpack folder, a fresh one of its own in the
-// application's temporary folder (two files of one name never share one); a failed unpacking
-// leaves nothing. The unpacking itself runs off the UI thread.
-bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder) {
-  if (VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder))) return true;
-  FileExtensions::DeleteEntireFolder(QFileInfo(QFileInfo(folder).path()));
-  return false;
+// A working folder that holds nothing of anyone's work goes; one that cannot is only logged (it is
+// found and removed again at the next start).
+void RemoveWorkingFolder(const QString& folder) {
+  try {
+    WorkingFolders::Remove(folder);
+  } catch (const FileExtensions::FileError& error) {
+    DebugExtensions::Log(error.Message());
+  }
+}
+
+// How an unpack on the worker went.
+struct ProjectUnpacked {
+  bool unpacked = false;
+  VestroProjectArchiver::UnpackFailure failure;
+};
+
+// Unpacks a project data file into its working folder (WorkingFolders) and records it there; a
+// failed or cancelled unpacking leaves nothing. Runs off the UI thread.
+ProjectUnpacked UnpackIntoWorkingFolder(const QString& projectFile, const QString& folder,
+                                        const std::atomic<bool>* cancelled) {
+  ProjectUnpacked result;
+  const bool unpacked =
+      VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder), {}, &result.failure, cancelled);
+  result.unpacked = unpacked && !*cancelled &&
+                    WorkingFolders::Record(folder, projectFile, QDateTime::currentDateTimeUtc());
+  if (!result.unpacked) RemoveWorkingFolder(folder);
+  return result;
+}
+
+// A project's changes that a program left unpacked: Recover, Discard (the alternate) or Cancel.
+std::optional<DialogPresenter::Button> AskAboutLeftWork(const QObject* subject, const WorkingFolders::Left& left) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.title = QStringLiteral("Unsaved Changes");
+  dialog.message = QStringLiteral("\"") + QFileInfo(left.projectFile).fileName() +
+                   QStringLiteral("\" has changes that were not saved.");
+  dialog.explanation =
+      QStringLiteral("Vestro Studio ended before it saved them. They were last changed on ") +
+      StringConversions::MediumDateTime(QLocale(), left.lastChange.toLocalTime()) +
+      QStringLiteral(" and are kept in the folder \"") + StringExtensions::PlatformPath(left.showFolder) +
+      QStringLiteral("\".\n\nRecover opens the project with these changes; save it to keep them. Discard deletes "
+                     "them, and the project opens as it was last saved.");
+  dialog.actionCaption = QStringLiteral("Recover");
+  dialog.cancelVisible = true;
+  dialog.alternateVisible = true;
+  dialog.alternateCaption = QStringLiteral("Discard\u2026");
+  return DialogPresenter::AskAbout(subject, dialog);
+}
+
+bool ConfirmDiscardingLeftWork(const QObject* subject, const WorkingFolders::Left& left) {
+  MessageDialog dialog;
+  dialog.icon = MessageDialog::Icon::Caution;
+  dialog.message = QStringLiteral("Delete the unsaved changes to \"") + QFileInfo(left.projectFile).fileName() +
+                   QStringLiteral("\"?");
+  dialog.explanation = QStringLiteral("They cannot be brought back.");
+  dialog.actionCaption = QStringLiteral("Delete Changes");
+  dialog.cancelVisible = true;
+  dialog.cancelDefault = true;
+  return DialogPresenter::AskAbout(subject, dialog) == DialogPresenter::Button::Action;
+}
+
+void ReleaseLeftWork(const QList<WorkingFolders::Left>& left) {
+  for (const WorkingFolders::Left& folder : left) WorkingFolders::Release(folder.showFolder);
 }
 }  // namespace
 
@@ -183,36 +246,109 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
     LoadShowConfiguration(vestro, showPath, QString());
     return;
   }
+  mPendingShows.append(EntryFor(vestro, showPath));
+  // Changes a program left unpacked are looked for first (off the UI thread: each left show is
+  // walked for its last change), and offered back before anything is unpacked over them.
+  const QPointer<Vestro> device(vestro);
+  const QString serial = vestro->serialNumber;
+  auto* watcher = new QFutureWatcher<QList<WorkingFolders::Left>>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, device, serial, showPath] {
+    watcher->deleteLater();
+    OfferLeftWork(device, serial, showPath, watcher->result());
+  });
+  watcher->setFuture(
+      QtConcurrent::run(&WorkingFolders::Workers(), [showPath] { return WorkingFolders::FindLeft(showPath); }));
+}
+
+void App::OfferLeftWork(Vestro* vestro, const QString& serial, const QString& showPath,
+                        QList<WorkingFolders::Left> left) {
+  const QPointer<Vestro> device(vestro);
+  while (!left.isEmpty() && device) {
+    const WorkingFolders::Left offered = left.takeFirst();
+    const std::optional<DialogPresenter::Button> answer = AskAboutLeftWork(this, offered);
+    if (answer == DialogPresenter::Button::Action && device) {
+      ReleaseLeftWork(left);
+      // Opened from the folder, marked changed: Save packs the recovered work into the file.
+      LoadShowConfiguration(device, offered.showFolder, showPath, true);
+      return;
+    }
+    if (answer != DialogPresenter::Button::Alternate || !ConfirmDiscardingLeftWork(this, offered)) {
+      left.prepend(offered);
+      break;
+    }
+    try {
+      WorkingFolders::Remove(offered.showFolder);
+    } catch (const FileExtensions::FileError& error) {
+      DebugExtensions::Log(error.Message());
+      Inform(this, QStringLiteral("The unsaved changes could not all be deleted."),
+             QStringLiteral("What is left of them stays in the folder \"") +
+                 StringExtensions::PlatformPath(offered.showFolder) + QStringLiteral("\"."));
+      left.prepend(offered);
+      break;
+    }
+  }
+  if (!left.isEmpty() || !device) {
+    // Kept as they are, and offered again next time.
+    ReleaseLeftWork(left);
+    DropPending(serial, showPath);
+    return;
+  }
+  UnpackProjectFile(device, serial, showPath);
+}
+
+void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString& showPath) {
   QString folder;
   try {
-    folder = FileExtensions::NewPrivateFolder(StringExtensions::PathLeaf(showPath)).absoluteFilePath();
+    folder = WorkingFolders::Make(showPath);
   } catch (const FileExtensions::FileError& error) {
     DebugExtensions::Log(error.Message());
+    DropPending(serial, showPath);
     Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
     return;
   }
-  mPendingShows.append(EntryFor(vestro, showPath));
-  auto* watcher = new QFutureWatcher<bool>(this);
   const QPointer<Vestro> device(vestro);
-  const QString serial = vestro->serialNumber;
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, device, showPath, folder, serial] {
-    watcher->deleteLater();
-    const bool unpacked = watcher->result();
-    if (!unpacked || !device) {
-      DropPending(serial, showPath);
-      if (!unpacked)
-        Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
-      return;
-    }
-    LoadShowConfiguration(device, folder, showPath);
+  // A large project unpacks for a while: its progress shows with Cancel, and quitting stops it
+  // too. Neither waits for the unpack, which stops soon and removes what it made.
+  auto cancelled = std::make_shared<std::atomic<bool>>(false);
+  QProgressDialog* progress = DelayedProgress::Start(
+      QStringLiteral("Opening ") + StringExtensions::PathLeaf(showPath) + QStringLiteral("\u2026"), mNavigatorWidget);
+  auto* watcher = new QFutureWatcher<ProjectUnpacked>(this);
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, watcher, [cancelled] { *cancelled = true; });
+  connect(progress, &QProgressDialog::canceled, this, [this, progress, cancelled, serial, showPath] {
+    *cancelled = true;
+    DelayedProgress::Dismiss(progress);
+    DropPending(serial, showPath);
   });
-  watcher->setFuture(QtConcurrent::run(UnpackIntoTemporaryFolder, showPath, folder));
+  connect(watcher, &QFutureWatcherBase::finished, this,
+          [this, watcher, progress, cancelled, device, showPath, folder, serial] {
+            watcher->deleteLater();
+            const ProjectUnpacked result = watcher->result();
+            // Cancelled, the unpack was let go: what it made goes, unheard.
+            if (*cancelled) {
+              if (result.unpacked) RemoveWorkingFolder(folder);
+              return;
+            }
+            progress->disconnect(this);
+            DelayedProgress::Dismiss(progress);
+            if (!result.unpacked || !device) {
+              DropPending(serial, showPath);
+              if (result.unpacked) RemoveWorkingFolder(folder);
+              if (!result.unpacked)
+                Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+              return;
+            }
+            LoadShowConfiguration(device, folder, showPath);
+          });
+  watcher->setFuture(QtConcurrent::run(&WorkingFolders::Workers(), [showPath, folder, cancelled] {
+    return UnpackIntoWorkingFolder(showPath, folder, cancelled.get());
+  }));
 }
 
-void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath) {
+void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath, bool recovered) {
   auto* config = new VSShowConfig(vestro, showPath, bundlePath, this);
   config->setProperty("pendingSerial", vestro->serialNumber);
   config->setProperty("pendingShow", bundlePath.isEmpty() ? showPath : bundlePath);
+  config->setProperty("recovered", recovered);
   connect(config, &VSShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
   connect(config, &VSShowConfig::ConfigError, this,
           [this, config](qint64 errorCode) { ConfigErrorHandler(config, errorCode); });
@@ -223,12 +359,15 @@ void App::ConfigLoadedHandler(VSShowConfig* config) {
   DropPending(config->property("pendingSerial").toString(), config->property("pendingShow").toString());
   config->disconnect(this);
   Vestro* vestro = config->vestro();
+  const bool recovered = config->property("recovered").toBool();
   QWidget* window = mServices.makeEditorWindow ? mServices.makeEditorWindow(vestro, config->showPath(), config) : nullptr;
   if (!window) {
     DebugExtensions::Log(QStringLiteral("No show editor window for ") + config->showPath());
+    DropWorkingFolder(config);
     config->deleteLater();
     return;
   }
+  if (recovered) window->setWindowModified(true);
   EditorWindowEntry entry = EntryFor(vestro, config->bundlePath().isEmpty() ? config->showPath() : config->bundlePath());
   entry.editorWindow = window;
   mEditorWindowList.append(entry);
@@ -241,6 +380,7 @@ void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
   DropPending(config->property("pendingSerial").toString(), config->property("pendingShow").toString());
   config->disconnect(this);
   config->deleteLater();
+  DropWorkingFolder(config);
   const QPointer<Vestro> vestro = config->vestro();
   if (errorCode == ListenerErrors::kUnauthorized) {
     auto* prompt = new PasswordWindow(vestro, config->showPath(), QVariant(), QApplication::activeWindow());
@@ -251,6 +391,16 @@ void App::ConfigErrorHandler(VSShowConfig* config, qint64 errorCode) {
   }
   Inform(this, QStringLiteral("The show could not be opened."),
          QStringLiteral("Its configuration file \"show.cfg\" could not be read (error %1).").arg(errorCode));
+}
+
+void App::DropWorkingFolder(VSShowConfig* config) {
+  if (config->bundlePath().isEmpty()) return;
+  // Recovered work stays, to be offered again; a fresh unpack holds nothing of anyone's.
+  if (config->property("recovered").toBool()) {
+    WorkingFolders::Release(config->showPath());
+    return;
+  }
+  RemoveWorkingFolder(config->showPath());
 }
 
 void App::DeviceBecameConnectedHandler(WaitForConnectionWindow*, Vestro* vestro, const QString& showPath) {

@@ -1,0 +1,32 @@
+#include "UnwaitedWork.h"
+
+#include <QMutex>
+#include <algorithm>
+#include <vector>
+
+namespace {
+struct UnwaitedPools {
+  QMutex lock;
+  std::vector<QThreadPool*> pools;
+};
+
+// Never freed either: a job may still ask for its pool while the program ends.
+UnwaitedPools& AllUnwaitedPools() {
+  static UnwaitedPools* const all = new UnwaitedPools;
+  return *all;
+}
+}  // namespace
+
+QThreadPool& UnwaitedWork::NewPool() {
+  UnwaitedPools& all = AllUnwaitedPools();
+  const QMutexLocker locked(&all.lock);
+  all.pools.push_back(new QThreadPool);
+  return *all.pools.back();
+}
+
+bool UnwaitedWork::Busy() {
+  UnwaitedPools& all = AllUnwaitedPools();
+  const QMutexLocker locked(&all.lock);
+  return std::any_of(all.pools.cbegin(), all.pools.cend(),
+                     [](const QThreadPool* pool) { return pool->activeThreadCount() > 0; });
+}

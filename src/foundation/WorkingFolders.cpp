@@ -1,0 +1,247 @@
+#include "WorkingFolders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QMutex>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "FileHelpers.h"
+#include "UnwaitedWork.h"
+
+namespace {
+const QLatin1String kWorkingLockName("in-use.lock");
+const QLatin1String kWorkingRecordName("project.json");
+// A record is a few hundred bytes; anything far larger is no record of ours.
+constexpr qint64 kWorkingRecordMaxBytes = 64 * 1024;
+
+// The locks this program holds, by working folder. Never freed: a pack still running while the
+// program ends may yet ask for them.
+struct HeldWorkingFolders {
+  QMutex lock;
+  QHash<QString, std::shared_ptr<QLockFile>> held;
+};
+HeldWorkingFolders& Held() {
+  static HeldWorkingFolders* const held = new HeldWorkingFolders;
+  return *held;
+}
+
+QString WorkingFolderOf(const QString& showFolder) {
+  return QFileInfo(QDir::cleanPath(QDir(showFolder).absolutePath())).absolutePath();
+}
+
+// Whether `folder` is one of the working folders (its path, not its contents, is looked at).
+bool IsWorkingFolder(const QString& folder) {
+  try {
+    return QFileInfo(folder).absolutePath() == QDir::cleanPath(WorkingFolders::Root());
+  } catch (const FileExtensions::FileError&) {
+    return false;
+  }
+}
+
+bool IsPlainName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/');
+}
+
+// Takes the lock of `folder` for this program; nothing while another running program holds it.
+// Called with Held().lock taken, for a folder this program does not hold.
+std::shared_ptr<QLockFile> ClaimWorkingFolder(const QString& folder) {
+  auto lock = std::make_shared<QLockFile>(QDir(folder).filePath(kWorkingLockName));
+  // Only the holder's process counts, never the lock's age: an editor stays open for days.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) return lock;
+  // A lock naming this very process, which does not hold it, was left by an earlier program that
+  // had the same process number; the lock's own file lock tells whether anyone still holds it.
+  qint64 pid = 0;
+  QString host;
+  QString application;
+  if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &application) &&
+      pid == QCoreApplication::applicationPid() && host == QSysInfo::machineHostName() &&
+      lock->removeStaleLockFile() && lock->tryLock(0))
+    return lock;
+  return nullptr;
+}
+
+struct WorkingRecord {
+  QString projectFile;
+  QString show;
+  QDateTime since;
+};
+
+std::optional<WorkingRecord> ReadWorkingRecord(const QString& folder) {
+  QFile file(QDir(folder).filePath(kWorkingRecordName));
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kWorkingRecordMaxBytes) return std::nullopt;
+  const QJsonObject object = QJsonDocument::fromJson(file.read(kWorkingRecordMaxBytes)).object();
+  WorkingRecord record{object.value(QLatin1String("project")).toString(),
+                       object.value(QLatin1String("show")).toString(),
+                       QDateTime::fromString(object.value(QLatin1String("since")).toString(), Qt::ISODateWithMs)};
+  if (record.projectFile.isEmpty() || !IsPlainName(record.show) || !record.since.isValid()) return std::nullopt;
+  return record;
+}
+
+// Removes the working folder, its lock last: no other program claims it while it goes. Raises
+// FileError when an entry cannot be removed.
+void RemoveWorkingFolder(const QString& folder, const std::shared_ptr<QLockFile>& lock) {
+  for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot)) {
+    if (lock && entry.fileName() == kWorkingLockName) continue;
+    FileExtensions::DeleteEntireFolder(entry);
+  }
+  if (lock) lock->unlock();
+  if (!QDir().rmdir(folder) && QFileInfo::exists(folder))
+    throw FileExtensions::FileError(QStringLiteral("Could not remove the folder \"%1\"").arg(folder));
+}
+
+QDateTime ModifiedAt(const QString& path) {
+  struct stat status {};
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return QDateTime();
+  return QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000,
+                                        Qt::UTC);
+}
+
+// The newest modification time of the folder and everything in it; links are not followed, and a
+// removed entry shows in its folder's time.
+QDateTime LastChangeBelow(const QString& folder) {
+  QDateTime newest = ModifiedAt(folder);
+  QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entries.hasNext()) newest = std::max(newest, ModifiedAt(entries.next()));
+  return newest;
+}
+}  // namespace
+
+QThreadPool& WorkingFolders::Workers() {
+  static QThreadPool& workers = [] () -> QThreadPool& {
+    QThreadPool& pool = UnwaitedWork::NewPool();
+    // The jobs wait for the disk, not the processor; one hung on a dead file system must not hold
+    // back the next open or save, so there are more threads than processors.
+    pool.setMaxThreadCount(std::max(QThread::idealThreadCount(), 32));
+    return pool;
+  }();
+  return workers;
+}
+
+QString WorkingFolders::Root() {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty()) throw FileExtensions::FileError(QStringLiteral("The user's data folder is not known"));
+  const QString root = QDir::cleanPath(data + QStringLiteral("/Vestro Studio/Working Projects"));
+  QDir().mkpath(root);
+  struct stat status {};
+  const QByteArray path = QFile::encodeName(root);
+  // Private to the user, as a temporary folder is: a link or another's folder is refused.
+  if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+      ((status.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0))
+    throw FileExtensions::FileError(QStringLiteral("Could not make the folder \"%1\"").arg(root));
+  return root;
+}
+
+QString WorkingFolders::Make(const QString& projectFile) {
+  const QString leaf = QFileInfo(projectFile).fileName();
+  if (!IsPlainName(leaf)) throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
+  QByteArray name = QFile::encodeName(Root() + QStringLiteral("/XXXXXX"));
+  HeldWorkingFolders& held = Held();
+  const QMutexLocker locked(&held.lock);
+  if (!::mkdtemp(name.data()))
+    throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
+  const QString folder = QFile::decodeName(name);
+  const std::shared_ptr<QLockFile> lock = ClaimWorkingFolder(folder);
+  const QString show = QDir(folder).filePath(leaf);
+  if (!lock || !QDir().mkdir(show)) {
+    if (lock) lock->unlock();
+    QDir(folder).removeRecursively();
+    throw FileExtensions::FileError(QStringLiteral("Could not make a folder for %1").arg(leaf));
+  }
+  held.held.insert(folder, lock);
+  return show;
+}
+
+bool WorkingFolders::Record(const QString& showFolder, const QString& projectFile, const QDateTime& since) {
+  const QString folder = WorkingFolderOf(showFolder);
+  const QString show = QFileInfo(QDir::cleanPath(QDir(showFolder).absolutePath())).fileName();
+  if (!IsWorkingFolder(folder) || !IsPlainName(show)) return false;
+  QJsonObject object;
+  object.insert(QLatin1String("project"), QFileInfo(projectFile).absoluteFilePath());
+  object.insert(QLatin1String("show"), show);
+  object.insert(QLatin1String("since"), since.toUTC().toString(Qt::ISODateWithMs));
+  QSaveFile file(QDir(folder).filePath(kWorkingRecordName));
+  const QByteArray bytes = QJsonDocument(object).toJson();
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QList<WorkingFolders::Left> WorkingFolders::FindLeft(const QString& projectFile) {
+  QString root;
+  try {
+    root = Root();
+  } catch (const FileExtensions::FileError&) {
+    return {};
+  }
+  QList<Left> found;
+  HeldWorkingFolders& held = Held();
+  for (const QFileInfo& entry : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    const QString folder = entry.absoluteFilePath();
+    std::shared_ptr<QLockFile> lock;
+    {
+      const QMutexLocker locked(&held.lock);
+      if (held.held.contains(folder)) continue;
+      lock = ClaimWorkingFolder(folder);
+    }
+    if (!lock) continue;
+    const std::optional<WorkingRecord> record = ReadWorkingRecord(folder);
+    // Another project's folder is not walked: it is let go at once.
+    if (record && !projectFile.isEmpty() && !FileExtensions::SameFile(record->projectFile, projectFile)) continue;
+    const QString show = record ? QDir(folder).filePath(record->show) : QString();
+    Left left;
+    if (record && QFileInfo(show).isDir() && !QFileInfo(show).isSymLink())
+      left = Left{show, record->projectFile, LastChangeBelow(show)};
+    if (!left.lastChange.isValid() || left.lastChange <= record->since) {
+      // Nothing was ever unpacked there, or nothing changed since: no work to offer.
+      try {
+        RemoveWorkingFolder(folder, lock);
+      } catch (const FileExtensions::FileError&) {
+      }
+      continue;
+    }
+    const QMutexLocker locked(&held.lock);
+    held.held.insert(folder, lock);
+    found.append(left);
+  }
+  std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) { return a.lastChange > b.lastChange; });
+  return found;
+}
+
+void WorkingFolders::Release(const QString& showFolder) {
+  HeldWorkingFolders& held = Held();
+  const QMutexLocker locked(&held.lock);
+  if (const std::shared_ptr<QLockFile> lock = held.held.take(WorkingFolderOf(showFolder))) lock->unlock();
+}
+
+void WorkingFolders::Remove(const QString& showFolder) {
+  const QString folder = WorkingFolderOf(showFolder);
+  if (!IsWorkingFolder(folder)) {
+    FileExtensions::DeleteEntireFolder(QFileInfo(showFolder));
+    return;
+  }
+  std::shared_ptr<QLockFile> lock;
+  {
+    HeldWorkingFolders& held = Held();
+    const QMutexLocker locked(&held.lock);
+    lock = held.held.take(folder);
+  }
+  RemoveWorkingFolder(folder, lock);
+}

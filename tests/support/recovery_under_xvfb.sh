@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Kills the program (SIGKILL) while an offline project has applied work, starts it again under the
+# same private X server and recovers the work, reporting one line each:
+#   opened      the project's editor window appeared
+#   applied     a change was written into the project's working folder (where the editor's stores
+#               write), the program still running
+#   killed      the program was killed
+#   offered     the next start offered the work back
+#   recovered   Recover (the offer's default) opened the project's editor window again
+#   saved       Ctrl+S wrote the project file
+#   quit        Ctrl+Q ended the program
+# Any failure prints "FAILED <step>" and the program's output.
+# Usage: recovery_under_xvfb.sh PROGRAM PROJECT_FILE (XDG_DATA_HOME names the data folder)
+set -u
+program=$1
+project=$2
+if [ -z "${INSIDE_XVFB:-}" ]; then
+  export INSIDE_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+pid=
+fail() { echo "FAILED $1"; cat "$log"; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
+# As in program_under_xvfb.sh: a failed look is only a reason to look again.
+find_window() {
+  local deadline=$(( $(date +%s) + $2 ))
+  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+# Focuses the window of that title and types the keys.
+type_into() {
+  local window
+  for _ in $(seq 1 20); do
+    window=$(find_window "$1" 5) && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null && {
+      sleep 0.3
+      xdotool key --clearmodifiers "$2"
+      return 0
+    }
+    sleep 0.3
+  done
+  return 1
+}
+working="$XDG_DATA_HOME/Vestro Studio/Working Projects"
+name=$(basename "$project")
+
+"$program" "$project" >"$log" 2>&1 &
+pid=$!
+find_window "$name" 90 >/dev/null || fail opened
+echo opened
+show=$(ls -d "$working"/*/"$name" 2>/dev/null | head -n 1)
+[ -d "$show" ] || fail applied
+printf 'applied offline' >"$show/notes.txt" || fail applied
+echo applied
+sleep 0.5
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+echo killed
+
+"$program" >>"$log" 2>&1 &
+pid=$!
+find_window '^Unsaved Changes$' 90 >/dev/null || fail offered
+echo offered
+type_into '^Unsaved Changes$' Return || fail recover
+find_window "$name" 60 >/dev/null || fail recovered
+echo recovered
+before=$(stat -c %Y.%s "$project")
+sleep 1.1  # a write now shows in the file's time
+type_into "$name" ctrl+s || fail save
+for _ in $(seq 1 100); do
+  [ "$(stat -c %Y.%s "$project")" != "$before" ] && break
+  sleep 0.1
+done
+[ "$(stat -c %Y.%s "$project")" != "$before" ] || fail saved
+echo saved
+type_into "$name" ctrl+q || fail quit
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail quit
+echo quit
