@@ -1,6 +1,7 @@
 #include "LibConfig.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -638,6 +639,18 @@ qint64 Config::GetIntValue(const QString& path, qint64 defaultValue) const {
   if (end == 0) return 0;
   if (!exponent) return IntegerPart(*text, 0, end);
   return StringConversions::BoundedInteger(text->left(end).toDouble());
+}
+
+StringConversions::FieldNumber Config::GetFieldNumber(const QString& path, qint64 least, qint64 most,
+                                                      std::optional<qint64> absent) const {
+  const std::optional<QByteArray> text = TextAt(*this, path);
+  if (!text) {
+    if (absent) return {std::clamp(*absent, least, most), std::nullopt};
+    return {least, QString()};
+  }
+  const QString words = QString::fromUtf8(*text);
+  if (const std::optional<qint64> value = StringConversions::WholeNumber(words, least, most, true)) return {*value, {}};
+  return {std::clamp(GetIntValue(path, least), least, most), words};
 }
 
 bool Config::GetBoolValue(const QString& path, bool defaultValue) const {

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
+
+#include "ShowValueNotations.h"
 
 namespace LibConfig {
 
@@ -77,6 +80,13 @@ class Config {
   // The leading decimal number of the text, 0 when it starts with none (quoted text reads as 0).
   virtual double GetDoubleValue(const QString& path, double defaultValue) const;
   virtual qint64 GetIntValue(const QString& path, qint64 defaultValue) const;
+  // The number of a field that takes `least` to `most`, bounded to that range here so that no sum
+  // of it overflows: in range only for a plain decimal whole number inside it (a sign allowed),
+  // otherwise the nearest bound to what GetIntValue reads, with the raw text as written (quotes
+  // included) kept for showing. A path that holds no text gives `absent`, in range, when there is
+  // one, and otherwise an empty text outside the range.
+  StringConversions::FieldNumber GetFieldNumber(const QString& path, qint64 least, qint64 most,
+                                                std::optional<qint64> absent) const;
   // Quoted text comes back unquoted with its escapes decoded; other text unchanged.
   virtual QString GetStringValue(const QString& path, const QString& defaultValue) const;
   // The value at the path, unset for nothing. A list element comes back as held when `asHeld` is

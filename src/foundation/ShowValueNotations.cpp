@@ -191,6 +191,27 @@ qint64 BoundedInteger(double value) {
   return qint64(value);
 }
 
+std::optional<qint64> WholeNumber(QStringView text, qint64 least, qint64 most, bool withSign) {
+  qsizetype i = 0;
+  const bool negative = withSign && !text.isEmpty() && text[0] == u'-';
+  if (withSign && !text.isEmpty() && (text[0] == u'-' || text[0] == u'+')) ++i;
+  if (i == text.size()) return std::nullopt;
+  for (qsizetype k = i; k < text.size(); ++k)
+    if (!IsAsciiDigit(text[k])) return std::nullopt;
+  // LeadingInteger holds a longer number at the 64-bit limits, which lie outside any range that
+  // does not reach them; one that does is checked by its digits.
+  const qint64 value = LeadingInteger(text);
+  if (value < least || value > most) return std::nullopt;
+  if (value == std::numeric_limits<qint64>::max() || value == std::numeric_limits<qint64>::min()) {
+    qsizetype first = i;
+    while (first + 1 < text.size() && text[first] == u'0') ++first;
+    if (text.size() - first > 19) return std::nullopt;
+    const QStringView digits = text.sliced(first);
+    if (digits != (negative ? u"9223372036854775808" : u"9223372036854775807")) return std::nullopt;
+  }
+  return value;
+}
+
 int BoundedInt(double value) {
   return int(std::clamp<qint64>(BoundedInteger(value), std::numeric_limits<int>::min(),
                                 std::numeric_limits<int>::max()));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <optional>
 
 namespace ResourceExtensions {
 // Four fade values, copied by value between cues and editors.
@@ -46,6 +47,24 @@ qint64 LeadingScaled(QStringView text, double scale);
 // plain cast of a value beyond the type is undefined. An out-of-range value thus shows as the bound.
 qint64 BoundedInteger(double value);
 int BoundedInt(double value);
+
+// The whole text as a decimal whole number from `least` to `most`: ASCII digits only, after a
+// "-" or "+" where `withSign` allows one; no blanks, other digits, decimal marks or exponents.
+// None for any other text, and for a number outside the range however many digits it has.
+std::optional<qint64> WholeNumber(QStringView text, qint64 least, qint64 most, bool withSign);
+
+// A number read from outside (a file, a reply) for a field that takes a range of whole numbers:
+// held within that range where it is read, so that no sum worked out from it can overflow. A text
+// that gives no number in the range keeps its words, so that a page shows it as it was and never
+// stores it back changed.
+struct FieldNumber {
+  qint64 value = 0;                // within the field's range; the nearest bound for a text outside
+  std::optional<QString> outside;  // the text as read where it gives no number in the range
+  bool InRange() const { return !outside; }
+  // What a page shows: the number, or the text as it was.
+  QString Shown() const { return outside ? *outside : QString::number(value); }
+  bool operator==(const FieldNumber&) const = default;
+};
 
 // A single-precision value in plain decimal with at most seven significant digits (a single
 // carries about seven, so 0.1f gives "0.1", 2.5f "2.5", 10 "10"), "." as decimal mark.

@@ -110,9 +110,15 @@ qint64 ShowConfig::Channels() const {
 
 qint64 ShowConfig::UniverseCount() const { return UniverseEntries(*this, 0); }
 
+StringConversions::FieldNumber ShowConfig::EntryChannels(const LibConfig::Config& config, const QString& path) {
+  StringConversions::FieldNumber channels = config.GetFieldNumber(path, 0, kFullUniverseChannels, kFullUniverseChannels);
+  // The controller counts a row whose count it cannot take as a full universe, never as none.
+  if (!channels.InRange()) channels.value = kFullUniverseChannels;
+  return channels;
+}
+
 qint64 ShowConfig::UniverseChannelCount(qint64 row) const {
-  const qint64 channels = GetIntValue(UniversePath(row, "channels"), -1);
-  return channels < 0 ? kFullUniverseChannels : channels;
+  return EntryChannels(*this, UniversePath(row, "channels")).value;
 }
 
 qint64 ShowConfig::UniverseRowsDefined() const {

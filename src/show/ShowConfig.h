@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "LibConfig.h"
+#include "ShowValueNotations.h"
 
 class ShowConfig : public LibConfig::Config {
  public:
@@ -49,6 +50,13 @@ class ShowConfig : public LibConfig::Config {
   // The show's DMX channels: its allocation, or while it sets none the channels its universes use.
   qint64 Channels() const;
 
+  // "dmx,ports,<n>,portID": the port of its module a serial or MIDI port stands for, 0 to 7
+  // (COM1 to COM8, MIDI1 to MIDI8).
+  static constexpr qint64 kModulePorts = 8;
+  static constexpr const char* kPortIDKey = "portID";
+  // "dmx,ports,<n>,hubID" of a station bus port: 0 (any hub) or a hub from 1 to this.
+  static constexpr qint64 kMostHubID = 32;
+
   // Elements of the list "dmx,ports"; 0 when the configuration has no such list.
   virtual qint64 PortCount() const;
   // The port's "type"; without one (or a negative one) the preferred model's default type, else
@@ -61,8 +69,13 @@ class ShowConfig : public LibConfig::Config {
   virtual qint64 PreferredModel() const;
   // "dmx,universeCount": the number of universe rows (UniverseEntries); 0 when absent.
   virtual qint64 UniverseCount() const;
-  // The channel count of universe row `row` (counted from 0), "dmx,universes,<row>,channels": a
-  // full universe of 512 when absent or negative; 0 marks a row that is not in use.
+  // The channel count of a universe entry, "channels" under `path` of any tree, held within 0 to
+  // kFullUniverseChannels as it is read so that no sum of the counts overflows: 0 marks an entry
+  // that is no universe of its own (an extra output); a missing count, or one outside that range,
+  // is a full universe, its text kept for showing.
+  static StringConversions::FieldNumber EntryChannels(const LibConfig::Config& config, const QString& path);
+  // The channel count of universe row `row` (counted from 0), "dmx,universes,<row>,channels", as
+  // EntryChannels reads it.
   virtual qint64 UniverseChannelCount(qint64 row) const;
   // Elements of the list "dmx,universes": the rows the show defines, whatever the count says.
   qint64 UniverseRowsDefined() const;

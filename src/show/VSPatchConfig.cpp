@@ -7,11 +7,14 @@
 #include "EditorWindow.h"
 #include "NumberNotations.h"
 #include "ShowConfig.h"
+#include "ShowValueNotations.h"
 #include "StringHelpers.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
 QString EntryPath(qint64 index) { return QStringLiteral("patch,%1").arg(index); }
+const QString kPatchFixtureKey = QStringLiteral("fixture");
+const QString kPatchChannelKey = QStringLiteral("channel");
 }  // namespace
 
 VSPatchConfig::VSPatchConfig(EditorWindow* editorWindow, QObject* parent)
@@ -77,12 +80,18 @@ std::optional<PatchedFixture> VSPatchConfig::PatchedFixture(qint64 index) const 
   const LibConfig::ConfigRef entry = mConfig->GetConfigValue(EntryPath(index));
   if (!entry) return std::nullopt;
   ::PatchedFixture record;
-  record.fixtureNumber = entry->GetIntValue(QStringLiteral("fixture"), -1);
+  const auto number = [&entry](const QString& key, qint64& value, std::optional<QString>& outside) {
+    const StringConversions::FieldNumber read =
+        entry->GetFieldNumber(key, ::PatchedFixture::kLeastNumber, ::PatchedFixture::kMostNumber, std::nullopt);
+    value = read.value;
+    outside = read.outside;
+  };
+  number(kPatchFixtureKey, record.fixtureNumber, record.fixtureOutside);
   record.name = entry->GetStringValue(QStringLiteral("name"), QString());
   // Leading hexadecimal digits; none (or more than a number holds) reads as 0.
   const qint64 uuid = StringExtensions::HexValue(entry->GetStringValue(QStringLiteral("uuid"), QString()));
   record.uuid = uuid < 0 ? 0 : quint32(uuid);
-  record.startChannel = entry->GetIntValue(QStringLiteral("channel"), -1);
+  number(kPatchChannelKey, record.startChannel, record.channelOutside);
   record.index = index;
   return record;
 }
@@ -94,12 +103,29 @@ void VSPatchConfig::PatchedFixture(qint64 index, const std::optional<::PatchedFi
     mConfig->RemoveValue(EntryPath(index));
     return;
   }
+  const std::optional<::PatchedFixture> now = PatchedFixture(index);
   const QString prefix = EntryPath(index) + QLatin1Char(',');
-  mConfig->SetIntValue(prefix + QStringLiteral("fixture"), record->fixtureNumber);
-  mConfig->SetIntValue(prefix + QStringLiteral("channel"), record->startChannel);
-  if (record->name.isEmpty())
-    mConfig->RemoveValue(prefix + QStringLiteral("name"));
-  else
-    mConfig->SetStringValue(prefix + QStringLiteral("name"), record->name, false);
-  mConfig->SetStringValue(prefix + QStringLiteral("uuid"), StringConversions::Hex32(record->uuid), false);
+  const auto number = [&](const QString& key, qint64 value, const std::optional<QString>& outside, qint64 nowValue,
+                          const std::optional<QString>& nowOutside) {
+    if (now && value == nowValue && outside == nowOutside) return;
+    // A text outside the range goes back as it was read.
+    if (!outside)
+      mConfig->SetIntValue(prefix + key, value);
+    else if (outside->isEmpty())
+      mConfig->RemoveValue(prefix + key);
+    else
+      mConfig->SetValue(prefix + key, LibConfig::Value(outside->toUtf8()));
+  };
+  number(kPatchFixtureKey, record->fixtureNumber, record->fixtureOutside, now ? now->fixtureNumber : 0,
+         now ? now->fixtureOutside : std::nullopt);
+  number(kPatchChannelKey, record->startChannel, record->channelOutside, now ? now->startChannel : 0,
+         now ? now->channelOutside : std::nullopt);
+  if (!now || now->name != record->name) {
+    if (record->name.isEmpty())
+      mConfig->RemoveValue(prefix + QStringLiteral("name"));
+    else
+      mConfig->SetStringValue(prefix + QStringLiteral("name"), record->name, false);
+  }
+  if (!now || now->uuid != record->uuid)
+    mConfig->SetStringValue(prefix + QStringLiteral("uuid"), StringConversions::Hex32(record->uuid), false);
 }

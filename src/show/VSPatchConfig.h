@@ -12,11 +12,24 @@ class EditorWindow;
 
 // One patched fixture: a copy of its entry, not linked to the tree.
 struct PatchedFixture {
+  // Fixture numbers and start channels (counted across the universes) run from 1 to this; the
+  // numbers of an entry are held within that range as it is read.
+  static constexpr qint64 kLeastNumber = 1;
+  static constexpr qint64 kMostNumber = 16383;
+
   qint64 fixtureNumber = 0;  // "fixture"
   qint64 index = 0;          // position in the patch list when read; never stored
   QString name;              // "name", left out of the file when empty
   qint64 startChannel = 0;   // "channel"
   quint32 uuid = 0;          // "uuid": the fixture definition, eight hexadecimal digits in the file
+  // "fixture" and "channel" as the entry holds them where they give no number in the range (empty
+  // for a missing one): shown as they are, and left in the file as they are while the number is
+  // not changed. None for a number in the range.
+  std::optional<QString> fixtureOutside;
+  std::optional<QString> channelOutside;
+
+  QString FixtureText() const { return fixtureOutside.value_or(QString::number(fixtureNumber)); }
+  QString ChannelText() const { return channelOutside.value_or(QString::number(startChannel)); }
 };
 
 class VSPatchConfig : public QObject {
@@ -48,7 +61,9 @@ class VSPatchConfig : public QObject {
   // A new record filled from entry `index`; nothing when there is no such group entry.
   virtual std::optional<::PatchedFixture> PatchedFixture(qint64 index) const;
   // Writes the record into entry `index` (the record's own index is not used), creating the
-  // entry when needed; nothing removes the entry and the later ones move down.
+  // entry when needed; nothing removes the entry and the later ones move down. Only what differs
+  // from what the entry reads now is written, so that an entry stays as it was where the record
+  // was not changed (a number outside its range included).
   virtual void PatchedFixture(qint64 index, const std::optional<::PatchedFixture>& record);
 
  signals:

@@ -76,7 +76,8 @@ class ResourceListCycleTest : public QObject {
     QCOMPARE(show.owner.loaded.size(), 10);
   }
 
-  // The number comes from the file name: its first "." taken out, then its leading number.
+  // The number comes from the file name: its first "." taken out, then its leading number (-1:
+  // no row).
   void numbersFromNames_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("number");
@@ -85,7 +86,10 @@ class ResourceListCycleTest : public QObject {
     QTest::newRow("macro") << "12.macro" << qint64(12);
     QTest::newRow("letters") << "abc.macro" << qint64(0);
     QTest::newRow("two dots") << "1.2.3.macro" << qint64(12);
-    QTest::newRow("huge") << "99999999999999999999.macro" << std::numeric_limits<qint64>::max();
+    QTest::newRow("the most a cue can be") << "99999999.99.cue" << qint64(9999999999);
+    // Beyond what a record can be numbered: no row, so that no next number overflows.
+    QTest::newRow("huge") << "99999999999999999999.macro" << qint64(-1);
+    QTest::newRow("one past") << "10000000000.macro" << qint64(-1);
   }
   void numbersFromNames() {
     QFETCH(QString, file);
@@ -96,7 +100,7 @@ class ResourceListCycleTest : public QObject {
     show.list.RefreshListing(-1);
     QTRY_COMPARE(show.owner.directoryUpdates, 1);
     QFETCH(qint64, number);
-    QCOMPARE(show.owner.Numbers(), QList<qint64>({number}));
+    QCOMPARE(show.owner.Numbers(), number < 0 ? QList<qint64>() : QList<qint64>({number}));
   }
 
   // A second listing marks only the rows whose file time changed; a file whose content changed

@@ -1,7 +1,9 @@
 #include <QTest>
+#include <algorithm>
 
 #include "LibConfig.h"
 #include "LibConfigTestSupport.h"
+#include "NumberShapes.h"
 #include "ScopedLog.h"
 #include "TestRegistry.h"
 
@@ -357,6 +359,42 @@ class LibConfigTreeTest : public QObject {
     QVERIFY(!secret.tree);
     QVERIFY2(secret.error.contains("password"), qPrintable(secret.error));
     QCOMPARE(log.lines, QStringList{"Could not read show.cfg: Line 2"});
+  }
+
+  // A number of a field that takes 1 to 512, in every sign and length a file may hold: held
+  // within the range, and a text outside it kept as the file writes it.
+  void fieldNumber_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("inRange");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("shown");
+    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(1, 512)) {
+      // Outside the range: the nearest bound to what the plain reader takes.
+      const qint64 bound = std::clamp<qint64>(Parsed("v = " + shape.text + ";")->GetIntValue("v", 0), 1, 512);
+      QTest::newRow(shape.name.constData())
+          << shape.text << shape.inRange << (shape.inRange ? shape.value : bound) << shape.Shown();
+    }
+  }
+  void fieldNumber() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, inRange);
+    QFETCH(qint64, value);
+    const ConfigRef config = Parsed("v = " + text + ";\n");
+    QVERIFY(config);
+    const StringConversions::FieldNumber read = config->GetFieldNumber("v", 1, 512, 7);
+    QCOMPARE(read.InRange(), inRange);
+    QCOMPARE(read.value, value);
+    QTEST(read.Shown(), "shown");
+  }
+
+  void fieldNumberAbsent() {
+    const ConfigRef config = Parsed("v = 3; g = { };\n");
+    QVERIFY(config);
+    QCOMPARE(config->GetFieldNumber("w", 1, 512, 7), (StringConversions::FieldNumber{7, std::nullopt}));
+    QCOMPARE(config->GetFieldNumber("g", 1, 512, 7), (StringConversions::FieldNumber{7, std::nullopt}));
+    // No number in the range stands for a missing one: it is outside, and shows as nothing.
+    QCOMPARE(config->GetFieldNumber("w", 1, 512, std::nullopt), (StringConversions::FieldNumber{1, QString()}));
+    QCOMPARE(config->GetFieldNumber("v", 1, 512, std::nullopt), (StringConversions::FieldNumber{3, std::nullopt}));
   }
 };
 VS_TEST(LibConfigTreeTest)

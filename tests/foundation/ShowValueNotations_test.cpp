@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "DebugExtensions.h"
 #include "RuntimeException.h"
@@ -343,6 +344,52 @@ class LeadingNumberTest : public QObject {
     QFETCH(double, number);
     QTEST(StringConversions::BoundedInteger(number), "wide");
     QTEST(StringConversions::BoundedInt(number), "narrow");
+  }
+
+  // The whole text as a whole number in a range: digits 0 to 9 alone (a sign where allowed),
+  // exact at the 64-bit limits.
+  void wholeNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("least");
+    QTest::addColumn<qint64>("most");
+    QTest::addColumn<bool>("withSign");
+    QTest::addColumn<qint64>("number");  // -1: none (no row reads -1)
+    constexpr qint64 kHigh = std::numeric_limits<qint64>::max();
+    constexpr qint64 kLow = std::numeric_limits<qint64>::min();
+    QTest::newRow("digits") << "12" << qint64(0) << qint64(99) << false << qint64(12);
+    QTest::newRow("leading zeros") << "007" << qint64(0) << qint64(99) << false << qint64(7);
+    QTest::newRow("the most") << "99" << qint64(0) << qint64(99) << false << qint64(99);
+    QTest::newRow("one past") << "100" << qint64(0) << qint64(99) << false << qint64(-1);
+    QTest::newRow("below the least") << "0" << qint64(1) << qint64(99) << false << qint64(-1);
+    QTest::newRow("empty") << "" << qint64(0) << qint64(99) << false << qint64(-1);
+    QTest::newRow("blank around") << " 12 " << qint64(0) << qint64(99) << false << qint64(-1);
+    QTest::newRow("fraction") << "13.8" << qint64(0) << qint64(999) << false << qint64(-1);
+    QTest::newRow("exponent") << "1e2" << qint64(0) << qint64(999) << false << qint64(-1);
+    QTest::newRow("letters after") << "13ab" << qint64(0) << qint64(99) << false << qint64(-1);
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢") << qint64(0) << qint64(99) << false
+                                         << qint64(-1);
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << qint64(0) << qint64(99) << false
+                                       << qint64(-1);
+    QTest::newRow("minus sign U+2212") << QStringLiteral("−4") << qint64(-9) << qint64(99) << true << qint64(-1);
+    QTest::newRow("sign not allowed") << "+4" << qint64(0) << qint64(99) << false << qint64(-1);
+    QTest::newRow("plus") << "+4" << qint64(0) << qint64(99) << true << qint64(4);
+    QTest::newRow("minus") << "-4" << qint64(-9) << qint64(99) << true << qint64(-4);
+    QTest::newRow("sign alone") << "-" << qint64(-9) << qint64(99) << true << qint64(-1);
+    QTest::newRow("64-bit most") << "9223372036854775807" << kLow << kHigh << true << kHigh;
+    QTest::newRow("64-bit most, zeros before") << "0009223372036854775807" << kLow << kHigh << true << kHigh;
+    QTest::newRow("one past 64 bits") << "9223372036854775808" << kLow << kHigh << true << qint64(-1);
+    QTest::newRow("64-bit least") << "-9223372036854775808" << kLow << kHigh << true << kLow;
+    QTest::newRow("one below 64 bits") << "-9223372036854775809" << kLow << kHigh << true << qint64(-1);
+    QTest::newRow("thirty digits") << QString(30, u'9') << kLow << kHigh << true << qint64(-1);
+  }
+  void wholeNumber() {
+    QFETCH(QString, text);
+    QFETCH(qint64, least);
+    QFETCH(qint64, most);
+    QFETCH(bool, withSign);
+    QFETCH(qint64, number);
+    const std::optional<qint64> read = StringConversions::WholeNumber(text, least, most, withSign);
+    QCOMPARE(read, number == -1 ? std::nullopt : std::optional<qint64>(number));
   }
 
   void ignoresLocale() {

@@ -11,7 +11,10 @@
 #include "DesktopAppearance.h"
 #include "HardwareEditorPanel.h"
 #include "PortSettingsPanel.h"
+#include "NumberShapes.h"
 #include "PortTable.h"
+#include "ShowConfig.h"
+#include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -508,6 +511,32 @@ class PortSettingsPanelTest : public QObject {
 
   // Records that are short or hostile change nothing outside their bounds; a port beyond the
   // eight module slots has a type menu of its own; a double press opens the port's module view.
+  // A port number outside its module's ports in "/show.cfg", in every sign and length: the page
+  // lays out and draws it, and a page only looked at writes nothing.
+  void lookedAtNumbersOutsideTheirRange_data() {
+    QTest::addColumn<QByteArray>("text");
+    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(0, ShowConfig::kModulePorts - 1))
+      QTest::newRow(shape.name.constData()) << shape.text;
+  }
+  void lookedAtNumbersOutsideTheirRange() {
+    QFETCH(QByteArray, text);
+    const QByteArray file = "name = \"Demo\";\npreferredModel = 8256;\ndmx = {\n  ports = ( { type = 23; direction = 23; "
+                            "portID = " + text + "; }, { type = 22; portID = " + text + "; }, { type = 24; portID = " +
+                            text + "; } );\n};\n";
+    const QString folder = apache->root() + u'/' + kShow;
+    QVERIFY(apache->WriteFile(kShow + QStringLiteral("show.cfg"), file));
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(folder);
+    const qsizetype logged = apache->AccessLog().size();
+    QVERIFY(OpenPorts(file));
+    QCOMPARE(ports->PortList()->RowCount(), 4);
+    QVERIFY(!ports->PortList()->viewport()->grab().isNull());
+    SettingsTest::Section::Click(hardware->SettingListBox(), HardwareEditorPanel::kDisplayRow);
+    QVERIFY(EditorTest::QueueIdle(window));
+    QVERIFY(!hardware->touched());
+    QCOMPARE(ShowFilesSnapshot::Writes(apache->AccessLog().mid(logged)), QList<QByteArray>());
+    QCOMPARE(ShowFilesSnapshot::Files(folder), before);
+  }
+
   void portsBeyondTheSlotsAndBadRecords() {
     QByteArray many = "name = \"Demo\";\npreferredModel = 8256;\ndmx = {\n  ports = ( ";
     for (int i = 0; i < 10; ++i) many += i ? ", { type = 10; }" : "{ type = 10; }";

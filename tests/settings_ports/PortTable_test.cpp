@@ -4,6 +4,7 @@
 
 #include "LibConfig.h"
 #include "PortTable.h"
+#include "NumberShapes.h"
 #include "ShowConfig.h"
 #include "TestRegistry.h"
 
@@ -306,6 +307,48 @@ class PortTableTest : public QObject {
     QTEST(cell.picture, "picture");
     QTEST(Plain(cell.text), "text");
     QTEST(cell.warning, "warning");
+  }
+
+  // A number outside its field's range, in every sign and length: described without overflow
+  // (the sanitizer build aborts on one), a module port counted from 1, and a number outside the
+  // range shown as the file holds it.
+  void numbersOutsideTheirRange_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    struct Field {
+      const char* name;
+      const char* port;  // the port's keys, with %1 for the number
+      qint64 least, most;
+      const char* lines;  // the cell's lines, with %1 for the number shown
+      const char* prefix;  // in front of a module port counted from 1
+    };
+    const Field fields[] = {
+        {"RS-485 port", "type = 23; direction = 23; portID = %1;", 0, ShowConfig::kModulePorts - 1,
+         "*RS-485\\n*Port: *%1*", "COM"},
+        {"RS-232 port", "type = 22; portID = %1;", 0, ShowConfig::kModulePorts - 1, "*RS-232 Serial\\n*Port: *%1*",
+         "COM"},
+        {"MIDI port", "type = 24; portID = %1;", 0, ShowConfig::kModulePorts - 1, "*MIDI Interface\\n*Port: *%1*",
+         "MIDI"},
+        {"universe", "type = 10; direction = 1; universe = %1;", 1, ShowConfig::kMostUniverseEntries,
+         "*DMX Input\\n*Universe: *%1*", nullptr},
+        {"hub", "type = 30; direction = 30; hubID = %1;", 0, ShowConfig::kMostHubID, "*Station Bus\\n*Hub ID: *%1*",
+         nullptr},
+    };
+    for (const Field& field : fields)
+      for (const NumberShapes::Shape& shape : NumberShapes::Shapes(field.least, field.most)) {
+        QString shown = shape.Shown();
+        if (shape.inRange && field.prefix) shown = QLatin1String(field.prefix) + QString::number(shape.value + 1);
+        if (shape.inRange && !field.prefix && field.least == 0 && shape.value == 0) shown = QStringLiteral("Any");
+        QTest::addRow("%s %s", field.name, shape.name.constData())
+            << WithPorts(kVM2A, "{ " + QByteArray(field.port).replace("%1", shape.text) + " }")
+            << QString::fromLatin1(field.lines).arg(shown);
+      }
+  }
+  void numbersOutsideTheirRange() {
+    QFETCH(QByteArray, file);
+    const auto tree = Tree(file);
+    QVERIFY(tree);
+    QTEST(Plain(DescribeFunction(*tree, 0, {}, 200).text), "text");
   }
 
   // The function 224 cannot drive: a tinted tile and the marker's first message only.

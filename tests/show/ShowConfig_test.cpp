@@ -90,13 +90,14 @@ class ShowConfigTest : public QObject {
     QCOMPARE(config->Channels(), channels);
   }
 
-  // The channels a hostile universe count asks for saturate instead of overflowing.
+  // The channels a hostile universe count asks for saturate instead of overflowing; a row's count
+  // beyond a universe reads as a full one where it is read.
   void usedChannelsSaturate() {
     QCOMPARE(Parse("dmx = { universeCount = 9223372036854775807; };\n")->UsedChannels(),
              std::numeric_limits<qint64>::max());
     QCOMPARE(Parse("dmx = { universeCount = 2; universes = ( { channels = 9223372036854775807; }, {} ); };\n")
                  ->UsedChannels(),
-             std::numeric_limits<qint64>::max());
+             qint64(1024));
   }
 
   // The one reading of a universe row's channel count, used by every caller.
@@ -109,7 +110,8 @@ class ShowConfigTest : public QObject {
     QTest::newRow("-1 is full") << QByteArray("channels = -1;") << qint64(512) << "";
     QTest::newRow("other negative is full") << QByteArray("channels = -5;") << qint64(512) << "";
     QTest::newRow("0 is not in use") << QByteArray("channels = 0;") << qint64(0) << "";
-    QTest::newRow("count beyond a frame kept") << QByteArray("channels = 1024;") << qint64(1024) << "";
+    QTest::newRow("count beyond a frame is full") << QByteArray("channels = 1024;") << qint64(512) << "";
+    QTest::newRow("exponent is full") << QByteArray("channels = 5e18;") << qint64(512) << "";
   }
 
   void universeRows() {

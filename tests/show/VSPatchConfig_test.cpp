@@ -47,6 +47,14 @@ PatchedFixture Record(qint64 number, qint64 channel, const QString& name, quint3
   record.uuid = uuid;
   return record;
 }
+
+// A record whose entry holds neither number: both read as the least and show as nothing.
+PatchedFixture Unnumbered(const QString& name, quint32 uuid) {
+  PatchedFixture record = Record(PatchedFixture::kLeastNumber, PatchedFixture::kLeastNumber, name, uuid);
+  record.fixtureOutside = QString();
+  record.channelOutside = QString();
+  return record;
+}
 }  // namespace
 
 Q_DECLARE_METATYPE(PatchedFixture)
@@ -88,12 +96,12 @@ class VSPatchConfigTest : public QObject {
     QTest::newRow("largest uuid") << kThreeFixtures << qint64(1) << true << at(Record(2, 17, "", 0xFFFFFFFF), 1);
     QTest::newRow("missing uuid") << kThreeFixtures << qint64(2) << true << at(Record(9, 33, "Wash", 0), 2);
     QTest::newRow("missing numbers") << PatchText({{"name = \"X\";"}}) << qint64(0) << true
-                                     << at(Record(-1, -1, "X", 0), 0);
-    QTest::newRow("empty uuid") << PatchText({{"uuid = \"\";"}}) << qint64(0) << true << at(Record(-1, -1, "", 0), 0);
+                                     << at(Unnumbered("X", 0), 0);
+    QTest::newRow("empty uuid") << PatchText({{"uuid = \"\";"}}) << qint64(0) << true << at(Unnumbered("", 0), 0);
     QTest::newRow("uuid not hexadecimal")
-        << PatchText({{"uuid = \"XYZ\";"}}) << qint64(0) << true << at(Record(-1, -1, "", 0), 0);
+        << PatchText({{"uuid = \"XYZ\";"}}) << qint64(0) << true << at(Unnumbered("", 0), 0);
     QTest::newRow("uuid with trailing text")
-        << PatchText({{"uuid = \"1A;z\";"}}) << qint64(0) << true << at(Record(-1, -1, "", 0x1A), 0);
+        << PatchText({{"uuid = \"1A;z\";"}}) << qint64(0) << true << at(Unnumbered("", 0x1A), 0);
     QTest::newRow("past the end") << kThreeFixtures << qint64(3) << false << PatchedFixture();
     QTest::newRow("negative index") << kThreeFixtures << qint64(-1) << false << PatchedFixture();
     QTest::newRow("no patch entry") << QByteArray("other = 1;\n") << qint64(0) << false << PatchedFixture();
@@ -118,6 +126,8 @@ class VSPatchConfigTest : public QObject {
     QCOMPARE(read->name, record.name);
     QCOMPARE(read->uuid, record.uuid);
     QCOMPARE(read->index, record.index);
+    QCOMPARE(read->fixtureOutside, record.fixtureOutside);
+    QCOMPARE(read->channelOutside, record.channelOutside);
   }
 
   void countOfOddPatches_data() {
@@ -200,8 +210,8 @@ class VSPatchConfigTest : public QObject {
     f.patch.PatchedFixture(5, Record(6, 6, "Six", 6));
     const std::optional<PatchedFixture> between = f.patch.PatchedFixture(4);
     QVERIFY(between);  // an empty group
-    QCOMPARE(between->fixtureNumber, qint64(-1));
-    QCOMPARE(between->startChannel, qint64(-1));
+    QCOMPARE(between->FixtureText(), QString());
+    QCOMPARE(between->ChannelText(), QString());
     QCOMPARE(between->name, QString());
     QCOMPARE(between->uuid, quint32(0));
 

@@ -1,8 +1,18 @@
 #include "lists/ListPaths.h"
 
 #include <QStringList>
+#include <algorithm>
+
+#include "base/RecordNumberField.h"
 
 namespace ListPaths {
+namespace {
+constexpr qint64 kMostListedNumber = RecordNumberField::kLargest * 100 + 99;
+}  // namespace
+
+bool IsListedNumber(qint64 number) { return number >= -kMostListedNumber && number <= kMostListedNumber; }
+
+qint64 ListedFolderNumber(qint64 number) { return std::clamp(number, -kMostListedNumber, kMostListedNumber); }
 
 QString WithoutFirst(const QString& text, const QString& part) {
   const qsizetype at = part.isEmpty() ? -1 : text.indexOf(part);

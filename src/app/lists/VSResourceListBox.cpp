@@ -239,6 +239,7 @@ void VSResourceListBox::ApplyEntry(const QString& entryPath, const QDateTime& mo
   QString baseName = PathFileNoExtension(relative);
   if (const qsizetype dot = baseName.indexOf(u'.'); dot >= 0) baseName.remove(dot, 1);
   const qint64 number = StringConversions::LeadingInteger(baseName);
+  if (!ListPaths::IsListedNumber(number)) return;
   const qint64 type = ResTypeFromPath ? ResTypeFromPath(relative) : 0;
   AddResourceWithID(number, nullptr, category, type, modified);
   // The row's record reads and writes the file as it was listed ("3.DMXTRIG"), not a twin in the
@@ -320,7 +321,7 @@ void VSResourceListBox::AddCategory(const QString& category, std::shared_ptr<Res
   data->setCategory(category);
   data->folder = true;
   data->setRes(res);
-  data->setResID(StringConversions::LeadingInteger(category));
+  data->setResID(ListPaths::ListedFolderNumber(StringConversions::LeadingInteger(category)));
   if (res) res->directory = RecordFolder(path, category);
   data->visited = true;
   data->dirty = true;

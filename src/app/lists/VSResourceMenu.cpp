@@ -85,7 +85,7 @@ void VSResourceMenu::ApplyEntry(const QString& entryPath, bool isDirectory) {
   qint64 number = 0;
   // A record is made for every listed folder; a row that exists keeps its own.
   const std::shared_ptr<Resource> record = RecordForFolder(name, entryPath, number);
-  if (record) AddResourceWithID(number, record, name, 0, QDateTime());
+  if (record && ListPaths::IsListedNumber(number)) AddResourceWithID(number, record, name, 0, QDateTime());
 }
 
 void VSResourceMenu::ApplyEnd() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "NumberNotations.h"
+#include "ShowValueNotations.h"
 #include "VestroUIHelpersDrawing.h"
 
 namespace {
@@ -227,11 +228,10 @@ qint64 DMXKeys::StoredChannels(const Config& config, qint64 index) {
 }
 
 qint64 DMXKeys::ChannelsOf(const Config& config, qint64 index) {
-  const qint64 channels = StoredChannels(config, index);
-  return channels < 0 ? 512 : channels;
+  return ShowConfig::EntryChannels(config, KeyOf(index, kChannels)).value;
 }
 
-bool DMXKeys::IsExtraOutput(const Config& config, qint64 index) { return StoredChannels(config, index) == 0; }
+bool DMXKeys::IsExtraOutput(const Config& config, qint64 index) { return ChannelsOf(config, index) == 0; }
 
 qint64 DMXKeys::TotalChannelsUsed(const Config& config) {
   qint64 used = 0;
@@ -240,27 +240,28 @@ qint64 DMXKeys::TotalChannelsUsed(const Config& config) {
 }
 
 namespace {
-// Channels of the entries in list order, read from the list node once (absent counts: 512).
-std::vector<qint64> EntryChannels(const DMXKeys::Config& config, qint64 count) {
-  std::vector<qint64> channels(size_t(std::max<qint64>(count, 0)), 512);
+// Channels of the entries in list order, read from the list node once (ShowConfig::EntryChannels;
+// entries past the list are full universes).
+std::vector<StringConversions::FieldNumber> EntryChannels(const DMXKeys::Config& config, qint64 count) {
+  std::vector<StringConversions::FieldNumber> channels(size_t(std::max<qint64>(count, 0)),
+                                                       {ShowConfig::kFullUniverseChannels, std::nullopt});
   const LibConfig::ConfigRef list = config.GetConfigValue(QStringLiteral("dmx,universes"));
   for (qint64 i = 0; list && i < count && i < list->list().size(); ++i) {
     if (!list->list()[i].IsNode()) continue;
-    const qint64 stored = list->list()[i].Node()->GetIntValue(QLatin1String(DMXKeys::kChannels), -1);
-    if (stored >= 0) channels[size_t(i)] = stored;
+    channels[size_t(i)] = ShowConfig::EntryChannels(*list->list()[i].Node(), QLatin1String(DMXKeys::kChannels));
   }
   return channels;
 }
 }  // namespace
 
 std::vector<DMXKeys::EntryPosition> DMXKeys::Positions(const Config& config) {
-  const std::vector<qint64> channels = EntryChannels(config, EntryCount(config));
+  const std::vector<StringConversions::FieldNumber> channels = EntryChannels(config, EntryCount(config));
   std::vector<EntryPosition> positions(channels.size());
   qint64 first = 0, number = 0;
   for (size_t i = 0; i < channels.size(); ++i) {
-    if (channels[i] != 0) ++number;
-    positions[i] = {number, first, channels[i]};
-    first += channels[i];
+    if (channels[i].value != 0) ++number;
+    positions[i] = {number, first, channels[i].value, channels[i].outside};
+    first += channels[i].value;
   }
   return positions;
 }

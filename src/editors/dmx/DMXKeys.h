@@ -112,7 +112,8 @@ quint32 StoredAddress(const Config& config, qint64 index);
 qint64 EntryCount(const Config& config);
 // "channels" of an entry as stored; -1 when absent.
 qint64 StoredChannels(const Config& config, qint64 index);
-// The channels an entry occupies: 512 for an absent or negative count, 0 for an extra output.
+// The channels an entry occupies (ShowConfig::EntryChannels): 0 for an extra output, 512 for a
+// count that is absent or outside 0 to 512.
 qint64 ChannelsOf(const Config& config, qint64 index);
 bool IsExtraOutput(const Config& config, qint64 index);
 // The channels all entries occupy.
@@ -124,6 +125,8 @@ struct EntryPosition {
   qint64 number = 0;
   qint64 first = -1;
   qint64 channels = -1;
+  // The stored count as the file holds it where it lies outside 0 to 512, for showing.
+  std::optional<QString> channelsOutside;
 };
 EntryPosition PositionOf(const Config& config, qint64 row);
 // Every entry's position, in one pass over the list.

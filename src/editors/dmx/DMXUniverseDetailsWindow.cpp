@@ -429,7 +429,7 @@ void DMXUniverseDetailsWindow::DisplayTxProtocol(qint64 code, bool picked) {
 
 void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
   const qint64 channels = DMXKeys::StoredChannels(*mConfig, mIndex);
-  if (channels != 0) {
+  if (!DMXKeys::IsExtraOutput(*mConfig, mIndex)) {
     mNameField->setMText(mConfig->GetStringValue(Key(DMXKeys::kName), QString()));
     // An absent or negative count is a whole universe.
     ShowStoredNumber(mChannelsField, channels < 0 ? 512 : channels, 1, 512);
@@ -443,9 +443,7 @@ void DMXUniverseDetailsWindow::PopulateUIFromConfig() {
     const QString parent = DMXKeys::UniversePrefix(DMXKeys::ParentIndex(*mConfig, mIndex));
     mNameField->setMText(mConfig->GetStringValue(parent + QLatin1String(DMXKeys::kName), QString()));
     mNameField->setEnabled(false);
-    qint64 parentChannels = mConfig->GetIntValue(parent + QLatin1String(DMXKeys::kChannels), -1);
-    if (parentChannels < 0 || parentChannels > 512) parentChannels = 512;
-    mChannelsField->setMText(QString::number(parentChannels));
+    mChannelsField->setMText(QString::number(DMXKeys::ChannelsOf(*mConfig, DMXKeys::ParentIndex(*mConfig, mIndex))));
     mChannelsField->setEnabled(false);
     DisplayRxProtocol(DMXKeys::kOff);
     mRxHeading->hide();

@@ -56,8 +56,10 @@ SuperSpriteButton* UniverseListButton(QWidget* parent, const QString& sprite, co
 QString UniverseEntryName(const ShowConfig& tree, qint64 row) {
   return tree.GetStringValue(DMXKeys::UniversePrefix(row) + QLatin1String(DMXKeys::kName), QString());
 }
-QString UniverseChannelCountText(qint64 channels) {
-  return QStringLiteral("%1 channel%2").arg(channels).arg(channels == 1 ? "" : "s");
+// A count outside what a universe takes shows as the file holds it.
+QString UniverseChannelCountText(const DMXKeys::EntryPosition& position) {
+  if (position.channelsOutside) return QStringLiteral("%1 channels").arg(*position.channelsOutside);
+  return QStringLiteral("%1 channel%2").arg(position.channels).arg(position.channels == 1 ? "" : "s");
 }
 QString UniverseRangeText(qint64 first, qint64 channels) {
   QString range = QStringLiteral("(%1").arg(first + 1);
@@ -206,7 +208,7 @@ qint64 DMXUniversesEditorPanel::NameColumnNeed() const {
     const DMXKeys::EntryPosition position = Position(*tree, row);
     if (position.channels <= 0) continue;
     widest = std::max({widest, boldMetrics.horizontalAdvance(UniverseEntryName(*tree, row)),
-                       plainMetrics.horizontalAdvance(UniverseChannelCountText(position.channels)),
+                       plainMetrics.horizontalAdvance(UniverseChannelCountText(position)),
                        italicMetrics.horizontalAdvance(UniverseRangeText(position.first, position.channels))});
   }
   return widest + kUniverseNamePadding + 2;
@@ -317,7 +319,7 @@ bool DMXUniversesEditorPanel::PaintCellText(QPainter& g, qint64 row) {
     DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseEntryName(*tree, row), g.fontMetrics(), room),
                             chanColumnX, yTop);
     g.setFont(base);
-    DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseChannelCountText(channels), g.fontMetrics(), room),
+    DrawFullyCenteredString(g, StringExtensions::Truncate(UniverseChannelCountText(position), g.fontMetrics(), room),
                             chanColumnX, yMid);
     const QString range = UniverseRangeText(first, channels);
     g.setPen(TileText(ColorExtensions::UIColor(beyond ? kUniverseYellow : kUniverseGrey), stripe, -1));

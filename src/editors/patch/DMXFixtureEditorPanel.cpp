@@ -337,8 +337,7 @@ void DMXFixtureEditorPanel::ReadProfiles() {
         info.name = QString::fromStdString(it->get<std::string>());
       if (auto it = json.find("mode"); it != json.end() && it->is_string())
         info.mode = QString::fromStdString(it->get<std::string>());
-      if (auto it = json.find("channelCount"); it != json.end() && it->is_number_integer())
-        info.channels = it->get<qint64>();
+      info.channels = PatchList::Footprint(json);
     }
     info.outdated = ProfileAge::IsOutdated(json, lib ? lib->AvailableFixtureModeWithUUID(profile->uuid) : nullptr);
     mProfiles.insert(profile->uuid, info);
@@ -713,8 +712,14 @@ void DMXFixtureEditorPanel::CellEdited(qint64 row, qint64 column) {
     ShowMessage(PatchList::CellErrorText(error, column));
   } else if (fixture) {
     ShowMessage(QString());
-    if (column == 0) fixture->fixtureNumber = value;
-    if (column == 1) fixture->startChannel = value;
+    if (column == 0) {
+      fixture->fixtureNumber = value;
+      fixture->fixtureOutside.reset();
+    }
+    if (column == 1) {
+      fixture->startChannel = value;
+      fixture->channelOutside.reset();
+    }
     if (column == 2) fixture->name = text;
     mPatch->PatchedFixture(entry, fixture);
     CheckTouched();
@@ -756,10 +761,7 @@ void DMXFixtureEditorPanel::AddFixture(const DMXMode& mode, qint64 fixture, qint
     manager->AddResource(profile, true);
     ReadProfiles();
   }
-  qint64 footprint = 0;
-  if (profile->json.is_object())
-    if (auto it = profile->json.find("channelCount"); it != profile->json.end() && it->is_number_integer())
-      footprint = it->get<qint64>();
+  const qint64 footprint = PatchList::Footprint(profile->json);
   const PatchList::AddPlan plan =
       PatchList::PlanAdd(mFixtures, mode.uuid, fixture, channel, count, step, footprint, ReadUniverses().channels);
   for (const PatchedFixture& added : plan.added) mPatch->PatchedFixture(mPatch->PatchedFixtureCount(), added);

@@ -8,6 +8,15 @@
 
 namespace PatchList {
 
+qint64 Footprint(const nlohmann::ordered_json& profile) {
+  if (!profile.is_object()) return 0;
+  const auto found = profile.find("channelCount");
+  if (found == profile.end()) return 0;
+  if (found->is_number_unsigned()) return std::min<quint64>(found->get<quint64>(), kMaxNumber);
+  if (found->is_number_integer()) return std::clamp<qint64>(found->get<qint64>(), 0, kMaxNumber);
+  return 0;
+}
+
 void UniverseChannels(const QList<qint64>& counts, qint64 n, qint64& first, qint64& last) {
   first = 0;
   last = 0;
@@ -59,6 +68,11 @@ qint64 PatchListFootprint(const Profiles& profiles, quint32 uuid) {
   return found == profiles.constEnd() ? 0 : found->channels;
 }
 
+// The channels a fixture covers: none while its start channel is no number in the range.
+qint64 PatchListCovered(const Profiles& profiles, const PatchedFixture& f) {
+  return f.channelOutside ? 0 : PatchListFootprint(profiles, f.uuid);
+}
+
 // Marks every fixture that shares a channel with another: sorted by start channel, a fixture
 // overlaps when it starts before an earlier one has ended or ends after the next one starts.
 void MarkOverlaps(const std::vector<PatchedFixture>& patch, const Profiles& profiles, std::vector<bool>& overlaps) {
@@ -70,13 +84,13 @@ void MarkOverlaps(const std::vector<PatchedFixture>& patch, const Profiles& prof
   qint64 maxEnd = std::numeric_limits<qint64>::min();
   for (size_t k = 0; k < order.size(); ++k) {
     const PatchedFixture& f = patch[order[k]];
-    const qint64 footprint = PatchListFootprint(profiles, f.uuid);
+    const qint64 footprint = PatchListCovered(profiles, f);
     if (footprint <= 0) continue;
     const qint64 end = f.startChannel + footprint - 1;
     if (f.startChannel <= maxEnd) overlaps[order[k]] = true;
     for (size_t next = k + 1; next < order.size(); ++next) {
       const PatchedFixture& g = patch[order[next]];
-      if (PatchListFootprint(profiles, g.uuid) <= 0) continue;
+      if (PatchListCovered(profiles, g) <= 0) continue;
       if (g.startChannel <= end) overlaps[order[k]] = true;
       break;
     }
@@ -157,7 +171,8 @@ std::vector<Row> BuildRows(View view, const std::vector<PatchedFixture>& patch, 
         }
         header(kUniverseHeader, universe);
       }
-      if (nextChannel < f.startChannel && u <= universes.universeCount)
+      // A start channel outside the range takes no channels and leaves none unpatched.
+      if (nextChannel < f.startChannel && u <= universes.universeCount && !f.channelOutside)
         empty(kEmptySlot, nextChannel, f.startChannel - nextChannel);
     } else if (view == View::kFixture) {
       if (lastNumber + 1 < f.fixtureNumber) empty(kEmptyFixture, lastNumber + 1, f.fixtureNumber - lastNumber - 1);
@@ -169,11 +184,11 @@ std::vector<Row> BuildRows(View view, const std::vector<PatchedFixture>& patch, 
     Row row;
     row.fixtureIndex = index;
     row.overlaps = overlaps[index];
-    const qint64 footprint = PatchListFootprint(profiles, f.uuid);
-    row.outsideUniverse = !ChannelsFit(counts, f.startChannel, footprint);
+    const qint64 footprint = PatchListCovered(profiles, f);
+    row.outsideUniverse = f.channelOutside || !ChannelsFit(counts, f.startChannel, footprint);
     rows.push_back(row);
     // A fixture running past its universe covers none of the next one's channels.
-    nextChannel = std::max(nextChannel, f.startChannel + footprint);
+    if (!f.channelOutside) nextChannel = std::max(nextChannel, f.startChannel + footprint);
     qint64 first = 0, last = 0;
     UniverseChannels(counts, universe, first, last);
     if (view == View::kChannel && last < nextChannel && last >= 0) nextChannel = last + 1;
@@ -222,7 +237,7 @@ QStringList CellTexts(const Row& row, const std::vector<PatchedFixture>& patch, 
                       .arg(found->name, found->mode)
                       .arg(found->channels)
                       .arg(found->channels == 1 ? QString() : QStringLiteral("s"));
-      return {QString::number(f.fixtureNumber), QString::number(f.startChannel), f.name, profile};
+      return {f.FixtureText(), f.ChannelText(), f.name, profile};
     }
     case kEmptySlot:
       return {QStringLiteral(" \u2013 "), QString::number(row.first), QString(), QString()};
@@ -290,7 +305,7 @@ qint64 NextChannel(const std::vector<PatchedFixture>& patch, const Profiles& pro
   qint64 result = 1;
   for (const PatchedFixture& f : patch) {
     const auto found = profiles.constFind(f.uuid);
-    if (found == profiles.constEnd()) continue;
+    if (found == profiles.constEnd() || f.channelOutside) continue;
     result = std::max(result, f.startChannel + found->channels);
   }
   return result;
@@ -341,7 +356,8 @@ CellError ValidateCell(qint64 column, const QString& text, const std::vector<Pat
   if (value) *value = read;
   if (column == 0)
     for (size_t i = 0; i < patch.size(); ++i)
-      if (qint64(i) != index && patch[i].fixtureNumber == read) return CellError::kNumberTaken;
+      if (qint64(i) != index && !patch[i].fixtureOutside && patch[i].fixtureNumber == read)
+        return CellError::kNumberTaken;
   return CellError::kNone;
 }
 

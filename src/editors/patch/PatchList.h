@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "VSPatchConfig.h"
@@ -21,11 +22,15 @@ enum class View { kChannel = 0, kFixture = 1, kType = 2 };
 struct ProfileInfo {
   QString name;
   QString mode;
-  qint64 channels = 0;  // the profile's footprint, "channelCount"
+  qint64 channels = 0;  // the profile's footprint, "channelCount" (Footprint)
   bool outdated = false;
 };
 // The profiles by uuid: one lookup per cell, never a search.
 using Profiles = QHash<quint32, ProfileInfo>;
+
+// A profile's "channelCount", held to 0..kMaxNumber as it is read (0 for none that is a whole
+// number), so that no start channel plus a footprint can overflow.
+qint64 Footprint(const nlohmann::ordered_json& profile);
 
 enum Kind : qint64 {
   kFixtureRow = 0,
@@ -75,7 +80,8 @@ QString UniverseRangeText(const QList<qint64>& counts, qint64 universe);
 
 // The number after the last entry's, 1 for an empty patch.
 qint64 NextFixture(const std::vector<PatchedFixture>& patch);
-// The channel after the fixture that ends last; entries without a profile are skipped.
+// The channel after the fixture that ends last; entries without a profile or a start channel in
+// the range are skipped.
 qint64 NextChannel(const std::vector<PatchedFixture>& patch, const Profiles& profiles);
 
 enum Spacing { kTightestFit = 0, kSkipping = 1, kAdvancing = 2 };
@@ -92,7 +98,7 @@ AddPlan PlanAdd(const std::vector<PatchedFixture>& patch, quint32 uuid, qint64 f
                 qint64 step, qint64 footprint, const QList<qint64>& counts);
 
 // Fixture numbers and start channels run from 1 to this.
-constexpr qint64 kMaxNumber = 16383;
+constexpr qint64 kMaxNumber = PatchedFixture::kMostNumber;
 
 enum class CellError { kNone, kNotANumber, kOutOfRange, kNumberTaken };
 // Checks the text typed into `column` of patch[index]; `value` gets the number read.

@@ -13,6 +13,7 @@
 #include "StationsEditorPanel.h"
 #include "StringHelpers.h"
 #include "TriggerResource.h"
+#include "base/RecordNumberField.h"
 #include "base/SystemBeep.h"
 #include "lists/VSPageMenu.h"
 #include "lists/VSResourceListBox.h"
@@ -372,8 +373,12 @@ void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString& path, const Q
   }
   if (heading < 0 || StringExtensions::PathExtension(path).compare(QLatin1String("button"), Qt::CaseInsensitive) != 0)
     return;
-  const qint64 number = StringExtensions::PathFileNoExtension(path).toLongLong();
-  if (number < 1) return;
+  // A file whose name is no button number a station can have, written as the row writes it back
+  // ("+7" or "007" would be stored as 7.button), is not one of its buttons: it stays in the folder
+  // as it is, and no sum of button numbers can overflow.
+  const QString name = StringExtensions::PathFileNoExtension(path);
+  const qint64 number = StringConversions::WholeNumber(name, 1, RecordNumberField::kLargest, false).value_or(0);
+  if (number < 1 || QString::number(number) != name) return;
   // The listing may come while another page is shown: only the shown page's files count.
   const QString folder = StringExtensions::PathDir(path);
   if (folder != mPagePath()) return;

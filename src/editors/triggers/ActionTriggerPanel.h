@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "RecordHeaderPanel.h"
-#include "base/RecordNumberField.h"
 #include "base/SuperCheckbox.h"
 #include "base/SuperTextArea.h"
 #include "base/SuperTextField.h"
@@ -33,8 +32,6 @@ class ActionTriggerPanel : public RecordHeaderPanel {
   // topics of the captions begin with `help` ("midi": "midi-name", "midi-action").
   ActionTriggerPanel(const QString& word, const QString& help, bool testable, QWidget* parent)
       : RecordHeaderPanel(word, word, parent), mHelp(help) {
-    // Any text may be typed; the number it begins with is taken.
-    NumberField()->allowNumbersOnly = false;
     Help(NameLabel(), QStringLiteral("name"));
     if constexpr (kSwitchable) {
       mEnabled = new SuperCheckbox(QStringLiteral("Enabled"), this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ShowConfig.h"
+#include "ShowValueNotations.h"
 #include "catalogue/DeviceExtensions.h"
 #include "controller/VestroDeviceExtensions.h"
 
@@ -31,6 +32,14 @@ Runs TwoLines(const QString& title, const QString& label, const QString& value) 
   return {{title + kPortTableNewLine, true}, {label, false}, {value, true}};
 }
 
+// The module port a serial or MIDI port stands for, counted from 1 after `prefix` ("COM3"); a
+// stored number outside the module's ports shows as the file holds it.
+QString PortTableModulePort(const ShowConfig& config, qint64 port, const QString& prefix) {
+  const StringConversions::FieldNumber id =
+      config.GetFieldNumber(PortTableKey(port, ShowConfig::kPortIDKey), 0, ShowConfig::kModulePorts - 1, 0);
+  return id.InRange() ? prefix + QString::number(id.value + 1) : *id.outside;
+}
+
 Runs ChannelDetails(const QString& name, qint64 mode, qint64 io, int detail) {
   Runs runs{{name + QStringLiteral(": "), false}};
   const QString number = QString::number(io) + kPortTableNewLine;
@@ -54,7 +63,8 @@ void DescribeDMXFunction(const ShowConfig& config, qint64 port, quint32 warnings
   else if (warnings & ShowConfig::kWarningUniverseOutOfRange)
     cell.warning = QStringLiteral("This port is set to an invalid universe number");
   auto value = [&](const char* key, qint64 fallback) { return config.GetIntValue(PortTableKey(port, key), fallback); };
-  const QString universe = QString::number(value("universe", 1));
+  const QString universe =
+      config.GetFieldNumber(PortTableKey(port, "universe"), 1, ShowConfig::kMostUniverseEntries, 1).Shown();
   switch (value("direction", 0)) {
     case 0:
       cell.picture = QStringLiteral("Port_Function_None");
@@ -74,13 +84,14 @@ void DescribeDMXFunction(const ShowConfig& config, qint64 port, quint32 warnings
     case 23:
       cell.picture = QStringLiteral("Port_Function_Serial");
       cell.text = TwoLines(QStringLiteral("RS-485"), QStringLiteral("Port: "),
-                           QStringLiteral("COM%1").arg(value("portID", 0) + 1));
+                           PortTableModulePort(config, port, QStringLiteral("COM")));
       return;
     case 30: {
-      const qint64 hub = value("hubID", 0);
+      const StringConversions::FieldNumber hub =
+          config.GetFieldNumber(PortTableKey(port, "hubID"), 0, ShowConfig::kMostHubID, 0);
       cell.picture = QStringLiteral("Port_Function_Station");
       cell.text = TwoLines(QStringLiteral("Station Bus"), QStringLiteral("Hub ID: "),
-                           hub == 0 ? QStringLiteral("Any") : QString::number(hub));
+                           hub.InRange() && hub.value == 0 ? QStringLiteral("Any") : hub.Shown());
       return;
     }
     default:
@@ -250,7 +261,6 @@ FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList
     DescribeDMXFunction(config, port, config.PortWarnings(port, modules), cell);
     return cell;
   }
-  const QString portID = QString::number(config.GetIntValue(PortTableKey(port, "portID"), 0) + 1);
   switch (type) {
     case 20:
       DescribeChannels(config, port, 8, 5, false, cellWidth, cell);
@@ -261,12 +271,14 @@ FunctionCell DescribeFunction(const ShowConfig& config, qint64 port, const QList
     case 24:
       cell.kind = FunctionCell::kText;
       cell.picture = QStringLiteral("Port_Function_MIDI");
-      cell.text = TwoLines(QStringLiteral("MIDI Interface"), QStringLiteral("Port: "), QStringLiteral("MIDI") + portID);
+      cell.text = TwoLines(QStringLiteral("MIDI Interface"), QStringLiteral("Port: "),
+                           PortTableModulePort(config, port, QStringLiteral("MIDI")));
       break;
     case 22:
       cell.kind = FunctionCell::kText;
       cell.picture = QStringLiteral("Port_Function_Serial");
-      cell.text = TwoLines(QStringLiteral("RS-232 Serial"), QStringLiteral("Port: "), QStringLiteral("COM") + portID);
+      cell.text = TwoLines(QStringLiteral("RS-232 Serial"), QStringLiteral("Port: "),
+                           PortTableModulePort(config, port, QStringLiteral("COM")));
       break;
     default:
       cell.kind = FunctionCell::kTileOnly;

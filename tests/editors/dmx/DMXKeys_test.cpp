@@ -2,10 +2,13 @@
 // editing, and every entry the details window writes, read back with libconfig and the project's
 // own reader.
 #include <QTest>
+#include <vector>
 
 #include "DMXKeys.h"
 #include "DMXTestSupport.h"
 #include "NumberNotations.h"
+#include "NumberShapes.h"
+#include "ShowConfig.h"
 #include "TestRegistry.h"
 #include "base/VestroUIHelpers.h"
 
@@ -140,6 +143,38 @@ class DMXKeysTest : public QObject {
     QCOMPARE(DMXKeys::PositionOf(*tree, channels.size()).number, 0);
     QCOMPARE(DMXKeys::TotalChannelsUsed(*tree), used);
     QCOMPARE(DMXKeys::Status(*tree).Caption(), caption);
+  }
+
+  // Two universes whose "channels" take every sign and length a file may hold: the sums of the
+  // counts never overflow (the sanitizer build aborts on one), a count outside 0 to 512 counts
+  // as a full universe and keeps its text for showing.
+  void channelsOutsideTheirRange_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qint64>("channels");
+    QTest::addColumn<QString>("shown");  // empty: in range
+    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(0, ShowConfig::kFullUniverseChannels))
+      QTest::newRow(shape.name.constData()) << shape.text << (shape.inRange ? shape.value : qint64(512))
+                                            << (shape.inRange ? QString() : shape.Shown());
+  }
+  void channelsOutsideTheirRange() {
+    QFETCH(QByteArray, text);
+    QFETCH(qint64, channels);
+    QFETCH(QString, shown);
+    const auto tree = Tree("dmx = { universeCount = 3; universes = ( { channels = " + text + "; }, { channels = " +
+                           text + "; }, { channels = 1; } ); };\n");
+    QVERIFY(tree);
+    const std::vector<DMXKeys::EntryPosition> positions = DMXKeys::Positions(*tree);
+    QCOMPARE(positions.size(), size_t(3));
+    for (size_t i = 0; i < 2; ++i) {
+      QCOMPARE(positions[i].channels, channels);
+      QCOMPARE(positions[i].channelsOutside.value_or(QString()), shown);
+    }
+    QCOMPARE(positions[2].first, 2 * channels);
+    QCOMPARE(positions[2].number, channels == 0 ? 1 : 3);
+    QCOMPARE(DMXKeys::TotalChannelsUsed(*tree), 2 * channels + 1);
+    QCOMPARE(DMXKeys::Status(*tree).used, 2 * channels + 1);
+    QCOMPARE(tree->UsedChannels(), 2 * channels + 1);
+    QCOMPARE(DMXKeys::IsExtraOutput(*tree, 0), channels == 0);
   }
 
   // Without "dmx,channelCount" the allocation is not set: no warning, whatever is in use.

@@ -17,6 +17,9 @@
 #include "DMXUniversesEditorPanel.h"
 #include "ListControlFillerBar.h"
 #include "MarkupProbe.h"
+#include "NumberShapes.h"
+#include "ShowConfig.h"
+#include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
 #include "WindowFit.h"
 #include "base/SuperCheckbox.h"
@@ -557,6 +560,34 @@ class DMXSectionTest : public QObject {
       }));
     QCOMPARE(shownName, QStringLiteral("<img src=/dev/zero>"));
     QVERIFY2(opening.elapsed() < 20000, qPrintable(QString::number(opening.elapsed())));
+  }
+
+  // Two universes whose "channels" take every sign and length a file may hold: the Universe
+  // Patch page lays out and draws them, and the section only looked at writes nothing.
+  void lookedAtChannelsOutsideTheirRange_data() {
+    QTest::addColumn<QByteArray>("text");
+    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(0, ShowConfig::kFullUniverseChannels))
+      QTest::newRow(shape.name.constData()) << shape.text;
+  }
+  void lookedAtChannelsOutsideTheirRange() {
+    QFETCH(QByteArray, text);
+    Section section;
+    QVERIFY(section.Start("name = \"Demo\";\ndmx = { universeCount = 2; universes = ( { name = \"A\"; channels = " +
+                          text + "; }, { name = \"B\"; channels = " + text + "; } ); };\n"));
+    const QString folder = section.apache.root() + u'/' + section.kShow;
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(folder);
+    const qsizetype logged = section.apache.AccessLog().size();
+    DMXEditorPanel* panel = section.Open();
+    QVERIFY(panel);
+    auto* universes = Section::Choose<DMXUniversesEditorPanel>(panel, QStringLiteral("  Universe Patch"));
+    QVERIFY(universes);
+    QCOMPARE(universes->UniverseList()->RowCount(), 2);
+    QVERIFY(!universes->UniverseList()->viewport()->grab().isNull());
+    QVERIFY(Section::Choose<VSEditorPanel>(panel, QStringLiteral("  Resources")));
+    QVERIFY(EditorTest::QueueIdle(section.window));
+    QVERIFY(!panel->touched());
+    QCOMPARE(ShowFilesSnapshot::Writes(section.apache.AccessLog().mid(logged)), QList<QByteArray>());
+    QCOMPARE(ShowFilesSnapshot::Files(folder), before);
   }
 
   // In an offline project the playback page edits the stored defaults at once: its live controls

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "../triggers/TriggersEditorTestSupport.h"
+#include "AllListEditors.h"
 #include "MIDIPropertiesPanel.h"
 #include "MacroPropertiesPanel.h"
 #include "MacrosEditorPanel.h"
@@ -23,41 +23,12 @@ using TriggersEditorTest::Editor;
 using TriggersEditorTest::EditorOf;
 
 namespace {
-// The macros and the trigger editors in one show.
-struct NumberShow : ListEditorTest::Show {
-  NumberShow()
-      : ListEditorTest::Show(
-            [] {
-              MacrosEditorPanel::Register();
-              DMXTriggersEditorPanel::Register();
-              MIDIEditorPanel::Register();
-              SerialEditorPanel::Register();
-              ControlsEditorPanel::Register();
-            },
-            {EditorPanelRegistry::kMacros, EditorPanelRegistry::kDMXTriggers, EditorPanelRegistry::kMIDI,
-             EditorPanelRegistry::kSerial, EditorPanelRegistry::kControls}) {}
-};
-
-struct NumberEditor {
-  Editor editor;
-  QString section;
-  bool anyText = false;  // the field takes any text and reads the number it begins with
-};
-
-QList<NumberEditor> NumberEditors() {
-  const QList<Editor> triggers = TriggersEditorTest::Editors();
-  const auto trigger = [&triggers](const QString& item) {
-    for (const Editor& editor : triggers)
-      if (editor.item == item) return editor;
-    return Editor{};
-  };
-  return {{EditorOf<MacroResource>(QStringLiteral("Macros"), QStringLiteral("macros/"), QStringLiteral("Macro"),
-                                   QStringLiteral("LOAD MACROS")),
-           QStringLiteral("RESOURCES"), false},
-          {trigger(QStringLiteral("DMX")), QStringLiteral("TRIGGERS"), false},
-          {trigger(QStringLiteral("MIDI")), QStringLiteral("TRIGGERS"), true},
-          {trigger(QStringLiteral("Serial")), QStringLiteral("TRIGGERS"), true},
-          {trigger(QStringLiteral("Shared Controls")), QStringLiteral("TRIGGERS"), false}};
+// Every list editor with a number field: all but timecode events, numbered by their time.
+QList<ListEditorTest::ListEditor> NumberEditors() {
+  QList<ListEditorTest::ListEditor> editors;
+  for (const ListEditorTest::ListEditor& editor : ListEditorTest::ListEditors())
+    if (editor.editor.item != QStringLiteral("Timecode")) editors.append(editor);
+  return editors;
 }
 
 RecordNumberField* NumberFieldOf(ListEditorPanel* panel) {
@@ -70,16 +41,23 @@ void TypeOver(RecordNumberField* field, const QString& text) {
   field->setFocus();
   field->selectAll();
   QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClicks(field, text);
+  // One key for each character; a character beyond Latin-1 (another script's digits, the minus
+  // sign) comes as the text of its key, as a keyboard of that script sends it.
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(field, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
 }
 
 // A show with the records numbered `numbers` ("Door", "Fader", ...) in the editor's folder, its
 // section shown and the first record selected.
 struct Opened {
-  NumberShow show;
+  ListEditorTest::AllEditors show;
   ListEditorPanel* panel = nullptr;
   RecordNumberField* field = nullptr;
-  bool Open(const NumberEditor& kind, const QList<qint64>& numbers) {
+  bool Open(const ListEditorTest::ListEditor& kind, const QList<qint64>& numbers) {
     const QStringList names = {QStringLiteral("Door"), QStringLiteral("Fader")};
     QList<std::pair<QString, QByteArray>> files;
     for (qsizetype i = 0; i < numbers.size(); ++i)
@@ -94,15 +72,12 @@ struct Opened {
   }
 };
 }  // namespace
-Q_DECLARE_METATYPE(NumberEditor)
 
 class RecordNumberFieldTest : public QObject {
   Q_OBJECT
  private slots:
   void typedNumberIsStored_data();
   void typedNumberIsStored();
-  void refusedKeyKeepsTheNumberShown_data();
-  void refusedKeyKeepsTheNumberShown();
   void pastedNegativeLeavesNothingPending_data();
   void pastedNegativeLeavesNothingPending();
   void roomForNineDigits_data();
@@ -111,37 +86,35 @@ class RecordNumberFieldTest : public QObject {
 };
 
 void RecordNumberFieldTest::typedNumberIsStored_data() {
-  QTest::addColumn<NumberEditor>("kind");
+  QTest::addColumn<ListEditorTest::ListEditor>("kind");
   QTest::addColumn<QString>("typed");
-  QTest::addColumn<QString>("whileTyping");  // the field before editing ends
-  QTest::addColumn<QString>("afterwards");   // the field once the focus has left it
-  QTest::addColumn<qint64>("stored");        // the number Apply stores the record under; -1: refused
-  for (const NumberEditor& kind : NumberEditors()) {
+  QTest::addColumn<QString>("afterwards");  // the field once the focus has left it
+  QTest::addColumn<qint64>("stored");       // the number Apply stores the record under; -1: refused
+  for (const ListEditorTest::ListEditor& kind : NumberEditors()) {
     const auto row = [&kind](const char* name) { return (kind.editor.item + QStringLiteral(": ") + name).toUtf8(); };
-    QTest::newRow(row("emptied").constData()) << kind << "" << "" << "0" << qint64(0);
-    QTest::newRow(row("leading zeros").constData()) << kind << "007" << "007" << "7" << qint64(7);
-    QTest::newRow(row("its own number").constData()) << kind << "05" << "05" << "5" << qint64(5);
-    QTest::newRow(row("eight digits").constData()) << kind << "12345678" << "12345678" << "12345678" << qint64(12345678);
-    QTest::newRow(row("nine digits").constData()) << kind << "123456789" << "123456789" << "123456789" << qint64(-1);
-    if (kind.anyText) {
-      // Any text may be typed; the number it begins with is taken, and shown once editing ends.
-      QTest::newRow(row("fraction").constData()) << kind << "13.8" << "13.8" << "13" << qint64(13);
-      QTest::newRow(row("letters after").constData()) << kind << "13ab" << "13ab" << "13" << qint64(13);
-      QTest::newRow(row("letters only").constData()) << kind << "ab" << "ab" << "0" << qint64(0);
-      QTest::newRow(row("negative").constData()) << kind << "-4" << "-4" << "-4" << qint64(-1);
-    } else {
-      // Digits only: the refused keys leave the digits typed around them.
-      QTest::newRow(row("fraction").constData()) << kind << "13.8" << "138" << "138" << qint64(138);
-      QTest::newRow(row("negative").constData()) << kind << "-4" << "4" << "4" << qint64(4);
-    }
+    // One reading in every editor: the digits 0 to 9 alone, eight at most; anything else is
+    // refused as typed, never read as some other number.
+    QTest::newRow(row("leading zeros").constData()) << kind << "007" << "7" << qint64(7);
+    QTest::newRow(row("its own number").constData()) << kind << "05" << "5" << qint64(5);
+    QTest::newRow(row("the largest").constData()) << kind << "99999999" << "99999999" << qint64(99999999);
+    QTest::newRow(row("one past").constData()) << kind << "100000000" << "100000000" << qint64(-1);
+    QTest::newRow(row("emptied").constData()) << kind << "" << "" << qint64(-1);
+    QTest::newRow(row("letters").constData()) << kind << "abc" << "abc" << qint64(-1);
+    QTest::newRow(row("fraction").constData()) << kind << "13.8" << "13.8" << qint64(-1);
+    QTest::newRow(row("minus").constData()) << kind << "-4" << "-4" << qint64(-1);
+    QTest::newRow(row("minus sign U+2212").constData())
+        << kind << QStringLiteral("\u22124") << QStringLiteral("\u22124") << qint64(-1);
+    QTest::newRow(row("Arabic-Indic digits").constData())
+        << kind << QStringLiteral("\u0661\u0662") << QStringLiteral("\u0661\u0662") << qint64(-1);
+    QTest::newRow(row("full-width digits").constData())
+        << kind << QStringLiteral("\uFF11\uFF12") << QStringLiteral("\uFF11\uFF12") << qint64(-1);
   }
 }
 
 // Record 5 "Door" is given the typed number and applied.
 void RecordNumberFieldTest::typedNumberIsStored() {
-  QFETCH(NumberEditor, kind);
+  QFETCH(ListEditorTest::ListEditor, kind);
   QFETCH(QString, typed);
-  QFETCH(QString, whileTyping);
   QFETCH(QString, afterwards);
   QFETCH(qint64, stored);
   Opened opened;
@@ -150,7 +123,8 @@ void RecordNumberFieldTest::typedNumberIsStored() {
   RecordNumberField* field = opened.field;
   const std::shared_ptr<Resource> record = panel->shownRecord();
   TypeOver(field, typed);
-  QCOMPARE(field->text(), whileTyping);
+  // The field keeps what was typed, key by key.
+  QCOMPARE(field->text(), typed);
   QCOMPARE(field->refused(), stored < 0);
   // A refused number leaves no other pending behind it.
   QCOMPARE(record->newResID, stored < 0 || stored == 5 ? -1 : stored);
@@ -165,6 +139,7 @@ void RecordNumberFieldTest::typedNumberIsStored() {
   panel->ApplyButton_Pressed();
   const Editor& editor = kind.editor;
   if (stored < 0) {
+    // The same refusal in every editor, naming its kind of record.
     QCOMPARE(opened.show.presenter.messages(),
              QStringList(QStringLiteral("\u201C%1\u201D cannot be a %2 number.").arg(typed, panel->kind().resourceName)));
     QVERIFY(field->hasFocus());
@@ -184,54 +159,15 @@ void RecordNumberFieldTest::typedNumberIsStored() {
   QCOMPARE(field->text(), QString::number(stored));
 }
 
-void RecordNumberFieldTest::refusedKeyKeepsTheNumberShown_data() {
-  QTest::addColumn<NumberEditor>("kind");
-  for (const NumberEditor& kind : NumberEditors())
-    if (!kind.anyText) QTest::newRow(qPrintable(kind.editor.item)) << kind;
-}
-
-// Records 5 "Door" and 9 "Fader". A letter typed after the number the program wrote in is
-// refused and leaves that number, whatever was typed into the field before, for another record.
-void RecordNumberFieldTest::refusedKeyKeepsTheNumberShown() {
-  QFETCH(NumberEditor, kind);
-  Opened opened;
-  QVERIFY(opened.Open(kind, {5, 9}));
-  ListEditorPanel* panel = opened.panel;
-  RecordNumberField* field = opened.field;
-  field->setFocus();
-  field->end(false);
-  QTest::keyClicks(field, QStringLiteral("x"));
-  QCOMPARE(field->text(), QStringLiteral("5"));
-  QCOMPARE(panel->shownRecord()->newResID, -1);
-  QVERIFY(!panel->touched());
-
-  // A number typed for the other record and left unapplied, then back to the first.
-  ListEditorTest::Show::SelectRow(panel, 1);
-  QTRY_COMPARE(kind.editor.nameField(panel)->mText(), QStringLiteral("Fader"));
-  TypeOver(field, QStringLiteral("138"));
-  panel->RevertButton_Pressed();
-  QCOMPARE(field->text(), QStringLiteral("9"));
-  ListEditorTest::Show::SelectRow(panel, 0);
-  QTRY_COMPARE(kind.editor.nameField(panel)->mText(), QStringLiteral("Door"));
-  field->setFocus();
-  field->end(false);
-  QTest::keyClicks(field, QStringLiteral("-"));
-  QCOMPARE(field->text(), QStringLiteral("5"));
-  QCOMPARE(panel->shownRecord()->newResID, -1);
-  QVERIFY(!panel->touched());
-  QVERIFY(!panel->ApplyButton()->isEnabled());
-}
-
 void RecordNumberFieldTest::pastedNegativeLeavesNothingPending_data() {
-  QTest::addColumn<NumberEditor>("kind");
-  for (const NumberEditor& kind : NumberEditors())
-    if (kind.anyText) QTest::newRow(qPrintable(kind.editor.item)) << kind;
+  QTest::addColumn<ListEditorTest::ListEditor>("kind");
+  for (const ListEditorTest::ListEditor& kind : NumberEditors()) QTest::newRow(qPrintable(kind.editor.item)) << kind;
 }
 
 // Records 5 and 9. 77 typed for record 5, then "-4" pasted over it: nothing stays pending, Apply says why it
 // cannot store, and neither 77 nor anything else is stored.
 void RecordNumberFieldTest::pastedNegativeLeavesNothingPending() {
-  QFETCH(NumberEditor, kind);
+  QFETCH(ListEditorTest::ListEditor, kind);
   Opened opened;
   QVERIFY(opened.Open(kind, {5, 9}));
   ListEditorPanel* panel = opened.panel;

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -20,7 +22,9 @@
 #include "DMXKeys.h"
 #include "FixtureErrorWindow.h"
 #include "FixtureResource.h"
+#include "LibConfig.h"
 #include "MarkupProbe.h"
+#include "NumberShapes.h"
 #include "PatchTestSupport.h"
 #include "ShowFilesSnapshot.h"
 #include "TestRegistry.h"
@@ -89,8 +93,7 @@ void DoubleClickCell(DMXFixtureEditorPanel* page, qint64 row, qint64 column) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const QString& text) {
-  const qint64 row = RowOfFixture(page, number);
+bool EditCellAt(DMXFixtureEditorPanel* page, qint64 row, qint64 column, const QString& text) {
   if (row < 0) return false;
   SuperListBox* list = page->FixtureList();
   DoubleClickCell(page, row, column);
@@ -106,6 +109,10 @@ bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const Q
   // Enter ends the edit; Return would open the cell below.
   QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
   return true;
+}
+
+bool EditCell(DMXFixtureEditorPanel* page, qint64 number, qint64 column, const QString& text) {
+  return EditCellAt(page, RowOfFixture(page, number), column, text);
 }
 
 // The open cell of the list; none when no cell is open.
@@ -280,6 +287,80 @@ class PatchPageTest : public QObject {
     QCOMPARE(ShowFilesSnapshot::Files(folder), before);
     for (const QString& line : s.controller.Pending())
       QVERIFY2(!line.startsWith(QStringLiteral("EXE ")), qPrintable(line));
+  }
+
+  // A number outside its field's range in "patch.cfg", in every sign and length: the page lays
+  // it out in each of its views without overflowing (the sanitizer build aborts on one), shows
+  // it as the file holds it, and stores it back unchanged: a page only looked at writes nothing,
+  // and renaming the fixture leaves the number's text as it was.
+  void numbersOutsideTheirRange_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+    for (const char* key : {"fixture", "channel"})
+      for (const NumberShapes::Shape& shape :
+           NumberShapes::Shapes(PatchedFixture::kLeastNumber, PatchedFixture::kMostNumber))
+        QTest::addRow("%s %s", key, shape.name.constData()) << QByteArray(key) << shape.text << shape.Shown();
+  }
+  void numbersOutsideTheirRange() {
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    PatchTest::Home home;
+    PatchSection s;
+    // A profile with a footprint, so that the channel arithmetic runs over the number.
+    QVERIFY(s.apache.MakeFolder(s.kShow + "fixtures/00001234"));
+    QVERIFY(s.apache.WriteFile(s.kShow + "fixtures/00001234/profile.json",
+                               R"({"uuid":"00001234","srcType":"GDTF 4","channelCount":4})"));
+    QByteArray entry = "{ fixture = 1; channel = 1; name = \"A\"; uuid = \"00001234\"; }";
+    entry.replace(key + " = 1;", key + " = " + text + ";");
+    const QByteArray patch = "patch = ( " + entry +
+                             ",\n  { fixture = 2; channel = 10; name = \"B\"; uuid = \"00001234\"; } );\n";
+    QVERIFY(s.StartWith(patch));
+    const QString folder = s.apache.root() + u'/' + s.kShow;
+    const QMap<QString, QByteArray> before = ShowFilesSnapshot::Files(folder);
+    DMXFixtureEditorPanel* page = s.OpenPage();
+    QVERIFY(page);
+    const qint64 logged = s.apache.AccessLog().size();
+    const int column = key == "fixture" ? 0 : 1;
+    const auto rowOfA = [&page] {
+      for (qint64 row = 0; row < qint64(page->rows().size()); ++row)
+        if (page->rows()[row].kind == PatchList::kFixtureRow && page->rows()[row].fixtureIndex == 0) return row;
+      return qint64(-1);
+    };
+    for (QAbstractButton* view : page->ViewControl()->buttons()) {
+      view->click();
+      const qint64 row = rowOfA();
+      QVERIFY(row >= 0);
+      QCOMPARE(page->FixtureList()->CellText(row, column), shown);
+    }
+    page->ViewControl()->buttons().first()->click();
+    // Only looked at: the files stay byte for byte.
+    QVERIFY(Section::Choose<VSEditorPanel>(s.section, QStringLiteral("  Universe Patch")));
+    QVERIFY(EditorTest::QueueIdle(s.window));
+    QVERIFY(!s.section->touched());
+    QCOMPARE(ShowFilesSnapshot::Writes(s.apache.AccessLog().mid(logged)), QList<QByteArray>());
+    QCOMPARE(ShowFilesSnapshot::Files(folder), before);
+
+    // Renamed: the name is stored, the number's text stays.
+    page = Section::Choose<DMXFixtureEditorPanel>(s.section, QStringLiteral("  Fixture Patch"));
+    QVERIFY(page);
+    QTRY_VERIFY(page->patchReadable() && rowOfA() >= 0);
+    QVERIFY(EditCellAt(page, rowOfA(), 2, "Renamed"));
+    QTRY_VERIFY(s.section->touched());
+    QTest::mouseClick(s.section->ApplyButton(), Qt::LeftButton);
+    QVERIFY(s.controller.WaitFor(QStringLiteral("EXE usr=-1 cmd=LOAD PATCH"), 10000));
+    const LibConfig::ConfigRef stored = LibConfig::ParseText(s.apache.ReadFile(s.kShow + "fixtures/patch.cfg"), "").tree;
+    QVERIFY(stored);
+    QCOMPARE(stored->GetStringValue("patch,0,name", QString()), QStringLiteral("Renamed"));
+    // The token as the reader holds it (the format drops a "+" before a number).
+    const LibConfig::ConfigRef original = LibConfig::ParseText(patch, "").tree;
+    QVERIFY(original);
+    QCOMPARE(stored->GetValue("patch,0," + QString::fromLatin1(key), true).Text(),
+             original->GetValue("patch,0," + QString::fromLatin1(key), true).Text());
+    QCOMPARE(stored->GetValue("patch,0," + QString::fromLatin1(key == "fixture" ? "channel" : "fixture"), true).Text(),
+             QByteArray("1"));
+    QCOMPARE(stored->GetStringValue("patch,1,name", QString()), QStringLiteral("B"));
   }
 
   // Leaving the page for another item of the section stores a changed patch once.

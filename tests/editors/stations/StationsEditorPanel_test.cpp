@@ -17,6 +17,7 @@
 #include "StationFileQueue.h"
 #include "StationPropertiesPanel.h"
 #include "StationsEditorTestSupport.h"
+#include "NumberShapes.h"
 #include "TestRegistry.h"
 #include "TriggerPropertiesPanel.h"
 #include "base/RecordNumberField.h"
@@ -651,6 +652,40 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!show.Exists("stations/0/p1/5.button"));
     QTRY_VERIFY(!Show::Rows(panel).contains("Button 5"));
     QVERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+  }
+
+  // A button file whose name takes a number of any sign and length: one beyond the numbers a
+  // button can have, or not written as its row would write it back, is no button of the page
+  // and stays in the folder as it is, and the layout
+  // editor's next number follows the highest button listed, without overflowing (the sanitizer
+  // build aborts on one).
+  void buttonFileNumbersOutsideTheirRange_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("listed");
+    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(1, RecordNumberField::kLargest))
+      if (!shape.text.contains('"'))
+        QTest::newRow(shape.name.constData()) << shape.text << (shape.inRange && shape.text[0] != '+');
+    QTest::newRow("leading zeros") << QByteArray("007") << false;
+  }
+  void buttonFileNumbersOutsideTheirRange() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, listed);
+    Show show;
+    const QString file = QStringLiteral("stations/3/p1/%1.button").arg(QString::fromLatin1(name));
+    STATIONS_OPEN(show, panel,
+                  {{"stations/3/station.cfg", StationFile(3, "Wall", "Tarbel", 4, -1, 0, 0, 0, true)},
+                   {"stations/3/p1/0.page", PageFile(1, "Main")},
+                   {"stations/3/p1/4.button", TriggerFile(4, TriggerResource::kButton, "Stop")},
+                   {file, TriggerFile(1, TriggerResource::kButton, "Far")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 4: Stop"));
+    QVERIFY(Show::Settled(panel));
+    const qint64 highest = listed ? std::max<qint64>(4, name.toLongLong()) : 4;
+    Show::Choose(panel, "Layout");
+    QVERIFY(panel->LayoutEditor()->Visible());
+    QCOMPARE(panel->LayoutEditor()->nextButtonID(), highest + 1);
+    QCOMPARE(Show::Rows(panel).contains(QStringLiteral("Button %1: Far").arg(name.toLongLong())), listed);
+    QVERIFY(Show::Settled(panel));
+    QVERIFY(show.Exists(file));
   }
 
   // A button renumbered onto a number an output also has: only button rows are considered, so

@@ -233,8 +233,15 @@ class TriggerPropertiesPanelTest : public QObject {
                                     << "9" << qint64(9);
     QTest::newRow("its own number") << "5"
                                     << "5" << qint64(-1);
+    // The one reading of every editor's number field: anything but the digits 0 to 9 is refused.
     QTest::newRow("emptied") << ""
-                             << "0" << qint64(0);
+                             << "" << qint64(-1);
+    QTest::newRow("fraction") << "13.8"
+                              << "13.8" << qint64(-1);
+    QTest::newRow("negative") << "-4"
+                              << "-4" << qint64(-1);
+    QTest::newRow("letters") << "abc"
+                             << "abc" << qint64(-1);
     QTest::newRow("leading zero") << "012"
                                   << "12" << qint64(12);
     QTest::newRow("nine digits") << "123456789"

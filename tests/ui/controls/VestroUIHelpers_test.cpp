@@ -176,11 +176,12 @@ class VestroUIHelpersTest : public QObject {
     QTest::newRow("negative count is full")
         << QByteArray("dmx = { universeCount = 2; universes = ( { channels = -4; }, { channels = 24; } ); };")
         << qint64(2) << qint64(512) << qint64(24);
-    QTest::newRow("huge counts hold at the end")
+    // Counts beyond a universe read as full universes where they are read: no sum overflows.
+    QTest::newRow("huge counts are full universes")
         << QByteArray(
                "dmx = { universeCount = 3; universes = ( { channels = 9000000000000000000; }, "
                "{ channels = 9000000000000000000; }, { channels = 7; } ); };")
-        << qint64(3) << std::numeric_limits<qint64>::max() << qint64(7);
+        << qint64(3) << qint64(1024) << qint64(7);
   }
   void channelsForUniverse() {
     QFETCH(QByteArray, config);

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "LibConfig.h"
+#include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
 #include "controller/VestroDeviceExtensions.h"
 
@@ -18,12 +19,12 @@ constexpr qint64 kRS485Module = 23;
 constexpr qint64 kFiveWireBus = 30;
 constexpr qint64 kTwoWireBus = 31;
 // The universe list holds at most this many entries; a larger stored count offers no more.
-constexpr qint64 kMostUniverses = 128;
+constexpr qint64 kMostUniverses = ShowConfig::kMostUniverseEntries;
 
 const char* const kUniverse = "universe";
 const char* const kSpeed = "speed";
 const char* const kHubID = "hubID";
-const char* const kPortID = "portID";
+const char* const kPortID = ShowConfig::kPortIDKey;
 
 QString Lines(std::initializer_list<const char*> lines) {
   QStringList list;
@@ -40,7 +41,7 @@ QString RateItems() {
 
 QString HubItems() {
   QStringList lines{QStringLiteral("0|Any"), QStringLiteral("-")};
-  for (int hub = 1; hub <= 32; ++hub) lines << QStringLiteral("%1|%1").arg(hub);
+  for (qint64 hub = 1; hub <= ShowConfig::kMostHubID; ++hub) lines << QStringLiteral("%1|%1").arg(hub);
   return lines.join(u'\r');
 }
 

@@ -1,13 +1,14 @@
 #include "ModulePortOptionsWindow.h"
 
 #include "LibConfig.h"
+#include "ShowConfig.h"
 #include "base/SuperPopupMenu.h"
 
 namespace {
 // "MIDI1" to "MIDI8" (or "COM…"), tagged 0 to 7 by their rows.
 QString PortItems(const QString& prefix) {
   QStringList lines;
-  for (int port = 1; port <= 8; ++port) lines << prefix + QString::number(port);
+  for (qint64 port = 1; port <= ShowConfig::kModulePorts; ++port) lines << prefix + QString::number(port);
   return lines.join(u'\r');
 }
 }  // namespace
@@ -41,14 +42,14 @@ void ModulePortOptionsWindow::Opening() {
 
 void ModulePortOptionsWindow::PopulateUIFromConfig() {
   // A stored port outside 0 to 7 leaves the menu without a selection and is not written back.
-  const qint64 port = config().GetIntValue(Key(QStringLiteral("portID")), 0);
+  const qint64 port = config().GetIntValue(Key(QLatin1String(ShowConfig::kPortIDKey)), 0);
   if (mFunctionMenu) mFunctionMenu->setItemIndex(0);
   mPortMenu->setItemIndex(port);
   Notify(QStringLiteral("DATA_CHANGED"));
 }
 
 void ModulePortOptionsWindow::PortMenu_UserChanged() {
-  config().SetIntValue(Key(QStringLiteral("portID")), mPortMenu->itemIndex());
+  config().SetIntValue(Key(QLatin1String(ShowConfig::kPortIDKey)), mPortMenu->itemIndex());
   PopulateUIFromConfig();
 }
 

@@ -14,15 +14,15 @@ QString RecordNumberRange() {
 }  // namespace
 
 RecordNumberField::RecordNumberField(QWidget* parent) : SuperTextField(parent) {
-  allowNumbersOnly = true;
+  // No key is filtered out: a filter would turn "13.8" into 138 and "-4" into 4 behind the user's
+  // back, where the whole text refused says what is wrong.
   // Every change, typed or written, is marked as it reads; Return ends an entry as leaving does.
   connect(this, &QLineEdit::textChanged, this, &RecordNumberField::ShowMark);
   connect(this, &QLineEdit::returnPressed, this, &RecordNumberField::Settle);
 }
 
 qint64 RecordNumberField::Read(const QString& text) {
-  const qint64 value = StringConversions::LeadingInteger(text);
-  return value < 0 || value > kLargest ? -1 : value;
+  return StringConversions::WholeNumber(text, 0, kLargest, false).value_or(-1);
 }
 
 void RecordNumberField::setNumber(qint64 value) { setMText(QString::number(value)); }

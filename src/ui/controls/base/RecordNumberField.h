@@ -1,10 +1,11 @@
 #pragma once
-// The number field of a record editor (macro, group, rule, trigger, shared control): the field
-// shows what will be stored. It is not rewritten while the user types; when editing ends (Return
-// or the focus leaves) it shows the number it gave ("" reads 0, "007" reads 7, and where any text
-// may be typed "13.8" reads 13). A text that gives no number a controller can hold (a negative
-// one, or more than eight digits) is refused: the field marks it in red, says why in its tool
-// tip, and its owner stores no number while it stands.
+// The number field of a record editor (macro, group, rule, trigger, shared control, station
+// button): one reading of a typed record number for every editor. The field takes any text and
+// is not rewritten while the user types, so that it shows what will be stored; when editing ends
+// (Return or the focus leaves) it shows the number it gave ("007" reads 7). A text that is not a
+// number a controller can hold, written in the digits 0 to 9 alone (empty, a sign, a decimal
+// mark, other digits, more than eight digits), is refused: the field marks it in red, says why in
+// its tool tip, and its owner stores no number while it stands.
 #include "base/SuperTextField.h"
 
 class RecordNumberField : public SuperTextField {
@@ -13,11 +14,9 @@ class RecordNumberField : public SuperTextField {
   // The largest record number: the list's number column keeps eight digits.
   static constexpr qint64 kLargest = 99999999;
 
-  // Digits only unless the owner turns allowNumbersOnly off.
   explicit RecordNumberField(QWidget* parent = nullptr);
 
-  // The record number a text gives: the number it begins with, 0 when it begins with none; -1
-  // when that number is negative or above kLargest.
+  // The record number a text gives, 0 to kLargest; -1 for a text that is not one.
   static qint64 Read(const QString& text);
 
   // The number the field's text gives; -1 while it is refused.
