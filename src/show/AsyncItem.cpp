@@ -1,9 +1,10 @@
 #include "AsyncItem.h"
 
-#include <QFile>
+#include <QCoreApplication>
 
 #include "DebugExtensions.h"
 #include "EditorWindow.h"
+#include "LocalFileCopy.h"
 #include "Resource.h"
 #include "controller/Vestro.h"
 
@@ -145,21 +146,31 @@ AsyncStoreLocalFile::AsyncStoreLocalFile(const QString& localPath, const QString
 QString AsyncStoreLocalFile::Description() const { return QStringLiteral("Store ") + mDstPath; }
 
 bool AsyncStoreLocalFile::Execute() {
-  QFile file(mLocalPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    DebugExtensions::Log(QStringLiteral("Cannot read ") + mLocalPath + QStringLiteral(": ") + file.errorString());
-    Report(kResultLocalFileUnreadable, mUserData);
-    return false;
-  }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    DebugExtensions::Log(QStringLiteral("Cannot read ") + mLocalPath + QStringLiteral(": ") + file.errorString());
-    Report(kResultLocalFileUnreadable, mUserData);
-    return false;
-  }
-  file.close();
+  const QString localPath = mLocalPath;
+  const std::weak_ptr<bool> alive = mAlive;
+  // The application, not the item, receives the outcome: reporting it may let the item go.
+  LocalFileCopy::Run(
+      QCoreApplication::instance(),
+      [localPath] {
+        LocalFileCopy::Progress progress;
+        return LocalFileCopy::Read(localPath, progress);
+      },
+      [this, alive](const LocalFileCopy::Outcome& outcome) {
+        if (alive.expired()) return;
+        if (outcome.result != LocalFileCopy::Outcome::Result::Done) {
+          DebugExtensions::Log(QStringLiteral("Cannot read ") + mLocalPath + QStringLiteral(": ") + outcome.reason);
+          Report(kResultLocalFileUnreadable, mUserData);
+          return;
+        }
+        Store(outcome.data);
+      });
+  // The read is under way: the item finishes once the file has been stored or has failed.
+  return true;
+}
+
+void AsyncStoreLocalFile::Store(const QByteArray& data) {
   EditorWindow* window = editorWindow();
-  return RequestStarted(window && window->RequestStoreFile(mDstPath, data, this, mUserData), mDstPath, mUserData);
+  RequestStarted(window && window->RequestStoreFile(mDstPath, data, this, mUserData), mDstPath, mUserData);
 }
 
 void AsyncStoreLocalFile::FILE_ReceiveACK(const QString&, qint64, const QVariant& userData) {

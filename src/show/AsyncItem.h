@@ -165,6 +165,8 @@ class AsyncStoreFile : public AsyncItem {
   const StoreFileDelegate mDelegate;
 };
 
+// The local file is read on a worker thread (LocalFileCopy), so a file that does not answer or a
+// large one never holds up the interface; its store is sent once it has been read.
 class AsyncStoreLocalFile : public AsyncItem {
  public:
   AsyncStoreLocalFile(const QString& localPath, const QString& dstPath, const QVariant& userData,
@@ -176,12 +178,15 @@ class AsyncStoreLocalFile : public AsyncItem {
   void FILE_ReceiveError(qint64 code, const QString& path, const QVariant& userData) override;
 
  private:
+  void Store(const QByteArray& data);
   void Report(qint64 result, const QVariant& context);
 
   const QString mLocalPath;
   const QString mDstPath;
   const QVariant mUserData;
   const StoreFileDelegate mDelegate;
+  // Held by the item alone: a read that ends after the item has gone finds it expired.
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 class AsyncCreateDirectory : public AsyncItem {

@@ -1,19 +1,31 @@
 // The device file browser against Apache: the tree of a show's "web/" folder with its columns,
 // expanding and collapsing, the sweep of one folder, deleting (asked, with Option, by key), a
 // folder made when it is missing, adding a local file, drops handed to the upload window and what
-// that window reports back, entries from outside the folder; and the drop types.
+// that window reports back, entries from outside the folder; uploads into an offline project (what
+// arrives is kept, also when the upload is cancelled; what a project file could not hold is
+// refused); and the drop types.
+#include <QApplication>
+#include <QDirIterator>
 #include <QDragMoveEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 #include "../app/AppTestSupport.h"
 #include "AppUploadWindows.h"
+#include "EventLoopWait.h"
 #include "FileDescriptions.h"
+#include "HeldLocalCopy.h"
 #include "ListTestSupport.h"
 #include "RecordingPresenter.h"
+#include "StringHelpers.h"
 #include "TestRegistry.h"
+#include "VestroProjectArchiver.h"
+#include "base/SuperPushButton.h"
+#include "folders/UploadFileWindow.h"
 #include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "lists/VSFileBrowserListBox.h"
@@ -26,14 +38,16 @@ namespace {
 class RecordingUploads : public UploadWindowFactory {
  public:
   RecordingUploads() : mInstalled(this) {}
-  void ShowUploadWindow(Vestro* vestro, const QString& dstPath, const QStringList& items, QWidget*,
-                        Handlers handlers) override {
+  void ShowUploadWindow(Vestro* vestro, const QString& showPath, const QString& dstPath, const QStringList& items,
+                        QWidget*, Handlers handlers) override {
     calls << dstPath + u' ' + items.join(u',');
     lastVestro = vestro;
+    lastShowPath = showPath;
     last = std::move(handlers);
   }
   QStringList calls;
   Vestro* lastVestro = nullptr;
+  QString lastShowPath;
   Handlers last;
 
  private:
@@ -98,6 +112,96 @@ struct BrowserShow {
   int updates = 0;
   QList<bool> loading;
   QStringList captions;
+};
+
+bool WriteLocal(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray ReadLocal(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program's upload window while it is open.
+UploadFileWindow* OpenUploadWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<UploadFileWindow*>(widget);
+    if (window && !window->hasClosed()) return window;
+  }
+  return nullptr;
+}
+
+void SendDrag(QWidget* viewport, QEvent::Type type, const QPoint& point, QMimeData* data);
+
+// An offline project unpacked into the folder "Tour" (its project file "Tour.vs2", written when
+// it closes changed), its editor window and a browser of "web/" with the program's upload window;
+// local files to upload go into `source`.
+struct OfflineBrowser {
+  bool Start() {
+    folder = dir.filePath("Tour");
+    bundle = dir.filePath("Tour.vs2");
+    if (!WriteLocal(folder + "/show.cfg", EditorTest::kShowConfig) || !QDir().mkpath(folder + "/web")) return false;
+    project = EditorTest::Project(bundle);
+    window = EditorTest::Open(project.get(), folder + u'/', bundle);
+    if (!window) return false;
+    browser.setVestro(project.get());
+    browser.setEditorWindow(window);
+    browser.path = "web/";
+    browser.resize(500, 300);
+    browser.show();
+    return QTest::qWaitForWindowExposed(&browser);
+  }
+  ~OfflineBrowser() {
+    if (window) EditorTest::Dismiss(window);
+  }
+  // Drops the local items on the list's empty part: into "web/".
+  void Drop(const QStringList& items) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& item : items) urls << QUrl::fromLocalFile(item);
+    data.setUrls(urls);
+    const QPoint empty(20, browser.viewport()->height() - 3);
+    for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop})
+      SendDrag(browser.viewport(), type, empty, &data);
+  }
+  // Every entry of the project's folder, as sorted relative paths; folders end in "/".
+  QStringList Tree() const {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      const QString relative = QDir(folder).relativeFilePath(it.filePath());
+      entries << (it.fileInfo().isDir() ? relative + u'/' : relative);
+    }
+    entries.sort();
+    return entries;
+  }
+  // A file of the project file as unpacking it gives it; nothing when it is not there.
+  std::optional<QByteArray> Packed(const QString& name) const {
+    QTemporaryDir into;
+    const QString unpacked = into.filePath("Unpacked");
+    if (!QDir().mkpath(unpacked) || !VestroProjectArchiver::UnpackProject(bundle, QFileInfo(unpacked)))
+      return std::nullopt;
+    QFile file(unpacked + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+  }
+
+  RecordingPresenter presenter;
+  std::unique_ptr<App> app = EditorTest::MakeApp();
+  AppUploadWindows uploads;
+  ScopedInstall<UploadWindowFactory> installed{&uploads};
+  QTemporaryDir dir;
+  QTemporaryDir source;
+  QString folder;
+  QString bundle;
+  std::unique_ptr<Vestro> project;
+  ShowEditorWindow* window = nullptr;
+  VSFileBrowserListBox browser;
 };
 
 void SendDrag(QWidget* viewport, QEvent::Type type, const QPoint& point, QMimeData* data) {
@@ -233,10 +337,13 @@ class FileBrowserTest : public QObject {
     QCOMPARE(show.browser.RowCount(), qint64(0));
   }
 
-  // One local file is added to the root folder through the window's queue; its row appears.
+  // One local file is added to the root folder through the upload window, as a dropped one is;
+  // its row appears. A file that cannot be read is told there, and nothing is stored.
   void addingAFile() {
     BrowserShow show;
     QVERIFY2(show.Start(), qPrintable(show.apache.errorText()));
+    AppUploadWindows uploads;
+    ScopedInstall<UploadWindowFactory> installed(&uploads);
     QVERIFY(show.List("web/"));
     QTemporaryDir dir;
     QFile song(dir.filePath("song.mp3"));
@@ -248,21 +355,31 @@ class FileBrowserTest : public QObject {
     QCOMPARE(chooser.requests.size(), 1);
     QCOMPARE(chooser.requests.first().title, QStringLiteral("Select a File to Add"));
     QCOMPARE(chooser.requests.first().actionCaption, QStringLiteral("Add"));
+    QVERIFY(!OpenUploadWindow());
     show.browser.DoNew();
+    QVERIFY(OpenUploadWindow());
     QTRY_VERIFY_WITH_TIMEOUT(show.browser.RowWithPath("web/song.mp3") >= 0, 20000);
     QCOMPARE(show.apache.ReadFile("shows/Gala/web/song.mp3"), QByteArray("ID3"));
-    // A file that cannot be read is told, and nothing is stored.
+    QTRY_VERIFY(!OpenUploadWindow());
     chooser.answers = {dir.filePath("gone.mp3")};
     show.browser.DoNew();
-    QTRY_COMPARE(show.presenter.messages(), QStringList({"\"gone.mp3\" could not be added."}));
+    const QPointer<UploadFileWindow> window = OpenUploadWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(window->showsError());
+    QCOMPARE(window->progressText(), QStringLiteral("Done, but 1 item could not be uploaded: Could not read '%1': "
+                                                    "No such file or directory")
+                                         .arg(dir.filePath("gone.mp3")));
+    window->CancelButton()->click();
+    QTRY_VERIFY(!window);
     QVERIFY(!show.apache.Exists("shows/Gala/web/gone.mp3"));
   }
 
   // Items dropped on a file go into that file's folder, on a folder into that folder, anywhere
-  // else into the root folder; the upload window gets them with the controller. Nothing on the
-  // device is touched by the drop itself, also for a folder whose name exists there (the upload
-  // window asks before it replaces one). What the window reports back: a folder it replaces is
-  // collapsed; when it ends, its destination is listed again.
+  // else into the root folder; the upload window gets them with the controller and the show
+  // folder, the destination relative to it. Nothing on the device is touched by the drop itself,
+  // also for a folder whose name exists there (the upload window asks before it replaces one).
+  // What the window reports back: a folder it replaces is collapsed; when it ends, its destination
+  // is listed again.
   void drops() {
     BrowserShow show;
     QVERIFY2(show.Start(), qPrintable(show.apache.errorText()));
@@ -285,7 +402,7 @@ class FileBrowserTest : public QObject {
     const auto centre = [&](const QString& path) {
       return show.browser.visualItemRect(show.browser.topLevelItem(int(show.browser.RowWithPath(path)))).center();
     };
-    const QString base = "shows/Gala/";
+    const QString base;
     struct Drop {
       QPoint point;
       QString destination;
@@ -307,6 +424,7 @@ class FileBrowserTest : public QObject {
       QCOMPARE(uploads.calls.last(), drop.destination + u' ' + items);
     }
     QCOMPARE(uploads.lastVestro, show.vestro.get());
+    QCOMPARE(uploads.lastShowPath, QStringLiteral("shows/Gala/"));
     QVERIFY(show.apache.Exists("shows/Gala/web/img/logo.png"));
     uploads.last.collapseRowForPath(base + "web/img/");
     QVERIFY(!show.browser.RowExpanded(show.browser.RowWithPath("web/img/")));
@@ -330,7 +448,7 @@ class FileBrowserTest : public QObject {
     QFile page(dir.filePath("about.html"));
     QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<p>about</p>") > 0);
     page.close();
-    show.browser.DoUploadFiles("shows/Gala/web/", {page.fileName()});
+    show.browser.DoUploadFiles("web/", {page.fileName()});
     QTRY_VERIFY_WITH_TIMEOUT(show.browser.RowWithPath("web/about.html") >= 0, 20000);
     QCOMPARE(show.apache.ReadFile("shows/Gala/web/about.html"), QByteArray("<p>about</p>"));
   }
@@ -339,37 +457,104 @@ class FileBrowserTest : public QObject {
   void dropWithoutUploadWindow() {
     BeepCounter beeps;
     VSFileBrowserListBox browser;
-    browser.DoUploadFiles("shows/Gala/web/", {"/tmp"});
+    browser.DoUploadFiles("web/", {"/tmp"});
     QCOMPARE(beeps.beeps, 1);
   }
 
-  // An upload into an offline project marks its window changed, so it is saved back.
+  // What an upload brings into an offline project marks its window changed as it arrives, so
+  // that Close packs it into the project file; the folder it went into is listed anew.
   void uploadIntoOfflineProject() {
-    RecordingPresenter presenter;
-    std::unique_ptr<App> app = EditorTest::MakeApp();
-    QTemporaryDir dir;
-    QVERIFY(QDir().mkpath(dir.filePath("Tour/web")));
-    QFile config(dir.filePath("Tour/show.cfg"));
-    QVERIFY(config.open(QIODevice::WriteOnly) && config.write(EditorTest::kShowConfig) > 0);
-    config.close();
-    std::unique_ptr<Vestro> project = EditorTest::Project(dir.filePath("Tour.vs2"));
-    ShowEditorWindow* window = EditorTest::Open(project.get(), dir.filePath("Tour") + u'/');
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    QVERIFY(WriteLocal(show.source.filePath("site/index.html"), "<p>tour</p>"));
+    QVERIFY(WriteLocal(show.source.filePath("site/css/tour.css"), "p {}"));
+    QVERIFY(!show.window->changed());
+    show.Drop({show.source.filePath("site")});
+    const QPointer<UploadFileWindow> window = OpenUploadWindow();
     QVERIFY(window);
-    window->bundlePath = dir.filePath("Tour.vs2");
-    VSFileBrowserListBox browser;
-    browser.setVestro(project.get());
-    browser.setEditorWindow(window);
-    browser.path = "web/";
-    QSignalSpy updates(&browser, &VSFileBrowserListBox::DirectoryUpdated);
-    QFile file(dir.filePath("Tour/web/new.css"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    browser.HandleUploadFinished(window->showPath + "web/");
-    QTRY_COMPARE(updates.size(), 1);
-    QVERIFY(browser.RowWithPath("web/new.css") >= 0);
-    QVERIFY(window->changed());
-    window->setWindowModified(false);
-    QVERIFY(EditorTest::CloseAndWait(window));
+    QVERIFY2(EventLoopWait::Until([&] { return !window || window->closeTimerActive(); }, 20000),
+             qPrintable(window ? window->progressText() : QString()));
+    QVERIFY(show.window->changed());
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 5000);
+    QTRY_VERIFY(show.browser.RowWithPath("web/site/") >= 0);
+    QVERIFY(EditorTest::CloseAndWait(show.window, 60000));
+    show.window = nullptr;
+    QCOMPARE(show.Packed("web/site/index.html"), std::optional<QByteArray>("<p>tour</p>"));
+    QCOMPARE(show.Packed("web/site/css/tour.css"), std::optional<QByteArray>("p {}"));
+  }
+
+  // An upload cancelled part-way: what arrived before the Cancel marked the project changed, so
+  // Close packs it instead of deleting it with the folder; the file being copied leaves nothing.
+  void uploadCancelledPartWayKeepsWhatArrived() {
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+      QVERIFY(WriteLocal(show.source.filePath(QStringLiteral("fx/") + QLatin1String(name)), name));
+    // The third file stops answering after its first piece.
+    HeldLocalCopy held(3);
+    show.Drop({show.source.filePath("fx")});
+    const QPointer<UploadFileWindow> window = OpenUploadWindow();
+    QVERIFY(window);
+    QVERIFY(held.WaitHeld());
+    window->CancelButton()->click();
+    QTRY_VERIFY(!window);
+    QVERIFY(show.window->changed());
+    QCOMPARE(show.Tree(), QStringList({"show.cfg", "web/", "web/fx/", "web/fx/a.wav", "web/fx/b.wav"}));
+    // Close does not wait for the copy it abandoned.
+    QVERIFY(EditorTest::CloseAndWait(show.window, 60000));
+    show.window = nullptr;
+    held.Release();
+    QCOMPARE(show.Packed("web/fx/a.wav"), std::optional<QByteArray>("a.wav"));
+    QCOMPARE(show.Packed("web/fx/b.wav"), std::optional<QByteArray>("b.wav"));
+    QCOMPARE(show.Packed("web/fx/c.wav"), std::optional<QByteArray>());
+  }
+
+  // Into an offline project nothing is uploaded of a drop that holds a path a project file could
+  // not hold: the walk stops at the first such path, and the user is told which and why. The
+  // deepest and the longest path a project file holds go in.
+  void dropBeyondProjectBounds_data() {
+    QTest::addColumn<QStringList>("folders");  // below the dropped folder "top"
+    QTest::addColumn<qsizetype>("fileName");   // bytes of the file's name in the deepest folder
+    QTest::addColumn<QString>("refusal");
+    QStringList deep;
+    for (int level = 2; level <= 32; ++level) deep << QStringLiteral("d%1").arg(level);
+    // "web/" and "top/" are two folders: 30 more put the file 32 folders deep, and 31 more 33.
+    QTest::newRow("32 folders deep") << deep.mid(0, 30) << qsizetype(5) << QString();
+    QTest::newRow("33 folders deep") << deep << qsizetype(5) << "lies more than 32 folders deep";
+    // "web/top/" is 8 bytes; four folders of 200 bytes and their "/" 804 more.
+    const QStringList longNames(4, QString(200, u'n'));
+    QTest::newRow("1,022 bytes") << longNames << qsizetype(1022 - 812) << QString();
+    QTest::newRow("1,023 bytes") << longNames << qsizetype(1023 - 812) << "has a name longer than 1022 bytes";
+  }
+  void dropBeyondProjectBounds() {
+    QFETCH(QStringList, folders);
+    QFETCH(qsizetype, fileName);
+    QFETCH(QString, refusal);
+    OfflineBrowser show;
+    QVERIFY(show.Start());
+    QVERIFY(WriteLocal(show.source.filePath("top/first.txt"), "first"));
+    const QString inside = QStringLiteral("top/") + folders.join(u'/') + u'/' + QString(fileName, u'f');
+    QVERIFY(WriteLocal(show.source.filePath(inside), "deep"));
+    QVERIFY(WriteLocal(show.source.filePath("top/zz/after.txt"), "after"));
+    show.Drop({show.source.filePath("top")});
+    const QPointer<UploadFileWindow> window = OpenUploadWindow();
+    QVERIFY(window);
+    QVERIFY(EventLoopWait::Until([&] { return !window || window->closeTimerActive() || window->showsError(); }, 20000));
+    const QString path = QStringLiteral("web/") + inside;
+    if (refusal.isEmpty()) {
+      QVERIFY2(window && !window->showsError(), qPrintable(window ? window->progressText() : QString()));
+      QCOMPARE(ReadLocal(show.folder + u'/' + path), QByteArray("deep"));
+      QCOMPARE(ReadLocal(show.folder + QStringLiteral("/web/top/zz/after.txt")), QByteArray("after"));
+      QVERIFY(show.window->changed());
+      return;
+    }
+    QCOMPARE(show.presenter.messages(), QStringList({"Nothing was uploaded."}));
+    QCOMPARE(show.presenter.shown.constFirst().explanation,
+             QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
+                 .arg(StringExtensions::InQuotes(path), refusal));
+    QTRY_VERIFY(!window);
+    QCOMPARE(show.Tree(), QStringList({"show.cfg", "web/"}));
+    QVERIFY(!show.window->changed());
   }
 
   // Entries of a listing that lie outside the listed folder, or climb out of it, make no row.

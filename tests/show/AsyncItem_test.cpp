@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -153,6 +155,39 @@ class AsyncItemTest : public QObject {
     QCOMPARE(calls[0].result, result);
     QCOMPARE(calls[0].userData, QVariant("ctx"));
     QCOMPARE(vestro.files.value("show.cfg"), result == 0 ? QByteArray("a = 1;\n") : QByteArray());
+  }
+
+  // A store's local file is read off the interface thread when its turn comes. A FIFO, which would keep a reader waiting for ever, and a file that is gone fail at once as
+  // unreadable, and the queue goes on after each.
+  void localFileReadOffTheInterfaceThread() {
+    FakeVestro vestro;
+    QueueEditorWindow window(&vestro);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.wav");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QStringList reports;
+    const auto store = [&](const QString& local, const QString& path) {
+      window.AsyncAdd(AsyncItem::StoreLocalFile(local, path, QVariant(path),
+                                                [&](const QString& p, qint64 r, const QVariant& u) {
+                                                  reports << QString("%1 %2 %3").arg(p).arg(r).arg(u.toString());
+                                                }),
+                      false);
+    };
+    QFile file(dir.filePath("sound.wav"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("RIFF sound") > 0);
+    file.close();
+    store(dir.filePath("sound.wav"), "audio/sound.wav");
+    store(pipe, "audio/pipe.wav");
+    store(dir.filePath("gone.wav"), "audio/gone.wav");
+    // Nothing is read before the event loop runs.
+    QVERIFY(reports.isEmpty());
+    QTRY_VERIFY(window.idle());
+    const qint64 unreadable = AsyncItem::kResultLocalFileUnreadable;
+    QCOMPARE(reports, QStringList({"audio/sound.wav 0 audio/sound.wav",
+                                   QString("audio/pipe.wav %1 audio/pipe.wav").arg(unreadable),
+                                   QString("audio/gone.wav %1 audio/gone.wav").arg(unreadable)}));
+    QCOMPARE(vestro.files.value("audio/sound.wav"), QByteArray("RIFF sound"));
+    QVERIFY(!vestro.files.contains("audio/pipe.wav"));
   }
 
   void refusedLoadReportsAndGoesOn() {

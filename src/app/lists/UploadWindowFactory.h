@@ -14,16 +14,21 @@ class Vestro;
 
 class UploadWindowFactory : public Installable<UploadWindowFactory> {
  public:
+  // Paths below are relative to the show folder ("web/img/").
   struct Handlers {
-    // An item on the device at that full path is about to be replaced by a folder of the upload.
-    std::function<void(const QString& fullPath)> collapseRowForPath;
-    // The upload has ended; dstPath (a full device path) holds what it brought.
+    // An item at that path is about to be replaced by a folder of the upload.
+    std::function<void(const QString& path)> collapseRowForPath;
+    // The upload has ended; dstPath holds what it brought.
     std::function<void(const QString& dstPath)> uploadFinished;
+    // The upload changed the show at the path (an item arrived, or a folder it replaces was
+    // deleted), told as it happens: also an upload cancelled later has made these changes.
+    std::function<void(const QString& path)> changed;
   };
   virtual ~UploadWindowFactory() = default;
 
   // Shows the upload window over `parent`, uploading `items` (local files and folders) through
-  // the controller into dstPath, a full device path ending in "/".
-  virtual void ShowUploadWindow(Vestro* vestro, const QString& dstPath, const QStringList& items, QWidget* parent,
-                                Handlers handlers) = 0;
+  // the controller into dstPath (ending in "/") of the show folder showPath (on the controller,
+  // or an offline project's folder).
+  virtual void ShowUploadWindow(Vestro* vestro, const QString& showPath, const QString& dstPath,
+                                const QStringList& items, QWidget* parent, Handlers handlers) = 0;
 };

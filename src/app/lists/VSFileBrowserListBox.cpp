@@ -1,14 +1,12 @@
 #include "lists/VSFileBrowserListBox.h"
 
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 
-#include "AsyncItem.h"
 #include "ColorExtensions.h"
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
@@ -349,21 +347,8 @@ void VSFileBrowserListBox::DoNew() {
   request.about = this;
   const std::optional<QString> chosen = FileChooser::File(request);
   if (!chosen || !mEditorWindow) return;
-  const QString name = PathForceTrailingSlash(path) + QFileInfo(*chosen).fileName();
-  // Read when its turn in the window's queue comes; the root folder is listed once it is stored.
-  const QPointer<VSFileBrowserListBox> list(this);
-  mEditorWindow->AsyncAdd(
-      AsyncItem::StoreLocalFile(*chosen, name, QVariant(),
-                                [list](const QString& stored, qint64 result, const QVariant&) {
-                                  if (!list) return;
-                                  if (result == AsyncItem::kResultSuccess) {
-                                    list->RefreshListing(list->path, -1);
-                                    return;
-                                  }
-                                  list->ReportFailure(
-                                      QStringLiteral("\"%1\" could not be added.").arg(PathLeaf(stored)), result);
-                                }),
-      false);
+  // The road of a dropped file: read off the interface thread, with its progress and Cancel.
+  DoUploadFiles(PathForceTrailingSlash(path), {*chosen});
 }
 
 void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
@@ -371,9 +356,7 @@ void VSFileBrowserListBox::ReportFailure(const QString& message, qint64 code) {
   MessageDialog dialog;
   dialog.icon = MessageDialog::Icon::Stop;
   dialog.message = message;
-  dialog.explanation = code == AsyncItem::kResultLocalFileUnreadable
-                           ? QStringLiteral("The file on this computer could not be read.")
-                           : QStringLiteral("The Vestro answered with error %1.").arg(code);
+  dialog.explanation = QStringLiteral("The Vestro answered with error %1.").arg(code);
   DialogPresenter::AskAbout(this, dialog);
 }
 
@@ -462,9 +445,8 @@ void VSFileBrowserListBox::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void VSFileBrowserListBox::dropEvent(QDropEvent* event) {
-  const QString base = PathForceTrailingSlash(mEditorWindow ? mEditorWindow->EditorShowPath() : QString());
   const VSFileBrowserRowDataPtr target = rowData(mDragOverRow);
-  const QString destination = base + (target ? PathDir(target->path) : PathForceTrailingSlash(path));
+  const QString destination = target ? PathDir(target->path) : PathForceTrailingSlash(path);
   const QStringList items = VSFileBrowserDropTypes::LocalItems(*event->mimeData());
   SetDragOverRow(-1);
   event->acceptProposedAction();
@@ -473,32 +455,34 @@ void VSFileBrowserListBox::dropEvent(QDropEvent* event) {
 
 void VSFileBrowserListBox::DoUploadFiles(const QString& destination, const QStringList& items) {
   UploadWindowFactory* factory = UploadWindowFactory::Current();
-  if (!factory) {
+  if (!factory || !mEditorWindow) {
     DebugExtensions::Log(QStringLiteral("No upload window for ") + destination);
     SystemBeep::Beep();
     return;
   }
   const QPointer<VSFileBrowserListBox> list(this);
+  // What the upload changes in an offline project marks it changed as it arrives, so that the
+  // project is saved back when it closes, however the upload ends. The window hears it also when
+  // this list has gone.
+  auto* showWindow = dynamic_cast<ShowEditorWindow*>(mEditorWindow);
+  const QPointer<ShowEditorWindow> project(showWindow && !showWindow->bundlePath.isEmpty() ? showWindow : nullptr);
   UploadWindowFactory::Handlers handlers;
-  handlers.collapseRowForPath = [list](const QString& fullPath) {
-    if (list) list->HandleCollapseRowForPath(fullPath);
+  handlers.collapseRowForPath = [list](const QString& itemPath) {
+    if (list) list->HandleCollapseRowForPath(itemPath);
   };
   handlers.uploadFinished = [list](const QString& dstPath) {
     if (list) list->HandleUploadFinished(dstPath);
   };
-  factory->ShowUploadWindow(mVestro, destination, items, window(), std::move(handlers));
+  handlers.changed = [project](const QString&) {
+    if (project) project->SetChanged();
+  };
+  factory->ShowUploadWindow(mVestro, PathForceTrailingSlash(mEditorWindow->EditorShowPath()), destination, items,
+                            window(), std::move(handlers));
 }
 
-void VSFileBrowserListBox::HandleCollapseRowForPath(const QString& fullPath) {
-  const QString showPath = mEditorWindow ? mEditorWindow->EditorShowPath() : QString();
-  const qint64 row = RowWithPath(ListPaths::WithoutFirst(fullPath, showPath));
+void VSFileBrowserListBox::HandleCollapseRowForPath(const QString& itemPath) {
+  const qint64 row = RowWithPath(itemPath);
   if (row >= 0 && RowExpanded(row)) SetRowExpanded(row, false);
 }
 
-void VSFileBrowserListBox::HandleUploadFinished(const QString& dstPath) {
-  const QString showPath = PathForceTrailingSlash(mEditorWindow ? mEditorWindow->EditorShowPath() : QString());
-  RefreshListing(ListPaths::WithoutFirst(dstPath, showPath), -1);
-  // What the upload window sent went past the editor window: an offline project is marked here.
-  if (auto* window = dynamic_cast<ShowEditorWindow*>(mEditorWindow); window && !window->bundlePath.isEmpty())
-    window->SetChanged();
-}
+void VSFileBrowserListBox::HandleUploadFinished(const QString& dstPath) { RefreshListing(dstPath, -1); }

@@ -3,9 +3,11 @@
 // folder, with the columns name, size, kind and date. Each folder is listed through the editor
 // window when it is shown or expanded and kept in step with the device by a mark-and-sweep: a
 // listing marks the rows of its folder unvisited, visits or adds a row per entry and removes the
-// rows of that folder it did not see. The user deletes an item (after a confirmation), adds one
-// local file, and uploads local files and folders by dropping them (the upload window, through
-// UploadWindowFactory); the list tells its host the device path of the selected item.
+// rows of that folder it did not see. The user deletes an item (after a confirmation), and adds
+// one local file or drops local files and folders, which the upload window (UploadWindowFactory)
+// uploads with its progress and Cancel, reading them off the interface thread; in an offline
+// project every item that arrives marks the project changed. The list tells its host the device
+// path of the selected item.
 //
 // Rows are found by path (letter case ignored) through an index. Rows of a folder sit directly
 // below its row, siblings in ascending order of their names; a collapsed folder shows no rows.
@@ -66,7 +68,7 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   // ---- What the host calls
   // Lists a folder (relative to the show) again; the number is not used (callers pass -1).
   void RefreshListing(const QString& folder, qint64 unused = -1);
-  // Asks for one local file and stores it in the root folder.
+  // Asks for one local file and uploads it into the root folder.
   void DoNew();
   // Deletes the selected item on the device after a confirmation (none with Option held down).
   void DoDelete();
@@ -88,12 +90,12 @@ class VSFileBrowserListBox : public SuperListBox, public VSController, public VS
   // Tells the host the device path of the selected item ("/show/web/logo.png"), empty for none.
   void UpdateListCaption();
 
-  // ---- Uploads
-  // Runs the upload window for the local items into the destination (a full device path).
+  // ---- Uploads (paths relative to the show folder, "web/img/")
+  // Runs the upload window for the local items into the destination folder.
   void DoUploadFiles(const QString& destination, const QStringList& items);
-  // The upload window: an item at that full device path is about to be replaced.
-  void HandleCollapseRowForPath(const QString& fullPath);
-  // The upload window has ended; dstPath (a full device path) is listed anew.
+  // The upload window: the item at that path is about to be replaced.
+  void HandleCollapseRowForPath(const QString& itemPath);
+  // The upload window has ended; dstPath is listed anew.
   void HandleUploadFinished(const QString& dstPath);
 
   // ---- VSWebDAVListener

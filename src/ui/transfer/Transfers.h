@@ -36,12 +36,14 @@ DownloadShowWindow* DownloadFolder(Vestro* vestro, const QString& showPath, cons
 UploadShowWindow* UploadFolder(Vestro* vestro, const QString& folder, std::function<void()> finished = {},
                                QWidget* parent = nullptr);
 // Local files and folders into the device folder devicePath ("shows/Gala/sounds/"), below
-// prefix (for an offline project, its folder; empty on a controller); finished(devicePath) to
-// list it anew; collapseRow(path) before an existing folder is replaced.
+// prefix (a show folder, "shows/Gala/", or an offline project's folder; empty for paths from the
+// card's top); finished(devicePath) to list it anew; collapseRow(path) before an existing folder
+// is replaced; changed(path) for every change the upload makes, as it makes it.
 UploadFileWindow* UploadFiles(Vestro* vestro, const QString& devicePath, const QStringList& items,
                               std::function<void(const QString& devicePath)> finished = {},
                               std::function<void(const QString& path)> collapseRow = {},
-                              const QString& prefix = QString(), QWidget* parent = nullptr);
+                              const QString& prefix = QString(), QWidget* parent = nullptr,
+                              std::function<void(const QString& path)> changed = {});
 // The controller's administration password.
 ChangePasswordWindow* ChangePassword(Vestro* vestro, QWidget* parent = nullptr);
 // New firmware for a controller, touchscreen station or node, after asking which.

@@ -8,13 +8,16 @@
 #include <QUrl>
 
 #include "../lists/ListEditorTestSupport.h"
+#include "AppUploadWindows.h"
 #include "ListControlFillerBar.h"
+#include "ScopedInstall.h"
 #include "ScriptedChooser.h"
 #include "SoundsEditorPanel.h"
 #include "TestRegistry.h"
 #include "WebEditorPanel.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SystemBeep.h"
+#include "lists/UploadWindowFactory.h"
 #include "lists/VSFileBrowserListBox.h"
 
 namespace {
@@ -76,7 +79,9 @@ void FileBrowserPanelsTest::soundsListedAddedAndDeleted() {
   QCOMPARE(panel->ListCaption()->Text(), QStringLiteral("/show/audio/door.wav"));
   QVERIFY(panel->DeleteButton()->isEnabled());
 
-  // Added from the computer with the add button.
+  // Added from the computer with the add button, through the program's upload window.
+  AppUploadWindows uploads;
+  ScopedInstall<UploadWindowFactory> installed(&uploads);
   QTemporaryDir dir;
   QFile bell(dir.filePath(QStringLiteral("bell.wav")));
   QVERIFY(bell.open(QIODevice::WriteOnly) && bell.write("RIFFbell") == 8);

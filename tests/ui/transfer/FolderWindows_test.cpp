@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProgressBar>
@@ -236,6 +238,28 @@ class FolderWindowsTest : public QObject {
     QCOMPARE(finished, QStringList{"shows/Gala/sounds/"});
     QCOMPARE(Tree(destination), QStringList({"fx/", "fx/a.wav", "fx/old.wav", "fx/sub/", "fx/sub/b.wav", "intro.wav"}));
     QCOMPARE(TransferTest::ReadFile(destination + QStringLiteral("fx/sub/b.wav")), QByteArray("fx/sub/b.wav"));
+  }
+
+  // Files are read off the interface thread: a FIFO among them, which would keep a reader waiting
+  // for ever, is refused at once and reported, and the others go up.
+  void uploadFilesRefusesWhatIsNoFile() {
+    QVERIFY(mApache->MakeFolder(QStringLiteral("shows/Gala/sounds")));
+    QTemporaryDir source;
+    QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("a.wav")), "a"));
+    const QString pipe = source.filePath(QStringLiteral("pipe.wav"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(TransferTest::WriteFile(source.filePath(QStringLiteral("b.wav")), "b"));
+    const QPointer<UploadFileWindow> window = Transfers::UploadFiles(
+        mVestro.get(), QStringLiteral("shows/Gala/sounds/"),
+        {source.filePath(QStringLiteral("a.wav")), pipe, source.filePath(QStringLiteral("b.wav"))});
+    QVERIFY(EventLoopWait::Until([&] { return window->showsError(); }, 10000));
+    QCOMPARE(window->progressText(),
+             QStringLiteral("Done, but 1 item could not be uploaded: Could not read '%1': it is not a regular file")
+                 .arg(pipe));
+    window->CancelButton()->click();
+    QVERIFY(TransferTest::WaitClosed(window));
+    QCOMPARE(Tree(mApache->root() + QStringLiteral("/shows/Gala/sounds")), QStringList({"a.wav", "b.wav"}));
+    QCOMPARE(mApache->ReadFile(QStringLiteral("shows/Gala/sounds/b.wav")), QByteArray("b"));
   }
 
   // A failed item is reported and the upload goes on; at the end the window stays open and says

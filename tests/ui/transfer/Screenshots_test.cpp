@@ -165,7 +165,7 @@ class ScreenshotsTest : public QObject {
     }
     {
       UploadFileWindow window(&offline, QStringLiteral("shows/Gala/sounds/"), {QStringLiteral("/tmp/intro.wav")});
-      window.AddProgress(QStringLiteral("Uploading shows/Gala/sounds/intro.wav"));
+      window.AddProgress(QStringLiteral("Uploading shows/Gala/sounds/intro.wav (131.1MB of 268.4MB)"));
       window.ProgressIndicator()->setValue(60);
       Picture(&window, QStringLiteral("upload-files-running"), dark, Lines(&window));
     }

@@ -1,13 +1,22 @@
 #include "folders/QueuedUploadWindow.h"
 
+#include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTimer>
 
 #include "DebugExtensions.h"
+#include "FileDescriptions.h"
 #include "controller/Vestro.h"
 #include "transport/ListenerErrors.h"
+
+namespace {
+// How often the status line tells how much of a file has been read.
+constexpr int kQueuedUploadProgressMs = 200;
+// The bar's steps while the one file of a single-item upload is read.
+constexpr int kQueuedUploadFileSteps = 1000;
+}  // namespace
 
 QueuedUploadWindow::QueuedUploadWindow(Vestro* vestro, const QString& title, const QString& titleText,
                                        const QString& progressText, bool smallProgressFont, const QString& prefix,
@@ -15,9 +24,14 @@ QueuedUploadWindow::QueuedUploadWindow(Vestro* vestro, const QString& title, con
     : TransferProgressWindow(title, titleText, progressText, smallProgressFont, parent),
       mVestro(vestro),
       mPrefix(prefix),
-      mQueue(deviceFolder, rule) {}
+      mQueue(deviceFolder, rule),
+      mReadProgressTimer(new QTimer(this)) {
+  mReadProgressTimer->setInterval(kQueuedUploadProgressMs);
+  connect(mReadProgressTimer, &QTimer::timeout, this, &QueuedUploadWindow::ShowReadProgress);
+}
 
 QueuedUploadWindow::~QueuedUploadWindow() {
+  AbandonLocalRead();
   if (mVestro) mVestro->DequeueRequestsForListener(static_cast<VSWebDAVListener*>(this));
 }
 
@@ -33,36 +47,123 @@ void QueuedUploadWindow::UpdateBar() {
 }
 
 bool QueuedUploadWindow::UploadPath(const UploadQueue::Item& item) {
+  AbandonLocalRead();
   mCurrent = item;
   mOutstanding = false;
-  const QFileInfo local(item.localPath);
-  if (!local.exists() || local.isDir() != item.isFolder) {
-    ShowError(QStringLiteral("Error: File '%1' does not exist.").arg(QDir::toNativeSeparators(item.localPath)));
-    return false;
-  }
   if (!mVestro) {
     ShowError(QStringLiteral("The controller is gone."));
     return false;
   }
   mOutstanding = true;
-  bool sent = false;
-  if (item.isFolder) {
-    AddProgress(QStringLiteral("Creating ") + item.devicePath);
-    sent = mVestro->RequestCreateDirectory(mPrefix, item.devicePath, this, QVariant());
-  } else {
+  if (!item.isFolder) {
     AddProgress(QStringLiteral("Uploading ") + item.devicePath);
-    QFile file(item.localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-      mOutstanding = false;
-      ShowError(
-          QStringLiteral("Could not read '%1': %2").arg(QDir::toNativeSeparators(item.localPath), file.errorString()));
-      return false;
-    }
-    sent = mVestro->RequestStoreFile(mPrefix, item.devicePath, file.readAll(), this, QVariant());
+    ReadCurrentFile();
+    return true;
   }
+  AddProgress(QStringLiteral("Creating ") + item.devicePath);
   // Not taken (no free connection): no answer will come.
-  if (!sent && mOutstanding) FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, item.devicePath, QVariant());
+  if (!mVestro->RequestCreateDirectory(mPrefix, item.devicePath, this, QVariant()) && mOutstanding)
+    FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, item.devicePath, QVariant());
   return true;
+}
+
+void QueuedUploadWindow::ReadCurrentFile() {
+  auto progress = std::make_shared<LocalFileCopy::Progress>();
+  mReading = progress;
+  const bool offline = mVestro->IsOffline();
+  mStaging = offline ? QStringLiteral(".upload-") + QString::number(QRandomGenerator::global()->generate64(), 36)
+                     : QString();
+  const QString local = mCurrent.localPath;
+  const QString root = mPrefix;
+  const QString staging = mStaging;
+  const QString target = mCurrent.devicePath;
+  mReadProgressTimer->start();
+  LocalFileCopy::Run(
+      this,
+      [progress, offline, local, root, staging, target] {
+        return offline ? LocalFileCopy::CopyInto(local, root, staging, target, *progress)
+                       : LocalFileCopy::Read(local, *progress);
+      },
+      [this, progress](const LocalFileCopy::Outcome& outcome) {
+        // A read abandoned, or one of an item that is no longer current, is of no concern now.
+        if (mReading == progress) LocalReadEnded(outcome);
+      });
+}
+
+void QueuedUploadWindow::LocalReadEnded(const LocalFileCopy::Outcome& outcome) {
+  mReading.reset();
+  mStaging.clear();
+  mReadProgressTimer->stop();
+  if (hasClosed()) return;
+  using Result = LocalFileCopy::Outcome::Result;
+  switch (outcome.result) {
+    case Result::Cancelled:
+      // Only an abandoned read is cancelled, and its outcome never comes here.
+      return;
+    case Result::Unreadable:
+      mOutstanding = false;
+      LocalItemFailed(QStringLiteral("Could not read '%1': %2")
+                          .arg(QDir::toNativeSeparators(mCurrent.localPath), outcome.reason));
+      return;
+    case Result::NotStored:
+      mOutstanding = false;
+      LocalItemFailed(QStringLiteral("Could not store '%1': %2").arg(mCurrent.devicePath, outcome.reason));
+      return;
+    case Result::Done:
+      break;
+  }
+  if (mVestro && mVestro->IsOffline()) {
+    // The worker has put it in its place.
+    mOutstanding = false;
+    ItemUploaded();
+    return;
+  }
+  if (!mVestro) {
+    mOutstanding = false;
+    ShowError(QStringLiteral("The controller is gone."));
+    return;
+  }
+  if (!mVestro->RequestStoreFile(mPrefix, mCurrent.devicePath, outcome.data, this, QVariant()) && mOutstanding)
+    FILE_ReceiveError(ListenerErrors::kRequestNotAccepted, mCurrent.devicePath, QVariant());
+}
+
+void QueuedUploadWindow::ShowReadProgress() {
+  if (!mReading || hasClosed()) return;
+  const qint64 size = mReading->size;
+  const qint64 done = mReading->done;
+  if (size <= 0) return;
+  AddProgress(QStringLiteral("Uploading %1 (%2 of %3)")
+                  .arg(mCurrent.devicePath, StringConversions::FileSizeString(qMin(done, size)),
+                       StringConversions::FileSizeString(size)));
+  // With one item, the bar follows its bytes.
+  if (mUploadItemCount == 0) {
+    ProgressIndicator()->setRange(0, kQueuedUploadFileSteps);
+    ProgressIndicator()->setValue(int(qMin(done, size) * kQueuedUploadFileSteps / size));
+  }
+}
+
+void QueuedUploadWindow::AbandonLocalRead() {
+  if (!mReading) return;
+  mReading->cancelled = true;
+  mReading.reset();
+  mReadProgressTimer->stop();
+  mOutstanding = false;
+  RemoveStaging();
+}
+
+void QueuedUploadWindow::RemoveStaging() {
+  // A worker stuck in a read may never come back to remove it; the folder goes now, and what the
+  // worker still writes goes nowhere.
+  if (!mStaging.isEmpty() && mVestro && mVestro->IsOffline())
+    mVestro->RequestDeletePath(mPrefix, mStaging + u'/', nullptr, QVariant());
+  mStaging.clear();
+}
+
+void QueuedUploadWindow::LocalItemFailed(const QString& line) { ShowError(line); }
+
+void QueuedUploadWindow::closeEvent(QCloseEvent* event) {
+  TransferProgressWindow::closeEvent(event);
+  if (event->isAccepted()) AbandonLocalRead();
 }
 
 void QueuedUploadWindow::FILE_ReceiveACK(const QString& path, qint64 ackType, const QVariant&) {

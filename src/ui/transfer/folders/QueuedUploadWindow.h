@@ -1,14 +1,25 @@
 #pragma once
 // What the two folder upload windows share: the queue of local items built when the window
-// opens, and the one request at a time that sends an item (a folder is created, a file stored)
-// and whose acknowledgement or error comes back to the window.
+// opens, and the one item at a time that is sent (a folder created, a file stored) and whose
+// acknowledgement or error comes back to the window.
+//
+// A local file is read off the interface thread (LocalFileCopy), its progress shown in the status
+// line, so a file that does not answer (a FIFO, a share that hangs) or a large one holds nothing
+// up. To a controller its bytes are then stored through the file channel; into an offline project
+// (the controller object has no address) the worker copies it into the project's folder itself,
+// into a hidden staging folder first, and moves it to its place only when complete. The window
+// never waits for that worker: abandoned, what it copied so far is removed at once.
 #include <QPointer>
 #include <QString>
+#include <memory>
 
+#include "LocalFileCopy.h"
 #include "TransferProgressWindow.h"
 #include "controller/Vestro.h"
 #include "folders/UploadQueue.h"
 #include "transport/VSWebDAVListener.h"
+
+class QTimer;
 
 class QueuedUploadWindow : public TransferProgressWindow, public VSWebDAVListener {
   Q_OBJECT
@@ -34,22 +45,33 @@ class QueuedUploadWindow : public TransferProgressWindow, public VSWebDAVListene
   void QueueBuilt();
   // Moves the bar to the number of items taken from the queue.
   void UpdateBar();
-  // Sends the request for the item, which becomes the current one. False, with the status text
-  // "Error: File '...' does not exist.", when the local item is gone.
+  // Starts the item, which becomes the current one: a folder's request is sent, a file is read
+  // first. ItemUploaded, ItemFailed or LocalItemFailed follows. False, with the status text saying
+  // so, when the controller has gone.
   bool UploadPath(const UploadQueue::Item& item);
   // Sends the current item again.
   void UploadCurrentAgain() { UploadPath(mCurrent); }
   // Deletes the current item's device path with everything in it; PathDeleted or ItemFailed
   // follows.
   void DeleteCurrent();
+  // True from UploadPath (or DeleteCurrent) until the item's outcome, also while its file is read.
   bool requestOutstanding() const { return mOutstanding; }
+  // Stops reading the current file, if it is being read: nothing follows for the item, and what
+  // of it was copied into an offline project is removed. The worker is not waited for.
+  void AbandonLocalRead();
 
   // The current item was created or stored.
   virtual void ItemUploaded() = 0;
   // The current item's request failed with `code`.
   virtual void ItemFailed(qint64 code) = 0;
+  // The current item's local file could not be read, or not copied into the offline project;
+  // `line` names it and says why. Shown as the window's error unless a window does otherwise.
+  virtual void LocalItemFailed(const QString& line);
   // The current item's device path was deleted (DeleteCurrent).
   virtual void PathDeleted();
+
+  // A window that closes lets the file it reads go.
+  void closeEvent(QCloseEvent* event) override;
 
   QPointer<Vestro> mVestro;
   // Put before every device path of the requests: empty on a controller, the project's folder
@@ -60,5 +82,17 @@ class QueuedUploadWindow : public TransferProgressWindow, public VSWebDAVListene
   UploadQueue::Item mCurrent;
 
  private:
+  void ReadCurrentFile();
+  void LocalReadEnded(const LocalFileCopy::Outcome& outcome);
+  void ShowReadProgress();
+  // Removes what an abandoned copy into an offline project left (its staging folder).
+  void RemoveStaging();
+
   bool mOutstanding = false;
+  // The current file's read, while it runs; shared with its worker.
+  std::shared_ptr<LocalFileCopy::Progress> mReading;
+  // The folder, relative to mPrefix, that the current file is copied into before it is moved to
+  // its place (offline only).
+  QString mStaging;
+  QTimer* mReadProgressTimer;
 };

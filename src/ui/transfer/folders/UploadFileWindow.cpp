@@ -1,11 +1,15 @@
 #include "folders/UploadFileWindow.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "DebugExtensions.h"
 #include "DialogPresenter.h"
+#include "ProjectBounds.h"
 #include "StringHelpers.h"
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
@@ -21,13 +25,43 @@ UploadFileWindow::UploadFileWindow(Vestro* vestro, const QString& dstPath, const
 
 void UploadFileWindow::Start() {
   AddProgress(QStringLiteral("Starting upload of files to '%1'.").arg(mVestro ? mVestro->deviceName : QString()));
-  for (const QString& item : std::as_const(mSrcItems)) {
-    if (QFileInfo(item).isDir()) {
-      mQueue.AddFolder(item);
-    } else {
-      mQueue.AddFile(item);
+  // Walked off the interface thread: a dropped folder may be large, or on a share that hangs.
+  UploadQueue queue = mQueue;
+  if (mVestro && mVestro->IsOffline()) queue.SetBound(&ProjectBounds::RefusedPath);
+  auto* walk = new QFutureWatcher<UploadQueue>(this);
+  connect(walk, &QFutureWatcher<UploadQueue>::finished, this, [this, walk] {
+    walk->deleteLater();
+    QueueWalked(walk->result());
+  });
+  walk->setFuture(QtConcurrent::run([queue, items = mSrcItems]() mutable {
+    for (const QString& item : std::as_const(items)) {
+      if (QFileInfo(item).isDir()) {
+        queue.AddFolder(item);
+      } else {
+        queue.AddFile(item);
+      }
+      if (queue.refusal()) break;
     }
+    return queue;
+  }));
+}
+
+void UploadFileWindow::QueueWalked(const UploadQueue& queue) {
+  if (hasClosed() || mTerminate) return;
+  if (const std::optional<UploadQueue::Refusal>& refusal = queue.refusal()) {
+    // One line could not hold the path and the reason: both are told in a message.
+    ShowError(QStringLiteral("Nothing was uploaded."));
+    SwitchCancelToClose();
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("Nothing was uploaded.");
+    dialog.explanation =
+        QStringLiteral("%1 %2, which a project file cannot hold. Upload it with fewer folders or shorter names.")
+            .arg(StringExtensions::InQuotes(refusal->devicePath), refusal->reason);
+    if (DialogPresenter::AskAbout(this, dialog) && !hasClosed()) CloseWindow();
+    return;
   }
+  mQueue = queue;
   QueueBuilt();
   UploadNextQueueItem();
 }
@@ -56,7 +90,9 @@ void UploadFileWindow::UploadNextQueueItem() {
 
 void UploadFileWindow::ItemUploaded() {
   mReplacing = false;
-  UploadNextQueueItem();
+  const QPointer<UploadFileWindow> alive(this);
+  emit ShowChanged(this, mCurrent.devicePath);
+  if (alive) UploadNextQueueItem();
 }
 
 void UploadFileWindow::ItemFailed(qint64 code) {
@@ -67,7 +103,15 @@ void UploadFileWindow::ItemFailed(qint64 code) {
     return;
   }
   mReplacing = false;
-  const QString line = QStringLiteral("Error %1 occurred for '%2'").arg(code).arg(mCurrent.devicePath);
+  Failed(QStringLiteral("Error %1 occurred for '%2'").arg(code).arg(mCurrent.devicePath));
+}
+
+void UploadFileWindow::LocalItemFailed(const QString& line) {
+  if (mTerminate) return;
+  Failed(line);
+}
+
+void UploadFileWindow::Failed(const QString& line) {
   DebugExtensions::Log(line);
   mFailures.append(line);
   AddProgress(line);
@@ -105,15 +149,20 @@ void UploadFileWindow::AskToReplace() {
 }
 
 void UploadFileWindow::PathDeleted() {
+  const QPointer<UploadFileWindow> alive(this);
+  emit ShowChanged(this, mCurrent.devicePath);
+  if (!alive) return;
   AddProgress(QStringLiteral("Replacing ") + mCurrent.devicePath);
   UploadCurrentAgain();
 }
 
 void UploadFileWindow::CancelButton_Pressed() {
   // After an upload that ran to its end with failures, the button closes the window and the
-  // folder is listed anew: items did arrive.
+  // folder is listed anew: items did arrive. A file being read is let go; what arrived before
+  // has been told already (ShowChanged).
   if (mFinished) RaiseCompletion();
   mTerminate = true;
+  AbandonLocalRead();
   CloseWindow();
 }
 

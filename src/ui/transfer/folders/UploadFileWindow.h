@@ -6,6 +6,11 @@
 // everything queued for it are skipped. A failed item is reported and the upload goes on with
 // the next; when items failed, the window stays open at the end and says how many. Hidden
 // entries (names beginning with ".") inside dropped folders stay behind.
+//
+// The dropped items are walked off the interface thread before anything is sent. Into an offline
+// project, a path that a project file could not hold (ProjectBounds) is refused then, with its
+// reason, and nothing at all is sent. Every change the upload makes to the device folder is told
+// as it happens (ShowChanged), also when the upload is cancelled later.
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +35,9 @@ class UploadFileWindow : public QueuedUploadWindow {
   void NotifyUploadFinished(UploadFileWindow* window, const QString& dstPath);
   // An existing device folder is about to be replaced.
   void CollapseRowForPath(UploadFileWindow* window, const QString& path);
+  // The upload changed the device at the path: an item arrived there, or the folder there was
+  // deleted to be replaced.
+  void ShowChanged(UploadFileWindow* window, const QString& path);
 
  protected:
   void Start() override;
@@ -37,11 +45,14 @@ class UploadFileWindow : public QueuedUploadWindow {
   void RaiseCompletion() override;
   void ItemUploaded() override;
   void ItemFailed(qint64 code) override;
+  void LocalItemFailed(const QString& line) override;
   void PathDeleted() override;
 
  private:
+  void QueueWalked(const UploadQueue& queue);
   void UploadNextQueueItem();
   void AskToReplace();
+  void Failed(const QString& line);
 
   QString mDstPath;
   QStringList mSrcItems;

@@ -14,16 +14,30 @@ void UploadQueue::AddFolder(const QString& localFolder) {
 
 void UploadQueue::AddFile(const QString& localFile) {
   const QFileInfo file(localFile);
-  mItems.append({file.filePath(), mDeviceFolder + file.fileName(), false});
+  Append({file.filePath(), mDeviceFolder + file.fileName(), false});
 }
 
 qsizetype UploadQueue::RemoveInside(const QString& devicePath) {
   return mItems.removeIf([&](const Item& item) { return item.devicePath.startsWith(devicePath); });
 }
 
+bool UploadQueue::Append(Item item) {
+  if (mRefusal) return false;
+  if (mBound) {
+    const QString path = StringExtensions::PathStripTrailingSlash(item.devicePath);
+    const QString reason = mBound(path);
+    if (!reason.isEmpty()) {
+      mRefusal = Refusal{path, reason};
+      return false;
+    }
+  }
+  mItems.append(std::move(item));
+  return true;
+}
+
 void UploadQueue::AddTree(const QFileInfo& folder, const QString& devicePath, QSet<QString>& enclosing) {
   const QString canonical = folder.canonicalFilePath();
-  mItems.append({StringExtensions::PathForceTrailingSlash(folder.filePath()), devicePath, true});
+  if (!Append({StringExtensions::PathForceTrailingSlash(folder.filePath()), devicePath, true})) return;
   if (canonical.isEmpty() || enclosing.contains(canonical)) return;
   enclosing.insert(canonical);
   const QFileInfoList children =
@@ -34,14 +48,15 @@ void UploadQueue::AddTree(const QFileInfo& folder, const QString& devicePath, QS
     if (IsSkipped(child.fileName())) continue;
     if (child.isDir()) {
       subfolders.append(child);
-    } else if (child.isFile()) {
-      mItems.append({child.filePath(), devicePath + child.fileName(), false});
+    } else if (child.isFile() && !Append({child.filePath(), devicePath + child.fileName(), false})) {
+      return;
     }
   }
   for (const QFileInfo& subfolder : std::as_const(subfolders)) {
     // A link back to a folder that holds it would repeat the tree for ever.
     if (enclosing.contains(subfolder.canonicalFilePath())) continue;
     AddTree(subfolder, devicePath + subfolder.fileName() + u'/', enclosing);
+    if (mRefusal) return;
   }
   enclosing.remove(canonical);
 }

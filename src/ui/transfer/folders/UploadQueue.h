@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QFileInfo;
 
@@ -20,8 +22,21 @@ class UploadQueue {
     bool isFolder = false;
   };
 
+  // Why an item's device path may not be sent (empty when it may), and the first item refused.
+  using Bound = std::function<QString(const QString& devicePath)>;
+  struct Refusal {
+    QString devicePath;
+    QString reason;
+  };
+
   // deviceFolder: the device folder the items go into, ending in "/".
   UploadQueue(const QString& deviceFolder, HiddenRule rule) : mDeviceFolder(deviceFolder), mRule(rule) {}
+
+  // Items are checked against the bound as they are found (a folder's path without its final
+  // "/"). The first one it refuses ends the walk: nothing more is added, by this call or any
+  // later one, and refusal() names it.
+  void SetBound(Bound bound) { mBound = std::move(bound); }
+  const std::optional<Refusal>& refusal() const { return mRefusal; }
 
   // A folder and everything beneath it, into deviceFolder + its name + "/". Links are followed,
   // except a link to a folder that already holds it, which would never end.
@@ -39,8 +54,12 @@ class UploadQueue {
  private:
   void AddTree(const QFileInfo& folder, const QString& devicePath, QSet<QString>& enclosing);
   bool IsSkipped(const QString& name) const;
+  // Appends the item unless the bound refuses it; false once anything was refused.
+  bool Append(Item item);
 
   QString mDeviceFolder;
   HiddenRule mRule;
   QList<Item> mItems;
+  Bound mBound;
+  std::optional<Refusal> mRefusal;
 };

@@ -116,6 +116,8 @@ void UploadShowWindow::CancelUpload() {
     return;
   }
   mRetryTimer->stop();
+  // A file still being read is let go at once: its read may never end (a share that hangs).
+  AbandonLocalRead();
   if (!mShowCreated && !requestOutstanding()) {
     // Nothing of the show is on the controller.
     CloseWindow();

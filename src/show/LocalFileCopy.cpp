@@ -1,0 +1,169 @@
+#include "LocalFileCopy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "FolderHandle.h"
+#include "StringHelpers.h"
+
+namespace {
+using Result = LocalFileCopy::Outcome::Result;
+
+// Pieces of a whole read; a copy reads as its writer asks.
+constexpr qint64 kLocalFileCopyPieceBytes = 1 << 20;
+
+QString LocalFileCopyErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The open local file and its size, or why it cannot be read.
+struct LocalFileCopySource {
+  FileDescriptor file;
+  qint64 size = 0;
+  QString reason;
+};
+
+LocalFileCopySource OpenLocalFile(const QString& localPath) {
+  LocalFileCopySource source;
+  // O_NONBLOCK: opening a FIFO would wait in open() for a writer. It means nothing to a regular
+  // file, the only kind read.
+  source.file = FileDescriptor(
+      ::open(QFile::encodeName(localPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!source.file.valid()) {
+    source.reason = LocalFileCopyErrorText(errno);
+    return source;
+  }
+  struct stat st {};
+  if (::fstat(source.file.get(), &st) != 0) {
+    source.reason = LocalFileCopyErrorText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    source.reason = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+  } else {
+    source.size = qint64(st.st_size);
+    return source;
+  }
+  source.file = FileDescriptor();
+  return source;
+}
+
+// Reads the next piece: how many bytes, 0 at the end, -1 on a failure (with `error`) or once the
+// owner has cancelled.
+qint64 ReadLocalPiece(int file, char* buffer, qint64 room, LocalFileCopy::Progress& progress,
+                      const std::function<void()>& afterPiece, int& error) {
+  if (progress.cancelled) return -1;
+  ssize_t count = 0;
+  do {
+    count = ::read(file, buffer, size_t(room));
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) {
+    error = errno;
+    return -1;
+  }
+  progress.done += qint64(count);
+  if (count > 0 && afterPiece) afterPiece();
+  return qint64(count);
+}
+
+LocalFileCopy::Outcome Failed(Result result, const QString& reason) {
+  LocalFileCopy::Outcome outcome;
+  outcome.result = result;
+  outcome.reason = reason;
+  return outcome;
+}
+}  // namespace
+
+std::function<void()>& LocalFileCopy::AfterPieceForTests() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+LocalFileCopy::Outcome LocalFileCopy::Read(const QString& localPath, Progress& progress) {
+  const std::function<void()> afterPiece = AfterPieceForTests();
+  LocalFileCopySource source = OpenLocalFile(localPath);
+  if (!source.file.valid()) return Failed(Result::Unreadable, source.reason);
+  progress.size = source.size;
+  Outcome outcome;
+  QByteArray& data = outcome.data;
+  int error = 0;
+  try {
+    data.reserve(source.size);
+    for (qint64 count = 1; count > 0;) {
+      const qint64 at = data.size();
+      data.resize(at + kLocalFileCopyPieceBytes);
+      count =
+          ReadLocalPiece(source.file.get(), data.data() + at, kLocalFileCopyPieceBytes, progress, afterPiece, error);
+      data.truncate(at + qMax<qint64>(count, 0));
+    }
+  } catch (const std::bad_alloc&) {
+    return Failed(Result::Unreadable, QStringLiteral("it does not fit in memory"));
+  }
+  if (progress.cancelled) return Failed(Result::Cancelled, QString());
+  if (error != 0) return Failed(Result::Unreadable, LocalFileCopyErrorText(error));
+  return outcome;
+}
+
+LocalFileCopy::Outcome LocalFileCopy::CopyInto(const QString& localPath, const QString& root, const QString& staging,
+                                               const QString& target, Progress& progress) {
+  const std::function<void()> afterPiece = AfterPieceForTests();
+  LocalFileCopySource source = OpenLocalFile(localPath);
+  if (!source.file.valid()) return Failed(Result::Unreadable, source.reason);
+  progress.size = source.size;
+  const std::optional<FolderHandle> folder = FolderHandle::Open(root);
+  if (!folder) return Failed(Result::NotStored, QStringLiteral("the folder it goes into is gone"));
+  const QString staged = StringExtensions::PathForceTrailingSlash(staging) + StringExtensions::PathLeaf(target);
+  Outcome outcome;
+  int error = 0;
+  try {
+    // What a store would refuse to replace is refused before anything is written.
+    const FolderHandle::Kind kind = folder->Stat(target).kind;
+    if (kind == FolderHandle::Kind::Folder) {
+      outcome = Failed(Result::NotStored, QStringLiteral("a folder of that name is in the way"));
+    } else if (kind == FolderHandle::Kind::Other) {
+      outcome = Failed(Result::NotStored, QStringLiteral("a link or special file of that name is in the way"));
+    } else {
+      folder->WriteFrom(staged, [&](char* buffer, qint64 room) {
+        return ReadLocalPiece(source.file.get(), buffer, room, progress, afterPiece, error);
+      });
+      // Complete, but no longer wanted: it never reaches its place. (A cancel that comes between
+      // this look and the move below finds the file in place; the owner no longer hears of it.)
+      if (progress.cancelled) {
+        outcome.result = Result::Cancelled;
+      } else {
+        folder->MakeFolders(StringExtensions::PathDir(target));
+        folder->Move(staged, target);
+      }
+    }
+  } catch (const FolderHandle::Error& failure) {
+    if (progress.cancelled)
+      outcome = Failed(Result::Cancelled, QString());
+    else if (error != 0)
+      outcome = Failed(Result::Unreadable, LocalFileCopyErrorText(error));
+    else
+      outcome = Failed(Result::NotStored, failure.Message());
+  }
+  try {
+    folder->Remove(staging);
+  } catch (const FolderHandle::Error&) {
+    // Left for the owner, which removes it when it cancels or ends.
+  }
+  return outcome;
+}
+
+void LocalFileCopy::Run(QObject* context, std::function<Outcome()> work, std::function<void(const Outcome&)> done) {
+  // Owned by the context: gone with it, and then no outcome is handed on. Its end never waits
+  // for the worker.
+  auto* watcher = new QFutureWatcher<Outcome>(context);
+  QObject::connect(watcher, &QFutureWatcher<Outcome>::finished, watcher, [watcher, done = std::move(done)] {
+    watcher->deleteLater();
+    done(watcher->result());
+  });
+  watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
