@@ -363,6 +363,9 @@ class NavigatorWindowTest : public QObject {
     const QList<qint64> rows = f.devices().SelectedRows();
     QCOMPARE(rows.size(), after.isEmpty() ? 0 : 1);
     if (!after.isEmpty()) QCOMPARE(f.devices().CellText(selected, VSDeviceListBox::kName), after);
+    // Nor does the current row move onto it, where the next key or click would select it.
+    if (before != QLatin1String("Truss Node"))
+      QVERIFY(f.devices().currentIndex().row() != f.devices().RowForDevice(truss));
   }
 
   // A remote controller put into the list with the ping flag is pinged at the next tick; a row
