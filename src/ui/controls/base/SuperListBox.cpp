@@ -434,19 +434,36 @@ void SuperListBox::ApplyColumnWidths() {
   }
 }
 
-double SuperListBox::ColumnTextWidth(int column) const {
+QList<double> SuperListBox::ColumnTextWidths() const {
+  // Measuring every text of a long list on every resize would stall the window: of the first
+  // kMeasuredRows rows (as the header measures contents), each column's longest texts are
+  // measured, which hold the widest of them but in fonts far from even.
+  const int count = columnCount();
+  QList<QList<std::pair<qsizetype, const QTreeWidgetItem*>>> longest(count);
   const int rows = std::min(topLevelItemCount(), kMeasuredRows);
-  double widest = 0;
   for (int row = 0; row < rows; ++row) {
     const QTreeWidgetItem* item = topLevelItem(row);
-    const QString text = item->text(column);
     // A section's heading spans the row, whatever the columns.
-    if (text.isEmpty() || SectionText(item->text(0))) continue;
-    const QFont shown = item->data(column, Qt::FontRole).isValid() ? item->font(column) : font();
-    widest = std::max(widest, QFontMetricsF(shown).horizontalAdvance(text));
+    if (SectionText(item->text(0))) continue;
+    for (int column = 0; column < count; ++column)
+      if (const qsizetype length = item->text(column).size(); length > 0) longest[column].append({length, item});
   }
-  if (widest <= 0) return 0;
-  return std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
+  QList<double> widths(count, 0);
+  for (int column = 0; column < count; ++column) {
+    auto& texts = longest[column];
+    if (texts.size() > kMeasuredTexts) {
+      std::nth_element(texts.begin(), texts.begin() + kMeasuredTexts, texts.end(),
+                       [](const auto& a, const auto& b) { return a.first > b.first; });
+      texts.resize(kMeasuredTexts);
+    }
+    double widest = 0;
+    for (const auto& [length, item] : std::as_const(texts)) {
+      const QFont shown = item->data(column, Qt::FontRole).isValid() ? item->font(column) : font();
+      widest = std::max(widest, QFontMetricsF(shown).horizontalAdvance(item->text(column)));
+    }
+    if (widest > 0) widths[column] = std::ceil(widest) + 2 * kTextInset + (column == 0 && Indent ? kIndent : 0);
+  }
+  return widths;
 }
 
 void SuperListBox::GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const {
@@ -457,8 +474,8 @@ void SuperListBox::GiveStretchedRoom(const QStringList& fields, QList<double>& w
   const int count = columnCount();
   if (count < 2 || viewport()->width() <= 0) return;
   const QList<double> least = LeastColumnWidths();
-  QList<double> need(count, 0);
-  for (int c = 0; c < count; ++c) need[c] = std::max(least[c], ColumnTextWidth(c));
+  QList<double> need = ColumnTextWidths();
+  for (int c = 0; c < count; ++c) need[c] = std::max(least[c], need[c]);
   const auto field = [&fields](int c) { return c < fields.size() ? fields[c].trimmed() : QString(); };
   QList<int> stars;
   for (int c = 0; c < count; ++c)

@@ -225,9 +225,11 @@ class SuperListBox : public QTreeWidget {
   bool IsSelectionVisible() const;
   void ScrollSelectionToMiddle();
   void ApplyColumnWidths();
-  // The width the column's widest text takes as its cells draw it, of the first kMeasuredRows rows.
-  double ColumnTextWidth(int column) const;
+  // The width each column's widest text takes as its cells draw it (0 for none): of the first
+  // kMeasuredRows rows, the kMeasuredTexts longest texts of each column.
+  QList<double> ColumnTextWidths() const;
   static constexpr int kMeasuredRows = 1000;
+  static constexpr int kMeasuredTexts = 32;
   // Moves room a stretching column does not need to the columns that cut their texts.
   void GiveStretchedRoom(const QStringList& fields, QList<double>& widths) const;
   // Each column's least width: its heading's (while the header shows) and its least text's.
