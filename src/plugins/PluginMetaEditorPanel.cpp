@@ -92,7 +92,9 @@ PluginMetaEditorContainer::PluginMetaEditorContainer(QWidget* parent)
   mSettings->setColumnCount(4);
   mSettings->setHeaderLabels(
       {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Key"), QStringLiteral("Default")});
-  mSettings->header()->setSectionResizeMode(QHeaderView::Stretch);
+  // Only the names are shown: the other columns keep their headings' width and the names the rest.
+  mSettings->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  mSettings->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   mSettings->header()->setSectionsMovable(false);
   mSettings->setRootIsDecorated(false);
   mSettings->setSelectionMode(QAbstractItemView::SingleSelection);

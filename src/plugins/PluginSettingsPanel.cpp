@@ -130,7 +130,12 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     mForm->addRow(label, field);
   }
   if (const QString leftOut = plugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
-    auto* note = new QLabel(leftOut, this);
+    // The instance keeps every value it holds: the form changes only the fields it shows.
+    auto* note = new QLabel(leftOut + QStringLiteral(" Values of settings not shown stay as they are; to change them, "
+                                                     "edit the instance \u201C%1\u201D in the show\u2019s file "
+                                                     "\u201C%2\u201D.")
+                                          .arg(instance, plugin->InstanceFilePath()),
+                            this);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     mForm->addRow(note);

@@ -71,6 +71,24 @@ class PluginsPicturesTest : public QObject {
         QVERIFY2(seen.ratio >= DesktopAppearance::kTextContrast,
                  qPrintable(shot + u' ' + item->text().section(u'\n', 0, 0) + u' ' + seen.Describe()));
       }
+      // A brief or credit cut in the list leaves the tabs beside it no more than the width they
+      // ask for: the page gives the list's rows the room it has beyond the tabs.
+      QFont small = list->font();
+      small.setPointSizeF(small.pointSizeF() * 0.9);
+      const int room = list->viewport()->width() - 62 - 8;
+      // The page's 12 px margin and the 12 px between the list and the tabs.
+      const int beside = panel->width() - 12 - list->mapTo(panel, QPoint(list->width(), 0)).x() - 12;
+      const int tabs = panel->TabButtons()->sizeHint().width();
+      for (int row = 0; row < list->count(); ++row) {
+        const QString brief = list->item(row)->text().section(u'\n', 1, 1);
+        if (QFontMetrics(small).horizontalAdvance(brief) <= room) continue;
+        QVERIFY2(beside <= tabs + 1,
+                 qPrintable(shot + QStringLiteral(": '%1' cut in a list %2 wide beside %3 px, the tabs ask for %4")
+                                       .arg(brief)
+                                       .arg(list->width())
+                                       .arg(beside)
+                                       .arg(tabs)));
+      }
     };
     // No plugin chosen yet: the Overview draws nothing, its captions neither.
     QVERIFY(!panel->DisplayedPlugin());

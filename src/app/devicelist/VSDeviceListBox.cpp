@@ -3,6 +3,7 @@
 #include "devicelist/VSDeviceListBox.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -197,7 +198,19 @@ void VSDeviceListBox::DeleteMarkedRows(const Vestro* vestro) {
 }
 
 void VSDeviceListBox::RemoveShowRowsBelow(qint64 row) {
-  while (row + 1 < RowCount() && RowDepth(row + 1) > 0) RemoveRow(row + 1);
+  qint64 end = row + 1;
+  while (end < RowCount() && RowDepth(end) > 0) ++end;
+  if (end == row + 1) return;
+  // The shows going is no choice of the user's, but the view moves its current row off a row it
+  // removes, and the selection with it, onto the next row: another device. The current row steps
+  // onto the controller first; a show that was selected leaves its controller selected, and any
+  // other selection, or none, stays as it was.
+  bool showSelected = false;
+  for (qint64 show = row + 1; show < end; ++show) showSelected = showSelected || RowSelected(show);
+  if (const QModelIndex current = currentIndex(); current.isValid() && current.row() > row && current.row() < end)
+    selectionModel()->setCurrentIndex(model()->index(int(row), current.column()), QItemSelectionModel::NoUpdate);
+  for (qint64 show = end - 1; show > row; --show) RemoveRow(show);
+  if (showSelected) setSelectedRow(row);
 }
 
 // ---- Device manager events ---------------------------------------------------------------------

@@ -42,6 +42,8 @@ void FunctionsEditorPanel::RefreshRow(qint64 row) {
 
 void FunctionsEditorPanel::ResourceListChanged(qint64 code, const ResourceManager::ResourceList& resources) {
   if (code == ResourceManager::kNotListedYet) {
+    // Not known to be empty yet: the placard, not the empty list's banner.
+    mList->setEmptyText(QString());
     mLoadingPlacard->resize(172, 88);
     mLoadingPlacard->move((mList->viewport()->width() - 172) / 2, (mList->viewport()->height() - 88) / 2);
     mLoadingPlacard->show();
@@ -174,17 +176,21 @@ void FunctionsEditorPanel::UpdateListCaption() {
   for (qint64 row = 0; row < mList->RowCount(); ++row) {
     if (std::dynamic_pointer_cast<FunctionResource>(RowResource(row))) ++count;
   }
+  // The empty list says it in its banner, as every list does, and in its caption.
+  const QString none = mEventMode ? QStringLiteral("No Event Handlers (Click \"+\" to add a new Event Handler)")
+                                  : QStringLiteral("No Functions (Click \"+\" to add a new Function)");
   QString text;
   if (mEventMode) {
-    text = count == 0   ? QStringLiteral("No Event Handlers (Click \"+\" to add a new Event Handler)")
+    text = count == 0   ? none
            : count == 1 ? QStringLiteral("1 event handler")
                         : QString::number(count) + QStringLiteral(" event handlers");
   } else {
-    text = count == 0   ? QStringLiteral("No Functions (Click \"+\" to add a new Function)")
+    text = count == 0   ? none
            : count == 1 ? QStringLiteral("1 function")
                         : QString::number(count) + QStringLiteral(" functions");
   }
   mListCaption->SetText(text);
+  mList->setEmptyText(none);
 }
 
 bool FunctionsEditorPanel::List_PaintCellText(QPainter& g, qint64 row, qint64 column, qint64 x, qint64 y) {

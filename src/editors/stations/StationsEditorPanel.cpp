@@ -216,6 +216,8 @@ void StationsEditorPanel::CreateControls() {
   mScrollView = new ScrollContainer(this);
   mScrollView->setBorderVisible(false);
   mScrollView->setScrollBarVisible(false);
+  mScrollView->setNothingChosenText(
+      QStringLiteral("Nothing chosen.\nWhat you choose in the list at the left is edited here."));
 
   mLayoutEditor = new LayoutEditorPanel(this);
   mLayoutEditor->mParentPanel = this;

@@ -52,11 +52,14 @@ class WebLibViewer : public SuperHTMLViewer {
   explicit WebLibViewer(QWidget* parent = nullptr);
   ~WebLibViewer() override;
 
-  // Loads the page for the device address (empty: "0") and the route.
-  void Launch(const QString& address, const QString& route);
+  // Loads the page for the device address (empty: "0") and the route; `offlineProject` tells the
+  // page that the show is an offline project, which no controller runs.
+  void Launch(const QString& address, const QString& route, bool offlineProject = false);
   // The page address: the page file on the page's own scheme (WebLibScheme) + "#/" + route +
-  // "?ip=" + address + "&path=" + the show path encoded as a query value.
-  static QUrl PageAddress(const QString& address, const QString& route, const QString& showPath);
+  // "?ip=" + address + "&path=" + the show path encoded as a query value, and "&offline=1" for an
+  // offline project.
+  static QUrl PageAddress(const QString& address, const QString& route, const QString& showPath,
+                          bool offlineProject = false);
   // The page file of the resources folder.
   static QString PageFile();
 

@@ -188,6 +188,10 @@ class StationsEditorPanelTest : public QObject {
     QVERIFY(!panel->portPanel && !panel->stationPanel && !panel->triggerPanel);
     QVERIFY(!panel->ApplyButton()->isEnabled());
     QVERIFY(!panel->touched());
+    // The area beside the list says what goes there, in the empty lists' banner.
+    ScrollContainer* area = panel->ScrollView();
+    const QRect band(40, 18, area->width() - 80, area->fontMetrics().height());
+    QTRY_VERIFY(DesktopAppearance::MeasureText(area->grab().toImage(), band).inkPixels > 0);
   }
 
   // An edit reported by the panel makes the editor touched while the record differs from its
