@@ -54,8 +54,7 @@ struct PreparedPlugin {
 PreparedPlugin PreparePlugin(const QFileInfo& item, const QString& copy, const std::atomic<bool>* cancelled) {
   PreparedPlugin prepared;
   if (!PluginPackage::MakeWorkingCopy(item, copy, &prepared.reason, cancelled)) return prepared;
-  prepared.meta = PluginPackage::ReadMeta(copy);
-  if (!prepared.meta) prepared.reason = QStringLiteral("Its \"meta.json\" is missing or holds no usable plugin name.");
+  prepared.meta = PluginPackage::ReadMeta(copy, &prepared.reason);
   return prepared;
 }
 

@@ -19,6 +19,7 @@
 
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
+#include "StringHelpers.h"
 
 namespace {
 
@@ -257,8 +258,9 @@ void PluginMetaEditorContainer::Populate() {
     QString name = QStringLiteral("?");
     if (entry.is_object() && entry.contains("name")) {
       const PluginResource::Json& value = entry["name"];
-      name = PluginResource::ShownText(
-          QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+      name = StringExtensions::CutText(
+          QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()),
+          PluginResource::kLongestMetaLine);
     }
     new QTreeWidgetItem(mSettings, {name});
   }

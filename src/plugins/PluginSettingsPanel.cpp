@@ -18,6 +18,7 @@
 #include "PluginListWidget.h"
 #include "PluginResource.h"
 #include "PluginTabPanels.h"
+#include "StringHelpers.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     const bool wasFirst = std::exchange(first, false);
     if (!entry.is_object()) continue;
     const QString type = EntryText(entry, "type").toLower();
-    const QString name = PluginResource::ShownText(EntryText(entry, "name"));
+    const QString name = StringExtensions::CutText(EntryText(entry, "name"), PluginResource::kLongestMetaLine);
     if (type == u"section") {
       if (!wasFirst) {
         auto* line = new QFrame(this);

@@ -460,11 +460,18 @@ void PluginOverviewPanel::CopyToFields(const QVariant& data, bool) {
   mIcon->setPixmap(PluginIcon(*plugin, 96));
   mName->setText(plugin->name);
   mBrief->setText(plugin->brief);
-  mDescription->setText(plugin->description);
+  // A meta.json that could not be read leaves the card empty but for this, so the user knows why.
+  mDescription->setText(plugin->metaError.isEmpty()
+                            ? plugin->description
+                            : QStringLiteral("The plugin's \"meta.json\" could not be read. ") + plugin->metaError +
+                                  QStringLiteral(" Install a corrected version of the plugin."));
   FactValue(QStringLiteral("Version:"))->setText(plugin->version);
   FactValue(QStringLiteral("Date:"))->setText(plugin->date);
+  // Its type is not known either.
   FactValue(QStringLiteral("Type:"))
-      ->setText(plugin->service ? QStringLiteral("Service") : QStringLiteral("Extension"));
+      ->setText(!plugin->metaError.isEmpty() ? QString()
+                : plugin->service            ? QStringLiteral("Service")
+                                             : QStringLiteral("Extension"));
   FactValue(QStringLiteral("Author:"))->setText(plugin->author);
   ShowLinks();
 }

@@ -113,7 +113,8 @@ class PluginOverviewPanel : public VSEditorPanel {
 
   explicit PluginOverviewPanel(QWidget* parent = nullptr);
   // data: a std::shared_ptr<PluginResource> or nothing (clears the card: nothing of it shows, its
-  // captions neither); a plugin not loaded yet (not valid) clears it too.
+  // captions neither); a plugin not loaded yet (not valid) clears it too. A plugin whose
+  // meta.json could not be read shows why in place of its description.
   void CopyToFields(const QVariant& data, bool flag) override;
 
   // The Edit button, which asks for the metadata editor, shows only in developer mode.

@@ -64,8 +64,8 @@ void FunctionResource::Load(ResourceLoadedDelegate delegate) {
 }
 
 bool FunctionResource::ReadJSON(const QByteArray& data) {
-  const nlohmann::ordered_json object = JsonReading::ParseOrdered(data);
-  if (!object.is_object()) return false;
+  const nlohmann::ordered_json object = JsonReading::ReadObject(data, Path());
+  if (object.is_null()) return false;
   className = MemberText(object, "class");
   code = MemberText(object, "code");
   name = MemberText(object, "name");

@@ -41,7 +41,8 @@ class FunctionResource : public Resource {
 
   // The file's JSON text, members in their written order.
   QByteArray JSONText() const;
-  // Reads the file's content into the fields; false, changing nothing, unless it is a JSON object.
+  // Reads the file's content into the fields; false, changing nothing, unless it is a JSON object
+  // JsonReading takes (any other is logged with its reason).
   bool ReadJSON(const QByteArray& data);
 
   // The snapshot as a function record; none before the first load or store.

@@ -376,8 +376,9 @@ class PluginPackageTest : public QObject {
     QVERIFY(!PluginPackage::MetaFromText("{\"name\": \"" + name + "\"}"));
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(!log.lines.first().contains(u'\n'));
-    QVERIFY(log.lines.first().startsWith(QStringLiteral("Plugin name refused: Evil\\nINFO forged line")));
-    QVERIFY2(log.lines.first().size() < 200, qPrintable(log.lines.first().left(300)));
+    QVERIFY(log.lines.first().startsWith(
+        QStringLiteral("Plugin meta.json refused. Its \"meta.json\" gives the plugin name \"Evil\\nINFO forged line")));
+    QVERIFY2(log.lines.first().size() < 300, qPrintable(log.lines.first().left(400)));
   }
 
   // A meta.json nested too deep for the Plugins page fails the install check, with the reason

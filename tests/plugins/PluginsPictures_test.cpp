@@ -1,7 +1,8 @@
 // Pictures of the Plugins page with no plugin chosen, with each of its tabs and the metadata
-// editor, in the light and dark desktop palettes, at 800×600, a larger window size and
-// 1600×1000, with 10 pt and 12 pt application fonts, left in the test-output folder for a person
-// to look at. Each fits as the fit table checks, and the list's texts are measured for contrast.
+// editor, and the card of a plugin whose meta.json could not be read, in the light and dark
+// desktop palettes, at 800×600, a larger window size and 1600×1000, with 10 pt and 12 pt
+// application fonts, left in the test-output folder for a person to look at. Each fits as the fit
+// table checks, and the list's texts are measured for contrast.
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -56,8 +57,10 @@ class PluginsPicturesTest : public QObject {
          {QStringLiteral("plugins/Weather.conf"), "{\"instances\": {\"Roof\": {\"city\": \"Oslo\", \"hours\": 6}}}"},
          {QStringLiteral("plugins/Weather/readme.md"), kReadme},
          {QStringLiteral("plugins/AVeryLongPluginNameThatDoesNotFitTheList/meta.json"),
-          Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")}}));
-    PluginsEditorPanel* panel = show.Select(3);
+          Meta("AVeryLongPluginNameThatDoesNotFitTheList", "0.1")},
+         {QStringLiteral("plugins/Broken/meta.json"),
+          Meta("Broken", "1.0", ",\"x\":" + QByteArray("[").repeated(100) + QByteArray("]").repeated(100))}}));
+    PluginsEditorPanel* panel = show.Select(4);
     QVERIFY(panel);
     // The first row's name and credit read on the list's background, the selected row's on the
     // selection.
@@ -124,6 +127,15 @@ class PluginsPicturesTest : public QObject {
       problems = WindowFit::Shoot(*show.window, name, QSize(1100, 760), readable);
       QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
+    // A plugin whose meta.json could not be read: its card says why.
+    panel->TabButtons()->setCurrentIndex(PluginsEditorPanel::kOverview);
+    panel->ShowTabPanel(PluginsEditorPanel::kOverview);
+    panel->List()->setCurrentItem(Show::Row(panel, QStringLiteral("Broken")));
+    QTRY_VERIFY(panel->DisplayedPlugin() && panel->DisplayedPlugin()->valid);
+    QTest::qWait(50);
+    problems = WindowFit::Shoot(*show.window, QStringLiteral("Plugins-UnreadableMeta-%1").arg(DesktopAppearance::Name(dark)),
+                                QSize(1100, 760), readable);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }
 };
 

@@ -118,7 +118,7 @@ WebLibViewer::Reply WebLibViewer::SaveFileData(const QString& path, const QStrin
                         .arg(path)
                         .arg(WebLibChoosers::kMaxFileBytes >> 20),
                     kFailed);
-  if (data.size() > (WebLibChoosers::kMaxFileBytes + 2) / 3 * 4) return tooLarge;
+  if (data.size() > WebLibChoosers::kMaxFileBase64) return tooLarge;
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (decoded && decoded.decoded.size() > WebLibChoosers::kMaxFileBytes) return tooLarge;

@@ -54,14 +54,29 @@ class WebLibRequestTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("error");
-    QTest::newRow("popover not json") << "popover" << "{" << "Error occurred while parsing JSON popover data from WebLib";
+    QTest::newRow("popover not json") << "popover" << "{"
+                                      << "Error occurred while parsing JSON popover data from WebLib. It is not valid "
+                                         "JSON: unterminated object at byte 1.";
     QTest::newRow("popover without payload") << "popover" << "{\"type\":2}" << "Error occurred while parsing JSON popover data from WebLib";
     QTest::newRow("popover payload text") << "popover" << "{\"payload\":\"x\"}" << "Error occurred while parsing JSON popover data from WebLib";
     QTest::newRow("menu without menu") << "popupMenu" << "{\"x\":1}" << "Error occurred while parsing JSON menu data from WebLib";
     QTest::newRow("menu x not a number") << "popupMenu" << "{\"x\":\"left\",\"menu\":[]}" << "Error occurred while parsing JSON menu data from WebLib";
     QTest::newRow("dialog list") << "displayDialog" << "[1,2]" << "Error occurred while parsing JSON dialog data from WebLib";
     QTest::newRow("save path object") << "saveFile" << "{\"path\":{}}" << "Error occurred while parsing JSON saveFile data from WebLib";
-    QTest::newRow("load text") << "loadFile" << "stations" << "Error occurred while parsing JSON loadFile data from WebLib";
+    QTest::newRow("load text") << "loadFile" << "stations"
+                               << "Error occurred while parsing JSON loadFile data from WebLib. It is not valid JSON: "
+                                  "illegal value at byte 1.";
+    QTest::newRow("menu nested too deep")
+        << "popupMenu" << "{\"menu\":" + QString("[").repeated(64) + QString("]").repeated(64) + "}"
+        << "Error occurred while parsing JSON menu data from WebLib. It nests deeper than 64 levels of lists and objects.";
+    QString members;
+    for (int i = 0; i <= 1000; ++i) members += QStringLiteral(",\"k%1\":1").arg(i);
+    QTest::newRow("dialog payload too wide")
+        << "displayDialog" << "{\"payload\":{" + members.mid(1) + "}}"
+        << "Error occurred while parsing JSON dialog data from WebLib. It holds an object of more than 1000 members.";
+    QTest::newRow("menu longer than any") << "popupMenu" << "{\"menu\":[\"" + QString(2 << 20, u'x') + "\"]}"
+                                          << "Received popupMenu message from WebLib with a parameter of more than "
+                                             "2097152 characters";
   }
   void malformedParametersAreRefused() {
     QFETCH(QString, name);
@@ -113,7 +128,8 @@ class WebLibRequestTest : public QObject {
     QVERIFY(bare->message.isNull());
     const auto broken = WebLibRequest::Parse(QStringLiteral("touchedChanged"), {"{value"});
     QVERIFY(!broken.request);
-    QCOMPARE(broken.error, QStringLiteral("Error occurred while parsing JSON message from WebLib"));
+    QCOMPARE(broken.error, QStringLiteral("Error occurred while parsing JSON message from WebLib. It is not valid JSON: "
+                                          "unterminated object at byte 2."));
   }
 
   void messageArgumentsTravelAsValues_data() {
