@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(Entries(sandbox.path()) == expected, "the sandbox holds only the input and, after success, the destination");
   if (unpacked) {
     const auto [deepest, longest] = DeepestAndLongest(destination);
-    Require(deepest <= VestroProjectArchiver::kMaxDepth + 1, "no entry lies deeper than the bound");
-    Require(longest <= VestroProjectArchiver::kMaxNameBytes, "no entry has a longer name than the bound");
+    Require(deepest <= ProjectBounds::kMaxDepth + 1, "no entry lies deeper than the bound");
+    Require(longest <= ProjectBounds::kMaxNameBytes, "no entry has a longer name than the bound");
   }
 
   RemoveTree(destination);

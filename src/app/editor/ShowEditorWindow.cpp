@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "App.h"
@@ -421,21 +422,26 @@ void ShowEditorWindow::SaveProjectBack() {
 }
 
 void ShowEditorWindow::PackInto(const QString& destination, std::function<void(bool)> done) {
+  mPackRefusal.clear();
   if (mQuitting) {
     // Nothing else is shown any more: the pack runs here.
-    done(VestroProjectArchiver::PackProject(showPath, destination));
+    done(VestroProjectArchiver::PackProject(showPath, destination, &mPackRefusal));
     return;
   }
   // Packing a large project takes longer than the user interface may wait; the window's requests
   // wait for it (Forward), so the folder holds still while it is read.
   mPacking = true;
+  auto refusal = std::make_shared<QString>();
   auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, done = std::move(done)] {
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, refusal, done = std::move(done)] {
     watcher->deleteLater();
     mPacking = false;
+    mPackRefusal = *refusal;
     done(watcher->result());
   });
-  watcher->setFuture(QtConcurrent::run(VestroProjectArchiver::PackProject, showPath, destination));
+  watcher->setFuture(QtConcurrent::run([source = showPath, destination, refusal] {
+    return VestroProjectArchiver::PackProject(source, destination, refusal.get());
+  }));
 }
 
 void ShowEditorWindow::ProjectPacked(bool packed) {
@@ -447,7 +453,8 @@ void ShowEditorWindow::ProjectPacked(bool packed) {
   } else {
     // The folder holds the only copy of the changes: it stays, and the project stays changed.
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + bundlePath + QStringLiteral("\"."),
-              QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
+              (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
+                  QStringLiteral("Your changes are kept in the folder \"") + StringExtensions::PlatformPath(showPath) +
                   QStringLiteral("\". Copy them from there before you open the project again."),
               MessageDialog::Icon::Stop))
       return;
@@ -585,7 +592,8 @@ void ShowEditorWindow::SaveFinished(const QString& destination, quint64 changeSe
     if (navigatorWindow) navigatorWindow->RefreshProjectList();
   } else {
     if (!Tell(this, QStringLiteral("Unable to save changes to \"") + destination + QStringLiteral("\"."),
-              QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
+              (mPackRefusal.isEmpty() ? QString() : mPackRefusal + u' ') +
+                  QStringLiteral("The file was left as it was. Your changes are kept while this window stays open."),
               MessageDialog::Icon::Stop))
       return;
   }

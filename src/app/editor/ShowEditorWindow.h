@@ -399,6 +399,8 @@ class ShowEditorWindow : public QMainWindow,
   bool mSaving = false;
   // The project folder is being packed on a worker thread: requests wait in mHeldRequests.
   bool mPacking = false;
+  // Why the last pack refused the folder, for the message that says it failed; empty otherwise.
+  QString mPackRefusal;
   struct HeldRequest {
     VSWebDAVListener* listener = nullptr;
     QString path;

@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "App.h"
@@ -54,8 +55,9 @@ void ShowNetworkSettings(Vestro* vestro) {
 // Unpacks a project data file into its unpack folder, a fresh one of its own in the
 // application's temporary folder (two files of one name never share one); a failed unpacking
 // leaves nothing. The unpacking itself runs off the UI thread.
-bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder) {
-  if (VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder))) return true;
+bool UnpackIntoTemporaryFolder(const QString& projectFile, const QString& folder,
+                               VestroProjectArchiver::UnpackFailure* failure) {
+  if (VestroProjectArchiver::UnpackProject(projectFile, QFileInfo(folder), {}, failure)) return true;
   FileExtensions::DeleteEntireFolder(QFileInfo(QFileInfo(folder).path()));
   return false;
 }
@@ -195,18 +197,20 @@ void App::ContinueAfterChecks(Vestro* vestro, const QString& showPath) {
   auto* watcher = new QFutureWatcher<bool>(this);
   const QPointer<Vestro> device(vestro);
   const QString serial = vestro->serialNumber;
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, device, showPath, folder, serial] {
+  auto failure = std::make_shared<VestroProjectArchiver::UnpackFailure>();
+  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, device, showPath, folder, serial, failure] {
     watcher->deleteLater();
     const bool unpacked = watcher->result();
     if (!unpacked || !device) {
       DropPending(serial, showPath);
       if (!unpacked)
-        Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+        Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+               VestroProjectArchiver::FailureSentence(*failure));
       return;
     }
     LoadShowConfiguration(device, folder, showPath);
   });
-  watcher->setFuture(QtConcurrent::run(UnpackIntoTemporaryFolder, showPath, folder));
+  watcher->setFuture(QtConcurrent::run(UnpackIntoTemporaryFolder, showPath, folder, failure.get()));
 }
 
 void App::LoadShowConfiguration(Vestro* vestro, const QString& showPath, const QString& bundlePath) {

@@ -160,7 +160,7 @@ class WebLibRequestTest : public QObject {
     QFETCH(QString, path);
     QFETCH(bool, showFolder);
     QFETCH(bool, allowed);
-    QCOMPARE(WebLibPaths::Refusal(path, showFolder).isEmpty(), allowed);
+    QCOMPARE(WebLibPaths::Refusal(path, showFolder ? WebLibPaths::Use::List : WebLibPaths::Use::Read).isEmpty(), allowed);
   }
 };
 
