@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -444,8 +444,7 @@ class TarStream {
   using Kind = ArchiveFailure::Kind;
 
  public:
-  TarStream(int fd, off_t start, const VestroProjectArchiver::UnpackBounds& bounds,
-            const std::atomic<bool>* cancelled)
+  TarStream(int fd, off_t start, const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled)
       : mInput(fd, start), mBounds(bounds), mCancelled(cancelled) {}
 
   // Starts the decompressor when the archive is compressed; false when it is compressed in any
@@ -631,8 +630,8 @@ class Unpacker {
   // few calls however deep it lies, and only a folder made (counted) costs one more.
   int ParentFolder(const std::vector<QByteArray>& components, size_t count, const QByteArray& name) {
     if (count == 0) return mRoot;
-    if (mParent.valid() && std::equal(components.begin(), components.begin() + count, mParentPath.begin(),
-                                      mParentPath.end()))
+    if (mParent.valid() &&
+        std::equal(components.begin(), components.begin() + count, mParentPath.begin(), mParentPath.end()))
       return mParent.get();
     mParent = FileDescriptor();
     mParentPath.clear();
@@ -678,7 +677,7 @@ class Unpacker {
   FileDescriptor OpenBeneath(const std::vector<QByteArray>& components, size_t count) const {
     QByteArray path = components[0];
     for (size_t i = 1; i < count; ++i) path += '/' + components[i];
-    open_how how {};
+    open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return FileDescriptor(int(::syscall(SYS_openat2, mRoot, path.constData(), &how, sizeof how)));
@@ -717,7 +716,8 @@ class Unpacker {
   void RemoveExisting(int folder, const QByteArray& leaf, const QByteArray& name) {
     struct stat st {};
     if (::fstatat(folder, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (S_ISDIR(st.st_mode)) Refuse(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" would replace a folder"));
+    if (S_ISDIR(st.st_mode))
+      Refuse(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" would replace a folder"));
     if (::unlinkat(folder, leaf.constData(), 0) != 0)
       Fail(QStringLiteral("replacing ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
   }
@@ -806,7 +806,8 @@ class Unpacker {
   }
 
   [[noreturn]] static void RefuseSparse(const QByteArray& name) {
-    Refuse(QStringLiteral("entry ") + Quoted(name) + QStringLiteral(" is a sparse file, which no project or plugin has"));
+    Refuse(QStringLiteral("entry ") + Quoted(name) +
+           QStringLiteral(" is a sparse file, which no project or plugin has"));
   }
 
   void CheckCancelled() const {
@@ -830,10 +831,9 @@ class Unpacker {
                     QStringLiteral(" is larger than the %1 MB a file may have").arg(Megabytes(mBounds.entryBytes)),
                 ArchiveFailure::Kind::EntryTooLarge, name);
     if (mTotalBytes + entryBytes > mBounds.totalBytes)
-      FailBound(
-          QStringLiteral("the archive's files are larger than the %1 MB they may have together")
-              .arg(Megabytes(mBounds.totalBytes)),
-          ArchiveFailure::Kind::TotalTooLarge);
+      FailBound(QStringLiteral("the archive's files are larger than the %1 MB they may have together")
+                    .arg(Megabytes(mBounds.totalBytes)),
+                ArchiveFailure::Kind::TotalTooLarge);
   }
 
   void ExtractFile(archive* reader, archive_entry* entry, int parent, const QByteArray& leaf, const QByteArray& name,
@@ -867,7 +867,8 @@ class Unpacker {
         done += size_t(n);
       }
     }
-    mTotalBytes += std::max(end, declared);
+    if (end != declared) RefuseSparse(name);  // a hole at its end
+    mTotalBytes += end;
     if (times && ::futimens(file.get(), times) != 0)
       Fail(QStringLiteral("setting the times of ") + Quoted(name) + QStringLiteral(" failed: ") + SystemError(errno));
     if (file.Close() != 0)
@@ -926,11 +927,12 @@ void ShowUnrecognisedFormat() {
 // the destination's place once complete.
 void Unpack(const QString& filePath, const QString& destination, int root, const QByteArray& staging,
             const VestroProjectArchiver::UnpackBounds& bounds, const std::atomic<bool>* cancelled) {
+  const QString shownName = Quoted(QFile::encodeName(QFileInfo(filePath).fileName()));
   FileDescriptor input(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat inputStat {};
   if (!input.valid() || ::fstat(input.get(), &inputStat) != 0)
-    Fail(QStringLiteral("reader.OpenData failed = ") + filePath + QStringLiteral(": ") + SystemError(errno));
-  if (!S_ISREG(inputStat.st_mode)) Fail(QStringLiteral("not a regular file = ") + filePath);
+    Fail(shownName + QStringLiteral(" cannot be read: ") + SystemError(errno));
+  if (!S_ISREG(inputStat.st_mode)) Fail(shownName + QStringLiteral(" is no file but a folder or a device"));
 
   const std::optional<off_t> start = ArchiveStart(input.get());
   if (!start) {
@@ -938,8 +940,7 @@ void Unpack(const QString& filePath, const QString& destination, int root, const
     FailBound(QStringLiteral("File format not understood = ") + filePath, ArchiveFailure::Kind::NotRecognised);
   }
 
-  const QString notTar = Quoted(QFile::encodeName(QFileInfo(filePath).fileName())) +
-                         QStringLiteral(" is not a tar archive, plain or compressed with bzip2");
+  const QString notTar = shownName + QStringLiteral(" is not a tar archive, plain or compressed with bzip2");
   TarStream stream(input.get(), *start, bounds, cancelled);
   if (!stream.Open()) Refuse(notTar);
   ReadArchive reader(archive_read_new());
@@ -982,8 +983,8 @@ QString VestroProjectArchiver::FailureSentence(const UnpackFailure& failure) {
   return Sentence(failure.reason);
 }
 
-bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath,
-                                        QString* refusal) {
+bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal) {
+  if (refusal) refusal->clear();
   try {
     Pack(sourceFolder, destinationPath);
     return true;

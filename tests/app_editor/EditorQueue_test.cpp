@@ -419,6 +419,10 @@ class EditorQueueTest : public QObject {
     QCOMPARE(ReadFile(bundle), before);
     QVERIFY(window->changed());
     QCOMPARE(mPresenter->messages(), QStringList({"Unable to save changes to \"" + bundle + "\"."}));
+    // The pack's reason comes first.
+    QVERIFY2(mPresenter->shown.constFirst().explanation.startsWith(
+                 "\"control\" is a device, FIFO or socket, which a project cannot hold. The file was left as it was."),
+             qPrintable(mPresenter->shown.constFirst().explanation));
     // Once the folder can be packed again, closing writes the edits.
     socket.reset();
     QVERIFY(!QFileInfo::exists(folder + "/control"));

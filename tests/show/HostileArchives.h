@@ -53,7 +53,10 @@ inline QByteArray TarHeader(const QByteArray& name, char type, qint64 size, cons
 // The same as a POSIX (ustar) header, which a pax archive's entries have.
 inline QByteArray UstarHeader(const QByteArray& name, char type, qint64 size, const QByteArray& link = QByteArray()) {
   QByteArray header = TarHeader(name, type, size, link);
-  Put(header, 257, 8, QByteArray("ustar\0" "00", 8));
+  Put(header, 257, 8,
+      QByteArray("ustar\0"
+                 "00",
+                 8));
   return Checksummed(header);
 }
 
@@ -101,8 +104,7 @@ inline QByteArray Bzip2(const QByteArray& data) {
 
 // A bzip2 file that decompresses to `head`, `times` times `body` and `tail`: one stream each,
 // the body's repeated, as bzip2 reads streams one after the other. Gigabytes take kilobytes.
-inline QByteArray Bzip2Repeated(const QByteArray& head, const QByteArray& body, qint64 times,
-                                const QByteArray& tail) {
+inline QByteArray Bzip2Repeated(const QByteArray& head, const QByteArray& body, qint64 times, const QByteArray& tail) {
   return Bzip2(head) + Bzip2(body).repeated(times) + Bzip2(tail);
 }
 
@@ -113,7 +115,8 @@ inline QByteArray Bzip2Repeated(const QByteArray& head, const QByteArray& body, 
 inline QByteArray Sparse10(const QList<std::pair<qint64, qint64>>& pieces, qint64 more, qint64 realSize,
                            const QByteArray& data, bool compressed = false) {
   QByteArray map = QByteArray::number(pieces.size() + more) + '\n';
-  for (const auto& [offset, length] : pieces) map += QByteArray::number(offset) + '\n' + QByteArray::number(length) + '\n';
+  for (const auto& [offset, length] : pieces)
+    map += QByteArray::number(offset) + '\n' + QByteArray::number(length) + '\n';
   const qint64 mapBytes = map.size() + more * 4;
   const qint64 paddedMap = (mapBytes + 511) / 512 * 512;
   const QByteArray head = Special('x', PaxRecord("GNU.sparse.major", "1") + PaxRecord("GNU.sparse.minor", "0") +

@@ -376,9 +376,8 @@ class VestroProjectArchiverTest : public QObject {
     QTest::newRow("longest folder name") << QStringList{pathOf(longest) + u'/'};
     QTest::newRow("folder name a byte longer") << QStringList{pathOf(longest + 1) + u'/'};
     // Bytes, not letters: names of 100 letters of two bytes and a slash, 201 bytes each.
-    QTest::newRow("longest name in letters of two bytes")
-        << QStringList{(QStringLiteral("ü").repeated(100) + u'/').repeated(4) +
-                       QStringLiteral("ö").repeated((longest - 4 * 201) / 2)};
+    QTest::newRow("longest name in letters of two bytes") << QStringList{
+        (QStringLiteral("ü").repeated(100) + u'/').repeated(4) + QStringLiteral("ö").repeated((longest - 4 * 201) / 2)};
     QTest::newRow("letters of two bytes a byte longer")
         << QStringList{(QStringLiteral("ü").repeated(100) + u'/').repeated(4) +
                        QStringLiteral("ö").repeated((longest - 4 * 201) / 2) + u'f'};
@@ -407,9 +406,9 @@ class VestroProjectArchiverTest : public QObject {
     QTemporaryDir work;
     const QString source = work.path() + "/show";
     QVERIFY(QDir().mkpath(source));
-    QString refused;     // what the table says of the first path it refuses
+    QString refused;         // what the table says of the first path it refuses
     QByteArray refusedName;  // that path's name in an archive
-    QByteArray archive;  // the paths as an archive written by hand
+    QByteArray archive;      // the paths as an archive written by hand
     for (const QString& path : paths) {
       const bool folder = path.endsWith(u'/');
       if (folder)
@@ -464,11 +463,13 @@ class VestroProjectArchiverTest : public QObject {
         << "long link"
         << R"("plugins/current" is a symbolic link that leads to a name longer than 1024 bytes.)";
     QTest::newRow("file a byte past the bound")
-        << "huge file" << R"("media/huge.bin" is larger than the 8192 MB a project's file may have.)";
+        << "huge file"
+        << R"("media/huge.bin" is larger than the 8192 MB a project's file may have.)";
     QTest::newRow("files past the total") << "huge files"
                                           << "The show's files are larger than the 32768 MB a project file may hold.";
     QTest::newRow("an entry past the bound")
-        << "many" << "The show holds more than the 100000 files and folders a project file may hold.";
+        << "many"
+        << "The show holds more than the 100000 files and folders a project file may hold.";
   }
 
   void packRefusesWhatOpenWouldRefuse() {
@@ -496,7 +497,8 @@ class VestroProjectArchiverTest : public QObject {
     } else if (kind == u"huge file") {
       sparseFile("huge.bin", ProjectBounds::kMaxEntryBytes + 1);
     } else if (kind == u"huge files") {
-      for (int i = 0; i < 5; ++i) sparseFile(QStringLiteral("part%1.bin").arg(i), ProjectBounds::kMaxTotalBytes / 5 + 1);
+      for (int i = 0; i < 5; ++i)
+        sparseFile(QStringLiteral("part%1.bin").arg(i), ProjectBounds::kMaxTotalBytes / 5 + 1);
     } else {
       // "show.cfg", "media", "plugins" and "many" are four.
       const QByteArray folder = QFile::encodeName(source + "/many/");
@@ -620,9 +622,8 @@ class VestroProjectArchiverTest : public QObject {
                               << R"(entry "fixtures/../../outside/new" leads outside)";
     QTest::newRow("absolute path") << "absolute"
                                    << "/outside/victim\" has an absolute path";
-    QTest::newRow("link out, file through it")
-        << "symlink-out"
-        << R"(symbolic link "link" leads out of the project (to "../outside"))";
+    QTest::newRow("link out, file through it") << "symlink-out"
+                                               << R"(symbolic link "link" leads out of the project (to "../outside"))";
     QTest::newRow("absolute link") << "symlink-absolute"
                                    << R"(symbolic link "link" leads out of the project)";
     QTest::newRow("link over a file name") << "symlink-file-out"
@@ -749,19 +750,34 @@ class VestroProjectArchiverTest : public QObject {
 
     // What other archive formats and compressions start with, after the header line.
     const QList<std::pair<const char*, QByteArray>> prefixes{
-        {"gzip", "\x1f\x8b\x08"},          {"compress", "\x1f\x9d\x90"},
-        {"xz", "\xfd" "7zXZ\0"},           {"lzma", QByteArray("\x5d\0\0\x80\0", 5)},
-        {"zstd", "\x28\xb5\x2f\xfd"},      {"lz4", "\x04\x22\x4d\x18"},
-        {"lzip", "LZIP\x01"},              {"lzop", "\x89LZO\0\r\n\x1a\n"},
-        {"lrzip", "LRZI\0"},               {"grzip", "GRZipII\0\x02\x04:)"},
-        {"uuencode", "begin 644 show.tar\n"}, {"base64 uuencode", "begin-base64 644 show.tar\n"},
-        {"rpm", "\xed\xab\xee\xdb"},       {"cpio", "070707"},
-        {"new cpio", "070701"},            {"binary cpio", "\xc7\x71"},
-        {"ar", "!<arch>\n"},               {"zip", "PK\x03\x04"},
-        {"7-Zip", "7z\xbc\xaf\x27\x1c"},   {"rar", QByteArray("Rar!\x1a\x07\0", 7)},
-        {"cab", QByteArray("MSCF\0\0\0\0", 8)}, {"xar", "xar!"},
-        {"lha", "\0\0-lh5-"},              {"mtree", "#mtree\n"},
-        {"warc", "WARC/1.0\r\n"},          {"shell archive", "#!/bin/sh\n# This is a shell archive\n"},
+        {"gzip", "\x1f\x8b\x08"},
+        {"compress", "\x1f\x9d\x90"},
+        {"xz",
+         "\xfd"
+         "7zXZ\0"},
+        {"lzma", QByteArray("\x5d\0\0\x80\0", 5)},
+        {"zstd", "\x28\xb5\x2f\xfd"},
+        {"lz4", "\x04\x22\x4d\x18"},
+        {"lzip", "LZIP\x01"},
+        {"lzop", "\x89LZO\0\r\n\x1a\n"},
+        {"lrzip", "LRZI\0"},
+        {"grzip", "GRZipII\0\x02\x04:)"},
+        {"uuencode", "begin 644 show.tar\n"},
+        {"base64 uuencode", "begin-base64 644 show.tar\n"},
+        {"rpm", "\xed\xab\xee\xdb"},
+        {"cpio", "070707"},
+        {"new cpio", "070701"},
+        {"binary cpio", "\xc7\x71"},
+        {"ar", "!<arch>\n"},
+        {"zip", "PK\x03\x04"},
+        {"7-Zip", "7z\xbc\xaf\x27\x1c"},
+        {"rar", QByteArray("Rar!\x1a\x07\0", 7)},
+        {"cab", QByteArray("MSCF\0\0\0\0", 8)},
+        {"xar", "xar!"},
+        {"lha", "\0\0-lh5-"},
+        {"mtree", "#mtree\n"},
+        {"warc", "WARC/1.0\r\n"},
+        {"shell archive", "#!/bin/sh\n# This is a shell archive\n"},
     };
     for (const auto& [name, magic] : prefixes) both(name, Container(magic + noise), notTar);
     both("bzip2 name, then noise", Container("BZh91AY&SY" + noise), "the archive is damaged");
@@ -802,6 +818,8 @@ class VestroProjectArchiverTest : public QObject {
     // Sparse files, which nothing this program writes holds: refused, their maps never read whole.
     both("sparse 1.0, two pieces", Container(Sparse10({{0, 5}, {4096, 5}}, 0, 8192, "helloworld")), sparse);
     both("sparse 1.0, one empty piece", Container(Sparse10({{0, 0}}, 0, 1000, QByteArray())), sparse);
+    // The library drops a piece past the file's end from what it reports: a hole all the same.
+    both("sparse 1.0, a piece past its end", Container(Sparse10({{5000, 0}}, 0, 1000, QByteArray())), sparse);
     both("sparse 1.0, two pieces and 37,500 empty ones",
          Container(Sparse10({{0, 5}, {4096, 5}}, 37500, 8192, "helloworld")), sparse);
     // The library finds no piece in it: it is the empty file it claims to be.
@@ -834,8 +852,8 @@ class VestroProjectArchiverTest : public QObject {
 
     // Folders and links carry no data in anything this program writes: refused at its first block.
     both("folder carrying 4 GiB of zeros in bzip2",
-         Container(Bzip2Repeated(TarHeader("./media/", 'D', qint64(4) << 30), QByteArray(32 << 20, '\0'), 128,
-                                 TarEnd())),
+         Container(
+             Bzip2Repeated(TarHeader("./media/", 'D', qint64(4) << 30), QByteArray(32 << 20, '\0'), 128, TarEnd())),
          carries);
     both("folder carrying a listing", Container(TarEntry("fixtures/", 'D', "Yprofile.json\n") + TarEnd()), carries);
     both("hard link carrying data",
@@ -853,8 +871,7 @@ class VestroProjectArchiverTest : public QObject {
     row("file of 64 GB whose data never comes",
         Container(Special('x', PaxRecord("size", QByteArray::number(qint64(64) << 30))) +
                   UstarHeader("media/huge.bin", '0', 0) + QByteArray(4096, '\0')),
-        false,
-        "is larger than the 8192 MB a file may have");
+        false, "is larger than the 8192 MB a file may have");
     // The files together (a package's may have 4 MB).
     const QByteArray megabyte = TarEntry("m", '0', QByteArray(1 << 20, 'x'));
     row("files at the total", Container(megabyte.repeated(4) + TarEnd()), true, QString());
@@ -871,10 +888,8 @@ class VestroProjectArchiverTest : public QObject {
     row("entries at the bound", Container(flat + TarEnd()), true, QString());
     row("an entry past the bound", Container(flat + TarEntry("g", '0') + TarEnd()), true, entries);
     row("files in folders they make, at the bound", Container(withFolders + TarEnd()), true, QString());
-    row("files in folders they make, one past", Container(withFolders + TarEntry("g", '0') + TarEnd()), true,
-        entries);
-    row("490,000 folders 32 deep in bzip2", Container(Bzip2Repeated(QByteArray(), deep, 490, TarEnd())), true,
-        entries);
+    row("files in folders they make, one past", Container(withFolders + TarEntry("g", '0') + TarEnd()), true, entries);
+    row("490,000 folders 32 deep in bzip2", Container(Bzip2Repeated(QByteArray(), deep, 490, TarEnd())), true, entries);
     QByteArray small;
     for (int i = 0; i < 20000; ++i) small += TarEntry("cues/Main/" + QByteArray::number(i) + ".cue", '0', "cue");
     row("20,000 small files", Container(Bzip2(small + TarEnd())), false, QString());
