@@ -108,6 +108,7 @@ bool UnpackPlugin(const QString& package, const QString& destination, QString* e
       return Fail(error, failure.reason);
     case Failure::Kind::Cancelled:
       return Fail(error, QStringLiteral("the install was cancelled"));
+    case Failure::Kind::NotRecognised:
     case Failure::Kind::Other:
       break;
   }

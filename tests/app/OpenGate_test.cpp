@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "../device/ControllerPeer.h"
+#include "../show/HostileArchives.h"
 #include "ApachePeer.h"
 #include "App.h"
 #include "AppDeviceWindows.h"
@@ -488,6 +489,37 @@ class OpenGateTest : public QObject {
     WorkingFolders::Remove(fixture.editors.constFirst().showPath);
     QVERIFY(QDir(WorkingFolders::Root()).isEmpty());
     delete fixture.editors.constFirst().window;
+  }
+
+  // A project file the unpack refuses tells why, beside which file could not be opened.
+  void refusedProjectFileSaysWhy_data() {
+    using namespace HostileArchives;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("too deep") << Container(TarEntry(QByteArray("d/").repeated(40) + "show.cfg", '0', "x") + TarEnd())
+                              << R"(Entry "d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/…" )"
+                                 "lies more than 32 folders deep.";
+    const QByteArray compressed = Bzip2(TarEntry("show.cfg", '0', QByteArray(300000, 's')) + TarEnd());
+    QTest::newRow("compressed data cut short") << Container(compressed.left(compressed.size() / 2))
+                                               << "The archive is damaged: the compressed data ends early.";
+    QTest::newRow("no tar archive") << Container("\x1f\x8b\x08 compressed otherwise")
+                                    << R"("Broken.vs2" is not a tar archive, plain or compressed with bzip2.)";
+  }
+  void refusedProjectFileSaysWhy() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, explanation);
+    GateFixture fixture;
+    QTemporaryDir work;
+    const QString file = work.filePath("Broken.vs2");
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(content) == content.size());
+    broken.close();
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    QVERIFY(QTest::qWaitFor([&] { return fixture.presenter.shown.size() == 1; }));
+    QCOMPARE(fixture.presenter.messages(), QStringList({"Could not open the project archive \"" + file + "\"."}));
+    QCOMPARE(fixture.presenter.explanations(), QStringList({explanation}));
+    QVERIFY(fixture.editors.isEmpty());
   }
 
   // A show whose configuration cannot be read for another reason than a login says so.

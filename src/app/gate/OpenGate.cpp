@@ -334,7 +334,8 @@ void App::UnpackProjectFile(Vestro* vestro, const QString& serial, const QString
               DropPending(serial, showPath);
               if (result.unpacked) RemoveWorkingFolder(folder);
               if (!result.unpacked)
-                Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."));
+                Inform(this, QStringLiteral("Could not open the project archive \"") + showPath + QStringLiteral("\"."),
+                       VestroProjectArchiver::FailureSentence(result.failure));
               return;
             }
             LoadShowConfiguration(device, folder, showPath);

@@ -21,6 +21,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "WebLibPaths.h"
 #include "base/SuperHTMLViewer.h"
 
 class DMXMode;
@@ -122,7 +123,7 @@ class WebLibViewer : public SuperHTMLViewer {
  private:
   Reply Dispatch(const WebLibRequest::Request& request);
   // The window for a file request, or the failure to answer with.
-  EditorWindow* FileRequestWindow(const QString& path, bool showFolder, Reply& failure) const;
+  EditorWindow* FileRequestWindow(const QString& path, WebLibPaths::Use use, Reply& failure) const;
   void FixtureStored(quint32 uuid, const QStringList& failures);
 
   WebLibBridge* mBridge;

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "WebLibMessage.h"
 #include "WebLibPaths.h"
@@ -176,7 +177,39 @@ class WebLibRequestTest : public QObject {
     QFETCH(QString, path);
     QFETCH(bool, showFolder);
     QFETCH(bool, allowed);
-    QCOMPARE(WebLibPaths::Refusal(path, showFolder).isEmpty(), allowed);
+    QCOMPARE(WebLibPaths::Refusal(path, showFolder ? WebLibPaths::Use::List : WebLibPaths::Use::Read).isEmpty(),
+             allowed);
+  }
+
+  // What the page writes is a file a project file can hold: exactly what the one table of project
+  // bounds takes, refused with its reason. Reading, listing and removing such a path stay allowed,
+  // so a show that holds one can be mended.
+  void writtenPathsAProjectCanHold_data() {
+    QTest::addColumn<QString>("path");
+    const QString deepest = QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth) + "f";
+    QTest::newRow("deepest file") << deepest;
+    QTest::newRow("a folder deeper") << "d/" + deepest;
+    QTest::newRow("deepest folder") << QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth + 1);
+    QTest::newRow("folder a folder deeper") << QStringLiteral("d/").repeated(ProjectBounds::kMaxDepth + 2);
+    QTest::newRow("40 folders deep") << QStringLiteral("stations/").repeated(40) + "0.layout";
+    const QString longest = QString(100, u'n') + u'/' + QString(ProjectBounds::kMaxNameBytes - 101, u'f');
+    QTest::newRow("longest name") << longest;
+    QTest::newRow("a byte longer") << longest + u'f';
+    QTest::newRow("1,113 bytes") << QString(100, u'n') + u'/' + QString(1012, u'f');
+    QTest::newRow("longest name in letters of two bytes")
+        << QString(100, u'n') + u'/' + QStringLiteral("ü").repeated((ProjectBounds::kMaxNameBytes - 101) / 2);
+    QTest::newRow("letters of two bytes, a byte longer")
+        << QString(100, u'n') + u'/' + QStringLiteral("ü").repeated((ProjectBounds::kMaxNameBytes - 101) / 2) + u'f';
+  }
+  void writtenPathsAProjectCanHold() {
+    QFETCH(QString, path);
+    const QString bound = ProjectBounds::RefusedPath(path);
+    const QString refusal = WebLibPaths::Refusal(path, WebLibPaths::Use::Write);
+    QCOMPARE(refusal.isEmpty(), bound.isEmpty());
+    QVERIFY2(refusal.contains(bound), qPrintable(refusal));
+    if (!bound.isEmpty()) QVERIFY2(refusal.endsWith("nothing was stored."), qPrintable(refusal));
+    QCOMPARE(WebLibPaths::Refusal(path, WebLibPaths::Use::Read), QString());
+    QCOMPARE(WebLibPaths::Refusal(path, WebLibPaths::Use::List), QString());
   }
 };
 
