@@ -22,6 +22,7 @@
 #include "ListTestSupport.h"
 #include "RecordingPresenter.h"
 #include "StringHelpers.h"
+#include "ProjectBounds.h"
 #include "TestRegistry.h"
 #include "VestroProjectArchiver.h"
 #include "base/SuperPushButton.h"
@@ -523,8 +524,10 @@ class FileBrowserTest : public QObject {
     QTest::newRow("33 folders deep") << deep << qsizetype(5) << "lies more than 32 folders deep";
     // "web/top/" is 8 bytes; four folders of 200 bytes and their "/" 804 more.
     const QStringList longNames(4, QString(200, u'n'));
-    QTest::newRow("1,022 bytes") << longNames << qsizetype(1022 - 812) << QString();
-    QTest::newRow("1,023 bytes") << longNames << qsizetype(1023 - 812) << "has a name longer than 1022 bytes";
+    const qsizetype longest = ProjectBounds::kMaxNameBytes;
+    QTest::newRow("longest name") << longNames << qsizetype(longest - 812) << QString();
+    QTest::newRow("one byte longer") << longNames << qsizetype(longest + 1 - 812)
+                                     << QStringLiteral("has a name longer than %1 bytes").arg(longest);
   }
   void dropBeyondProjectBounds() {
     QFETCH(QStringList, folders);
