@@ -14,24 +14,12 @@
 set -u
 program=$1
 project=$2
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  export INSIDE_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+. "$(dirname "$0")/xvfb_program.sh"
+run_inside_xvfb "$0" "$@"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 pid=
 fail() { echo "FAILED $1"; cat "$log"; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
-# As in program_under_xvfb.sh: a failed look is only a reason to look again.
-find_window() {
-  local deadline=$(( $(date +%s) + $2 ))
-  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
 # Focuses the window of that title and types the keys.
 type_into() {
   local window
