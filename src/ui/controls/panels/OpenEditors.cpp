@@ -15,11 +15,12 @@ bool OpenEditorsInside(const QWidget& page, const QWidget* widget) {
   return widget && (widget == &page || page.isAncestorOf(widget));
 }
 
-// The editor of the cell being edited; a widget the list keeps in a cell for good is none.
+// The editor of the cell being edited: the view edits its current cell. No list of the program
+// keeps a widget in a cell for good, and Qt's isPersistentEditorOpen could not tell one apart: it
+// answers true for every open editor.
 QWidget* OpenEditorsCellEditor(const QAbstractItemView& list) {
   const QModelIndex cell = list.currentIndex();
-  if (!cell.isValid() || list.isPersistentEditorOpen(cell)) return nullptr;
-  return list.indexWidget(cell);
+  return cell.isValid() ? list.indexWidget(cell) : nullptr;
 }
 
 // Takes the list's open cell; false when the list refuses its text.
