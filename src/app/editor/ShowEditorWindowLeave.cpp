@@ -78,7 +78,7 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
     QAbstractItemView* refusedIn = nullptr;
     if (!OpenEditors::End(shown, &refusedIn)) {
       // The cell stays open with what was typed, and the focus goes back into it.
-      if (refusedIn) leave->focus = refusedIn->indexWidget(refusedIn->currentIndex());
+      if (refusedIn) leave->focus = OpenEditors::CellEditor(*refusedIn);
       shown.TellCellRefused(refusedIn ? OpenEditors::OpenCellText(*refusedIn) : QString());
       if (!window) return;
       FinishLeave(leave, false);

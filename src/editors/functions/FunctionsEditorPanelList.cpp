@@ -247,9 +247,6 @@ void FunctionsEditorPanel::List_DoublePressed() {
 void FunctionsEditorPanel::EditCell(qint64 row, qint64 column) {
   mList->EditCellBegin(row, column);
   if (mList->editingRow() != row || mList->editingColumn() != column) return;
-  // The cell being edited is the list's current one, as a click on it would make it: a leave of
-  // the page takes the current cell's editor, and puts the keyboard back there when it refuses it.
-  mList->setCurrentItem(mList->topLevelItem(int(row)), int(column), QItemSelectionModel::NoUpdate);
   // The editor the list opened (editors it closed are hidden until they go) takes only the
   // characters of the naming rule.
   QLineEdit* editor = nullptr;
