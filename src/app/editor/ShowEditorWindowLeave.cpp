@@ -28,6 +28,9 @@ struct ShowEditorWindow::Leave {
   int rounds = 0;
   // The last round handed something to a store.
   bool storedInRound = false;
+  // A round asks its pages, whose questions run the event loop: the checks that come meanwhile
+  // wait for the round's end, which checks itself.
+  bool asking = false;
   // Where the keyboard focus was on the page when the leave began.
   QPointer<QWidget> focus;
   bool done = false;
@@ -71,6 +74,8 @@ void ShowEditorWindow::StoreShownPage(LeaveReason reason, std::function<void(boo
 
 void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
   ++leave->rounds;
+  leave->storedInRound = false;
+  leave->asking = true;
   const quint64 asked = mAskedSerial;
   const QPointer<ShowEditorWindow> window(this);
   if (!leave->pages.isEmpty() && leave->pages.constLast()) {
@@ -94,11 +99,12 @@ void ShowEditorWindow::StorePages(const std::shared_ptr<Leave>& leave) {
     }
   }
   leave->storedInRound = asked != mAskedSerial;
+  leave->asking = false;
   CheckLeave(leave);
 }
 
 void ShowEditorWindow::CheckLeave(const std::shared_ptr<Leave>& leave) {
-  if (leave->done) return;
+  if (leave->done || leave->asking) return;
   // A refusal while the leave waited keeps the page: it was told with what became of the leave.
   if (mStoreFailures != leave->failures) {
     FinishLeave(leave, false);
