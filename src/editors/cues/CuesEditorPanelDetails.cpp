@@ -2,8 +2,8 @@
 // editor page of the web library), the Capture tab and, for a zone's presets, the Zone Settings
 // tab; and the messages between the panel and the content page.
 #include <QSignalBlocker>
-#include <memory>
 #include <QTabBar>
+#include <memory>
 #include <utility>
 
 #include "CueCapturePanel.h"
@@ -22,6 +22,7 @@
 #include "base/SuperPushButton.h"
 #include "controller/Vestro.h"
 #include "editor/ShowEditorWindow.h"
+#include "lists/VSResourceListBox.h"
 #include "transport/ListenerErrors.h"
 
 namespace {
