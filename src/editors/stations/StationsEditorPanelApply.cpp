@@ -275,6 +275,8 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
       rowData->setRes(nullptr);
       rowData->resCopy = nullptr;
       takenOver = true;
+      // The record shown lives in that row from now on.
+      if (mLastRowData == rowData) mLastRowData = finishing;
     }
   }
   // The row is settled (clean copy, untouched) once the store has been answered, not before.
@@ -291,7 +293,11 @@ void StationsEditorPanel::ApplyDefinition(const VSResourceListRowDataPtr& rowDat
 }
 
 void StationsEditorPanel::HandOver(const VSResourceListRowDataPtr& row) {
-  if (row && row->res()) mHandedOver.append({row, row->res()->Clone()});
+  if (!row || !row->res()) return;
+  // As handed over, the number it goes to included (a copy does not carry it).
+  const std::shared_ptr<Resource> sent = row->res()->Clone();
+  sent->newResID = row->res()->newResID;
+  mHandedOver.append({row, sent});
 }
 
 bool StationsEditorPanel::KeepFailedEdits() {

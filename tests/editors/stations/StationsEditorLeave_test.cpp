@@ -21,6 +21,7 @@
 #include "WebEngineTest.h"
 #include "WebLibViewer.h"
 #include "WebPageScript.h"
+#include "base/RecordNumberField.h"
 #include "base/SuperPushButton.h"
 #include "base/SuperSpriteButton.h"
 #include "base/SuperTextField.h"
@@ -194,6 +195,42 @@ class StationsEditorLeaveTest : public QObject {
     // Reverted, the window has nothing left to store when the test ends.
     QTest::mouseClick(panel->RevertButton(), Qt::LeftButton);
     QVERIFY(!panel->HasPendingEdits());
+  }
+
+  // A button renumbered onto another button's number moves into that row; a close before the
+  // controller has answered waits for the store (the row the page shows is the one it went to)
+  // and then goes on, with nothing said after the question.
+  void renumberedButtonThenClose() {
+    Show show;
+    show.replyDelay = 1;
+    STATIONS_OPEN(show, panel,
+                  {{"stations/0/station.cfg", StationFile(0, "Wall", "Custom", 4, -1)},
+                   {"stations/0/1.button", TriggerFile(1, TriggerResource::kButton, "Go")},
+                   {"stations/0/2.button", TriggerFile(2, TriggerResource::kButton, "Stop")}});
+    QTRY_VERIFY(Show::Rows(panel).contains("Button 2: Stop"));
+    QVERIFY(Show::Settled(panel));
+    Show::Choose(panel, "Button 1: Go");
+    QVERIFY(panel->triggerPanel);
+    RecordNumberField* number = panel->triggerPanel->NumberField();
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QVERIFY(show.proxy.Command(QStringLiteral("hold"), QStringLiteral("HOLDING")));
+    QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
+    // The user agrees to the button taking the other's place.
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(!panel->HasPendingEdits());
+    const QPointer<ShowEditorWindow> window(show.window);
+    show.window->CloseWindow();
+    QTest::qWait(500);
+    QVERIFY(window);
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QVERIFY(show.proxy.Command(QStringLiteral("release"), QStringLiteral("RELEASED")));
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+    show.window = nullptr;
+    QCOMPARE(show.presenter.shown.size(), 1);
+    QCOMPARE(LeaveStoredName(show.File("stations/0/2.button")), QStringLiteral("Go"));
   }
 
   // A definition whose store is refused after the user went on to another row is shown again,
