@@ -195,11 +195,12 @@ void ShowEditorWindow::StoreAnswered(const PendingStore& store) {
   CheckLeaves();
   const QString device = bundlePath.isEmpty() ? QStringLiteral("The controller") : QStringLiteral("The project folder");
   QString explanation;
+  // A store that never left the program is the page's to explain; the others the device's answer.
   if (store.result() == ListenerErrors::kNoAnswer)
     explanation = device + QStringLiteral(" did not answer in time, so it is not known whether the change arrived.");
-  else
+  else if (store.result() != ListenerErrors::kNotHandedOver)
     explanation = device + QStringLiteral(" did not store it: ") + ListenerErrors::Reason(store.result()) + u'.';
-  if (!store.detail().isEmpty()) explanation += u' ' + store.detail();
+  if (!store.detail().isEmpty()) explanation += (explanation.isEmpty() ? QString() : QStringLiteral(" ")) + store.detail();
   explanation += store.kept() ? QStringLiteral(" The changes are kept on the page; apply them again.")
                               : QStringLiteral(" The changes could not be kept: make them again.");
   if (!consequence.isEmpty()) explanation += u' ' + consequence;

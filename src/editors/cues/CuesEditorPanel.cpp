@@ -74,7 +74,7 @@ CuesEditorPanel::~CuesEditorPanel() {
   mContentPage.reset();
   mHandOverTimer.stop();
   if (const std::unique_ptr<HandOver> handOver = std::move(mHandOver))
-    handOver->pending->Answer(ListenerErrors::kCouldNotParse, false,
+    handOver->pending->Answer(ListenerErrors::kNotHandedOver, false,
                               QStringLiteral("The cue editor closed before the content editor handed over its levels."));
   StopPolling();
   Subscribe(false);

@@ -128,7 +128,7 @@ void CuesEditorPanel::StoreRecord(qint64 row, std::shared_ptr<PendingStore> pend
   const std::shared_ptr<CueResource> record = d ? std::dynamic_pointer_cast<CueResource>(d->res()) : nullptr;
   if (row < 0 || !record || !editor) {
     if (pending)
-      pending->Answer(ListenerErrors::kRequestNotAccepted, false,
+      pending->Answer(ListenerErrors::kNotHandedOver, false,
                       QStringLiteral("It was no longer listed when the content editor handed over its levels."));
     return;
   }
@@ -138,7 +138,7 @@ void CuesEditorPanel::StoreRecord(qint64 row, std::shared_ptr<PendingStore> pend
       record->StringValue();
     } catch (const RecordLimitException& error) {
       CheckTouched();
-      pending->Answer(ListenerErrors::kCouldNotParse, true, error.Message());
+      pending->Answer(ListenerErrors::kNotHandedOver, true, error.Message());
       return;
     }
   }

@@ -203,7 +203,7 @@ void CuesEditorPanel::EndHandOver(const QString& detail, bool levelsLost) {
   if (!levelsLost) mContentsTouched = true;
   if (handOver->record == mCue) CheckTouched();
   const bool kept = touched() && handOver->record == mCue;
-  handOver->pending->Answer(ListenerErrors::kCouldNotParse, kept, detail);
+  handOver->pending->Answer(ListenerErrors::kNotHandedOver, kept, detail);
 }
 
 void CuesEditorPanel::WithdrawHandOver() {

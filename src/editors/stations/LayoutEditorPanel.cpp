@@ -45,7 +45,7 @@ LayoutEditorPanel::~LayoutEditorPanel() {
   mStationView->disconnect(this);
   mStationView->page()->disconnect(this);
   for (const std::shared_ptr<PendingStore>& save : std::as_const(mSaves))
-    save->Answer(ListenerErrors::kRequestNotAccepted, false,
+    save->Answer(ListenerErrors::kNotHandedOver, false,
                  QStringLiteral("The layout editor closed before the page had stored the layout."));
 }
 
@@ -74,7 +74,7 @@ void LayoutEditorPanel::StationView_RendererEnded() {
   if (Visible()) emit Touched(this, false);
   mStationView->reload();
   for (const std::shared_ptr<PendingStore>& save : saves)
-    save->Answer(ListenerErrors::kCutShort, false,
+    save->Answer(ListenerErrors::kNotHandedOver, false,
                  QStringLiteral("The layout editor stopped before it had stored the layout; its changes are lost."));
 }
 

@@ -29,7 +29,7 @@ StationFileQueue::~StationFileQueue() {
   CloseProgress();
   // The editor goes with a sequence under way: what its step out did is never heard.
   if (mStore)
-    mStore->Answer(ListenerErrors::kRequestNotAccepted, false,
+    mStore->Answer(ListenerErrors::kNotHandedOver, false,
                    QStringLiteral("The station editor closed before all its steps were made."));
 }
 
