@@ -135,8 +135,7 @@ class DeviceListTest : public QObject {
     QCOMPARE(f.devices().FindDeviceByIPAddress("127.0.0.1:9"), static_cast<Device*>(booth));
     QVERIFY(!f.devices().FindDeviceBySerial("S9"));
     // The manager drops a device: its row goes, the others stay.
-    f.app.deviceManager->devices.removeOne(booth);
-    f.devices().DeviceListUpdated();
+    f.app.deviceManager->RemoveDevice(booth);
     QCOMPARE(f.devices().RowCount(), 2);
     QCOMPARE(f.devices().RowForDevice(booth), -1);
     // Delete on a device row removes it from the list and from the manager.
@@ -148,7 +147,6 @@ class DeviceListTest : public QObject {
     QTest::keyClick(&f.devices(), Qt::Key_Backspace);
     QCOMPARE(f.devices().RowCount(), 0);
     QCOMPARE(empty.last().first().toBool(), true);
-    delete booth;
   }
 
   // Replies from 4,000 hosts of a network, a burst of 100 each turn as the discovery sockets hand

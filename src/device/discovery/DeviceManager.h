@@ -89,6 +89,8 @@ class DeviceManager : public QObject, private VSHTTPListener {
   void AutodiscoveryTimer();
   int autodiscoveryPeriod() const;
 
+  // Read by everyone; changed only through AddDevice and RemoveDevice, which keep the replies'
+  // look-up of it.
   QList<Device*> devices;
 
  private:
