@@ -34,6 +34,7 @@
 #include "gate/AppEditorWindow.h"
 #include "lists/VSFileBrowserDropTypes.h"
 #include "menus/MenuDispatcher.h"
+#include "transport/TLSBackend.h"
 
 namespace {
 App* gInstance = nullptr;
@@ -234,6 +235,8 @@ App::~App() {
 App* App::Instance() { return gInstance; }
 
 void App::Event_Opening() {
+  // Before the first controller is found or the first transfer starts, which would load it here.
+  TLSBackend::LoadInBackground();
   // The file types that windows accept as drops, before any window opens.
   VSFileBrowserDropTypes::Initialize();
   PreferencesModule::Initialize(QLatin1String(AppIdentity::kPreferencesName));
