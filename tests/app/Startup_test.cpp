@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <ctime>
 
