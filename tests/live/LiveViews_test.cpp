@@ -640,6 +640,13 @@ class FrontPanelViewTest : public QObject {
     QVERIFY(mController.peer.Command(QStringLiteral("push FBUF bad")));
     QTRY_COMPARE(view->picturesDecoded(), 2);
     QCOMPARE(view->TouchscreenDisplay()->grab().toImage(), before);
+    // Of many pictures in one message only the last is decoded.
+    QStringList pictures;
+    for (int i = 0; i < 300; ++i) pictures << QStringLiteral("FBUF good");
+    QVERIFY(mController.peer.Command(QStringLiteral("push ") + pictures.join(QStringLiteral(" + "))));
+    QTRY_COMPARE(view->picturesDecoded(), 3);
+    QTest::qWait(200);
+    QCOMPARE(view->picturesDecoded(), 3);
 
     QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x20E1 0 0 0 0 0 + FPANEL 200 5 HELLO")));
     QTRY_COMPARE(view->LightLabel(4)->text(), QStringLiteral("DMX Input 1"));

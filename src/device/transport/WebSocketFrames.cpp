@@ -153,7 +153,9 @@ QByteArray Frame::ToString() const {
 
 QList<Frame> Frame::Decode(QByteArrayView bytes, QByteArray& remainder) {
   FrameReader reader;
-  QList<Frame> frames = reader.Feed(bytes);
+  reader.Append(bytes);
+  QList<Frame> frames;
+  while (std::optional<Frame> frame = reader.Next()) frames.append(std::move(*frame));
   remainder = reader.Pending();
   return frames;
 }
@@ -197,21 +199,19 @@ MessageAssembler::Outcome MessageAssembler::Add(const Frame& frame) {
 
 // ---- FrameReader
 
-QList<Frame> FrameReader::Feed(QByteArrayView bytes) {
-  mBuffer.append(bytes);
-  QList<Frame> frames;
+std::optional<Frame> FrameReader::Next() {
   Frame frame;
-  while (CutFrame(mBuffer, mPosition, frame)) frames.append(std::move(frame));
+  if (!CutFrame(mBuffer, mPosition, frame)) return std::nullopt;
   // Drop the bytes already cut once they outweigh the rest, so that moving the rest down costs no
   // more than the bytes that were consumed.
   if (mPosition == mBuffer.size()) {
     mBuffer.truncate(0);
     mPosition = 0;
-  } else if (mPosition > 0 && mPosition >= mBuffer.size() - mPosition) {
+  } else if (mPosition >= mBuffer.size() - mPosition) {
     mBuffer.remove(0, mPosition);
     mPosition = 0;
   }
-  return frames;
+  return frame;
 }
 
 void FrameReader::Clear() {

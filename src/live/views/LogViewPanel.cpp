@@ -157,7 +157,7 @@ void LogViewPanel::Record(quint32 id, const QByteArray& data) {
   const bool follow = FollowsEnd();
   if (qint64(frame->session) == mLogSession) {
     // Appended as it came: the text carries its own line breaks.
-    Continue(LogText::Continue(frame->text, mOpenLineBytes));
+    Continue(LogText::Continue(frame->text, mOpenLineBytes, kMaximumLines));
   } else {
     const LogText text = LogText::LastLines(frame->text, kMaximumLines);
     mField->setPlainText(text.text);
