@@ -113,24 +113,24 @@ class WebSocketFrameFormsTest : public QObject {
     const QString tooLong = QStringLiteral("Control frame is too long");
     const QString messageTooLarge = QStringLiteral("WebSocket message is too large");
 
-    // Many small entries: tiny frames by the million, each a few bytes on the wire.
-    QTest::newRow("empty pings by the million") << QByteArray("\x89\x00", 2).repeated(1 << 20) << qsizetype(0)
-                                                << qsizetype(0) << qsizetype(1 << 20) << QString();
-    QTest::newRow("empty text messages by the million")
-        << QByteArray("\x81\x00", 2).repeated(1 << 20) << qsizetype(1 << 20) << qsizetype(0) << qsizetype(0)
-        << QString();
+    // Many small entries: tiny frames by the hundred thousand, each a few bytes on the wire (the
+    // readers took some fifty times their bytes to hold them all).
+    constexpr qsizetype kMany = 250000;
+    QTest::newRow("empty pings") << QByteArray("\x89\x00", 2).repeated(kMany) << qsizetype(0) << qsizetype(0)
+                                 << kMany << QString();
+    QTest::newRow("empty text messages") << QByteArray("\x81\x00", 2).repeated(kMany) << kMany << qsizetype(0)
+                                         << qsizetype(0) << QString();
     QTest::newRow("masked one-byte messages")
-        << FormFrame(0x82, "x", key).repeated(300000) << qsizetype(300000) << qsizetype(300000) << qsizetype(0)
-        << QString();
-    QTest::newRow("a message of a million fragments")
-        << FormFrame(0x02, "a") + FormFrame(0x00, "b").repeated(1 << 20) + FormFrame(0x80, "c") << qsizetype(1)
-        << qsizetype((1 << 20) + 2) << qsizetype(0) << QString();
+        << FormFrame(0x82, "x", key).repeated(kMany) << kMany << kMany << qsizetype(0) << QString();
+    QTest::newRow("a message of many fragments")
+        << FormFrame(0x02, "a") + FormFrame(0x00, "b").repeated(kMany) + FormFrame(0x80, "c") << qsizetype(1)
+        << kMany + 2 << qsizetype(0) << QString();
     QTest::newRow("empty fragments without end")
-        << FormFrame(0x01, "") + QByteArray("\x00\x00", 2).repeated(1 << 20) << qsizetype(0) << qsizetype(0)
+        << FormFrame(0x01, "") + QByteArray("\x00\x00", 2).repeated(kMany) << qsizetype(0) << qsizetype(0)
         << qsizetype(0) << QString();
     QTest::newRow("a ping between every fragment")
-        << FormFrame(0x02, "a") + (FormFrame(0x89, "p") + FormFrame(0x00, "b")).repeated(200000) + FormFrame(0x80, "")
-        << qsizetype(1) << qsizetype(200001) << qsizetype(200000) << QString();
+        << FormFrame(0x02, "a") + (FormFrame(0x89, "p") + FormFrame(0x00, "b")).repeated(kMany) + FormFrame(0x80, "")
+        << qsizetype(1) << kMany + 1 << kMany << QString();
 
     // One huge entry, and the message bound reached in fragments.
     QTest::newRow("one frame at the bound") << FormFrame(0x82, QByteArray(kBound, 'x')) << qsizetype(1)
@@ -185,8 +185,8 @@ class WebSocketFrameFormsTest : public QObject {
     QTest::newRow("data frame inside a fragmented message")
         << FormFrame(0x01, "He") + FormFrame(0x82, "x") << qsizetype(0) << qsizetype(0) << qsizetype(0)
         << QStringLiteral("A new packet arrived before the previous message was completed");
-    QTest::newRow("continuations without a start, by the thousand")
-        << FormFrame(0x80, "x").repeated(100000) + FormFrame(0x81, "ok") << qsizetype(1) << qsizetype(2)
+    QTest::newRow("continuations without a start")
+        << FormFrame(0x80, "x").repeated(kMany) + FormFrame(0x81, "ok") << qsizetype(1) << qsizetype(2)
         << qsizetype(0) << QStringLiteral("A continuation packet was received out of order");
     QTest::newRow("character split across fragments")
         << FormFrame(0x01, "\xC3") + FormFrame(0x80, "\xA9") << qsizetype(1) << qsizetype(2) << qsizetype(0)

@@ -322,6 +322,9 @@ class LiveRecordFormsTest : public QObject {
                                                    << QString();
     QTest::newRow("markers by the million") << "variables" << QByteArray("*\0*\0", 4).repeated(pairs) << qsizetype(0)
                                             << QString();
+    QTest::newRow("markers past the bound before a variable")
+        << "variables" << QByteArray("*\0*\0", 4).repeated(kRows + 1) + QByteArray("n\0v\0", 4) << qsizetype(0)
+        << QStringLiteral("1 not shown");
   }
 
   void forms() {

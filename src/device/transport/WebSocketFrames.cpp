@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <cstring>
 
 namespace WebSockets {
 namespace {
@@ -12,7 +13,19 @@ void RequireUTF8(QByteArrayView payload) {
 }
 
 void ApplyMask(char* payload, qsizetype size, const uchar key[4]) {
-  for (qsizetype i = 0; i < size; ++i) payload[i] = char(uchar(payload[i]) ^ key[i % 4]);
+  // Eight bytes at a time: a frame of megabytes is one pass over its words. Eight is a multiple of
+  // the key's four, so the bytes after the last whole word meet the key where it left off.
+  const uchar pattern[8] = {key[0], key[1], key[2], key[3], key[0], key[1], key[2], key[3]};
+  quint64 word;
+  std::memcpy(&word, pattern, sizeof word);
+  qsizetype i = 0;
+  for (; size - i >= 8; i += 8) {
+    quint64 chunk;
+    std::memcpy(&chunk, payload + i, sizeof chunk);
+    chunk ^= word;
+    std::memcpy(payload + i, &chunk, sizeof chunk);
+  }
+  for (; i < size; ++i) payload[i] = char(uchar(payload[i]) ^ key[i % 4]);
 }
 
 // A close frame's payload is empty, or a status code a peer may send followed by a UTF-8 reason.
