@@ -466,6 +466,9 @@ void PluginsEditorPanel::SelectionChanged() {
   if (plugin == mPlugin) return;
   if (touched()) ApplyChanges();
   DisplayPlugin(plugin);
+  // The page is touched by the plugin it shows: one whose store was refused still holds its
+  // edits, while the one left may have been refused before ApplyChanges returned.
+  CheckTouched();
 }
 
 bool PluginsEditorPanel::AcceptsDrop(const QMimeData* data) {
@@ -664,17 +667,33 @@ bool PluginsEditorPanel::EditingState() const { return mMetaEditorPanel || (mInf
 void PluginsEditorPanel::ApplyChanges() {
   VSEditorPanel::ApplyChanges();
   ShowEditorWindow* window = Window();
-  if (mPlugin && window && mPlugin->Touched()) {
+  const std::shared_ptr<PluginResource> plugin = mPlugin;
+  // Before the store: a project folder may answer before Store returns.
+  setTouched(false);
+  if (plugin && window && plugin->Touched()) {
     // A write that fails leaves the plugin touched; the page shows that when it still shows it.
     QPointer<PluginsEditorPanel> self(this);
-    PluginActions::Store(*window, mPlugin, [self, stored = mPlugin](bool ok) {
-      if (!ok && self && self->mPlugin == stored) self->CheckTouched();
+    PluginActions::Store(*window, plugin, [self, plugin](bool ok) {
+      if (!ok && self && self->mPlugin == plugin) self->CheckTouched();
     });
-    if (QListWidgetItem* row = RowOf(mPlugin.get())) RefreshRow(row);
+    if (!self) return;
+    if (QListWidgetItem* row = RowOf(plugin.get())) RefreshRow(row);
   }
-  setTouched(false);
   if (mMetaEditorPanel) ShowTabPanel(kOverview);
   if (mInfoPanel) mInfoPanel->EditModeApply();
+}
+
+bool PluginsEditorPanel::StorePendingEdits() {
+  if (touched()) ApplyChanges();
+  return true;
+}
+
+void PluginsEditorPanel::TellCellRefused(const QString& typed) {
+  // The instance list is the page's only list whose cells are edited.
+  if (mSettingsPanel)
+    mSettingsPanel->TellCellRefused(typed);
+  else
+    VSEditorPanel::TellCellRefused(typed);
 }
 
 void PluginsEditorPanel::RevertChanges() {
@@ -685,7 +704,10 @@ void PluginsEditorPanel::RevertChanges() {
   DisplayPlugin(mPlugin);
 }
 
-void PluginsEditorPanel::CheckTouched() { setTouched(mPlugin && mPlugin->Touched()); }
+void PluginsEditorPanel::CheckTouched() {
+  // A plugin still loading has nothing stored to differ from.
+  setTouched(mPlugin && mPlugin->mOriginalResource() && mPlugin->Touched());
+}
 
 void PluginsEditorPanel::UpdateApplyButtons() {
   const bool editing = EditingState();

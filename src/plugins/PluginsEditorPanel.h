@@ -56,6 +56,10 @@ class PluginsEditorPanel : public VSEditorPanel, public ResourceManager::Resourc
   void DeletePlugin(const std::shared_ptr<PluginResource>& plugin);
   void ApplyChanges() override;
   void RevertChanges();
+  // The leave contract: the shown plugin's edits go to their store.
+  bool StorePendingEdits() override;
+  // An instance name the list refused is told in the instance list's words.
+  void TellCellRefused(const QString& typed) override;
 
   PluginListWidget* List() const { return mList; }
   QLabel* ListCaption() const { return mCaption; }

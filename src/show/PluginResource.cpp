@@ -1,6 +1,8 @@
 #include "PluginResource.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "AsyncItem.h"
 #include "DictionaryExtensions.h"
@@ -231,9 +233,13 @@ bool PluginResource::Touched() const {
   return IsInstancesChanged() || IsMetaChanged() || IsCodeChanged() || IsInfoChanged();
 }
 
-void PluginResource::Store() {
+void PluginResource::Store(StoredDelegate done) {
   const std::shared_ptr<PluginResource> previous = mOriginalResource();
-  if (!previous) return;  // never loaded: nothing to compare with, nothing known to write
+  // Never loaded: nothing to compare with, nothing known to write.
+  if (!previous) {
+    if (done) done(AsyncItem::kResultSuccess);
+    return;
+  }
   const bool instancesChanged = IsInstancesChanged();
   const bool metaChanged = IsMetaChanged();
   const bool codeChanged = IsCodeChanged();
@@ -243,28 +249,45 @@ void PluginResource::Store() {
   if (metaChanged) metaError.clear();
   TakeSnapshot();
   const std::shared_ptr<PluginResource> snapshot = mOriginalResource();
+  // The stores end in the order they were queued: the last one tells how they all went.
+  struct Outcome {
+    int left = 0;
+    qint64 result = AsyncItem::kResultSuccess;
+    StoredDelegate done;
+  };
+  const auto outcome = std::make_shared<Outcome>();
+  outcome->left = int(instancesChanged) + int(metaChanged) + int(codeChanged) + int(infoChanged);
+  if (outcome->left == 0) {
+    if (done) done(AsyncItem::kResultSuccess);
+    return;
+  }
+  outcome->done = std::move(done);
   // A file whose store fails gets its part of the snapshot back from before, so that the record
   // shows the edits as unsaved again.
   enum Part { kInstances, kMeta, kCode, kInfo };
   auto queueStore = [&](const QString& path, const QByteArray& data, Part part) {
     mEditorWindow->AsyncAdd(
         AsyncItem::StoreFile(path, data, QVariant(),
-                             [snapshot, previous, part](const QString&, qint64 result, const QVariant&) {
-                               if (result == AsyncItem::kResultSuccess) return;
-                               switch (part) {
-                                 case kInstances:
-                                   snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
-                                   break;
-                                 case kMeta:
-                                   snapshot->CopyMetaFrom(*previous);
-                                   break;
-                                 case kCode:
-                                   snapshot->code = previous->code;
-                                   break;
-                                 case kInfo:
-                                   snapshot->info = previous->info;
-                                   break;
+                             [snapshot, previous, part, outcome](const QString&, qint64 result, const QVariant&) {
+                               if (result != AsyncItem::kResultSuccess) {
+                                 switch (part) {
+                                   case kInstances:
+                                     snapshot->instances = DictionaryExtensions::DeepClone(previous->instances);
+                                     break;
+                                   case kMeta:
+                                     snapshot->CopyMetaFrom(*previous);
+                                     break;
+                                   case kCode:
+                                     snapshot->code = previous->code;
+                                     break;
+                                   case kInfo:
+                                     snapshot->info = previous->info;
+                                     break;
+                                 }
+                                 if (outcome->result == AsyncItem::kResultSuccess) outcome->result = result;
                                }
+                               if (--outcome->left == 0 && outcome->done)
+                                 std::exchange(outcome->done, nullptr)(outcome->result);
                              }),
         false);
   };

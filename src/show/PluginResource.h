@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -36,9 +37,14 @@ class PluginResource : public Resource {
   QString Path() const override { return directory; }
   // Copies every field but `name` back from the snapshot.
   void Revert() override;
+  // Told once the stores queued by Store(done) have all ended: 0 (AsyncItem::kResultSuccess), or
+  // the error number of the first that failed.
+  using StoredDelegate = std::function<void(qint64 result)>;
   // Queues the stores of the changed files (instance file, meta.json, plugin.js, readme.md) and
-  // takes the snapshot at once; a file whose store fails counts as changed again.
-  void Store() override;
+  // takes the snapshot at once; a file whose store fails counts as changed again. `done` hears how
+  // they ended (at once with 0 when there was nothing to store).
+  void Store(StoredDelegate done);
+  void Store() override { Store(nullptr); }
   bool Touched() const override;
 
   // Each false without a snapshot.

@@ -225,6 +225,10 @@ void FunctionsEditorPanel::List_UserChanged() {
   if (function == mFunction) return;
   if (touched()) ApplyChanges();
   DisplayFunction(function);
+  // The page is touched by the function it shows: one whose store was refused still holds its
+  // edits, while the one left may have been refused before ApplyChanges returned. One whose file
+  // could not be read has nothing stored to differ from.
+  setTouched(function && function->mOriginalResource() && function->Touched());
 }
 
 void FunctionsEditorPanel::List_DoublePressed() {
@@ -258,8 +262,9 @@ void FunctionsEditorPanel::EditCell(qint64 row, qint64 column) {
   editor->installEventFilter(this);
 }
 
-bool FunctionsEditorPanel::List_ValidateCell(qint64, qint64 column, const QString& text) {
-  if (column == 0 && !FunctionTexts::IsValidName(text)) return true;
+bool FunctionsEditorPanel::List_ValidateCell(qint64 row, qint64 column, const QString& text) {
+  // A name another row has stays in its cell too: taken, it would be given up without a word.
+  if (column == 0 && (!FunctionTexts::IsValidName(text) || DoesFunctionNameExist(text, row))) return true;
   if (column == 1 && !FunctionTexts::IsValidParameters(text)) return true;
   return false;
 }

@@ -364,12 +364,15 @@ void VariablesEditorPanel::ClearNameRefusal() {
 }
 
 bool VariablesEditorPanel::TakeOpenCell() {
-  const qint64 row = mEditingRow;
   const QString typed = mCellEditor ? mCellEditor->text() : QString();
   if (mList->EditCellEnd()) return true;
-  const NameRefusalText refusal = NameRefusal(row, typed);
-  ReportFailure(refusal.message, refusal.explanation);
+  TellCellRefused(typed);
   return false;
+}
+
+void VariablesEditorPanel::TellCellRefused(const QString& typed) {
+  const NameRefusalText refusal = NameRefusal(mEditingRow, typed);
+  ReportFailure(refusal.message, refusal.explanation);
 }
 
 void VariablesEditorPanel::PanelWillBecomeInactive() {

@@ -43,6 +43,8 @@ class VariablesEditorPanel : public VSConfigEditorPanel,
   void ApplyChanges() override;
   // Refuses (and tells why) while the open cell holds a name that may not stay.
   bool StorePendingEdits() override;
+  // A name that may not stay: the page's own words for it.
+  void TellCellRefused(const QString& typed) override;
   bool IsConfigTouched() const override;
   void DoApply() override;
   void DoRevert() override {}
