@@ -425,6 +425,26 @@ class LogViewTest : public QObject {
     view->DeactivatePanel();
   }
 
+  // A record of the session shown with more lines than the field holds takes the field's place:
+  // the line left open before goes with the lines before it, never joined to the first one kept.
+  void continuedPastTheField() {
+    auto view = Hosted<LogViewPanel>(mController.vestro.get());
+    view->ActivatePanel();
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=")));
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 8 pos-1 open")));
+    QTRY_COMPARE(view->LogField()->toPlainText(), QStringLiteral("open"));
+    QVERIFY(mController.peer.Command(QStringLiteral("push STATUS 0x1001 0 8 0 0xFFF 0")));
+    QVERIFY(mController.peer.WaitFor(QStringLiteral("RLOG text=pos-1")));
+    QStringList lines;
+    for (int i = 0; i <= LogViewPanel::kMaximumLines; ++i) lines << QStringLiteral("line%1").arg(i);
+    lines << QStringLiteral("tail");
+    QVERIFY(mController.peer.Command(QStringLiteral("push LOGREC 8 pos-2 ") + lines.join(QStringLiteral("\\n"))));
+    QTRY_VERIFY(view->LogField()->toPlainText().endsWith(QLatin1String("\ntail")));
+    QCOMPARE(view->LogField()->toPlainText(), lines.mid(2).join(QLatin1Char('\n')));
+    QCOMPARE(view->LeftOutNote()->text(), QStringLiteral("Only the last 5000 lines of the log are shown."));
+    view->DeactivatePanel();
+  }
+
   // A controller that leaves the request unanswered: the view says so in time and asks again on
   // Try Again; the answer then clears the note.
   void unansweredRequestSaysSo() {
