@@ -8,7 +8,8 @@
 // (RequestLoadLayoutFile). Page to host: "touchedChanged" becomes Touched, "createButtonResource",
 // "deleteButtonResource" and "showButton" become the button events, "showStation" and "showPage"
 // move the owner's menus, and "layoutSaved" makes the controller read the saved layout again
-// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored.
+// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored,
+// and one beyond the numbers a record has is refused with an "error" message to the page.
 //
 // The viewer stays hidden while the page still carries its start-up title "WebLib", so the user
 // never sees the page before it has drawn itself.
