@@ -815,8 +815,9 @@ std::shared_ptr<FixtureResource> DMXFixtureEditorPanel::MakeProfile(const DMXMod
   nlohmann::ordered_json json;
   try {
     json = GDTFHelpers::MakeJSONFromDMXMode(mode);
-  } catch (const std::exception&) {
-    ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition.").arg(mode.name));
+  } catch (const std::exception& error) {
+    ShowMessage(QStringLiteral("The fixture profile of \"%1\" could not be made from its definition. %2")
+                    .arg(mode.name, QString::fromUtf8(error.what())));
     return nullptr;
   }
   auto profile = std::make_shared<FixtureResource>(*mEditorWindow);
