@@ -59,6 +59,8 @@ class SettingField : public QLineEdit {
 // The instance a row of the instance list stands for, whatever its cell shows while it is edited.
 constexpr int kInstanceNameRole = Qt::UserRole;
 
+const QString kInstancesEmptyText = QStringLiteral("No instances. Press + to add one; its settings then show below.");
+
 // A name typed into a row of the instance list: only the characters a name may hold, and a name
 // no other row has. An empty or taken one is not yet a name the list takes.
 class InstanceNameValidator : public QValidator {
@@ -119,9 +121,10 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
       !plugin->instances.contains(instance.toStdString()))
     return;
   const Json& values = plugin->instances[instance.toStdString()];
+  // An instance holding as many values as the file's reader takes has no room for one more.
+  const bool full = values.is_object() && qsizetype(values.size()) >= PluginInstances::kMostValues;
   bool first = true;
-  const qsizetype shown = std::min(plugin->settings.size(), PluginResource::kMostShownSettings);
-  for (const Json& entry : plugin->settings.first(shown)) {
+  for (const Json& entry : plugin->settings) {
     const bool wasFirst = std::exchange(first, false);
     if (!entry.is_object()) continue;
     const QString type = EntryText(entry, "type").toLower();
@@ -155,6 +158,11 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
                               .arg(field->maxLength()));
       }
       field->setText(value);
+    } else if (full) {
+      field->setReadOnly(true);
+      field->setToolTip(QStringLiteral("This instance already holds %1 values, the most an instance can hold, so "
+                                       "this one cannot be added.")
+                            .arg(PluginInstances::kMostValues));
     }
     field->setAccessibleName(name);
     connect(field, &QLineEdit::textEdited, this, [this, key, type](const QString& text) {
@@ -164,17 +172,6 @@ void PluginPropertyPanel::Show(const std::shared_ptr<PluginResource>& plugin, co
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(field);
     mForm->addRow(label, field);
-  }
-  if (const QString leftOut = plugin->SettingsLeftOutText(); !leftOut.isEmpty()) {
-    // The instance keeps every value it holds: the form changes only the fields it shows.
-    auto* note = new QLabel(leftOut + QStringLiteral(" Values of settings not shown stay as they are; to change them, "
-                                                     "edit the instance \u201C%1\u201D in the show\u2019s file "
-                                                     "\u201C%2\u201D.")
-                                          .arg(instance, plugin->InstanceFilePath()),
-                            this);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    mForm->addRow(note);
   }
 }
 
@@ -190,7 +187,7 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   mList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setAccessibleName(QStringLiteral("Plugin Instances"));
-  mList->setEmptyText(QStringLiteral("No instances. Press + to add one; its settings then show below."));
+  mList->setEmptyText(kInstancesEmptyText);
   mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   mList->setMinimumHeight(mList->fontMetrics().height() * 4);
   mAdd->setText(QStringLiteral("+"));
@@ -261,6 +258,14 @@ void PluginSettingsPanel::ClearFields() { mProperties->ClearFields(); }
 void PluginSettingsPanel::BuildInstanceList() {
   const QSignalBlocker quiet(mList);
   mList->clear();
+  // Instances that could not be read are still in their file: none is added over them.
+  const bool unread = mPlugin && !mPlugin->instancesError.isEmpty();
+  mAdd->setEnabled(!unread);
+  mList->setEmptyText(unread ? QStringLiteral("The show\u2019s file \u201C%1\u201D could not be read, so its instances "
+                                              "are not shown and none can be added. %2 Correct the file, then open "
+                                              "the show again.")
+                                   .arg(mPlugin->InstanceFilePath(), mPlugin->instancesError)
+                             : kInstancesEmptyText);
   if (!mPlugin) return;
   for (const QString& name : PluginInstances::Names(mPlugin->instances)) {
     auto* row = new QListWidgetItem(name, mList);
@@ -275,8 +280,18 @@ void PluginSettingsPanel::DisplayInstance(const QString& name) {
 }
 
 void PluginSettingsPanel::DoInstanceAdd() {
-  if (!mPlugin) return;
-  const QString name = PluginInstances::NewInstanceName(PluginInstances::Names(mPlugin->instances));
+  if (!mPlugin || !mPlugin->instancesError.isEmpty()) return;
+  const QStringList names = PluginInstances::Names(mPlugin->instances);
+  if (names.size() >= PluginInstances::kMostInstances) {
+    MessageDialog dialog;
+    dialog.icon = MessageDialog::Icon::Caution;
+    dialog.message =
+        QStringLiteral("This plugin has %1 instances, the most a plugin can have.").arg(PluginInstances::kMostInstances);
+    dialog.explanation = QStringLiteral("Delete an instance it no longer needs, then add the new one.");
+    DialogPresenter::AskAbout(this, dialog);
+    return;
+  }
+  const QString name = PluginInstances::NewInstanceName(names);
   if (!mPlugin->instances.is_object()) mPlugin->instances = PluginInstances::Json::object();
   mPlugin->instances[name.toStdString()] = PluginInstances::DefaultInstance(mPlugin->settings);
   BuildInstanceList();

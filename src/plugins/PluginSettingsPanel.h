@@ -1,8 +1,10 @@
 #pragma once
 // The Instances tab of a service plugin: its instances listed by name, added with the settings'
-// defaults, renamed in place (a name of letters, digits and "_", unique within the plugin) and
-// deleted; below, the property form of the selected instance. Every change goes into the
-// plugin's instances in memory and is reported with PluginTouched; the page stores it.
+// defaults (up to PluginInstances::kMostInstances; none while the instance file could not be
+// read, which the empty list then says), renamed in place (a name of letters, digits and "_",
+// unique within the plugin) and deleted; below, the property form of the selected instance.
+// Every change goes into the plugin's instances in memory and is reported with PluginTouched;
+// the page stores it.
 #include <QString>
 #include <memory>
 
@@ -53,6 +55,7 @@ class PluginSettingsPanel : public VSEditorPanel {
   void DisplayInstance(const QString& name);
 
   PluginListWidget* InstanceList() const { return mList; }
+  QToolButton* AddButton() const { return mAdd; }
   QToolButton* DeleteButton() const { return mDelete; }
   PluginPropertyPanel* PropertyPanel() const { return mProperties; }
   const QString& currentInstance() const { return mCurrentInstance; }
