@@ -22,6 +22,7 @@
 #include "PluginPackage.h"
 #include "PluginResource.h"
 #include "StringHelpers.h"
+#include "UnwaitedWork.h"
 #include "editor/ShowEditorWindow.h"
 
 namespace {
@@ -101,9 +102,10 @@ void UploadPreparedPlugin(ShowEditorWindow& window, const PluginPackage::Meta& m
 }
 
 // Preparations run here, not on the shared pool: they neither wait behind other work nor hold it
-// up. Each one stops soon once cancelled, so the wait for them at exit is short.
+// up. Each one stops soon once cancelled, but one reading a package from a share that stops
+// answering never looks: the program's end does not wait for them (UnwaitedWork).
 QThreadPool& PreparationPool() {
-  static QThreadPool pool;
+  static QThreadPool& pool = UnwaitedWork::NewPool();
   return pool;
 }
 

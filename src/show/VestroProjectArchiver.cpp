@@ -139,59 +139,25 @@ void WriteAll(archive* writer, const void* data, size_t size) {
   if (size_t(written) != size) Fail(QStringLiteral("writer.WriteData failed: the archive took less than was given"));
 }
 
-// What a pack has taken in so far, held to the bounds an unpack of a project holds the archive
-// to and with the same checks, so that a folder no project file could hold is never packed.
-class PackTally {
- public:
-  // An entry named `name` ("./" and its path) at `depth` folders below the source folder, with
-  // the type, size and link target the archive will give it.
-  void Admit(const QByteArray& name, mode_t type, qint64 size, const QByteArray& linkTarget, size_t depth) {
-    AdmitEntry();
-    const QString shown = Quoted(name.mid(2));
-    // As ProjectBounds::RefusedPath says it of the path.
-    if (const QString reason = ProjectBounds::RefusedEntryName(name); !reason.isEmpty())
-      Refuse(shown + QLatin1Char(' ') + reason + QStringLiteral(", more than a project file can hold"));
-    switch (type) {
-      case AE_IFREG:
-        if (size > ProjectBounds::kMaxEntryBytes)
-          Refuse(shown + QStringLiteral(" is larger than the %1 MB a project's file may have")
-                             .arg(Megabytes(ProjectBounds::kMaxEntryBytes)));
-        mBytes += size;
-        if (mBytes > ProjectBounds::kMaxTotalBytes)
-          Refuse(QStringLiteral("the show's files are larger than the %1 MB a project file may hold")
-                     .arg(Megabytes(ProjectBounds::kMaxTotalBytes)));
-        return;
-      case AE_IFDIR:
-        return;
-      case AE_IFLNK:
-        if (const QString reason = RefusedLink(linkTarget, depth); !reason.isEmpty())
-          Refuse(shown + QStringLiteral(" is a symbolic link that ") + reason);
-        return;
-      default:
-        Refuse(shown + QLatin1Char(' ') + SpecialFileReason());
-    }
-  }
-
-  // One more entry, or a folder the unpack will make for the entries inside it.
-  void AdmitEntry() {
-    if (++mEntries > ProjectBounds::kMaxEntries)
-      Refuse(QStringLiteral("the show holds more than the %1 files and folders a project file may hold")
-                 .arg(ProjectBounds::kMaxEntries));
-  }
-
- private:
-  qint64 mEntries = 0;
-  qint64 mBytes = 0;
-};
+// A tally's refusal raised where the pack meets it; nothing when there is none.
+void RaiseRefusal(const std::optional<VestroProjectArchiver::ProjectTally::Refusal>& refusal) {
+  if (refusal) throw ArchiveFailure(refusal->sentence, refusal->kind);
+}
 
 // Writes the entries below one folder, each folder's own entry followed at once by its contents,
 // so that every tar restores folder times (GNU tar sets a folder's times when its entries end).
 // Without a writer it only surveys them: each is described from what the file system says of it
-// and held to the tally, and nothing is opened.
+// and held to the tally, and nothing is opened. Entries named in `leftOut` (their paths) are
+// passed over with what they hold.
 class Packer {
  public:
-  Packer(archive* disk, archive* writer)
-      : mDisk(disk), mWriter(writer), mBuffer(writer ? std::make_unique_for_overwrite<char[]>(kBufferSize) : nullptr) {}
+  Packer(archive* disk, archive* writer, VestroProjectArchiver::ProjectTally& tally,
+         const QSet<QByteArray>& leftOut = {})
+      : mDisk(disk),
+        mWriter(writer),
+        mBuffer(writer ? std::make_unique_for_overwrite<char[]>(kBufferSize) : nullptr),
+        mTally(tally),
+        mLeftOut(leftOut) {}
 
   // `path` is the folder on disk, `name` its entry name ("." for the source folder), `depth` the
   // folders above its entries. Answers how many entries it added.
@@ -212,6 +178,7 @@ class Packer {
 
  private:
   qint64 AddEntry(const QByteArray& path, const QByteArray& name, size_t depth, bool hidden) {
+    if (!mLeftOut.isEmpty() && mLeftOut.contains(name.mid(2))) return 0;
     if (hidden) {
       // A hidden entry is left out, what a hidden folder holds is not. A hidden file is not even
       // looked at: it may be a temporary one that comes and goes while the folder is packed.
@@ -219,7 +186,7 @@ class Packer {
       if (::lstat(path.constData(), &seen) != 0 || !S_ISDIR(seen.st_mode)) return 0;
       const qint64 inside = AddFolder(path, name, depth + 1);
       if (inside == 0) return 0;
-      mTally.AdmitEntry();  // the unpack makes the folder for what it holds
+      RaiseRefusal(mTally.AdmitEntry());  // the unpack makes the folder for what it holds
       return inside + 1;
     }
     if (!mWriter) return SurveyEntry(path, name, depth);
@@ -235,7 +202,7 @@ class Packer {
           "reader.NextHeader", mDisk);
     const char* target = archive_entry_symlink(entry.get());
     const mode_t type = archive_entry_filetype(entry.get());
-    mTally.Admit(name, type, archive_entry_size(entry.get()), QByteArray(target ? target : ""), depth);
+    RaiseRefusal(mTally.Admit(name, type, archive_entry_size(entry.get()), QByteArray(target ? target : ""), depth));
     Check(archive_write_header(mWriter, entry.get()), "writer.WriteHeader", mWriter);
     if (file.valid()) CopyFile(path, file.get(), described);
     Check(archive_write_finish_entry(mWriter), "writer.FinishEntry", mWriter);
@@ -257,7 +224,7 @@ class Packer {
              SystemError(errno));
       target.truncate(length);
     }
-    mTally.Admit(name, seen.st_mode & S_IFMT, qint64(seen.st_size), target, depth);
+    RaiseRefusal(mTally.Admit(name, seen.st_mode & S_IFMT, qint64(seen.st_size), target, depth));
     return 1 + (S_ISDIR(seen.st_mode) ? AddFolder(path, name, depth + 1) : 0);
   }
 
@@ -310,7 +277,8 @@ class Packer {
   archive* mDisk;
   archive* mWriter;
   std::unique_ptr<char[]> mBuffer;
-  PackTally mTally;
+  VestroProjectArchiver::ProjectTally& mTally;
+  const QSet<QByteArray>& mLeftOut;
 };
 
 void Pack(const QString& sourceFolder, const QString& destinationPath) {
@@ -329,7 +297,8 @@ void Pack(const QString& sourceFolder, const QString& destinationPath) {
 
   // What no project file could hold is refused before anything is written; the pack itself holds
   // every entry to the same bounds again, as it finds the folder then.
-  Packer(nullptr, nullptr).AddFolder(QFile::encodeName(source), ".", 0);
+  VestroProjectArchiver::ProjectTally survey;
+  Packer(nullptr, nullptr, survey).AddFolder(QFile::encodeName(source), ".", 0);
 
   // The disk reader only describes entries (links as links, owner names looked up); no access
   // lists, extended attributes or file flags, which a GNU tar archive cannot hold.
@@ -356,7 +325,8 @@ void Pack(const QString& sourceFolder, const QString& destinationPath) {
   archive_write_set_bytes_in_last_block(writer.get(), 1);
   Check(archive_write_open(writer.get(), &output, nullptr, WriteToSaveFile, nullptr), "writer.Open", writer.get());
 
-  Packer(disk.get(), writer.get()).AddFolder(QFile::encodeName(source), ".", 0);
+  VestroProjectArchiver::ProjectTally tally;
+  Packer(disk.get(), writer.get(), tally).AddFolder(QFile::encodeName(source), ".", 0);
   Check(archive_write_close(writer.get()), "writer.Close", writer.get());
   if (!output.commit())
     Fail(QStringLiteral("writer.Commit failed = ") + destinationPath + QStringLiteral(": ") + output.errorString());
@@ -983,6 +953,78 @@ QString VestroProjectArchiver::FailureSentence(const UnpackFailure& failure) {
   return Sentence(failure.reason);
 }
 
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::Admit(
+    const QByteArray& name, mode_t type, qint64 size, const QByteArray& linkTarget, size_t depth) {
+  if (const std::optional<Refusal> refused = AdmitEntry()) return refused;
+  const QString shown = Quoted(name.mid(2));
+  const auto refuse = [this](UnpackFailure::Kind kind, const QString& reason) {
+    mRefusal = Refusal{kind, Sentence(reason)};
+    return mRefusal;
+  };
+  // As ProjectBounds::RefusedPath says it of the path.
+  if (const QString reason = ProjectBounds::RefusedEntryName(name); !reason.isEmpty())
+    return refuse(UnpackFailure::Kind::Refused,
+                  shown + QLatin1Char(' ') + reason + QStringLiteral(", more than a project file can hold"));
+  switch (type) {
+    case AE_IFREG:
+      if (size > ProjectBounds::kMaxEntryBytes)
+        return refuse(UnpackFailure::Kind::EntryTooLarge,
+                      shown + QStringLiteral(" is larger than the %1 MB a project's file may have")
+                                  .arg(Megabytes(ProjectBounds::kMaxEntryBytes)));
+      // Each size within its own bound: the sum of 100,000 of them cannot overflow.
+      mBytes += size;
+      if (mBytes > ProjectBounds::kMaxTotalBytes)
+        return refuse(UnpackFailure::Kind::TotalTooLarge,
+                      QStringLiteral("the show's files are larger than the %1 MB a project file may hold")
+                          .arg(Megabytes(ProjectBounds::kMaxTotalBytes)));
+      return std::nullopt;
+    case AE_IFDIR:
+      return std::nullopt;
+    case AE_IFLNK:
+      if (const QString reason = RefusedLink(linkTarget, depth); !reason.isEmpty())
+        return refuse(UnpackFailure::Kind::Refused, shown + QStringLiteral(" is a symbolic link that ") + reason);
+      return std::nullopt;
+    default:
+      return refuse(UnpackFailure::Kind::Refused, shown + QLatin1Char(' ') + SpecialFileReason());
+  }
+}
+
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AdmitEntry() {
+  if (mRefusal) return mRefusal;
+  if (++mEntries > ProjectBounds::kMaxEntries)
+    mRefusal = Refusal{UnpackFailure::Kind::TooManyEntries,
+                       Sentence(QStringLiteral("the show holds more than the %1 files and folders a project file may hold")
+                                    .arg(ProjectBounds::kMaxEntries))};
+  return mRefusal;
+}
+
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::Add(
+    const QString& relativePath, bool isFolder, qint64 size) {
+  const QByteArray name = "./" + relativePath.toUtf8();
+  return Admit(name, isFolder ? AE_IFDIR : AE_IFREG, isFolder ? 0 : size, QByteArray(), size_t(name.count('/') - 1));
+}
+
+std::optional<VestroProjectArchiver::ProjectTally::Refusal> VestroProjectArchiver::ProjectTally::AddFolderContents(
+    const QString& folder, const QSet<QString>& leftOut) {
+  if (mRefusal) return mRefusal;
+  QSet<QByteArray> names;
+  for (const QString& path : leftOut) names.insert(QFile::encodeName(path));
+  const QString source = folder.size() > 1 ? StringExtensions::PathStripTrailingSlash(folder) : folder;
+  try {
+    Packer(nullptr, nullptr, *this, names).AddFolder(QFile::encodeName(source), ".", 0);
+    return std::nullopt;
+  } catch (const ArchiveFailure& e) {
+    if (e.kind != ArchiveFailure::Kind::Other) return mRefusal;
+    DebugExtensions::Log(QStringLiteral("ProjectTally: ") + e.Message());
+  } catch (const std::exception& e) {
+    DebugExtensions::Log(QStringLiteral("ProjectTally: ") + QString::fromLocal8Bit(e.what()));
+  }
+  mRefusal = Refusal{UnpackFailure::Kind::Other,
+                     QStringLiteral("The folder ") + StringExtensions::InQuotes(source) +
+                         QStringLiteral(" could not be read.")};
+  return mRefusal;
+}
+
 bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QString& destinationPath, QString* refusal) {
   if (refusal) refusal->clear();
   try {
@@ -990,7 +1032,8 @@ bool VestroProjectArchiver::PackProject(const QString& sourceFolder, const QStri
     return true;
   } catch (const ArchiveFailure& e) {
     DebugExtensions::Log(QStringLiteral("PackProject: ") + e.Message());
-    if (refusal && e.kind == ArchiveFailure::Kind::Refused) *refusal = Sentence(e.Message());
+    // A refusal of what the folder holds (a tally's), not a failure of the system.
+    if (refusal && e.kind != ArchiveFailure::Kind::Other) *refusal = Sentence(e.Message());
   } catch (const RuntimeException& e) {
     DebugExtensions::Log(QStringLiteral("PackProject: ") + e.Message());
   } catch (const std::exception& e) {

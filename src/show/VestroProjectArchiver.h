@@ -6,11 +6,15 @@
 // Both operations keep no state, never raise, report failures to the debug log ("PackProject: " or
 // "UnpackProject: " and the reason) and answer false. They use neither the process's working
 // directory nor any shared state, so several may run at once on different threads.
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QFileInfo>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <optional>
 
 #include "ProjectBounds.h"
 
@@ -55,6 +59,40 @@ struct UnpackFailure {
 // The failure as one sentence for the person who chose the file ("Entry "…" lies more than 32
 // folders deep.").
 QString FailureSentence(const UnpackFailure& failure);
+
+// What a pack takes in from a show folder, counted and held to a project's bounds with the checks
+// the pack makes. PackProject surveys the folder with one before it writes anything; an upload
+// into an offline project surveys the project's folder and adds what it brings, so that what no
+// project file could hold is refused before anything is copied. Every answer is nothing while a
+// project file can hold what was counted, else why not; once refused, a tally counts no further.
+class ProjectTally {
+ public:
+  struct Refusal {
+    // EntryTooLarge, TotalTooLarge or TooManyEntries; Refused for a name, link or special file
+    // (as an unpack refuses them); Other when the folder could not be read.
+    UnpackFailure::Kind kind = UnpackFailure::Kind::Other;
+    QString sentence;  // for a person, as PackProject's refusal says it
+  };
+
+  // Every entry below `folder` as a pack finds it, but those at the paths in `leftOut` (relative
+  // to the folder, "web/site") and what they hold.
+  std::optional<Refusal> AddFolderContents(const QString& folder, const QSet<QString>& leftOut = {});
+  // One entry more at `relativePath` ("web/site/a.png"): a folder, or a regular file of `size`
+  // bytes.
+  std::optional<Refusal> Add(const QString& relativePath, bool isFolder, qint64 size);
+
+  // As the pack meets them: an entry named as the archive holds it ("./" and its path) at `depth`
+  // folders below the show, with its type (S_IFMT bits), size and link target; and a folder the
+  // unpack makes for the entries inside it.
+  std::optional<Refusal> Admit(const QByteArray& name, mode_t type, qint64 size, const QByteArray& linkTarget,
+                               size_t depth);
+  std::optional<Refusal> AdmitEntry();
+
+ private:
+  qint64 mEntries = 0;
+  qint64 mBytes = 0;
+  std::optional<Refusal> mRefusal;
+};
 
 // The text before the NUL of a file written now: "Vestro 2 Data File v1.1, Created by Vestro
 // Studio v" + the application's version + " on " + the local date and time in the locale's medium

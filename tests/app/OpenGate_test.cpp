@@ -2,6 +2,10 @@
 // registry of open editors, project data files unpacked first, the configuration loaded over the
 // controller's file channel (Apache) or from a project folder, the password prompt after a refused
 // login, and the controller's own answers to the SD-card dialogs (the fake controller).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -420,6 +424,50 @@ class OpenGateTest : public QObject {
     }
     WorkingFolders::Remove(editor.showPath);
     delete editor.window;
+  }
+
+  // A project opened while the look for left work at start still runs (one given on the command
+  // line) waits for it: that look holds the folders it finds, and the gate would otherwise find
+  // none, open the file fresh and leave the older work to be offered later, and recovered over
+  // newer saves. The look is held here on the record of a folder after the left work's, a FIFO
+  // that answers once the test writes to it.
+  void openWaitsForTheLookAtStart() {
+    ScopedDataHome data;
+    GateFixture fixture;
+    QTemporaryDir work;
+    QVERIFY(WriteShow(work.filePath("Demo"), kShowConfig));
+    const QString file = work.filePath("Gala.vs2");
+    QVERIFY(VestroProjectArchiver::PackProject(work.filePath("Demo"), file));
+    const QString left = LeftWork(file, "applied");
+    QVERIFY(!left.isEmpty());
+    // Working folders have names of six letters and digits: this one is looked at last.
+    const QString stuck = WorkingFolders::Root() + "/zzzzzzz";
+    QVERIFY(QDir().mkpath(stuck));
+    const QByteArray record = QFile::encodeName(stuck + "/project.json");
+    QCOMPARE(::mkfifo(record.constData(), 0600), 0);
+    // A writer that opens and closes ends the look's read, also when the test fails early.
+    const auto answer = [&record](int flags) {
+      const int fd = ::open(record.constData(), O_WRONLY | O_CLOEXEC | flags);
+      if (fd >= 0) ::close(fd);
+      return fd >= 0;
+    };
+    const auto letGo = qScopeGuard([&] { answer(O_NONBLOCK); });
+    fixture.app.Event_Opening();
+    QTRY_VERIFY(QFileInfo::exists(stuck + "/in-use.lock"));
+    std::unique_ptr<Vestro> project = Project(file);
+    fixture.app.InvokeEditorWindow(project.get(), file);
+    // Time enough to open a small project: nothing is, nor asked, while the look runs.
+    QTest::qWait(300);
+    QVERIFY(fixture.editors.isEmpty());
+    QVERIFY(fixture.presenter.shown.isEmpty());
+    QVERIFY(answer(0));
+    QTRY_COMPARE(fixture.presenter.messages(), QStringList({"\"Gala.vs2\" has changes that were not saved."}));
+    QVERIFY(fixture.presenter.shown.constFirst().explanation.contains("\"" + left + "\""));
+    // Cancelled: nothing opens, and the work stays as it was.
+    QTest::qWait(200);
+    QVERIFY(fixture.editors.isEmpty());
+    QCOMPARE(ReadFileBytes(left + "/notes.txt"), QByteArray("applied"));
+    WorkingFolders::Remove(left);
   }
 
   // Work held by a program that still runs (this one) is not offered: the project opens from its

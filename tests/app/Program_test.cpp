@@ -66,8 +66,8 @@ class ProgramTest : public QObject {
 
  private slots:
   void initTestCase() {
-    if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
-      QSKIP("xvfb-run and xdotool are needed");
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+      QSKIP("Xvfb and xdotool are needed");
     mIP = QStandardPaths::findExecutable(QStringLiteral("ip"), {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
     if (::geteuid() == 0 && !mIP.isEmpty()) {
       mNamespace = QStringLiteral("vsprog%1").arg(QCoreApplication::applicationPid());

@@ -557,14 +557,14 @@ class NavigatorWindowTest : public QObject {
     Fixture f;
     f.Add("Stage", "S1");
     f.Add<Node>("Node", "N1", 12300);
-    f.SelectDevice(f.devices().FindRowWithDevice(f.devices().FindDeviceBySerial("N1")));
+    f.SelectDevice(f.devices().RowForDevice(f.devices().FindDeviceBySerial("N1")));
     f.navigator->HandleTimeSettings();
     f.navigator->HandleNetworkSettings();
     f.navigator->HandleSetPassword();
     f.navigator->HandleUpdateFirmware();
     QCOMPARE(f.asked, QStringList({"network:Node", "firmware:Node"}));
     f.asked.clear();
-    f.SelectDevice(f.devices().FindRowWithDevice(f.devices().FindDeviceBySerial("S1")));
+    f.SelectDevice(f.devices().RowForDevice(f.devices().FindDeviceBySerial("S1")));
     f.navigator->HandleTimeSettings();
     f.navigator->HandleSetPassword();
     QCOMPARE(f.asked, QStringList({"time:Stage", "password:Stage"}));

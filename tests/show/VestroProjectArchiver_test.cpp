@@ -930,8 +930,11 @@ class VestroProjectArchiverTest : public QObject {
     const qint64 grown = memory.GrowthBytes();
     const qint64 took = clock.elapsed();
     // A second and a few megabytes at most (the decompressor's own state among them); a shape the
-    // bounds let through whole would take gigabytes and minutes.
-    QVERIFY2(took < 5000, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    // bounds let through whole would take gigabytes and minutes. An archive that unpacks writes its
+    // files, which takes the disk's time (over a second for 20,000 under the sanitizer, several on a
+    // busy machine); a search per entry would still take minutes there.
+    const qint64 limitMs = reason.isEmpty() ? 30000 : 5000;
+    QVERIFY2(took < limitMs, qPrintable(QStringLiteral("%1 ms").arg(took)));
     QVERIFY2(grown < 16 << 20, qPrintable(QStringLiteral("%1 bytes").arg(grown)));
     if (reason.isEmpty()) {
       QVERIFY2(unpacked, qPrintable(failure.reason));

@@ -2,8 +2,8 @@
 # Kills the program (SIGKILL) while an offline project has applied work, starts it again under the
 # same private X server and recovers the work, reporting one line each:
 #   opened      the project's editor window appeared
-#   applied     a change was written into the project's working folder (where the editor's stores
-#               write), the program still running
+#   applied     a change was written into the project's working folder as the editor's stores
+#               write one (the folder marked changed first), the program still running
 #   killed      the program was killed
 #   offered     the next start offered the work back
 #   recovered   Recover (the offer's default) opened the project's editor window again
@@ -42,7 +42,7 @@ find_window "$name" 90 >/dev/null || fail opened
 echo opened
 show=$(ls -d "$working"/*/"$name" 2>/dev/null | head -n 1)
 [ -d "$show" ] || fail applied
-printf 'applied offline' >"$show/notes.txt" || fail applied
+touch "$(dirname "$show")/changed" && printf 'applied offline' >"$show/notes.txt" || fail applied
 echo applied
 sleep 0.5
 kill -9 "$pid"

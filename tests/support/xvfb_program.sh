@@ -2,11 +2,11 @@
 # What the scripts that drive the program under a private X server share; sourced, not run.
 # Set pid to the program's process and log to its output file before use.
 
-# Runs the calling script again inside xvfb-run, once.
+# Runs the calling script again beside an X server of its own, once.
 run_inside_xvfb() {
   if [ -z "${INSIDE_XVFB:-}" ]; then
     export INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/private_x_server.sh" 1280x800x24 "$@"
   fi
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFutureWatcher>
 #include <QLocale>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "FileHelpers.h"
 #include "StringHelpers.h"
 #include "TimeTexts.h"
+#include "UnwaitedWork.h"
 #include "VestroProjectArchiver.h"
 
 namespace ProjectDiagnostics {
@@ -132,7 +134,10 @@ void UnpackToFolder(std::function<void(bool)> done) {
     }
     if (done) done(unpacked);
   });
-  watcher->setFuture(QtConcurrent::run([file = *file, folder, cancelled, failure] {
+  // The chosen file may lie on a share that stops answering, where the cancel is never looked at:
+  // the program's end does not wait for the unpack.
+  static QThreadPool& unpackers = UnwaitedWork::NewPool();
+  watcher->setFuture(QtConcurrent::run(&unpackers, [file = *file, folder, cancelled, failure] {
     return VestroProjectArchiver::UnpackProject(file, QFileInfo(folder), {}, failure.get(), cancelled.get());
   }));
 }
