@@ -121,7 +121,8 @@ void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJson
   } else if (name == QLatin1String("layoutNotSaved")) {
     // The request's own number; a failure before any request (none, or the viewer's own below 1)
     // is one that could not start.
-    const qint64 code = number("code").value_or(ListenerErrors::kRequestNotAccepted);
+    const qint64 code =
+        LayoutMessages::PositiveMember(data, QStringLiteral("code")).value_or(ListenerErrors::kRequestNotAccepted);
     const std::shared_ptr<PendingStore> save = TakeSave();
     emit LayoutNotSaved(this);
     if (save) save->Answer(code, true);

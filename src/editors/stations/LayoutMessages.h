@@ -20,6 +20,10 @@ struct RecordNumber {
   QString refusal;
 };
 RecordNumber RecordMember(const QJsonValue& object, const QString& member, const QString& undone);
+// Any other whole number of a message (a failed request's "code"): the one `member` holds when it
+// is 1 or more; none when the value is no object, lacks the member or holds a smaller number (or
+// none). Numbers beyond the range of a 64-bit integer read as none.
+std::optional<qint64> PositiveMember(const QJsonValue& object, const QString& member);
 // "touchedChanged": true when "value" is the literal true or the text "true".
 bool TouchedValue(const QJsonValue& object);
 // The argument of "editLayout", which points the layout page at a station's page: "stationID",

@@ -153,6 +153,9 @@ class LayoutEditorPanelTest : public QObject {
     QTest::newRow("saved") << "layoutSaved" << QByteArray("{}") << QStringList{"saved"};
     QTest::newRow("saved without object") << "layoutSaved" << QByteArray() << QStringList{"saved"};
     QTest::newRow("not saved") << "layoutNotSaved" << QByteArray(R"({"code":"403"})") << QStringList{"not saved"};
+    // A request's code is no record number: one past them is passed on, and the page told nothing.
+    QTest::newRow("not saved, a code past the records' numbers")
+        << "layoutNotSaved" << QByteArray(R"({"code":100000000})") << QStringList{"not saved"};
     QTest::newRow("not saved without code") << "layoutNotSaved" << QByteArray("{}") << QStringList{"not saved"};
     QTest::newRow("the host's own message") << "saveLayout" << QByteArray("{}") << QStringList{};
     QTest::newRow("unknown") << "deleteEverything" << QByteArray(R"({"buttonID":1})") << QStringList{};

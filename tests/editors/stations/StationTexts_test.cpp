@@ -51,9 +51,31 @@ class StationTextsTest : public QObject {
     QCOMPARE(read.refusal, refusal);
   }
 
+  // Any other number of a message, a failed request's code: every whole number from 1 that fits
+  // 64 bits, the records' range no bound of it.
+  void positiveMember_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("number");  // 0: none
+    QTest::newRow("number") << QByteArray("{\"code\":403}") << qint64(403);
+    QTest::newRow("text with a tail") << QByteArray("{\"code\":\"7 up\"}") << qint64(7);
+    QTest::newRow("zero") << QByteArray("{\"code\":0}") << qint64(0);
+    QTest::newRow("negative") << QByteArray("{\"code\":-3}") << qint64(0);
+    QTest::newRow("no number") << QByteArray("{\"code\":\"abc\"}") << qint64(0);
+    QTest::newRow("past the records' numbers") << QByteArray("{\"code\":100000000}") << qint64(100000000);
+    QTest::newRow("largest") << QByteArray("{\"code\":\"9223372036854775000\"}") << qint64(9223372036854774784);
+    QTest::newRow("beyond 64 bits") << QByteArray("{\"code\":\"9223372036854775808\"}") << qint64(0);
+    QTest::newRow("too large") << QByteArray("{\"code\":1e300}") << qint64(0);
+  }
+  void positiveMember() {
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, number);
+    QCOMPARE(LayoutMessages::PositiveMember(Object(json), QStringLiteral("code")).value_or(0), number);
+  }
+
   void noObject() {
     QVERIFY(!LayoutMessages::RecordMember(QJsonValue(12), QStringLiteral("buttonID"), QStringLiteral("made")).number);
     QVERIFY(!LayoutMessages::RecordMember(QJsonValue(), QStringLiteral("buttonID"), QStringLiteral("made")).number);
+    QVERIFY(!LayoutMessages::PositiveMember(QJsonValue(12), QStringLiteral("code")));
     QVERIFY(!LayoutMessages::TouchedValue(QJsonValue()));
   }
 
