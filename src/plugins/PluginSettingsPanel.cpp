@@ -59,8 +59,6 @@ class SettingField : public QLineEdit {
 // The instance a row of the instance list stands for, whatever its cell shows while it is edited.
 constexpr int kInstanceNameRole = Qt::UserRole;
 
-const QString kInstancesEmptyText = QStringLiteral("No instances. Press + to add one; its settings then show below.");
-
 // A name typed into a row of the instance list: only the characters a name may hold, and a name
 // no other row has. An empty or taken one is not yet a name the list takes.
 class InstanceNameValidator : public QValidator {
@@ -182,12 +180,13 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
       mList(new PluginListWidget(this)),
       mAdd(new QToolButton(this)),
       mDelete(new QToolButton(this)),
+      mUnreadNote(new QLabel(this)),
       mProperties(new PluginPropertyPanel) {
   mList->setItemDelegate(new NameDelegate(mList));
   mList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   mList->setSelectionMode(QAbstractItemView::SingleSelection);
   mList->setAccessibleName(QStringLiteral("Plugin Instances"));
-  mList->setEmptyText(kInstancesEmptyText);
+  mList->setEmptyText(QStringLiteral("No instances. Press + to add one; its settings then show below."));
   mList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   mList->setMinimumHeight(mList->fontMetrics().height() * 4);
   mAdd->setText(QStringLiteral("+"));
@@ -197,10 +196,16 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   mDelete->setToolTip(QStringLiteral("Delete Instance"));
   mDelete->setIcon(QIcon::fromTheme(QStringLiteral("list-remove")));
   mDelete->setEnabled(false);
+  // Laid out and wrapped, not painted in the list: the reason is long and must be read whole.
+  mUnreadNote->setTextFormat(Qt::PlainText);
+  mUnreadNote->setWordWrap(true);
+  mUnreadNote->hide();
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setWidget(mProperties);
-  auto* strip = new QHBoxLayout;
+  mStrip = new QWidget(this);
+  auto* strip = new QHBoxLayout(mStrip);
+  strip->setContentsMargins(0, 0, 0, 0);
   strip->setSpacing(0);
   strip->addWidget(mAdd);
   strip->addWidget(mDelete);
@@ -208,8 +213,9 @@ PluginSettingsPanel::PluginSettingsPanel(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->addWidget(BoldLabel(QStringLiteral("Plugin Instances:"), this));
+  layout->addWidget(mUnreadNote);
   layout->addWidget(mList, 1);
-  layout->addLayout(strip);
+  layout->addWidget(mStrip);
   layout->addWidget(BoldLabel(QStringLiteral("Properties:"), this));
   layout->addWidget(scroll, 2);
 
@@ -258,14 +264,18 @@ void PluginSettingsPanel::ClearFields() { mProperties->ClearFields(); }
 void PluginSettingsPanel::BuildInstanceList() {
   const QSignalBlocker quiet(mList);
   mList->clear();
-  // Instances that could not be read are still in their file: none is added over them.
+  // Instances that could not be read are still in their file: none is added over them, and the
+  // empty list and its buttons give way to why.
   const bool unread = mPlugin && !mPlugin->instancesError.isEmpty();
   mAdd->setEnabled(!unread);
-  mList->setEmptyText(unread ? QStringLiteral("The show\u2019s file \u201C%1\u201D could not be read, so its instances "
-                                              "are not shown and none can be added. %2 Correct the file, then open "
-                                              "the show again.")
-                                   .arg(mPlugin->InstanceFilePath(), mPlugin->instancesError)
-                             : kInstancesEmptyText);
+  mUnreadNote->setText(unread ? QStringLiteral("The show\u2019s file \u201C%1\u201D could not be read, so its "
+                                               "instances are not shown and none can be added. %2 Correct the file, "
+                                               "then open the show again.")
+                                    .arg(mPlugin->InstanceFilePath(), mPlugin->instancesError)
+                              : QString());
+  mUnreadNote->setVisible(unread);
+  mList->setVisible(!unread);
+  mStrip->setVisible(!unread);
   if (!mPlugin) return;
   for (const QString& name : PluginInstances::Names(mPlugin->instances)) {
     auto* row = new QListWidgetItem(name, mList);

@@ -349,7 +349,10 @@ class PluginInstancesTest : public QObject {
     PluginSettingsPanel panel;
     panel.CopyToFields(QVariant::fromValue(plugin), false);
     QVERIFY(!panel.AddButton()->isEnabled());
-    QCOMPARE(panel.InstanceList()->emptyText(),
+    // Said in the tab's layout in place of the empty list, so that it is read whole.
+    QVERIFY(!panel.UnreadNote()->isHidden());
+    QVERIFY(panel.InstanceList()->isHidden());
+    QCOMPARE(panel.UnreadNote()->text(),
              QStringLiteral("The show\u2019s file \u201Cplugins/Weather.conf\u201D could not be read, so its instances "
                             "are not shown and none can be added. ") +
                  reason + QStringLiteral(" Correct the file, then open the show again."));
@@ -360,6 +363,8 @@ class PluginInstancesTest : public QObject {
     plugin->ReadConfig("{\"instances\":{}}");
     QVERIFY(plugin->instancesError.isEmpty());
     panel.CopyToFields(QVariant::fromValue(plugin), false);
+    QVERIFY(panel.UnreadNote()->isHidden());
+    QVERIFY(!panel.InstanceList()->isHidden());
     QVERIFY(panel.AddButton()->isEnabled());
     QTest::mouseClick(panel.AddButton(), Qt::LeftButton);
     QCOMPARE(PluginInstances::Names(plugin->instances), QStringList{"Untitled_Instance"});
