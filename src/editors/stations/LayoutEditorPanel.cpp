@@ -150,8 +150,11 @@ QString LayoutEditorPanel::ReloadCommand(qint64 station, qint64 page) {
 }
 
 void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJsonValue& data) {
-  const auto number = [&data](const char* member) {
-    return LayoutMessages::PositiveMember(data, QString::fromLatin1(member));
+  // A number past the records' range is refused here, and the page is told why.
+  const auto number = [this, &data](const char* member, const QString& undone) {
+    const LayoutMessages::RecordNumber read = LayoutMessages::RecordMember(data, QString::fromLatin1(member), undone);
+    if (!read.refusal.isEmpty()) mStationView->SendMessage(QStringLiteral("error"), {read.refusal});
+    return read.number;
   };
   if (name == QLatin1String("touchedChanged")) {
     // Without an object there is no state to report; an object without "value" reports false.
@@ -168,21 +171,22 @@ void LayoutEditorPanel::HandleMessageFromWebLib(const QString& name, const QJson
   } else if (name == QLatin1String("layoutNotSaved")) {
     // The request's own number; a failure before any request (none, or the viewer's own below 1)
     // is one that could not start.
-    const qint64 code = number("code").value_or(ListenerErrors::kRequestNotAccepted);
+    const qint64 code =
+        LayoutMessages::PositiveMember(data, QStringLiteral("code")).value_or(ListenerErrors::kRequestNotAccepted);
     const std::shared_ptr<PendingStore> save = TakeSave();
     emit LayoutNotSaved(this);
     if (save) save->Answer(code, true);
   } else if (name == QLatin1String("createButtonResource")) {
-    if (const auto button = number("buttonID")) emit AddButtonResource(this, *button);
+    if (const auto button = number("buttonID", QStringLiteral("made"))) emit AddButtonResource(this, *button);
   } else if (name == QLatin1String("deleteButtonResource")) {
-    if (const auto button = number("buttonID")) emit DeleteButtonResource(this, *button);
+    if (const auto button = number("buttonID", QStringLiteral("deleted"))) emit DeleteButtonResource(this, *button);
   } else if (name == QLatin1String("showButton")) {
-    if (const auto button = number("buttonID")) emit LinkToButton(this, *button);
+    if (const auto button = number("buttonID", QStringLiteral("shown"))) emit LinkToButton(this, *button);
   } else if (name == QLatin1String("showStation")) {
-    const auto station = number("stationID");
+    const auto station = number("stationID", QStringLiteral("shown"));
     if (station && mParentPanel && mParentPanel->StationMenu()) mParentPanel->StationMenu()->SelectRowWithID(*station);
   } else if (name == QLatin1String("showPage")) {
-    const auto page = number("pageID");
+    const auto page = number("pageID", QStringLiteral("shown"));
     if (page && mParentPanel && mParentPanel->PageMenu()) mParentPanel->PageMenu()->SelectRowWithID(*page);
   }
 }

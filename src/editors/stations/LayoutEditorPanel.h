@@ -8,7 +8,8 @@
 // (RequestLoadLayoutFile). Page to host: "touchedChanged" becomes Touched, "createButtonResource",
 // "deleteButtonResource" and "showButton" become the button events, "showStation" and "showPage"
 // move the owner's menus, and "layoutSaved" makes the controller read the saved layout again
-// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored.
+// before LayoutSaved is raised. Numbers arrive as JSON numbers or texts; below 1 they are ignored,
+// and one beyond the numbers a record has is refused with an "error" message to the page.
 //
 // Each "saveLayout" is a store of the editor window (EditorWindow::BeginStore) until the page
 // answers it, in order: "layoutSaved", or "layoutNotSaved" with the "code" of the request that

@@ -662,7 +662,7 @@ class StationsEditorPanelTest : public QObject {
     QTest::addColumn<bool>("listed");
     for (const NumberShapes::Shape& shape : NumberShapes::Shapes(1, RecordNumberField::kLargest))
       if (!shape.text.contains('"'))
-        QTest::newRow(shape.name.constData()) << shape.text << (shape.inRange && shape.text[0] != '+');
+        QTest::newRow(shape.name.constData()) << shape.text << (shape.inRange && shape.digits);
     QTest::newRow("leading zeros") << QByteArray("007") << false;
   }
   void buttonFileNumbersOutsideTheirRange() {
