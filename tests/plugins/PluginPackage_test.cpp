@@ -301,7 +301,7 @@ class PluginPackageTest : public QObject {
     // The plugin's folder, "meta.json" and "lib/" are three of its entries.
     const QList<qint64> mostFiles(PluginPackage::kMostPluginEntries - 3, 0);
     const QList<qint64> oneFileMore(PluginPackage::kMostPluginEntries - 2, 0);
-    for (const QString form : {QStringLiteral("folder"), QStringLiteral("package")}) {
+    for (const QString& form : {QStringLiteral("folder"), QStringLiteral("package")}) {
       const QString row = form + QStringLiteral(": ");
       QTest::newRow(qPrintable(row + QStringLiteral("largest file"))) << form << QList<qint64>{8 * mb} << "";
       QTest::newRow(qPrintable(row + QStringLiteral("file too large")))
