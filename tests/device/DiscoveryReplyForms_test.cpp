@@ -185,11 +185,13 @@ class DiscoveryReplyFormsTest : public QObject {
     QTest::addColumn<qint64>("value");
     constexpr qint64 kHighest = std::numeric_limits<qint64>::max();
     constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
-    // What the texts that are no plain number begin with.
-    const QHash<QByteArray, qint64> leading = {{"5e18", 5}, {"1e308", 1}};
-    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(0, 0xFFFF)) {
-      const bool plain = shape.inRange || shape.text == QByteArray::number(shape.value);
-      const qint64 value = shape.text.startsWith('+') ? shape.value : plain ? shape.value : leading.value(shape.text);
+    constexpr qint64 kMost = 0xFFFF;
+    // The leading whole number of the texts that are no plain number (a configuration file's other
+    // forms are no reply's: "0x" reads as 0, a suffix ends the number); none for the rest.
+    const QHash<QByteArray, qint64> leading = {
+        {"5e18", 5}, {"1e308", 1}, {"64-bit", kMost}, {"lower-case suffix", kMost}, {"leading +", kMost}};
+    for (const NumberShapes::Shape& shape : NumberShapes::Shapes(0, kMost)) {
+      const qint64 value = shape.digits ? shape.value : leading.value(shape.name);
       QTest::newRow(shape.name.constData()) << shape.text << value;
     }
     QTest::newRow("2^53 + 1, exact") << QByteArray("9007199254740993") << qint64(9007199254740993);

@@ -12,11 +12,20 @@
 //
 // The wait must run the event loop freely: QTest::qWaitFor and QTest::qWait sleep about 10 ms
 // between rounds of events, and the probe would read each sleep as a stall.
+//
+// A gap is the time the thread ran or waited on something itself (a file, a lock, a socket), not
+// the time it stood ready while a busy machine gave its processor to others: the kernel's count of
+// that wait (schedstat) is taken off each gap. Where the count cannot be read, a gap is as long as
+// it lasted.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "EventLoopWait.h"
@@ -27,22 +36,29 @@ class StallProbe {
     mTicker.setTimerType(Qt::PreciseTimer);
     mTicker.setInterval(intervalMs);
     QObject::connect(&mTicker, &QTimer::timeout, [this] {
-      Note(mSinceTick.restart());
+      Note(OwnGapMs(mSinceTick.restart()));
       ++mTicks;
     });
   }
-  // Starts a fresh measurement.
+  StallProbe(const StallProbe&) = delete;
+  StallProbe& operator=(const StallProbe&) = delete;
+  ~StallProbe() {
+    if (mSchedStat >= 0) ::close(mSchedStat);
+  }
+  // Starts a fresh measurement, on the thread it measures.
   void Start() {
     mLongest = 0;
     mLongestEndNs = 0;
     mTicks = 0;
+    if (mSchedStat < 0) mSchedStat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    mWaitedNs = WaitedForProcessorNs();
     mSinceTick.start();
     mTicker.start();
   }
   // Ends it; the time since the last tick counts as a gap too.
   void Stop() {
     if (!mTicker.isActive()) return;
-    Note(mSinceTick.elapsed());
+    Note(OwnGapMs(mSinceTick.elapsed()));
     mTicker.stop();
   }
   qint64 LongestGapMs() const { return mTicker.isActive() ? std::max(mLongest, mSinceTick.elapsed()) : mLongest; }
@@ -61,6 +77,23 @@ class StallProbe {
  private:
   QTimer mTicker;
   QElapsedTimer mSinceTick;
+  // How long the thread has stood ready for a processor, in nanoseconds; -1 when unknown.
+  qint64 WaitedForProcessorNs() const {
+    char text[96];
+    const ssize_t read = mSchedStat >= 0 ? ::pread(mSchedStat, text, sizeof text - 1, 0) : -1;
+    if (read <= 0) return -1;
+    text[read] = '\0';
+    // "<ran ns> <waited ns> <slices>"
+    unsigned long long ran = 0, waited = 0;
+    return std::sscanf(text, "%llu %llu", &ran, &waited) == 2 ? qint64(waited) : -1;
+  }
+  // A gap of `wallMs` less what the thread waited for a processor in it.
+  qint64 OwnGapMs(qint64 wallMs) {
+    const qint64 waited = WaitedForProcessorNs();
+    const qint64 readyMs = waited >= 0 && mWaitedNs >= 0 ? (waited - mWaitedNs) / 1000000 : 0;
+    mWaitedNs = waited;
+    return std::max<qint64>(0, wallMs - readyMs);
+  }
   void Note(qint64 gapMs) {
     if (gapMs <= mLongest && mLongestEndNs) return;
     mLongest = gapMs;
@@ -69,4 +102,6 @@ class StallProbe {
   qint64 mLongest = 0;
   qint64 mLongestEndNs = 0;
   qint64 mTicks = 0;
+  int mSchedStat = -1;
+  qint64 mWaitedNs = -1;
 };
