@@ -364,6 +364,12 @@ struct WindowFitRoom {
   QList<Drawn> drawn;
 };
 
+// Where the ink stands in its view: across, the middle of its clip, the cell it was drawn in (a
+// text that runs past its cell is clipped to it, however far its box runs); down, its middle.
+QPoint WindowFitInkCell(const WindowFitInk& ink) {
+  return QPoint(ink.clip.toAlignedRect().center().x(), ink.box.toAlignedRect().center().y());
+}
+
 WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<WindowFitInk>& inks) {
   WindowFitRoom room;
   const int viewWidth = view.viewport()->width();
@@ -377,8 +383,9 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
       if (width <= 0) continue;
       int used = 0;
       for (const WindowFitInk& ink : inks) {
-        if (ink.box.isEmpty() || ink.box.center().x() < left || ink.box.center().x() >= left + width) continue;
-        used = std::max(used, int(std::ceil(ink.box.right())) - left);
+        const int across = WindowFitInkCell(ink).x();
+        if (ink.box.isEmpty() || across < left || across >= left + width) continue;
+        used = std::max(used, int(std::ceil(std::min(ink.box.right(), ink.clip.right()))) - left);
       }
       const QString heading = header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
       if (!header->isHidden() && !heading.trimmed().isEmpty()) {
@@ -393,8 +400,7 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
   QMap<std::pair<int, int>, QMap<int, std::pair<qreal, qreal>>> columns;
   for (const WindowFitInk& ink : inks) {
     const QRect clip = ink.clip.toAlignedRect();
-    const QPoint at(clip.center().x(), ink.box.toAlignedRect().center().y());
-    const QRect cell = view.visualRect(view.indexAt(at)).intersected(view.viewport()->rect());
+    const QRect cell = view.visualRect(view.indexAt(WindowFitInkCell(ink))).intersected(view.viewport()->rect());
     if (!cell.isValid() || clip.width() + 1 >= cell.width()) continue;
     auto& rows = columns[{clip.left(), clip.right()}];
     const auto shown = rows.constFind(clip.top());
@@ -424,7 +430,7 @@ WindowFitRoom WindowFitViewRoom(const QAbstractItemView& view, const QList<Windo
 int WindowFitSpareWidth(const WindowFitRoom& room, const WindowFitInk& cut) {
   int spare = room.beyond;
   if (room.header) {
-    const int cutColumn = room.header->logicalIndexAt(int(cut.box.center().x()));
+    const int cutColumn = room.header->logicalIndexAt(WindowFitInkCell(cut).x());
     for (const auto& [logical, holds] : room.stretched)
       if (logical != cutColumn) spare = std::max(spare, holds);
   }
@@ -464,7 +470,7 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
   for (const WindowFitInk& ink : inks) {
     if (ink.text.trimmed().isEmpty() || !ink.box.intersects(QRectF(viewport->rect()))) continue;
     const QFontMetricsF metrics(ink.font);
-    const QModelIndex index = view.indexAt(ink.box.center().toPoint());
+    const QModelIndex index = view.indexAt(WindowFitInkCell(ink));
     qreal need = 0;
     if (WindowFitElided(ink.text)) {
       // The whole text where the view's model holds it, else room for a few more letters: a cell
@@ -475,7 +481,19 @@ void WindowFitCheckItemView(const QAbstractItemView& view, QStringList& problems
       if (!full.isEmpty() && full != ink.text && full.startsWith(kept))
         need = std::max(need, metrics.horizontalAdvance(full) - ink.box.width());
     } else if (!scrolls && ink.box.right() > ink.clip.right() + 1) {
-      need = ink.box.right() - ink.clip.right();
+      // A line an owner draws across cells, each drawing its part, is shown whole where the clips
+      // of its parts meet up to its end.
+      qreal shown = ink.clip.right();
+      for (bool grew = true; grew && shown <= ink.box.right() + 1;) {
+        grew = false;
+        for (const WindowFitInk& part : inks)
+          if (part.text == ink.text && part.box == ink.box && part.clip.left() <= shown + 1 && part.clip.right() > shown) {
+            shown = part.clip.right();
+            grew = true;
+          }
+      }
+      if (shown + 1 >= ink.box.right()) continue;
+      need = ink.box.right() - shown;
     } else {
       continue;
     }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "ColorExtensions.h"
 #include "DesktopAppearance.h"
@@ -593,6 +596,40 @@ class SuperListBoxTest : public QObject {
       QTest::qWait(20);
       QCOMPARE(list.columnWidth(0), designed);
     }
+  }
+
+  // A list that shares its width among its columns, with one text of a million characters: a
+  // change of another cell, painted, and a resize hold the interface well under 50 ms (the least
+  // of five each, so that the machine's other work does not count).
+  void longTextHoldsNoUpdate() {
+    SuperListBox list;
+    list.setColumnCount(3);
+    list.resize(800, 400);
+    list.SetColumnWidths(QStringLiteral("30%,*,80"));
+    QList<QStringList> rows;
+    for (int row = 0; row < 2000; ++row)
+      rows.append({QStringLiteral("Item %1").arg(row), QStringLiteral("comment %1").arg(row % 37), QString::number(row)});
+    rows[5][1] = QString(1000000, u'w');
+    list.AddRows(rows);
+    list.show();
+    QCoreApplication::processEvents();
+    const auto least = [&list](const std::function<void(int)>& step) {
+      qint64 fastest = std::numeric_limits<qint64>::max();
+      for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step(i);
+        QCoreApplication::processEvents();
+        list.viewport()->repaint();
+        fastest = std::min(fastest, timer.elapsed());
+      }
+      return fastest;
+    };
+    const qint64 change = least([&list](int i) { list.SetCellText(7, 2, QString::number(i)); });
+    QVERIFY2(change < 50, qPrintable(QString::number(change) + " ms"));
+    const qint64 resize = least([&list](int i) { list.resize(800 + (i % 2 ? 0 : 40), 400); });
+    QVERIFY2(resize < 50, qPrintable(QString::number(resize) + " ms"));
+    QCOMPARE(list.CellText(7, 2), QStringLiteral("4"));
   }
 
   // What the columns' texts need is measured again after a change that can change it, and only
